@@ -1,0 +1,47 @@
+// Tests of the document program's start: usage text and exit codes.
+
+#include "docprogram/LumidraxApp.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "framework/app/FrameworkMain.h"
+
+void CreateApplication() { new LumidraxApp(); }
+
+namespace {
+
+int RunProgram(std::vector<const char*> args, std::string& err) {
+  testing::internal::CaptureStderr();
+  int code = Ulvo::FrameworkMain(static_cast<int>(args.size()), args.data());
+  err = testing::internal::GetCapturedStderr();
+  return code;
+}
+
+TEST(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
+  for (auto args : {std::vector<const char*>{"Tavenor"}, {"Tavenor", "-?"}, {"Tavenor", "/?"}}) {
+    std::string err;
+    EXPECT_EQ(RunProgram(args, err), 1);
+    EXPECT_EQ(err.rfind("Usage: Lumidrax -inputdoc <filename> [options]\n\n   -inputdoc <filename>\n", 0), 0u);
+    EXPECT_NE(err.find("\n   -useantialias <true | false | automatic>\n"
+                       "      specifies whether to use antialising if possible, not to use it, \n"),
+              std::string::npos);
+    EXPECT_NE(err.find("      (e.g. \"abc\" might result in \"abc1.gif\")\n"), std::string::npos);
+    EXPECT_NE(err.find("         SSML (very new voices)\n   -outputtype"), std::string::npos);
+    EXPECT_NE(err.find("\n   \n   options default to:\n"
+                       "      outputdoc = <inputdoc directory>/inputdoc filename + \"_out\" +\n"
+                       "         inputdoc suffix\n      outputtype = mathml\n"),
+              std::string::npos);
+    EXPECT_NE(err.find("      basefont = \"Times New Roman\"\n"), std::string::npos);
+    EXPECT_TRUE(err.ends_with("\n      logfile = none\n\n"));
+  }
+}
+
+TEST(LumidraxAppTest, ArgumentsSayThatConversionIsNotBuiltYet) {
+  std::string err;
+  EXPECT_EQ(RunProgram({"Tavenor", "-inputdoc", "a.xhtml"}, err), 1);
+  EXPECT_NE(err.find("not built yet"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// eqnprogram/main.cpp: process entry of the equation program Ostrevel.
+
+#include "eqnprogram/OstrevelApp.h"
+#include "framework/app/FrameworkMain.h"
+
+// The factory that FrameworkMain calls: the one application object registers itself.
+void CreateApplication() { new COstrevelApp(); }
+
+int main(int argc, char** argv) { return Ulvo::FrameworkMain(argc, argv); }

@@ -1,0 +1,47 @@
+// Tests of the equation program's start: usage text and exit codes.
+
+#include "eqnprogram/OstrevelApp.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "framework/app/FrameworkMain.h"
+
+void CreateApplication() { new COstrevelApp(); }
+
+namespace {
+
+int RunProgram(std::vector<const char*> args, std::string& err) {
+  testing::internal::CaptureStderr();
+  int code = Ulvo::FrameworkMain(static_cast<int>(args.size()), args.data());
+  err = testing::internal::GetCapturedStderr();
+  return code;
+}
+
+TEST(OstrevelAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
+  for (auto args : {std::vector<const char*>{"Ostrevel"}, {"Ostrevel", "-?"}, {"Ostrevel", "/?"}}) {
+    std::string err;
+    EXPECT_EQ(RunProgram(args, err), 1);
+    EXPECT_EQ(err.rfind("Usage: Ostrevel -mathml <'MathML_string'> | -mathmlfile <filename> [options]\n\n"
+                        "   -mathml <MathML_string>\n      specifies the MathML string\n",
+                        0),
+              0u);
+    EXPECT_NE(err.find("\n\noptions include:\n   -noimage\n      supresses image generation\n"), std::string::npos);
+    EXPECT_NE(err.find("            or to a file (if extension is present)\n"), std::string::npos);
+    EXPECT_NE(err.find("\n   \n   options default to:\n      noimage = false (i.e., generate an image)\n"),
+              std::string::npos);
+    EXPECT_NE(err.find("         If <filepath> is absent, it defaults to <imagefolder>\\<imagename>.txt\n"
+                       "      speechrulesdir = <program dir>\\..\\SpeechRules\n"),
+              std::string::npos);
+    EXPECT_TRUE(err.ends_with("\n      saveoptions = none\n\n"));
+  }
+}
+
+TEST(OstrevelAppTest, ArgumentsSayThatConversionIsNotBuiltYet) {
+  std::string err;
+  EXPECT_EQ(RunProgram({"Ostrevel", "-mathml", "<math/>"}, err), 1);
+  EXPECT_NE(err.find("not built yet"), std::string::npos);
+}
+
+}  // namespace

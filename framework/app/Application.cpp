@@ -1,0 +1,104 @@
+// framework/app/Application.cpp: the application and console application classes.
+
+#include "framework/app/Application.h"
+
+#include "framework/app/Console.h"
+#include "framework/text/Format.h"
+#include "platform/Kernel.h"
+
+namespace Ulvo {
+
+CApplication::CApplication(const char* name, uint32_t flags) : CExecModule(name, flags) {
+  SetApplication(this);
+}
+
+CApplication::~CApplication() {
+  if (GetApplication() == this) SetApplication(nullptr);
+}
+
+// The configured folders rest on the named folders and the global variable list, which the
+// file-system and configuration layers provide; until then nothing resolves.
+bool CApplication::FindConfigFile(CFSPath& /*path*/) { return false; }
+
+bool CApplication::GetConfigPath(const char* /*key*/, CFSPath& /*path*/) { return false; }
+
+bool CApplication::GetHelpDir(CFSPath& path) { return GetConfigPath("HelpDir", path); }
+
+bool CApplication::GetUserDocDir(CFSPath& /*path*/) { return false; }
+
+void CApplication::GetUsageText(CString& text) {
+  text.Format("%s: no usage information available.", GetName().GetText());
+}
+
+bool CApplication::CheckHelpOption() {
+  int first = FirstArgumentIndex();
+  if (m_args.GetCount() <= first) return false;
+  const CString& arg = m_args[first];
+  if (arg == "-?" || arg == "/?") {
+    ShowUsage();
+    return true;
+  }
+  return false;
+}
+
+void CApplication::OpenFiles(CEventTarget* target) {
+  if (!target) target = this;
+  if (m_files.empty()) {
+    CEvent event(kEventOpenNoFiles);
+    target->DispatchEvent(event);
+    return;
+  }
+  std::vector<CFSPath> files;
+  files.swap(m_files);
+  for (const CFSPath& path : files) {
+    COpenFileEvent event(path);
+    target->DispatchEvent(event);
+  }
+}
+
+void CApplication::PrintFiles() {
+  std::vector<CFSPath> files;
+  files.swap(m_files);
+  for (const CFSPath& path : files) {
+    CPrintFileEvent event(path);
+    DispatchEvent(event);
+  }
+}
+
+CCmdApplication::CCmdApplication(const char* name, uint32_t flags) : CApplication(name, flags) {
+  SetDefaultResSource(static_cast<CBasicResSource*>(this));
+  SetCmdApplication(this);
+}
+
+CCmdApplication::~CCmdApplication() {
+  if (GetCmdApplication() == this) SetCmdApplication(nullptr);
+  if (GetDefaultResSource() == static_cast<CBasicResSource*>(this)) SetDefaultResSource(nullptr);
+}
+
+int CCmdApplication::Execute(int argc, const char* const* argv) {
+  SetModule(Platform::GetMainModuleHandle());
+  for (int i = 0; i < argc; ++i) GetArgList().Append(argv[i]);
+  if (CheckHelpOption()) return 1;
+  return Run();
+}
+
+void CCmdApplication::ReportErrorV(bool fatal, const char* format, va_list args) {
+  char message[kReportBufferSize];
+  FormatTextV(message, sizeof message, format, args);
+  CString line;
+  line.Format("%s: %s\n", GetName().GetText(), message);
+  WriteToStandardError(line.View());
+  if (fatal) Exit(1);
+}
+
+void CCmdApplication::Exit(int code) { throw CExitRequest{code}; }
+
+void CCmdApplication::ShowUsage() {
+  CString usage;
+  GetUsageText(usage);
+  CString text;
+  text.Format("Usage: %s %s\n", GetName().GetText(), usage.GetText());
+  WriteToStandardError(text.View());
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,86 @@
+// framework/app/Application.h: the application classes. Ulvo::CApplication adds the argument
+// and file lists, usage text and configured folders to the module; Ulvo::CCmdApplication is a
+// console application that runs once with its command line and reports to standard error.
+// Each program derives its class from CCmdApplication and supplies GetUsageText and Run.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/app/ArgList.h"
+#include "framework/app/ExecModule.h"
+#include "framework/files/FSPath.h"
+
+namespace Ulvo {
+
+class CApplication : public CExecModule {
+ public:
+  CApplication(const char* name, uint32_t flags);
+  ~CApplication() override;
+
+  /// Ends the application with `code`.
+  [[noreturn]] virtual void Exit(int code) = 0;
+  /// ShortAppKey + MajVersion + ".qxc" in the application's private folder; true when the
+  /// folder could be resolved (the file need not exist).
+  virtual bool FindConfigFile(CFSPath& path);
+  /// The path named by the global variable `key`: a bracketed path is resolved, any other text
+  /// taken as a native path. False when the variable is absent or empty.
+  virtual bool GetConfigPath(const char* key, CFSPath& path);
+  virtual bool GetHelpDir(CFSPath& path);
+  virtual bool GetUserDocDir(CFSPath& path);
+  /// "<name>: no usage information available."
+  virtual void GetUsageText(CString& text);
+  /// When the first argument proper is exactly "-?" or "/?": shows the usage, answers true.
+  virtual bool CheckHelpOption();
+  virtual void ShowUsage() = 0;
+
+  /// Dispatches an open-file event per listed file to `target` (null: this application), or
+  /// one open-without-files event when the list is empty; then empties the list.
+  void OpenFiles(CEventTarget* target);
+  /// Dispatches a print-file event per listed file to this application; empties the list.
+  void PrintFiles();
+
+  CArgList& GetArgList() { return m_args; }
+  const CArgList& GetArgList() const { return m_args; }
+  std::vector<CFSPath>& GetFileList() { return m_files; }
+  int GetExitCode() const { return m_exitCode; }
+  void SetExitCode(int code) { m_exitCode = code; }
+
+ protected:
+  /// Index of the first argument proper: 1 in a console application (0 is the program path).
+  virtual int FirstArgumentIndex() const { return 1; }
+
+ private:
+  int m_exitCode = 0;
+  std::vector<CFSPath> m_files;
+  CArgList m_args;
+};
+
+class CCmdApplication : public CApplication {
+ public:
+  /// Becomes the process's command-line application and its default resource source.
+  CCmdApplication(const char* name, uint32_t flags);
+  ~CCmdApplication() override;
+
+  /// Stores the module handle and the arguments, shows the usage for "-?" or "/?" (returning
+  /// 1), and otherwise returns Run().
+  virtual int Execute(int argc, const char* const* argv);
+  /// The program's whole work; returns the exit code.
+  virtual int Run() = 0;
+
+  /// Writes "<name>: <message>" to standard error; when fatal, ends the run with code 1.
+  void ReportErrorV(bool fatal, const char* format, va_list args) override;
+  /// Ends the run: FrameworkMain deletes the chain (so destructors that save state run) and
+  /// returns `code`. Implemented by throwing CExitRequest; code that catches every exception
+  /// must let it pass.
+  [[noreturn]] void Exit(int code) override;
+  /// "Usage: <name> <usage text>\n" on standard error.
+  void ShowUsage() override;
+};
+
+/// Thrown by CCmdApplication::Exit and caught by FrameworkMain.
+struct CExitRequest {
+  int code;
+};
+
+}  // namespace Ulvo
