@@ -1,5 +1,5 @@
 // framework/text/EntityTables.gen.cpp: the HTML and full entity tables.
-// Placeholder until the entity generator writes this file; both tables are empty.
+// Empty until the entity generator in tools/ writes this file.
 
 #include "framework/text/EntityTables.h"
 
