@@ -36,8 +36,10 @@ void CScreen::ConstrainPoint(SPoint& point) const {
   if (point.y >= screen.bottom) point.y = screen.bottom - 1;
 }
 
+// The module handle is the program's from the start, so that messages load before Execute.
 CExecModule::CExecModule(const char* name, uint32_t flags)
-    : m_name(name), m_flags(flags), m_screen(std::make_unique<CScreen>()) {
+    : CBasicResSource(Platform::GetMainModuleHandle()),
+      m_name(name), m_flags(flags), m_screen(std::make_unique<CScreen>()) {
   SetExecModule(this);
   // The COM support object exists only for COM servers (flags 1, 2, 4, 16); neither program
   // is one, and no COM server support is built.
