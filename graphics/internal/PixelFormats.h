@@ -1,0 +1,151 @@
+// graphics/internal/PixelFormats.h: the four pixel formats of the addressable bitmaps as small
+// policy types, so that each bitmap operation is written once as a template over the format, and
+// the edge trims of the content-bounds search over any "pixel differs" test.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "graphics/canvas/Geometry.h"
+#include "graphics/images/Bitmap.h"
+
+namespace Ulvo::Internal {
+
+/// 1 bit, the leftmost pixel in the most significant bit.
+struct SMonochromeFormat {
+  static uint32_t Value(const uint8_t* row, int32_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
+  /// What tells two pixels apart in a used-colour scan.
+  static uint32_t Key(const uint8_t* row, int32_t x) { return Value(row, x); }
+  static void SetValue(uint8_t* row, int32_t x, uint32_t v) {
+    const uint8_t bit = static_cast<uint8_t>(0x80u >> (x & 7));
+    if (v != 0) row[x >> 3] |= bit;
+    else row[x >> 3] &= static_cast<uint8_t>(~bit);
+  }
+};
+
+/// 1 byte, an index into the colour table.
+struct SPaletteFormat {
+  static uint32_t Value(const uint8_t* row, int32_t x) { return row[x]; }
+  static uint32_t Key(const uint8_t* row, int32_t x) { return Value(row, x); }
+  static void SetValue(uint8_t* row, int32_t x, uint32_t v) { row[x] = static_cast<uint8_t>(v); }
+};
+
+/// 1 byte, a grey level; its value reads as ink (255 minus the level).
+struct SGreyFormat {
+  static uint32_t Value(const uint8_t* row, int32_t x) { return 255u - row[x]; }
+  static uint32_t Key(const uint8_t* row, int32_t x) { return Value(row, x); }
+  static void SetValue(uint8_t* row, int32_t x, uint32_t v) { row[x] = static_cast<uint8_t>(v); }
+};
+
+/// 3 bytes, blue, green, red; it has no pixel value.
+struct SRGBFormat {
+  static uint32_t Value(const uint8_t*, int32_t) { return 0; }
+  static void SetValue(uint8_t*, int32_t, uint32_t) {}
+  /// The pixel as a COLORREF (0x00BBGGRR).
+  static uint32_t ColorRef(const uint8_t* row, int32_t x) {
+    const uint8_t* p = row + 3 * x;
+    return static_cast<uint32_t>(p[2]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[0]) << 16;
+  }
+  static uint32_t Key(const uint8_t* row, int32_t x) { return ColorRef(row, x); }
+};
+
+/// Calls fn with the policy object of the format.
+template <class Fn>
+decltype(auto) DispatchPixelFormat(EPixelFormat format, Fn&& fn) {
+  switch (format) {
+    case EPixelFormat::Monochrome: return fn(SMonochromeFormat{});
+    case EPixelFormat::Palette: return fn(SPaletteFormat{});
+    case EPixelFormat::Grey: return fn(SGreyFormat{});
+    case EPixelFormat::RGB: break;
+  }
+  return fn(SRGBFormat{});
+}
+
+/// Counts the runs of each pixel key in a scan: a key counts when it differs from the previous
+/// pixel's. Entries() lists the keys by count, highest first (ties in order of first appearance).
+class CRunCounter {
+ public:
+  struct SEntry {
+    uint32_t key;
+    int64_t count;
+  };
+
+  void Add(uint32_t key) {
+    if (m_havePrevious && key == m_previous) return;
+    m_havePrevious = true;
+    m_previous = key;
+    Count(key);
+  }
+  std::vector<SEntry> Entries() const;
+
+ private:
+  void Count(uint32_t key);
+
+  bool m_havePrevious = false;
+  uint32_t m_previous = 0;
+  std::vector<SEntry> m_entries;
+  std::unordered_map<uint32_t, size_t> m_index;
+};
+
+/// Index of each COLORREF in a colour list (the first of equal colours), for the pixel reader.
+class CColorIndexMap {
+ public:
+  void Build(const CColorList& list);
+  /// The index, or -1.
+  int32_t Find(uint32_t colorRef) const;
+
+ private:
+  std::vector<uint32_t> m_keys;  // colorRef + 1, 0 for an empty slot
+  std::vector<int32_t> m_values;
+  uint32_t m_mask = 0;
+};
+
+enum class EEdge { Top, Bottom, Left, Right };
+
+/// Moves one edge of `r` to the first row or column, seen from that edge, that holds a pixel
+/// for which `differs(x, y)` is true (the bottom and right edges to just past it); false, and `r`
+/// unchanged, when there is none.
+template <class Differs>
+bool TrimEdge(CRect& r, EEdge edge, Differs&& differs) {
+  const bool rows = edge == EEdge::Top || edge == EEdge::Bottom;
+  const bool fromEnd = edge == EEdge::Bottom || edge == EEdge::Right;
+  const int32_t first = rows ? r.top : r.left, end = rows ? r.bottom : r.right;
+  const int32_t lo = rows ? r.left : r.top, hi = rows ? r.right : r.bottom;
+  for (int32_t i = 0; i < end - first; ++i) {
+    const int32_t line = fromEnd ? end - 1 - i : first + i;
+    for (int32_t j = lo; j < hi; ++j) {
+      if (!(rows ? differs(j, line) : differs(line, j))) continue;
+      switch (edge) {
+        case EEdge::Top: r.top = line; break;
+        case EEdge::Bottom: r.bottom = line + 1; break;
+        case EEdge::Left: r.left = line; break;
+        case EEdge::Right: r.right = line + 1; break;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Top, bottom, left, right in this order; false, and `r` unchanged, when nothing differs.
+template <class Differs>
+bool FindContentBounds(CRect& r, Differs&& differs) {
+  CRect b = r;
+  if (!TrimEdge(b, EEdge::Top, differs)) return false;
+  for (EEdge edge : {EEdge::Bottom, EEdge::Left, EEdge::Right}) TrimEdge(b, edge, differs);
+  r = b;
+  return true;
+}
+
+/// The runs of each pixel key of `r`, scanned column by column from the left and each column from
+/// the top; `key(x, y)` gives the key of a pixel.
+template <class Key>
+std::vector<CRunCounter::SEntry> CountColumnRuns(const CRect& r, Key&& key) {
+  CRunCounter runs;
+  for (int32_t x = r.left; x < r.right; ++x)
+    for (int32_t y = r.top; y < r.bottom; ++y) runs.Add(key(x, y));
+  return runs.Entries();
+}
+
+}  // namespace Ulvo::Internal
