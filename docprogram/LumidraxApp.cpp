@@ -3,16 +3,9 @@
 #include "docprogram/LumidraxApp.h"
 
 #include "framework/app/Console.h"
+#include "framework/text/StringStream.h"
 
 namespace {
-
-// One line of the usage text: three blanks per level (also before an empty line), the text
-// and a line feed.
-void AddLine(Ulvo::CString& text, int level, const char* line) {
-  for (int i = 0; i < level; ++i) text += "   ";
-  text += line;
-  text += "\n";
-}
 
 struct SUsageBlock {
   const char* option;
@@ -105,26 +98,37 @@ LumidraxApp::~LumidraxApp() = default;
 
 void LumidraxApp::GetUsageText(Ulvo::CString& text) {
   text.Clear();
-  AddLine(text, 0, "-inputdoc <filename> [options]");
-  AddLine(text, 0, "");
-  AddLine(text, 1, "-inputdoc <filename>");
-  AddLine(text, 2, "specifies the path and file name for the document to be transformed");
-  AddLine(text, 0, "");
-  AddLine(text, 0, "options include:");
+  // Three blanks per level, written before every line (an empty one too).
+  Ulvo::CStringStream out(text);
+  out.SetIndentWidth(3);
+  out.WriteString("-inputdoc <filename> [options]\n\n");
+  out.Indent();
+  out.WriteString("-inputdoc <filename>\n");
+  out.Indent();
+  out.WriteString("specifies the path and file name for the document to be transformed\n");
+  out.SetIndentLevel(0);
+  out.WriteString("\noptions include:\n");
+  out.Indent();
   for (const SUsageBlock& block : kOptionBlocks) {
-    AddLine(text, 1, block.option);
+    out.Printf("%s\n", block.option);
+    out.Indent();
     for (const char* line : block.lines) {
-      if (line) AddLine(text, 2, line);
+      if (line) out.Printf("%s\n", line);
     }
     if (Ulvo::CString(block.option) == "-tts <ttsname>") {
-      for (const char* value : kTtsValues) AddLine(text, 3, value);
+      out.Indent();
+      for (const char* value : kTtsValues) out.Printf("%s\n", value);
+      out.Unindent();
     }
+    out.Unindent();
   }
-  AddLine(text, 1, "");
-  AddLine(text, 1, "options default to:");
-  AddLine(text, 2, "outputdoc = <inputdoc directory>/inputdoc filename + \"_out\" +");
-  AddLine(text, 3, "inputdoc suffix");
-  for (const char* line : kDefaults) AddLine(text, 2, line);
+  out.WriteString("\noptions default to:\n");
+  out.Indent();
+  out.WriteString("outputdoc = <inputdoc directory>/inputdoc filename + \"_out\" +\n");
+  out.Indent();
+  out.WriteString("inputdoc suffix\n");
+  out.Unindent();
+  for (const char* line : kDefaults) out.Printf("%s\n", line);
 }
 
 int LumidraxApp::Run() {

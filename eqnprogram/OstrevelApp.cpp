@@ -3,16 +3,9 @@
 #include "eqnprogram/OstrevelApp.h"
 
 #include "framework/app/Console.h"
+#include "framework/text/StringStream.h"
 
 namespace {
-
-// One line of the usage text: three blanks per level (also before an empty line), the text
-// and a line feed.
-void AddLine(Ulvo::CString& text, int level, const char* line) {
-  for (int i = 0; i < level; ++i) text += "   ";
-  text += line;
-  text += "\n";
-}
 
 struct SUsageLine {
   int level;
@@ -137,7 +130,13 @@ COstrevelApp::~COstrevelApp() = default;
 
 void COstrevelApp::GetUsageText(Ulvo::CString& text) {
   text.Clear();
-  for (const SUsageLine& line : kUsage) AddLine(text, line.level, line.text);
+  // Three blanks per level, written before every line (an empty one too).
+  Ulvo::CStringStream out(text);
+  out.SetIndentWidth(3);
+  for (const SUsageLine& line : kUsage) {
+    out.SetIndentLevel(line.level);
+    out.Printf("%s\n", line.text);
+  }
 }
 
 int COstrevelApp::Run() {
