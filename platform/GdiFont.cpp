@@ -1,0 +1,158 @@
+// platform/GdiFont.cpp: font objects of the GDI stand-in: the font mapper (CreateFontIndirectA),
+// text metrics, face names and font tables (GetFontData over FreeType's table access), and
+// the FreeType faces behind them.
+
+#include "platform/internal/GdiObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include FT_TRUETYPE_TABLES_H
+
+namespace Platform::Gdi {
+namespace {
+
+constexpr int kMaxPpem = 32767;
+constexpr int kDefaultCellHeight = 16;
+
+FT_Library FreeTypeLibrary() {
+  // Never freed: fonts that outlive everything else at exit still close their faces on it.
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+  }();
+  return library;
+}
+
+std::map<std::pair<std::string, int>, std::weak_ptr<CFreeTypeFace>>& OpenFaces() {
+  static std::map<std::pair<std::string, int>, std::weak_ptr<CFreeTypeFace>> faces;
+  return faces;
+}
+
+int ResolvePpem(const SFaceInfo& face, LONG height) {
+  int64_t ppem;
+  if (height < 0) {
+    ppem = -static_cast<int64_t>(height);
+  } else {
+    int64_t cell = height > 0 ? height : kDefaultCellHeight;
+    int64_t box = face.ascent + face.descent > 0 ? face.ascent + face.descent : face.unitsPerEm;
+    ppem = (cell * face.unitsPerEm + box / 2) / box;
+  }
+  return static_cast<int>(std::clamp<int64_t>(ppem, 1, kMaxPpem));
+}
+
+// The face of a family that best fits the weight and slant asked for.
+const std::shared_ptr<const SFaceInfo>& ChooseStyle(const SFamily& family, LONG weight, bool italic) {
+  auto cost = [&](const SFaceInfo& f) { return (f.italic != italic ? 10000 : 0) + std::abs(f.weight - weight); };
+  const std::shared_ptr<const SFaceInfo>* best = &family.faces.front();
+  for (const auto& f : family.faces)
+    if (cost(*f) < cost(**best)) best = &f;
+  return *best;
+}
+
+std::shared_ptr<const SFamily> MapFamily(const LOGFONTA& font) {
+  if (font.lfFaceName[0]) {
+    bool wantType1 = font.lfOutPrecision == OUT_PS_ONLY_PRECIS;
+    std::shared_ptr<const SFamily> chosen;
+    for (const auto& family : FamiliesNamed(font.lfFaceName))
+      if (!chosen || family->type1 == wantType1) chosen = family;
+    if (chosen) return chosen;
+  }
+  return SubstituteFamily(font);
+}
+
+}  // namespace
+
+CFreeTypeFace::~CFreeTypeFace() {
+  if (m_face) FT_Done_Face(m_face);
+}
+
+std::shared_ptr<CFreeTypeFace> OpenFreeTypeFace(const SFaceInfo& face) {
+  auto key = std::make_pair(face.file, face.index);
+  auto& faces = OpenFaces();
+  if (auto open = faces[key].lock()) return open;
+  FT_Library library = FreeTypeLibrary();
+  FT_Face opened = nullptr;
+  if (!library || FT_New_Face(library, face.file.c_str(), face.index, &opened) != 0) return nullptr;
+  auto holder = std::make_shared<CFreeTypeFace>(opened);
+  faces[key] = holder;
+  return holder;
+}
+
+FT_Face CFontObject::FreeTypeFace() {
+  if (!freeType && face) freeType = OpenFreeTypeFace(*face);
+  return freeType ? freeType->Get() : nullptr;
+}
+
+}  // namespace Platform::Gdi
+
+using namespace Platform::Gdi;
+
+HFONT CreateFontIndirectA(const LOGFONTA* request) {
+  if (!request) return nullptr;
+  auto font = std::make_unique<CFontObject>();
+  font->logFont = *request;
+  font->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+  const LOGFONTA& lf = font->logFont;
+  LONG weight = lf.lfWeight > 0 && lf.lfWeight <= 1000 ? lf.lfWeight : FW_NORMAL;
+  bool italic = lf.lfItalic != 0;
+  if (auto family = MapFamily(lf)) {
+    font->face = ChooseStyle(*family, weight, italic);
+    const SFaceInfo& face = *font->face;
+    font->syntheticBold = weight >= 600 && weight - face.weight >= 200;
+    font->syntheticItalic = italic && !face.italic;
+    font->ppem = ResolvePpem(face, lf.lfHeight);
+    if (lf.lfWidth != 0 && face.avgWidth > 0) {
+      double natural = static_cast<double>(face.avgWidth) * font->ppem / face.unitsPerEm;
+      font->xScale = std::clamp(std::abs(static_cast<double>(lf.lfWidth)) / natural, 1.0 / 64, 64.0);
+    }
+    ComputeTextMetrics(face, font->ppem, font->xScale, font->metrics);
+    if (font->syntheticBold) font->metrics.tmWeight = weight;
+    if (font->syntheticItalic) font->metrics.tmItalic = 1;
+  } else {
+    font->ppem = lf.lfHeight < 0 ? static_cast<int>(std::min<int64_t>(-static_cast<int64_t>(lf.lfHeight), kMaxPpem))
+                                 : kDefaultCellHeight;
+    font->metrics.tmAscent = font->ppem * 4 / 5;
+    font->metrics.tmDescent = font->ppem - font->metrics.tmAscent;
+    font->metrics.tmHeight = font->ppem;
+    font->metrics.tmWeight = weight;
+  }
+  font->metrics.tmUnderlined = lf.lfUnderline ? 1 : 0;
+  font->metrics.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+  if (lf.lfCharSet != DEFAULT_CHARSET && font->face && !font->face->symbolEncoded) font->metrics.tmCharSet = lf.lfCharSet;
+  return RegisterObject(std::move(font));
+}
+
+BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc || !metrics) return 0;
+  *metrics = dc->font->metrics;
+  return 1;
+}
+
+int GetTextFaceA(HDC hdc, int size, CHAR* name) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc || !name || size <= 0) return 0;
+  const std::string& family = dc->font->face ? dc->font->face->family : std::string();
+  size_t n = std::min(family.size(), static_cast<size_t>(size - 1));
+  std::memcpy(name, family.data(), n);
+  name[n] = 0;
+  return static_cast<int>(n);
+}
+
+DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, void* buffer, DWORD size) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc) return GDI_ERROR;
+  FT_Face face = dc->font->FreeTypeFace();
+  if (!face || !FT_IS_SFNT(face)) return GDI_ERROR;
+  // GDI packs the tag with its first character in the low byte, FreeType in the high one.
+  FT_ULong tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return GDI_ERROR;
+  if (!buffer || size == 0) return static_cast<DWORD>(length);
+  if (offset >= length) return GDI_ERROR;
+  FT_ULong count = std::min<FT_ULong>(size, length - offset);
+  if (FT_Load_Sfnt_Table(face, tag, offset, static_cast<FT_Byte*>(buffer), &count) != 0) return GDI_ERROR;
+  return static_cast<DWORD>(count);
+}

@@ -1,0 +1,352 @@
+// platform/GdiFontDatabase.cpp: the installed faces over fontconfig, grouped into GDI
+// families, and EnumFontFamiliesExA over them. fontconfig names the files and answers the
+// font mapper's substitutions; each face is described once from its own headers
+// (GdiFontScan.cpp) and kept until ResetFontDatabase.
+
+#include "platform/internal/FontFaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <map>
+
+namespace Platform::Gdi {
+namespace {
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+std::string Folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = FoldAscii(c);
+  return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+class CFontDatabase {
+ public:
+  ~CFontDatabase() { Reset(); }
+
+  void Reset() {
+    if (m_config) FcConfigDestroy(m_config);
+    m_config = nullptr;
+    m_faces.clear();
+    m_all.clear();
+    m_named.clear();
+    m_allListed = false;
+  }
+
+  FcConfig* Config() {
+    if (!m_config) m_config = FcInitLoadConfigAndFonts();
+    return m_config;
+  }
+
+  const std::vector<std::shared_ptr<const SFamily>>& All() {
+    if (!m_allListed) {
+      FcPattern* pattern = FcPatternCreate();
+      m_all = Group(List(pattern));
+      FcPatternDestroy(pattern);
+      m_allListed = true;
+    }
+    return m_all;
+  }
+
+  std::vector<std::shared_ptr<const SFamily>> Named(std::string_view name) {
+    std::vector<std::shared_ptr<const SFamily>> out;
+    bool maybeCut = name.size() == LF_FACESIZE - 1;
+    auto matches = [&](const SFamily& f) {
+      return EqualNoCase(f.name, name) || (maybeCut && f.name.size() > name.size() && EqualNoCase(f.name.substr(0, name.size()), name));
+    };
+    if (m_allListed || maybeCut) {
+      for (const auto& f : All())
+        if (matches(*f)) out.push_back(f);
+      return out;
+    }
+    std::string key = Folded(name);
+    auto known = m_named.find(key);
+    if (known != m_named.end()) return known->second;
+    // fontconfig knows every family name a face carries, so asking it for the name finds the
+    // faces without reading all the others.
+    FcPattern* pattern = FcPatternCreate();
+    std::string text(name);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(text.c_str()));
+    for (auto& f : Group(List(pattern)))
+      if (matches(*f)) out.push_back(std::move(f));
+    FcPatternDestroy(pattern);
+    m_named.emplace(std::move(key), out);
+    return out;
+  }
+
+  std::shared_ptr<const SFamily> Substitute(const LOGFONTA& font) {
+    FcConfig* config = Config();
+    if (!config) return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    char name[LF_FACESIZE + 1] = {};
+    std::memcpy(name, font.lfFaceName, LF_FACESIZE);
+    if (name[0]) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+    const char* generic = nullptr;
+    if ((font.lfPitchAndFamily & 3) == FIXED_PITCH) generic = "monospace";
+    switch (font.lfPitchAndFamily & 0xF0) {
+      case FF_ROMAN: generic = "serif"; break;
+      case FF_SWISS: generic = "sans-serif"; break;
+      case FF_MODERN: generic = "monospace"; break;
+      case FF_SCRIPT: generic = "cursive"; break;
+      case FF_DECORATIVE: generic = "fantasy"; break;
+      default: break;
+    }
+    if (generic) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+    int weight = font.lfWeight > 0 && font.lfWeight <= 1000 ? font.lfWeight : FW_NORMAL;
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    std::shared_ptr<const SFamily> family;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      family = FamilyOfMatch(match);
+      FcPatternDestroy(match);
+    }
+    if (!family) {
+      // The best match was no face we can use (a bitmap font): take the best one that is.
+      if (FcFontSet* sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result)) {
+        for (int i = 0; i < sorted->nfont && !family; ++i) family = FamilyOfMatch(sorted->fonts[i]);
+        FcFontSetDestroy(sorted);
+      }
+    }
+    FcPatternDestroy(pattern);
+    return family;
+  }
+
+ private:
+  using FaceKey = std::pair<std::string, int>;
+
+  std::shared_ptr<const SFaceInfo> Face(FcPattern* p) {
+    FcChar8* file = nullptr;
+    FcChar8* format = nullptr;
+    int index = 0;
+    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+    FcPatternGetInteger(p, FC_INDEX, 0, &index);
+    if (index < 0 || (index >> 16) != 0) return nullptr;  // named instances of variable fonts
+    if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) != FcResultMatch) return nullptr;
+    std::string kind(reinterpret_cast<const char*>(format));
+    bool type1 = kind == "Type 1";
+    if (!type1 && kind != "TrueType" && kind != "CFF") return nullptr;
+    FaceKey key(reinterpret_cast<const char*>(file), index);
+    auto found = m_faces.find(key);
+    if (found != m_faces.end()) return found->second;
+    auto face = std::make_shared<SFaceInfo>();
+    std::shared_ptr<const SFaceInfo> result;
+    if (ScanFontFile(key.first, index, type1, *face)) result = std::move(face);
+    m_faces.emplace(std::move(key), result);
+    return result;
+  }
+
+  std::vector<std::shared_ptr<const SFaceInfo>> List(FcPattern* pattern) {
+    std::vector<std::shared_ptr<const SFaceInfo>> out;
+    FcConfig* config = Config();
+    if (!config) return out;
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, static_cast<char*>(nullptr));
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    FcObjectSetDestroy(objects);
+    if (!set) return out;
+    for (int i = 0; i < set->nfont; ++i)
+      if (auto face = Face(set->fonts[i])) out.push_back(std::move(face));
+    FcFontSetDestroy(set);
+    return out;
+  }
+
+  static std::vector<std::shared_ptr<const SFamily>> Group(const std::vector<std::shared_ptr<const SFaceInfo>>& faces) {
+    std::map<std::pair<std::string, bool>, std::shared_ptr<SFamily>> groups;
+    for (const auto& face : faces) {
+      auto& family = groups[{Folded(face->family), !face->sfnt}];
+      if (!family) {
+        family = std::make_shared<SFamily>();
+        family->name = face->family;
+        family->type1 = !face->sfnt;
+      }
+      // One face per file: fontconfig may list a file again under another configured folder.
+      bool seen = std::any_of(family->faces.begin(), family->faces.end(), [&](const auto& f) {
+        return f->file == face->file && f->index == face->index;
+      });
+      if (!seen) family->faces.push_back(face);
+    }
+    std::vector<std::shared_ptr<const SFamily>> out;
+    for (auto& [key, family] : groups) {
+      std::sort(family->faces.begin(), family->faces.end(), [](const auto& a, const auto& b) {
+        if (a->weight != b->weight) return a->weight < b->weight;
+        if (a->italic != b->italic) return b->italic;
+        if (a->fullName != b->fullName) return a->fullName < b->fullName;
+        return a->file < b->file;
+      });
+      out.push_back(family);
+    }
+    return out;
+  }
+
+  std::shared_ptr<const SFamily> FamilyOfMatch(FcPattern* match) {
+    auto face = Face(match);
+    if (!face) return nullptr;
+    for (auto& family : Named(face->family))
+      if (family->type1 == !face->sfnt) return family;
+    return nullptr;
+  }
+
+  FcConfig* m_config = nullptr;
+  std::map<FaceKey, std::shared_ptr<const SFaceInfo>> m_faces;
+  std::vector<std::shared_ptr<const SFamily>> m_all;
+  std::map<std::string, std::vector<std::shared_ptr<const SFamily>>> m_named;
+  bool m_allListed = false;
+};
+
+CFontDatabase& Database() {
+  static CFontDatabase database;
+  return database;
+}
+
+struct SCharsetBit {
+  int bit;
+  BYTE charset;
+  const char* script;
+};
+
+// ORDER: code-page bit order, which is the enumeration order; the symbol set comes last.
+constexpr SCharsetBit kCharsetBits[] = {
+    {0, ANSI_CHARSET, "Western"},        {1, EASTEUROPE_CHARSET, "Central European"},
+    {2, RUSSIAN_CHARSET, "Cyrillic"},    {3, GREEK_CHARSET, "Greek"},
+    {4, TURKISH_CHARSET, "Turkish"},     {5, HEBREW_CHARSET, "Hebrew"},
+    {6, ARABIC_CHARSET, "Arabic"},       {7, BALTIC_CHARSET, "Baltic"},
+    {8, VIETNAMESE_CHARSET, "Vietnamese"}, {16, THAI_CHARSET, "Thai"},
+    {17, SHIFTJIS_CHARSET, "Japanese"},  {18, GB2312_CHARSET, "CHINESE_GB2312"},
+    {19, HANGUL_CHARSET, "Hangul"},      {20, CHINESEBIG5_CHARSET, "CHINESE_BIG5"},
+    {21, JOHAB_CHARSET, "Johab"},        {31, SYMBOL_CHARSET, "Symbol"},
+};
+
+const char* ScriptName(BYTE charset) {
+  for (const SCharsetBit& c : kCharsetBits)
+    if (c.charset == charset) return c.script;
+  return "";
+}
+
+void CopyCut(CHAR* to, size_t size, const std::string& from) {
+  size_t n = std::min(from.size(), size - 1);
+  std::memcpy(to, from.data(), n);
+  to[n] = 0;
+}
+
+}  // namespace
+
+const SFaceInfo& SFamily::Representative() const {
+  const SFaceInfo* best = faces.front().get();
+  auto cost = [](const SFaceInfo& f) { return (f.italic ? 10000 : 0) + std::abs(f.weight - FW_NORMAL); };
+  for (const auto& f : faces)
+    if (cost(*f) < cost(*best)) best = f.get();
+  return *best;
+}
+
+const std::vector<std::shared_ptr<const SFamily>>& AllFamilies() { return Database().All(); }
+
+std::vector<std::shared_ptr<const SFamily>> FamiliesNamed(const char* name) {
+  return Database().Named(std::string_view(name, strnlen(name, LF_FACESIZE)));
+}
+
+std::shared_ptr<const SFamily> SubstituteFamily(const LOGFONTA& font) { return Database().Substitute(font); }
+
+void ComputeTextMetrics(const SFaceInfo& face, int ppem, double xScale, TEXTMETRICA& out) {
+  double scale = static_cast<double>(ppem) / face.unitsPerEm;
+  out = TEXTMETRICA{};
+  out.tmAscent = static_cast<LONG>(std::lround(face.ascent * scale));
+  out.tmDescent = static_cast<LONG>(std::lround(face.descent * scale));
+  out.tmHeight = out.tmAscent + out.tmDescent;
+  out.tmInternalLeading = out.tmHeight - ppem;
+  out.tmExternalLeading = static_cast<LONG>(std::lround(face.externalLeading * scale));
+  out.tmAveCharWidth = static_cast<LONG>(std::lround(face.avgWidth * scale * xScale));
+  out.tmMaxCharWidth = static_cast<LONG>(std::lround(face.maxWidth * scale * xScale));
+  out.tmWeight = face.weight;
+  out.tmDigitizedAspectX = 96;
+  out.tmDigitizedAspectY = 96;
+  out.tmFirstChar = 0x1E;
+  out.tmLastChar = 0xFF;
+  out.tmDefaultChar = 0x1F;
+  out.tmBreakChar = 0x20;
+  out.tmItalic = face.italic ? 1 : 0;
+  bool fixed = (face.pitchAndFamily & 3) == FIXED_PITCH;
+  out.tmPitchAndFamily = static_cast<BYTE>((face.pitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR |
+                                           (face.sfnt ? TMPF_TRUETYPE : TMPF_DEVICE));
+  out.tmCharSet = face.symbolEncoded ? SYMBOL_CHARSET : ANSI_CHARSET;
+}
+
+std::vector<BYTE> FaceCharsets(const SFaceInfo& face) {
+  std::vector<BYTE> out;
+  for (const SCharsetBit& c : kCharsetBits)
+    if (face.codePages & (1u << c.bit)) out.push_back(c.charset);
+  return out;
+}
+
+}  // namespace Platform::Gdi
+
+using namespace Platform::Gdi;
+
+int EnumFontFamiliesExA(HDC, const LOGFONTA* font, FONTENUMPROCA callback, LPARAM data, DWORD) {
+  if (!font || !callback) return 0;
+  bool allFamilies = font->lfFaceName[0] == 0;
+  std::vector<std::shared_ptr<const SFamily>> families = allFamilies ? AllFamilies() : FamiliesNamed(font->lfFaceName);
+  int last = 1;
+  for (const auto& family : families) {
+    std::vector<const SFaceInfo*> faces;
+    if (allFamilies) faces.push_back(&family->Representative());
+    else
+      for (const auto& f : family->faces) faces.push_back(f.get());
+    for (const SFaceInfo* face : faces) {
+      TEXTMETRICA tm;
+      ComputeTextMetrics(*face, face->unitsPerEm, 1.0, tm);
+      for (BYTE charset : FaceCharsets(*face)) {
+        if (font->lfCharSet != DEFAULT_CHARSET && font->lfCharSet != charset) continue;
+        ENUMLOGFONTEXA elf{};
+        LOGFONTA& lf = elf.elfLogFont;
+        lf.lfHeight = tm.tmHeight;
+        lf.lfWidth = tm.tmAveCharWidth;
+        lf.lfWeight = face->weight;
+        lf.lfItalic = face->italic ? 1 : 0;
+        lf.lfCharSet = charset;
+        lf.lfOutPrecision = OUT_STROKE_PRECIS;
+        lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+        lf.lfQuality = DRAFT_QUALITY;
+        lf.lfPitchAndFamily = face->pitchAndFamily;
+        CopyCut(lf.lfFaceName, LF_FACESIZE, family->name);
+        CopyCut(elf.elfFullName, LF_FULLFACESIZE, face->fullName);
+        CopyCut(elf.elfStyle, LF_FACESIZE, face->style);
+        CopyCut(elf.elfScript, LF_FACESIZE, ScriptName(charset));
+        elf.elfFamilyName = family->name.c_str();
+
+        NEWTEXTMETRICEXA ntm{};
+        static_cast<TEXTMETRICA&>(ntm.ntmTm) = tm;
+        ntm.ntmTm.tmCharSet = charset;
+        DWORD flags = 0;
+        if (face->italic) flags |= NTM_ITALIC;
+        if (face->weight >= 600) flags |= NTM_BOLD;
+        if (!face->italic && face->weight < 600) flags |= NTM_REGULAR;
+        if (face->sfnt && face->hasCff) flags |= NTM_PS_OPENTYPE;
+        if (face->sfnt && face->hasGlyf && face->hasDsig) flags |= NTM_TT_OPENTYPE;
+        if (face->hasDsig) flags |= NTM_DSIG;
+        if (!face->sfnt) flags |= NTM_TYPE1;
+        ntm.ntmTm.ntmFlags = flags;
+        ntm.ntmTm.ntmSizeEM = static_cast<UINT>(face->unitsPerEm);
+        ntm.ntmTm.ntmCellHeight = static_cast<UINT>(tm.tmHeight);
+        ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(tm.tmAveCharWidth);
+        ntm.ntmFontSig.fsCsb[0] = face->codePages;
+        last = callback(&elf, &ntm, face->sfnt ? TRUETYPE_FONTTYPE : 0, data);
+        if (last == 0) return 0;
+      }
+    }
+  }
+  return last;
+}
+
+void Platform::ResetFontDatabase() { Database().Reset(); }
