@@ -3,6 +3,7 @@
 #include "framework/app/Application.h"
 
 #include "framework/app/Console.h"
+#include "framework/files/LocalFileSystem.h"
 #include "framework/text/Format.h"
 #include "platform/Kernel.h"
 
@@ -16,15 +17,17 @@ CApplication::~CApplication() {
   if (GetApplication() == this) SetApplication(nullptr);
 }
 
-// The configured folders rest on the named folders and the global variable list, which the
-// file-system and configuration layers provide; until then nothing resolves.
+// The configured folders rest on the global variable list, which the configuration layer
+// provides; until then they do not resolve.
 bool CApplication::FindConfigFile(CFSPath& /*path*/) { return false; }
 
 bool CApplication::GetConfigPath(const char* /*key*/, CFSPath& /*path*/) { return false; }
 
 bool CApplication::GetHelpDir(CFSPath& path) { return GetConfigPath("HelpDir", path); }
 
-bool CApplication::GetUserDocDir(CFSPath& /*path*/) { return false; }
+bool CApplication::GetUserDocDir(CFSPath& path) {
+  return GetLocalFileSystem().ResolvePathDefinition(kFolderUserDoc, path).Succeeded();
+}
 
 void CApplication::GetUsageText(CString& text) {
   text.Format("%s: no usage information available.", GetName().GetText());

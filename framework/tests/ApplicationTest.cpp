@@ -160,8 +160,8 @@ TEST_F(ApplicationTest, OpenFilesDispatchesOneEventPerFileOrTheEmptyEvent) {
     void DispatchEvent(CEvent& e) override { ids.push_back(e.GetId()); }
   } sink;
   app->OpenFiles(&sink);
-  app->GetFileList().push_back(CFSPath("[]a"));
-  app->GetFileList().push_back(CFSPath("[]b"));
+  app->GetFileList().push_back(CFSPath("a"));
+  app->GetFileList().push_back(CFSPath("b"));
   app->OpenFiles(&sink);
   EXPECT_EQ(sink.ids, (std::vector<uint32_t>{23, 22, 22}));
   EXPECT_TRUE(app->GetFileList().empty());

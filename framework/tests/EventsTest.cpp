@@ -62,7 +62,7 @@ const SEventMap CDerivedTarget::s_map = {&CBaseTarget::s_map, s_entries};
 TEST(EventsTest, AllMatchingEntriesRunMostDerivedFirst) {
   g_calls.clear();
   CDerivedTarget t;
-  COpenFileEvent e(CFSPath("[]a.xml"));
+  COpenFileEvent e(CFSPath("a.xml"));
   t.DispatchEvent(e);
   EXPECT_EQ(g_calls, "derived22 base22 ");
 }

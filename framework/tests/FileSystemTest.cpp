@@ -1,0 +1,198 @@
+// Tests of the file-system interface's composite operations (unique names, folder chains, folder
+// trees, renames, replacing a file), through the local file system and a double that fails.
+
+#include "framework/files/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/files/LocalFileSystem.h"
+#include "framework/tests/TestFolder.h"
+
+namespace Ulvo {
+namespace {
+
+using Test::CTestFolder;
+
+// Stands for the speech catalogue's folder visitors: records every entry and always goes on.
+class CRecordingVisitor : public CFileSystem::CVisitor {
+ public:
+  bool Visit(CFileSystem&, const CFSPath& path, bool isDirectory) override {
+    entries.push_back(std::string(isDirectory ? "d " : "f ") + path.GetTextAfterPrefix());
+    return true;
+  }
+  std::vector<std::string> entries;
+};
+
+// The local file system with primitives that fail from their Nth call on.
+class CFailingFileSystem : public CLocalFileSystem {
+ public:
+  int deleteFailsAt = -1;
+  int moveFailsAt = -1;
+  RStatus DeleteFile(const CFSPath& path, bool force) override {
+    return ++m_deletes == deleteFailsAt ? E_NoAccess : CLocalFileSystem::DeleteFile(path, force);
+  }
+  RStatus MoveFile(const CFSPath& source, const CFSPath& destination, CFileSystem* target) override {
+    return ++m_moves == moveFailsAt ? E_NoAccess : CLocalFileSystem::MoveFile(source, destination, target);
+  }
+  // The base's composites, not the local shortcut.
+  RStatus ReplaceFile(const CFSPath& source, const CFSPath& target) override {
+    return CFileSystem::ReplaceFile(source, target);
+  }
+
+ private:
+  int m_deletes = 0;
+  int m_moves = 0;
+};
+
+TEST(FileSystemTest, TheBaseProvidesNoPrimitives) {
+  CFileSystem bare;
+  CFSPath path("/tmp");
+  CRecordingVisitor visitor;
+  EXPECT_EQ(bare.GetKind(path), E_NotImplemented);
+  EXPECT_EQ(bare.VisitDirectory(path, kVisitFiles, visitor), E_NotImplemented);
+  EXPECT_EQ(bare.FileExists(path), E_NotImplemented);
+  EXPECT_EQ(bare.GetPathDefinition(), nullptr);
+  EXPECT_EQ(bare.GetMaxPathLength(), 0);
+  EXPECT_FALSE(bare.OwnsPath(path));
+  EXPECT_TRUE(GetLocalFileSystem().OwnsPath(path));
+}
+
+TEST(FileSystemTest, UniqueNamesAreThePrefixAndSixHexDigitsAndNeverExist) {
+  CTestFolder folder;
+  CLocalFileSystem& fs = GetLocalFileSystem();
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) {
+    CFSPath unique;
+    ASSERT_EQ(fs.MakeUniqueName(folder.Path(), "tmp", unique), Ok);
+    CString name;
+    ASSERT_EQ(unique.GetPartText(kPartFileName, name), Ok);
+    ASSERT_EQ(name.GetLength(), 9);
+    EXPECT_EQ(std::string(name.GetText(), 3), "tmp");
+    for (int k = 3; k < 9; ++k) EXPECT_TRUE(std::isxdigit(name[k]) && !std::islower(name[k])) << name.GetText();
+    EXPECT_EQ(fs.GetKind(unique), E_NotFound);
+    EXPECT_TRUE(seen.insert(name.GetText()).second);
+    folder.WriteFile(name.GetText(), "taken");
+  }
+  CFSPath sibling;
+  EXPECT_EQ(fs.MakeUniqueSiblingName(folder.Path("x.txt"), "s", sibling), Ok);
+  CFSPath siblingFolder;
+  EXPECT_EQ(sibling.GetPart(kPartFolder, siblingFolder), Ok);
+  EXPECT_EQ(siblingFolder, folder.Path());
+  EXPECT_EQ(fs.MakeUniqueName(folder.Path(), "a/b", sibling), E_BadArgument);
+}
+
+TEST(FileSystemTest, CreateDirectoriesMakesEveryMissingLevel) {
+  CTestFolder folder;
+  CLocalFileSystem& fs = GetLocalFileSystem();
+  EXPECT_EQ(fs.CreateDirectories(folder.Path("a/b/c/d")), Ok);
+  EXPECT_EQ(fs.DirectoryExists(folder.Path("a/b/c/d")), Ok);
+  EXPECT_EQ(fs.CreateDirectories(folder.Path("a/b")), Ok);
+  folder.WriteFile("file", "x");
+  EXPECT_EQ(fs.CreateDirectories(folder.Path("file")), E_AlreadyExists);
+  EXPECT_EQ(fs.CreateDirectories(folder.Path("file/sub")), E_AlreadyExists);
+  EXPECT_EQ(fs.CreateDirectories(CFSPath()), E_BadArgument);
+}
+
+TEST(FileSystemTest, DeleteDirectoryTreeRemovesNestedFoldersAndReadOnlyFiles) {
+  CTestFolder folder;
+  CLocalFileSystem& fs = GetLocalFileSystem();
+  folder.WriteFile("tree/a.txt", "1");
+  folder.WriteFile("tree/sub/b.txt", "2");
+  folder.WriteFile("tree/sub/deeper/c.txt", "3");
+  ASSERT_EQ(fs.SetFileAttribute(folder.Path("tree/sub/b.txt"), kAttributeReadOnly, true), Ok);
+  ASSERT_EQ(fs.SetFileAttribute(folder.Path("tree/sub/deeper"), kAttributeReadOnly, true), Ok);
+
+  // The read-only file keeps its folder, and so the tree, in place.
+  EXPECT_EQ(fs.DeleteDirectoryTree(folder.Path("tree"), 0), E_DirNotEmpty);
+  EXPECT_TRUE(folder.Exists("tree/sub/b.txt"));
+  EXPECT_EQ(fs.DeleteDirectoryTree(folder.Path("tree"), kDeleteForce), Ok);
+  EXPECT_FALSE(folder.Exists("tree"));
+  EXPECT_EQ(fs.DeleteDirectoryTree(folder.Path("tree"), kDeleteForce), E_NotFound);
+}
+
+TEST(FileSystemTest, DeletingATreeRemovesLinksButNothingTheyPointAt) {
+  CTestFolder folder;
+  CLocalFileSystem& fs = GetLocalFileSystem();
+  folder.WriteFile("outside/keep.txt", "keep");
+  folder.WriteFile("tree/own.txt", "x");
+  std::filesystem::create_directory_symlink(folder.Native("outside"), folder.Native("tree/link"));
+  std::filesystem::create_symlink(folder.Native("outside/keep.txt"), folder.Native("tree/filelink"));
+  std::filesystem::create_directory_symlink(folder.Native("outside"), folder.Native("treelink"));
+
+  EXPECT_EQ(fs.DeleteDirectoryTree(folder.Path("treelink"), kDeleteForce), E_FSNotDirectory);
+  EXPECT_EQ(fs.DeleteDirectoryTree(folder.Path("tree"), kDeleteForce), Ok);
+  EXPECT_FALSE(folder.Exists("tree"));
+  EXPECT_EQ(folder.ReadFile("outside/keep.txt"), "keep");
+}
+
+TEST(FileSystemTest, AFileThatCannotBeDeletedStopsThePassesWithItsFailure) {
+  CTestFolder folder;
+  CFailingFileSystem fs;
+  folder.WriteFile("tree/1.txt", "1");
+  folder.WriteFile("tree/2.txt", "2");
+  folder.WriteFile("tree/3.txt", "3");
+  fs.deleteFailsAt = 2;
+  EXPECT_EQ(fs.DeleteDirectoryContents(folder.Path("tree"), 0), E_NoAccess);
+  EXPECT_FALSE(folder.Exists("tree/1.txt"));
+  EXPECT_TRUE(folder.Exists("tree/2.txt"));
+  EXPECT_TRUE(folder.Exists("tree/3.txt"));
+}
+
+TEST(FileSystemTest, RenamesStayInTheirFolder) {
+  CTestFolder folder;
+  CLocalFileSystem& fs = GetLocalFileSystem();
+  folder.WriteFile("d/a.txt", "a");
+  folder.WriteFile("d/taken.txt", "t");
+  EXPECT_EQ(fs.RenameFile(folder.Path("d/a.txt"), "b.txt"), Ok);
+  EXPECT_EQ(folder.ReadFile("d/b.txt"), "a");
+  EXPECT_EQ(fs.RenameFile(folder.Path("d/b.txt"), "taken.txt"), E_AlreadyExists);
+  EXPECT_EQ(folder.ReadFile("d/taken.txt"), "t");
+  EXPECT_EQ(fs.RenameFile(folder.Path("d"), "e"), E_NotFound);
+  EXPECT_EQ(fs.RenameFile(folder.Path("d/b.txt"), "x/y"), E_BadArgument);
+  EXPECT_EQ(fs.RenameDirectory(folder.Path("d"), "e"), Ok);
+  EXPECT_EQ(fs.DirectoryExists(folder.Path("e")), Ok);
+  EXPECT_EQ(fs.RenameDirectory(folder.Path("e/b.txt"), "f"), E_FSNotDirectory);
+}
+
+TEST(FileSystemTest, ReplaceFileKeepsTheTargetWhenTheSourceCannotBeMoved) {
+  CTestFolder folder;
+  folder.WriteFile("new.txt", "new");
+  folder.WriteFile("old.txt", "old");
+  CFailingFileSystem failing;
+  failing.moveFailsAt = 2;
+  EXPECT_EQ(failing.ReplaceFile(folder.Path("new.txt"), folder.Path("old.txt")), E_NoAccess);
+  EXPECT_EQ(folder.ReadFile("old.txt"), "old");
+  EXPECT_EQ(folder.ReadFile("new.txt"), "new");
+
+  CFailingFileSystem working;
+  EXPECT_EQ(working.ReplaceFile(folder.Path("new.txt"), folder.Path("old.txt")), Ok);
+  EXPECT_EQ(folder.ReadFile("old.txt"), "new");
+  EXPECT_FALSE(folder.Exists("new.txt"));
+  CRecordingVisitor visitor;
+  EXPECT_EQ(working.VisitDirectory(folder.Path(), kVisitFiles, visitor), Ok);
+  EXPECT_EQ(visitor.entries.size(), 1u);
+
+  CLocalFileSystem& fs = GetLocalFileSystem();
+  folder.WriteFile("newer.txt", "newer");
+  EXPECT_EQ(fs.ReplaceFile(folder.Path("newer.txt"), folder.Path("old.txt")), Ok);
+  EXPECT_EQ(folder.ReadFile("old.txt"), "newer");
+  EXPECT_EQ(fs.ReplaceFile(folder.Path("old.txt"), folder.Path("missing.txt")), Failure);
+}
+
+TEST(FileSystemTest, ExistenceTestsTellFilesFromFolders) {
+  CTestFolder folder;
+  CLocalFileSystem& fs = GetLocalFileSystem();
+  folder.WriteFile("f", "x");
+  EXPECT_EQ(fs.FileExists(folder.Path("f")), Ok);
+  EXPECT_EQ(fs.FileExists(folder.Path()), E_FSNotFile);
+  EXPECT_EQ(fs.DirectoryExists(folder.Path()), Ok);
+  EXPECT_EQ(fs.DirectoryExists(folder.Path("f")), E_FSNotDirectory);
+  EXPECT_EQ(fs.FileExists(folder.Path("none")), E_NotFound);
+  EXPECT_EQ(fs.FileExists(folder.Path("f/below")), E_NotFound);
+}
+
+}  // namespace
+}  // namespace Ulvo

@@ -1,0 +1,344 @@
+// platform/FileSystem.cpp: files and folders over POSIX (open, statx, renameat2, flock, dirent)
+// and std::filesystem for path splitting.
+
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <pwd.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <utility>
+
+namespace Platform {
+namespace {
+
+int ErrnoOr(int fallback) { return errno ? errno : fallback; }
+
+std::string ParentFolder(const char* path) {
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+bool IsInSharedFolder(const char* path) { return IsSharedFolder(ParentFolder(path).c_str()); }
+
+// Closes a descriptor on every path out of a function unless released.
+class CFd {
+ public:
+  explicit CFd(int fd = -1) : m_fd(fd) {}
+  ~CFd() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  CFd(const CFd&) = delete;
+  CFd& operator=(const CFd&) = delete;
+  int Get() const { return m_fd; }
+  int Release() { return std::exchange(m_fd, -1); }
+
+ private:
+  int m_fd;
+};
+
+int CopyData(int from, int to) {
+  for (;;) {
+    ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+    if (n == 0) return 0;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+    break;  // not offered between these files: copy by hand
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(to, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += w;
+    }
+  }
+}
+
+// A new file beside `target` with a name no one uses: O_EXCL never opens an existing file,
+// and never follows a link that someone put under the chosen name.
+int CreateSiblingTemporary(const std::string& target, mode_t mode, std::string& name, int& fd) {
+  std::filesystem::path base(target);
+  std::string folder = ParentFolder(target.c_str());
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    name = folder + "/." + base.filename().string() + suffix + ".tmp";
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int LinkNoReplace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot refuse in the rename itself; a hard link can, for files.
+  SFileInfo info;
+  if (GetFileInfo(from, info, false) != 0) return errno;
+  if (!info.isDirectory && ::link(from, to) == 0) return ::unlink(from) == 0 ? 0 : errno;
+  if (::access(to, F_OK) == 0 || errno != ENOENT) return EEXIST;
+  return ::rename(from, to) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int GetFileInfo(const char* path, SFileInfo& info, bool followLinks) {
+  info = SFileInfo{};
+  struct statx st{};
+  int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (::statx(AT_FDCWD, path, flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return ErrnoOr(ENOENT);
+  info.isDirectory = S_ISDIR(st.stx_mode);
+  info.isRegular = S_ISREG(st.stx_mode);
+  info.isLink = S_ISLNK(st.stx_mode);
+  info.ownerWritable = (st.stx_mode & S_IWUSR) != 0;
+  info.size = st.stx_size;
+  info.mode = st.stx_mode & 07777;
+  info.modifyTime = st.stx_mtime.tv_sec;
+  info.createTime = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
+  return 0;
+}
+
+int SetReadOnly(const char* path, bool readOnly) {
+  struct stat st{};
+  if (::stat(path, &st) != 0) return errno;
+  mode_t mode = st.st_mode & 07777;
+  mode = readOnly ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+  return ::chmod(path, mode) == 0 ? 0 : errno;
+}
+
+int SetModifyTime(const char* path, int64_t seconds) {
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(seconds);
+  times[1].tv_nsec = 0;
+  return ::utimensat(AT_FDCWD, path, times, 0) == 0 ? 0 : errno;
+}
+
+int MakeDirectory(const char* path) {
+  mode_t mode = IsInSharedFolder(path) ? 0700 : 0777;
+  return ::mkdir(path, mode) == 0 ? 0 : errno;
+}
+
+int RemoveDirectory(const char* path) { return ::rmdir(path) == 0 ? 0 : errno; }
+
+int RemoveFile(const char* path) { return ::unlink(path) == 0 ? 0 : errno; }
+
+int RenameNoReplace(const char* from, const char* to) {
+  int err = LinkNoReplace(from, to);
+  if (err != EXDEV) return err;
+  SFileInfo info;
+  if (GetFileInfo(from, info, false) != 0 || !info.isRegular) return EXDEV;
+  if ((err = CopyFile(from, to, true)) != 0) return err;
+  if (::unlink(from) != 0) {
+    err = errno;
+    ::unlink(to);
+    return err;
+  }
+  return 0;
+}
+
+int RenameReplace(const char* from, const char* to) { return ::rename(from, to) == 0 ? 0 : errno; }
+
+int CopyFile(const char* from, const char* to, bool failIfExists) {
+  CFd source(::open(from, O_RDONLY | O_CLOEXEC));
+  if (source.Get() < 0) return errno;
+  struct stat st{};
+  if (::fstat(source.Get(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  if (failIfExists && ::access(to, F_OK) == 0) return EEXIST;
+
+  mode_t mode = st.st_mode & 0777;
+  if (IsInSharedFolder(to)) mode &= 0700;
+  std::string temporary;
+  int fd = -1;
+  if (int err = CreateSiblingTemporary(to, S_IRUSR | S_IWUSR, temporary, fd)) return err;
+  CFd target(fd);
+  int err = CopyData(source.Get(), target.Get());
+  if (!err && ::fchmod(target.Get(), mode) != 0) err = errno;
+  if (!err) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(target.Get(), times);
+  }
+  if (!err && ::close(target.Release()) != 0) err = errno;
+  if (!err) err = failIfExists ? LinkNoReplace(temporary.c_str(), to) : RenameReplace(temporary.c_str(), to);
+  if (err) ::unlink(temporary.c_str());
+  return err;
+}
+
+int ListDirectory(const char* path, std::vector<SDirEntry>& entries) {
+  entries.clear();
+  DIR* dir = ::opendir(path);
+  if (!dir) return errno;
+  int err = 0;
+  for (;;) {
+    errno = 0;
+    dirent* entry = ::readdir(dir);
+    if (!entry) {
+      err = errno;
+      break;
+    }
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    bool isDirectory = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st{};
+      isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    entries.push_back({entry->d_name, isDirectory});
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(), [](const SDirEntry& a, const SDirEntry& b) { return a.name < b.name; });
+  return err;
+}
+
+int CheckDirectoryEmpty(const char* path) {
+  DIR* dir = ::opendir(path);
+  if (!dir) return errno;
+  int result = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      result = ENOTEMPTY;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return result;
+}
+
+int GetExecutablePath(std::string& path) {
+  std::vector<char> buffer(PATH_MAX);
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) < buffer.size()) {
+      path.assign(buffer.data(), static_cast<size_t>(n));
+      return 0;
+    }
+    if (buffer.size() >= (1u << 20)) return ENAMETOOLONG;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+int GetCurrentDirectory(std::string& path) {
+  std::vector<char> buffer(PATH_MAX);
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size())) {
+      path = buffer.data();
+      return 0;
+    }
+    if (errno != ERANGE || buffer.size() >= (1u << 20)) return errno;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+int SetCurrentDirectory(const char* path) { return ::chdir(path) == 0 ? 0 : errno; }
+
+std::string GetHomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  struct passwd entry{};
+  struct passwd* result = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir)
+    return result->pw_dir;
+  return {};
+}
+
+int GetFreeSpace(const char* path, uint64_t& bytes) {
+  struct statvfs st{};
+  if (::statvfs(path, &st) != 0) return errno;
+  bytes = static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+  return 0;
+}
+
+bool IsSameFile(const char* a, const char* b) {
+  struct stat sa{}, sb{};
+  return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IsSharedFolder(const char* folder) {
+  struct stat st{};
+  return ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) != 0;
+}
+
+int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file) {
+  file = nullptr;
+  if (!path || !mode || (mode[0] != 'r' && mode[0] != 'w')) return EINVAL;
+  bool update = std::strchr(mode, '+') != nullptr;
+  bool create = mode[0] == 'w';
+  bool exclusive = create && std::strchr(mode, 'x') != nullptr;
+  bool writes = create || update;
+
+  int flags = O_CLOEXEC | (update ? O_RDWR : (create ? O_WRONLY : O_RDONLY));
+  mode_t createMode = 0666;
+  bool guarded = false;
+  if (create) {
+    flags |= O_CREAT | (exclusive ? O_EXCL : 0);
+    if (IsInSharedFolder(path)) {
+      flags |= O_NOFOLLOW;
+      createMode = 0600;
+      guarded = true;
+    }
+  }
+  CFd fd(::open(path, flags, createMode));
+  if (fd.Get() < 0) return guarded && errno == ELOOP ? EACCES : errno;
+
+  struct stat st{};
+  if (::fstat(fd.Get(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (share == kShareRead && ::flock(fd.Get(), (writes ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
+    return errno == EWOULDBLOCK ? EACCES : errno;
+  // Emptied only once the lock is held, so that a refused open never destroys a file in use.
+  if (create && ::ftruncate(fd.Get(), 0) != 0) return errno;
+
+  const char* fdMode = update ? (create ? "w+b" : "r+b") : (create ? "wb" : "rb");
+  file = ::fdopen(fd.Get(), fdMode);
+  if (!file) return errno;
+  fd.Release();
+  return 0;
+}
+
+int SetOpenFileLength(std::FILE* file, uint64_t length) {
+  if (!file) return EBADF;
+  if (std::fflush(file) != 0) return errno;
+  if (length > static_cast<uint64_t>(INT64_MAX)) return EINVAL;
+  return ::ftruncate(::fileno(file), static_cast<off_t>(length)) == 0 ? 0 : errno;
+}
+
+int GetOpenFileLength(std::FILE* file, uint64_t& length) {
+  length = 0;
+  if (!file) return EBADF;
+  std::fflush(file);
+  struct stat st{};
+  if (::fstat(::fileno(file), &st) != 0) return errno;
+  length = static_cast<uint64_t>(st.st_size);
+  return 0;
+}
+
+int GetFileDescriptor(std::FILE* file) { return file ? ::fileno(file) : -1; }
+
+}  // namespace Platform

@@ -1,0 +1,90 @@
+// platform/FileSystem.h: stand-in for the Win32 file and folder functions the framework's file
+// system and file stream call, over POSIX and std::filesystem.
+// Every operation returns 0 or an errno value, so that the framework maps it once. Left out on
+// purpose: hidden and system attributes (a name beginning with "." is hidden), drive kinds,
+// short names. Share modes are advisory flock locks, seen only by programs that lock too.
+// Files and folders created in shared folders (world-writable, such as /tmp) are made
+// without following a symbolic link and readable by the owner only.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+/// What lstat or stat tells of a path.
+struct SFileInfo {
+  bool isDirectory = false;
+  bool isRegular = false;
+  bool isLink = false;       // only when the link itself was asked about
+  bool ownerWritable = false;
+  uint64_t size = 0;
+  int64_t modifyTime = 0;    // seconds since 1970 (UTC)
+  int64_t createTime = 0;    // birth time where the file system keeps it, else modifyTime
+  uint32_t mode = 0;         // permission bits
+};
+
+/// stat (follow) or lstat (not follow) of a path.
+int GetFileInfo(const char* path, SFileInfo& info, bool followLinks);
+/// Clears every write permission (readOnly) or gives the owner write permission again.
+int SetReadOnly(const char* path, bool readOnly);
+/// Sets the last-write time (seconds since 1970); the access time is kept.
+int SetModifyTime(const char* path, int64_t seconds);
+
+/// mkdir; mode 0700 inside a shared folder, else 0777 less the umask.
+int MakeDirectory(const char* path);
+int RemoveDirectory(const char* path);
+/// unlink; a symbolic link is removed itself, never its target.
+int RemoveFile(const char* path);
+/// Renames a file or folder; an existing target is never replaced (EEXIST). A file moved to
+/// another file system is copied and the original removed.
+int RenameNoReplace(const char* from, const char* to);
+/// Renames over an existing target (atomic on one file system).
+int RenameReplace(const char* from, const char* to);
+/// Copies a regular file with its permissions and last-write time, through a temporary file
+/// beside the target that is renamed into place, so that no partial copy is left behind.
+int CopyFile(const char* from, const char* to, bool failIfExists);
+
+struct SDirEntry {
+  std::string name;
+  bool isDirectory = false;  // a symbolic link is never a directory here
+};
+/// The entries of a folder except "." and "..", sorted by name (bytes).
+int ListDirectory(const char* path, std::vector<SDirEntry>& entries);
+/// 0 when the folder has no entries besides "." and "..", ENOTEMPTY when it has.
+int CheckDirectoryEmpty(const char* path);
+
+/// The running executable's path (/proc/self/exe).
+int GetExecutablePath(std::string& path);
+int GetCurrentDirectory(std::string& path);
+int SetCurrentDirectory(const char* path);
+/// $HOME, else the password database's home; empty when neither is known.
+std::string GetHomeDirectory();
+/// Bytes available to the caller on the file system that holds the path.
+int GetFreeSpace(const char* path, uint64_t& bytes);
+/// True when both paths name the same existing file (device and inode).
+bool IsSameFile(const char* a, const char* b);
+/// True when every user may write into the folder (world-writable, such as /tmp).
+bool IsSharedFolder(const char* folder);
+
+/// Share modes of OpenFile.
+enum EShareMode : int {
+  kShareReadWrite = 0,  // others may read and write
+  kShareRead = 1,       // others may read; other writers are refused
+};
+
+/// Opens a file like fopen, with the mode text "r", "r+", "w", "w+" (a "b" is accepted and
+/// ignored; "x" after "w" refuses an existing file). A folder is refused (EISDIR). A file
+/// that another stream holds in a way the share mode does not allow gives EACCES. A file
+/// created or truncated inside a shared folder is opened without following a symbolic link.
+int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file);
+/// fflush, then ftruncate to the length (extending with zero bytes).
+int SetOpenFileLength(std::FILE* file, uint64_t length);
+/// fflush, then fstat's size, so that bytes still buffered count.
+int GetOpenFileLength(std::FILE* file, uint64_t& length);
+/// The descriptor of an open file.
+int GetFileDescriptor(std::FILE* file);
+
+}  // namespace Platform
