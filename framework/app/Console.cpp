@@ -2,13 +2,16 @@
 
 #include "framework/app/Console.h"
 
-#include <cstdio>
+#include "framework/text/FileStream.h"
 
 namespace Ulvo {
 
 void WriteToStandardError(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+  CFileStream& stream = GetStandardError();
+  // One block: the standard error file is unbuffered, so byte-wise text output would cost a
+  // system call per character.
+  (void)stream.WriteBytes(static_cast<uint32_t>(text.size()), text.data());
+  (void)stream.Flush();
 }
 
 }  // namespace Ulvo

@@ -113,11 +113,7 @@ int LoadResourceString(void* module, int32_t number, char* buffer, int size) {
   return n;
 }
 
-CFileResSource::CFileResSource(const CFSPath& path) {
-  // A local path is "[]" followed by its native text.
-  const char* text = path.GetText().GetText();
-  Load(std::strncmp(text, "[]", 2) == 0 ? text + 2 : text);
-}
+CFileResSource::CFileResSource(const CFSPath& path) { Load(path.GetTextAfterPrefix()); }
 
 CFileResSource::CFileResSource(const char* nativePath) { Load(nativePath); }
 

@@ -82,7 +82,7 @@ TEST(ResSourceTest, DualSourceSplitsByNumber) {
 }
 
 TEST(ResSourceTest, FileSourceLoadsAStringsFile) {
-  CFileResSource source(CFSPath("[]tests/testdata/res_file_module.strings"));
+  CFileResSource source(CFSPath("tests/testdata/res_file_module.strings"));
   ASSERT_TRUE(source.GetStatus().Succeeded());
   EXPECT_TRUE(source.IsValid());
   EXPECT_EQ(LoadText(source.GetModule(kResourceTypeString, 100), 100), "from the file");

@@ -1,0 +1,215 @@
+// framework/text/FileStream.cpp: the file stream over the C library's FILE, its open-mode
+// decision, and the standard streams.
+
+#include "framework/text/FileStream.h"
+
+#include <cerrno>
+#include <cstdint>
+
+#include "framework/files/FSPath.h"
+#include "framework/files/LocalFileSystem.h"
+#include "platform/FileSystem.h"
+
+namespace Ulvo {
+namespace {
+
+RStatus StatusOfOpenError(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR: return E_NotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return E_NoAccess;
+    case EEXIST: return E_AlreadyExists;
+    default: return Failure;
+  }
+}
+
+}  // namespace
+
+RStatus OpenCFile(std::FILE*& file, const CFSPath& path, const char* mode, uint32_t streamFlags) {
+  file = nullptr;
+  CString native;
+  if (path.CopyTextAfterPrefix(native).Failed() || native.IsEmpty()) return E_BadArgument;
+  bool shareAll = (streamFlags & CStream::kReadOnly) && !(streamFlags & CFileStream::kShareAsWriter);
+  int err = Platform::OpenFile(native, mode, shareAll ? Platform::kShareReadWrite : Platform::kShareRead, file);
+  return err ? StatusOfOpenError(err) : Ok;
+}
+
+CFileStream::CFileStream() : CStream(0) {}
+
+CFileStream::CFileStream(std::FILE* file, uint32_t flags) : CStream(flags), m_file(file), m_ownsFile(false) {
+  SetState(file ? kOpen : kNotOpen);
+}
+
+CFileStream::CFileStream(const CFSPath& path, uint32_t flags) : CStream(flags) { (void)Open(path, flags); }
+
+CFileStream::~CFileStream() {
+  if (m_file && GetState() != kNotOpen && GetState() != kClosed) Close();
+}
+
+RStatus CFileStream::Open(const CFSPath& path, uint32_t flags) {
+  if (m_file) Close();
+  SetFlagsWord(flags);
+  SetState(kNotOpen);
+  m_ownsFile = true;
+  m_last = ELastOperation::kNone;
+
+  CLocalFileSystem& fileSystem = GetLocalFileSystem();
+  uint32_t creation = flags & kCreationMask;
+  bool reading = false;
+  bool exclusive = false;
+  switch (creation) {
+    case kOpenExisting: {
+      RStatus exists = fileSystem.FileExists(path);
+      if (exists.Failed()) return exists;
+      reading = true;
+      break;
+    }
+    case kCreateNew:
+      if (fileSystem.GetKind(path).Succeeded()) return E_AlreadyExists;
+      // The test above only saves work: the open itself refuses an existing file.
+      exclusive = true;
+      break;
+    case kCreateAlways: break;
+    case kOpenOrCreate: reading = fileSystem.FileExists(path).Succeeded(); break;
+    case kTruncateExisting: {
+      RStatus exists = fileSystem.FileExists(path);
+      if (exists.Failed()) return exists;
+      break;
+    }
+    default: return E_BadArgument;
+  }
+
+  const char* mode;
+  if (reading) mode = (flags & kReadOnly) ? "rb" : "r+b";
+  else if (exclusive) mode = (flags & kWriteOnly) ? "wbx" : "w+bx";
+  else mode = (flags & kWriteOnly) ? "wb" : "w+b";
+
+  if ((flags & kCreateFolders) && creation >= kCreateNew && creation <= kOpenOrCreate) {
+    CFSPath folder;
+    RStatus status = path.GetPart(kPartFolder, folder);
+    if (status.Failed()) return status;
+    if (*folder.GetTextAfterPrefix()) {
+      status = fileSystem.CreateDirectories(folder);
+      if (status.Failed() && status != E_AlreadyExists) return status;
+    }
+  }
+
+  RStatus status = OpenCFile(m_file, path, mode, flags);
+  if (status.Failed()) return status;
+  SetState(kOpen);
+  (void)DetectTextEncoding();
+  if (flags & kAppend) (void)SeekToEnd();
+  return Ok;
+}
+
+bool CFileStream::Close() {
+  if (!m_file) return false;
+  std::FILE* file = m_file;
+  m_file = nullptr;
+  int result = m_ownsFile ? std::fclose(file) : std::fflush(file);
+  if (result != 0) return SetError(Failure);
+  SetState(kClosed);
+  return true;
+}
+
+int CFileStream::GetOSHandle() const { return Platform::GetFileDescriptor(m_file); }
+
+// The C library needs a seek or flush between reading and writing an update stream.
+bool CFileStream::PrepareFor(ELastOperation operation) {
+  if (!m_file) return false;
+  if (m_last != ELastOperation::kNone && m_last != operation) {
+    if (std::fseek(m_file, 0, SEEK_CUR) != 0) return false;
+  }
+  m_last = operation;
+  return true;
+}
+
+bool CFileStream::IsEOF() {
+  if (!m_file || !std::feof(m_file)) return false;
+  ReportEOF();
+  return true;
+}
+
+bool CFileStream::Flush() {
+  if (!m_file) return false;
+  if (std::fflush(m_file) != 0) return SetError(Failure);
+  return true;
+}
+
+bool CFileStream::Read(uint32_t count, void* buffer, uint32_t& read) {
+  read = 0;
+  if (!PrepareFor(ELastOperation::kRead)) return m_file ? SetError(Failure) : false;
+  size_t n = std::fread(buffer, 1, count, m_file);
+  read = static_cast<uint32_t>(n);
+  if (n < count) {
+    if (std::ferror(m_file)) {
+      std::clearerr(m_file);
+      return SetError(Failure);
+    }
+    return n > 0;
+  }
+  return true;
+}
+
+bool CFileStream::Write(uint32_t count, const void* buffer, uint32_t& written) {
+  written = 0;
+  if (!m_file) return SetError(E_NotOpen);
+  if (!PrepareFor(ELastOperation::kWrite)) return SetError(Failure);
+  size_t n = std::fwrite(buffer, 1, count, m_file);
+  written = static_cast<uint32_t>(n);
+  if (n < count) {
+    std::clearerr(m_file);
+    return SetError(Failure);
+  }
+  return true;
+}
+
+bool CFileStream::SetPos(uint32_t position) {
+  if (!m_file) return false;
+  m_last = ELastOperation::kNone;
+  if (std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0) return SetError(Failure);
+  return true;
+}
+
+bool CFileStream::GetPos(uint32_t& position) {
+  position = 0;
+  if (!m_file) return false;
+  long at = std::ftell(m_file);
+  if (at < 0 || static_cast<uint64_t>(at) > UINT32_MAX) return SetError(Failure);
+  position = static_cast<uint32_t>(at);
+  return true;
+}
+
+bool CFileStream::SetLength(uint32_t length) {
+  m_last = ELastOperation::kNone;
+  return m_file && Platform::SetOpenFileLength(m_file, length) == 0;
+}
+
+bool CFileStream::GetLength(uint32_t& length) {
+  length = 0;
+  uint64_t size = 0;
+  if (!m_file || Platform::GetOpenFileLength(m_file, size) != 0 || size > UINT32_MAX) return false;
+  length = static_cast<uint32_t>(size);
+  return true;
+}
+
+// Never destroyed, so that writers running at exit still find them.
+CFileStream& GetStandardInput() {
+  static CFileStream* stream = new CFileStream(stdin, CStream::kReadOnly);
+  return *stream;
+}
+
+CFileStream& GetStandardOutput() {
+  static CFileStream* stream = new CFileStream(stdout, CStream::kWriteOnly);
+  return *stream;
+}
+
+CFileStream& GetStandardError() {
+  static CFileStream* stream = new CFileStream(stderr, CStream::kWriteOnly);
+  return *stream;
+}
+
+}  // namespace Ulvo

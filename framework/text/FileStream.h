@@ -1,0 +1,82 @@
+// framework/text/FileStream.h: Ulvo::CFileStream, the stream over a file of the C library's
+// buffered file interface, with its creation and share modes, and the three process-wide
+// standard streams. Every document, options file, log and rule file is read or written
+// through it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "framework/app/Status.h"
+#include "framework/text/Stream.h"
+
+namespace Ulvo {
+
+class CFSPath;
+
+class CFileStream : public CStream {
+ public:
+  // Open flags, in the same word as the stream flags.
+  static constexpr uint32_t kCreationMask = 0x7000000;
+  static constexpr uint32_t kOpenExisting = 0;           ///< missing file: E_NotFound
+  static constexpr uint32_t kCreateNew = 0x1000000;      ///< existing file: E_AlreadyExists
+  static constexpr uint32_t kCreateAlways = 0x2000000;   ///< created or emptied
+  static constexpr uint32_t kOpenOrCreate = 0x3000000;   ///< existing read, missing created
+  static constexpr uint32_t kTruncateExisting = 0x4000000;
+  static constexpr uint32_t kCreateFolders = 0x40000;    ///< with the three create modes
+  static constexpr uint32_t kAppend = 0x20000;           ///< the position moves to the end
+  static constexpr uint32_t kShareAsWriter = 0x10000;    ///< read only, yet other writers refused
+
+  /// Not open, no file.
+  CFileStream();
+  /// Over a file that is already open and stays the caller's; open.
+  CFileStream(std::FILE* file, uint32_t flags);
+  /// Constructs and opens; the state tells whether that worked.
+  CFileStream(const CFSPath& path, uint32_t flags);
+  ~CFileStream() override;
+
+  /// Opens by the creation mode and access bits of `flags` (kReadOnly, kWriteOnly), which
+  /// become the stream flags: Ok, E_NotFound, E_AlreadyExists, E_NoAccess (also a file held by
+  /// another stream against the share mode), E_FSNotFile (a folder), E_BadArgument, Failure,
+  /// or the failure of creating the folders. Never throws; detects a byte-order mark.
+  RStatus Open(const CFSPath& path, uint32_t flags);
+  /// Closes an owned file (a borrowed one is flushed and let go); a failure goes to SetError.
+  bool Close();
+  /// The operating-system descriptor of the open file, or -1.
+  int GetOSHandle() const;
+  std::FILE* GetFile() const { return m_file; }
+
+  /// True, through ReportEOF, once a read has met the end of the file.
+  bool IsEOF() override;
+  bool Flush() override;
+  bool Read(uint32_t count, void* buffer, uint32_t& read) override;
+  bool Write(uint32_t count, const void* buffer, uint32_t& written) override;
+  bool SetPos(uint32_t position) override;
+  bool GetPos(uint32_t& position) override;
+  /// Truncates or extends with zero bytes; false (no failed state) when that fails.
+  bool SetLength(uint32_t length) override;
+  /// The size including bytes still in the write buffer.
+  bool GetLength(uint32_t& length) override;
+
+ private:
+  enum class ELastOperation { kNone, kRead, kWrite };
+  bool PrepareFor(ELastOperation operation);
+
+  std::FILE* m_file = nullptr;
+  bool m_ownsFile = true;
+  ELastOperation m_last = ELastOperation::kNone;
+};
+
+/// Opens the path's native text with the C library's shared open in the mode text ("rb",
+/// "r+b", "wb", "w+b"; an "x" behind "w" refuses an existing file), denying other writers, or
+/// nothing when `streamFlags` hold kReadOnly without kShareAsWriter. Ok; E_BadArgument without
+/// native text; E_NotFound, E_NoAccess, E_AlreadyExists or Failure by the system error.
+RStatus OpenCFile(std::FILE*& file, const CFSPath& path, const char* mode, uint32_t streamFlags);
+
+/// The process-wide standard streams (read only; write only; write only), not owning their
+/// files. Made on first use and kept until the process ends.
+CFileStream& GetStandardInput();
+CFileStream& GetStandardOutput();
+CFileStream& GetStandardError();
+
+}  // namespace Ulvo
