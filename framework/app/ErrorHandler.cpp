@@ -115,7 +115,7 @@ void CErrorHandler::GetSourceName(CString& text) const {
   if (m_sources.empty()) return;
   const SSource& source = m_sources.back();
   if (source.isFile) {
-    source.path.GetDisplayText(text, 0, nullptr);
+    if (source.path.GetDisplayText(text, 0, nullptr).Failed()) text.Clear();
   } else {
     text = source.name;
   }
