@@ -9,19 +9,6 @@
 #include "platform/Library.h"
 
 namespace Ulvo {
-namespace {
-
-// The native part of a path text: what follows its "[definition]" prefix.
-const char* NativeText(const char* text) {
-  if (text[0] != '[') return text;
-  for (const char* p = text; *p; ++p) {
-    if (*p == ']') return p + 1;
-  }
-  return text + 1;
-}
-
-}  // namespace
-
 CImportLibrary::CImportLibrary() = default;
 
 CImportLibrary::CImportLibrary(const CFSPath& path) { (void)Load(path); }
@@ -30,7 +17,7 @@ CImportLibrary::CImportLibrary(const char* nativePath) { (void)Load(nativePath);
 
 CImportLibrary::~CImportLibrary() { Free(); }
 
-RStatus CImportLibrary::Load(const CFSPath& path) { return Load(NativeText(path.GetText().GetText())); }
+RStatus CImportLibrary::Load(const CFSPath& path) { return Load(path.GetTextAfterPrefix()); }
 
 RStatus CImportLibrary::Load(const char* nativePath) {
   Free();

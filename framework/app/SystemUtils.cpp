@@ -54,7 +54,7 @@ void* GetProcAddressOf(void* module, const char* name) { return Platform::GetPro
 bool GetProcessImagePath(int processId, CFSPath& path) {
   char native[4096];
   if (!Platform::GetProcessImagePath(processId, native, sizeof native)) return false;
-  path.SetText((CString("[]") + native).GetText());
+  path.AssignNative(native);
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace Ulvo {
 namespace {
 
 TEST(ImportLibraryTest, ALibraryIsLoadedByPathAndItsExportsFound) {
-  CImportLibrary library(CFSPath("[]" ULVO_TEST_PLUGIN));
+  CImportLibrary library(CFSPath(ULVO_TEST_PLUGIN));
   ASSERT_TRUE(library.IsLoaded());
   auto answer = library.GetFunction<int (*)()>("ImportLibraryPluginAnswer");
   ASSERT_NE(answer, nullptr);
@@ -38,7 +38,7 @@ TEST(ImportLibraryTest, SystemLibrariesAreFoundByName) {
 TEST(ImportLibraryTest, AMissingLibraryFailsQuietly) {
   CImportLibrary library("PSApi.dll");
   EXPECT_FALSE(library.IsLoaded());
-  EXPECT_EQ(library.Load(CFSPath("[]/no/such/library.so")), E_NotFound);
+  EXPECT_EQ(library.Load(CFSPath("/no/such/library.so")), E_NotFound);
   EXPECT_EQ(library.Load(""), E_BadArgument);
   EXPECT_EQ(library.GetProcAddress("anything"), nullptr);
 }
