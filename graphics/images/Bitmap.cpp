@@ -3,7 +3,10 @@
 
 #include "graphics/images/Bitmap.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "graphics/internal/PixelFormats.h"
 
@@ -205,10 +208,8 @@ std::vector<uint32_t> CAddressableBitmap::GetUsedKeys(const CRect* rect) {
   CRect r;
   if (!ClipRect(rect, r)) return {};
   CPixelAccess access(*this);
-  const uint8_t* pixels = m_pixels.get();
-  const size_t stride = static_cast<size_t>(m_stride);
   const auto entries = DispatchPixelFormat(m_format, [&](auto f) {
-    return CountColumnRuns(r, [&](int32_t x, int32_t y) { return f.Key(pixels + y * stride, x); });
+    return CountColumnRuns<decltype(f)>(m_pixels.get(), static_cast<size_t>(m_stride), r);
   });
   std::vector<uint32_t> keys;
   keys.reserve(entries.size());
@@ -258,11 +259,23 @@ namespace {
 
 enum class EReader { None, RGBIndex, Byte, Bit };
 
+// The RGB indices of the last row read, for the parts of the next row that repeat it.
+template <class Index>
+struct TLastRow {
+  int32_t x = -1;
+  int32_t y = -1;
+  std::vector<Index> indices;
+};
+
 struct SPixelReader {
   const CAddressableBitmap* bitmap = nullptr;
   const CColorList* list = nullptr;
   EReader kind = EReader::None;
   CColorIndexMap indices;
+  TLastRow<int32_t> last32;
+  TLastRow<uint8_t> last8;
+  TLastRow<int32_t>& Last(int32_t*) { return last32; }
+  TLastRow<uint8_t>& Last(uint8_t*) { return last8; }
 };
 
 SPixelReader& Reader() {
@@ -275,6 +288,8 @@ void SetReader(const CAddressableBitmap& bitmap, const CColorList& list, EReader
   r.bitmap = &bitmap;
   r.list = &list;
   r.kind = kind;
+  r.last32.y = -1;
+  r.last8.y = -1;
   if (kind == EReader::RGBIndex) r.indices.Build(list);
 }
 
@@ -292,51 +307,91 @@ void CMonochromeBitmap::BeginPixelRead(const CColorList& list) {
   SetReader(*this, list, EReader::Bit);
 }
 
-int32_t ReadPixel(int32_t x, int32_t y) {
-  uint8_t index = 0;
-  const SPixelReader& r = Reader();
-  if (r.bitmap == nullptr || x < 0 || y < 0 || x >= r.bitmap->GetWidth() || y >= r.bitmap->GetHeight()) return -1;
-  if (r.kind == EReader::RGBIndex) {
-    const uint8_t* row = r.bitmap->GetPixelMemory() + static_cast<size_t>(y) * r.bitmap->GetStride();
-    return r.indices.Find(SRGBFormat::ColorRef(row, x));
+namespace {
+
+// The length of the run of equal pixels that starts at `p` (at most n): 3-byte pixels repeat with
+// period 3, which eight bytes at a time can test against themselves shifted by one pixel.
+int32_t RunLength(const uint8_t* p, int32_t n) {
+  const uint8_t* end = p + 3 * static_cast<size_t>(n);
+  const uint8_t* q = p + 3;
+  while (q + 8 <= end) {
+    uint64_t a, b;
+    std::memcpy(&a, q, 8);
+    std::memcpy(&b, q - 3, 8);
+    if (a != b) break;
+    q += 8;
   }
-  ReadPixelRow(x, y, 1, &index);
-  return index;
+  while (q < end && *q == *(q - 3)) ++q;
+  return static_cast<int32_t>((q - p) / 3);
 }
 
-void ReadPixelRow(int32_t x, int32_t y, int32_t count, uint8_t* indices) {
-  const SPixelReader& r = Reader();
+// The RGB indices of `n` pixels from x of row y. Where a block of the row equals the block above
+// it and that row was read last, its indices are taken over; elsewhere each run of one colour is
+// looked up once (rendered rows are long runs and repeat the rows above them).
+template <class Index>
+void ReadRGBRow(SPixelReader& r, int32_t x, int32_t y, int32_t n, Index* out) {
+  constexpr int32_t kBlock = 16;
+  TLastRow<Index>& last = r.Last(out);
+  const size_t stride = static_cast<size_t>(r.bitmap->GetStride());
+  const uint8_t* pixels = r.bitmap->GetPixelMemory() + static_cast<size_t>(y) * stride + 3 * static_cast<size_t>(x);
+  const bool repeat = y > 0 && last.y == y - 1 && last.x == x && last.indices.size() == static_cast<size_t>(n);
+  for (int32_t b = 0; b < n; b += kBlock) {
+    const int32_t e = b + kBlock < n ? b + kBlock : n;
+    const size_t offset = 3 * static_cast<size_t>(b);
+    if (repeat && SameBytes(pixels + offset, pixels - stride + offset, 3 * static_cast<size_t>(e - b))) {
+      std::copy(last.indices.begin() + b, last.indices.begin() + e, out + b);
+      continue;
+    }
+    for (int32_t i = b; i < e;) {
+      const int32_t run = RunLength(pixels + 3 * static_cast<size_t>(i), e - i);
+      std::fill(out + i, out + i + run, static_cast<Index>(r.indices.Find(SRGBFormat::ColorRef(pixels, i))));
+      i += run;
+    }
+  }
+  last.indices.assign(out, out + n);
+  last.x = x;
+  last.y = y;
+}
+
+template <class Index>
+void ReadRowInto(int32_t x, int32_t y, int32_t count, Index* indices) {
+  SPixelReader& r = Reader();
   int32_t n = 0;
   if (r.bitmap != nullptr && x >= 0 && y >= 0 && y < r.bitmap->GetHeight() && x < r.bitmap->GetWidth()) {
     n = count < r.bitmap->GetWidth() - x ? count : r.bitmap->GetWidth() - x;
     const uint8_t* row = r.bitmap->GetPixelMemory() + static_cast<size_t>(y) * r.bitmap->GetStride();
     switch (r.kind) {
-      case EReader::RGBIndex: {
-        // Rendered rows are long runs of one colour: look up only where the colour changes.
-        uint32_t last = 0xFFFFFFFF;
-        uint8_t lastIndex = 0;
-        for (int32_t i = 0; i < n; ++i) {
-          const uint32_t c = SRGBFormat::ColorRef(row, x + i);
-          if (c != last) {
-            last = c;
-            lastIndex = static_cast<uint8_t>(r.indices.Find(c));
-          }
-          indices[i] = lastIndex;
-        }
+      case EReader::RGBIndex:
+        ReadRGBRow(r, x, y, n, indices);
         break;
-      }
       case EReader::Byte:
-        for (int32_t i = 0; i < n; ++i) indices[i] = row[x + i];
+        for (int32_t i = 0; i < n; ++i) indices[i] = static_cast<Index>(row[x + i]);
         break;
       case EReader::Bit:
-        for (int32_t i = 0; i < n; ++i) indices[i] = static_cast<uint8_t>(SMonochromeFormat::Value(row, x + i));
+        for (int32_t i = 0; i < n; ++i) indices[i] = static_cast<Index>(SMonochromeFormat::Value(row, x + i));
         break;
       case EReader::None:
         n = 0;
         break;
     }
   }
-  for (int32_t i = n; i < count; ++i) indices[i] = 0xFF;
+  std::fill(indices + n, indices + (count > n ? count : n), static_cast<Index>(-1));
+}
+
+}  // namespace
+
+int32_t ReadPixel(int32_t x, int32_t y) {
+  int32_t index;
+  ReadRowInto(x, y, 1, &index);
+  return index;
+}
+
+void ReadPixelRow(int32_t x, int32_t y, int32_t count, int32_t* indices) {
+  ReadRowInto(x, y, count, indices);
+}
+
+void ReadPixelRow(int32_t x, int32_t y, int32_t count, uint8_t* indices) {
+  ReadRowInto(x, y, count, indices);
 }
 
 }  // namespace Ulvo

@@ -189,7 +189,9 @@ class CMonochromeBitmap : public CColorTableBitmap {
 /// that bitmap (a colour-table index, or -1 for an RGB colour that the list lacks); -1 when no
 /// reader is set or the pixel lies outside the bitmap.
 int32_t ReadPixel(int32_t x, int32_t y);
-/// The same for `count` pixels of row y from x on, each index's low 8 bits into `indices`.
+/// The same for `count` pixels of row y from x on.
+void ReadPixelRow(int32_t x, int32_t y, int32_t count, int32_t* indices);
+/// The same, each value's low 8 bits (a missing colour reads 255).
 void ReadPixelRow(int32_t x, int32_t y, int32_t count, uint8_t* indices);
 
 }  // namespace Ulvo

@@ -8,7 +8,16 @@
 namespace Ulvo::Internal {
 
 void CRunCounter::Count(uint32_t key) {
+  // Runs mostly alternate between a few colours (ink and background): try the last two first.
+  for (int i = 0; i < 2; ++i)
+    if (m_recent[i] < m_entries.size() && m_entries[m_recent[i]].key == key) {
+      ++m_entries[m_recent[i]].count;
+      if (i == 1) std::swap(m_recent[0], m_recent[1]);
+      return;
+    }
   const auto [it, inserted] = m_index.try_emplace(key, m_entries.size());
+  m_recent[1] = m_recent[0];
+  m_recent[0] = it->second;
   if (inserted) m_entries.push_back({key, 1});
   else ++m_entries[it->second].count;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +19,10 @@ struct SMonochromeFormat {
   static uint32_t Value(const uint8_t* row, int32_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
   /// What tells two pixels apart in a used-colour scan.
   static uint32_t Key(const uint8_t* row, int32_t x) { return Value(row, x); }
+  /// The bytes of a row that hold pixels x0 to x1 - 1: equal bytes mean equal pixels.
+  static std::pair<size_t, size_t> ByteSpan(int32_t x0, int32_t x1) {
+    return {static_cast<size_t>(x0 >> 3), static_cast<size_t>(((x1 + 7) >> 3) - (x0 >> 3))};
+  }
   static void SetValue(uint8_t* row, int32_t x, uint32_t v) {
     const uint8_t bit = static_cast<uint8_t>(0x80u >> (x & 7));
     if (v != 0) row[x >> 3] |= bit;
@@ -28,6 +34,9 @@ struct SMonochromeFormat {
 struct SPaletteFormat {
   static uint32_t Value(const uint8_t* row, int32_t x) { return row[x]; }
   static uint32_t Key(const uint8_t* row, int32_t x) { return Value(row, x); }
+  static std::pair<size_t, size_t> ByteSpan(int32_t x0, int32_t x1) {
+    return {static_cast<size_t>(x0), static_cast<size_t>(x1 - x0)};
+  }
   static void SetValue(uint8_t* row, int32_t x, uint32_t v) { row[x] = static_cast<uint8_t>(v); }
 };
 
@@ -35,6 +44,7 @@ struct SPaletteFormat {
 struct SGreyFormat {
   static uint32_t Value(const uint8_t* row, int32_t x) { return 255u - row[x]; }
   static uint32_t Key(const uint8_t* row, int32_t x) { return Value(row, x); }
+  static std::pair<size_t, size_t> ByteSpan(int32_t x0, int32_t x1) { return SPaletteFormat::ByteSpan(x0, x1); }
   static void SetValue(uint8_t* row, int32_t x, uint32_t v) { row[x] = static_cast<uint8_t>(v); }
 };
 
@@ -48,6 +58,9 @@ struct SRGBFormat {
     return static_cast<uint32_t>(p[2]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[0]) << 16;
   }
   static uint32_t Key(const uint8_t* row, int32_t x) { return ColorRef(row, x); }
+  static std::pair<size_t, size_t> ByteSpan(int32_t x0, int32_t x1) {
+    return {3 * static_cast<size_t>(x0), 3 * static_cast<size_t>(x1 - x0)};
+  }
 };
 
 /// Calls fn with the policy object of the format.
@@ -62,8 +75,8 @@ decltype(auto) DispatchPixelFormat(EPixelFormat format, Fn&& fn) {
   return fn(SRGBFormat{});
 }
 
-/// Counts the runs of each pixel key in a scan: a key counts when it differs from the previous
-/// pixel's. Entries() lists the keys by count, highest first (ties in order of first appearance).
+/// Counts runs per pixel key. Entries() lists the keys by count, highest first (ties in order of
+/// first count).
 class CRunCounter {
  public:
   struct SEntry {
@@ -71,21 +84,14 @@ class CRunCounter {
     int64_t count;
   };
 
-  void Add(uint32_t key) {
-    if (m_havePrevious && key == m_previous) return;
-    m_havePrevious = true;
-    m_previous = key;
-    Count(key);
-  }
+  /// Counts one run of `key`.
+  void Count(uint32_t key);
   std::vector<SEntry> Entries() const;
 
  private:
-  void Count(uint32_t key);
-
-  bool m_havePrevious = false;
-  uint32_t m_previous = 0;
   std::vector<SEntry> m_entries;
   std::unordered_map<uint32_t, size_t> m_index;
+  size_t m_recent[2] = {SIZE_MAX, SIZE_MAX};
 };
 
 /// Index of each COLORREF in a colour list (the first of equal colours), for the pixel reader.
@@ -100,6 +106,19 @@ class CColorIndexMap {
   std::vector<int32_t> m_values;
   uint32_t m_mask = 0;
 };
+
+/// Whether n bytes at a and b are equal; inline, as the blocks compared are short.
+inline bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n)
+    if (*a++ != *b++) return false;
+  return true;
+}
 
 enum class EEdge { Top, Bottom, Left, Right };
 
@@ -138,13 +157,33 @@ bool FindContentBounds(CRect& r, Differs&& differs) {
   return true;
 }
 
-/// The runs of each pixel key of `r`, scanned column by column from the left and each column from
-/// the top; `key(x, y)` gives the key of a pixel.
-template <class Key>
-std::vector<CRunCounter::SEntry> CountColumnRuns(const CRect& r, Key&& key) {
+/// The runs of each pixel key of `r` in the column-by-column scan (left to right, each column
+/// from the top). A pixel starts a run when it differs from the pixel before it in that scan: the
+/// one above it, or for the top row the bottom pixel of the column to its left. So the rows can
+/// be walked in memory order, and a block of pixels equal to the block above is skipped whole.
+template <class Format>
+std::vector<CRunCounter::SEntry> CountColumnRuns(const uint8_t* pixels, size_t stride, const CRect& r) {
+  constexpr int32_t kBlock = 16;
   CRunCounter runs;
-  for (int32_t x = r.left; x < r.right; ++x)
-    for (int32_t y = r.top; y < r.bottom; ++y) runs.Add(key(x, y));
+  const uint8_t* top = pixels + static_cast<size_t>(r.top) * stride;
+  const uint8_t* bottom = pixels + static_cast<size_t>(r.bottom - 1) * stride;
+  for (int32_t x = r.left; x < r.right; ++x) {
+    const uint32_t k = Format::Key(top, x);
+    if (x == r.left || k != Format::Key(bottom, x - 1)) runs.Count(k);
+  }
+  for (int32_t y = r.top + 1; y < r.bottom; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+    const uint8_t* above = row - stride;
+    for (int32_t x0 = r.left; x0 < r.right; x0 += kBlock) {
+      const int32_t x1 = x0 + kBlock < r.right ? x0 + kBlock : r.right;
+      const auto [offset, size] = Format::ByteSpan(x0, x1);
+      if (SameBytes(row + offset, above + offset, size)) continue;
+      for (int32_t x = x0; x < x1; ++x) {
+        const uint32_t k = Format::Key(row, x);
+        if (k != Format::Key(above, x)) runs.Count(k);
+      }
+    }
+  }
   return runs.Entries();
 }
 

@@ -207,9 +207,32 @@ TEST(BitmapTest, ThePixelReaderAnswersTableIndices) {
   EXPECT_EQ(Ulvo::ReadPixel(1, 0), 0);
   EXPECT_EQ(Ulvo::ReadPixel(2, 1), -1);
   EXPECT_EQ(Ulvo::ReadPixel(3, 0), -1);
-  uint8_t row[5];
+  int32_t row[5];
   Ulvo::ReadPixelRow(0, 1, 5, row);
-  EXPECT_EQ(std::vector<uint8_t>(row, row + 5), (std::vector<uint8_t>{1, 1, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(std::vector<int32_t>(row, row + 5), (std::vector<int32_t>{1, 1, -1, -1, -1}));
+
+  // Rows that repeat the row above are read as well as any other, in any order.
+  CRGBBitmap tall(40, 6);
+  Fill(tall, kRed);
+  tall.SetPixelColor(39, 3, kBlue);
+  const CColorList two = {kRed, kBlue};
+  for (CRGBBitmap* b : {&tall, &rgb, &tall, &tall}) {
+    b->BeginPixelRead(b == &tall ? two : table);
+    std::vector<int32_t> line(40);
+    for (int32_t y : {0, 1, 2, 3, 4, 5, 3, 4, 0}) {
+      if (y >= b->GetHeight()) continue;
+      Ulvo::ReadPixelRow(0, y, 40, line.data());
+      for (int32_t x = 0; x < 40; ++x) {
+        int32_t expected = -1;
+        if (x < b->GetWidth()) {
+          CRGBColor c;
+          b->GetPixelColor(x, y, c);
+          expected = Ulvo::FindColor(b == &tall ? two : table, c);
+        }
+        ASSERT_EQ(line[static_cast<size_t>(x)], expected) << x << "," << y;
+      }
+    }
+  }
 
   CMonochromeBitmap mono(10, 1);
   mono.SetPixelValue(9, 0, 1);

@@ -1,0 +1,39 @@
+// graphics/images/Deflate.h: the one door to zlib: a deflate compressor producing one zlib
+// stream (RFC 1950) piece by piece, and the CRC-32 of the PNG standard.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/app/Status.h"
+
+namespace Ulvo {
+
+/// The zlib level that libraries default to (6).
+inline constexpr int kDefaultDeflateLevel = -1;
+
+class CDeflater {
+ public:
+  CDeflater();
+  ~CDeflater();
+  CDeflater(const CDeflater&) = delete;
+  CDeflater& operator=(const CDeflater&) = delete;
+
+  /// Starts a zlib stream at `level` (0-9, or kDefaultDeflateLevel); E_Alloc when zlib cannot.
+  RStatus Begin(int level);
+  /// Compresses `size` bytes and appends all output they produce to `out`. With `flush` the
+  /// output is complete up to here (a sync flush), so that it can end a chunk; with `finish` the
+  /// stream ends. Failure is E_BadData (zlib refused) or E_Alloc.
+  RStatus Compress(const uint8_t* data, size_t size, bool flush, bool finish, std::vector<uint8_t>& out);
+
+ private:
+  struct SState;
+  std::unique_ptr<SState> m_state;
+};
+
+/// The running CRC-32 of the PNG standard (start with 0).
+uint32_t UpdateCrc32(uint32_t crc, const uint8_t* data, size_t size);
+
+}  // namespace Ulvo

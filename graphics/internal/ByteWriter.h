@@ -1,0 +1,43 @@
+// graphics/internal/ByteWriter.h: a growing byte buffer with the 8-, 16- and 32-bit writes of the
+// image file formats; the writers build a whole file in one and hand it to the stream at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace Ulvo::Internal {
+
+class CByteWriter {
+ public:
+  void Byte(uint32_t v) { m_bytes.push_back(static_cast<uint8_t>(v)); }
+  void WordLE(uint32_t v) {
+    Byte(v);
+    Byte(v >> 8);
+  }
+  void DWordBE(uint32_t v) {
+    Byte(v >> 24);
+    Byte(v >> 16);
+    Byte(v >> 8);
+    Byte(v);
+  }
+  void Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+  }
+  void Text(const char* text) { Bytes(text, std::strlen(text)); }
+  /// Overwrites 4 bytes at `offset`, high byte first.
+  void PatchDWordBE(size_t offset, uint32_t v) {
+    for (int i = 0; i < 4; ++i) m_bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  }
+
+  size_t Size() const { return m_bytes.size(); }
+  std::vector<uint8_t>& Data() { return m_bytes; }
+  const std::vector<uint8_t>& Data() const { return m_bytes; }
+
+ private:
+  std::vector<uint8_t> m_bytes;
+};
+
+}  // namespace Ulvo::Internal
