@@ -4,19 +4,18 @@
 // 24-bit bitmap (libpng after the same colour table and indexing); libpng is also timed on rows
 // already indexed and packed, which is its compression alone.
 
-#include <png.h>
-#include <zlib.h>
+#include "graphics/images/Bitmap.h"
+#include "graphics/images/ColorTable.h"
+#include "graphics/images/PNGWriter.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <png.h>
 #include <vector>
-
-#include "graphics/images/Bitmap.h"
-#include "graphics/images/ColorTable.h"
-#include "graphics/images/PNGWriter.h"
+#include <zlib.h>
 
 namespace {
 

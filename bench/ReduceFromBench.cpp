@@ -1,11 +1,11 @@
 // bench/ReduceFromBench.cpp: times CRGBBitmap::ReduceFrom on a 4000 x 1000 24-bit drawing
 // reduced by four (the renderer's antialiasing step) and prints source megapixels per second.
 
+#include "graphics/images/Bitmap.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-
-#include "graphics/images/Bitmap.h"
 
 int main() {
   constexpr int32_t kWidth = 4000, kHeight = 1000, kFactor = 4, kRounds = 50;

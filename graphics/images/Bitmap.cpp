@@ -3,12 +3,12 @@
 
 #include "graphics/images/Bitmap.h"
 
+#include "graphics/internal/PixelFormats.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "graphics/internal/PixelFormats.h"
 
 namespace Ulvo {
 

@@ -6,14 +6,16 @@
 // writers a module-wide pixel reader.
 #pragma once
 
+#include "graphics/canvas/Geometry.h"
+#include "graphics/images/ColorList.h"
+
+#include "framework/app/Status.h"
+
+#include "platform/GdiTypes.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "framework/app/Status.h"
-#include "graphics/canvas/Geometry.h"
-#include "graphics/images/ColorList.h"
-#include "platform/GdiTypes.h"
 
 namespace Ulvo {
 

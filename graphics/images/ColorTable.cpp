@@ -3,10 +3,16 @@
 
 #include "graphics/images/ColorTable.h"
 
+#include "graphics/internal/ByteWriter.h"
+
+#include "framework/text/Stream.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace Ulvo {
+
+using Internal::WriteWhole;
 
 int32_t BuildColorTable(CAddressableBitmap& bitmap, bool transparent, const CRect* region, const CColor* transparentColour,
                         CRect& regionOut, CColorList& table) {
@@ -46,6 +52,12 @@ void AppendPalette(const CColorList& table, std::vector<uint8_t>& out) {
       out.insert(out.end(), {0, 0, 0});
     }
   }
+}
+
+bool WritePalette(const CColorList& table, CStream& stream) {
+  std::vector<uint8_t> bytes;
+  AppendPalette(table, bytes);
+  return WriteWhole(stream, bytes);
 }
 
 namespace {

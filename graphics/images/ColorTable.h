@@ -4,15 +4,18 @@
 // palette index row by row. Also a 256-bin grey histogram from which a grey palette is made.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "framework/app/Status.h"
 #include "graphics/canvas/Geometry.h"
 #include "graphics/images/Bitmap.h"
 #include "graphics/images/ColorList.h"
 
+#include "framework/app/Status.h"
+
+#include <cstdint>
+#include <vector>
+
 namespace Ulvo {
+
+class CStream;
 
 /// Fills `table` with the used colours of the region (the given rectangle, or the whole bitmap)
 /// and copies the region to `regionOut`. With `transparent` set, the transparent colour (the
@@ -30,6 +33,8 @@ int GetLZWCodeSize(const CColorList& table);
 /// Appends red, green, blue of each palette entry, zeros past the end of the table: 3 x palette
 /// size bytes.
 void AppendPalette(const CColorList& table, std::vector<uint8_t>& out);
+/// The same bytes into a stream; false when the write fails.
+bool WritePalette(const CColorList& table, CStream& stream);
 
 /// A region of a bitmap seen as palette indices. Prepare builds the colour table; a table larger
 /// than `maxColours` is cut to the colours that start the most runs and every other colour is

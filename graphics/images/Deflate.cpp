@@ -2,9 +2,8 @@
 
 #include "graphics/images/Deflate.h"
 
-#include <zlib.h>
-
 #include <climits>
+#include <zlib.h>
 
 namespace Ulvo {
 

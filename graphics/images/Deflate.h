@@ -2,12 +2,12 @@
 // stream (RFC 1950) piece by piece, and the CRC-32 of the PNG standard.
 #pragma once
 
+#include "framework/app/Status.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "framework/app/Status.h"
 
 namespace Ulvo {
 

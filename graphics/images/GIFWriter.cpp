@@ -3,13 +3,13 @@
 
 #include "graphics/images/GIFWriter.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
 #include "graphics/images/Bitmap.h"
 #include "graphics/images/ColorTable.h"
 #include "graphics/internal/ByteWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace Ulvo {
 
@@ -195,6 +195,13 @@ RStatus EncodeGIF(CAddressableBitmap& bitmap, std::vector<uint8_t>& out, bool tr
   file.Byte(0x3B);
   out.swap(file.Data());
   return Ok;
+}
+
+bool WriteGIF(CAddressableBitmap& bitmap, CStream& stream, bool transparent, const CRect* region,
+              const CColor* transparentColour, int recordCount, const CImageMetadataRecord* records) {
+  std::vector<uint8_t> file;
+  if (EncodeGIF(bitmap, file, transparent, region, transparentColour, recordCount, records).Failed()) return false;
+  return Internal::WriteWhole(stream, file);
 }
 
 }  // namespace Ulvo

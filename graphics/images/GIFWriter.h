@@ -4,23 +4,30 @@
 // extensions after the image.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "framework/app/Status.h"
 #include "graphics/canvas/Geometry.h"
 #include "graphics/images/ImageMetadata.h"
+
+#include "framework/app/Status.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Ulvo {
 
 class CAddressableBitmap;
 class CColor;
+class CStream;
 
 /// Encodes the region (the whole bitmap when null) into `out` (replacing its contents); the
 /// arguments are those of EncodePNG. E_BadArgument for a region without pixels, E_TooMuchData
 /// for one wider or higher than 65535 pixels; `out` is then empty.
 RStatus EncodeGIF(CAddressableBitmap& bitmap, std::vector<uint8_t>& out, bool transparent, const CRect* region,
                   const CColor* transparentColour, int recordCount, const CImageMetadataRecord* records);
+
+/// EncodeGIF into the stream, written at once. False when the image cannot be encoded (nothing
+/// is written) or the stream's write fails.
+bool WriteGIF(CAddressableBitmap& bitmap, CStream& stream, bool transparent, const CRect* region,
+              const CColor* transparentColour, int recordCount, const CImageMetadataRecord* records);
 
 /// The LZW codes of one image, packed least significant bit first into sub-blocks of at most 255
 /// bytes, each after its length byte (without the code-size byte and the block terminator).

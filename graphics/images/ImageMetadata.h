@@ -3,10 +3,10 @@
 // extensions.
 #pragma once
 
+#include "framework/text/String.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "framework/text/String.h"
 
 namespace Ulvo {
 

@@ -4,14 +4,16 @@
 
 #include "graphics/images/PNGWriter.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-
 #include "graphics/images/Bitmap.h"
 #include "graphics/images/ColorTable.h"
 #include "graphics/images/Deflate.h"
 #include "graphics/internal/ByteWriter.h"
+
+#include "framework/text/Stream.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace Ulvo {
 
@@ -276,6 +278,14 @@ RStatus EncodePNG(CAddressableBitmap& bitmap, std::vector<uint8_t>& out, bool tr
   chunks.End();
   out.swap(file.Data());
   return Ok;
+}
+
+bool WritePNG(CAddressableBitmap& bitmap, CStream& stream, bool transparent, const CRect* region,
+              const CColor* transparentColour, int recordCount, const CImageMetadataRecord* records) {
+  stream.SetLittleEndian(false);
+  std::vector<uint8_t> file;
+  if (EncodePNG(bitmap, file, transparent, region, transparentColour, recordCount, records).Failed()) return false;
+  return Internal::WriteWhole(stream, file);
 }
 
 }  // namespace Ulvo

@@ -3,17 +3,19 @@
 // transparency, the pHYs chunk at 96 dots per inch and the metadata records as text chunks.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "framework/app/Status.h"
 #include "graphics/canvas/Geometry.h"
 #include "graphics/images/ImageMetadata.h"
+
+#include "framework/app/Status.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Ulvo {
 
 class CAddressableBitmap;
 class CColor;
+class CStream;
 
 /// Encodes the region (the whole bitmap when null) into `out` (replacing its contents). With
 /// `transparent`, the transparent colour (the given one, else the region's top-left pixel) gets
@@ -21,5 +23,10 @@ class CColor;
 /// fails; `out` is then empty.
 RStatus EncodePNG(CAddressableBitmap& bitmap, std::vector<uint8_t>& out, bool transparent, const CRect* region,
                   const CColor* transparentColour, int recordCount, const CImageMetadataRecord* records);
+
+/// EncodePNG into the stream, written at once; the stream is left in high-byte-first order.
+/// False when the image cannot be encoded (nothing is written) or the stream's write fails.
+bool WritePNG(CAddressableBitmap& bitmap, CStream& stream, bool transparent, const CRect* region,
+              const CColor* transparentColour, int recordCount, const CImageMetadataRecord* records);
 
 }  // namespace Ulvo

@@ -1,6 +1,9 @@
 // graphics/internal/ByteWriter.h: a growing byte buffer with the 8-, 16- and 32-bit writes of the
-// image file formats; the writers build a whole file in one and hand it to the stream at once.
+// image file formats; the writers build a whole file in one and hand it to the stream at once, so
+// that a file that cannot be made writes nothing.
 #pragma once
+
+#include "framework/text/Stream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +11,14 @@
 #include <vector>
 
 namespace Ulvo::Internal {
+
+/// Writes all the bytes with one stream write; false unless every byte went out.
+inline bool WriteWhole(CStream& stream, const std::vector<uint8_t>& bytes) {
+  if (bytes.size() > UINT32_MAX) return false;
+  uint32_t written = 0;
+  const auto size = static_cast<uint32_t>(bytes.size());
+  return stream.WriteBytes(size, bytes.data(), written) && written == size && !stream.IsFailed();
+}
 
 class CByteWriter {
  public:

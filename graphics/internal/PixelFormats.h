@@ -3,14 +3,14 @@
 // the edge trims of the content-bounds search over any "pixel differs" test.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
-#include <utility>
-#include <unordered_map>
-#include <vector>
-
 #include "graphics/canvas/Geometry.h"
 #include "graphics/images/Bitmap.h"
+
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Ulvo::Internal {
 

@@ -4,8 +4,8 @@
 
 #include "graphics/images/Bitmap.h"
 
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "graphics/images/ColorTable.h"
 
-#include <gtest/gtest.h>
-
 #include "ImageTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -79,6 +79,10 @@ TEST(ColorTableTest, APaletteIsPaddedWithBlack) {
   std::vector<uint8_t> bytes;
   Ulvo::AppendPalette(table, bytes);
   EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0}));
+  ImageTestSupport::CFullStream stream(100), full(11);
+  EXPECT_TRUE(Ulvo::WritePalette(table, stream));
+  EXPECT_EQ(stream.bytes, bytes);
+  EXPECT_FALSE(Ulvo::WritePalette(table, full));
 }
 
 TEST(ColorTableTest, LargeTablesAreReducedToTheNearestKeptColour) {

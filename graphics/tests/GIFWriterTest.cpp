@@ -4,11 +4,13 @@
 
 #include "graphics/images/GIFWriter.h"
 
-#include <cstring>
-#include <gtest/gtest.h>
-
 #include "ImageTestSupport.h"
 #include "graphics/images/Bitmap.h"
+
+#include "framework/text/MemStream.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -142,6 +144,18 @@ TEST(GIFWriterTest, MoreThan256ColoursAreReducedToTheNearestKeptColour) {
   const auto expected = ImageTestSupport::ExpectedPixels(b, b.GetBounds(), -1);
   for (size_t i = 0; i < expected.size(); ++i) exact += expected[i] == decoded.argb[i];
   EXPECT_GT(exact, expected.size() * 256 / 300 - 100);
+}
+
+TEST(GIFWriterTest, WriteGIFPutsTheFileIntoTheStreamOrFails) {
+  CRGBBitmap b(30, 7);
+  ImageTestSupport::FillWithColours(b, 4);
+  Ulvo::CMemStream stream;
+  ASSERT_TRUE(Ulvo::WriteGIF(b, stream, false, nullptr, nullptr, 0, nullptr));
+  uint32_t length = 0;
+  ASSERT_TRUE(stream.GetLength(length));
+  EXPECT_EQ(std::vector<uint8_t>(stream.GetData(), stream.GetData() + length), Encode(b, false));
+  ImageTestSupport::CFullStream full(20);
+  EXPECT_FALSE(Ulvo::WriteGIF(b, full, false, nullptr, nullptr, 0, nullptr));
 }
 
 TEST(GIFWriterTest, ImagesTooLargeOrWithoutPixelsAreFailures) {

@@ -2,14 +2,13 @@
 
 #include "ImageTestSupport.h"
 
-#include <gif_lib.h>
-#include <png.h>
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <gif_lib.h>
+#include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace ImageTestSupport {
 
@@ -186,6 +185,13 @@ SGIF DecodeGIF(const std::vector<uint8_t>& file) {
   }
   DGifCloseFile(gif, &error);
   return result;
+}
+
+bool CFullStream::Write(uint32_t count, const void* buffer, uint32_t& written) {
+  written = count < m_room - bytes.size() ? count : static_cast<uint32_t>(m_room - bytes.size());
+  bytes.insert(bytes.end(), static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + written);
+  if (written == count) return true;
+  return SetError(Ulvo::E_DiskFull);
 }
 
 bool CheckWithPngcheck(const std::vector<uint8_t>& file, std::string& output) {

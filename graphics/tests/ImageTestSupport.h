@@ -3,11 +3,13 @@
 // pngcheck's verdict.
 #pragma once
 
+#include "graphics/images/Bitmap.h"
+
+#include "framework/text/Stream.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "graphics/images/Bitmap.h"
 
 namespace ImageTestSupport {
 
@@ -61,6 +63,17 @@ struct SGIF {
 };
 
 SGIF DecodeGIF(const std::vector<uint8_t>& file);
+
+/// A stream that takes `room` bytes and then fails every write, as a full disk would.
+class CFullStream : public Ulvo::CStream {
+ public:
+  explicit CFullStream(uint32_t room) : m_room(room) {}
+  bool Write(uint32_t count, const void* buffer, uint32_t& written) override;
+  std::vector<uint8_t> bytes;
+
+ private:
+  uint32_t m_room;
+};
 
 /// pngcheck's output for the file and whether it found no error; "skipped" when pngcheck is
 /// not installed.

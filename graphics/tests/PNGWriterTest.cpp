@@ -3,13 +3,14 @@
 
 #include "graphics/images/PNGWriter.h"
 
-#include <zlib.h>
+#include "ImageTestSupport.h"
+#include "graphics/images/Bitmap.h"
+
+#include "framework/text/MemStream.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
-
-#include "ImageTestSupport.h"
-#include "graphics/images/Bitmap.h"
+#include <zlib.h>
 
 namespace {
 
@@ -224,6 +225,28 @@ TEST(PNGWriterTest, ColourTableBitmapsAreWrittenInTheirColours) {
   const auto decoded = ImageTestSupport::DecodePNG(Encode(mono, false));
   ASSERT_EQ(decoded.error, "");
   EXPECT_EQ(ImageTestSupport::FirstDifference(ImageTestSupport::ExpectedPixels(mono, mono.GetBounds(), -1), decoded.argb), -1);
+}
+
+TEST(PNGWriterTest, WritePNGPutsTheFileIntoTheStream) {
+  CRGBBitmap b(30, 7);
+  ImageTestSupport::FillWithColours(b, 4);
+  Ulvo::CMemStream stream;
+  ASSERT_TRUE(Ulvo::WritePNG(b, stream, true, nullptr, nullptr, 0, nullptr));
+  uint32_t length = 0;
+  ASSERT_TRUE(stream.GetLength(length));
+  EXPECT_EQ(std::vector<uint8_t>(stream.GetData(), stream.GetData() + length), Encode(b, true));
+  EXPECT_TRUE(stream.HasFlag(Ulvo::CStream::kBigEndian));
+}
+
+TEST(PNGWriterTest, AStreamThatFailsMakesTheWriteFail) {
+  CRGBBitmap b(30, 7);
+  ImageTestSupport::FillWithColours(b, 4);
+  ImageTestSupport::CFullStream full(100);
+  EXPECT_FALSE(Ulvo::WritePNG(b, full, false, nullptr, nullptr, 0, nullptr));
+  ImageTestSupport::CFullStream roomy(100000);
+  EXPECT_TRUE(Ulvo::WritePNG(b, roomy, false, nullptr, nullptr, 0, nullptr));
+  const CRect empty(0, 0, 0, 5);
+  EXPECT_FALSE(Ulvo::WritePNG(b, roomy, false, &empty, nullptr, 0, nullptr));
 }
 
 TEST(PNGWriterTest, AnImageWithoutPixelsIsAFailure) {
