@@ -127,6 +127,10 @@ class CWString : public TStringBuffer<char16_t> {
   /// with two blanks before an item that would pass column 80.
   void AppendListItem(const char16_t* format, va_list args);
   void AppendListItemFormat(const char16_t* format, ...);
+
+  /// Appends to `destination` each code unit of `source` replaced by its one-level decomposition
+  /// (base, then the mark when there is one), or the unit itself (CombiningMarks.cpp).
+  static void Decompose(const CWString& source, CWString& destination);
 };
 
 // Comparisons by content (a string converts to a pointer, so these must be spelled out).
