@@ -20,6 +20,7 @@
 namespace Ulvo {
 
 class CEncodingErrorContext;
+class CStream;
 
 class CEncoding {
  public:
@@ -101,6 +102,8 @@ class CFontEncoding : public CEncoding {
   /// Reads one mapping line of a font-encoding file into the tables, reporting through the
   /// context; false (after the report) when the line is wrong. The default reads nothing.
   virtual bool ParseMapLine(char* line, CEncodingErrorContext& context);
+  /// Reads the mapping lines of a font-encoding file up to its end; false after a report.
+  bool ReadMapLines(CStream& stream, CEncodingErrorContext& context);
 
  protected:
   using CEncoding::CEncoding;
@@ -122,6 +125,7 @@ class CByteEncoding : public CFontEncoding {
   bool HasWideCodes() const override;
   uint16_t NthCode(int32_t n) const override;
   uint16_t GetMaxCode() const override;
+  bool ParseMapLine(char* line, CEncodingErrorContext& context) override;
 
   uint16_t GetFirstCode() const { return m_firstCode; }
   uint16_t GetLastCode() const { return m_lastCode; }
@@ -157,6 +161,7 @@ class CWordEncoding : public CFontEncoding {
   uint16_t NthCode(int32_t n) const override;
   /// The code of the last pair; 0 when there is none.
   uint16_t GetMaxCode() const override;
+  bool ParseMapLine(char* line, CEncodingErrorContext& context) override;
 
   /// Appends a pair; the caller keeps the codes ascending.
   void AppendPair(uint16_t code, char16_t character) { m_byCode.push_back({code, character}); }

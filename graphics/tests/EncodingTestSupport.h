@@ -2,6 +2,10 @@
 #pragma once
 
 #include "graphics/fonts/Encoding.h"
+#include "framework/app/ErrorHandler.h"
+
+#include <string>
+#include <vector>
 
 namespace Ulvo::Testing {
 
@@ -16,6 +20,28 @@ class CUnregister {
 
  private:
   const CEncoding* m_encoding;
+};
+
+/// Keeps every report as the handler formats it, and the heading under which it came.
+class CRecordingHandler : public CErrorHandler {
+ public:
+  bool DoReport(const char* text, uint32_t flags, bool defaultAnswer, int32_t) override {
+    CString out;
+    FormatMessage(text, flags, out);
+    reports.push_back(out.GetText());
+    CString heading;
+    GetContextText(heading);
+    headings.push_back(heading.GetText());
+    return defaultAnswer;
+  }
+  std::string Joined() const {
+    std::string all;
+    for (const std::string& r : reports) all += r + "\n";
+    return all;
+  }
+
+  std::vector<std::string> reports;
+  std::vector<std::string> headings;
 };
 
 }  // namespace Ulvo::Testing

@@ -1,0 +1,177 @@
+// graphics/fonts/EncodingFile.cpp: reading font-encoding files into byte and word encodings.
+
+#include "graphics/fonts/EncodingFile.h"
+
+#include "graphics/fonts/Encoding.h"
+#include "graphics/fonts/FontErrorContext.h"
+#include "framework/text/FileStream.h"
+#include "framework/text/Stream.h"
+
+#include <cstring>
+
+namespace Ulvo {
+
+namespace {
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// The next token of a line, terminated in place; null when the line has no more.
+char* NextToken(char*& p) {
+  while (*p && IsSeparator(*p)) ++p;
+  if (!*p) return nullptr;
+  char* token = p;
+  while (*p && !IsSeparator(*p)) ++p;
+  if (*p) *p++ = '\0';
+  return token;
+}
+
+// A hexadecimal number as the files write it: optional sign, optional "0x", then digits up to
+// the first other character; no digits read as 0. The low 32 bits are kept, and whether the
+// number lies outside 0-0xFFFFFFFF.
+struct SHexValue {
+  uint32_t low = 0;
+  bool negative = false;
+  bool huge = false;
+
+  bool InRange(uint32_t first, uint32_t last) const {
+    if (huge) return false;
+    if (negative) return low == 0 && first == 0;
+    return low >= first && low <= last;
+  }
+};
+
+SHexValue ReadHex(const char* token) {
+  SHexValue v;
+  const char* p = token;
+  if (*p == '+' || *p == '-') v.negative = *p++ == '-';
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
+  for (;; ++p) {
+    int digit = *p >= '0' && *p <= '9' ? *p - '0' : *p >= 'a' && *p <= 'f' ? *p - 'a' + 10 : *p >= 'A' && *p <= 'F' ? *p - 'A' + 10 : -1;
+    if (digit < 0) break;
+    if (v.low >> 28) v.huge = true;
+    v.low = (v.low << 4) | static_cast<uint32_t>(digit);
+  }
+  return v;
+}
+
+uint16_t Low16(const SHexValue& v) {
+  uint32_t bits = v.negative ? 0u - v.low : v.low;
+  return static_cast<uint16_t>(bits & 0xFFFF);
+}
+
+// The line with its leading white space skipped; null for a blank or comment line.
+char* MappingText(char* line) {
+  while (*line == ' ' || *line == '\t' || *line == '\v' || *line == '\f' || *line == '\r' || *line == '\n') ++line;
+  return *line == '\0' || *line == '#' ? nullptr : line;
+}
+
+}  // namespace
+
+bool ReadFontEncodingHeader(const char* expectedName, CStream& stream, bool& isByte, CEncodingErrorContext& context) {
+  char line[kEncodingLineLength + 1];
+  int count = 0;
+  if (!stream.ReadUntil(line, '\n', kEncodingLineLength, count)) {
+    context.Report(kMsgCannotRead, kReportAtLine);
+    return false;
+  }
+  char* p = line;
+  const char* magic = NextToken(p);
+  if (!magic) return context.Report(kMsgSyntaxError, kReportAtLine), false;
+  if (std::strcmp(magic, "FontEncoding") != 0) return context.Report(kMsgExpectedFontEncoding, kReportAtLine), false;
+  const char* version = NextToken(p);
+  if (!version) return context.Report(kMsgSyntaxError, kReportAtLine), false;
+  if (std::strcmp(version, "1.0") != 0) return context.Report(kMsgExpectedVersion, kReportAtLine), false;
+  const char* kind = NextToken(p);
+  if (!kind) return context.Report(kMsgSyntaxError, kReportAtLine), false;
+  if (std::strcmp(kind, "Byte") == 0) {
+    isByte = true;
+  } else if (std::strcmp(kind, "Word") == 0) {
+    isByte = false;
+  } else {
+    return context.Report(kMsgExpectedByteOrWord, kReportAtLine), false;
+  }
+  const char* name = NextToken(p);
+  if (!name) return context.Report(kMsgSyntaxError, kReportAtLine), false;
+  if (std::strcmp(name, expectedName) != 0) return context.ReportWrongName(expectedName, name), false;
+  return true;
+}
+
+bool CFontEncoding::ReadMapLines(CStream& stream, CEncodingErrorContext& context) {
+  char line[kEncodingLineLength + 1];
+  while (!stream.IsEOF()) {
+    int count = 0;
+    // A last line without a line end is still a line; nothing at all means the end, also on
+    // streams that cannot tell their end beforehand.
+    if (!stream.ReadUntil(line, '\n', kEncodingLineLength, count) && count == 0 && !stream.IsFailed()) break;
+    context.NextLine();
+    if (stream.IsFailed()) {
+      context.Report(kMsgCannotRead, kReportAtLine);
+      return false;
+    }
+    char* text = MappingText(line);
+    if (text && !ParseMapLine(text, context)) return false;
+  }
+  return true;
+}
+
+bool CByteEncoding::ParseMapLine(char* line, CEncodingErrorContext& context) {
+  char* p = line;
+  const char* codeToken = NextToken(p);
+  if (!codeToken) return context.Report(kMsgSyntaxError, kReportAtLine), false;
+  SHexValue code = ReadHex(codeToken);
+  if (!code.InRange(0x01, 0xFF)) return context.Report(kMsgByteCodeRange, kReportAtLine), false;
+  const char* charToken = NextToken(p);
+  if (!charToken) return context.Report(kMsgSyntaxError, kReportAtLine), false;
+  SHexValue character = ReadHex(charToken);
+  if (!character.InRange(0x20, 0xFFFF)) return context.Report(kMsgCharacterRange, kReportAtLine), false;
+  if (code.low <= GetLastCode()) return context.Report(kMsgOutOfOrder, kReportAtLine), false;
+  StoreMapping(static_cast<uint8_t>(code.low), static_cast<char16_t>(character.low));
+  return true;
+}
+
+bool CWordEncoding::ParseMapLine(char* line, CEncodingErrorContext& context) {
+  char* p = line;
+  const char* codeToken = NextToken(p);
+  if (!codeToken) return context.Report(kMsgSyntaxError, kReportAtLine), false;
+  uint16_t code = Low16(ReadHex(codeToken));
+  const char* charToken = NextToken(p);
+  if (!charToken) return context.Report(kMsgSyntaxError, kReportAtLine), false;
+  SHexValue character = ReadHex(charToken);
+  if (!character.InRange(0x20, 0xFFFF)) return context.Report(kMsgCharacterRange, kReportAtLine), false;
+  if (GetPairCount() > 0 && code <= GetLastPairCode()) return context.Report(kMsgOutOfOrder, kReportAtLine), false;
+  AppendPair(code, static_cast<char16_t>(character.low));
+  return true;
+}
+
+CFontEncoding* ReadEncodingBody(const char* name, bool isByte, CStream& stream, CEncodingErrorContext& context) {
+  if (isByte) {
+    auto* encoding = new CByteEncoding(name);
+    if (!encoding->ReadMapLines(stream, context)) {
+      GetEncodingList().Remove(encoding);
+      return nullptr;
+    }
+    encoding->CountCharacters();
+    return encoding;
+  }
+  auto* encoding = new CWordEncoding(name);
+  if (!encoding->ReadMapLines(stream, context)) {
+    GetEncodingList().Remove(encoding);
+    return nullptr;
+  }
+  encoding->FinishPairs();
+  return encoding;
+}
+
+RStatus LoadEncodingFile(const char* name, const CFSPath& path, CFontInfoErrorContext& infoContext) {
+  CEncodingErrorContext context(infoContext, path);
+  CFileStream stream;
+  if (stream.Open(path, CStream::kReadOnly | CStream::kTranslateLineEnds).Failed()) {
+    context.Report(kMsgCannotOpenEncoding, kReportAsError);
+    return E_NotFound;
+  }
+  bool isByte = false;
+  if (!ReadFontEncodingHeader(name, stream, isByte, context)) return E_BadSyntax;
+  return ReadEncodingBody(name, isByte, stream, context) ? Ok : E_BadData;
+}
+
+}  // namespace Ulvo
