@@ -3,6 +3,8 @@
 #include "framework/app/Application.h"
 
 #include "framework/app/Console.h"
+#include "framework/app/ErrorHandler.h"
+#include "framework/config/VarList.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/Format.h"
 #include "platform/Kernel.h"
@@ -17,11 +19,23 @@ CApplication::~CApplication() {
   if (GetApplication() == this) SetApplication(nullptr);
 }
 
-// The configured folders rest on the global variable list, which the configuration layer
-// provides; until then they do not resolve.
-bool CApplication::FindConfigFile(CFSPath& /*path*/) { return false; }
+bool CApplication::FindConfigFile(CFSPath& path) {
+  CString name, version;
+  GetGlobalVariables().GetString("ShortAppKey", name);
+  GetGlobalVariables().GetString("MajVersion", version);
+  name.Append(version);
+  name.Append(".qxc");
+  if (GetLocalFileSystem().ResolvePathDefinition(kFolderAppPrivate, path).Failed()) return false;
+  return path.AppendComponent(name.GetText()).Succeeded();
+}
 
-bool CApplication::GetConfigPath(const char* /*key*/, CFSPath& /*path*/) { return false; }
+bool CApplication::GetConfigPath(const char* key, CFSPath& path) {
+  CString value;
+  if (!GetGlobalVariables().GetString(key, value) || value.IsEmpty()) return false;
+  if (value[0] == '[') return GetLocalFileSystem().ResolveFolderReference(value.GetText(), path).Succeeded();
+  path = CFSPath(value.GetText());
+  return true;
+}
 
 bool CApplication::GetHelpDir(CFSPath& path) { return GetConfigPath("HelpDir", path); }
 
@@ -92,6 +106,20 @@ void CCmdApplication::ReportErrorV(bool fatal, const char* format, va_list args)
   line.Format("%s: %s\n", GetName().GetText(), message);
   WriteToStandardError(line.View());
   if (fatal) Exit(1);
+}
+
+RStatus LoadAppConfigFile(const CFSPath& path, const char* expectedVersion) {
+  CVarList file;
+  CIgnoreErrorHandler silent;
+  if (file.LoadConfigFile(path, silent).Failed()) return E_NotFound;
+  CString version;
+  file.GetString("QXCMajVersion", version);
+  if (version != (expectedVersion ? expectedVersion : "")) return E_Version;
+  GetGlobalVariables().AddAll(file);
+  CString display;
+  if (path.GetDisplayText(display, 0, nullptr).Failed()) display = path.GetTextAfterPrefix();
+  GetGlobalVariables().Set("ConfigPath", display.GetText());
+  return Ok;
 }
 
 void CCmdApplication::Exit(int code) { throw CExitRequest{code}; }

@@ -78,6 +78,11 @@ class CCmdApplication : public CApplication {
   void ShowUsage() override;
 };
 
+/// Loads a configuration file (read silently) into the global variable list when its variable
+/// "QXCMajVersion" equals `expectedVersion`, and sets "ConfigPath" to the file's display text.
+/// E_NotFound when the file cannot be read, E_Version for another version (nothing is added).
+RStatus LoadAppConfigFile(const CFSPath& path, const char* expectedVersion);
+
 /// Thrown by CCmdApplication::Exit and caught by FrameworkMain.
 struct CExitRequest {
   int code;

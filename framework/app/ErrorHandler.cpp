@@ -9,6 +9,7 @@
 #include "framework/config/TextTemplate.h"
 #include "framework/config/TimeStamp.h"
 #include "framework/config/VarList.h"
+#include "framework/text/FileStream.h"
 #include "framework/text/MemStream.h"
 #include "framework/text/Stream.h"
 #include "platform/MessageBox.h"
@@ -206,6 +207,30 @@ void CStreamErrorHandler::WriteText(const char* text) {
   CString line;
   FillSourceAndGlobals(text ? text : "", line);
   WriteLine(*m_stream, line);
+}
+
+CFileErrorHandler::CFileErrorHandler(const CFSPath& path, bool header, const char* heading,
+                                     const CResStringBase* table)
+    : CStreamErrorHandler(nullptr, header, heading, table), m_path(path), m_file(std::make_unique<CFileStream>()) {
+  SetStream(m_file.get());
+}
+
+CFileErrorHandler::~CFileErrorHandler() = default;
+
+RStatus CFileErrorHandler::Reset() {
+  if (!m_path.IsSet() || *m_path.GetTextAfterPrefix() == 0) return E_BadName;
+  RStatus status = m_file->Open(m_path, CFileStream::kCreateAlways | CFileStream::kCreateFolders | CStream::kWriteOnly);
+  if (status.Failed()) return status;
+  return m_file->Close() ? Ok : Failure;
+}
+
+bool CFileErrorHandler::DoReport(const char* text, uint32_t flags, bool defaultAnswer, int32_t extra) {
+  if (m_file->Open(m_path, CFileStream::kOpenOrCreate | CFileStream::kAppend | CStream::kWriteOnly).Failed()) {
+    return false;
+  }
+  bool answer = CStreamErrorHandler::DoReport(text, flags, defaultAnswer, extra);
+  m_file->Close();
+  return answer;
 }
 
 bool CMessageBoxErrorHandler::DoReport(const char* text, uint32_t flags, bool defaultAnswer, int32_t extra) {

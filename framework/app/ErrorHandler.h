@@ -18,6 +18,7 @@
 
 namespace Ulvo {
 
+class CFileStream;
 class CMemStream;
 class CResStringBase;
 class CStream;
@@ -143,6 +144,24 @@ class CStreamErrorHandler : public CErrorHandler {
  private:
   CStream* m_stream;
   bool m_header;
+};
+
+/// A stream handler over a log file that is opened for appending at each report and closed
+/// after it, so that the log is complete whenever the program stops.
+class CFileErrorHandler : public CStreamErrorHandler {
+ public:
+  CFileErrorHandler(const CFSPath& path, bool header, const char* heading = nullptr,
+                    const CResStringBase* table = nullptr);
+  ~CFileErrorHandler() override;
+  /// Creates the log file empty (and its missing folders). E_BadName without a path, else the
+  /// status of the creation.
+  RStatus Reset();
+  /// False when the log cannot be opened.
+  bool DoReport(const char* text, uint32_t flags, bool defaultAnswer, int32_t extra) override;
+
+ private:
+  CFSPath m_path;
+  std::unique_ptr<CFileStream> m_file;
 };
 
 /// Answers every report with its default answer and shows nothing.

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "framework/app/FrameworkMain.h"
+#include "framework/config/VarList.h"
+#include "framework/files/LocalFileSystem.h"
+#include "framework/tests/TestFolder.h"
 
 // FrameworkMain's factory for this test program; the tests use FrameworkMainWith.
 void CreateApplication() {}
@@ -182,6 +185,52 @@ TEST_F(ApplicationTest, ScreenKeepsRectanglesOnTheMonitor) {
   app->GetScreen().ConstrainPoint(p);
   EXPECT_EQ(p.x, 0);
   EXPECT_EQ(p.y, 1079);
+}
+
+TEST_F(ApplicationTest, ConfigFileIsNamedByKeyAndVersion) {
+  CGlobalInit chain;
+  auto* app = new CTestApp();
+  CFSPath folder, path;
+  ASSERT_TRUE(GetLocalFileSystem().ResolvePathDefinition(kFolderAppPrivate, folder).Succeeded());
+  ASSERT_TRUE(app->FindConfigFile(path));
+  EXPECT_EQ(std::string(path.GetText()), std::string(CFSPath(folder, ".qxc").GetText()));
+  GetGlobalVariables().Set("ShortAppKey", "QX");
+  GetGlobalVariables().Set("MajVersion", "3");
+  ASSERT_TRUE(app->FindConfigFile(path));
+  EXPECT_EQ(std::string(path.GetText()), std::string(CFSPath(folder, "QX3.qxc").GetText()));
+  GetGlobalVariables().Remove("ShortAppKey");
+  GetGlobalVariables().Remove("MajVersion");
+}
+
+TEST_F(ApplicationTest, ConfigPathsResolveBracketedFolders) {
+  CGlobalInit chain;
+  auto* app = new CTestApp();
+  CFSPath appDir, path;
+  ASSERT_TRUE(GetLocalFileSystem().ResolvePathDefinition(kFolderApp, appDir).Succeeded());
+  GetGlobalVariables().Set("HelpDir", "[AppDir]help");
+  ASSERT_TRUE(app->GetHelpDir(path));
+  EXPECT_EQ(std::string(path.GetText()), std::string(CFSPath(appDir, "help").GetText()));
+  GetGlobalVariables().Set("HelpDir", "C:\\help");
+  ASSERT_TRUE(app->GetHelpDir(path));
+  EXPECT_STREQ(path.GetTextAfterPrefix(), "C:\\help");
+  GetGlobalVariables().Set("HelpDir", "[NoSuchDir]help");
+  EXPECT_FALSE(app->GetHelpDir(path));
+  GetGlobalVariables().Set("HelpDir", "");
+  EXPECT_FALSE(app->GetHelpDir(path));
+  GetGlobalVariables().Remove("HelpDir");
+  EXPECT_FALSE(app->GetConfigPath("HelpDir", path));
+}
+
+TEST_F(ApplicationTest, AppConfigFileLoadsOnlyItsVersion) {
+  Ulvo::Test::CTestFolder folder;
+  folder.WriteFile("app.cfg", "Corvanta Configuration File 1.0\nQXCMajVersion:STRING=3\nTestColour:STRING=red\n");
+  EXPECT_EQ(LoadAppConfigFile(folder.Path("app.cfg"), "4"), E_Version);
+  EXPECT_EQ(GetGlobalVariables().GetValueText("TestColour"), nullptr);
+  EXPECT_EQ(LoadAppConfigFile(folder.Path("missing.cfg"), "3"), E_NotFound);
+  ASSERT_EQ(LoadAppConfigFile(folder.Path("app.cfg"), "3"), Ok);
+  EXPECT_STREQ(GetGlobalVariables().GetValueText("TestColour"), "red");
+  EXPECT_STREQ(GetGlobalVariables().GetValueText("ConfigPath"), folder.Native("app.cfg").c_str());
+  for (const char* name : {"TestColour", "ConfigPath", "QXCMajVersion"}) GetGlobalVariables().Remove(name);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/app/ResSource.h"
 #include "framework/app/ResString.h"
 #include "framework/config/VarList.h"
+#include "framework/tests/TestFolder.h"
 #include "framework/text/StringStream.h"
 #include "platform/MessageBox.h"
 
@@ -180,6 +181,20 @@ TEST_F(ErrorHandlerTest, RecordedReportsReplayOnce) {
   EXPECT_TRUE(recorder.Replay(target));
   EXPECT_EQ(m_log, "note on opts\nError in opts, line 1:\n  bad\nworse\n");
   EXPECT_FALSE(recorder.Replay(target));
+}
+
+TEST_F(ErrorHandlerTest, FileHandlerAppendsEachReportToItsLog) {
+  Ulvo::Test::CTestFolder folder;
+  CFileErrorHandler handler(folder.Path("logs/fonts.log"), false, "Fonts");
+  ASSERT_EQ(handler.Reset(), Ok);
+  EXPECT_EQ(folder.ReadFile("logs/fonts.log"), "");
+  EXPECT_TRUE(handler.Report("one", 0, true, 0));
+  EXPECT_EQ(folder.ReadFile("logs/fonts.log"), "Fonts\none\n");
+  handler.Report("two", 0, true, 0);
+  EXPECT_EQ(folder.ReadFile("logs/fonts.log"), "Fonts\none\ntwo\n");
+  CFileErrorHandler nowhere(CFSPath(), false);
+  EXPECT_EQ(nowhere.Reset(), E_BadName);
+  EXPECT_FALSE(nowhere.Report("lost", 0, true, 0));
 }
 
 }  // namespace
