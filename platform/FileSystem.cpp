@@ -275,6 +275,20 @@ int GetFreeSpace(const char* path, uint64_t& bytes) {
   return 0;
 }
 
+int RealPath(const char* path, std::string& resolved) {
+  char* result = ::realpath(path, nullptr);
+  if (!result) return errno;
+  resolved = result;
+  std::free(result);
+  return 0;
+}
+
+int CopyPermissions(const char* from, const char* to) {
+  struct stat st{};
+  if (::stat(from, &st) != 0) return errno;
+  return ::chmod(to, st.st_mode & 0777) == 0 ? 0 : errno;
+}
+
 bool IsSameFile(const char* a, const char* b) {
   struct stat sa{}, sb{};
   return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

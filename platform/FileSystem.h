@@ -64,6 +64,10 @@ int SetCurrentDirectory(const char* path);
 std::string GetHomeDirectory();
 /// Bytes available to the caller on the file system that holds the path.
 int GetFreeSpace(const char* path, uint64_t& bytes);
+/// The absolute path with every symbolic link resolved (realpath); the path must exist.
+int RealPath(const char* path, std::string& resolved);
+/// Gives `to` the permission bits of `from`.
+int CopyPermissions(const char* from, const char* to);
 /// True when both paths name the same existing file (device and inode).
 bool IsSameFile(const char* a, const char* b);
 /// True when every user may write into the folder (world-writable, such as /tmp).

@@ -1,0 +1,104 @@
+// framework/files/HTMLElementNode.h: Ulvo::CHTMLElementNode, an element of the markup tree:
+// its kind (how it was written), its name as written, the marker form "[!QXTAG" ... "]", and its
+// attribute text, which is split into attribute records only when an attribute operation asks.
+// Values are stored and written as given: the caller supplies markup text (escaped as needed).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/files/HTMLNode.h"
+
+namespace Ulvo {
+
+class CString;
+
+class CHTMLElementNode : public CHTMLNode {
+ public:
+  /// How the element was written, and so how it is written back.
+  enum EKind : int {
+    kCutOff = 0,     ///< tag cut off by the end of the input: written as nothing
+    kClosed = 1,     ///< start tag, content, matching end tag
+    kUnclosed = 2,   ///< start tag and content without end tag
+    kStartOnly = 3,  ///< start tag only (declarations, comments, processing instructions, BR ...)
+    kEndOnly = 4,    ///< an end tag standing alone
+    kEmpty = 5,      ///< empty-element tag "<name/>"
+  };
+
+  CHTMLElementNode(int kind, std::string_view name, bool markerForm = false);
+  CHTMLNode* Clone() const override;
+
+  int GetElementKind() const { return m_kind; }
+  void SetElementKind(int kind) { m_kind = kind; }
+  /// The name as written (prefix included): "?xml" for a processing instruction, "!" for a
+  /// declaration, "!--" for a comment.
+  const char* GetName() const { return m_name.c_str(); }
+  std::string_view GetNameView() const { return m_name; }
+  bool IsMarkerForm() const { return m_marker; }
+  /// The name begins with "?" or "!".
+  bool IsSpecial() const { return !m_name.empty() && (m_name[0] == '?' || m_name[0] == '!'); }
+  bool IsProcessingInstruction() const { return !m_name.empty() && m_name[0] == '?'; }
+  bool IsDeclaration() const { return !m_name.empty() && m_name[0] == '!'; }
+  bool IsComment() const { return m_name == "!--"; }
+
+  /// The text behind the first ":" and true, or the whole name and false.
+  bool GetLocalName(CString& name) const;
+  std::string_view GetLocalNameView() const;
+  /// The text before the first ":" and true; false (name unchanged) without a prefix.
+  bool GetPrefix(CString& prefix) const;
+  /// The name, or the local name, equals `name` ignoring the case of A-Z.
+  bool NameMatches(std::string_view name, bool localName) const;
+
+  // Attributes: names compare ignoring the case of A-Z; the first match counts.
+  /// The value (without quotes) and true; an empty text and false when there is none.
+  bool GetAttribute(const char* name, CString& value) const;
+  /// Replaces the value of an existing attribute or appends a new one. A value beginning with a
+  /// double quote or an apostrophe is taken as quoted: that character becomes the quote and the
+  /// first and last characters are dropped. Other values keep the attribute's quote (none for
+  /// a new one); null makes a bare name.
+  void SetAttribute(const char* name, const char* value);
+  bool RemoveAttribute(const char* name);
+  int GetAttributeCount() const;
+  bool GetAttributeAt(int index, CString& name, CString& value) const;
+  /// The index of the first attribute of that name, or -1.
+  int FindAttribute(const char* name) const;
+  /// The attribute exists and its value equals `value` exactly, or ignoring the case of A-Z.
+  bool AttributeEquals(const char* name, const char* value) const;
+  bool AttributeEqualsNoCase(const char* name, const char* value) const;
+  /// Everything between the name and the end of the start tag, as it would be written.
+  void GetRawAttributes(CString& text) const;
+  std::string GetRawAttributeText() const;
+  /// Replaces the attribute text (no attribute records until the next attribute operation).
+  void SetRawAttributes(std::string_view text);
+
+  /// Normalises this element alone (see CHTMLNode::Normalize).
+  void NormalizeSelf();
+
+ private:
+  struct SAttribute {
+    TNodeString name;
+    TNodeString value;
+    bool hasValue = false;
+    char quote = 0;        // 0, '"' or '\''
+    TNodeString trailing;  // the white space that followed in the text
+  };
+
+  void ParseAttributes() const;
+  void SerializeAttributes() const;
+  void AppendAttributeText(std::string& out) const;
+  SAttribute* Find(const char* name) const;
+
+  int m_kind;
+  TNodeString m_name;
+  bool m_marker;
+  // The attribute text and its records, parsed on demand: while parsed, m_raw holds only the
+  // leading white space and the records the rest.
+  mutable TNodeString m_raw;
+  mutable bool m_parsed = false;
+  mutable std::vector<SAttribute, TNodeAllocator<SAttribute>> m_attributes;
+
+  friend class CHTMLWriter;
+};
+
+}  // namespace Ulvo

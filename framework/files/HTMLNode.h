@@ -1,0 +1,214 @@
+// framework/files/HTMLNode.h: Ulvo::CHTMLNode, the markup tree of input documents and options
+// files, with its document and text nodes (elements: HTMLElementNode.h). The tree keeps the text
+// of a document as written: names, attribute text, comments, declarations and character data
+// are never decoded or escaped, so that an untouched document is written back as it was read.
+//
+// Every walk over a tree (reading, writing, visiting, cloning, normalising, searching,
+// destroying) is a loop over the links, never a recursion, so that no nesting depth can
+// overflow the stack.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/app/Status.h"
+#include "framework/files/HTMLNodeAllocator.h"
+
+namespace Ulvo {
+
+class CFSPath;
+class CHTMLElementNode;
+class CHTMLTextNode;
+class CStream;
+
+/// How strictly end tags must match.
+enum EParseMode : int {
+  kParseXML = 0,    ///< every start tag needs its end tag, closing the innermost element
+  kParseXHTML = 1,  ///< and the HTML empty elements (BR, IMG, META ...) take no content
+  kParseHTML = 2,   ///< and the inline elements A, B, I, P, U, FONT ... stand alone; an end tag
+                    ///< may close an open ancestor, leaving the elements inside it unclosed
+};
+
+class CHTMLNode {
+ public:
+  enum ENodeType : uint8_t { kDocumentNode, kElementNode, kTextNode };
+
+  /// A walk's visitor (Accept). The next-node argument starts as the visited node's next
+  /// sibling; a visitor that removes or replaces the visited node sets it to the node at which
+  /// the walk goes on, and must then answer false.
+  class CVisitor {
+   public:
+    virtual ~CVisitor() = default;
+    /// True to have the element's children visited.
+    virtual bool VisitElement(CHTMLElementNode& element, CHTMLNode*& next);
+    virtual void VisitText(CHTMLTextNode& text, CHTMLNode*& next);
+  };
+
+  static void* operator new(size_t size) { return AllocateNodeMemory(size); }
+  static void operator delete(void* memory, size_t size) noexcept { FreeNodeMemory(memory, size); }
+
+  CHTMLNode(const CHTMLNode&) = delete;
+  CHTMLNode& operator=(const CHTMLNode&) = delete;
+  /// Unlinks the node from its parent and destroys its children.
+  virtual ~CHTMLNode();
+  /// A new node of the same class with the node's own data and no children.
+  virtual CHTMLNode* Clone() const = 0;
+
+  ENodeType GetNodeType() const { return m_type; }
+  bool IsElement() const { return m_type == kElementNode; }
+  bool IsText() const { return m_type == kTextNode; }
+  bool IsDocument() const { return m_type == kDocumentNode; }
+  /// The node as an element or a text node, or null.
+  CHTMLElementNode* AsElement();
+  const CHTMLElementNode* AsElement() const;
+  CHTMLTextNode* AsText();
+  const CHTMLTextNode* AsText() const;
+
+  CHTMLNode* GetParent() const { return m_parent; }
+  CHTMLNode* GetPreviousSibling() const { return m_previous; }
+  CHTMLNode* GetNextSibling() const { return m_next; }
+  CHTMLNode* GetFirstChild() const { return m_first; }
+  CHTMLNode* GetLastChild() const { return m_last; }
+
+  // Editing. A node belongs to its parent; a node taken out belongs to the caller.
+  /// Inserts `node` before the child `before` (null: at the end), unlinking it from its old
+  /// parent; returns it. A document node is dissolved: its children are inserted in order and it
+  /// is destroyed (null is returned).
+  CHTMLNode* InsertChild(CHTMLNode* node, CHTMLNode* before = nullptr);
+  /// Unlinks a child and returns it (null when it is not a child of this node).
+  CHTMLNode* RemoveChild(CHTMLNode* child);
+  /// Unlinks the node from its parent.
+  void Detach();
+  /// Puts `node` where `oldChild` was and returns the unlinked old child.
+  CHTMLNode* ReplaceChild(CHTMLNode* node, CHTMLNode* oldChild);
+  /// Puts `other` in this node's place and destroys this node; without a parent nothing changes.
+  void ReplaceWith(CHTMLNode* other);
+  /// Moves the children into the parent before this node, destroys this node and returns the
+  /// first moved child; without a parent nothing changes (null).
+  CHTMLNode* Unwrap();
+  /// Moves all children into `node`, which becomes the only child.
+  void WrapChildren(CHTMLNode* node);
+  /// Destroys all children.
+  void DeleteChildren();
+
+  // Searching.
+  int GetChildCount() const;
+  CHTMLNode* GetChild(int index) const;
+  /// The index-th child that is an element.
+  CHTMLElementNode* GetElementChild(int index) const;
+  CHTMLElementNode* GetNextElementSibling() const;
+  /// The first child element whose name (or local name) equals `name`, ASCII case ignored;
+  /// with `deep` the first such descendant in document order.
+  CHTMLElementNode* FindElement(bool deep, const char* name, bool localName) const;
+  /// The first following sibling element, with that name (ASCII case ignored) when given.
+  CHTMLElementNode* FindNextElement(const char* name) const;
+
+  /// Visits the node and, as the visitor decides, its subtree in document order; returns the
+  /// node at which the caller's walk goes on. With a filter name only elements of that name
+  /// (ASCII case ignored) are visited, and no text nodes.
+  CHTMLNode* Accept(CVisitor& visitor, const char* filter = nullptr);
+  /// Gives attributes without a value their name as value and unquoted values quotes, and
+  /// writes start-only elements as empty-element tags, in the whole subtree.
+  void Normalize();
+  /// Clone, and with `deep` the clones of the whole subtree.
+  CHTMLNode* DeepClone(bool deep) const;
+
+  // Reading (HTMLReader.cpp). Parsed nodes are appended to the existing children. A failed
+  // parse removes the element in which it failed with all elements open around it; top-level
+  // nodes completed before stay. Statuses: Ok; E_BadSyntax (malformed tag);
+  // E_HTMLUnexpectedEndTag (an end tag the mode does not accept, or one still unmatched at the
+  // end); E_Alloc; the stream's status when it throws.
+  /// Reads the whole stream (as its text layer gives it) and parses it.
+  RStatus ParseStream(int mode, CStream& stream);
+  /// Parses a text as it is.
+  RStatus ParseMemory(int mode, std::string_view text);
+  /// Opens an existing file read-only and parses it; CR LF and lone CR are read as LF. The
+  /// open failure (E_NotFound ...) comes back without touching the node. A document node
+  /// remembers the file's byte-order mark and line ends, so that WriteFile reproduces them.
+  RStatus ParseFile(int mode, const CFSPath& path);
+
+  // Fragments: a text parsed into a new document and dissolved into the tree. A fragment that
+  // fails to parse changes nothing and its status is returned.
+  /// Behind the child `after`, or at the front when null.
+  RStatus InsertParsedAfter(int mode, std::string_view text, CHTMLNode* after);
+  /// Before the child `before`, or at the end when null.
+  RStatus InsertParsedBefore(int mode, std::string_view text, CHTMLNode* before);
+  /// The fragment takes the child's place; the unlinked child comes back in `removed`.
+  RStatus ReplaceChildWithParsed(int mode, std::string_view text, CHTMLNode* oldChild, CHTMLNode*& removed);
+  /// The fragment takes this node's place and this node is destroyed (unless the parse fails,
+  /// or the node has no parent: E_BadArgument).
+  RStatus ReplaceWithParsed(int mode, std::string_view text);
+  /// The fragment takes this node's place, and this node's children take the place of the
+  /// fragment's first element named `placeholder` (FindElement, deep); this node is destroyed.
+  /// E_NotFound (nothing changed) when the fragment has no such element.
+  RStatus WrapInParsed(int mode, std::string_view text, const char* placeholder, bool localName);
+
+  // Writing (HTMLWriter.cpp).
+  /// Writes the node's markup; the stream's line-end mode decides how LF goes out.
+  void Write(CStream& stream) const;
+  /// The markup as a text (line ends as stored).
+  std::string ToText() const;
+  /// Writes the markup into a new file beside `path` with line-end translation, then puts it in
+  /// the path's place, so that a failed write leaves the old file alone. `extraFlags` are
+  /// further open flags (CFileStream::kCreateFolders). Returns the open status, or E_Write when
+  /// writing or closing failed.
+  RStatus WriteFile(const CFSPath& path, uint32_t extraFlags = 0) const;
+
+ protected:
+  explicit CHTMLNode(ENodeType type) : m_type(type) {}
+
+ private:
+  void Unlink(CHTMLNode* child);
+  void Link(CHTMLNode* child, CHTMLNode* before);
+
+  CHTMLNode* m_parent = nullptr;
+  CHTMLNode* m_previous = nullptr;
+  CHTMLNode* m_next = nullptr;
+  CHTMLNode* m_first = nullptr;
+  CHTMLNode* m_last = nullptr;
+  ENodeType m_type;
+};
+
+/// The root of a parsed document or fragment.
+class CHTMLDocumentNode : public CHTMLNode {
+ public:
+  CHTMLDocumentNode() : CHTMLNode(kDocumentNode) {}
+  /// Parse at construction; the status is not kept.
+  CHTMLDocumentNode(int mode, CStream& stream);
+  CHTMLDocumentNode(int mode, std::string_view text);
+  CHTMLDocumentNode(int mode, const CFSPath& path);
+  CHTMLNode* Clone() const override;
+
+  /// What ParseFile saw of the file's form: encoding (CStream::ETextEncoding, with the byte
+  /// order of UTF-16) and the line end of the first line (CStream::ELineEnd, -1 when none).
+  struct SFileForm {
+    int32_t encoding = 0;
+    bool bigEndian = false;
+    int32_t lineEnd = -1;
+  };
+  const SFileForm& GetFileForm() const { return m_form; }
+  void SetFileForm(const SFileForm& form) { m_form = form; }
+
+ private:
+  SFileForm m_form;
+};
+
+/// A run of character data exactly as read.
+class CHTMLTextNode : public CHTMLNode {
+ public:
+  explicit CHTMLTextNode(std::string_view text = {}) : CHTMLNode(kTextNode), m_text(text) {}
+  CHTMLNode* Clone() const override;
+
+  /// The text (it may hold zero bytes; GetView gives all of it).
+  const char* GetText() const { return m_text.c_str(); }
+  std::string_view GetView() const { return m_text; }
+  int GetLength() const { return static_cast<int>(m_text.size()); }
+  void SetText(std::string_view text) { m_text.assign(text); }
+  void AppendText(std::string_view text) { m_text.append(text); }
+
+ private:
+  TNodeString m_text;
+};
+
+}  // namespace Ulvo

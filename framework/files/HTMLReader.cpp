@@ -1,0 +1,388 @@
+// framework/files/HTMLReader.cpp: the lenient markup reader. The input is read whole, then
+// parsed in one loop that keeps the open elements on a stack of its own (the recursive descent
+// of the format, unrolled), so that nesting depth costs heap, never stack. Also the fragment
+// operations, which parse a text and dissolve it into the tree.
+//
+// Per tag: "<" or the marker "[!QXTAG" opens it, ">" or "]" closes it; white space after the
+// opener is skipped; "/" next makes an end tag. A start tag's name runs to white space, the
+// close character or "/"; "!" ends a name, "!--" too (comments). Non-special tags take quoted
+// runs whole and end with "/" + close (empty element) or the close character; special tags
+// ("?...", "!...") end at the close character behind "?" or "--" (or the first one for other
+// "!" names). The end of the input inside a tag leaves the element cut off (kind 0).
+
+#include "framework/files/HTMLNode.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "framework/files/FSPath.h"
+#include "framework/files/HTMLElementNode.h"
+#include "framework/internal/MarkupText.h"
+#include "framework/text/FileStream.h"
+#include "framework/text/Stream.h"
+
+namespace Ulvo {
+namespace {
+
+constexpr std::string_view kMarker = "[!QXTAG";
+
+// Elements without content in modes 1 and 2, and elements that stand alone in mode 2.
+constexpr std::string_view kStartOnlyNames[] = {"!",    "!--",   "AREA",    "BASE", "BASEFONT",
+                                                "BR",   "COL",   "FRAME",   "HR",   "IMG",
+                                                "INPUT", "ISINDEX", "LINK", "META", "PARAM"};
+constexpr std::string_view kFlatNames[] = {"A", "B", "I", "P", "U", "FONT", "STRIKE", "SUB", "SUP"};
+
+template <size_t N>
+bool IsListed(const std::string_view (&list)[N], std::string_view name) {
+  for (std::string_view entry : list) {
+    if (Internal::EqualsIgnoringAsciiCase(entry, name)) return true;
+  }
+  return false;
+}
+
+class CParser {
+ public:
+  CParser(CHTMLNode& root, int mode, std::string_view text)
+      : m_mode(mode), m_p(text.data()), m_end(text.data() + text.size()) {
+    m_open.push_back(&root);
+  }
+
+  RStatus Run() {
+    for (;;) {
+      CHTMLNode* node = m_open.back();
+      const char* tag = FindTagStart();
+      if (tag > m_p) node->InsertChild(new CHTMLTextNode(std::string_view(m_p, static_cast<size_t>(tag - m_p))));
+      m_p = tag;
+      if (m_p >= m_end) break;
+
+      bool marker = *m_p == '[';
+      m_p += marker ? kMarker.size() : 1;
+      const char close = marker ? ']' : '>';
+      SkipSpace();
+      if (m_p < m_end && *m_p == '/') {
+        ++m_p;
+        std::string_view name = ReadTagName(close);
+        SkipSpace();
+        if (name.empty() || m_p >= m_end || *m_p != close) return Fail(E_BadSyntax);
+        ++m_p;
+        m_pending.assign(name);
+        RStatus status = EndTag();
+        if (status.Failed()) return Fail(status);
+        if (m_open.empty()) return Ok;  // the node parsed into was itself closed
+        continue;
+      }
+
+      std::string_view name = ReadTagName(close);
+      if (name.empty()) return Fail(E_BadSyntax);
+      auto* element = new CHTMLElementNode(CHTMLElementNode::kCutOff, name, marker);
+      node->InsertChild(element);
+      ReadTagRest(*element, close);
+      if (element->GetElementKind() != CHTMLElementNode::kUnclosed) continue;
+      if ((m_mode >= kParseXHTML && IsListed(kStartOnlyNames, name)) ||
+          (m_mode == kParseHTML && IsListed(kFlatNames, name))) {
+        element->SetElementKind(CHTMLElementNode::kStartOnly);
+        continue;
+      }
+      m_open.push_back(element);
+    }
+    // Open elements stay unclosed; an end tag still waiting fails.
+    return m_pending.empty() ? Ok : E_HTMLUnexpectedEndTag;
+  }
+
+  /// The failing element goes with every element open around it; completed top-level nodes stay.
+  RStatus Fail(RStatus status) {
+    if (m_open.size() > 1) delete m_open[1];
+    m_open.clear();
+    return status;
+  }
+
+ private:
+  // The next "<" or complete marker, or the end. Characters that only begin the marker are text.
+  const char* FindTagStart() const {
+    for (const char* p = m_p; p < m_end; ++p) {
+      if (*p == '<') return p;
+      if (*p == '[' && static_cast<size_t>(m_end - p) >= kMarker.size() &&
+          std::memcmp(p, kMarker.data(), kMarker.size()) == 0)
+        return p;
+    }
+    return m_end;
+  }
+
+  void SkipSpace() {
+    while (m_p < m_end && Internal::IsMarkupSpace(*m_p)) ++m_p;
+  }
+
+  std::string_view ReadTagName(char close) {
+    const char* start = m_p;
+    while (m_p < m_end && !Internal::IsMarkupSpace(*m_p) && *m_p != close && *m_p != '/') {
+      if (*m_p++ != '!') continue;
+      // "!" ends a name ("!" of a declaration), and so do "!-" and "!--" (a comment).
+      if (m_p < m_end && *m_p == '-') {
+        ++m_p;
+        if (m_p < m_end && *m_p == '-') ++m_p;
+      }
+      break;
+    }
+    return std::string_view(start, static_cast<size_t>(m_p - start));
+  }
+
+  // The attribute text and the end of a start tag; the kind says how it ended.
+  void ReadTagRest(CHTMLElementNode& element, char close) {
+    const char* start = m_p;
+    const char* rawEnd = nullptr;
+    int kind = CHTMLElementNode::kCutOff;
+    if (!element.IsSpecial()) {
+      while (m_p < m_end) {
+        char c = *m_p;
+        if (c == '"' || c == '\'') {
+          const void* quote = std::memchr(m_p + 1, c, static_cast<size_t>(m_end - m_p - 1));
+          m_p = quote ? static_cast<const char*>(quote) + 1 : m_end;
+          continue;
+        }
+        if (c == '/') {
+          if (m_p + 1 < m_end && m_p[1] == close) {
+            rawEnd = m_p;
+            m_p += 2;
+            kind = CHTMLElementNode::kEmpty;
+            break;
+          }
+          m_p += m_p + 1 < m_end ? 2 : 1;
+          continue;
+        }
+        if (c == close) {
+          rawEnd = m_p++;
+          kind = CHTMLElementNode::kUnclosed;
+          break;
+        }
+        ++m_p;
+      }
+    } else {
+      bool instruction = element.IsProcessingInstruction();
+      bool comment = element.IsComment();
+      while (m_p < m_end) {
+        const void* found = std::memchr(m_p, close, static_cast<size_t>(m_end - m_p));
+        if (!found) {
+          m_p = m_end;
+          break;
+        }
+        const char* at = static_cast<const char*>(found);
+        std::string_view before(start, static_cast<size_t>(at - start));
+        m_p = at + 1;
+        bool ends = instruction ? before.ends_with('?') : comment ? before.ends_with("--") : true;
+        if (ends) {
+          rawEnd = at;
+          kind = CHTMLElementNode::kStartOnly;
+          break;
+        }
+      }
+    }
+    element.SetRawAttributes(std::string_view(start, static_cast<size_t>((rawEnd ? rawEnd : m_p) - start)));
+    element.SetElementKind(kind);
+  }
+
+  // An end tag whose name is pending, met while filling the innermost open node.
+  RStatus EndTag() {
+    CHTMLNode* node = m_open.back();
+    CHTMLElementNode* element = node->AsElement();
+    if (!element) return E_HTMLUnexpectedEndTag;
+    if (element->GetNameView() == m_pending) {
+      Close();
+      return Ok;
+    }
+    if (m_mode != kParseHTML) return E_HTMLUnexpectedEndTag;
+    // An open ancestor of that name: everything inside it stays unclosed, and the name goes
+    // straight to it (it closes it only when the case matches too).
+    for (size_t i = m_open.size() - 1; i-- > 0;) {
+      CHTMLElementNode* ancestor = m_open[i]->AsElement();
+      if (!ancestor || ancestor->GetElementKind() != CHTMLElementNode::kUnclosed ||
+          !Internal::EqualsIgnoringAsciiCase(ancestor->GetNameView(), m_pending))
+        continue;
+      m_open.resize(i + 1);
+      if (ancestor->GetNameView() == m_pending) Close();
+      return Ok;
+    }
+    if (IsListed(kFlatNames, m_pending)) {
+      node->InsertChild(new CHTMLElementNode(CHTMLElementNode::kEndOnly, m_pending, false));
+      m_pending.clear();
+      return Ok;
+    }
+    return E_HTMLUnexpectedEndTag;
+  }
+
+  void Close() {
+    m_open.back()->AsElement()->SetElementKind(CHTMLElementNode::kClosed);
+    m_open.pop_back();
+    m_pending.clear();
+  }
+
+  int m_mode;
+  const char* m_p;
+  const char* m_end;
+  std::vector<CHTMLNode*> m_open;  // the node parsed into, then the open elements inside it
+  std::string m_pending;           // an end tag's name that no element has taken yet
+};
+
+// Parses, turning exceptions (allocation, a stream's throw flag) into their statuses.
+template <class FRun>
+RStatus Guarded(FRun run) {
+  try {
+    return run();
+  } catch (RStatus status) {
+    return status;
+  } catch (...) {
+    return Failure;
+  }
+}
+
+RStatus ParseText(CHTMLNode& root, int mode, std::string_view text) {
+  CParser parser(root, mode, text);
+  try {
+    return parser.Run();
+  } catch (...) {
+    return parser.Fail(Failure);
+  }
+}
+
+// CR LF and lone CR become LF; `first` receives the first line end met (CStream::ELineEnd).
+void FoldLineEnds(std::string& text, int32_t& first) {
+  size_t out = 0;
+  for (size_t in = 0; in < text.size(); ++in) {
+    char c = text[in];
+    if (c == '\r') {
+      bool pair = in + 1 < text.size() && text[in + 1] == '\n';
+      if (first < 0) first = pair ? CStream::kCrLf : CStream::kCr;
+      if (pair) ++in;
+      c = '\n';
+    } else if (c == '\n' && first < 0) {
+      first = CStream::kLf;
+    }
+    text[out++] = c;
+  }
+  text.resize(out);
+}
+
+// The text layer's characters up to the end; E_Read when the stream failed on the way.
+RStatus ReadCharacters(CStream& stream, std::string& text) {
+  int status = 0;
+  for (char c = stream.ReadChar(status); status == 0; c = stream.ReadChar(status)) text += c;
+  return stream.IsFailed() ? E_Read : Ok;
+}
+
+}  // namespace
+
+RStatus CHTMLNode::ParseMemory(int mode, std::string_view text) { return ParseText(*this, mode, text); }
+
+RStatus CHTMLNode::ParseStream(int mode, CStream& stream) {
+  return Guarded([&] {
+    std::string text;
+    RStatus status = ReadCharacters(stream, text);
+    if (status.Failed()) return status;
+    return ParseText(*this, mode, text);
+  });
+}
+
+RStatus CHTMLNode::ParseFile(int mode, const CFSPath& path) {
+  // Line ends are folded here rather than by the stream, so that the reader sees which it were.
+  CFileStream stream;
+  RStatus status = stream.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly);
+  if (status.Failed()) return status;
+  return Guarded([&] {
+    CHTMLDocumentNode::SFileForm form;
+    form.encoding = stream.GetTextEncoding();
+    form.bigEndian = stream.HasFlag(CStream::kUtf16BigEndian);
+    std::string text;
+    if (form.encoding == CStream::kUtf16) {
+      if (RStatus read = ReadCharacters(stream, text); read.Failed()) return read;
+    } else {
+      uint32_t length = 0;
+      if (stream.GetLength(length)) text.reserve(length);
+      char block[1 << 16];
+      uint32_t got = 0;
+      while (stream.Read(sizeof block, block, got)) text.append(block, got);
+      if (stream.IsFailed()) return E_Read;
+    }
+    FoldLineEnds(text, form.lineEnd);
+    if (IsDocument()) static_cast<CHTMLDocumentNode*>(this)->SetFileForm(form);
+    return ParseText(*this, mode, text);
+  });
+}
+
+CHTMLDocumentNode::CHTMLDocumentNode(int mode, CStream& stream) : CHTMLDocumentNode() {
+  (void)ParseStream(mode, stream);
+}
+
+CHTMLDocumentNode::CHTMLDocumentNode(int mode, std::string_view text) : CHTMLDocumentNode() {
+  (void)ParseMemory(mode, text);
+}
+
+CHTMLDocumentNode::CHTMLDocumentNode(int mode, const CFSPath& path) : CHTMLDocumentNode() {
+  (void)ParseFile(mode, path);
+}
+
+namespace {
+
+// A fragment parsed on its own; null with the status when it failed.
+std::unique_ptr<CHTMLDocumentNode> ParseFragment(int mode, std::string_view text, RStatus& status) {
+  auto fragment = std::make_unique<CHTMLDocumentNode>();
+  status = fragment->ParseMemory(mode, text);
+  if (status.Failed()) fragment.reset();
+  return fragment;
+}
+
+}  // namespace
+
+RStatus CHTMLNode::InsertParsedAfter(int mode, std::string_view text, CHTMLNode* after) {
+  if (after && after->m_parent != this) return E_BadArgument;
+  RStatus status;
+  auto fragment = ParseFragment(mode, text, status);
+  if (fragment) InsertChild(fragment.release(), after ? after->m_next : m_first);
+  return status;
+}
+
+RStatus CHTMLNode::InsertParsedBefore(int mode, std::string_view text, CHTMLNode* before) {
+  if (before && before->m_parent != this) return E_BadArgument;
+  RStatus status;
+  auto fragment = ParseFragment(mode, text, status);
+  if (fragment) InsertChild(fragment.release(), before);
+  return status;
+}
+
+RStatus CHTMLNode::ReplaceChildWithParsed(int mode, std::string_view text, CHTMLNode* oldChild,
+                                          CHTMLNode*& removed) {
+  removed = nullptr;
+  if (!oldChild || oldChild->m_parent != this) return E_BadArgument;
+  RStatus status;
+  auto fragment = ParseFragment(mode, text, status);
+  if (!fragment) return status;
+  InsertChild(fragment.release(), oldChild);
+  removed = RemoveChild(oldChild);
+  return status;
+}
+
+RStatus CHTMLNode::ReplaceWithParsed(int mode, std::string_view text) {
+  if (!m_parent) return E_BadArgument;
+  RStatus status;
+  auto fragment = ParseFragment(mode, text, status);
+  if (!fragment) return status;
+  m_parent->InsertChild(fragment.release(), this);
+  delete this;
+  return status;
+}
+
+RStatus CHTMLNode::WrapInParsed(int mode, std::string_view text, const char* placeholder, bool localName) {
+  if (!m_parent) return E_BadArgument;
+  RStatus status;
+  auto fragment = ParseFragment(mode, text, status);
+  if (!fragment) return status;
+  CHTMLElementNode* slot = fragment->FindElement(true, placeholder, localName);
+  if (!slot) return E_NotFound;
+  m_parent->InsertChild(fragment.release(), this);
+  slot->ReplaceWith(this);
+  Unwrap();
+  return status;
+}
+
+}  // namespace Ulvo

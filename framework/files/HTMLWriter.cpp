@@ -1,0 +1,231 @@
+// framework/files/HTMLWriter.cpp: the markup writer: every node as stored (nothing escaped), in
+// one loop over the links; and WriteFile, which writes a new file and only then puts it in the
+// place of the old one.
+
+#include "framework/files/HTMLNode.h"
+
+#include <cctype>
+#include <string>
+
+#include "framework/files/FSPath.h"
+#include "framework/files/HTMLElementNode.h"
+#include "framework/files/LocalFileSystem.h"
+#include "framework/text/FileStream.h"
+#include "framework/text/Stream.h"
+#include "platform/FileSystem.h"
+
+namespace Ulvo {
+
+// Serialises a subtree into pieces of text for an output.
+class CHTMLWriter {
+ public:
+  class COutput {
+   public:
+    virtual ~COutput() = default;
+    virtual void Put(std::string_view text) = 0;
+  };
+
+  explicit CHTMLWriter(COutput& output) : m_out(output) {}
+
+  void Write(const CHTMLNode& root) {
+    const CHTMLNode* node = &root;
+    for (;;) {
+      if (Open(*node) && node->GetFirstChild()) {
+        node = node->GetFirstChild();
+        continue;
+      }
+      for (;;) {
+        Close(*node);
+        if (node == &root) return;
+        if (node->GetNextSibling()) {
+          node = node->GetNextSibling();
+          break;
+        }
+        node = node->GetParent();
+      }
+    }
+  }
+
+ private:
+  // Writes what comes before the children; true when the children are written.
+  bool Open(const CHTMLNode& node) {
+    if (const CHTMLTextNode* text = node.AsText()) {
+      m_out.Put(text->GetView());
+      return false;
+    }
+    const CHTMLElementNode* element = node.AsElement();
+    if (!element) return true;
+    switch (element->GetElementKind()) {
+      case CHTMLElementNode::kClosed:
+      case CHTMLElementNode::kUnclosed: StartTag(*element, false); return true;
+      case CHTMLElementNode::kStartOnly: StartTag(*element, false); return false;
+      case CHTMLElementNode::kEmpty: StartTag(*element, true); return false;
+      case CHTMLElementNode::kEndOnly: EndTag(*element); return false;
+      default: return false;
+    }
+  }
+
+  void Close(const CHTMLNode& node) {
+    const CHTMLElementNode* element = node.AsElement();
+    if (element && element->GetElementKind() == CHTMLElementNode::kClosed) EndTag(*element);
+  }
+
+  void StartTag(const CHTMLElementNode& element, bool empty) {
+    m_scratch.assign(element.IsMarkerForm() ? "[!QXTAG " : "<");
+    m_scratch += std::string_view(element.m_name);
+    size_t attributesAt = m_scratch.size();
+    element.AppendAttributeText(m_scratch);
+    if (empty) {
+      bool bare = m_scratch.size() == attributesAt ||
+                  !std::isspace(static_cast<unsigned char>(m_scratch.back()));
+      if (!element.IsSpecial() && bare) m_scratch += ' ';
+      m_scratch += '/';
+    }
+    m_scratch += element.IsMarkerForm() ? ']' : '>';
+    m_out.Put(m_scratch);
+  }
+
+  void EndTag(const CHTMLElementNode& element) {
+    m_scratch.assign(element.IsMarkerForm() ? "[!QXTAG /" : "</");
+    m_scratch += std::string_view(element.m_name);
+    m_scratch += element.IsMarkerForm() ? ']' : '>';
+    m_out.Put(m_scratch);
+  }
+
+  COutput& m_out;
+  std::string m_scratch;
+};
+
+namespace {
+
+class CTextOutput : public CHTMLWriter::COutput {
+ public:
+  explicit CTextOutput(std::string& text) : m_text(text) {}
+  void Put(std::string_view text) override { m_text += text; }
+
+ private:
+  std::string& m_text;
+};
+
+// Collects the text in blocks. A stream of its own (`direct`) receives the blocks as bytes with
+// each LF turned into the line-end mode's sequence; any other stream goes through its text
+// layer, which applies its own indentation, translators and line ends.
+class CStreamOutput : public CHTMLWriter::COutput {
+ public:
+  CStreamOutput(CStream& stream, bool direct) : m_stream(stream), m_direct(direct) {
+    if (direct && (!stream.HasFlag(CStream::kTranslateLineEnds))) m_lineEnd = "\n";
+    else if (stream.GetLineEndMode() == CStream::kCr) m_lineEnd = "\r";
+    else if (stream.GetLineEndMode() == CStream::kLf) m_lineEnd = "\n";
+  }
+  ~CStreamOutput() override { Flush(); }
+
+  void Put(std::string_view text) override {
+    m_buffer += text;
+    if (m_buffer.size() >= kBlock) Flush();
+  }
+
+  void Flush() {
+    if (m_buffer.empty()) return;
+    if (!m_direct) {
+      m_stream.WriteString(m_buffer.data(), static_cast<int>(m_buffer.size()));
+    } else if (m_lineEnd.size() == 1 && m_lineEnd[0] == '\n') {
+      m_stream.WriteBytes(static_cast<uint32_t>(m_buffer.size()), m_buffer.data());
+    } else {
+      m_translated.clear();
+      for (char c : m_buffer) {
+        if (c == '\n') m_translated += m_lineEnd;
+        else m_translated += c;
+      }
+      m_stream.WriteBytes(static_cast<uint32_t>(m_translated.size()), m_translated.data());
+    }
+    m_buffer.clear();
+  }
+
+ private:
+  static constexpr size_t kBlock = 1 << 16;
+  CStream& m_stream;
+  bool m_direct;
+  std::string_view m_lineEnd = "\r\n";
+  std::string m_buffer;
+  std::string m_translated;
+};
+
+void WriteTo(const CHTMLNode& node, CStream& stream, bool direct) {
+  CStreamOutput output(stream, direct);
+  CHTMLWriter(output).Write(node);
+}
+
+const CHTMLDocumentNode* RootDocument(const CHTMLNode& node) {
+  const CHTMLNode* root = &node;
+  while (root->GetParent()) root = root->GetParent();
+  return root->IsDocument() ? static_cast<const CHTMLDocumentNode*>(root) : nullptr;
+}
+
+// A link is written through to the file it names, except in a shared folder, where a link may
+// be someone else's: there it is replaced.
+CFSPath FinalTarget(const CFSPath& path) {
+  const char* native = path.GetTextAfterPrefix();
+  CFSPath folder;
+  std::string resolved;
+  if (!GetLocalFileSystem().IsSymbolicLink(path) || path.GetPart(kPartFolder, folder).Failed()) return path;
+  const char* folderText = *folder.GetTextAfterPrefix() ? folder.GetTextAfterPrefix() : ".";
+  if (Platform::IsSharedFolder(folderText) || Platform::RealPath(native, resolved) != 0) return path;
+  return CFSPath(resolved.c_str());
+}
+
+}  // namespace
+
+void CHTMLNode::Write(CStream& stream) const { WriteTo(*this, stream, false); }
+
+std::string CHTMLNode::ToText() const {
+  std::string text;
+  CTextOutput output(text);
+  CHTMLWriter(output).Write(*this);
+  return text;
+}
+
+RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
+  CLocalFileSystem& fileSystem = GetLocalFileSystem();
+  if (!fileSystem.IsLocalPath(path) || !*path.GetTextAfterPrefix()) return E_BadArgument;
+  CFSPath target = FinalTarget(path);
+  if (fileSystem.GetKind(target) == kKindDirectory) return E_FSNotFile;
+
+  CString name;
+  RStatus status = target.GetPartText(kPartFileName, name);
+  if (status.Failed()) return status;
+  CString prefix(".");
+  prefix += name.GetLength() < 200 ? name.GetText() : "tmp";
+  prefix += ".";
+  const uint32_t flags = CFileStream::kCreateNew | CStream::kWriteOnly | CStream::kTranslateLineEnds |
+                         (extraFlags & ~(CFileStream::kCreationMask | CStream::kReadOnly));
+  CFSPath temporary;
+  CFileStream stream;
+  for (int attempt = 0;; ++attempt) {
+    if ((status = fileSystem.MakeUniqueSiblingName(target, prefix, temporary)).Failed()) return status;
+    status = stream.Open(temporary, flags);
+    if (status != E_AlreadyExists || attempt >= 10) break;
+  }
+  if (status.Failed()) return status;
+
+  if (const CHTMLDocumentNode* document = RootDocument(*this)) {
+    const CHTMLDocumentNode::SFileForm& form = document->GetFileForm();
+    if (form.lineEnd >= 0) stream.SetLineEndMode(form.lineEnd);
+    if (form.encoding != CStream::kAnsi) stream.SetTextEncoding(form.encoding, !form.bigEndian);
+  }
+  WriteTo(*this, stream, stream.GetTextEncoding() != CStream::kUtf16);
+  bool written = !stream.IsFailed() && stream.Flush();
+  written = stream.Close() && written;
+  if (written) {
+    if (fileSystem.FileExists(target).Succeeded()) {
+      Platform::CopyPermissions(target.GetTextAfterPrefix(), temporary.GetTextAfterPrefix());
+      status = fileSystem.ReplaceFile(temporary, target);
+    } else {
+      status = fileSystem.RenamePath(temporary, target);
+    }
+    if (status.Succeeded()) return Ok;
+  }
+  (void)fileSystem.DeleteFile(temporary, true);
+  return written ? status : E_Write;
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,228 @@
+// Tests of the markup reader: the three modes, special tags, the marker form, failures and
+// what stays of a failed parse, round trips, files, and inputs that are deep or large.
+
+#include "framework/files/HTMLNode.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "framework/files/HTMLElementNode.h"
+#include "framework/tests/TestFolder.h"
+#include "framework/text/MemStream.h"
+
+namespace Ulvo {
+namespace {
+
+using Test::CTestFolder;
+
+// A compact picture of a tree: each element as name:kind, children in brackets, texts quoted.
+std::string Shape(const CHTMLNode& node) {
+  std::string out;
+  for (const CHTMLNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (!out.empty()) out += ' ';
+    if (const CHTMLTextNode* text = child->AsText()) {
+      out += '"' + std::string(text->GetView()) + '"';
+      continue;
+    }
+    const CHTMLElementNode* element = child->AsElement();
+    out += std::string(element->GetNameView()) + ":" + std::to_string(element->GetElementKind());
+    if (child->GetFirstChild()) out += "[" + Shape(*child) + "]";
+  }
+  return out;
+}
+
+struct SCase {
+  int mode;
+  const char* text;
+  RStatus status;
+  const char* shape;
+};
+
+void CheckCases(const SCase* begin, const SCase* end) {
+  for (const SCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(testing::Message() << "mode " << c->mode << ": " << c->text);
+    CHTMLDocumentNode document;
+    EXPECT_EQ(document.ParseMemory(c->mode, c->text), c->status);
+    EXPECT_EQ(Shape(document), c->shape);
+  }
+}
+
+TEST(HTMLReaderTest, ModesDecideWhichTagsTakeContent) {
+  const SCase cases[] = {
+      {kParseXML, "<a><b>x</b></a>", Ok, "a:1[b:1[\"x\"]]"},
+      {kParseXML, "<a><b></a>", E_HTMLUnexpectedEndTag, ""},
+      {kParseXML, "<br>x</p>", E_HTMLUnexpectedEndTag, ""},
+      {kParseXML, "<br>x</br>", Ok, "br:1[\"x\"]"},
+      {kParseXHTML, "<br>x", Ok, "br:3 \"x\""},
+      {kParseXHTML, "<p><BR>x</p>", Ok, "p:1[BR:3 \"x\"]"},
+      {kParseXHTML, "<p>x</P>", E_HTMLUnexpectedEndTag, ""},
+      {kParseHTML, "<div><p>one<p>two</p></div>", Ok, "div:1[p:3 \"one\" p:3 \"two\" p:4]"},
+      {kParseHTML, "<div><span>x</div>", Ok, "div:1[span:2[\"x\"]]"},
+      {kParseHTML, "<div><b><span><i>x</div>y", Ok, "div:1[b:3 span:2[i:3 \"x\"]] \"y\""},
+      {kParseHTML, "<div><span>x</SPAN>", E_HTMLUnexpectedEndTag, ""},
+      {kParseHTML, "<div>x</B>y</div>", Ok, "div:1[\"x\" B:4 \"y\"]"},
+      {kParseHTML, "<x><div><span>t</DIV>u</x>", Ok, "x:1[div:2[span:2[\"t\"] \"u\"]]"},
+      {kParseHTML, "<DIV><span>t</div>", E_HTMLUnexpectedEndTag, "DIV:2[span:2[\"t\"]]"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(HTMLReaderTest, DeclarationsCommentsAndInstructionsAreStartTagsOnly) {
+  const SCase cases[] = {
+      {kParseXML, "<?xml version=\"1.0\"?><!DOCTYPE html><!-- a > b -->", Ok, "?xml:3 !:3 !--:3"},
+      {kParseXML, "<!-- x -- y --><!---->", Ok, "!--:3 !--:3"},
+      {kParseXML, "<![CDATA[ a < b ]]>", Ok, "!:3"},
+      {kParseXML, "<?pi a > b ?>", Ok, "?pi:3"},
+      {kParseXML, "<a href=\"x>y\" t='>'/>", Ok, "a:5"},
+      {kParseXML, "< a >x</a >", Ok, "a:1[\"x\"]"},
+      {kParseXML, "<a>x</ a>", E_BadSyntax, ""},
+      {kParseXML, "<a/b>x</a/b>", E_BadSyntax, ""},
+      {kParseXML, "[!QXTAG x a=1]text[!QXTAG /x]", Ok, "x:1[\"text\"]"},
+      {kParseXML, "a [!QXTA b [", Ok, "\"a [!QXTA b [\""},
+      {kParseXML, "[!QXTAG y/]", Ok, "y:5"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(HTMLReaderTest, MalformedInputFailsOrStopsWithoutLosingCompletedNodes) {
+  const SCase cases[] = {
+      {kParseXML, "", Ok, ""},
+      {kParseXML, "text only & more", Ok, "\"text only & more\""},
+      {kParseXML, "<p>a</p><>", E_BadSyntax, "p:1[\"a\"]"},
+      {kParseXML, "<p>a</p><", E_BadSyntax, "p:1[\"a\"]"},
+      {kParseXML, "<p>a</p></q>", E_HTMLUnexpectedEndTag, "p:1[\"a\"]"},
+      {kParseXML, "<p>a</p><q><r></s>", E_HTMLUnexpectedEndTag, "p:1[\"a\"]"},
+      {kParseXML, "<p>a</p><q></q", E_BadSyntax, "p:1[\"a\"]"},
+      {kParseXML, "<p>a</p><q></>", E_BadSyntax, "p:1[\"a\"]"},
+      {kParseXML, "<a><b>cut", Ok, "a:2[b:2[\"cut\"]]"},
+      {kParseXML, "<a href=\"cut", Ok, "a:0"},
+      {kParseXML, "<!-- cut", Ok, "!--:0"},
+      {kParseXML, "1 < 2", Ok, "\"1 \" 2:0"},
+      {kParseHTML, "</p>", E_HTMLUnexpectedEndTag, ""},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(HTMLReaderTest, UntouchedDocumentsRoundTripInEveryMode) {
+  const char* document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" \"mathml.dtd\">\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head><title>T &amp; U</title>"
+      "<meta charset='utf-8' /></head>\n<body>\n<!-- a comment with > and <b> inside -->\n"
+      "<p class=note>Caf\xC3\xA9 &#233; &eacute; x&lt;y<br /></p>\n"
+      "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\" display='block'>"
+      "<m:mi>x</m:mi><m:mo>&InvisibleTimes;</m:mo><m:msup><m:mn>2</m:mn><m:mn>3</m:mn></m:msup>"
+      "</m:math>\n<![CDATA[ raw < text & more ]]>\n<?php echo 1 ?>\n<img src=\"a.png\" alt=\"\" />\n"
+      "</body>\n</html>\n";
+  for (int mode : {kParseXML, kParseXHTML, kParseHTML}) {
+    SCOPED_TRACE(mode);
+    CHTMLDocumentNode tree;
+    ASSERT_EQ(tree.ParseMemory(mode, document), Ok);
+    EXPECT_EQ(tree.ToText(), document);
+  }
+}
+
+TEST(HTMLReaderTest, TheRoundTripDropsOnlyWhatTheFormatSays) {
+  struct { int mode; const char* text; const char* written; } cases[] = {
+      {kParseXML, "< a >x</a\t>", "<a >x</a>"},
+      {kParseXML, "[!QXTAG   x]t[!QXTAG/x ]", "[!QXTAG x]t[!QXTAG /x]"},
+      {kParseXML, "<br/><br a='1'/><br a='1' />", "<br /><br a='1' /><br a='1' />"},
+      {kParseXML, "<p>a</p><q", "<p>a</p>"},
+      {kParseXML, "<  ?x ?>", "<?x ?>"},
+      {kParseXML, "end [", "end ["},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CHTMLDocumentNode tree;
+    ASSERT_EQ(tree.ParseMemory(c.mode, c.text), Ok);
+    EXPECT_EQ(tree.ToText(), c.written);
+  }
+}
+
+TEST(HTMLReaderTest, ParsingAppendsToTheChildrenAlreadyThere) {
+  CHTMLDocumentNode document;
+  ASSERT_EQ(document.ParseMemory(kParseXML, "<?xml version='1.0'?><a><b></a>"), E_HTMLUnexpectedEndTag);
+  EXPECT_EQ(Shape(document), "?xml:3");
+  ASSERT_EQ(document.ParseMemory(kParseHTML, "<c>x</c>"), Ok);
+  EXPECT_EQ(Shape(document), "?xml:3 c:1[\"x\"]");
+  document.DeleteChildren();
+  EXPECT_EQ(document.GetFirstChild(), nullptr);
+}
+
+TEST(HTMLReaderTest, AnElementParsedIntoEndsWithItsOwnEndTag) {
+  CHTMLElementNode element(CHTMLElementNode::kUnclosed, "div");
+  EXPECT_EQ(element.ParseMemory(kParseXML, "a<b/>c</div>ignored"), Ok);
+  EXPECT_EQ(element.GetElementKind(), CHTMLElementNode::kClosed);
+  EXPECT_EQ(Shape(element), "\"a\" b:5 \"c\"");
+}
+
+TEST(HTMLReaderTest, StreamsAreReadThroughTheirTextLayer) {
+  CMemStream stream("<a>\r\n</a>", CStream::kTranslateLineEnds);
+  CHTMLDocumentNode document(kParseXML, stream);
+  EXPECT_EQ(document.ToText(), "<a>\n</a>");
+  CMemStream plain("<a>\r\n</a>");
+  CHTMLDocumentNode raw(kParseXML, plain);
+  EXPECT_EQ(raw.ToText(), "<a>\r\n</a>");
+}
+
+TEST(HTMLReaderTest, FilesAreReadWithTheirLineEndsFolded) {
+  CTestFolder folder;
+  folder.WriteFile("doc.xml", "\xEF\xBB\xBF<a>\r\n<b>x</b>\r</a>\n");
+  CHTMLDocumentNode document;
+  ASSERT_EQ(document.ParseFile(kParseXML, folder.Path("doc.xml")), Ok);
+  EXPECT_EQ(Shape(document), "a:1[\"\n\" b:1[\"x\"] \"\n\"] \"\n\"");
+  EXPECT_EQ(document.GetFileForm().encoding, CStream::kUtf8);
+  EXPECT_EQ(document.GetFileForm().lineEnd, CStream::kCrLf);
+
+  CHTMLDocumentNode missing;
+  EXPECT_EQ(missing.ParseFile(kParseXML, folder.Path("none.xml")), E_NotFound);
+  EXPECT_EQ(missing.ParseFile(kParseXML, folder.Path()), E_FSNotFile);
+  folder.WriteFile("empty.xml", "");
+  EXPECT_EQ(missing.ParseFile(kParseXML, folder.Path("empty.xml")), Ok);
+  EXPECT_EQ(missing.GetFirstChild(), nullptr);
+  folder.WriteFile("utf16.xml", std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18));
+  ASSERT_EQ(missing.ParseFile(kParseXML, folder.Path("utf16.xml")), Ok);
+  EXPECT_EQ(missing.ToText(), "<a>\xC3\xA9</a>");
+}
+
+TEST(HTMLReaderTest, HundredThousandLevelsParseWriteCloneAndDie) {
+  const int depth = 100000;
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<a>";
+  text += "x";
+  for (int i = 0; i < depth; ++i) text += "</a>";
+  auto* document = new CHTMLDocumentNode();
+  ASSERT_EQ(document->ParseMemory(kParseXML, text), Ok);
+  EXPECT_EQ(document->ToText(), text);
+  CHTMLNode* copy = document->DeepClone(true);
+  document->Normalize();
+  EXPECT_EQ(copy->ToText(), text);
+  EXPECT_EQ(document->FindElement(true, "missing", false), nullptr);
+  struct CCounter : CHTMLNode::CVisitor {
+    int elements = 0;
+    bool VisitElement(CHTMLElementNode&, CHTMLNode*&) override { return ++elements > 0; }
+  } counter;
+  document->Accept(counter);
+  EXPECT_EQ(counter.elements, depth);
+  delete copy;
+  delete document;
+
+  CHTMLDocumentNode unclosed;
+  std::string open;
+  for (int i = 0; i < depth; ++i) open += "<b>";
+  EXPECT_EQ(unclosed.ParseMemory(kParseXML, open + "</c>"), E_HTMLUnexpectedEndTag);
+  EXPECT_EQ(unclosed.GetFirstChild(), nullptr);
+}
+
+TEST(HTMLReaderTest, AFiftyMegabyteDocumentRoundTrips) {
+  std::string paragraph = "<p class=\"c\">" + std::string(10000, 'x') + " &amp; <b>bold</b></p>\n";
+  std::string text = "<html><body>\n";
+  while (text.size() < 50u * 1024 * 1024) text += paragraph;
+  text += "</body></html>\n";
+  CHTMLDocumentNode document;
+  ASSERT_EQ(document.ParseMemory(kParseXML, text), Ok);
+  EXPECT_EQ(document.ToText() == text, true);
+}
+
+}  // namespace
+}  // namespace Ulvo

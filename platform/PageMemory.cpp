@@ -1,0 +1,29 @@
+// platform/PageMemory.cpp: page blocks over mmap and madvise.
+
+#include "platform/PageMemory.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+
+namespace Platform {
+
+void* AllocatePageBlock(size_t size) {
+  // Twice the size, then the parts before and behind the aligned block are given back.
+  void* raw = ::mmap(nullptr, size * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+  uintptr_t aligned = (start + size - 1) & ~(static_cast<uintptr_t>(size) - 1);
+  if (aligned > start) ::munmap(raw, aligned - start);
+  uintptr_t end = start + size * 2;
+  if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+#ifdef MADV_HUGEPAGE
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(aligned);
+}
+
+void FreePageBlock(void* block, size_t size) {
+  if (block) ::munmap(block, size);
+}
+
+}  // namespace Platform

@@ -1,0 +1,16 @@
+// platform/PageMemory.h: blocks of whole pages straight from the system (mmap), aligned to
+// their size, with transparent huge pages asked for where the kernel offers them, so that a
+// large block costs a few page faults rather than one per 4 KB.
+#pragma once
+
+#include <cstddef>
+
+namespace Platform {
+
+/// A zero-filled block of `size` bytes aligned to `size` (a power of two of at least the page
+/// size); null when the system has no memory left.
+void* AllocatePageBlock(size_t size);
+/// Returns a block of AllocatePageBlock of the same size.
+void FreePageBlock(void* block, size_t size);
+
+}  // namespace Platform
