@@ -10,7 +10,9 @@
 
 #include "framework/app/ExecModule.h"
 #include "framework/app/Global.h"
+#include "framework/app/Version.h"
 #include "platform/FileSystem.h"
+#include "platform/Kernel.h"
 
 #ifndef ULVO_FILE_VERSION
 #error "the build defines ULVO_FILE_VERSION and ULVO_PRODUCT_VERSION"
@@ -311,6 +313,32 @@ bool CLocalFileSystem::ReadVersionString(const CFSPath& path, bool fileVersion, 
   text = fileVersion ? ULVO_FILE_VERSION : ULVO_PRODUCT_VERSION;
   text.Trim();
   return true;
+}
+
+bool CLocalFileSystem::ReadFromPath(CModuleVersionInfo& record, const CFSPath& path) {
+  record.Clear();
+  if (FileExists(path).Failed()) return false;
+  if (ReadVersionString(path, true, record.fileVersionText))
+    (void)ParseVersion(record.fileVersion, record.fileVersionText, kVersionDisplay);
+  if (ReadVersionString(path, false, record.productVersionText)) {
+    CString product(record.productVersionText);
+    ExtractBuildNumber(product);
+    (void)ParseVersion(record.productVersion, product, kVersionDisplay);
+  }
+  return true;
+}
+
+bool CLocalFileSystem::ReadFromModuleHandle(CModuleVersionInfo& record, void* module) {
+  record.Clear();
+  std::string executable;
+  if ((module && module != Platform::GetMainModuleHandle()) || Platform::GetExecutablePath(executable) != 0)
+    return false;
+  return ReadFromPath(record, CFSPath(executable.c_str()));
+}
+
+bool ReadModuleVersion(CModuleVersionInfo& record, bool useInstance) {
+  CExecModule* module = useInstance ? GetExecModule() : nullptr;
+  return GetLocalFileSystem().ReadFromModuleHandle(record, module ? module->GetInstanceHandle() : nullptr);
 }
 
 }  // namespace Ulvo

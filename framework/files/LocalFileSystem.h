@@ -9,6 +9,8 @@
 
 namespace Ulvo {
 
+class CModuleVersionInfo;
+
 /// Indexes of the named folders (ResolvePathDefinition).
 enum ENamedFolder : int {
   kFolderTemp = 0,              // "TempDir": $TMPDIR, else /tmp
@@ -100,7 +102,17 @@ class CLocalFileSystem : public CFileSystem {
   /// The file-version or product-version text of the running executable, from the build;
   /// false for any other file.
   bool ReadVersionString(const CFSPath& path, bool fileVersion, CString& text);
+  /// Clears the record and fills in the version strings of the file and their versions (the
+  /// product version without a build number in parentheses). False only when the path is not
+  /// an existing file.
+  bool ReadFromPath(CModuleVersionInfo& record, const CFSPath& path);
+  /// ReadFromPath of a module's file; only the program's own module (or null) is known here.
+  bool ReadFromModuleHandle(CModuleVersionInfo& record, void* module);
 };
+
+/// The versions of the running program (`useInstance`: of the exec module's instance, which is
+/// the program itself here).
+bool ReadModuleVersion(CModuleVersionInfo& record, bool useInstance);
 
 /// The one local file system of the process.
 CLocalFileSystem& GetLocalFileSystem();

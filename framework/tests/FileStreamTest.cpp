@@ -3,6 +3,7 @@
 
 #include "framework/text/FileStream.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -154,6 +155,18 @@ TEST_F(FileStreamTest, UpdatesMixReadsAndWritesAndLengthsCountBufferedBytes) {
   EXPECT_TRUE(stream.Close());
   EXPECT_EQ(folder.ReadFile("u.bin"), "abXY");
   EXPECT_FALSE(stream.Close());
+}
+
+TEST_F(FileStreamTest, AFileWithoutWritePermissionGivesNoAccess) {
+  // For a user who passes every permission check, a read-only kernel attribute still refuses.
+  std::string path = folder.Native("ro.txt");
+  folder.WriteFile("ro.txt", "x");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  if (folder.PermissionsIgnored()) path = "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no file refuses writing here";
+  CFileStream stream;
+  EXPECT_EQ(stream.Open(CFSPath(path.c_str()), CFileStream::kOpenExisting | CStream::kWriteOnly), E_NoAccess);
+  EXPECT_EQ(stream.GetState(), CStream::kNotOpen);
 }
 
 TEST_F(FileStreamTest, WritingToAStreamThatIsNotOpenFails) {

@@ -10,6 +10,7 @@
 
 #include "framework/app/Application.h"
 #include "framework/app/Global.h"
+#include "framework/app/Version.h"
 #include "framework/tests/TestFolder.h"
 
 namespace Ulvo {
@@ -326,6 +327,19 @@ TEST(LocalServicesTest, VersionStringsAreThoseOfTheRunningProgramOnly) {
   EXPECT_TRUE(fs.ReadVersionString(CFSPath("/proc/self/exe"), false, text));
   EXPECT_FALSE(fs.ReadVersionString(CFSPath("/bin/sh"), true, text));
   EXPECT_FALSE(fs.ReadVersionString(CFSPath("/no/such/file"), true, text));
+
+  CModuleVersionInfo record;
+  ASSERT_TRUE(ReadModuleVersion(record, true));
+  EXPECT_TRUE(record.fileVersion.IsValid());
+  EXPECT_TRUE(record.productVersion.IsValid());
+  CString shown;
+  FormatVersion(record.fileVersion, shown, kVersionDisplay);
+  EXPECT_EQ(shown, record.fileVersionText);
+  EXPECT_TRUE(fs.ReadFromPath(record, CFSPath("/bin/sh")));
+  EXPECT_FALSE(record.fileVersion.IsValid());
+  EXPECT_TRUE(record.fileVersionText.IsEmpty());
+  EXPECT_FALSE(fs.ReadFromPath(record, CFSPath("/no/such/file")));
+  EXPECT_FALSE(fs.ReadFromModuleHandle(record, &record));
 }
 
 TEST(LocalServicesTest, FreeSpaceAndRootText) {
