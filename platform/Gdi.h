@@ -209,6 +209,10 @@ HGDIOBJ GetStockObject(int which);
 /// the bytes written, or the size needed when `buffer` is null; 0 for an unknown handle.
 int GetObjectA(HGDIOBJ object, int size, void* buffer);
 
+// Pens and brushes.
+HPEN CreatePenIndirect(const LOGPEN* pen);
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
+
 // Fonts.
 /// The enumeration of installed fonts (flags must be 0); answers the last callback's value.
 int EnumFontFamiliesExA(HDC hdc, const LOGFONTA* font, FONTENUMPROCA callback, LPARAM data, DWORD flags);

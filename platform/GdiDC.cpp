@@ -4,6 +4,7 @@
 #include "platform/internal/GdiObjects.h"
 
 #include <cstring>
+#include <type_traits>
 #include <unordered_set>
 
 namespace Platform::Gdi {
@@ -11,14 +12,48 @@ namespace {
 
 // Handles are checked against these sets, so that a stale or foreign handle fails the call
 // as in GDI instead of being followed.
+// They are never destroyed: objects cached by the engine are deleted by exit-time destructors
+// that may run after this file's statics would have been.
 std::unordered_set<const HGDIOBJ__*>& LiveObjects() {
-  static std::unordered_set<const HGDIOBJ__*> objects;
-  return objects;
+  static auto* objects = new std::unordered_set<const HGDIOBJ__*>;
+  return *objects;
 }
 
 std::unordered_set<const HDC__*>& LiveDCs() {
-  static std::unordered_set<const HDC__*> dcs;
-  return dcs;
+  static auto* dcs = new std::unordered_set<const HDC__*>;
+  return *dcs;
+}
+
+template <class T, class Description>
+T* MakeStock(const Description& description) {
+  auto object = std::make_unique<T>();
+  if constexpr (std::is_same_v<T, CPenObject>) object->logPen = description;
+  else object->logBrush = description;
+  object->stock = true;
+  return RegisterObject(std::move(object));
+}
+
+CPenObject* StockPen(int which) {
+  static CPenObject* const kBlack = MakeStock<CPenObject>(LOGPEN{PS_SOLID, {0, 0}, RGB(0, 0, 0)});
+  static CPenObject* const kWhite = MakeStock<CPenObject>(LOGPEN{PS_SOLID, {0, 0}, RGB(255, 255, 255)});
+  static CPenObject* const kNull = MakeStock<CPenObject>(LOGPEN{PS_NULL, {0, 0}, 0});
+  return which == WHITE_PEN ? kWhite : which == NULL_PEN ? kNull : kBlack;
+}
+
+CBrushObject* StockBrush(int which) {
+  static CBrushObject* const kWhite = MakeStock<CBrushObject>(LOGBRUSH{BS_SOLID, RGB(255, 255, 255), 0});
+  static CBrushObject* const kBlack = MakeStock<CBrushObject>(LOGBRUSH{BS_SOLID, RGB(0, 0, 0), 0});
+  static CBrushObject* const kNull = MakeStock<CBrushObject>(LOGBRUSH{BS_NULL, 0, 0});
+  return which == BLACK_BRUSH ? kBlack : which == NULL_BRUSH ? kNull : kWhite;
+}
+
+template <class T>
+int CopyDescription(const T& description, int size, void* buffer) {
+  int needed = static_cast<int>(sizeof(T));
+  if (!buffer) return needed;
+  if (size < needed) return 0;
+  std::memcpy(buffer, &description, sizeof(T));
+  return needed;
 }
 
 SObjectState* StateOf(HGDIOBJ object) {
@@ -67,6 +102,8 @@ using namespace Platform::Gdi;
 HDC CreateCompatibleDC(HDC) {
   auto* dc = new CDeviceContext;
   Select(dc->font, StockFont(SYSTEM_FONT));
+  Select(dc->pen, StockPen(BLACK_PEN));
+  Select(dc->brush, StockBrush(WHITE_BRUSH));
   LiveDCs().insert(dc);
   return dc;
 }
@@ -76,6 +113,8 @@ BOOL DeleteDC(HDC hdc) {
   if (!dc) return 0;
   LiveDCs().erase(hdc);
   --dc->font->selections;
+  --dc->pen->selections;
+  --dc->brush->selections;
   delete dc;
   return 1;
 }
@@ -83,11 +122,14 @@ BOOL DeleteDC(HDC hdc) {
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !StateOf(object)) return nullptr;
-  if (CFontObject* font = dynamic_cast<CFontObject*>(object)) {
-    CFontObject* before = dc->font;
-    Select(dc->font, font);
+  auto swap = [](auto*& slot, auto* chosen) -> HGDIOBJ {
+    auto* before = slot;
+    Select(slot, chosen);
     return before;
-  }
+  };
+  if (auto* font = dynamic_cast<CFontObject*>(object)) return swap(dc->font, font);
+  if (auto* pen = dynamic_cast<CPenObject*>(object)) return swap(dc->pen, pen);
+  if (auto* brush = dynamic_cast<CBrushObject*>(object)) return swap(dc->brush, brush);
   return nullptr;
 }
 
@@ -105,17 +147,35 @@ HGDIOBJ GetStockObject(int which) {
   switch (which) {
     case SYSTEM_FONT:
     case DEFAULT_GUI_FONT: return StockFont(which);
+    case WHITE_PEN:
+    case BLACK_PEN:
+    case NULL_PEN: return StockPen(which);
+    case WHITE_BRUSH:
+    case BLACK_BRUSH:
+    case NULL_BRUSH: return StockBrush(which);
     default: return nullptr;
   }
 }
 
+HPEN CreatePenIndirect(const LOGPEN* description) {
+  if (!description) return nullptr;
+  auto pen = std::make_unique<CPenObject>();
+  pen->logPen = *description;
+  pen->logPen.lopnWidth.y = 0;
+  return RegisterObject(std::move(pen));
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* description) {
+  if (!description) return nullptr;
+  auto brush = std::make_unique<CBrushObject>();
+  brush->logBrush = *description;
+  return RegisterObject(std::move(brush));
+}
+
 int GetObjectA(HGDIOBJ object, int size, void* buffer) {
-  if (CFontObject* font = AsFont(object)) {
-    int needed = static_cast<int>(sizeof(LOGFONTA));
-    if (!buffer) return needed;
-    if (size < needed) return 0;
-    std::memcpy(buffer, &font->logFont, sizeof(LOGFONTA));
-    return needed;
-  }
+  if (!StateOf(object)) return 0;
+  if (auto* font = dynamic_cast<CFontObject*>(object)) return CopyDescription(font->logFont, size, buffer);
+  if (auto* pen = dynamic_cast<CPenObject*>(object)) return CopyDescription(pen->logPen, size, buffer);
+  if (auto* brush = dynamic_cast<CBrushObject*>(object)) return CopyDescription(brush->logBrush, size, buffer);
   return 0;
 }

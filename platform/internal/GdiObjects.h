@@ -51,9 +51,20 @@ struct CFontObject final : HFONT__, SObjectState {
   FT_Face FreeTypeFace();
 };
 
-/// A memory device context and the state GDI keeps on it.
+struct CPenObject final : HPEN__, SObjectState {
+  LOGPEN logPen{};
+};
+
+struct CBrushObject final : HBRUSH__, SObjectState {
+  LOGBRUSH logBrush{};
+};
+
+/// A memory device context and the state GDI keeps on it. The selected objects are never null
+/// while the device context lives.
 struct CDeviceContext final : HDC__ {
-  CFontObject* font = nullptr;  ///< never null while the device context lives
+  CFontObject* font = nullptr;
+  CPenObject* pen = nullptr;
+  CBrushObject* brush = nullptr;
 };
 
 /// Makes an object known to the handle checks and hands out its handle (the caller of the
@@ -69,7 +80,7 @@ T* RegisterObject(std::unique_ptr<T> object) {
 /// The device context behind a handle, or null for a handle that is none.
 CDeviceContext* AsDeviceContext(HDC hdc);
 CFontObject* AsFont(HGDIOBJ object);
-/// The stock font that a new device context holds.
+/// The stock font that a new device context holds (SYSTEM_FONT) or DEFAULT_GUI_FONT.
 CFontObject* StockFont(int which);
 
 }  // namespace Platform::Gdi

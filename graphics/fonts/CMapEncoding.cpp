@@ -1,0 +1,65 @@
+// graphics/fonts/CMapEncoding.cpp: coverage encodings built from a font's character map. The
+// Windows Unicode (3, 1) format-4 subtable becomes a bit encoding whose codes are exactly the
+// characters its segments cover; glyph ids are never consulted, so a segment counts whole.
+
+#include "graphics/fonts/FontTables.h"
+
+#include <vector>
+
+#include "graphics/fonts/Encoding.h"
+
+namespace Ulvo {
+namespace {
+
+constexpr size_t kMaxPages = 512;
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+}  // namespace
+
+bool BuildBitEncodingFromCMap(CBitEncoding& encoding, const uint8_t* subtable, uint32_t length) {
+  if (!subtable || length < 14 || ReadU16(subtable) != 4) return false;
+  uint64_t segments = ReadU16(subtable + 6) / 2;
+  // endCode[], the pad and startCode[] must lie inside.
+  if (14 + 4 * segments + 2 > length) return false;
+  std::vector<SEncodingPage> pages;
+  pages.reserve(kMaxPages);
+  // The last segment is the format's 0xFFFF end marker and is not read.
+  for (uint64_t i = 0; i + 1 < segments; ++i) {
+    uint32_t end = ReadU16(subtable + 14 + 2 * i);
+    uint32_t start = ReadU16(subtable + 16 + 2 * segments + 2 * i);
+    if (start > end) return false;
+    for (uint32_t c = start; c <= end; ++c) {
+      uint16_t base = static_cast<uint16_t>(c & 0xFF80);
+      if (pages.empty() || base != pages.back().base) {
+        if (!pages.empty() && base < pages.back().base) return false;
+        if (pages.size() == kMaxPages) return false;
+        pages.push_back(SEncodingPage{base, 0, {0, 0, 0, 0}});
+      }
+      SEncodingPage& page = pages.back();
+      uint32_t bit = c - base, mask = 1u << (bit % 32);
+      // Overlapping segments must not count a code twice: the count is the page's bit count.
+      if (page.mask[bit / 32] & mask) continue;
+      page.mask[bit / 32] |= mask;
+      ++page.bitsSet;
+    }
+  }
+  if (pages.empty()) return false;
+  encoding.SetPages(static_cast<uint32_t>(pages.size()), pages.data());
+  CString name;
+  name.Format("Unicode%d", static_cast<int>(encoding.GetCharCount()));
+  encoding.SetName(name.GetText());
+  return true;
+}
+
+CBitEncoding* CTTCMapTable::BuildUnicodeEncoding() const {
+  std::optional<uint32_t> sub = FindSubtable(3, 1);
+  if (!sub || U16(*sub) != 4) return nullptr;
+  auto* encoding = new CBitEncoding();  // registers itself; the registry owns it
+  if (BuildBitEncodingFromCMap(*encoding, GetData() + *sub, GetLength() - *sub)) return encoding;
+  // Its name is still empty, so Remove finds this encoding and deletes it.
+  GetEncodingList().Remove(encoding);
+  return nullptr;
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,43 @@
+// graphics/fonts/FontSpec.h: Ulvo::CFontSpec, the small value by which layout, the canvases and
+// the EPS writer name a font: an installed font, a size in logical units, style bits, a stretch
+// and rendering flags.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace Ulvo {
+
+class CSystemFont;
+
+class CFontSpec {
+ public:
+  /// Style bits.
+  static constexpr uint32_t kBold = 0x1;
+  static constexpr uint32_t kItalic = 0x2;
+  /// Rendering flags.
+  static constexpr uint32_t kClearType = 0x1;
+  static constexpr uint32_t kNoAntialias = 0x2;
+
+  CFontSpec() = default;
+  CFontSpec(CSystemFont* font_, int32_t size_, uint32_t style_, int32_t stretch_, uint32_t flags_)
+      : font(font_), size(size_), style(style_), stretch(stretch_), flags(flags_) {}
+
+  CSystemFont* font = nullptr;  ///< the installed font, not owned; null when not installed
+  int32_t size = 0;             ///< in logical units
+  uint32_t style = 0;           ///< kBold, kItalic
+  int32_t stretch = 0;          ///< percent: > 0 stretches the height, < 0 the width by its magnitude
+  uint32_t flags = 0;           ///< kClearType, kNoAntialias
+
+  friend bool operator==(const CFontSpec&, const CFontSpec&) = default;
+  /// Font (by the record's identity), then size, style, stretch and flags.
+  friend bool operator<(const CFontSpec& a, const CFontSpec& b) {
+    if (a.font != b.font) return std::less<const CSystemFont*>()(a.font, b.font);
+    if (a.size != b.size) return a.size < b.size;
+    if (a.style != b.style) return a.style < b.style;
+    if (a.stretch != b.stretch) return a.stretch < b.stretch;
+    return a.flags < b.flags;
+  }
+};
+
+}  // namespace Ulvo
