@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "framework/files/FSPath.h"
 #include "framework/text/FileStream.h"
@@ -45,24 +46,22 @@ CATMLib::SFontRequest CATMLib::MakeRequest(const char* face, uint32_t styleBits)
   return request;
 }
 
-bool CATMLib::GetPostScriptName(const char* face, uint32_t styleBits, CString& name) {
+bool CATMLib::Query(QueryText function, const char* face, uint32_t styleBits, size_t size, CString& out) {
   if (!IsAvailable()) return false;
   SFontRequest request = MakeRequest(face, styleBits);
-  char text[65] = {};
-  if (m_getPostScriptName(&request, text) != 0) return false;
-  text[sizeof text - 1] = 0;
-  name = text;
+  std::vector<char> text(size + 1, 0);
+  if (function(&request, text.data()) != 0) return false;
+  text[size] = 0;  // the library's text is taken up to its terminator, never past the buffer
+  out = text.data();
   return true;
 }
 
+bool CATMLib::GetPostScriptName(const char* face, uint32_t styleBits, CString& name) {
+  return Query(m_getPostScriptName, face, styleBits, 64, name);
+}
+
 bool CATMLib::GetFontPaths(const char* face, uint32_t styleBits, CString& path) {
-  if (!IsAvailable()) return false;
-  SFontRequest request = MakeRequest(face, styleBits);
-  char text[1024] = {};
-  if (m_getFontPaths(&request, text) != 0) return false;
-  text[sizeof text - 1] = 0;
-  path = text;
-  return true;
+  return Query(m_getFontPaths, face, styleBits, 1023, path);
 }
 
 bool CATMLib::ReadType1Version(const char* path, int32_t& major, int32_t& minor) {

@@ -5,6 +5,7 @@
 // fonts' 'name' tables, and Type 1 versions are unknown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/app/ImportLibrary.h"
@@ -42,6 +43,7 @@ class CATMLib : private CImportLibrary {
   using QueryText = int (*)(const SFontRequest* request, char* text);
 
   static SFontRequest MakeRequest(const char* face, uint32_t styleBits);
+  bool Query(QueryText function, const char* face, uint32_t styleBits, size_t size, CString& out);
 
   bool m_loadAttempted = false;
   ProperlyLoaded m_properlyLoaded = nullptr;
