@@ -259,13 +259,13 @@ CBitEncoding::CBitEncoding() : CFontEncoding("", true, 0, 0xFFFF), m_pages(nullp
 CBitEncoding::~CBitEncoding() = default;
 
 bool CBitEncoding::HasCode(uint16_t code) const {
-  for (uint32_t i = 0; i < m_pageCount; ++i) {
-    const SEncodingPage& page = m_pages[i];
-    if (code < page.base) return false;
-    unsigned offset = code - page.base;
-    if (offset < 128) return (page.mask[offset / 32] >> (offset % 32)) & 1u;
-  }
-  return false;
+  // Pages stand in ascending base order: the only candidate is the last page not above the code.
+  const SEncodingPage* end = m_pages + m_pageCount;
+  const SEncodingPage* after = std::upper_bound(m_pages, end, code, [](uint16_t c, const SEncodingPage& p) { return c < p.base; });
+  if (after == m_pages) return false;
+  const SEncodingPage& page = after[-1];
+  unsigned offset = code - page.base;
+  return offset < 128 && ((page.mask[offset / 32] >> (offset % 32)) & 1u);
 }
 
 char16_t CBitEncoding::ToUnicode(uint16_t code) const {

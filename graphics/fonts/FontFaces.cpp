@@ -73,6 +73,8 @@ void DisablePreferredFaces() { s_preferredFacesEnabled = false; }
 
 bool ArePreferredFacesEnabled() { return s_preferredFacesEnabled; }
 
+void ResetPreferredFaces() { s_preferredFacesEnabled = true; }
+
 char16_t MapPhiForFace(const char* faceName, char16_t c) {
   if (c == kCurlyPhi && InList(kCurlyPhiLooksStraight, faceName)) return kStraightPhi;
   if (c == kStraightPhi && InList(kStraightPhiLooksCurly, faceName)) return kCurlyPhi;

@@ -21,6 +21,8 @@ std::span<const SPreferredFace> GetPreferredFaces();
 /// Switches the table off for the rest of the process (a font configuration file decides then).
 void DisablePreferredFaces();
 bool ArePreferredFacesEnabled();
+/// Switches the table on again (tests).
+void ResetPreferredFaces();
 
 /// The character a face draws for U+03C6 or U+03D5: faces whose phi glyphs are swapped get the
 /// other one; every other character, and every other face, is returned as it is.
