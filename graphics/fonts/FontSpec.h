@@ -9,6 +9,14 @@
 namespace Ulvo {
 
 class CSystemFont;
+struct CRect;
+
+/// A font's vertical metrics at a size.
+struct SScaledMetrics {
+  int32_t ascent = 0;
+  int32_t descent = 0;
+  int32_t lineGap = 0;
+};
 
 class CFontSpec {
  public:
@@ -22,6 +30,16 @@ class CFontSpec {
   CFontSpec() = default;
   CFontSpec(CSystemFont* font_, int32_t size_, uint32_t style_, int32_t stretch_, uint32_t flags_)
       : font(font_), size(size_), style(style_), stretch(stretch_), flags(flags_) {}
+  /// The installed font of the face in the process-wide list (null when it is not installed),
+  /// without stretch.
+  CFontSpec(const char* faceName, int32_t size_, uint32_t style_, uint32_t flags_);
+
+  /// The largest box a glyph of this size and stretch can take: left, top, right, bottom around
+  /// the origin on the baseline (integer divisions truncate toward zero).
+  void GetMaxGlyphBounds(CRect& bounds) const;
+  /// A copy whose size is size * numerator / denominator, truncated toward zero; a denominator of
+  /// 0 keeps the size.
+  CFontSpec Scaled(int32_t numerator, int32_t denominator) const;
 
   CSystemFont* font = nullptr;  ///< the installed font, not owned; null when not installed
   int32_t size = 0;             ///< in logical units
@@ -39,5 +57,8 @@ class CFontSpec {
     return a.flags < b.flags;
   }
 };
+
+/// The font's ascent, descent and line gap (in em-height units) scaled to `size`, rounded.
+void GetScaledMetrics(const CSystemFont& font, int32_t size, SScaledMetrics& out);
 
 }  // namespace Ulvo

@@ -61,6 +61,17 @@ constexpr const char* kConfig = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// The same fonts without the STIX fonts, for the symbol-font check.
+constexpr const char* kConfigWithoutStix = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/liberation2</dir>
+  <dir>/usr/share/fonts/opentype/urw-base35</dir>
+  <dir>/usr/share/fonts/type1/urw-base35</dir>
+  <cachedir>@CACHE@</cachedir>
+</fontconfig>
+)";
+
 // A folder of our own: made with mode 0700, and refused when it is a link or someone else's.
 bool OwnFolder(const std::string& path) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -68,11 +79,11 @@ bool OwnFolder(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
 }
 
-std::string WriteConfig() {
+std::string WriteConfig(const char* config, const char* folder) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/ulvo-test-fonts-" + std::to_string(getuid());
+  std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + folder + "-" + std::to_string(getuid());
   if (!OwnFolder(root) || !OwnFolder(root + "/cache")) return {};
-  std::string text = kConfig;
+  std::string text = config;
   text.replace(text.find("@CACHE@"), 7, root + "/cache");
   std::string path = root + "/fonts.conf";
   std::string temporary = path + "." + std::to_string(getpid());
@@ -87,15 +98,24 @@ std::string WriteConfig() {
   return path;
 }
 
-}  // namespace
-
-void UseTestFonts() {
-  static const std::string path = WriteConfig();
+void Use(const std::string& path) {
   ASSERT_FALSE(path.empty()) << "cannot write the test font configuration";
   const char* current = std::getenv("FONTCONFIG_FILE");
   if (current && path == current) return;
   setenv("FONTCONFIG_FILE", path.c_str(), 1);
   Platform::ResetFontDatabase();
+}
+
+}  // namespace
+
+void UseTestFonts() {
+  static const std::string path = WriteConfig(kConfig, "ulvo-test-fonts");
+  Use(path);
+}
+
+void UseTestFontsWithoutStix() {
+  static const std::string path = WriteConfig(kConfigWithoutStix, "ulvo-test-fonts-nostix");
+  Use(path);
 }
 
 const char* TestFontPath(const char* name) {

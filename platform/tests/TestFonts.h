@@ -10,6 +10,8 @@ namespace Platform::Testing {
 /// database is reset so that the next font call reads it. Fails the calling test when the
 /// configuration cannot be written.
 void UseTestFonts();
+/// The same without the STIX fonts.
+void UseTestFontsWithoutStix();
 
 /// The path of a file of an installed font package ("/usr/share/fonts/...").
 const char* TestFontPath(const char* name);

@@ -1,0 +1,50 @@
+// graphics/fonts/FontSpec.cpp: font specifications made from face names, their largest glyph
+// bounds and scaling, and a font's vertical metrics at a size.
+
+#include "graphics/fonts/FontSpec.h"
+
+#include "graphics/fonts/SystemFont.h"
+#include "graphics/fonts/SystemFontList.h"
+#include "graphics/canvas/Geometry.h"
+
+#include <cstdint>
+
+namespace Ulvo {
+
+CFontSpec::CFontSpec(const char* faceName, int32_t size_, uint32_t style_, uint32_t flags_)
+    : font(GetSystemFontList().FindByName(faceName)), size(size_), style(style_), stretch(0), flags(flags_) {}
+
+void CFontSpec::GetMaxGlyphBounds(CRect& bounds) const {
+  // Products in 64 bits: a size near the 32-bit limit must not overflow on the way.
+  int64_t z = size, s = stretch;
+  int64_t left = -(z / 2), top = (-3 * z) / 2, right = (3 * z) / 2, bottom = z;
+  if (s > 0) {
+    top = top * s / 100;
+    bottom = z * s / 100;
+  } else if (s < 0) {
+    left = left * s / -100;
+    right = right * s / -100;
+  }
+  auto clamp = [](int64_t v) { return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
+  bounds.left = clamp(left);
+  bounds.top = clamp(top);
+  bounds.right = clamp(right);
+  bounds.bottom = clamp(bottom);
+}
+
+CFontSpec CFontSpec::Scaled(int32_t numerator, int32_t denominator) const {
+  CFontSpec copy = *this;
+  // A zero denominator is the caller's fault; the size is then kept.
+  if (denominator == 0) return copy;
+  int64_t scaled = static_cast<int64_t>(size) * numerator / denominator;
+  copy.size = static_cast<int32_t>(scaled < INT32_MIN ? INT32_MIN : scaled > INT32_MAX ? INT32_MAX : scaled);
+  return copy;
+}
+
+void GetScaledMetrics(const CSystemFont& font, int32_t size, SScaledMetrics& out) {
+  out.ascent = MulDivRound(font.GetAscent(), size, font.GetEmHeight());
+  out.descent = MulDivRound(font.GetDescent(), size, font.GetEmHeight());
+  out.lineGap = MulDivRound(font.GetLeading(), size, font.GetEmHeight());
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,66 @@
+// Tests of font specifications: glyph bounds, scaling, ordering and specifications by face name.
+
+#include "graphics/fonts/FontSpec.h"
+
+#include "graphics/fonts/FontSetup.h"
+#include "graphics/fonts/SystemFontList.h"
+#include "graphics/canvas/Geometry.h"
+#include "graphics/tests/FontTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Ulvo {
+namespace {
+
+TEST(FontSpecTest, MaximumGlyphBoundsFollowSizeAndStretch) {
+  struct { int32_t size, stretch, left, top, right, bottom; } cases[] = {
+      {12, 0, -6, -18, 18, 12}, {12, 50, -6, -9, 18, 6}, {12, -50, -3, -18, 9, 12}, {0, 0, 0, 0, 0, 0},
+      {7, 0, -3, -10, 10, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size * 1000 + c.stretch);
+    CFontSpec spec(nullptr, c.size, 0, c.stretch, 0);
+    CRect r;
+    spec.GetMaxGlyphBounds(r);
+    EXPECT_EQ(r.left, c.left);
+    EXPECT_EQ(r.top, c.top);
+    EXPECT_EQ(r.right, c.right);
+    EXPECT_EQ(r.bottom, c.bottom);
+  }
+}
+
+TEST(FontSpecTest, ScaledTruncatesTowardZero) {
+  CFontSpec spec(nullptr, 10, 1, 0, 2);
+  EXPECT_EQ(spec.Scaled(2, 3).size, 6);
+  EXPECT_EQ(spec.Scaled(-2, 3).size, -6);
+  EXPECT_EQ(spec.Scaled(1, 0).size, 10);
+  EXPECT_EQ(spec.Scaled(2, 3).style, 1u);
+  EXPECT_EQ(spec.Scaled(2, 3).flags, 2u);
+}
+
+TEST(FontSpecTest, SpecificationsOrderByTheirFieldsInTurn) {
+  CFontSpec a(nullptr, 12, 0, 0, 0), b(nullptr, 12, 0, 0, 1);
+  EXPECT_FALSE(a == b);
+  EXPECT_TRUE(a < b);
+  EXPECT_FALSE(b < a);
+  EXPECT_FALSE(a < a);
+  EXPECT_TRUE(CFontSpec(nullptr, 11, 9, 9, 9) < CFontSpec(nullptr, 12, 0, 0, 0));
+}
+
+TEST(FontSpecTest, FaceNameFindsTheInstalledFont) {
+  Testing::UseFontSet(Testing::kFontSetWithStix);
+  InitFontsDefault(GetSystemFontList(), 0x18);
+  CFontSpec spec("LIBERATION SERIF", 24, 2, 0);
+  ASSERT_NE(spec.font, nullptr);
+  EXPECT_STREQ(spec.font->GetFaceName().GetText(), "Liberation Serif");
+  EXPECT_EQ(spec.stretch, 0);
+  EXPECT_EQ(CFontSpec("No Such Face", 24, 0, 0).font, nullptr);
+  SScaledMetrics metrics;
+  GetScaledMetrics(*spec.font, spec.font->GetEmHeight(), metrics);
+  EXPECT_EQ(metrics.ascent, spec.font->GetAscent());
+  GetScaledMetrics(*spec.font, 0, metrics);
+  EXPECT_EQ(metrics.ascent, 0);
+}
+
+}  // namespace
+}  // namespace Ulvo
