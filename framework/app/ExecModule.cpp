@@ -2,6 +2,8 @@
 
 #include "framework/app/ExecModule.h"
 
+#include "framework/config/RegKey.h"
+#include "framework/files/LocalFileSystem.h"
 #include "framework/text/Format.h"
 #include "platform/Kernel.h"
 #include "platform/MessageBox.h"
@@ -41,6 +43,8 @@ CExecModule::CExecModule(const char* name, uint32_t flags)
     : CBasicResSource(Platform::GetMainModuleHandle()),
       m_name(name), m_flags(flags), m_screen(std::make_unique<CScreen>()) {
   SetExecModule(this);
+  // The registry-based named folders read the registry through the framework's key holder.
+  SetRegistryTextReader(ReadRegistryText);
   // The COM support object exists only for COM servers (flags 1, 2, 4, 16); neither program
   // is one, and no COM server support is built.
 }
