@@ -131,8 +131,10 @@ TEST_F(RegistryTest, EnumerationInfoAndDeletion) {
   EXPECT_EQ(SetString(sub, "x", "y"), ERROR_KEY_DELETED);
   EXPECT_EQ(RegDeleteValueA(key, "a"), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteValueA(key, "a"), ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Missing", 0, KEY_READ, &sub), ERROR_FILE_NOT_FOUND);
   RegCloseKey(sub);
+  HKEY missing = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Missing", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(missing, nullptr);
   RegCloseKey(key);
   EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
 }
