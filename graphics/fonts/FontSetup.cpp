@@ -7,6 +7,7 @@
 #include "graphics/fonts/Encoding.h"
 #include "graphics/fonts/FontFaces.h"
 #include "graphics/fonts/FontInfo.h"
+#include "graphics/fonts/FontInfoFile.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "framework/app/ErrorHandler.h"
 #include "framework/files/FSPath.h"
@@ -111,10 +112,12 @@ void InitFonts(CSystemFontList& list, CErrorHandler* handler, const CFSPath* fon
   InitFontTables(flags);
   list.SetUsable(true);
 
-  // TODO(#13): read the font-information file here (character definitions, encoding files, font
-  // sections) once the registry tree it is read with is in place.
-  (void)fontInfoFile;
-  (void)encodingsFolder;
+  if (handler && fontInfoFile && encodingsFolder) {
+    int counts[3] = {0, 0, 0};
+    if (ReadFontInformationFile(*fontInfoFile, *encodingsFolder, *handler, counts)) {
+      list.SetCounts(counts[0], counts[1], counts[2]);
+    }
+  }
 
   uint32_t kindMask = (flags & kInitKindMaskSix) ? 6 : 15;
   bool useCharMap = (flags & kInitCMapCoverage) != 0;

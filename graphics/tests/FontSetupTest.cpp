@@ -99,6 +99,89 @@ TEST_F(FontSetupTest, ConfigurationLinesLoseNotesAndBlanks) {
   EXPECT_TRUE(none.empty());
 }
 
+TEST_F(FontSetupTest, FontSectionsWithAnErrorAreDroppedWhole) {
+  CFSPath info = Fixture("fontinfo", "fi_sections.ini");
+  CFSPath folder = Fixture("encodings", "");
+  InitFontsFromFontInfo(list, &handler, info, folder, kProgramFlags);
+  const char* expected[] = {
+      "More than one [Font...] section for font \"Test Face One\".",
+      "Unknown style name \"Bold\" in [FontStyles]/PSName3.",
+      "Error in [FontDuplicateStyle]/PSName2: duplicate style.",
+      "Syntax error in [FontShort]/PSName.",
+      "Encoding \"NoSuchEncoding\" not defined for font \"Test Face Five\".",
+      "Missing \"Name\" key in [FontNoName] section.",
+  };
+  ASSERT_EQ(handler.reports.size(), std::size(expected)) << handler.Joined();
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(handler.reports[i], expected[i]);
+  EXPECT_EQ(handler.headings[0], "Processing font info: <ErrFile>");
+  EXPECT_EQ(list.GetFontSectionCount(), 8);
+
+  CFontInfo* one = GetFontInfoList().Find("Test Face One");
+  ASSERT_NE(one, nullptr);
+  EXPECT_TRUE(one->IsFromFile());
+  EXPECT_STREQ(one->GetEncoding()->GetName(), "Symbol");
+  CString name;
+  EXPECT_TRUE(one->GetPostScriptName(3, name));
+  EXPECT_STREQ(name.GetText(), "TestOne-BoldItalic");
+  EXPECT_TRUE(one->GetPostScriptName(0, name));
+  EXPECT_STREQ(name.GetText(), "TestOne");
+  EXPECT_EQ(GetFontInfoList().Find("Test Face Two"), nullptr);
+  EXPECT_EQ(GetFontInfoList().Find("Test Face Five"), nullptr);
+  EXPECT_EQ(GetFontInfoList().Find("Test Face Six"), nullptr);
+  EXPECT_STREQ(GetFontInfoEncoding("test12")->GetName(), "WinANSI");
+  EXPECT_EQ(GetFontInfoEncoding("test12x"), nullptr);
+}
+
+
+TEST_F(FontSetupTest, CharacterDefinitionsAreCheckedOneByOne) {
+  InitFontsFromFontInfo(list, &handler, Fixture("fontinfo", "fi_zrcode.ini"), Fixture("encodings", ""), kProgramFlags);
+  const char* expected[] = {
+      "Syntax error in ZRCode definition for 'M+0000'.",
+      "Unknown token type 'word' in ZRCode definition for 'M+E001'.",
+      "Unknown default style 'Plain' in ZRCode definition for 'M+E002'.",
+      "Syntax error in ZRCode definition for 'X+E003'.",
+      "Syntax error in ZRCode definition for 'M+E004'.",
+  };
+  ASSERT_EQ(handler.reports.size(), std::size(expected)) << handler.Joined();
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(handler.reports[i], expected[i]);
+  EXPECT_EQ(list.GetZRCodeDefCount(), 2);
+  const CZRCodeDef* def = FindZRCodeDef(0xE000);
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->tokenType, 2);
+  EXPECT_EQ(def->defaultStyle, 2);
+  ASSERT_TRUE(def->name.has_value());
+  EXPECT_STREQ(def->name->GetText(), "Symbol");
+  ASSERT_NE(FindZRCodeDef(0xE005), nullptr);
+  EXPECT_TRUE(FindZRCodeDef(0xE005)->name->IsEmpty());
+  EXPECT_EQ(FindZRCodeDef(0xE001), nullptr);
+}
+
+
+TEST_F(FontSetupTest, EncodingSectionLoadsItsFilesAndReportsTheOthers) {
+  CFSPath folder = Fixture("encodings", "");
+  const CEncoding* builtinSymbol = GetEncodingList().FindByName("Symbol");
+  InitFontsFromFontInfo(list, &handler, Fixture("fontinfo", "fi_encodings.ini"), folder, kProgramFlags);
+  EXPECT_EQ(list.GetEncodingEntryCount(), 3);
+  CEncoding* symbols = GetEncodingList().FindByName("MySymbols");
+  ASSERT_NE(symbols, nullptr);
+  EXPECT_EQ(symbols->ToUnicode(0x42), 0x0392);
+  EXPECT_EQ(GetEncodingList().FindByName("Symbol"), builtinSymbol);
+  ASSERT_EQ(handler.reports.size(), 2u) << handler.Joined();
+  CFSPath missing(folder, "enc_missing.txt");
+  EXPECT_EQ(handler.reports[0], std::string("Can't open encoding file (") + missing.GetTextAfterPrefix() + ").");
+  EXPECT_NE(handler.reports[1].find(", line 5:\n  Encoded character value out of order."), std::string::npos);
+  EXPECT_EQ(handler.headings[0], "Processing encoding: <ErrFile>");
+  GetEncodingList().Remove(symbols);
+}
+
+
+TEST_F(FontSetupTest, MissingFontInformationFileIsNotReported) {
+  InitFontsFromFontInfo(list, &handler, Fixture("fontinfo", "fi_no_such_file.ini"), Fixture("encodings", ""), kProgramFlags);
+  EXPECT_TRUE(handler.reports.empty()) << handler.Joined();
+  EXPECT_TRUE(list.IsUsable());
+}
+
+
 TEST_F(FontSetupTest, SymbolFontCheckPassesThroughTheStixFonts) {
   InitFontsDefault(list, kProgramFlags);
   EXPECT_TRUE(HasSymbolAndExtraFonts(list));
@@ -128,6 +211,12 @@ TEST_F(FontSetupTest, ShippedDefaultsGiveLiberationSerifAsMainFont) {
   ASSERT_NE(list.GetMainFont(), nullptr);
   EXPECT_STREQ(list.GetMainFont()->GetFaceName().GetText(), "Liberation Serif");
   EXPECT_TRUE(FontListHasLatinMainFont(list));
+  CSystemFont* symbols = list.FindByName("Standard Symbols PS");
+  ASSERT_NE(symbols, nullptr);
+  EXPECT_STREQ(symbols->GetEncoding()->GetName(), "Symbol");
+  CString name;
+  EXPECT_TRUE(GetFontInfoList().FindPostScriptName("Liberation Serif", 3, name));
+  EXPECT_STREQ(name.GetText(), "LiberationSerif-BoldItalic");
 }
 
 }  // namespace
