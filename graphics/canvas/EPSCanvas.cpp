@@ -3,6 +3,8 @@
 
 #include "graphics/canvas/EPSCanvas.h"
 
+#include "graphics/fonts/PostScriptFont.h"
+#include "graphics/fonts/SystemFont.h"
 #include "graphics/images/Color.h"
 #include "graphics/internal/EPSProcedures.h"
 
@@ -32,6 +34,11 @@ enum : int {
   kEllipseProcedure = 3,
   kLongDivisionProcedure = 4,
   kRadicalProcedures = 5,
+  kFontProcedures = 6,
+  kGlyphShowProcedure = 7,
+  kSlantedFontProcedure = 8,
+  kBoldShowProcedures = 9,
+  kStretchedFontProcedure = 10,
   kCustomColorProcedures = 11,
 };
 
@@ -257,8 +264,80 @@ void CEPSCanvas::FrameRoundRect(const CRect& rect, const CColor& colour, int32_t
             " arcto\nclosepath stroke\n";
 }
 
-void CEPSCanvas::DrawText(CPoint, const CEncodedString&, const CFontSpec&, const CColor&) {
-  // TODO(#15): text runs, once installed fonts can name their PostScript fonts and glyphs.
+void CEPSCanvas::DrawText(CPoint start, const CEncodedString& text, const CFontSpec& font, const CColor& colour) {
+  if (!Draws(colour)) return;
+  m_textRuns.emplace(font, STextRun{static_cast<const CSolidColor&>(colour).Clone(), LogicalToDevice(start), text});
+}
+
+void CEPSCanvas::SelectFont(const CFontSpec& spec) {
+  if (m_font && *m_font == spec) return;
+  m_font.reset();
+  EmitProcedure(kFontProcedures);
+  const int style = static_cast<int>(spec.style & (CFontSpec::kBold | CFontSpec::kItalic));
+  CString name;
+  bool syntheticBold = false, syntheticItalic = false;
+  if (spec.font == nullptr || !spec.font->GetPostScriptName(style, name, syntheticBold, syntheticItalic) || name.IsEmpty()) {
+    name = CString("No_PS_") + (spec.font != nullptr ? spec.font->GetFaceName() : CString());
+    syntheticBold = syntheticItalic = false;
+  }
+  m_syntheticBold = syntheticBold;
+  m_fontNames.insert(name.GetText());
+  const std::string size = Int(LogicalToDeviceLength(spec.size)), token = NameToken(name.GetText());
+  if ((spec.style & CFontSpec::kItalic) && syntheticItalic) {
+    EmitProcedure(kSlantedFontProcedure);
+    m_body += size + " " + token + " f2\n";
+  } else if (spec.stretch != 0) {
+    EmitProcedure(kStretchedFontProcedure);
+    const int32_t across = spec.stretch < 0 ? -spec.stretch : 100, up = spec.stretch < 0 ? 100 : spec.stretch;
+    m_body += size + " " + Int(across) + " " + Int(up) + " " + token + " f3\n";
+  } else {
+    m_body += size + " " + token + " f1\n";
+  }
+  m_font = std::make_unique<CFontSpec>(spec);
+}
+
+void CEPSCanvas::WriteTextRun(CPoint start, const CEncodedString& text, const CFontSpec& spec, const CSolidColor& colour) {
+  SelectFont(spec);
+  SetColor(colour);
+  CEncodedString codes = text;
+  if (spec.font != nullptr && spec.font->GetEncoding() != nullptr) codes.ConvertTo(spec.font->GetEncoding());
+  if (m_syntheticBold) EmitProcedure(kBoldShowProcedures);
+  m_body += Int(start.x) + " " + Int(start.y) + " rndmvto\n";
+  const int style = static_cast<int>(spec.style & (CFontSpec::kBold | CFontSpec::kItalic));
+  enum class ESegment { kNone, kString, kGlyphs } segment = ESegment::kNone;
+  auto close = [&]() {
+    if (segment == ESegment::kString) m_body += m_syntheticBold ? ") bshow\n" : ") show\n";
+    if (segment == ESegment::kGlyphs) m_body += m_syntheticBold ? "] bgs\n" : "] gs\n";
+    segment = ESegment::kNone;
+  };
+  for (const char16_t* p = codes.GetText().GetText(); *p != 0; ++p) {
+    int32_t kind = 0, value = 0;
+    CString glyph;
+    if (spec.font == nullptr || !spec.font->GetGlyphDesignation(style, *p, kind, glyph, value)) {
+      // A glyph the font cannot show is a question mark.
+      kind = kDesignateByCode;
+      value = '?';
+    }
+    if (kind == kDesignateByName || kind == kDesignateByIndex) {
+      if (segment == ESegment::kString) close();
+      EmitProcedure(kGlyphShowProcedure);
+      if (kind == kDesignateByIndex && m_languageLevel < 3) m_languageLevel = 3;
+      if (segment == ESegment::kNone) m_body += "[";
+      segment = ESegment::kGlyphs;
+      if (kind == kDesignateByName) {
+        const std::string token = NameToken(glyph.GetText());
+        m_body += (token[0] == '/' ? "" : " ") + token;
+      } else {
+        m_body += " " + Int(value);
+      }
+    } else if (kind == kDesignateByCode || kind == kDesignateByWinANSICode) {
+      if (segment == ESegment::kGlyphs) close();
+      if (segment == ESegment::kNone) m_body += "(";
+      segment = ESegment::kString;
+      AppendEscapedChar(m_body, static_cast<uint8_t>(value));
+    }
+  }
+  close();
 }
 
 void CEPSCanvas::WriteBar(int32_t a1, int32_t b1, int32_t a2, int32_t b2, const CColor& colour, int32_t thickness,
@@ -316,6 +395,8 @@ void CEPSCanvas::DrawLongDivision(int32_t bracketWidth, const CRect& r, int32_t 
   EmitProcedure(kLongDivisionProcedure);
   m_body += Int(d.right - d.left) + " " + Int(d.bottom - d.top) + " " + Int(d.left) + " " + Int(d.bottom) + " " +
             Int(LogicalToDeviceLength(bracketWidth)) + " " + Int(LogicalToDeviceLength(thickness)) + " ldiv\n";
+  // The procedure selects a font of its own.
+  m_font.reset();
 }
 
 void CEPSCanvas::FillDeviceRect(const CRect& r, const CColor& colour) {
@@ -424,6 +505,8 @@ bool CEPSCanvas::WriteText(const std::string& text) {
 bool CEPSCanvas::Close() {
   if (m_closed) return m_closeResult;
   m_closed = true;
+  for (const auto& [spec, run] : m_textRuns) WriteTextRun(run.start, run.text, spec, *run.colour);
+  m_textRuns.clear();
   if (m_options.overprint && m_options.overprintMode && m_languageLevel < 3) m_languageLevel = 3;
   const std::string prologue = BuildPrologue();
   bool ok = m_options.embedded || WriteText(BuildHeader());

@@ -7,11 +7,14 @@
 #pragma once
 
 #include "graphics/canvas/Canvas.h"
+#include "graphics/fonts/EncodedString.h"
+#include "graphics/fonts/FontSpec.h"
 #include "graphics/images/ColorList.h"
 
 #include "framework/text/String.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,7 +53,7 @@ class CEPSCanvas : public CCanvas {
   void FillOval(const CRect& bounds, const CColor& colour) override;
   void FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thickness, const CColor& colour) override;
   void FrameRoundRect(const CRect& r, const CColor& colour, int32_t cornerRadius, int32_t thickness) override;
-  /// Held back until the document is written.
+  /// Held back until the document is written, then written grouped by font specification.
   void DrawText(CPoint start, const CEncodedString& text, const CFontSpec& font, const CColor& colour) override;
   void FillHorizBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CColor& colour, int32_t thickness) override;
   void FillVertBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CColor& colour, int32_t thickness) override;
@@ -75,6 +78,8 @@ class CEPSCanvas : public CCanvas {
   /// that draws nothing: not a solid colour, or no colour.
   bool SetColor(const CColor& colour);
   void WritePath(const CPoint* points, int count, bool fill);
+  void SelectFont(const CFontSpec& spec);
+  void WriteTextRun(CPoint start, const CEncodedString& text, const CFontSpec& spec, const CSolidColor& colour);
   void WriteBar(int32_t a1, int32_t b1, int32_t a2, int32_t b2, const CColor& colour, int32_t thickness, bool horizontal);
   std::string CustomColorName(const CSolidColor& colour) const;
   std::string BuildHeader() const;
@@ -94,6 +99,19 @@ class CEPSCanvas : public CCanvas {
   int32_t m_lineWidth = -1;
   std::unique_ptr<CSolidColor> m_color;
   std::set<std::string> m_fontNames;
+
+  struct STextRun {
+    std::unique_ptr<CSolidColor> colour;
+    CPoint start;
+    CEncodedString text;
+  };
+  /// Greatest specification first; runs of one specification in drawing order.
+  struct SLaterFontFirst {
+    bool operator()(const CFontSpec& a, const CFontSpec& b) const { return b < a; }
+  };
+  std::multimap<CFontSpec, STextRun, SLaterFontFirst> m_textRuns;
+  std::unique_ptr<CFontSpec> m_font;
+  bool m_syntheticBold = false;
   int32_t m_languageLevel = 1;
   bool m_closed = false;
   bool m_closeResult = false;

@@ -5,12 +5,17 @@
 #include "graphics/canvas/EPSCanvas.h"
 
 #include "ImageTestSupport.h"
+#include "graphics/fonts/Encoding.h"
+#include "graphics/fonts/FontSpec.h"
+#include "graphics/fonts/SystemFont.h"
 #include "graphics/images/Color.h"
 #include "graphics/internal/EPSProcedures.h"
 
 #include "framework/config/VarList.h"
 #include "framework/tests/TestFolder.h"
 #include "framework/text/StringStream.h"
+
+#include "platform/tests/TestFonts.h"
 
 #include <cctype>
 #include <cstdio>
@@ -311,6 +316,105 @@ TEST_F(EPSCanvasTest, GhostscriptAcceptsTheShapesAndShowsInkWhereTheyAre) {
   EXPECT_TRUE(ink(175, 22));   // the bar
   EXPECT_FALSE(ink(100, 20));  // nothing drawn there
   EXPECT_FALSE(ink(30, 40));
+}
+
+// Text: installed fonts through the private test configuration.
+class EPSCanvasTextTest : public EPSCanvasTest {
+ protected:
+  void SetUp() override {
+    Platform::Testing::UseTestFonts();
+    Ulvo::BuildSystemFontList(m_fonts, 15, true, 3, nullptr);
+    m_zrcode = Ulvo::GetEncodingList().FindByName("ZRCode");
+    ASSERT_NE(m_zrcode, nullptr);
+  }
+  Ulvo::CSystemFont* Font(const char* face) {
+    for (const auto& f : m_fonts)
+      if (f->GetFaceName() == face) return f.get();
+    ADD_FAILURE() << "no font " << face;
+    return nullptr;
+  }
+  Ulvo::CEncodedString Text(const char16_t* text) { return Ulvo::CEncodedString(text, m_zrcode); }
+
+  Ulvo::CSystemFontVector m_fonts;
+  const Ulvo::CEncoding* m_zrcode = nullptr;
+};
+
+std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& part) {
+  std::vector<std::string> found;
+  for (const auto& line : lines)
+    if (line.find(part) != std::string::npos) found.push_back(line);
+  return found;
+}
+
+TEST_F(EPSCanvasTextTest, TextIsGroupedByFontInDrawingOrderAndNamesItsGlyphs) {
+  Ulvo::CSystemFont* serif = Font("Liberation Serif");
+  Ulvo::CSystemFont* stix = Font("STIXGeneral");
+  ASSERT_TRUE(serif && stix);
+  CEPSCanvas& c = Canvas({0, 0, 200, 60});
+  const Ulvo::CFontSpec serif12(serif, 12, 0, 0, 0), stix16(stix, 16, 0, 0, 0);
+  c.DrawText({10, 30}, Text(u"ab"), serif12, Ulvo::BlackColor());
+  c.DrawText({40, 30}, Text(u"\u03B1\u03B2"), stix16, Ulvo::BlackColor());
+  c.DrawText({70, 30}, Text(u"c("), serif12, CRGBColor(RGB(255, 0, 0)));
+  c.DrawText({100, 30}, Text(u"x"), stix16, Ulvo::BlackColor());
+  const std::string document = Finish();
+  const auto lines = Lines(document);
+  auto at = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  EXPECT_EQ(Matching(lines, "%%DocumentFonts: "), (std::vector<std::string>{"%%DocumentFonts: LiberationSerif"}));
+  EXPECT_LT(at("%%DocumentFonts: LiberationSerif"), at("%%+ STIXGeneral-Regular"));
+  EXPECT_EQ(Matching(lines, "%%LanguageLevel: "), (std::vector<std::string>{"%%LanguageLevel: 2"}));
+  // Each font is selected once; its runs follow in drawing order.
+  ASSERT_EQ(Matching(lines, " f1").size(), 2u);
+  const auto serifAt = at("12 /LiberationSerif f1"), stixAt = at("16 /STIXGeneral-Regular f1");
+  EXPECT_LT(serifAt, at("10 30 rndmvto"));
+  EXPECT_LT(at("10 30 rndmvto"), at("70 30 rndmvto"));
+  EXPECT_LT(stixAt, at("40 30 rndmvto"));
+  EXPECT_LT(at("40 30 rndmvto"), at("100 30 rndmvto"));
+  EXPECT_TRUE((serifAt < stixAt) == (at("70 30 rndmvto") < stixAt));
+  // The glyph-show procedure may stand between the first run's move and its glyphs.
+  EXPECT_LT(at("10 30 rndmvto"), at("[/a/b] gs"));
+  EXPECT_LT(at("[/a/b] gs"), at("70 30 rndmvto"));
+  EXPECT_EQ(Matching(lines, "/gs {").size(), 1u);
+  EXPECT_EQ(Matching(lines, "[/c/parenleft] gs").size(), 1u);
+
+  const SRendering r = RenderWithGhostscript(document);
+  if (r.skipped) GTEST_SKIP() << "Ghostscript is not installed";
+  ASSERT_EQ(r.error, "");
+  auto inkNear = [&](int px, int py) {
+    for (int dy = -12; dy <= 0; ++dy)
+      for (int dx = 0; dx < 12; ++dx) {
+        const int x = (px + dx) * 3 / 4, y = (py + dy) * 3 / 4;
+        if (x >= 0 && y >= 0 && x < r.width && y < r.height &&
+            r.grey[static_cast<size_t>(y) * static_cast<size_t>(r.width) + static_cast<size_t>(x)] < 160)
+          return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(inkNear(10, 30));
+  EXPECT_TRUE(inkNear(40, 30));
+  EXPECT_TRUE(inkNear(100, 30));
+  EXPECT_FALSE(inkNear(150, 30));
+}
+
+TEST_F(EPSCanvasTextTest, StylesStretchesAndFontsWithoutPostScriptNames) {
+  Ulvo::CSystemFont* serif = Font("Liberation Serif");
+  ASSERT_NE(serif, nullptr);
+  CEPSCanvas& c = Canvas({0, 0, 200, 60});
+  c.DrawText({10, 20}, Text(u"a"), Ulvo::CFontSpec(serif, 12, Ulvo::CFontSpec::kBold, 0, 0), Ulvo::BlackColor());
+  c.DrawText({10, 40}, Text(u"a"), Ulvo::CFontSpec(serif, 12, 0, 150, 0), Ulvo::BlackColor());
+  c.DrawText({10, 50}, Text(u"a"), Ulvo::CFontSpec(serif, 12, 0, -80, 0), Ulvo::BlackColor());
+  c.DrawText({50, 20}, Text(u"ab"), Ulvo::CFontSpec(nullptr, 10, 0, 0, 0), Ulvo::BlackColor());
+  c.DrawText({50, 40}, Text(u"z"), Ulvo::CFontSpec(serif, 12, 0, 0, 0), Ulvo::NoColor());
+  const auto lines = Lines(Finish());
+  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has("12 /LiberationSerif-Bold f1"));
+  EXPECT_TRUE(has("12 100 150 /LiberationSerif f3"));
+  EXPECT_TRUE(has("12 80 100 /LiberationSerif f3"));
+  EXPECT_TRUE(has("10 /No_PS_ f1"));
+  EXPECT_TRUE(has("(?" "?) show"));
+  EXPECT_FALSE(has("50 40 rndmvto"));  // no colour, no text
+  EXPECT_TRUE(has("%%+ No_PS_"));
 }
 
 }  // namespace
