@@ -1,0 +1,41 @@
+// platform/CrashSignals.h: the Linux side of the crash handler. Handlers for the fatal signals
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) run on an alternate stack, write a crash report and
+// a message to standard error, and end the process by the signal itself (so the exit status
+// is never success).
+//
+// Inside a handler only async-signal-safe calls are made: every text is prepared before a
+// crash, the report is written with write(2), numbers are formatted by hand. The report file is
+// created in a folder owned by the user and not writable by others, with O_EXCL and O_NOFOLLOW,
+// readable by the user only. Left out: minidumps and other threads' stacks.
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+/// Markers in the templates of a crash plan, replaced when a crash is reported.
+inline constexpr char kCrashMarkCode = '\x01';     ///< the signal number as eight hex digits
+inline constexpr char kCrashMarkReport = '\x02';   ///< the report's path, or the not-written text
+inline constexpr char kCrashMarkDate = '\x03';     ///< the local date "%y%m%d"
+inline constexpr char kCrashMarkCounter = '\x04';  ///< the first counter 0, 1, ... whose file is new
+
+/// Everything a crash report needs, prepared before any crash.
+struct SCrashPlan {
+  std::string folder;        ///< native folder of the reports; made (mode 0700) when missing
+  std::string fileName;      ///< file-name template with the date and counter markers
+  std::string reportHeader;  ///< the report's first lines (program, version)
+  std::string message;       ///< text for standard error, with the code and report markers
+  std::string notWritten;    ///< stands for the path when no report could be written
+};
+
+/// Installs the handlers with a copy of the plan (replacing an earlier one); false when the
+/// alternate stack or a handler cannot be set up, and then nothing stays installed.
+bool InstallCrashHandlers(const SCrashPlan& plan);
+/// Puts back the signal actions and the alternate stack that were there before.
+void RemoveCrashHandlers();
+bool AreCrashHandlersInstalled();
+
+/// True when a tracer (a debugger) is attached to this process (TracerPid of /proc/self/status).
+bool IsDebuggerAttached();
+
+}  // namespace Platform
