@@ -18,8 +18,9 @@ class CApplication : public CExecModule {
   CApplication(const char* name, uint32_t flags);
   ~CApplication() override;
 
-  /// Ends the application with `code`.
-  [[noreturn]] virtual void Exit(int code) = 0;
+  /// Ends the application with `code`: the console application at once, the windowed one when
+  /// its message loop takes the quit message (so there it returns).
+  virtual void Exit(int code) = 0;
   /// ShortAppKey + MajVersion + ".qxc" in the application's private folder; true when the
   /// folder could be resolved (the file need not exist).
   virtual bool FindConfigFile(CFSPath& path);

@@ -7,56 +7,79 @@
 
 #include "framework/app/Application.h"
 #include "framework/app/Console.h"
+#include "framework/app/GUIApplication.h"
 #include "framework/text/ErrorMessage.h"
 
 namespace Ulvo {
 namespace {
 
-// Reports an exception that left Execute; the chain is deleted afterwards all the same.
+// Reports an exception that left the run; the chain is deleted afterwards all the same.
 void ReportEscapedException(const char* what) {
   CString line;
-  CCmdApplication* app = GetCmdApplication();
+  CApplication* app = GetApplication();
   line.Format("%s: %s\n", app ? app->GetName().GetText() : "error", what);
   WriteToStandardError(line.View());
+}
+
+/// The exit code of `run`, or 1 when an exception ends it (after a report); an exit request
+/// gives its code.
+template <class F>
+int RunReportingExceptions(F run) {
+  try {
+    return run();
+  } catch (const CExitRequest& exit) {
+    return exit.code;
+  } catch (const CErrorMessage& e) {
+    ReportEscapedException(ToCString(e.GetMessage().GetText()).GetText());
+  } catch (const RStatus& s) {
+    CString text;
+    text.Format("unexpected failure %s", GetStatusText(s));
+    ReportEscapedException(text.GetText());
+  } catch (const std::bad_alloc&) {
+    ReportEscapedException("out of memory");
+  } catch (const std::exception& e) {
+    ReportEscapedException(e.what());
+  } catch (...) {
+    ReportEscapedException("unexpected exception");
+  }
+  return 1;
+}
+
+bool CreateWith(void (*factory)()) {
+  try {
+    factory();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int FrameworkMainWith(void (*factory)(), int argc, const char* const* argv) {
-  int exitCode = 1;
   CGlobalInit chain;
-  try {
-    factory();
-  } catch (const std::bad_alloc&) {
-    return 1;
-  }
+  if (!CreateWith(factory)) return 1;
   CCmdApplication* app = GetCmdApplication();
   if (!app) return 1;
-  try {
-    exitCode = app->Execute(argc, argv);
-  } catch (const CExitRequest& exit) {
-    exitCode = exit.code;
-  } catch (const CErrorMessage& e) {
-    ReportEscapedException(ToCString(e.GetMessage().GetText()).GetText());
-    exitCode = 1;
-  } catch (const RStatus& s) {
-    CString text;
-    text.Format("unexpected failure %s", GetStatusText(s));
-    ReportEscapedException(text.GetText());
-    exitCode = 1;
-  } catch (const std::bad_alloc&) {
-    ReportEscapedException("out of memory");
-    exitCode = 1;
-  } catch (const std::exception& e) {
-    ReportEscapedException(e.what());
-    exitCode = 1;
-  } catch (...) {
-    ReportEscapedException("unexpected exception");
-    exitCode = 1;
-  }
-  return exitCode;
+  return RunReportingExceptions([&] { return app->Execute(argc, argv); });
+}
+
+int FrameworkWinMainWith(void (*factory)(), void* instance, void* previousInstance, const char* commandLine,
+                         int showMode) {
+  CGlobalInit chain;
+  if (!CreateWith(factory)) return 1;
+  CGUIApplication* app = GetGUIApplication();
+  if (!app) return 1;
+  return RunReportingExceptions([&] {
+    app->Start(instance, previousInstance, commandLine, showMode);
+    return app->GetExitCode();
+  });
 }
 
 int FrameworkMain(int argc, const char* const* argv) { return FrameworkMainWith(&::CreateApplication, argc, argv); }
+
+int FrameworkWinMain(void* instance, void* previousInstance, const char* commandLine, int showMode) {
+  return FrameworkWinMainWith(&::CreateApplication, instance, previousInstance, commandLine, showMode);
+}
 
 }  // namespace Ulvo

@@ -3,7 +3,8 @@
 #pragma once
 
 /// Supplied by each program: constructs its one application object (derived from
-/// Ulvo::CCmdApplication), which registers itself; returns nothing.
+/// Ulvo::CCmdApplication, or Ulvo::CGUIApplication in a windowed program), which registers
+/// itself; returns nothing.
 void CreateApplication();
 
 namespace Ulvo {
@@ -15,5 +16,13 @@ int FrameworkMain(int argc, const char* const* argv);
 
 /// FrameworkMain with a given factory (for tests and embedders).
 int FrameworkMainWith(void (*factory)(), int argc, const char* const* argv);
+
+/// The windowed twin of FrameworkMain: builds the chain, creates the application and, when it
+/// is a windowed one (Ulvo::CGUIApplication), runs its Start with the arguments; returns the
+/// application's exit code (0 unless the program set one), 1 when no windowed application was
+/// created or an exception ended the run.
+int FrameworkWinMain(void* instance, void* previousInstance, const char* commandLine, int showMode);
+int FrameworkWinMainWith(void (*factory)(), void* instance, void* previousInstance, const char* commandLine,
+                         int showMode);
 
 }  // namespace Ulvo

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "framework/app/LibModule.h"
 #include "framework/files/FSPath.h"
 #include "platform/Kernel.h"
 #include "platform/Library.h"
@@ -31,7 +32,10 @@ void* CImportLibrary::GetProcAddress(const char* name) const { return Platform::
 
 void CImportLibrary::Free() {
   if (!m_library) return;
-  Platform::FreeLibrary(m_library);
+  // A library module outside its running state (state 1) must not unload libraries: its
+  // entry code may be running on the loader's behalf.
+  CLibModule* libModule = GetLibModule();
+  if (!libModule || libModule->GetState() == 1) Platform::FreeLibrary(m_library);
   m_library = nullptr;
 }
 
