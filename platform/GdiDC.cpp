@@ -24,6 +24,8 @@ std::unordered_set<const HDC__*>& LiveDCs() {
   return *dcs;
 }
 
+constexpr int kStockBitmap = 21;  // DEFAULT_BITMAP
+
 template <class T, class Description>
 T* MakeStock(const Description& description) {
   auto object = std::make_unique<T>();
@@ -62,10 +64,51 @@ SObjectState* StateOf(HGDIOBJ object) {
 }
 
 template <class T>
-void Select(T*& slot, T* object) {
-  ++object->selections;
-  if (slot) --slot->selections;
-  slot = object;
+void Hold(T* object) {
+  if (object) ++object->selections;
+}
+
+template <class T>
+void Release(T* object) {
+  if (object) --object->selections;
+}
+
+void Hold(CBitmapObject* bitmap, HDC__* dc) {
+  ++bitmap->selections;
+  if (!bitmap->stock) bitmap->selectedInto = dc;
+}
+
+void Release(CBitmapObject* bitmap) {
+  if (--bitmap->selections <= 0) bitmap->selectedInto = nullptr;
+}
+
+void HoldAll(const SDCState& s, HDC__* dc) {
+  Hold(s.font);
+  Hold(s.pen);
+  Hold(s.brush);
+  Hold(s.bitmap, dc);
+}
+
+void ReleaseAll(const SDCState& s) {
+  Release(s.font);
+  Release(s.pen);
+  Release(s.brush);
+  Release(s.bitmap);
+}
+
+CBitmapObject* StockBitmap() {
+  static CBitmapObject* const kBitmap = [] {
+    auto bitmap = std::make_unique<CBitmapObject>();
+    bitmap->width = bitmap->height = 1;
+    bitmap->bitsPerPixel = 1;
+    bitmap->stride = 4;
+    bitmap->owned = std::make_unique<uint8_t[]>(4);
+    bitmap->pixels = bitmap->owned.get();
+    bitmap->colours = {RGB(0, 0, 0), RGB(255, 255, 255)};
+    bitmap->stock = true;
+    return RegisterObject(std::move(bitmap));
+  }();
+  return kBitmap;
 }
 
 }  // namespace
@@ -78,6 +121,10 @@ CDeviceContext* AsDeviceContext(HDC hdc) {
 }
 
 CFontObject* AsFont(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CFontObject*>(object) : nullptr; }
+CPenObject* AsPen(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CPenObject*>(object) : nullptr; }
+CBrushObject* AsBrush(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CBrushObject*>(object) : nullptr; }
+CBitmapObject* AsBitmap(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CBitmapObject*>(object) : nullptr; }
+CRegionObject* AsRegion(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CRegionObject*>(object) : nullptr; }
 
 CFontObject* StockFont(int which) {
   auto make = [](LONG height) {
@@ -101,9 +148,11 @@ using namespace Platform::Gdi;
 
 HDC CreateCompatibleDC(HDC) {
   auto* dc = new CDeviceContext;
-  Select(dc->font, StockFont(SYSTEM_FONT));
-  Select(dc->pen, StockPen(BLACK_PEN));
-  Select(dc->brush, StockBrush(WHITE_BRUSH));
+  dc->state.font = StockFont(SYSTEM_FONT);
+  dc->state.pen = StockPen(BLACK_PEN);
+  dc->state.brush = StockBrush(WHITE_BRUSH);
+  dc->state.bitmap = StockBitmap();
+  HoldAll(dc->state, dc);
   LiveDCs().insert(dc);
   return dc;
 }
@@ -112,9 +161,8 @@ BOOL DeleteDC(HDC hdc) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc) return 0;
   LiveDCs().erase(hdc);
-  --dc->font->selections;
-  --dc->pen->selections;
-  --dc->brush->selections;
+  ReleaseAll(dc->state);
+  for (const SDCState& s : dc->saved) ReleaseAll(s);
   delete dc;
   return 1;
 }
@@ -124,13 +172,63 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   if (!dc || !StateOf(object)) return nullptr;
   auto swap = [](auto*& slot, auto* chosen) -> HGDIOBJ {
     auto* before = slot;
-    Select(slot, chosen);
+    Hold(chosen);
+    Release(before);
+    slot = chosen;
     return before;
   };
-  if (auto* font = dynamic_cast<CFontObject*>(object)) return swap(dc->font, font);
-  if (auto* pen = dynamic_cast<CPenObject*>(object)) return swap(dc->pen, pen);
-  if (auto* brush = dynamic_cast<CBrushObject*>(object)) return swap(dc->brush, brush);
+  SDCState& s = dc->state;
+  if (auto* font = dynamic_cast<CFontObject*>(object)) return swap(s.font, font);
+  if (auto* pen = dynamic_cast<CPenObject*>(object)) return swap(s.pen, pen);
+  if (auto* brush = dynamic_cast<CBrushObject*>(object)) return swap(s.brush, brush);
+  if (auto* bitmap = dynamic_cast<CBitmapObject*>(object)) {
+    if (bitmap->selectedInto && bitmap->selectedInto != dc) return nullptr;
+    CBitmapObject* before = s.bitmap;
+    Hold(bitmap, dc);
+    Release(before);
+    s.bitmap = bitmap;
+    // A new bitmap brings no clip region of the old one's size.
+    s.hasClip = false;
+    s.clip.clear();
+    return before;
+  }
   return nullptr;
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, UINT kind) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc) return nullptr;
+  switch (kind) {
+    case OBJ_PEN: return dc->state.pen;
+    case OBJ_BRUSH: return dc->state.brush;
+    case OBJ_FONT: return dc->state.font;
+    case OBJ_BITMAP: return dc->state.bitmap;
+    default: return nullptr;
+  }
+}
+
+int SaveDC(HDC hdc) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc) return 0;
+  HoldAll(dc->state, dc);
+  dc->saved.push_back(dc->state);
+  return static_cast<int>(dc->saved.size());
+}
+
+BOOL RestoreDC(HDC hdc, int level) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc) return 0;
+  int depth = static_cast<int>(dc->saved.size());
+  int target = level < 0 ? depth + level + 1 : level;
+  if (target < 1 || target > depth) return 0;
+  while (static_cast<int>(dc->saved.size()) > target) {
+    ReleaseAll(dc->saved.back());
+    dc->saved.pop_back();
+  }
+  ReleaseAll(dc->state);
+  dc->state = std::move(dc->saved.back());
+  dc->saved.pop_back();
+  return 1;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
@@ -153,6 +251,7 @@ HGDIOBJ GetStockObject(int which) {
     case WHITE_BRUSH:
     case BLACK_BRUSH:
     case NULL_BRUSH: return StockBrush(which);
+    case kStockBitmap: return StockBitmap();
     default: return nullptr;
   }
 }
@@ -177,5 +276,10 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer) {
   if (auto* font = dynamic_cast<CFontObject*>(object)) return CopyDescription(font->logFont, size, buffer);
   if (auto* pen = dynamic_cast<CPenObject*>(object)) return CopyDescription(pen->logPen, size, buffer);
   if (auto* brush = dynamic_cast<CBrushObject*>(object)) return CopyDescription(brush->logBrush, size, buffer);
+  if (auto* bitmap = dynamic_cast<CBitmapObject*>(object)) {
+    BITMAP description{0, bitmap->width, bitmap->height, bitmap->stride, 1, static_cast<WORD>(bitmap->bitsPerPixel),
+                       bitmap->pixels};
+    return CopyDescription(description, size, buffer);
+  }
   return 0;
 }

@@ -13,17 +13,9 @@
 namespace Platform::Gdi {
 namespace {
 
-constexpr int kMaxPpem = 32767;
+// Glyph spans of FreeType's rasteriser are 16-bit, so a glyph must stay below 32768 pixels.
+constexpr int kMaxPpem = 16384;
 constexpr int kDefaultCellHeight = 16;
-
-FT_Library FreeTypeLibrary() {
-  // Never freed: fonts that outlive everything else at exit still close their faces on it.
-  static FT_Library library = [] {
-    FT_Library l = nullptr;
-    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
-  }();
-  return library;
-}
 
 std::map<std::pair<std::string, int>, std::weak_ptr<CFreeTypeFace>>& OpenFaces() {
   static std::map<std::pair<std::string, int>, std::weak_ptr<CFreeTypeFace>> faces;
@@ -63,6 +55,15 @@ std::shared_ptr<const SFamily> MapFamily(const LOGFONTA& font) {
 }
 
 }  // namespace
+
+FT_Library FreeTypeLibrary() {
+  // Never freed: fonts that outlive everything else at exit still close their faces on it.
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+  }();
+  return library;
+}
 
 CFreeTypeFace::~CFreeTypeFace() {
   if (m_face) FT_Done_Face(m_face);
@@ -127,14 +128,14 @@ HFONT CreateFontIndirectA(const LOGFONTA* request) {
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !metrics) return 0;
-  *metrics = dc->font->metrics;
+  *metrics = dc->state.font->metrics;
   return 1;
 }
 
 int GetTextFaceA(HDC hdc, int size, CHAR* name) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !name || size <= 0) return 0;
-  const std::string& family = dc->font->face ? dc->font->face->family : std::string();
+  const std::string& family = dc->state.font->face ? dc->state.font->face->family : std::string();
   size_t n = std::min(family.size(), static_cast<size_t>(size - 1));
   std::memcpy(name, family.data(), n);
   name[n] = 0;
@@ -144,7 +145,7 @@ int GetTextFaceA(HDC hdc, int size, CHAR* name) {
 DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, void* buffer, DWORD size) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc) return GDI_ERROR;
-  FT_Face face = dc->font->FreeTypeFace();
+  FT_Face face = dc->state.font->FreeTypeFace();
   if (!face || !FT_IS_SFNT(face)) return GDI_ERROR;
   // GDI packs the tag with its first character in the low byte, FreeType in the high one.
   FT_ULong tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "platform/Gdi.h"
+#include "platform/GdiDraw.h"
 #include "platform/internal/FontFaces.h"
 
 namespace Platform::Gdi {
@@ -36,8 +38,16 @@ class CFreeTypeFace {
 /// FreeType cannot open the file.
 std::shared_ptr<CFreeTypeFace> OpenFreeTypeFace(const SFaceInfo& face);
 
+/// The FreeType library of the stand-in (never freed).
+FT_Library FreeTypeLibrary();
+
+class CGlyphCache;
+
 /// A realised font: the LOGFONT it was made from and what the font mapper chose for it.
 struct CFontObject final : HFONT__, SObjectState {
+  CFontObject();
+  ~CFontObject() override;
+
   LOGFONTA logFont{};
   std::shared_ptr<const SFaceInfo> face;  ///< null only when no font is installed at all
   bool syntheticBold = false;
@@ -46,6 +56,7 @@ struct CFontObject final : HFONT__, SObjectState {
   double xScale = 1.0;  ///< horizontal scale that gives lfWidth its average width
   TEXTMETRICA metrics{};
   std::shared_ptr<CFreeTypeFace> freeType;  ///< opened on the first table or glyph request
+  std::unique_ptr<CGlyphCache> glyphs;      ///< outlines and advances of the glyphs drawn so far
 
   /// The FreeType face, opened on demand; null when there is none.
   FT_Face FreeTypeFace();
@@ -59,12 +70,83 @@ struct CBrushObject final : HBRUSH__, SObjectState {
   LOGBRUSH logBrush{};
 };
 
-/// A memory device context and the state GDI keeps on it. The selected objects are never null
-/// while the device context lives.
-struct CDeviceContext final : HDC__ {
+/// A bitmap: its own pixels or pixels its creator keeps (rows top-down, `stride` bytes apart).
+struct CBitmapObject final : HBITMAP__, SObjectState {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 24;  ///< 1, 8 or 24
+  int stride = 0;
+  uint8_t* pixels = nullptr;
+  std::unique_ptr<uint8_t[]> owned;
+  std::vector<COLORREF> colours;  ///< the colour table of 1- and 8-bit bitmaps
+  HDC__* selectedInto = nullptr;  ///< a bitmap is selected into one device context at a time
+
+  COLORREF GetPixel(int x, int y) const;
+  /// The table index whose colour is nearest (the first of equals).
+  int NearestIndex(COLORREF colour) const;
+};
+
+/// A region: rectangles that do not overlap (device coordinates).
+struct CRegionObject final : HRGN__, SObjectState {
+  std::vector<RECT> rects;
+};
+
+/// What SaveDC keeps and RestoreDC puts back.
+struct SDCState {
   CFontObject* font = nullptr;
   CPenObject* pen = nullptr;
   CBrushObject* brush = nullptr;
+  CBitmapObject* bitmap = nullptr;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  UINT textAlign = TA_TOP | TA_LEFT;
+  DWORD mapperFlags = 0;
+  int polyFillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  POINT viewportOrg{0, 0};
+  POINT position{0, 0};
+  bool hasClip = false;
+  std::vector<RECT> clip;  ///< device coordinates, when hasClip
+};
+
+/// A memory device context and the state GDI keeps on it. The selected objects are never null
+/// while the device context lives; objects held by saved states count as selected.
+struct CDeviceContext final : HDC__ {
+  SDCState state;
+  std::vector<SDCState> saved;
+};
+
+/// The clipped drawing surface of one call: the device context's bitmap, its clip rectangles
+/// (device coordinates, inside the bitmap) and the logical-to-device offset.
+class CSurface {
+ public:
+  explicit CSurface(CDeviceContext& dc);
+  bool IsEmpty() const { return m_clip.empty(); }
+  int OffsetX() const { return m_offsetX; }
+  int OffsetY() const { return m_offsetY; }
+  const RECT& Bounds() const { return m_bounds; }
+  CBitmapObject& Bitmap() const { return *m_bitmap; }
+
+  /// Device pixels [x0, x1) of row y, clipped.
+  void FillSpan(int y, int x0, int x1, COLORREF colour);
+  /// The same, mixed with `coverage` (0-255) of the colour; 1- and 8-bit targets take the
+  /// colour where the coverage is at least half.
+  void BlendSpan(int y, int x0, int x1, COLORREF colour, int coverage);
+  void InvertSpan(int y, int x0, int x1);
+  bool IsVisible(int x, int y) const;
+  /// Whether some pixel of the device rectangle lies inside the clip.
+  bool IsRectVisible(const RECT& r) const;
+
+ private:
+  template <class Write>
+  void ForClipped(int y, int x0, int x1, Write write);
+
+  CBitmapObject* m_bitmap;
+  std::vector<RECT> m_clip;
+  RECT m_bounds{};
+  int m_offsetX = 0;
+  int m_offsetY = 0;
 };
 
 /// Makes an object known to the handle checks and hands out its handle (the caller of the
@@ -80,6 +162,10 @@ T* RegisterObject(std::unique_ptr<T> object) {
 /// The device context behind a handle, or null for a handle that is none.
 CDeviceContext* AsDeviceContext(HDC hdc);
 CFontObject* AsFont(HGDIOBJ object);
+CPenObject* AsPen(HGDIOBJ object);
+CBrushObject* AsBrush(HGDIOBJ object);
+CBitmapObject* AsBitmap(HGDIOBJ object);
+CRegionObject* AsRegion(HGDIOBJ object);
 /// The stock font that a new device context holds (SYSTEM_FONT) or DEFAULT_GUI_FONT.
 CFontObject* StockFont(int which);
 

@@ -1,0 +1,326 @@
+// platform/GdiText.cpp: text of the GDI stand-in over FreeType: character-to-glyph mapping,
+// a per-font cache of hinted outlines and advances, synthetic bold and italic, and glyphs
+// rasterised straight into the clipped surface (grey coverage spans, thresholded where the
+// target or the font asks for no antialiasing). Advances are whole pixels, as GDI's are, and
+// no kerning is applied.
+
+#include "platform/internal/GdiObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include FT_OUTLINE_H
+
+namespace Platform::Gdi {
+
+/// Hinted outlines at the font's size, per rendering mode (0 grey, 1 monochrome hinting).
+class CGlyphCache {
+ public:
+  struct SGlyph {
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contours;
+    int advance = 0;  ///< pixels
+    FT_BBox box{0, 0, 0, 0};
+  };
+
+  static constexpr size_t kMaxGlyphs = 4096;
+
+  const SGlyph& Glyph(CFontObject& font, uint32_t glyph, bool mono);
+  uint32_t GlyphOfChar(CFontObject& font, uint32_t code, bool bytes);
+
+ private:
+  std::unordered_map<uint32_t, SGlyph> m_glyphs[2];
+  std::unordered_map<uint32_t, uint32_t> m_chars[2];  ///< [bytes]
+  SGlyph m_empty;
+};
+
+namespace {
+
+// Code page 1252 at 0x80-0x9F, the part where it differs from Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+bool SetSize(CFontObject& font, FT_Face face) {
+  FT_F26Dot6 height = static_cast<FT_F26Dot6>(font.ppem) * 64;
+  FT_F26Dot6 width = static_cast<FT_F26Dot6>(std::lround(font.ppem * font.xScale * 64));
+  return FT_Set_Char_Size(face, std::max<FT_F26Dot6>(width, 64), height, 72, 72) == 0;
+}
+
+bool IsMono(const CFontObject& font, const CBitmapObject& target) {
+  return target.bitsPerPixel == 1 || font.logFont.lfQuality == NONANTIALIASED_QUALITY;
+}
+
+// The glyphs and pen advances of a run of codes.
+struct SRun {
+  std::vector<uint32_t> glyphs;
+  int width = 0;
+};
+
+SRun LayOut(CFontObject& font, const uint32_t* codes, size_t count, bool bytes, bool mono) {
+  SRun run;
+  if (!font.glyphs) font.glyphs = std::make_unique<CGlyphCache>();
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t glyph = font.glyphs->GlyphOfChar(font, codes[i], bytes);
+    run.glyphs.push_back(glyph);
+    run.width += font.glyphs->Glyph(font, glyph, mono).advance;
+  }
+  return run;
+}
+
+std::vector<uint32_t> Codes(const char* text, int count) {
+  std::vector<uint32_t> out;
+  for (int i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(text[i]));
+  return out;
+}
+
+std::vector<uint32_t> Codes(const WCHAR* text, int count) {
+  std::vector<uint32_t> out;
+  for (int i = 0; i < count; ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    out.push_back(c);
+  }
+  return out;
+}
+
+struct SSpanTarget {
+  CSurface* surface;
+  int penX;
+  int baseline;
+  COLORREF colour;
+  bool mono;
+};
+
+void DrawSpans(int y, int count, const FT_Span* spans, void* user) {
+  auto& t = *static_cast<SSpanTarget*>(user);
+  int row = t.baseline - y - 1;  // FreeType's rows grow upwards
+  for (int i = 0; i < count; ++i) {
+    int x = t.penX + spans[i].x;
+    int coverage = t.mono ? (spans[i].coverage >= 128 ? 255 : 0) : spans[i].coverage;
+    t.surface->BlendSpan(row, x, x + spans[i].len, t.colour, coverage);
+  }
+}
+
+// Rasterises one glyph with its origin at device (penX, baseline), clipped to the surface.
+void RenderGlyph(CSurface& surface, const CGlyphCache::SGlyph& g, int penX, int baseline, COLORREF colour, bool mono) {
+  if (g.points.empty() || !FreeTypeLibrary()) return;
+  const RECT& bounds = surface.Bounds();
+  // The clip box in the glyph's own coordinates (y up from the baseline, whole pixels).
+  FT_BBox clip{std::max<FT_Pos>(g.box.xMin >> 6, bounds.left - penX), std::max<FT_Pos>(g.box.yMin >> 6, baseline - bounds.bottom),
+               std::min<FT_Pos>((g.box.xMax + 63) >> 6, bounds.right - penX), std::min<FT_Pos>((g.box.yMax + 63) >> 6, baseline - bounds.top)};
+  if (clip.xMin >= clip.xMax || clip.yMin >= clip.yMax) return;
+  FT_Outline outline{};
+  outline.n_points = static_cast<short>(g.points.size());
+  outline.n_contours = static_cast<short>(g.contours.size());
+  outline.points = const_cast<FT_Vector*>(g.points.data());
+  outline.tags = const_cast<char*>(g.tags.data());
+  outline.contours = const_cast<short*>(g.contours.data());
+  SSpanTarget target{&surface, penX, baseline, colour, mono};
+  FT_Raster_Params params{};
+  params.source = &outline;
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = DrawSpans;
+  params.user = &target;
+  params.clip_box = clip;
+  FT_Outline_Render(FreeTypeLibrary(), &outline, &params);
+}
+
+}  // namespace
+
+uint32_t CGlyphCache::GlyphOfChar(CFontObject& font, uint32_t code, bool bytes) {
+  auto& known = m_chars[bytes ? 1 : 0];
+  auto found = known.find(code);
+  if (found != known.end()) return found->second;
+  FT_Face face = font.FreeTypeFace();
+  uint32_t glyph = 0;
+  if (face) {
+    bool symbol = font.face && font.face->symbolEncoded;
+    uint32_t unicode = code;
+    if (bytes && !symbol && code >= 0x80 && code < 0xA0) unicode = kCp1252High[code - 0x80];
+    if ((!bytes || !symbol) && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) glyph = FT_Get_Char_Index(face, unicode);
+    // Symbol fonts take their codes in the private-use row or as they stand.
+    if (glyph == 0 && code < 0x100) {
+      if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
+        glyph = FT_Get_Char_Index(face, 0xF000 + code);
+        if (glyph == 0) glyph = FT_Get_Char_Index(face, code);
+      } else if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM) == 0) {
+        glyph = FT_Get_Char_Index(face, code);
+      }
+    }
+    if (glyph == 0 && bytes && symbol && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
+      glyph = FT_Get_Char_Index(face, code);
+  }
+  if (known.size() >= kMaxGlyphs) known.clear();
+  known.emplace(code, glyph);
+  return glyph;
+}
+
+const CGlyphCache::SGlyph& CGlyphCache::Glyph(CFontObject& font, uint32_t glyph, bool mono) {
+  auto& cache = m_glyphs[mono ? 1 : 0];
+  auto found = cache.find(glyph);
+  if (found != cache.end()) return found->second;
+  FT_Face face = font.FreeTypeFace();
+  if (!face || !SetSize(font, face)) return m_empty;
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  if (FT_Load_Glyph(face, glyph, flags) != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+    return m_empty;
+  FT_GlyphSlot slot = face->glyph;
+  SGlyph g;
+  FT_Pos advance = slot->advance.x;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline& o = slot->outline;
+    if (font.syntheticBold) {
+      // As FreeType's own emboldening: a 24th of the em, added to the advance too.
+      FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+      FT_Outline_Embolden(&o, strength);
+      advance += strength;
+    }
+    if (font.syntheticItalic) {
+      FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // a slant of about 12 degrees
+      FT_Outline_Transform(&o, &shear);
+    }
+    g.points.assign(o.points, o.points + o.n_points);
+    g.tags.assign(o.tags, o.tags + o.n_points);
+    g.contours.assign(o.contours, o.contours + o.n_contours);
+    FT_Outline_Get_CBox(&o, &g.box);
+  }
+  g.advance = static_cast<int>((advance + 32) >> 6);
+  if (cache.size() >= kMaxGlyphs) cache.clear();
+  return cache.emplace(glyph, std::move(g)).first->second;
+}
+
+CFontObject::CFontObject() = default;
+CFontObject::~CFontObject() = default;
+
+namespace {
+
+BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool bytes) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc) return 0;
+  CFontObject& font = *dc->state.font;
+  CSurface surface(*dc);
+  bool mono = IsMono(font, surface.Bitmap());
+  SRun run = LayOut(font, codes.data(), codes.size(), bytes, mono);
+  UINT align = dc->state.textAlign;
+  if (align & TA_UPDATECP) {
+    x = dc->state.position.x;
+    y = dc->state.position.y;
+  }
+  const TEXTMETRICA& tm = font.metrics;
+  if ((align & TA_CENTER) == TA_CENTER) x -= run.width / 2;
+  else if (align & TA_RIGHT) x -= run.width;
+  int baseline = (align & TA_BASELINE) == TA_BASELINE ? y : (align & TA_BOTTOM) ? y - tm.tmDescent : y + tm.tmAscent;
+  int penX = x + surface.OffsetX(), base = baseline + surface.OffsetY();
+  if (dc->state.bkMode == OPAQUE)
+    for (int row = base - tm.tmAscent; row < base + tm.tmDescent; ++row)
+      surface.FillSpan(row, penX, penX + run.width, dc->state.bkColor);
+  if (!surface.IsEmpty()) {
+    for (uint32_t glyph : run.glyphs) {
+      const CGlyphCache::SGlyph& g = font.glyphs->Glyph(font, glyph, mono);
+      RenderGlyph(surface, g, penX, base, dc->state.textColor, mono);
+      penX += g.advance;
+    }
+  }
+  if (align & TA_UPDATECP) dc->state.position.x += (align & TA_RIGHT) ? -run.width : run.width;
+  return 1;
+}
+
+BOOL Extent(HDC hdc, const std::vector<uint32_t>& codes, bool bytes, SIZE* size) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc || !size) return 0;
+  CFontObject& font = *dc->state.font;
+  SRun run = LayOut(font, codes.data(), codes.size(), bytes, IsMono(font, *dc->state.bitmap));
+  *size = {run.width, font.metrics.tmHeight};
+  return 1;
+}
+
+}  // namespace
+}  // namespace Platform::Gdi
+
+using namespace Platform::Gdi;
+
+BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count) {
+  if (!text && count > 0) return 0;
+  return DrawText(hdc, x, y, Codes(text, std::max(0, count)), true);
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, const WCHAR* text, int count) {
+  if (!text && count > 0) return 0;
+  return DrawText(hdc, x, y, Codes(text, std::max(0, count)), false);
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size) {
+  if (!text && count > 0) return 0;
+  return Extent(hdc, Codes(text, std::max(0, count)), true, size);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, const WCHAR* text, int count, SIZE* size) {
+  if (!text && count > 0) return 0;
+  return Extent(hdc, Codes(text, std::max(0, count)), false, size);
+}
+
+BOOL GetCharABCWidthsW(HDC hdc, UINT first, UINT last, ABC* widths) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc || !widths || last < first || last - first > 0xFFFF) return 0;
+  CFontObject& font = *dc->state.font;
+  bool mono = IsMono(font, *dc->state.bitmap);
+  if (!font.glyphs) font.glyphs = std::make_unique<CGlyphCache>();
+  for (UINT c = first; c <= last; ++c) {
+    const CGlyphCache::SGlyph& g = font.glyphs->Glyph(font, font.glyphs->GlyphOfChar(font, c, false), mono);
+    int a = g.points.empty() ? 0 : static_cast<int>(g.box.xMin >> 6);
+    int b = g.points.empty() ? 0 : static_cast<int>(((g.box.xMax + 63) >> 6) - (g.box.xMin >> 6));
+    widths[c - first] = {a, static_cast<UINT>(b), g.advance - a - b};
+  }
+  return 1;
+}
+
+DWORD GetGlyphOutlineW(HDC hdc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size, void* buffer,
+                       const MAT2*) {
+  CDeviceContext* dc = AsDeviceContext(hdc);
+  if (!dc || !metrics || (format != GGO_METRICS && format != GGO_BITMAP && format != GGO_GRAY8_BITMAP)) return GDI_ERROR;
+  CFontObject& font = *dc->state.font;
+  bool mono = format == GGO_BITMAP || IsMono(font, *dc->state.bitmap);
+  if (!font.glyphs) font.glyphs = std::make_unique<CGlyphCache>();
+  const CGlyphCache::SGlyph& g = font.glyphs->Glyph(font, font.glyphs->GlyphOfChar(font, character, false), mono);
+  int left = static_cast<int>(g.box.xMin >> 6), right = static_cast<int>((g.box.xMax + 63) >> 6);
+  int bottom = static_cast<int>(g.box.yMin >> 6), top = static_cast<int>((g.box.yMax + 63) >> 6);
+  if (g.points.empty()) left = right = top = bottom = 0;
+  int w = std::max(1, right - left), h = std::max(1, top - bottom);
+  *metrics = {static_cast<UINT>(w), static_cast<UINT>(h), {left, top}, static_cast<short>(g.advance), 0};
+  if (format == GGO_METRICS) return 0;
+  int stride = format == GGO_BITMAP ? ((w + 31) / 32) * 4 : ((w + 3) / 4) * 4;
+  DWORD needed = static_cast<DWORD>(stride) * static_cast<DWORD>(h);
+  if (g.points.empty()) return 0;
+  if (!buffer || size == 0) return needed;
+  if (size < needed) return GDI_ERROR;
+  // Render into a grey bitmap of the glyph's box, then pack it.
+  auto bitmap = std::make_unique<CBitmapObject>();
+  bitmap->width = w;
+  bitmap->height = h;
+  bitmap->bitsPerPixel = 24;
+  bitmap->stride = ((w * 3 + 3) / 4) * 4;
+  bitmap->owned = std::make_unique<uint8_t[]>(static_cast<size_t>(bitmap->stride) * h);
+  bitmap->pixels = bitmap->owned.get();
+  CDeviceContext scratch;
+  scratch.state.bitmap = bitmap.get();
+  CSurface surface(scratch);
+  RenderGlyph(surface, g, -left, top, RGB(255, 255, 255), mono);
+  auto* out = static_cast<uint8_t*>(buffer);
+  std::memset(out, 0, needed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int level = bitmap->pixels[static_cast<size_t>(y) * bitmap->stride + 3 * x];
+      if (format == GGO_BITMAP) {
+        if (level >= 128) out[y * stride + (x >> 3)] |= static_cast<uint8_t>(0x80 >> (x & 7));
+      } else {
+        out[y * stride + x] = static_cast<uint8_t>((level * 64 + 127) / 255);
+      }
+    }
+  return needed;
+}
