@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/canvas/Canvas.h"
 #include "framework/app/ExecModule.h"
 #include "framework/app/Global.h"
 
@@ -171,6 +172,193 @@ HDC CDC::Detach() {
 }
 
 void SelectLogFont(CDC& dc, const LOGFONTA& description) { dc.SelectLogFont(description); }
+
+// Drawing wrappers
+
+void CDC::Rectangle(const CRect& r) { ::Rectangle(m_hdc, r.left, r.top, r.right, r.bottom); }
+void CDC::Ellipse(const CRect& r) { ::Ellipse(m_hdc, r.left, r.top, r.right, r.bottom); }
+void CDC::RoundRect(const CRect& r, int32_t corner) { ::RoundRect(m_hdc, r.left, r.top, r.right, r.bottom, corner, corner); }
+
+void CDC::Polygon(const CPoint* points, int count) {
+  if (!points || count < 1) return;
+  std::vector<POINT> buffer(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) buffer[static_cast<size_t>(i)] = {ClampToInt(points[i].x), ClampToInt(points[i].y)};
+  ::Polygon(m_hdc, buffer.data(), count);
+}
+
+void CDC::Arc(const CRect& r, CPoint start, CPoint end) {
+  ::Arc(m_hdc, r.left, r.top, r.right, r.bottom, start.x, start.y, end.x, end.y);
+}
+
+void CDC::MoveTo(CPoint p, CPoint* previous) {
+  POINT before{};
+  ::MoveToEx(m_hdc, p.x, p.y, &before);
+  if (previous) *previous = {before.x, before.y};
+}
+
+void CDC::LineTo(CPoint p) { ::LineTo(m_hdc, p.x, p.y); }
+
+namespace {
+
+template <class Call>
+void WithBrush(const LOGBRUSH& description, Call call) {
+  HBRUSH brush = CreateBrushIndirect(&description);
+  call(brush);
+  DeleteObject(brush);
+}
+
+RECT ToRECT(const CRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+void CDC::FrameRect(const CRect& r, const LOGBRUSH& brush) {
+  RECT rect = ToRECT(r);
+  WithBrush(brush, [&](HBRUSH b) { ::FrameRect(m_hdc, &rect, b); });
+}
+
+void CDC::FillRect(const CRect& r, const LOGBRUSH& brush) {
+  RECT rect = ToRECT(r);
+  WithBrush(brush, [&](HBRUSH b) { ::FillRect(m_hdc, &rect, b); });
+}
+
+void CDC::InvertRect(const CRect& r) {
+  RECT rect = ToRECT(r);
+  ::InvertRect(m_hdc, &rect);
+}
+
+void CDC::FrameRegion(HRGN region, const LOGBRUSH& brush, int32_t width, int32_t height) {
+  WithBrush(brush, [&](HBRUSH b) { ::FrameRgn(m_hdc, region, b, width, height); });
+}
+
+void CDC::FillRegion(HRGN region, const LOGBRUSH& brush) {
+  WithBrush(brush, [&](HBRUSH b) { ::FillRgn(m_hdc, region, b); });
+}
+
+bool CDC::IsRectVisible(const CRect& r) const {
+  RECT rect = ToRECT(r);
+  return ::RectVisible(m_hdc, &rect) != 0;
+}
+
+bool CDC::IsPointVisible(CPoint p) const { return ::PtVisible(m_hdc, p.x, p.y) != 0; }
+
+void CDC::BitBlt(const CRect& d, HDC source, CPoint from, DWORD rop) {
+  ::BitBlt(m_hdc, d.left, d.top, d.Width(), d.Height(), source, from.x, from.y, rop);
+}
+
+void CDC::StretchBlt(const CRect& d, HDC source, const CRect& from, DWORD rop) {
+  ::StretchBlt(m_hdc, d.left, d.top, d.Width(), d.Height(), source, from.left, from.top, from.Width(), from.Height(), rop);
+}
+
+void CDC::ScrollDC(int32_t dx, int32_t dy, const CRect* scroll, const CRect* clip, HRGN update, CRect* updateRect) {
+  RECT s = scroll ? ToRECT(*scroll) : RECT{}, c = clip ? ToRECT(*clip) : RECT{}, u{};
+  ::ScrollDC(m_hdc, dx, dy, scroll ? &s : nullptr, clip ? &c : nullptr, update, &u);
+  if (updateRect) *updateRect = {u.left, u.top, u.right, u.bottom};
+}
+
+void CDC::OffsetViewportOrg(int32_t dx, int32_t dy, CPoint* previous) {
+  POINT before{};
+  ::OffsetViewportOrgEx(m_hdc, dx, dy, &before);
+  if (previous) *previous = {before.x, before.y};
+}
+
+CPoint CDC::SetViewportOrg(CPoint origin) {
+  POINT before{};
+  ::SetViewportOrgEx(m_hdc, origin.x, origin.y, &before);
+  return {before.x, before.y};
+}
+
+void CDC::TextOut(CPoint p, const char* text, int length) { ::TextOutA(m_hdc, p.x, p.y, text, length); }
+void CDC::TextOut(CPoint p, const char16_t* text, int length) { ::TextOutW(m_hdc, p.x, p.y, text, length); }
+
+CPoint CDC::GetTextExtent(const char* text, int length) const {
+  SIZE size{};
+  ::GetTextExtentPoint32A(m_hdc, text, length, &size);
+  return {size.cx, size.cy};
+}
+
+CPoint CDC::GetTextExtent(const char16_t* text, int length) const {
+  SIZE size{};
+  ::GetTextExtentPoint32W(m_hdc, text, length, &size);
+  return {size.cx, size.cy};
+}
+
+bool CDC::GetObject(HGDIOBJ handle, LOGPEN& pen) {
+  return GetObjectA(handle, sizeof pen, &pen) == static_cast<int>(sizeof pen);
+}
+
+bool CDC::GetObject(HGDIOBJ handle, LOGBRUSH& brush) {
+  return GetObjectA(handle, sizeof brush, &brush) == static_cast<int>(sizeof brush);
+}
+
+// Screen and monitors: there is no display, only the pseudo-monitor.
+
+void GetScreenInfo(SScreenInfo& info) {
+  HDC hdc = CreateCompatibleDC(nullptr);
+  int colours = GetDeviceCaps(hdc, NUMCOLORS);
+  info.colourClass = colours == 2 ? 0 : colours >= 3 && colours <= 256 ? 1 : 2;
+  info.pixelsPerInch = GetDeviceCaps(hdc, LOGPIXELSX);
+  info.reserved1 = info.reserved2 = 0;
+  info.width = GetDeviceCaps(hdc, HORZRES);
+  info.height = GetDeviceCaps(hdc, VERTRES);
+  DeleteDC(hdc);
+}
+
+void GetMonitorInfoForRect(const CRect&, SMonitorInfo& info) {
+  SScreenInfo screen;
+  GetScreenInfo(screen);
+  info.colourClass = screen.colourClass;
+  info.pixelsPerInch = screen.pixelsPerInch;
+  info.workArea = {0, 0, screen.width, screen.height};
+}
+
+// Regions
+
+void OffsetRegion(HRGN region, CPoint by) { OffsetRgn(region, by.x, by.y); }
+
+void RegionToDevice(HRGN region, const CCoordSys& coordinates) {
+  OffsetRegion(region, {coordinates.LogicalToDeviceX(0), coordinates.LogicalToDeviceY(0)});
+}
+
+HRGN CreateRectRegion(const CRect& r) { return CreateRectRgn(r.left, r.top, r.right, r.bottom); }
+HRGN CreateEmptyRegion() { return CreateRectRgn(0, 0, 0, 0); }
+
+HRGN CopyRegion(HRGN region) {
+  HRGN copy = CreateEmptyRegion();
+  CombineRgn(copy, region, nullptr, RGN_COPY);
+  return copy;
+}
+
+void DeleteRegion(HRGN& region) {
+  if (region) DeleteObject(region);
+  region = nullptr;
+}
+
+CClipSaver::CClipSaver(CCanvas& canvas, HDC hdc, const CRect& clip) : m_hdc(hdc) {
+  Keep();
+  CRect device = clip;
+  canvas.LogicalToDevice(device);
+  HRGN region = CreateRectRegion(device);
+  SelectClipRgn(m_hdc, region);
+  DeleteRegion(region);
+}
+
+CClipSaver::CClipSaver(CCanvas& canvas, HDC hdc, HRGN clip) : m_hdc(hdc) {
+  Keep();
+  HRGN region = CopyRegion(clip);
+  RegionToDevice(region, canvas);
+  SelectClipRgn(m_hdc, region);
+  DeleteRegion(region);
+}
+
+void CClipSaver::Keep() {
+  m_kept = CreateEmptyRegion();
+  m_hadClip = GetClipRgn(m_hdc, m_kept) == 1;
+}
+
+CClipSaver::~CClipSaver() {
+  SelectClipRgn(m_hdc, m_hadClip ? m_kept : nullptr);
+  DeleteRegion(m_kept);
+}
 
 CMemDC::CMemDC() : CDC(CreateCompatibleDC(nullptr)) {}
 

@@ -9,14 +9,16 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "framework/app/IdleTask.h"
 #include "graphics/canvas/Geometry.h"
-#include "platform/Gdi.h"
+#include "platform/GdiDraw.h"
 
 namespace Ulvo {
 
 class CCanvas;
+class CCoordSys;
 class CEncodedString;
 
 /// A cached GDI object: the handle (owned), its description and its use count.
@@ -80,6 +82,39 @@ class CDC {
   /// use counts of the cached objects, forgets the handle and returns it.
   HDC Detach();
 
+  // Drawing with the selected objects, straight to the platform (device coordinates after the
+  // viewport origin).
+  void Rectangle(const CRect& r);
+  void Ellipse(const CRect& r);
+  /// One corner ellipse size for width and height.
+  void RoundRect(const CRect& r, int32_t corner);
+  /// Any number of points.
+  void Polygon(const CPoint* points, int count);
+  void Arc(const CRect& r, CPoint start, CPoint end);
+  void MoveTo(CPoint p, CPoint* previous = nullptr);
+  void LineTo(CPoint p);
+  /// A brush of the description is made for the call and deleted after it.
+  void FrameRect(const CRect& r, const LOGBRUSH& brush);
+  void FillRect(const CRect& r, const LOGBRUSH& brush);
+  void InvertRect(const CRect& r);
+  void FrameRegion(HRGN region, const LOGBRUSH& brush, int32_t width, int32_t height);
+  void FillRegion(HRGN region, const LOGBRUSH& brush);
+  bool IsRectVisible(const CRect& r) const;
+  bool IsPointVisible(CPoint p) const;
+  void BitBlt(const CRect& destination, HDC source, CPoint from, DWORD rop);
+  void StretchBlt(const CRect& destination, HDC source, const CRect& from, DWORD rop);
+  /// Scrolls by (dx, dy); the uncovered part goes to `update` (when given) and `updateRect`.
+  void ScrollDC(int32_t dx, int32_t dy, const CRect* scroll, const CRect* clip, HRGN update, CRect* updateRect);
+  void OffsetViewportOrg(int32_t dx, int32_t dy, CPoint* previous = nullptr);
+  CPoint SetViewportOrg(CPoint origin);
+  void TextOut(CPoint p, const char* text, int length);
+  void TextOut(CPoint p, const char16_t* text, int length);
+  CPoint GetTextExtent(const char* text, int length) const;
+  CPoint GetTextExtent(const char16_t* text, int length) const;
+  /// The description of a pen or brush handle; false for another handle.
+  static bool GetObject(HGDIOBJ handle, LOGPEN& pen);
+  static bool GetObject(HGDIOBJ handle, LOGBRUSH& brush);
+
  private:
   template <class Record>
   struct SSelection {
@@ -100,6 +135,51 @@ class CDC {
 /// `SelectLogFont` of a wrapper.
 void SelectLogFont(CDC& dc, const LOGFONTA& description);
 
+/// The screen's colour class (0 two colours, 1 a palette of 3 to 256, 2 anything else), its
+/// pixels per logical inch and its size.
+struct SScreenInfo {
+  int32_t colourClass;
+  int32_t pixelsPerInch;
+  int32_t reserved1;
+  int32_t reserved2;
+  int32_t width;
+  int32_t height;
+};
+void GetScreenInfo(SScreenInfo& info);
+struct SMonitorInfo {
+  int32_t colourClass;
+  int32_t pixelsPerInch;
+  CRect workArea;
+};
+/// The monitor nearest to the rectangle: the pseudo-monitor, whose work area is the screen.
+void GetMonitorInfoForRect(const CRect& r, SMonitorInfo& info);
+
+/// Region helpers; DeleteRegion forgets the handle. Regions are translated, never scaled.
+void OffsetRegion(HRGN region, CPoint by);
+/// Moves the region by (LogicalToDeviceX(0), LogicalToDeviceY(0)).
+void RegionToDevice(HRGN region, const CCoordSys& coordinates);
+HRGN CreateRectRegion(const CRect& r);
+HRGN CreateEmptyRegion();
+HRGN CopyRegion(HRGN region);
+void DeleteRegion(HRGN& region);
+
+/// Clips a canvas to a logical rectangle or region while it lives, then puts the previous clip
+/// back (or none when there was none).
+class CClipSaver {
+ public:
+  CClipSaver(CCanvas& canvas, HDC hdc, const CRect& clip);
+  CClipSaver(CCanvas& canvas, HDC hdc, HRGN clip);
+  ~CClipSaver();
+  CClipSaver(const CClipSaver&) = delete;
+  CClipSaver& operator=(const CClipSaver&) = delete;
+
+ private:
+  void Keep();
+  HDC m_hdc;
+  HRGN m_kept = nullptr;
+  bool m_hadClip = false;
+};
+
 /// A wrapper over a caller's device context: destruction only detaches.
 class CPortDC : public CDC {
  public:
@@ -111,6 +191,15 @@ class CMemDC : public CDC {
  public:
   CMemDC();
   ~CMemDC() override;
+};
+
+/// Holds a device-context wrapper ahead of a canvas base that draws through it (the wrapper is
+/// made before the canvas and destroyed after it).
+template <class DC>
+struct TDCHolder {
+  template <class... Arguments>
+  explicit TDCHolder(Arguments&&... arguments) : m_heldDC(std::forward<Arguments>(arguments)...) {}
+  DC m_heldDC;
 };
 
 /// Flushes the caches once per idle period.

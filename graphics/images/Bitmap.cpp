@@ -5,6 +5,8 @@
 
 #include "graphics/internal/PixelFormats.h"
 
+#include "platform/GdiDraw.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +18,9 @@ using namespace Internal;
 
 // CBitmap
 
-CBitmap::~CBitmap() = default;
+CBitmap::~CBitmap() {
+  if (m_handle) DeleteObject(m_handle);
+}
 
 void ReleaseOwnedBitmap(CBitmap*& bitmap) {
   delete bitmap;
@@ -67,6 +71,19 @@ CAddressableBitmap::CAddressableBitmap(int32_t width, int32_t height, EPixelForm
 
 HBITMAP CAddressableBitmap::LockBits() {
   m_handleLent = 1;
+  // The device handle lies over the pixel memory; made on first need, its colour table kept
+  // up to date with the bitmap's.
+  if (m_pixels && m_format != EPixelFormat::Grey) {
+    std::vector<COLORREF> colours;
+    if (m_colorTable)
+      for (const CRGBColor& c : *m_colorTable) colours.push_back(c.GetColorRef());
+    const int bits = m_format == EPixelFormat::RGB ? 24 : m_format == EPixelFormat::Palette ? 8 : 1;
+    if (!m_handle)
+      m_handle = Platform::CreateBitmapOverMemory(m_width, m_height, bits, m_stride, m_pixels.get(), colours.data(),
+                                                  static_cast<int>(colours.size()));
+    else if (bits != 24)
+      Platform::SetBitmapColorTable(m_handle, colours.data(), static_cast<int>(colours.size()));
+  }
   return m_handle;
 }
 

@@ -1,0 +1,68 @@
+// graphics/canvas/PortCanvasText.cpp: text runs on the GDI canvases: a run converted into its
+// font's encoding, the font made from the specification and selected through the font cache,
+// drawn at its baseline with byte or wide codes as the encoding has them, and measured.
+
+#include "graphics/canvas/PortCanvas.h"
+
+#include <algorithm>
+
+#include "graphics/fonts/EncodedString.h"
+#include "graphics/fonts/Encoding.h"
+#include "graphics/fonts/FontSpec.h"
+#include "graphics/fonts/SystemFont.h"
+#include "graphics/images/Color.h"
+
+namespace Ulvo {
+
+bool CPortCanvas::PrepareText(const CEncodedString& text, const CFontSpec& font, CEncodedString& converted) {
+  if (!font.font || !font.font->GetEncoding()) return false;
+  converted = text;
+  converted.ConvertTo(font.font->GetEncoding());
+  LOGFONTA lf;
+  MakeLogFont(lf, font, *this);
+  m_dc->SelectLogFont(lf);
+  return true;
+}
+
+void CPortCanvas::DrawText(CPoint start, const CEncodedString& text, const CFontSpec& font, const CColor& colour) {
+  CEncodedString run(u"", nullptr);
+  if (!PrepareText(text, font, run)) return;
+  CPoint p = LogicalToDevice(start);
+  SetTextColor(m_dc->GetHandle(), colour.GetColorRef());
+  const CWString& codes = run.GetText();
+  if (!run.GetEncoding()->HasWideCodes()) {
+    CString bytes;
+    run.GetBytes(bytes);
+    m_dc->TextOut(p, bytes.GetText(), bytes.GetLength());
+  } else {
+    m_dc->TextOut(p, codes.GetText(), codes.GetLength());
+  }
+}
+
+int32_t CPortCanvas::GetTextWidth(const CEncodedString& text, const CFontSpec& font) {
+  CEncodedString run(u"", nullptr);
+  if (!PrepareText(text, font, run)) return 0;
+  CPoint extent;
+  if (!run.GetEncoding()->HasWideCodes()) {
+    CString bytes;
+    run.GetBytes(bytes);
+    extent = m_dc->GetTextExtent(bytes.GetText(), bytes.GetLength());
+  } else {
+    extent = m_dc->GetTextExtent(run.GetText().GetText(), run.GetText().GetLength());
+  }
+  return DeviceToLogicalLength(extent.x);
+}
+
+void CPortCanvas::GetFontMetrics(const CFontSpec& font, int32_t& ascent, int32_t& descent, int32_t& leading) {
+  LOGFONTA lf;
+  MakeLogFont(lf, font, *this);
+  m_dc->SelectLogFont(lf);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(m_dc->GetHandle(), &tm);
+  LONG cut = std::min<LONG>(tm.tmAscent * 20 / 100, tm.tmInternalLeading);
+  ascent = DeviceToLogicalLength(tm.tmAscent - cut);
+  descent = DeviceToLogicalLength(tm.tmDescent);
+  leading = DeviceToLogicalLength(tm.tmExternalLeading + cut);
+}
+
+}  // namespace Ulvo
