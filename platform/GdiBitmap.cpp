@@ -94,6 +94,10 @@ void CSurface::FillSpan(int y, int x0, int x1, COLORREF colour) {
   if (b.bitsPerPixel == 24) {
     uint8_t blue = GetBValue(colour), green = GetGValue(colour), red = GetRValue(colour);
     ForClipped(y, x0, x1, [&](uint8_t* row, int a, int e) {
+      if (blue == green && green == red) {  // greys, white and black above all
+        std::memset(row + 3 * a, blue, static_cast<size_t>(3 * (e - a)));
+        return;
+      }
       for (uint8_t* p = row + 3 * a; p < row + 3 * e; p += 3) {
         p[0] = blue;
         p[1] = green;

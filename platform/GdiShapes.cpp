@@ -104,30 +104,21 @@ void DrawRoundedFigure(CDeviceContext& dc, int l, int t, int r, int b, double ex
 void CosmeticLine(CSurface& surface, int x0, int y0, int x1, int y1, COLORREF colour) {
   int64_t dx = std::abs(int64_t{x1} - x0), dy = std::abs(int64_t{y1} - y0);
   if (dx >= kMaxExtent || dy >= kMaxExtent) return;
-  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int64_t x = x0, y = y0;
-  if (dx >= dy) {
-    int64_t error = 2 * dy - dx;
-    for (int64_t i = 0; i < dx; ++i) {
-      surface.FillSpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x) + 1, colour);
-      if (error > 0) {
-        y += sy;
-        error -= 2 * dx;
-      }
-      error += 2 * dy;
-      x += sx;
+  // Walk the major axis; `along` and `across` are the steps of the two coordinates.
+  int64_t p[2] = {x0, y0};
+  const bool xMajor = dx >= dy;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const int along = xMajor ? 0 : 1, across = 1 - along;
+  const int step[2] = {x0 < x1 ? 1 : -1, y0 < y1 ? 1 : -1};
+  int64_t error = 2 * minor - major;
+  for (int64_t i = 0; i < major; ++i) {
+    surface.FillSpan(static_cast<int>(p[1]), static_cast<int>(p[0]), static_cast<int>(p[0]) + 1, colour);
+    if (error > 0) {
+      p[across] += step[across];
+      error -= 2 * major;
     }
-  } else {
-    int64_t error = 2 * dx - dy;
-    for (int64_t i = 0; i < dy; ++i) {
-      surface.FillSpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x) + 1, colour);
-      if (error > 0) {
-        x += sx;
-        error -= 2 * dy;
-      }
-      error += 2 * dx;
-      y += sy;
-    }
+    error += 2 * minor;
+    p[along] += step[along];
   }
 }
 

@@ -47,20 +47,24 @@ void CPortCanvas::RestoreState() {
   RestoreDC(m_dc->GetHandle(), -1);
 }
 
-void CPortCanvas::InvertRect(const CRect& r) {
+void CPortCanvas::InvertRect(const CRect& r) { m_dc->InvertRect(ToDevice(r)); }
+
+bool CPortCanvas::SelectFramePen(const CColor& colour, int32_t thickness) {
+  LOGPEN pen;
+  if (!colour.GetLogPen(pen, LogicalToDeviceLength(thickness), true)) return false;
+  m_dc->SelectPen(pen);
+  m_dc->SelectBrush(kHollowBrush);
+  return true;
+}
+
+CRect CPortCanvas::ToDevice(const CRect& r) const {
   CRect device = r;
   LogicalToDevice(device);
-  m_dc->InvertRect(device);
+  return device;
 }
 
 void CPortCanvas::FrameRect(const CRect& r, const CColor& colour, int32_t thickness) {
-  LOGPEN pen;
-  if (!colour.GetLogPen(pen, LogicalToDeviceLength(thickness), true)) return;
-  CRect device = r;
-  LogicalToDevice(device);
-  m_dc->SelectPen(pen);
-  m_dc->SelectBrush(kHollowBrush);
-  m_dc->Rectangle(device);
+  if (SelectFramePen(colour, thickness)) m_dc->Rectangle(ToDevice(r));
 }
 
 void CPortCanvas::FrameRegion(HRGN region, const CColor& colour, int32_t thickness) {
@@ -83,31 +87,21 @@ void CPortCanvas::FillRegion(HRGN region, const CColor& colour) {
 }
 
 void CPortCanvas::FrameOval(const CRect& bounds, const CColor& colour, int32_t thickness) {
-  LOGPEN pen;
-  if (!colour.GetLogPen(pen, LogicalToDeviceLength(thickness), true)) return;
-  CRect device = bounds;
-  LogicalToDevice(device);
-  m_dc->SelectPen(pen);
-  m_dc->SelectBrush(kHollowBrush);
-  m_dc->Ellipse(device);
+  if (SelectFramePen(colour, thickness)) m_dc->Ellipse(ToDevice(bounds));
 }
 
 void CPortCanvas::FillOval(const CRect& bounds, const CColor& colour) {
   LOGPEN pen;
   LOGBRUSH brush;
   if (!colour.GetLogPen(pen, 0, false) || !colour.GetLogBrush(brush)) return;
-  CRect device = bounds;
-  LogicalToDevice(device);
   m_dc->SelectPen(pen);
   m_dc->SelectBrush(brush);
-  m_dc->Ellipse(device);
+  m_dc->Ellipse(ToDevice(bounds));
 }
 
 void CPortCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thickness, const CColor& colour) {
-  LOGPEN pen;
-  if (!colour.GetLogPen(pen, LogicalToDeviceLength(thickness), true)) return;
-  CRect d = bounds;
-  LogicalToDevice(d);
+  if (!SelectFramePen(colour, thickness)) return;
+  CRect d = ToDevice(bounds);
   int32_t r = (d.right - d.left) / 2;
   CPoint start, end;
   switch (quadrant) {
@@ -117,19 +111,11 @@ void CPortCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thi
     case 3: start = {d.right - r, d.bottom}, end = {d.right, d.bottom - r}; break;
     default: break;
   }
-  m_dc->SelectPen(pen);
-  m_dc->SelectBrush(kHollowBrush);
   m_dc->Arc(d, start, end);
 }
 
 void CPortCanvas::FrameRoundRect(const CRect& r, const CColor& colour, int32_t cornerRadius, int32_t thickness) {
-  LOGPEN pen;
-  if (!colour.GetLogPen(pen, LogicalToDeviceLength(thickness), true)) return;
-  CRect device = r;
-  LogicalToDevice(device);
-  m_dc->SelectPen(pen);
-  m_dc->SelectBrush(kHollowBrush);
-  m_dc->RoundRect(device, LogicalToDeviceLength(cornerRadius));
+  if (SelectFramePen(colour, thickness)) m_dc->RoundRect(ToDevice(r), LogicalToDeviceLength(cornerRadius));
 }
 
 void CPortCanvas::FillHorizBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CColor& colour, int32_t thickness) {
@@ -214,8 +200,7 @@ void CPortCanvas::DrawRadical(const CRect& bounds, int32_t checkWidth, int32_t t
 
 void CPortCanvas::DrawLongDivision(int32_t bracketWidth, const CRect& r, int32_t thickness, const CColor& colour) {
   int64_t w = std::max(1, LogicalToDeviceLength(RoundUpToDeviceUnit(thickness)));
-  CRect d = r;
-  LogicalToDevice(d);
+  CRect d = ToDevice(r);
   // The bulge of the bracket; the narrowest bracket keeps one pixel, so nothing divides by 0.
   int64_t g = std::max<int64_t>(1, LogicalToDeviceLength(bracketWidth) / 4);
   int64_t H = int64_t{d.bottom} - d.top;
@@ -231,11 +216,7 @@ void CPortCanvas::DrawLongDivision(int32_t bracketWidth, const CRect& r, int32_t
   m_dc->LineTo({d.right, d.top});
 }
 
-bool CPortCanvas::IsRectVisible(const CRect& r) {
-  CRect device = r;
-  LogicalToDevice(device);
-  return m_dc->IsRectVisible(device);
-}
+bool CPortCanvas::IsRectVisible(const CRect& r) { return m_dc->IsRectVisible(ToDevice(r)); }
 
 bool CPortCanvas::IsPointVisible(CPoint p) { return m_dc->IsPointVisible(LogicalToDevice(p)); }
 
