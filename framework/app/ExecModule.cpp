@@ -2,6 +2,7 @@
 
 #include "framework/app/ExecModule.h"
 
+#include "framework/app/COMSupport.h"
 #include "framework/config/RegKey.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/Format.h"
@@ -45,8 +46,7 @@ CExecModule::CExecModule(const char* name, uint32_t flags)
   SetExecModule(this);
   // The registry-based named folders read the registry through the framework's key holder.
   SetRegistryTextReader(ReadRegistryText);
-  // The COM support object exists only for COM servers (flags 1, 2, 4, 16); neither program
-  // is one, and no COM server support is built.
+  if (flags & kModuleCOMFlags) m_comSupport = std::make_unique<CCOMSupport>(flags);
 }
 
 CExecModule::~CExecModule() {

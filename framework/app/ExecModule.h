@@ -65,7 +65,8 @@ class CExecModule : public CEventTarget, public CIdleTaskList, public CBasicResS
   int32_t GetState() const { return m_state; }
   void SetState(int32_t state) { m_state = state; }
   CScreen& GetScreen() { return *m_screen; }
-  CCOMSupport* GetCOMSupport() const { return m_comSupport; }
+  /// The module's COM support, made when the flags ask for COM (1, 2, 4 or 16); else null.
+  CCOMSupport* GetCOMSupport() const { return m_comSupport.get(); }
 
   // COM-serving counters; the COM support calls RequestQuit when both reach 0.
   int32_t m_lockCount = 0;
@@ -80,7 +81,7 @@ class CExecModule : public CEventTarget, public CIdleTaskList, public CBasicResS
   uint32_t m_flags;
   int32_t m_state = 0;
   std::unique_ptr<CScreen> m_screen;
-  CCOMSupport* m_comSupport = nullptr;
+  std::unique_ptr<CCOMSupport> m_comSupport;
 };
 
 }  // namespace Ulvo
