@@ -8,6 +8,7 @@
 #include "framework/app/ResString.h"
 #include "framework/config/RegKey.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/internal/LocationPath.h"
 #include "framework/internal/ReplacingWrite.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/StringUtils.h"
@@ -186,7 +187,10 @@ bool CProfile::Open(const char* location, bool readOnly, const char* signature) 
   } else {
     m_source = kFile;
     m_signature = signature ? signature : "";
-    m_path = CFSPath(location);
+    if (!PathFromLocation(location, m_path)) {
+      m_status = E_NotFound;
+      return false;
+    }
     bool exists = GetLocalFileSystem().FileExists(m_path).Succeeded();
     m_status = exists ? LoadFile() : (readOnly ? E_NotFound : Ok);
   }

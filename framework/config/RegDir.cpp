@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/config/RegKey.h"
-#include "framework/files/LocalFileSystem.h"
+#include "framework/internal/LocationPath.h"
 #include "framework/text/FileStream.h"
 #include "platform/RegistryText.h"
 
@@ -291,13 +291,8 @@ RStatus CFileRegistry::DoSave() { return SaveToFile(m_path); }
 std::unique_ptr<CRegistry> CreateRegistry(const char* location) {
   if (!location) return nullptr;
   if (std::strncmp(location, "FILE:", 5) == 0) {
-    const char* rest = location + 5;
     CFSPath path;
-    if (*rest == '[') {
-      if (GetLocalFileSystem().ResolveFolderReference(rest, path).Failed()) return nullptr;
-    } else {
-      path = CFSPath(rest);
-    }
+    if (!PathFromLocation(location + 5, path)) return nullptr;
     return std::make_unique<CFileRegistry>(path);
   }
   if (std::strncmp(location, "REG:", 4) == 0) return std::make_unique<CWinRegRegistry>(location + 4);

@@ -77,6 +77,15 @@ TEST_F(ProfileTest, MissingFilesAndTooLongLines) {
   EXPECT_TRUE(profile.Open(Location("fits.ini").c_str(), true, nullptr));
 }
 
+TEST_F(ProfileTest, LocationsMayNameAFolder) {
+  m_folder.WriteFile("named.ini", "[A]\nk=v\n");
+  std::string relative = m_folder.Native().substr(m_folder.Native().find_last_of('/') + 1);
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp && *tmp && m_folder.Native().rfind(tmp, 0) != 0) GTEST_SKIP() << "the test folder is not under TempDir";
+  EXPECT_TRUE(ProfileExists(("[TempDir]" + relative + "/named.ini").c_str(), nullptr));
+  EXPECT_FALSE(ProfileExists("[NoSuchDir]named.ini", nullptr));
+}
+
 TEST_F(ProfileTest, AtMostAHundredSections) {
   CProfile profile;
   ASSERT_TRUE(profile.Open(Location("many.ini").c_str(), false, nullptr));

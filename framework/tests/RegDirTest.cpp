@@ -192,6 +192,7 @@ TEST(RegDirTest, FactoryPrefixesAreCaseSensitive) {
   EXPECT_NE(dynamic_cast<CFileRegistry*>(CreateRegistry("FILE:/tmp/x.reg").get()), nullptr);
   EXPECT_NE(CreateRegistry("REG:HKEY_CURRENT_USER\\Software\\X"), nullptr);
   EXPECT_EQ(CreateRegistry("file:x"), nullptr);
+  EXPECT_EQ(CreateRegistry("FILE:[NoSuchDir]x.reg"), nullptr);
   EXPECT_EQ(CreateRegistry("x.reg"), nullptr);
   EXPECT_TRUE(CRegDir::IsValidName("a/b"));
   CString name = "9 lives";
