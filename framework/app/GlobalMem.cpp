@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/app/Status.h"
+#include "platform/Metafile.h"
 
 namespace Ulvo {
 namespace {
@@ -41,6 +42,13 @@ void CGlobalMem::Free() {
   if (m_owns) Platform::GlobalFree(m_handle);
   m_handle = nullptr;
   m_owns = false;
+}
+
+void CGlobalMem::FreeMetafilePicture() {
+  METAFILEPICT picture{};
+  // A handle that names no metafile is refused by DeleteMetaFile.
+  if (m_owns && Read(&picture, sizeof picture, 0)) DeleteMetaFile(picture.hMF);
+  Free();
 }
 
 void* CGlobalMem::Lock() { return Platform::GlobalLock(m_handle); }

@@ -28,6 +28,9 @@ class CGlobalMem {
   void Resize(size_t size);
   /// Frees the block when owned; the holder is empty afterwards either way.
   void Free();
+  /// Free, after deleting the metafile that the block's METAFILEPICT names when the block is
+  /// owned (the clipboard's picture format).
+  void FreeMetafilePicture();
   void* Lock();
   void Unlock();
   size_t GetSize() const { return Platform::GlobalSize(m_handle); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/app/Status.h"
+#include "platform/Metafile.h"
 
 namespace Ulvo {
 namespace {
@@ -76,6 +77,19 @@ TEST(GlobalMemTest, AnImpossibleAllocationThrowsEAlloc) {
   CGlobalMem block(1);
   EXPECT_THROW(block.Resize(size_t{1} << 33), RStatus);
   EXPECT_EQ(block.GetSize(), 1u);
+}
+
+TEST(GlobalMemTest, FreeingAMetafilePictureDeletesItsMetafileOnlyWhenOwned) {
+  size_t before = Platform::GetLiveMetaFileCount();
+  METAFILEPICT picture{MM_ANISOTROPIC, 100, 50, CloseMetaFile(CreateMetaFileA(nullptr))};
+  CGlobalMem borrowed;
+  CGlobalMem owner(sizeof picture, &picture);
+  borrowed.Attach(owner.GetHandle(), false);
+  borrowed.FreeMetafilePicture();
+  EXPECT_EQ(Platform::GetLiveMetaFileCount(), before + 1);
+  owner.FreeMetafilePicture();
+  EXPECT_EQ(Platform::GetLiveMetaFileCount(), before);
+  EXPECT_EQ(owner.GetHandle(), nullptr);
 }
 
 }  // namespace
