@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/app/COMSupport.h"
 #include "framework/app/SystemUtils.h"
 #include "platform/MessageBox.h"
 
@@ -86,6 +87,7 @@ const SEventMap* CGUIApplication::GetEventMap() const {
 void CGUIApplication::RequestQuit() { Exit(1); }
 
 void CGUIApplication::Exit(int code) {
+  if (CCOMSupport* com = GetCOMSupport()) com->RevokeClassObjects();
   SetExitCode(code);
   PostQuitMessage(code);
 }
@@ -102,10 +104,29 @@ bool CGUIApplication::Start(void* instance, void* /*previousInstance*/, const ch
   SetModule(instance);
   GetArgList().AppendCommandLine(commandLine);
   if (CheckHelpOption()) return false;
+  if (!HandleServerSwitches()) return false;
   int launchMode = TakeLaunchMode();
   if (!InitInstance(launchMode)) return false;
   RunMessageLoop();
   ExitInstance();
+  return true;
+}
+
+bool CGUIApplication::HandleServerSwitches() {
+  CCOMSupport* com = GetCOMSupport();
+  if (!com) return true;
+  com->Start();
+  CArgList& args = GetArgList();
+  bool registering = args.IsOptionAt(0, "regserver") || args.IsOptionAt(0, "REGSERVER");
+  bool unregistering = args.IsOptionAt(0, "unregserver") || args.IsOptionAt(0, "UNREGSERVER");
+  if (registering || unregistering) {
+    args.RemoveAt(0);
+    HRESULT hr = registering ? com->RegisterServer() : com->UnregisterServer();
+    // The installer that runs the switch learns of a failure from the exit code.
+    if (FAILED(hr)) SetExitCode(1);
+    return false;
+  }
+  (void)com->RegisterClassObjects();
   return true;
 }
 

@@ -66,6 +66,10 @@ class CGUIApplication : public CApplication {
   void RunMessageLoop();
 
  private:
+  /// With a COM support object: its start hook; "regserver" and "unregserver" run the
+  /// (un)registration scripts and end the run (false; exit code 1 when a script fails);
+  /// otherwise the class objects are registered.
+  bool HandleServerSwitches();
   int TakeLaunchMode();
 
   HWND m_window = nullptr;

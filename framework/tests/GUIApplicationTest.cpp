@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/COMSupport.h"
 #include "framework/app/FrameworkMain.h"
 #include "platform/Kernel.h"
 #include "platform/MessageBox.h"
@@ -51,7 +52,7 @@ class CQuitTask : public CIdleTask {
 
 class CTestGUIApp : public CGUIApplication {
  public:
-  CTestGUIApp() : CGUIApplication("TestApp", 0) {}
+  explicit CTestGUIApp(uint32_t flags = 0) : CGUIApplication("TestApp", flags) {}
   bool InitInstance(int launchMode) override {
     g_run.launchModes.push_back(launchMode);
     for (int i = 0; i < GetArgList().GetCount(); ++i) g_run.argsAtInit.emplace_back(GetArgList()[i].GetText());
@@ -77,6 +78,36 @@ class CTestGUIApp : public CGUIApplication {
 };
 
 void MakeTestGUIApp() { new CTestGUIApp(); }
+
+constexpr CLSID kServed = {0x5EB0E5A1, 0x0001, 0x0002, {1, 2, 3, 4, 5, 6, 7, 8}};
+int32_t g_registerScript = 0;
+bool g_servedWhileRunning = false;
+
+HRESULT CreateNothing(IUnknown*, REFIID, void** object) {
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+bool IsServed() {
+  void* factory = nullptr;
+  if (FAILED(CoGetClassObject(kServed, CLSCTX_ALL, nullptr, IID_IClassFactory, &factory))) return false;
+  static_cast<IUnknown*>(factory)->Release();
+  return true;
+}
+
+/// A windowed COM server with one class.
+class CServerApp : public CTestGUIApp {
+ public:
+  CServerApp() : CTestGUIApp(kModuleCOMServer2) {
+    GetCOMSupport()->AddClass(kServed, "Served", &CreateNothing, g_registerScript, 0, nullptr);
+  }
+  bool InitInstance(int launchMode) override {
+    g_servedWhileRunning = IsServed();
+    return CTestGUIApp::InitInstance(launchMode);
+  }
+};
+
+void MakeServerApp() { new CServerApp(); }
 void MakeNothing() {}
 
 bool FilterOut(const MSG& message) { return message.message == kFilterMe; }
@@ -199,6 +230,27 @@ TEST_F(GUIApplicationTest, TheHiddenWindowKnowsItsApplication) {
   // Deleting the chain deleted the application and its window.
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(GetGUIApplication(), nullptr);
+}
+
+TEST_F(GUIApplicationTest, AServerRegistersOnTheSwitchAndServesItsClassesWhileItRuns) {
+  auto runServer = [](const char* commandLine) {
+    return FrameworkWinMainWith(&MakeServerApp, Platform::GetMainModuleHandle(), nullptr, commandLine, 1);
+  };
+  g_registerScript = 0;
+  EXPECT_EQ(runServer("/regserver"), 0);
+  EXPECT_EQ(runServer("-UNREGSERVER"), 0);
+  EXPECT_TRUE(g_run.launchModes.empty());
+  // A registration script that cannot be found fails the registration, and the exit code says so.
+  g_registerScript = 999999;
+  EXPECT_EQ(runServer("-regserver"), 1);
+  EXPECT_TRUE(g_run.launchModes.empty());
+
+  g_servedWhileRunning = false;
+  EXPECT_EQ(runServer("-embedding"), 1);
+  EXPECT_EQ(g_run.launchModes, (std::vector<int>{CGUIApplication::kLaunchEmbedding}));
+  EXPECT_TRUE(g_servedWhileRunning);
+  // Quitting revoked the class objects.
+  EXPECT_FALSE(IsServed());
 }
 
 TEST_F(GUIApplicationTest, WithoutAWindowedApplicationTheRunGivesOne) {
