@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kCrashFolder = "QXICrashes";
 constexpr const char* kCaption = "%s Error";
 constexpr const char* kMessage =
-    "%s has encountered a problem and needs to close.\nWe are sorry for any inconvenience.\n\n"
+    "%s has encountered a problem and needs to close.\nWe are sorry for for any inconvenience.\n\n"
     "Problem: %s\nCrash dump file: %s\n\nPlease report this error to Corvanta technical\n"
     "support and supply the above information.\nEmail: %s\nPhone: %s";
 constexpr const char* kNotWritten = "not written";
