@@ -22,8 +22,8 @@ for target in $targets; do
     bin="$build/fuzz/$target"
     corpus="fuzz/corpus/$target"
     work="$build/fuzz-work/$target"
-    if [ ! -x "$bin" ] || [ ! -d "$corpus/seeds" ]; then
-        echo "$target: missing its program or its seeds ($bin, $corpus/seeds)"
+    if [ ! -x "$bin" ] || [ -z "$(ls -A "$corpus/seeds" 2>/dev/null)" ]; then
+        echo "$target: missing its program or its seeds ($bin, $corpus/seeds/)"
         failed="$failed $target"
         continue
     fi
@@ -33,7 +33,7 @@ for target in $targets; do
     dict=""
     [ -f "$corpus/dict" ] && dict="-dict=$corpus/dict"
 
-    # Every kept input once, whole, whatever its size.
+    # Every kept input once, whole, whatever its size (file arguments: no fuzzing).
     inputs=$(find "$corpus/seeds" "$corpus/regressions" -type f 2>/dev/null | sort)
     # shellcheck disable=SC2086
     if ! "$bin" $options $inputs >"$work/replay.log" 2>&1; then
