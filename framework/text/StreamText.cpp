@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/internal/TextAppend.h"
 #include "framework/text/CodePage.h"
 #include "framework/text/Format.h"
 #include "framework/text/String.h"
@@ -348,7 +349,7 @@ bool CStream::ReadStringUntil(CString& text, char delimiter, int maximum, int& c
     char c = ReadChar(status);
     if (c == delimiter) return true;
     if (status < 0) return false;
-    text.AppendChar(c);
+    Internal::AppendCharGrowing(text, c);
     ++count;
   }
 }
@@ -362,7 +363,7 @@ bool CStream::ReadWStringUntil(CWString& text, char16_t delimiter, int maximum, 
     char16_t c = ReadWChar(status);
     if (c == delimiter) return true;
     if (status < 0) return false;
-    text.AppendChar(c);
+    Internal::AppendCharGrowing(text, c);
     ++count;
   }
 }

@@ -2,6 +2,8 @@
 
 #include "framework/text/TokenReader.h"
 
+#include "framework/internal/TextAppend.h"
+
 namespace Ulvo {
 namespace {
 
@@ -156,7 +158,7 @@ void CTokenReader::ReadString() {
           Fail("unexpected character escape in string");
       }
     }
-    m_text.AppendChar(c);
+    Internal::AppendCharGrowing(m_text, c);
   }
 }
 
@@ -171,7 +173,7 @@ void CTokenReader::ReadIdentifier(char first) {
       PushBack(c);
       return;
     }
-    m_text.AppendChar(c);
+    Internal::AppendCharGrowing(m_text, c);
   }
 }
 
