@@ -13,6 +13,7 @@
 #include "framework/config/TextTemplate.h"
 #include "framework/files/FSPath.h"
 #include "framework/internal/ReplacingWrite.h"
+#include "framework/internal/TextAppend.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/Stream.h"
 #include "framework/text/StringUtils.h"
@@ -65,7 +66,7 @@ CString ExpandEnvironment(const CString& value, CSourceReporter& reporter) {
   const char* p = value.GetText();
   while (*p) {
     if (*p != '%') {
-      out.AppendChar(*p++);
+      Internal::AppendCharGrowing(out, *p++);
       continue;
     }
     const char* end = std::strchr(p + 1, '%');
