@@ -43,6 +43,7 @@ class CReader {
           if (!m_sink.Value(name, RestOfLine())) return Fail(EResult::kRefused);
         } else if (m_text[m_pos] == '{') {
           ++m_pos;
+          if (depth > kMaxNesting) return Fail(EResult::kSyntaxError);
           if (!m_sink.OpenDirectory(name)) return Fail(EResult::kRefused);
           ++depth;
         } else {

@@ -7,6 +7,7 @@
 // "name=value" (the rest of the line, verbatim) and "name {" ... "}" for a directory. Names are
 // 1 to 64 characters, begin with a letter and hold no NUL, tab, line feed, blank, ';', '=',
 // '\', '{' or '}'. CR and CR LF end lines like LF; text after the root's "}" is not read.
+// Directories nest at most kMaxNesting deep below the root.
 #pragma once
 
 #include <string>
@@ -16,6 +17,10 @@ namespace Platform::RegText {
 
 inline constexpr std::string_view kHeader = "!QXREG 1.0 {";
 inline constexpr int kMaxNameLength = 64;
+/// As deep as a Windows registry tree may be. Deeper nesting is a syntax error, so that no walk
+/// over a tree read from a file (clearing its marks, destroying or writing it) can run out of
+/// stack.
+inline constexpr int kMaxNesting = 512;
 
 /// Any byte but NUL, tab, line feed, carriage return, blank, ';', '=', '\', '{' and '}'.
 bool IsNameChar(unsigned char c);
@@ -40,7 +45,7 @@ enum class EResult {
   kOk,
   /// The first line does not begin with the header.
   kNoHeader,
-  /// A malformed item, a name too long, or the end before a directory's "}".
+  /// A malformed item, a name too long, nesting too deep, or the end before a directory's "}".
   kSyntaxError,
   /// The sink refused an item.
   kRefused,

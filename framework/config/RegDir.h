@@ -103,9 +103,9 @@ class CRegDir {
   bool CopyTree(const CRegDir& source);
 
   /// Adds a "!QXREG 1.0" text, or an INI-style text when its first line is not that header.
-  /// Ok; E_BadSyntax for a malformed "!QXREG" text and Failure when an item conflicts with the
-  /// tree (a value where a directory is), with `errorLine` naming the line; a stream failure.
-  /// Entries read before an error stay.
+  /// Ok; E_BadSyntax for a malformed "!QXREG" text (also one nesting directories deeper than
+  /// 512) and Failure when an item conflicts with the tree (a value where a directory is),
+  /// with `errorLine` naming the line; a stream failure. Entries read before an error stay.
   RStatus ReadText(CStream& stream, int* errorLine = nullptr);
   /// Writes the directory as a "!QXREG 1.0" text, entries in their order.
   RStatus WriteText(CStream& stream) const;

@@ -57,6 +57,20 @@ TEST(RegDirTest, MalformedTextKeepsWhatWasRead) {
   }
 }
 
+TEST(RegDirTest, DeeplyNestedTextIsRefusedBeforeItCanExhaustTheStack) {
+  // Far deeper than any stack holds when the tree is cleared or destroyed level by level.
+  std::string text = "!QXREG 1.0 {\n";
+  for (int i = 0; i < 200000; ++i) text += "d {\n";
+  CMemRegistry tree;
+  int line = 0;
+  EXPECT_EQ(ReadInto(tree, text, &line), E_BadSyntax);
+  EXPECT_EQ(line, 514);
+  std::string path = "d";
+  for (int i = 1; i < 512; ++i) path += "/d";
+  EXPECT_EQ(tree.GetEntryKind(path.c_str()), S_RegIsDirectory);
+  EXPECT_EQ(tree.GetEntryKind((path + "/d").c_str()), E_NotFound);
+}
+
 TEST(RegDirTest, NamesUpTo64CharactersSurviveASave) {
   CMemRegistry tree;
   std::string name64(64, 'n');

@@ -69,6 +69,21 @@ TEST(RegistryTextTest, NamesOfUpTo64CharactersReadBack) {
   EXPECT_EQ(Platform::RegText::SanitizeName("a b=c"), "a_b_c");
 }
 
+TEST(RegistryTextTest, NestingIsLimited) {
+  auto nested = [](int levels) {
+    std::string text = "!QXREG 1.0 {\n";
+    for (int i = 0; i < levels; ++i) text += "d {\n";
+    for (int i = 0; i < levels; ++i) text += "}\n";
+    return text + "}\n";
+  };
+  CRecorder deepest, tooDeep;
+  EXPECT_EQ(Platform::RegText::Read(nested(Platform::RegText::kMaxNesting), deepest).result,
+            Platform::RegText::EResult::kOk);
+  auto result = Platform::RegText::Read(nested(Platform::RegText::kMaxNesting + 1), tooDeep);
+  EXPECT_EQ(result.result, Platform::RegText::EResult::kSyntaxError);
+  EXPECT_EQ(result.line, Platform::RegText::kMaxNesting + 2);
+}
+
 TEST(RegistryTextTest, WriterIndentsAndReadsBack) {
   Platform::RegText::CWriter writer;
   writer.Value("a", "1");
