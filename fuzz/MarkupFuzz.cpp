@@ -4,7 +4,7 @@
 
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/HTMLNode.h"
-#include "framework/text/MemStream.h"
+#include "framework/text/NullStream.h"
 #include "framework/text/String.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CAttributeVisitor visitor;
   document->Accept(visitor);
-  CMemStream out;
+  // Into nothing but through the text layer, as into a file (a memory stream's growth by 1,000
+  // bytes would make a long document the writer's cost).
+  CNullStream out;
   out.SetTextEncoding(CStream::kUtf8);
   document->Write(out);
   std::unique_ptr<CHTMLNode> copy(document->DeepClone(true));

@@ -1,11 +1,12 @@
 // fuzz/StreamTextFuzz.cpp: the streams' text layer reading arbitrary bytes as ANSI, UTF-8 or
 // UTF-16 text (by its byte-order mark or as told) in each of the reading forms, and writing
-// what it read back out in another encoding.
+// what it read out again in another encoding.
 //
 // The first byte chooses: bits 0-1 the encoding (0 by the mark, 1 ANSI, 2 UTF-8, 3 UTF-16),
 // bit 2 big-endian UTF-16, bit 3 line-end translation, bit 4 line counting, bits 5-7 the form.
 
 #include "framework/text/MemStream.h"
+#include "framework/text/NullStream.h"
 #include "framework/text/Stream.h"
 #include "framework/text/String.h"
 
@@ -91,8 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       in.SetTextEncoding(CStream::kUtf16, !(options & 0x04));
       break;
   }
-  // Out in another encoding than in, so that every conversion path is taken.
-  CMemStream out(CStream::kTranslateLineEnds);
+  // Out in another encoding than in, so that every conversion path is taken; into nothing, as
+  // a memory stream's growth by 1,000 bytes would make a long text the writer's cost.
+  Ulvo::CNullStream out;
+  out.SetFlags(CStream::kTranslateLineEnds);
   out.SetTextEncoding(in.GetTextEncoding() == CStream::kUtf16 ? CStream::kUtf8 : CStream::kUtf16, !(options & 0x04));
   ReadAll(in, out, options >> 5);
   return 0;
