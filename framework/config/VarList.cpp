@@ -18,6 +18,7 @@ namespace {
 template <class Str, class Ch>
 int SubstituteIn(Str& text, const std::vector<Str>& names, const std::vector<Str>& values, Ch open, Ch close) {
   int total = 0;
+  const int64_t longest = int64_t{text.GetLength()} + CVarList::kMaxSubstitutedGrowth;
   while (total < CVarList::kMaxSubstitutions &&
          (text.FindChar(open) >= 0 || text.FindChar(close) >= 0)) {
     int replacedInPass = 0;
@@ -30,6 +31,8 @@ int SubstituteIn(Str& text, const std::vector<Str>& names, const std::vector<Str
         if (i < 0) break;
         int after = i + name.GetLength();
         if (i > 0 && text[i - 1] == open && after < text.GetLength() && text[after] == close) {
+          // A value that holds its own placeholder twice doubles the text with every pass.
+          if (int64_t{text.GetLength()} - name.GetLength() - 2 + values[v].GetLength() > longest) return total;
           text.Delete(i - 1, name.GetLength() + 2);
           text.Insert(values[v].GetText(), i - 1);
           ++replacedInPass;

@@ -62,10 +62,12 @@ class CVarList {
   /// Replaces "<name>" placeholders (or the two characters of `delimiters`) by the values, in
   /// repeated passes, so that values may hold placeholders themselves; returns the number of
   /// replacements. Bounded: a value that leads back to its own placeholder stops after
-  /// kMaxSubstitutions replacements instead of growing without end.
+  /// kMaxSubstitutions replacements, or before a replacement that would make the text longer
+  /// than it was by kMaxSubstitutedGrowth characters, instead of growing without end.
   int Substitute(CString& text, const char* delimiters = nullptr) const;
   int SubstituteWide(CWString& text, const char16_t* delimiters = nullptr) const;
   static constexpr int kMaxSubstitutions = 1000;
+  static constexpr int kMaxSubstitutedGrowth = 65536;
 
   /// Sets the pairs of a query text: name=value separated by '&' (form: names and values
   /// URL-form decoded) or by blanks. Pairs with an empty name are dropped; returns the number set.

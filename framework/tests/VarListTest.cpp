@@ -99,6 +99,16 @@ TEST(VarListTest, SelfReferenceStopsAtTheBound) {
   loop.Set("Q", "<P>");
   CWString wide = u"<P>";
   EXPECT_EQ(loop.SubstituteWide(wide), CVarList::kMaxSubstitutions);
+
+  // Two placeholders in the value double the text with every pass: the length bounds it first.
+  CVarList doubling;
+  std::string padding(1000, 'x');
+  doubling.Set("D", ("<D>" + padding + "<D>").c_str());
+  text = "<D>";
+  int replaced = doubling.Substitute(text);
+  EXPECT_LT(replaced, CVarList::kMaxSubstitutions);
+  EXPECT_LE(text.GetLength(), 3 + CVarList::kMaxSubstitutedGrowth);
+  EXPECT_GT(text.GetLength() + 1003, 3 + CVarList::kMaxSubstitutedGrowth);
 }
 
 TEST(VarListTest, WideSubstitution) {
