@@ -24,6 +24,8 @@ class CScratchFile {
   /// Replaces the content by the input; the path stays the same for the whole process.
   const CFSPath& Rewrite(const uint8_t* data, size_t size);
   const CFSPath& GetPath() const { return m_path; }
+  /// The path as the system names it, for readers that take a location text.
+  const char* GetNativePath() const { return m_native.c_str(); }
 
  private:
   int m_fd = -1;
