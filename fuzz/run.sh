@@ -43,8 +43,9 @@ for target in $targets; do
         continue
     fi
 
+    # The regression inputs were replayed above; fuzzing starts from the seeds only, so that a
+    # long regression input sets neither the input length nor the pace.
     dirs="$work/corpus $corpus/seeds"
-    [ -d "$corpus/regressions" ] && dirs="$dirs $corpus/regressions"
     # shellcheck disable=SC2086
     timeout -k 10 $((seconds + 300)) "$bin" $options $dict -max_total_time="$seconds" \
         -print_final_stats=1 $dirs >"$work/fuzz.log" 2>&1
