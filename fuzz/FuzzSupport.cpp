@@ -1,17 +1,28 @@
-// fuzz/FuzzSupport.cpp: the scratch file and the discarding error handler of the fuzz targets.
+// fuzz/FuzzSupport.cpp: the scratch file and folder and the discarding error handler of the fuzz
+// targets.
 
 #include "fuzz/FuzzSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace Ulvo::Fuzz {
 
-CScratchFile::CScratchFile(const char* suffix) {
+namespace {
+
+std::string TemporaryFolder() {
   const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder && *folder ? folder : "/tmp") + "/ulvo-fuzz-XXXXXX" + suffix;
+  return folder && *folder ? folder : "/tmp";
+}
+
+}  // namespace
+
+CScratchFile::CScratchFile(const char* suffix) {
+  std::string name = TemporaryFolder() + "/ulvo-fuzz-XXXXXX" + suffix;
   m_fd = mkstemps(name.data(), static_cast<int>(std::char_traits<char>::length(suffix)));
   if (m_fd < 0) {
     std::perror("fuzz: cannot create a scratch file");
@@ -43,6 +54,30 @@ const CFSPath& CScratchFile::Rewrite(const uint8_t* data, size_t size) {
     std::abort();
   }
   return m_path;
+}
+
+CScratchFolder::CScratchFolder() {
+  std::string name = TemporaryFolder() + "/ulvo-fuzz-XXXXXX";
+  if (!mkdtemp(name.data())) {
+    std::perror("fuzz: cannot create a scratch folder");
+    std::abort();
+  }
+  m_native = name;
+  m_path = CFSPath((name + "/").c_str());
+}
+
+CScratchFolder::~CScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(m_native, ignored);
+}
+
+void CScratchFolder::Put(const char* name, const char* text) {
+  std::ofstream file(m_native + "/" + name, std::ios::binary | std::ios::trunc);
+  file << text;
+  if (!file) {
+    std::fprintf(stderr, "fuzz: cannot write %s into the scratch folder\n", name);
+    std::abort();
+  }
 }
 
 bool CDiscardingErrorHandler::DoReport(const char* text, uint32_t flags, bool defaultAnswer, int32_t) {

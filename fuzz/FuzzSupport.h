@@ -1,5 +1,6 @@
 // fuzz/FuzzSupport.h: what the fuzz targets share: a scratch file for the readers that take a
-// path, and an error handler that formats every report as a program's would and shows nothing.
+// path, a scratch folder for the files a reader looks up by name, and an error handler that
+// formats every report as a program's would and shows nothing.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,24 @@ class CScratchFile {
 
  private:
   int m_fd = -1;
+  std::string m_native;
+  CFSPath m_path;
+};
+
+/// A folder under $TMPDIR (else /tmp) of the process's own, with the files a target puts in it;
+/// removed with them when the process ends.
+class CScratchFolder {
+ public:
+  CScratchFolder();
+  ~CScratchFolder();
+  CScratchFolder(const CScratchFolder&) = delete;
+  CScratchFolder& operator=(const CScratchFolder&) = delete;
+
+  /// Writes a file of that name into the folder.
+  void Put(const char* name, const char* text);
+  const CFSPath& GetPath() const { return m_path; }
+
+ private:
   std::string m_native;
   CFSPath m_path;
 };

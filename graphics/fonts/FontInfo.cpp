@@ -242,6 +242,13 @@ void CFontInfoList::RemoveByName(const char* faceName) {
   if (e.owned) delete e.entry;
 }
 
+void CFontInfoList::RemoveAt(size_t index) {
+  if (index >= m_entries.size()) return;
+  SEntry e = m_entries[index];
+  m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+  if (e.owned) delete e.entry;
+}
+
 CFontInfoList& GetFontInfoList() {
   EnsureBuiltinFontInfo();
   return ListStorage();

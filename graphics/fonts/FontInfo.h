@@ -75,6 +75,8 @@ class CFontInfoList {
   bool FindPostScriptName(const char* faceName, int style, CString& out) const;
   /// Takes out the first matching entry, deleting it when it owns its data.
   void RemoveByName(const char* faceName);
+  /// Takes out the entry at `index` (0 is the front), deleting it when it owns its data.
+  void RemoveAt(size_t index);
 
   size_t GetCount() const { return m_entries.size(); }
   CFontInfo* GetAt(size_t index) const { return m_entries[index].entry; }

@@ -79,6 +79,19 @@ TEST(FontInfoTest, FileEntryTakesPrecedenceAndCanBeRemoved) {
   EXPECT_FALSE(GetFontInfoList().Find("Symbol")->IsFromFile());
 }
 
+TEST(FontInfoTest, AnEntryIsRemovedByItsPlaceEvenWhenItsPatternMatchesNoName) {
+  size_t count = GetFontInfoList().GetCount();
+  auto* entry = new CFontInfo();
+  entry->SetPattern("Test Digits#");
+  GetFontInfoList().InsertFront(entry);
+  EXPECT_EQ(GetFontInfoList().Find("Test Digits12"), entry);
+  GetFontInfoList().RemoveAt(GetFontInfoList().GetCount());
+  EXPECT_EQ(GetFontInfoList().GetCount(), count + 1);
+  GetFontInfoList().RemoveAt(0);
+  EXPECT_EQ(GetFontInfoList().GetCount(), count);
+  EXPECT_EQ(GetFontInfoList().Find("Test Digits12"), nullptr);
+}
+
 TEST(FontInfoTest, EncodingIsLookedUpUntilFoundAndThenKept) {
   CFontInfo info("Test Face", "Test.LateEncoding", nullptr);
   EXPECT_EQ(info.GetEncoding(), nullptr);
