@@ -53,7 +53,7 @@ class CEPSCanvas : public CCanvas {
   void FillOval(const CRect& bounds, const CColor& colour) override;
   void FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thickness, const CColor& colour) override;
   void FrameRoundRect(const CRect& r, const CColor& colour, int32_t cornerRadius, int32_t thickness) override;
-  /// Held back until the document is written, then written grouped by font specification.
+  /// Held back until the document is written, then written grouped by CFontSpec.
   void DrawText(CPoint start, const CEncodedString& text, const CFontSpec& font, const CColor& colour) override;
   void FillHorizBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CColor& colour, int32_t thickness) override;
   void FillVertBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CColor& colour, int32_t thickness) override;
@@ -105,7 +105,7 @@ class CEPSCanvas : public CCanvas {
     CPoint start;
     CEncodedString text;
   };
-  /// Greatest specification first; runs of one specification in drawing order.
+  /// Greatest CFontSpec first; runs of one CFontSpec in drawing order.
   struct SLaterFontFirst {
     bool operator()(const CFontSpec& a, const CFontSpec& b) const { return b < a; }
   };

@@ -1,5 +1,5 @@
 // graphics/canvas/PortCanvasText.cpp: text runs on the GDI canvases: a run converted into its
-// font's encoding, the font made from the specification and selected through the font cache,
+// font's encoding, the font made from its CFontSpec and selected through the font cache,
 // drawn at its baseline with byte or wide codes as the encoding has them, and measured.
 
 #include "graphics/canvas/PortCanvas.h"

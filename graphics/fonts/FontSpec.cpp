@@ -1,4 +1,4 @@
-// graphics/fonts/FontSpec.cpp: font specifications made from face names, their largest glyph
+// graphics/fonts/FontSpec.cpp: CFontSpec values made from face names, their largest glyph
 // bounds and scaling, and a font's vertical metrics at a size.
 
 #include "graphics/fonts/FontSpec.h"

@@ -1,7 +1,7 @@
 // graphics/fonts/SystemFont.h: installed fonts. BuildSystemFontList enumerates the faces GDI
 // offers and turns each into a Ulvo::CSystemFont record: class, technology, metrics, character
 // sets and the encoding that says which characters it shows. This file also makes GDI font
-// descriptions for font specifications (MakeLogFont, with stretching), measures average widths
+// descriptions for CFontSpec values (MakeLogFont, with stretching), measures average widths
 // and reads raw font tables of a face and style.
 //
 // Face names are kept whole; only a LOGFONT's face-name field cuts them (to 31 characters).
@@ -125,7 +125,7 @@ enum : uint32_t { kKindTrueType = 0x1, kKindOther = 0x2, kKindOpenTypePS = 0x4, 
 void BuildSystemFontList(CSystemFontVector& fonts, uint32_t kindMask, bool useCharMap, int mode,
                          const std::vector<CString>* faces);
 
-/// The GDI description of a font specification on a coordinate system (the size in device
+/// The GDI description of a CFontSpec on a coordinate system (the size in device
 /// pixels, bold and italic, quality from the rendering flags, stretching by the average width).
 void MakeLogFont(LOGFONTA& out, const CFontSpec& spec, const CCoordSys& coordinates);
 

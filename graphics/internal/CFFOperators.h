@@ -1,4 +1,4 @@
-// graphics/internal/CFFOperators.h: the Top DICT operators of CFF as the CFF specification
+// graphics/internal/CFFOperators.h: the Top DICT operators of CFF as Adobe's CFF format
 // names and numbers them (data in graphics/fonts/GlyphNames.gen.cpp). The DICT parser hands a
 // descriptor itself to its processors, which compare descriptors by identity.
 #pragma once

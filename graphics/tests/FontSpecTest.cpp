@@ -1,4 +1,4 @@
-// Tests of font specifications: glyph bounds, scaling, ordering and specifications by face name.
+// Tests of CFontSpec: glyph bounds, scaling, ordering and font specs made from face names.
 
 #include "graphics/fonts/FontSpec.h"
 
@@ -38,7 +38,7 @@ TEST(FontSpecTest, ScaledTruncatesTowardZero) {
   EXPECT_EQ(spec.Scaled(2, 3).flags, 2u);
 }
 
-TEST(FontSpecTest, SpecificationsOrderByTheirFieldsInTurn) {
+TEST(FontSpecTest, FontSpecsOrderByTheirFieldsInTurn) {
   CFontSpec a(nullptr, 12, 0, 0, 0), b(nullptr, 12, 0, 0, 1);
   EXPECT_FALSE(a == b);
   EXPECT_TRUE(a < b);
