@@ -71,7 +71,7 @@ def read_unicode_data(path=os.path.join(UNICODE_DIR, "UnicodeData.txt")):
     with open(path, encoding="utf-8") as f:
         for line in f:
             fields = line.rstrip("\n").split(";")
-            data[int(fields[0], 16)] = (fields[1], fields[2], int(fields[3]), fields[5], fields[10])
+            data[int(fields[0], 16)] = (fields[1], fields[2], int(fields[3]), fields[5])
     return data
 
 

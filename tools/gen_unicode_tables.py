@@ -102,7 +102,7 @@ def read_pua_pairs(ucd):
 def decompositions(ucd, pairs):
     """(sorted unique entries, repeated entries) as (code, base, mark) triples."""
     entries = {}
-    for code, (_, _, _, decomposition, _) in ucd.items():
+    for code, (_, _, _, decomposition) in ucd.items():
         if code > 0xFFFF or not decomposition or decomposition.startswith("<"):
             continue
         if code in SKIPPED_IDEOGRAPHS or code in HANGUL:
