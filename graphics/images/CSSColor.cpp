@@ -2,6 +2,8 @@
 
 #include "graphics/images/CSSColor.h"
 
+#include "framework/text/StringUtils.h"
+
 #include "platform/SysColor.h"
 
 #include <iterator>
@@ -195,17 +197,6 @@ bool IsSpace(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 const char16_t* SkipSpace(const char16_t* p) {
   while (IsSpace(*p)) ++p;
   return p;
@@ -225,7 +216,7 @@ bool ParseHex(const char16_t* begin, const char16_t* end, COLORREF& colour) {
   if (*begin != u'#' || (n != 3 && n != 6)) return false;
   int digits[6];
   for (int i = 0; i < n; ++i)
-    if ((digits[i] = HexDigit(begin[1 + i])) < 0) return false;
+    if ((digits[i] = HexValue(begin[1 + i])) < 0) return false;
   int rgb[3];
   for (int i = 0; i < 3; ++i) rgb[i] = n == 3 ? digits[i] * 17 : digits[2 * i] * 16 + digits[2 * i + 1];
   colour = RGB(static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]), static_cast<uint8_t>(rgb[2]));
@@ -258,22 +249,12 @@ bool ParseComponent(const char16_t*& p, int& value) {
   return true;
 }
 
-bool StartsWithRgb(const char16_t* p) {
-  return AsciiLower(p[0]) == u'r' && AsciiLower(p[1]) == u'g' && AsciiLower(p[2]) == u'b' && p[3] == u'(';
-}
-
-bool ContainsRgb(const char16_t* p) {
-  for (; p[0] && p[1] && p[2] && p[3]; ++p)
-    if (StartsWithRgb(p)) return true;
-  return false;
-}
-
 }  // namespace
 
 bool ParseRGBFunction(const char16_t* text, COLORREF& colour) {
   if (text == nullptr) return false;
   const char16_t* p = SkipSpace(text);
-  if (!StartsWithRgb(p)) return false;
+  if (WcsNICmp(p, u"rgb(", 4) != 0) return false;
   p += 4;
   int rgb[3];
   for (int i = 0; i < 3; ++i) {
@@ -290,10 +271,8 @@ bool LookupCSSColorName(const char16_t* text, COLORREF& colour) {
   int low = 0, high = static_cast<int>(std::size(kNamedColors)) - 1;
   while (low <= high) {
     const int middle = (low + high) / 2;
-    const char16_t* name = kNamedColors[middle].name;
-    int i = 0;
-    while (name[i] != 0 && AsciiLower(text[i]) == name[i]) ++i;
-    const int order = static_cast<int>(AsciiLower(text[i])) - static_cast<int>(name[i]);
+    // The names are in lower case, so a comparison that folds case keeps their order.
+    const int order = WcsICmp(text, kNamedColors[middle].name);
     if (order == 0) {
       const uint32_t v = kNamedColors[middle].value;
       colour = v & kSystem ? GetSysColor(static_cast<int>(v & ~kSystem)) : SwapRedBlue(v);
@@ -311,9 +290,9 @@ bool ParseCSSColor(const char16_t* text, COLORREF& colour) {
   Trim(text, begin, end);
   if (begin == end) return false;
   if (*begin == u'#') return ParseHex(begin, end, colour);
+  // No colour name holds "(", so a text that is not the functional form can only be a name.
   const CWString trimmed(begin, static_cast<int>(end - begin));
-  if (ContainsRgb(trimmed.GetText())) return ParseRGBFunction(trimmed.GetText(), colour);
-  return LookupCSSColorName(trimmed.GetText(), colour);
+  return ParseRGBFunction(trimmed.GetText(), colour) || LookupCSSColorName(trimmed.GetText(), colour);
 }
 
 void FormatCSSColor(COLORREF colour, CWString& text) {
