@@ -79,18 +79,6 @@ class CScreenCanvas : public CPortCanvas {
 };
 
 /// A canvas over a caller's device context, which it leaves as it found it.
-/// A canvas over a caller's device context, which it leaves as it found it.
-/// The canvas operations that the device-context wrapper also has, taken from the canvas.
-#define ULVO_CANVAS_OPERATIONS_OVER_DC(Canvas)                                                 \
-  using Canvas::FrameRect;                                                                     \
-  using Canvas::FillRect;                                                                      \
-  using Canvas::InvertRect;                                                                    \
-  using Canvas::FrameRegion;                                                                   \
-  using Canvas::FillRegion;                                                                    \
-  using Canvas::IsRectVisible;                                                                 \
-  using Canvas::IsPointVisible
-
-/// A canvas over a caller's device context, which it leaves as it found it.
 class COSPortCanvas : private TDCHolder<CPortDC>, public CScreenCanvas {
  public:
   explicit COSPortCanvas(HDC hdc);
