@@ -11,6 +11,12 @@ int32_t Scale(int64_t v, int32_t num, int32_t den) {
   return static_cast<int32_t>(v * num / den);
 }
 
+// A coordinate from one system into the other: its distance from `fromOrigin`, scaled, added
+// to `toOrigin`.
+int32_t Map(int32_t v, int32_t fromOrigin, int32_t num, int32_t den, int32_t toOrigin) {
+  return Scale(static_cast<int64_t>(v) - fromOrigin, num, den) + toOrigin;
+}
+
 }  // namespace
 
 CCoordSys::CCoordSys(int32_t deviceOriginX, int32_t deviceOriginY, int32_t deviceUnits, int32_t logicalOriginX,
@@ -23,11 +29,11 @@ CCoordSys::CCoordSys(int32_t deviceOriginX, int32_t deviceOriginY, int32_t devic
       m_logicalUnits(logicalUnits != 0 ? logicalUnits : 1) {}
 
 int32_t CCoordSys::LogicalToDeviceX(int32_t x) const {
-  return Scale(static_cast<int64_t>(x) - m_logicalOriginX, m_deviceUnits, m_logicalUnits) + m_deviceOriginX;
+  return Map(x, m_logicalOriginX, m_deviceUnits, m_logicalUnits, m_deviceOriginX);
 }
 
 int32_t CCoordSys::LogicalToDeviceY(int32_t y) const {
-  return Scale(static_cast<int64_t>(y) - m_logicalOriginY, m_deviceUnits, m_logicalUnits) + m_deviceOriginY;
+  return Map(y, m_logicalOriginY, m_deviceUnits, m_logicalUnits, m_deviceOriginY);
 }
 
 int32_t CCoordSys::LogicalToDeviceLength(int32_t d) const {
@@ -35,11 +41,11 @@ int32_t CCoordSys::LogicalToDeviceLength(int32_t d) const {
 }
 
 int32_t CCoordSys::DeviceToLogicalX(int32_t x) const {
-  return Scale(static_cast<int64_t>(x) - m_deviceOriginX, m_logicalUnits, m_deviceUnits) + m_logicalOriginX;
+  return Map(x, m_deviceOriginX, m_logicalUnits, m_deviceUnits, m_logicalOriginX);
 }
 
 int32_t CCoordSys::DeviceToLogicalY(int32_t y) const {
-  return Scale(static_cast<int64_t>(y) - m_deviceOriginY, m_logicalUnits, m_deviceUnits) + m_logicalOriginY;
+  return Map(y, m_deviceOriginY, m_logicalUnits, m_deviceUnits, m_logicalOriginY);
 }
 
 int32_t CCoordSys::DeviceToLogicalLength(int32_t d) const {
