@@ -54,8 +54,7 @@ CBitmapCanvas::~CBitmapCanvas() { m_bitmap.UnlockBits(); }
 
 void DrawBitmap(CPortCanvas& canvas, CAddressableBitmap& bitmap, const CRect& destination, int mode, const CRect* source) {
   CRect from = source ? *source : bitmap.GetBounds();
-  CRect to = destination;
-  canvas.LogicalToDevice(to);
+  CRect to = canvas.LogicalToDeviceRect(destination);
   HBITMAP handle = bitmap.LockBits();
   {
     CSelectedBitmap selected(handle);
@@ -138,15 +137,13 @@ void DrawTransparent(CPortCanvas& canvas, CAddressableBitmap& bitmap, int32_t x,
 }
 
 void ScrollCanvasRect(CPortCanvas& canvas, const CRect& rect, int32_t x, int32_t y, CRect* uncovered) {
-  CRect device = rect;
-  canvas.LogicalToDevice(device);
+  CRect device = canvas.LogicalToDeviceRect(rect);
   CPoint to = canvas.LogicalToDevice(CPoint(x, y));
   canvas.GetDC()->ScrollDC(to.x - device.left, to.y - device.top, &device, &device, nullptr, uncovered);
 }
 
 void ScrollCanvasRect(CPortCanvas& canvas, const CRect& rect, int32_t x, int32_t y, HRGN uncovered) {
-  CRect device = rect;
-  canvas.LogicalToDevice(device);
+  CRect device = canvas.LogicalToDeviceRect(rect);
   CPoint to = canvas.LogicalToDevice(CPoint(x, y));
   canvas.GetDC()->ScrollDC(to.x - device.left, to.y - device.top, &device, &device, uncovered, nullptr);
 }

@@ -11,9 +11,7 @@ namespace Ulvo {
 CCanvas::~CCanvas() = default;
 
 void CCanvas::FillRect(const CRect& r, const CColor& colour) {
-  CRect d = r;
-  LogicalToDevice(d);
-  FillDeviceRect(d, colour);
+  FillDeviceRect(LogicalToDeviceRect(r), colour);
 }
 
 void CCanvas::FillPolygon(const CPoint* points, int count, const CColor& colour) {

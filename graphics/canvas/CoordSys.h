@@ -30,6 +30,12 @@ class CCoordSys {
   CPoint DeviceToLogicalSize(CPoint s) const { return {DeviceToLogicalLength(s.x), DeviceToLogicalLength(s.y)}; }
   /// Converts the rectangle in place.
   void LogicalToDevice(CRect& r) const;
+  /// The rectangle converted, as a new value.
+  CRect LogicalToDeviceRect(const CRect& r) const {
+    CRect device = r;
+    LogicalToDevice(device);
+    return device;
+  }
 
   /// Logical to device and back, so that the point lands on a whole device pixel.
   CPoint SnapToDevice(CPoint p) const { return DeviceToLogical(LogicalToDevice(p)); }

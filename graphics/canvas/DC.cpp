@@ -335,8 +335,7 @@ void DeleteRegion(HRGN& region) {
 
 CClipSaver::CClipSaver(CCanvas& canvas, HDC hdc, const CRect& clip) : m_hdc(hdc) {
   Keep();
-  CRect device = clip;
-  canvas.LogicalToDevice(device);
+  CRect device = canvas.LogicalToDeviceRect(clip);
   HRGN region = CreateRectRegion(device);
   SelectClipRgn(m_hdc, region);
   DeleteRegion(region);

@@ -194,8 +194,7 @@ void CEPSCanvas::WritePath(const CPoint* points, int count, bool fill) {
 void CEPSCanvas::FrameRect(const CRect& r, const CColor& colour, int32_t thickness) {
   if (!Draws(colour)) return;
   SetColor(colour);
-  CRect d = r;
-  LogicalToDevice(d);
+  CRect d = LogicalToDeviceRect(r);
   const int32_t t = LogicalToDeviceLength(thickness), h = t / 2;
   SetLineWidth(t);
   const CPoint corners[4] = {{d.left + h, d.top + h}, {d.right - h, d.top + h}, {d.right - h, d.bottom - h}, {d.left + h, d.bottom - h}};
@@ -208,8 +207,7 @@ void CEPSCanvas::FillRegion(HRGN, const CColor&) {}
 
 void CEPSCanvas::FrameOval(const CRect& bounds, const CColor& colour, int32_t thickness) {
   if (!Draws(colour)) return;
-  CRect d = bounds;
-  LogicalToDevice(d);
+  CRect d = LogicalToDeviceRect(bounds);
   const int32_t t = LogicalToDeviceLength(thickness), h = t / 2;
   InsetRect(d, h, h);
   SetLineWidth(t);
@@ -221,8 +219,7 @@ void CEPSCanvas::FrameOval(const CRect& bounds, const CColor& colour, int32_t th
 
 void CEPSCanvas::FillOval(const CRect& bounds, const CColor& colour) {
   if (!Draws(colour)) return;
-  CRect d = bounds;
-  LogicalToDevice(d);
+  CRect d = LogicalToDeviceRect(bounds);
   EmitProcedure(kEllipseProcedure);
   SetColor(colour);
   m_body += Num((d.right - d.left) * 0.5) + " " + Num((d.bottom - d.top) * 0.5) + " " + Num((d.left + d.right) * 0.5) +
@@ -231,8 +228,7 @@ void CEPSCanvas::FillOval(const CRect& bounds, const CColor& colour) {
 
 void CEPSCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thickness, const CColor& colour) {
   if (!Draws(colour)) return;
-  CRect d = bounds;
-  LogicalToDevice(d);
+  CRect d = LogicalToDeviceRect(bounds);
   const int32_t t = LogicalToDeviceLength(thickness), h = t / 2, r = (d.right - d.left) / 2;
   const int32_t L = d.left + h, T = d.top + h, R = d.right - h, B = d.bottom - h;
   CPoint p[3];
@@ -250,8 +246,7 @@ void CEPSCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thic
 
 void CEPSCanvas::FrameRoundRect(const CRect& rect, const CColor& colour, int32_t cornerRadius, int32_t thickness) {
   if (!Draws(colour)) return;
-  CRect d = rect;
-  LogicalToDevice(d);
+  CRect d = LogicalToDeviceRect(rect);
   const int32_t t = LogicalToDeviceLength(thickness), h = t / 2;
   const double L = d.left + h, T = d.top + h, R = d.right - h, B = d.bottom - h, r = LogicalToDeviceLength(cornerRadius);
   SetLineWidth(t);
@@ -378,8 +373,7 @@ void CEPSCanvas::FillVertBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
 
 void CEPSCanvas::DrawRadical(const CRect& bounds, int32_t checkWidth, int32_t thickness, const CColor& colour, bool, bool) {
   if (!Draws(colour)) return;
-  CRect d = bounds;
-  LogicalToDevice(d);
+  CRect d = LogicalToDeviceRect(bounds);
   SetLineWidth(LogicalToDeviceLength(thickness));
   SetColor(colour);
   EmitProcedure(kRadicalProcedures);
@@ -390,8 +384,7 @@ void CEPSCanvas::DrawRadical(const CRect& bounds, int32_t checkWidth, int32_t th
 void CEPSCanvas::DrawLongDivision(int32_t bracketWidth, const CRect& r, int32_t thickness, const CColor& colour) {
   if (!Draws(colour)) return;
   SetColor(colour);
-  CRect d = r;
-  LogicalToDevice(d);
+  CRect d = LogicalToDeviceRect(r);
   EmitProcedure(kLongDivisionProcedure);
   m_body += Int(d.right - d.left) + " " + Int(d.bottom - d.top) + " " + Int(d.left) + " " + Int(d.bottom) + " " +
             Int(LogicalToDeviceLength(bracketWidth)) + " " + Int(LogicalToDeviceLength(thickness)) + " ldiv\n";

@@ -213,20 +213,14 @@ void CPictureCanvas::UseTextColor(const CColor& colour) {
   Record(META_SETTEXTCOLOR, {static_cast<WORD>(value), static_cast<WORD>(value >> 16)});
 }
 
-CRect CPictureCanvas::ToDevice(const CRect& r) const {
-  CRect out = r;
-  LogicalToDevice(out);
-  return out;
-}
-
 void CPictureCanvas::FrameRect(const CRect& r, const CColor& colour, int32_t thickness) {
   UsePen(colour);
-  Record(Internal::kPictureFrameRect, CRecordWriter().Rect(ToDevice(r)).Long(Length(thickness)).Words());
+  Record(Internal::kPictureFrameRect, CRecordWriter().Rect(LogicalToDeviceRect(r)).Long(Length(thickness)).Words());
 }
 
 void CPictureCanvas::FillRect(const CRect& r, const CColor& colour) {
   UseBrush(colour);
-  Record(Internal::kPictureFillRect, CRecordWriter().Rect(ToDevice(r)).Words());
+  Record(Internal::kPictureFillRect, CRecordWriter().Rect(LogicalToDeviceRect(r)).Words());
 }
 
 // Regions are kept with the metafile in device units; like every canvas, translated, never scaled.
@@ -250,24 +244,25 @@ void CPictureCanvas::FillRegion(HRGN region, const CColor& colour) {
 
 void CPictureCanvas::FrameOval(const CRect& bounds, const CColor& colour, int32_t thickness) {
   UsePen(colour);
-  Record(Internal::kPictureFrameOval, CRecordWriter().Rect(ToDevice(bounds)).Long(Length(thickness)).Words());
+  Record(Internal::kPictureFrameOval,
+         CRecordWriter().Rect(LogicalToDeviceRect(bounds)).Long(Length(thickness)).Words());
 }
 
 void CPictureCanvas::FillOval(const CRect& bounds, const CColor& colour) {
   UseBrush(colour);
-  Record(Internal::kPictureFillOval, CRecordWriter().Rect(ToDevice(bounds)).Words());
+  Record(Internal::kPictureFillOval, CRecordWriter().Rect(LogicalToDeviceRect(bounds)).Words());
 }
 
 void CPictureCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thickness, const CColor& colour) {
   UsePen(colour);
   Record(Internal::kPictureFrameQuarterArc,
-         CRecordWriter().Rect(ToDevice(bounds)).Long(quadrant).Long(Length(thickness)).Words());
+         CRecordWriter().Rect(LogicalToDeviceRect(bounds)).Long(quadrant).Long(Length(thickness)).Words());
 }
 
 void CPictureCanvas::FrameRoundRect(const CRect& r, const CColor& colour, int32_t cornerRadius, int32_t thickness) {
   UsePen(colour);
   Record(Internal::kPictureFrameRoundRect,
-         CRecordWriter().Rect(ToDevice(r)).Long(Length(cornerRadius)).Long(Length(thickness)).Words());
+         CRecordWriter().Rect(LogicalToDeviceRect(r)).Long(Length(cornerRadius)).Long(Length(thickness)).Words());
 }
 
 void CPictureCanvas::FillPolygon(const CPoint* points, int count, const CColor& colour) {
@@ -355,7 +350,7 @@ void CPictureCanvas::DrawRadical(const CRect& bounds, int32_t checkWidth, int32_
   UsePen(colour);
   UseBrush(colour);
   Record(Internal::kPictureDrawRadical, CRecordWriter()
-                                            .Rect(ToDevice(bounds))
+                                            .Rect(LogicalToDeviceRect(bounds))
                                             .Long(Length(checkWidth))
                                             .Long(Length(thickness))
                                             .Long(outline ? 1 : 0)
@@ -366,7 +361,7 @@ void CPictureCanvas::DrawRadical(const CRect& bounds, int32_t checkWidth, int32_
 void CPictureCanvas::DrawLongDivision(int32_t bracketWidth, const CRect& r, int32_t thickness, const CColor& colour) {
   UsePen(colour);
   Record(Internal::kPictureDrawLongDivision,
-         CRecordWriter().Long(Length(bracketWidth)).Rect(ToDevice(r)).Long(Length(thickness)).Words());
+         CRecordWriter().Long(Length(bracketWidth)).Rect(LogicalToDeviceRect(r)).Long(Length(thickness)).Words());
 }
 
 void CPictureCanvas::Flush() {}

@@ -114,7 +114,6 @@ class CPictureCanvas : public CCanvas {
   void UsePen(const CColor& colour);
   void UseBrush(const CColor& colour);
   void UseTextColor(const CColor& colour);
-  CRect ToDevice(const CRect& r) const;
   int32_t Length(int32_t d) const { return LogicalToDeviceLength(d); }
 
   HDC m_dc = nullptr;

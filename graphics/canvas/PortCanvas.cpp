@@ -47,7 +47,7 @@ void CPortCanvas::RestoreState() {
   RestoreDC(m_dc->GetHandle(), -1);
 }
 
-void CPortCanvas::InvertRect(const CRect& r) { m_dc->InvertRect(ToDevice(r)); }
+void CPortCanvas::InvertRect(const CRect& r) { m_dc->InvertRect(LogicalToDeviceRect(r)); }
 
 bool CPortCanvas::SelectFramePen(const CColor& colour, int32_t thickness) {
   LOGPEN pen;
@@ -57,14 +57,8 @@ bool CPortCanvas::SelectFramePen(const CColor& colour, int32_t thickness) {
   return true;
 }
 
-CRect CPortCanvas::ToDevice(const CRect& r) const {
-  CRect device = r;
-  LogicalToDevice(device);
-  return device;
-}
-
 void CPortCanvas::FrameRect(const CRect& r, const CColor& colour, int32_t thickness) {
-  if (SelectFramePen(colour, thickness)) m_dc->Rectangle(ToDevice(r));
+  if (SelectFramePen(colour, thickness)) m_dc->Rectangle(LogicalToDeviceRect(r));
 }
 
 void CPortCanvas::FrameRegion(HRGN region, const CColor& colour, int32_t thickness) {
@@ -87,7 +81,7 @@ void CPortCanvas::FillRegion(HRGN region, const CColor& colour) {
 }
 
 void CPortCanvas::FrameOval(const CRect& bounds, const CColor& colour, int32_t thickness) {
-  if (SelectFramePen(colour, thickness)) m_dc->Ellipse(ToDevice(bounds));
+  if (SelectFramePen(colour, thickness)) m_dc->Ellipse(LogicalToDeviceRect(bounds));
 }
 
 void CPortCanvas::FillOval(const CRect& bounds, const CColor& colour) {
@@ -96,12 +90,12 @@ void CPortCanvas::FillOval(const CRect& bounds, const CColor& colour) {
   if (!colour.GetLogPen(pen, 0, false) || !colour.GetLogBrush(brush)) return;
   m_dc->SelectPen(pen);
   m_dc->SelectBrush(brush);
-  m_dc->Ellipse(ToDevice(bounds));
+  m_dc->Ellipse(LogicalToDeviceRect(bounds));
 }
 
 void CPortCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thickness, const CColor& colour) {
   if (!SelectFramePen(colour, thickness)) return;
-  CRect d = ToDevice(bounds);
+  CRect d = LogicalToDeviceRect(bounds);
   int32_t r = (d.right - d.left) / 2;
   CPoint start, end;
   switch (quadrant) {
@@ -115,7 +109,7 @@ void CPortCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thi
 }
 
 void CPortCanvas::FrameRoundRect(const CRect& r, const CColor& colour, int32_t cornerRadius, int32_t thickness) {
-  if (SelectFramePen(colour, thickness)) m_dc->RoundRect(ToDevice(r), LogicalToDeviceLength(cornerRadius));
+  if (SelectFramePen(colour, thickness)) m_dc->RoundRect(LogicalToDeviceRect(r), LogicalToDeviceLength(cornerRadius));
 }
 
 void CPortCanvas::FillHorizBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CColor& colour, int32_t thickness) {
@@ -200,7 +194,7 @@ void CPortCanvas::DrawRadical(const CRect& bounds, int32_t checkWidth, int32_t t
 
 void CPortCanvas::DrawLongDivision(int32_t bracketWidth, const CRect& r, int32_t thickness, const CColor& colour) {
   int64_t w = std::max(1, LogicalToDeviceLength(RoundUpToDeviceUnit(thickness)));
-  CRect d = ToDevice(r);
+  CRect d = LogicalToDeviceRect(r);
   // The bulge of the bracket; the narrowest bracket keeps one pixel, so nothing divides by 0.
   int64_t g = std::max<int64_t>(1, LogicalToDeviceLength(bracketWidth) / 4);
   int64_t H = int64_t{d.bottom} - d.top;
@@ -216,7 +210,7 @@ void CPortCanvas::DrawLongDivision(int32_t bracketWidth, const CRect& r, int32_t
   m_dc->LineTo({d.right, d.top});
 }
 
-bool CPortCanvas::IsRectVisible(const CRect& r) { return m_dc->IsRectVisible(ToDevice(r)); }
+bool CPortCanvas::IsRectVisible(const CRect& r) { return m_dc->IsRectVisible(LogicalToDeviceRect(r)); }
 
 bool CPortCanvas::IsPointVisible(CPoint p) { return m_dc->IsPointVisible(LogicalToDevice(p)); }
 

@@ -64,7 +64,6 @@ class CPortCanvas : public CCanvas {
  private:
   /// An inside-frame pen of the colour and the hollow brush; false when the colour has no pen.
   bool SelectFramePen(const CColor& colour, int32_t thickness);
-  CRect ToDevice(const CRect& r) const;
   /// The run in the font's encoding, the font selected; false when the font is not installed.
   bool PrepareText(const CEncodedString& text, const CFontSpec& font, CEncodedString& converted);
 
