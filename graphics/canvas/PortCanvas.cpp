@@ -22,6 +22,15 @@ int32_t Trunc(double v) {
   return static_cast<int32_t>(v);
 }
 
+// The device thickness of a bar, at least one pixel and at most the distance between the two
+// across-coordinates; the larger of them moves back by it, so that the bar lies inside its box.
+int32_t FitBarThickness(int32_t& a1, int32_t& a2, int32_t thickness) {
+  const auto s = static_cast<int32_t>(std::min<int64_t>(std::max(1, thickness), std::abs(int64_t{a2} - a1)));
+  if (a1 >= a2) a1 -= s;
+  else a2 -= s;
+  return s;
+}
+
 }  // namespace
 
 CPortCanvas::CPortCanvas(CDC* dc) : m_dc(dc) {
@@ -114,20 +123,14 @@ void CPortCanvas::FrameRoundRect(const CRect& r, const CColor& colour, int32_t c
 
 void CPortCanvas::FillHorizBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CColor& colour, int32_t thickness) {
   int32_t X1 = LogicalToDeviceX(x1), Y1 = LogicalToDeviceY(y1), X2 = LogicalToDeviceX(x2), Y2 = LogicalToDeviceY(y2);
-  int64_t t = std::min<int64_t>(std::max(1, LogicalToDeviceLength(thickness)), std::abs(int64_t{Y2} - Y1));
-  int32_t s = static_cast<int32_t>(t);
-  if (Y1 >= Y2) Y1 -= s;
-  else Y2 -= s;
+  const int32_t s = FitBarThickness(Y1, Y2, LogicalToDeviceLength(thickness));
   CPoint points[4] = {{X1, Y1}, {X1, Y1 + s}, {X2, Y2 + s}, {X2, Y2}};
   FillDevicePolygon(points, 4, colour);
 }
 
 void CPortCanvas::FillVertBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CColor& colour, int32_t thickness) {
   int32_t X1 = LogicalToDeviceX(x1), Y1 = LogicalToDeviceY(y1), X2 = LogicalToDeviceX(x2), Y2 = LogicalToDeviceY(y2);
-  int64_t t = std::min<int64_t>(std::max(1, LogicalToDeviceLength(thickness)), std::abs(int64_t{X2} - X1));
-  int32_t s = static_cast<int32_t>(t);
-  if (X1 >= X2) X1 -= s;
-  else X2 -= s;
+  const int32_t s = FitBarThickness(X1, X2, LogicalToDeviceLength(thickness));
   CPoint points[4] = {{X1, Y1}, {X1 + s, Y1}, {X2 + s, Y2}, {X2, Y2}};
   FillDevicePolygon(points, 4, colour);
 }
