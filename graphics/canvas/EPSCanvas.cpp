@@ -140,7 +140,7 @@ void CEPSCanvas::EmitProcedureTo(int n, std::string& out) {
   for (const int* need = Internal::GetEPSProcedureNeeds(n); *need >= 0; ++need) EmitProcedureTo(*need, out);
   out += Internal::GetEPSProcedure(n);
   // Glyph shows need level 2.
-  if (n == 7 && m_languageLevel < 2) m_languageLevel = 2;
+  if (n == kGlyphShowProcedure && m_languageLevel < 2) m_languageLevel = 2;
 }
 
 void CEPSCanvas::EmitProcedure(int n) {
