@@ -62,6 +62,12 @@ std::string FormatFraction(int32_t v) {
   return buffer;
 }
 
+// The operands of the ellipse procedure: the radii and the centre of the box.
+std::string EllipseOperands(const CRect& d) {
+  return Num((d.right - d.left) * 0.5) + " " + Num((d.bottom - d.top) * 0.5) + " " + Num((d.left + d.right) * 0.5) +
+         " " + Num((d.top + d.bottom) * 0.5);
+}
+
 std::string ColorValues(const CSolidColor& c) {
   return FormatFraction(c.GetCyan(0, 1000)) + " " + FormatFraction(c.GetMagenta(0, 1000)) + " " +
          FormatFraction(c.GetYellow(0, 1000)) + " " + FormatFraction(c.GetBlack(0, 1000));
@@ -213,8 +219,7 @@ void CEPSCanvas::FrameOval(const CRect& bounds, const CColor& colour, int32_t th
   SetLineWidth(t);
   EmitProcedure(kEllipseProcedure);
   SetColor(colour);
-  m_body += Num((d.right - d.left) * 0.5) + " " + Num((d.bottom - d.top) * 0.5) + " " + Num((d.left + d.right) * 0.5) +
-            " " + Num((d.top + d.bottom) * 0.5) + " ellipse closepath stroke\n";
+  m_body += EllipseOperands(d) + " ellipse closepath stroke\n";
 }
 
 void CEPSCanvas::FillOval(const CRect& bounds, const CColor& colour) {
@@ -222,8 +227,7 @@ void CEPSCanvas::FillOval(const CRect& bounds, const CColor& colour) {
   CRect d = LogicalToDeviceRect(bounds);
   EmitProcedure(kEllipseProcedure);
   SetColor(colour);
-  m_body += Num((d.right - d.left) * 0.5) + " " + Num((d.bottom - d.top) * 0.5) + " " + Num((d.left + d.right) * 0.5) +
-            " " + Num((d.top + d.bottom) * 0.5) + " ellipse closepath fill\n";
+  m_body += EllipseOperands(d) + " ellipse closepath fill\n";
 }
 
 void CEPSCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thickness, const CColor& colour) {
