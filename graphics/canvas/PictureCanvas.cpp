@@ -36,6 +36,17 @@ bool WriteComment(HDC dc, const std::vector<uint8_t>& bytes) {
   return Escape(dc, MFCOMMENT, static_cast<int>(bytes.size()), reinterpret_cast<const char*>(bytes.data()), nullptr) > 0;
 }
 
+// An equation comment: the signature, the kind, a 16-bit value (the data's length, or the
+// baseline) and the data.
+bool WriteSignedComment(HDC dc, uint16_t kind, uint16_t value, const void* data, size_t length) {
+  CByteWriter out;
+  out.Bytes(kSignature, sizeof kSignature);
+  out.WordLE(kind);
+  out.WordLE(value);
+  if (length > 0) out.Bytes(data, length);
+  return WriteComment(dc, out.Data());
+}
+
 /// Group begin and end: the marker 0xFFFFFFFF, the kind (0 begin, 1 end), the length of what
 /// follows and, for a begin, the bounds as 16-bit values.
 void WriteGroupComment(HDC dc, bool begin, const CRect& bounds) {
@@ -154,12 +165,7 @@ bool CPictureCanvas::ClosePicture(CPicture& picture) {
 
 bool CPictureCanvas::WriteEquationComment(uint16_t kind, size_t length, const void* data) {
   if (!IsOpen() || length > kMaxCommentData || (length > 0 && !data)) return false;
-  CByteWriter out;
-  out.Bytes(kSignature, sizeof kSignature);
-  out.WordLE(kind);
-  out.WordLE(static_cast<uint32_t>(length));
-  if (length > 0) out.Bytes(data, length);
-  return WriteComment(m_dc, out.Data());
+  return WriteSignedComment(m_dc, kind, static_cast<uint16_t>(length), data, length);
 }
 
 bool CPictureCanvas::WriteEquationData(size_t length, const void* data) {
@@ -174,11 +180,7 @@ bool CPictureCanvas::WriteBaselineComment(int32_t baseline) {
   if (!IsOpen() || m_unitsPerInch <= 0) return false;
   // The value field is 16 bits: a baseline beyond it is kept at its largest value.
   int64_t value = std::clamp<int64_t>(MulDivTruncate(baseline, kBaselineUnitsPerInch, m_unitsPerInch), 0, 0xFFFF);
-  CByteWriter out;
-  out.Bytes(kSignature, sizeof kSignature);
-  out.WordLE(kPictureCommentBaseline);
-  out.WordLE(static_cast<uint32_t>(value));
-  return WriteComment(m_dc, out.Data());
+  return WriteSignedComment(m_dc, kPictureCommentBaseline, static_cast<uint16_t>(value), nullptr, 0);
 }
 
 void CPictureCanvas::Record(WORD function, const std::vector<WORD>& parameters) {
