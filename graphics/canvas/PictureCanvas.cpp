@@ -189,9 +189,8 @@ void CPictureCanvas::Record(WORD function, const std::vector<WORD>& parameters) 
 
 void CPictureCanvas::UsePen(const CColor& colour) {
   COLORREF value = colour.GetColorRef();
-  if (m_penSet && value == m_pen) return;
+  if (m_pen == value) return;
   m_pen = value;
-  m_penSet = true;
   // LOGPEN of the metafile format: style, width (x, y), colour.
   const WORD pen[] = {static_cast<WORD>(PS_SOLID), 0, 0, static_cast<WORD>(value), static_cast<WORD>(value >> 16)};
   Record(META_CREATEPENINDIRECT, {std::begin(pen), std::end(pen)});
@@ -199,9 +198,8 @@ void CPictureCanvas::UsePen(const CColor& colour) {
 
 void CPictureCanvas::UseBrush(const CColor& colour) {
   COLORREF value = colour.GetColorRef();
-  if (m_brushSet && value == m_brush) return;
+  if (m_brush == value) return;
   m_brush = value;
-  m_brushSet = true;
   // LOGBRUSH of the metafile format: style, colour, hatch.
   const WORD brush[] = {static_cast<WORD>(BS_SOLID), static_cast<WORD>(value), static_cast<WORD>(value >> 16), 0};
   Record(META_CREATEBRUSHINDIRECT, {std::begin(brush), std::end(brush)});
@@ -209,9 +207,8 @@ void CPictureCanvas::UseBrush(const CColor& colour) {
 
 void CPictureCanvas::UseTextColor(const CColor& colour) {
   COLORREF value = colour.GetColorRef();
-  if (m_textSet && value == m_text) return;
+  if (m_text == value) return;
   m_text = value;
-  m_textSet = true;
   Record(META_SETTEXTCOLOR, {static_cast<WORD>(value), static_cast<WORD>(value >> 16)});
 }
 

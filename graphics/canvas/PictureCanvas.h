@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "graphics/canvas/Canvas.h"
@@ -119,9 +120,8 @@ class CPictureCanvas : public CCanvas {
   HDC m_dc = nullptr;
   CRect m_bounds;
   int32_t m_unitsPerInch;
-  // The colours the last colour records set; unset until the first.
-  COLORREF m_pen = 0, m_brush = 0, m_text = 0;
-  bool m_penSet = false, m_brushSet = false, m_textSet = false;
+  // The colours the last colour records set; empty until the first.
+  std::optional<COLORREF> m_pen, m_brush, m_text;
 };
 
 /// Reads the equation comments: kind 0 gives the baseline (value * resolution / 1152), 0x5555
