@@ -42,6 +42,13 @@ class CSelectedBitmap {
   HGDIOBJ m_old;
 };
 
+// Scrolls the logical rectangle so that its top-left corner lands on logical (x, y).
+void ScrollLogicalRect(CPortCanvas& canvas, const CRect& rect, int32_t x, int32_t y, HRGN region, CRect* uncovered) {
+  const CRect device = canvas.LogicalToDeviceRect(rect);
+  const CPoint to = canvas.LogicalToDevice(CPoint(x, y));
+  canvas.GetDC()->ScrollDC(to.x - device.left, to.y - device.top, &device, &device, region, uncovered);
+}
+
 }  // namespace
 
 CBitmapCanvas::CBitmapCanvas(CAddressableBitmap& bitmap, const CPoint* origin)
@@ -137,15 +144,11 @@ void DrawTransparent(CPortCanvas& canvas, CAddressableBitmap& bitmap, int32_t x,
 }
 
 void ScrollCanvasRect(CPortCanvas& canvas, const CRect& rect, int32_t x, int32_t y, CRect* uncovered) {
-  CRect device = canvas.LogicalToDeviceRect(rect);
-  CPoint to = canvas.LogicalToDevice(CPoint(x, y));
-  canvas.GetDC()->ScrollDC(to.x - device.left, to.y - device.top, &device, &device, nullptr, uncovered);
+  ScrollLogicalRect(canvas, rect, x, y, nullptr, uncovered);
 }
 
 void ScrollCanvasRect(CPortCanvas& canvas, const CRect& rect, int32_t x, int32_t y, HRGN uncovered) {
-  CRect device = canvas.LogicalToDeviceRect(rect);
-  CPoint to = canvas.LogicalToDevice(CPoint(x, y));
-  canvas.GetDC()->ScrollDC(to.x - device.left, to.y - device.top, &device, &device, uncovered, nullptr);
+  ScrollLogicalRect(canvas, rect, x, y, uncovered, nullptr);
 }
 
 void GetRTFPicture(CAddressableBitmap& bitmap, CString& out) {
