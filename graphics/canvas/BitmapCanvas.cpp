@@ -6,6 +6,7 @@
 #include "graphics/images/Bitmap.h"
 #include "graphics/images/Color.h"
 #include "framework/config/TextTemplate.h"
+#include "framework/text/StringUtils.h"
 
 #include <vector>
 
@@ -166,10 +167,10 @@ void GetRTFPicture(CAddressableBitmap& bitmap, CString& out) {
     LONG size = GetBitmapBits(handle, 0, nullptr);
     std::vector<uint8_t> bits(static_cast<size_t>(size));
     GetBitmapBits(handle, size, bits.data());
-    static const char kHex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < bits.size(); ++i) {
-      out.AppendChar(kHex[bits[i] >> 4]);
-      out.AppendChar(kHex[bits[i] & 15]);
+      char hex[2];
+      ByteToHex(bits[i], hex);
+      out.Append(hex, 2);
       if (i % 64 == 63) out.AppendChar('\n');
     }
     out.Append("\n}\n");
