@@ -18,9 +18,9 @@ int32_t BuildColorTable(CAddressableBitmap& bitmap, bool transparent, const CRec
                         CRect& regionOut, CColorList& table) {
   regionOut = region != nullptr ? *region : bitmap.GetBounds();
   bitmap.GetUsedColors(table, &regionOut);
-  CRGBColor topLeft;
-  bitmap.GetPixelColor(regionOut.left, regionOut.top, topLeft);
   if (!transparent) return -1;
+  CRGBColor topLeft;
+  if (transparentColour == nullptr) bitmap.GetPixelColor(regionOut.left, regionOut.top, topLeft);
   const int found = FindColor(table, transparentColour != nullptr ? *transparentColour : topLeft);
   if (found < 0) return -1;
   return bitmap.RemapColorIndex(found, table);
