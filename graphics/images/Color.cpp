@@ -22,6 +22,13 @@ int32_t UnmapComponent(int32_t v, int32_t lo, int32_t hi, int32_t range) {
   return static_cast<int32_t>(c < 0 ? 0 : (c > range ? range : c));
 }
 
+// The light a primary keeps under its own ink and the black ink (thousandths, at most 1000
+// together), on the scale lo..hi.
+int32_t LightOfInks(int32_t ink, int32_t black, int32_t lo, int32_t hi) {
+  const int32_t total = ink + black;
+  return MapComponent(1000 - (total < 1000 ? total : 1000), 1000, lo, hi);
+}
+
 }  // namespace
 
 // CColor
@@ -135,18 +142,15 @@ CCMYKColor::CCMYKColor(const CColor& other) {
 }
 
 int32_t CCMYKColor::GetRed(int32_t lo, int32_t hi) const {
-  const int32_t ink = m_cyan + m_black;
-  return MapComponent(1000 - (ink < 1000 ? ink : 1000), 1000, lo, hi);
+  return LightOfInks(m_cyan, m_black, lo, hi);
 }
 
 int32_t CCMYKColor::GetGreen(int32_t lo, int32_t hi) const {
-  const int32_t ink = m_magenta + m_black;
-  return MapComponent(1000 - (ink < 1000 ? ink : 1000), 1000, lo, hi);
+  return LightOfInks(m_magenta, m_black, lo, hi);
 }
 
 int32_t CCMYKColor::GetBlue(int32_t lo, int32_t hi) const {
-  const int32_t ink = m_yellow + m_black;
-  return MapComponent(1000 - (ink < 1000 ? ink : 1000), 1000, lo, hi);
+  return LightOfInks(m_yellow, m_black, lo, hi);
 }
 
 COLORREF CCMYKColor::GetColorRef() const {
