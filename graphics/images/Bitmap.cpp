@@ -141,7 +141,7 @@ void CAddressableBitmap::GetPixelColor(int32_t x, int32_t y, CRGBColor& colour) 
     }
     case EPixelFormat::Monochrome:
     case EPixelFormat::Palette: {
-      const uint32_t index = m_format == EPixelFormat::Palette ? SPaletteFormat::Value(row, x) : SMonochromeFormat::Value(row, x);
+      const uint32_t index = GetPixelValue(x, y);
       if (m_colorTable && index < m_colorTable->size()) colour = (*m_colorTable)[index];
       return;
     }
