@@ -18,8 +18,6 @@ namespace {
 template <class Record>
 class TGdiCache {
  public:
-  static constexpr size_t kGrowth = 20;
-
   ~TGdiCache() {
     for (auto& r : m_records) DeleteObject(r->handle);
   }
@@ -33,7 +31,6 @@ class TGdiCache {
     // Read the description back, as GDI stores it (a pen's y width is dropped).
     if (GetObjectA(record->handle, sizeof record->description, &record->description) == 0)
       record->description = description;
-    if (m_records.size() == m_records.capacity()) m_records.reserve(m_records.size() + kGrowth);
     m_records.push_back(std::move(record));
     return m_records.back().get();
   }
