@@ -47,6 +47,7 @@ TEST(CoordSysTest, OriginsShiftBothWays) {
   CRect r(100, 200, 110, 205);
   c.LogicalToDevice(r);
   EXPECT_EQ(r, CRect(10, 20, 30, 30));
+  EXPECT_EQ(c.LogicalToDeviceRect(CRect(100, 200, 110, 205)), CRect(10, 20, 30, 30));
 }
 
 TEST(CoordSysTest, RoundUpToDeviceUnitKeepsLengthsWhenPixelsAreSmallerThanAUnit) {
