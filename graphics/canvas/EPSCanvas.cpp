@@ -164,7 +164,7 @@ bool CEPSCanvas::SetColor(const CColor& colour) {
   if (!Draws(colour)) return false;
   const auto* solid = static_cast<const CSolidColor*>(&colour);
   if (m_color && IsSameColor(*m_color, *solid)) return true;
-  if (m_documentColors.FindColor(*solid, false) < 0) m_documentColors.AddColor(*solid);
+  m_documentColors.AddColorIfNew(*solid, false);
   m_color = solid->Clone();
   if (!solid->IsProcessColor()) {
     EmitProcedure(kCustomColorProcedures);
