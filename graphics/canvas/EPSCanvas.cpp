@@ -80,6 +80,11 @@ bool Draws(const CColor& colour) {
   return solid != nullptr && solid->IsValid();
 }
 
+// The bold and italic bits of a font description, which choose the font's face.
+int FaceStyle(const CFontSpec& spec) {
+  return static_cast<int>(spec.style & (CFontSpec::kBold | CFontSpec::kItalic));
+}
+
 bool IsRegularNameChar(uint8_t c) {
   return c > 32 && c < 127 && std::string_view("()<>[]{}/%").find(static_cast<char>(c)) == std::string_view::npos;
 }
@@ -272,7 +277,7 @@ void CEPSCanvas::SelectFont(const CFontSpec& spec) {
   if (m_font && *m_font == spec) return;
   m_font.reset();
   EmitProcedure(kFontProcedures);
-  const int style = static_cast<int>(spec.style & (CFontSpec::kBold | CFontSpec::kItalic));
+  const int style = FaceStyle(spec);
   CString name;
   bool syntheticBold = false, syntheticItalic = false;
   if (spec.font == nullptr || !spec.font->GetPostScriptName(style, name, syntheticBold, syntheticItalic) || name.IsEmpty()) {
@@ -302,7 +307,7 @@ void CEPSCanvas::WriteTextRun(CPoint start, const CEncodedString& text, const CF
   if (spec.font != nullptr && spec.font->GetEncoding() != nullptr) codes.ConvertTo(spec.font->GetEncoding());
   if (m_syntheticBold) EmitProcedure(kBoldShowProcedures);
   m_body += Int(start.x) + " " + Int(start.y) + " rndmvto\n";
-  const int style = static_cast<int>(spec.style & (CFontSpec::kBold | CFontSpec::kItalic));
+  const int style = FaceStyle(spec);
   enum class ESegment { kNone, kString, kGlyphs } segment = ESegment::kNone;
   auto close = [&]() {
     if (segment == ESegment::kString) m_body += m_syntheticBold ? ") bshow\n" : ") show\n";
