@@ -13,7 +13,6 @@
 #include "framework/app/SystemUtils.h"
 #include "framework/config/TextTemplate.h"
 #include "framework/config/TimeStamp.h"
-#include "framework/config/VarList.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/Stream.h"
