@@ -466,9 +466,11 @@ std::string CEPSCanvas::BuildHeader() const {
       {"lly", "0"}, {"urx", Int(static_cast<int64_t>(w * 72 / d + 0.999))}, {"ury", Int(static_cast<int64_t>(h * 72 / d + 0.999))},
       {"Baseline", Num(m_baseline * 72.0 / d)}, {"Fonts", fonts}, {"Title", m_title.GetText()}, {"DimHeight", Num(h / d)},
       {"DimWidth", Num(w / d)}, {"Date", date.GetText()}, {"ColorHeader", BuildColorHeader()}, {"LanguageLevel", level},
-      {"PostScriptCreator", DefaultCreator()},
   };
   for (const auto& [name, value] : values) header.ReplaceText(name, value.c_str());
+  // The global variable, when there is one, has filled the placeholder already: the program's
+  // own name and version are looked up only when it is still there.
+  if (header.GetString().Find("<PostScriptCreator") >= 0) header.ReplaceText("PostScriptCreator", DefaultCreator().c_str());
   // Every line of the header is a comment: a value that brought a line break of its own (a title,
   // a configured creator) continues the comment instead of becoming PostScript.
   std::string text, line;
