@@ -7,6 +7,7 @@
 
 #include "framework/app/ErrorHandler.h"
 #include "framework/config/VarList.h"
+#include "framework/tests/ScopedEnvironment.h"
 #include "framework/tests/TestFolder.h"
 #include "framework/text/MemStream.h"
 #include "framework/text/StringStream.h"
@@ -73,8 +74,8 @@ TEST_F(ConfigFileTest, BadLinesAreReportedWithTheirNumberAndSkipped) {
 }
 
 TEST_F(ConfigFileTest, EnvironmentReferencesAreExpanded) {
-  setenv("ULVO_TEST_HOME", "/home/x", 1);
-  unsetenv("ULVO_TEST_UNSET");
+  Ulvo::Test::CScopedEnvironment home("ULVO_TEST_HOME", "/home/x");
+  Ulvo::Test::CScopedEnvironment unset("ULVO_TEST_UNSET", nullptr);
   CVarList list = Read(std::string(kHeaderLine) +
                        "A:STRING=%ULVO_TEST_HOME%/fonts\n"
                        "B:STRING=%ULVO_TEST_UNSET%/x\n"
@@ -87,7 +88,6 @@ TEST_F(ConfigFileTest, EnvironmentReferencesAreExpanded) {
   EXPECT_EQ(m_reports,
             "mkconfig: line #3: ULVO_TEST_UNSET: Environment variable not defined.\n\n"
             "mkconfig: line #5: ULVO_TEST_HOME: Unterminated environment variable.\n\n");
-  unsetenv("ULVO_TEST_HOME");
 }
 
 TEST_F(ConfigFileTest, SourceAndCompiledFormsLoadTheSameVariables) {

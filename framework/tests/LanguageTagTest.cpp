@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <string>
 
 #include "framework/internal/LocaleTable.h"
+#include "framework/tests/ScopedEnvironment.h"
 #include "framework/text/StringUtils.h"
 
 namespace Ulvo {
@@ -129,24 +129,11 @@ TEST(LanguageTagTest, TableIsSortedBothWaysWithUniqueIdentifiers) {
 
 class PreferredLanguageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      m_saved.push_back(value ? std::make_pair(true, std::string(value)) : std::make_pair(false, std::string()));
-      unsetenv(name);
-    }
-  }
-  void TearDown() override {
-    for (size_t i = 0; i < std::size(kNames); ++i) {
-      if (m_saved[i].first) {
-        setenv(kNames[i], m_saved[i].second.c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
-  }
-  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-  std::vector<std::pair<bool, std::string>> m_saved;
+  // Every variable the language is taken from starts unset and gets its old value back.
+  Ulvo::Test::CScopedEnvironment m_language{"LANGUAGE", nullptr};
+  Ulvo::Test::CScopedEnvironment m_all{"LC_ALL", nullptr};
+  Ulvo::Test::CScopedEnvironment m_messages{"LC_MESSAGES", nullptr};
+  Ulvo::Test::CScopedEnvironment m_lang{"LANG", nullptr};
 };
 
 TEST_F(PreferredLanguageTest, EnvironmentInOrder) {

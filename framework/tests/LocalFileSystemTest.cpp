@@ -3,7 +3,6 @@
 
 #include "framework/files/LocalFileSystem.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -11,11 +10,13 @@
 #include "framework/app/Application.h"
 #include "framework/app/Global.h"
 #include "framework/app/Version.h"
+#include "framework/tests/ScopedEnvironment.h"
 #include "framework/tests/TestFolder.h"
 
 namespace Ulvo {
 namespace {
 
+using Test::CScopedEnvironment;
 using Test::CTestFolder;
 
 class CWalkRecorder : public CFileSystem::CVisitor {
@@ -36,24 +37,6 @@ class CFolderApp : public CCmdApplication {
  public:
   explicit CFolderApp(uint32_t flags) : CCmdApplication("Lumidrax", flags) {}
   int Run() override { return 0; }
-};
-
-// Sets an environment variable for one scope.
-class CEnvironment {
- public:
-  CEnvironment(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~CEnvironment() {
-    if (m_had) ::setenv(m_name.c_str(), m_old.c_str(), 1);
-    else ::unsetenv(m_name.c_str());
-  }
-
- private:
-  std::string m_name, m_old;
-  bool m_had = false;
 };
 
 class LocalFileSystemTest : public ::testing::Test {
@@ -218,12 +201,12 @@ TEST(NamedFolderTest, TempAppAndFontFoldersResolve) {
   CLocalFileSystem& fs = GetLocalFileSystem();
   CFSPath path;
   {
-    CEnvironment temp("TMPDIR", "/var/tmp/");
+    CScopedEnvironment temp("TMPDIR", "/var/tmp/");
     EXPECT_EQ(fs.ResolveFolderReference("[TempDir]", path), Ok);
     EXPECT_EQ(path.GetText(), "[]/var/tmp");
   }
   {
-    CEnvironment temp("TMPDIR", nullptr);
+    CScopedEnvironment temp("TMPDIR", nullptr);
     EXPECT_EQ(fs.ResolvePathDefinition(kFolderTemp, path), Ok);
     EXPECT_EQ(path.GetText(), "[]/tmp");
   }
@@ -256,16 +239,16 @@ TEST(NamedFolderTest, MisspeltOrMalformedReferencesFail) {
 TEST(NamedFolderTest, UserFoldersFollowTheEnvironmentAndTheRegistry) {
   CLocalFileSystem& fs = GetLocalFileSystem();
   CFSPath path;
-  CEnvironment home("HOME", "/home/someone");
+  CScopedEnvironment home("HOME", "/home/someone");
   {
-    CEnvironment config("XDG_CONFIG_HOME", "/cfg/");
+    CScopedEnvironment config("XDG_CONFIG_HOME", "/cfg/");
     EXPECT_EQ(fs.ResolveFolderName("UserAppDataDir", path), Ok);
     EXPECT_EQ(path.GetText(), "[]/cfg");
     EXPECT_EQ(fs.ResolveFolderName("LogDir", path), Ok);
     EXPECT_EQ(path.GetText(), "[]/cfg");
   }
   {
-    CEnvironment config("XDG_CONFIG_HOME", "relative");
+    CScopedEnvironment config("XDG_CONFIG_HOME", "relative");
     EXPECT_EQ(fs.ResolvePathDefinition(kFolderUserAppData, path), Ok);
     EXPECT_EQ(path.GetText(), "[]/home/someone/.config");
   }

@@ -2,7 +2,6 @@
 
 #include "framework/config/Profile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -10,6 +9,7 @@
 #include "framework/app/ResSource.h"
 #include "framework/config/RegKey.h"
 #include "framework/config/VarList.h"
+#include "framework/tests/ScopedEnvironment.h"
 #include "framework/tests/TestFolder.h"
 
 namespace Ulvo {
@@ -78,11 +78,10 @@ TEST_F(ProfileTest, MissingFilesAndTooLongLines) {
 }
 
 TEST_F(ProfileTest, LocationsMayNameAFolder) {
-  m_folder.WriteFile("named.ini", "[A]\nk=v\n");
-  std::string relative = m_folder.Native().substr(m_folder.Native().find_last_of('/') + 1);
-  const char* tmp = std::getenv("TMPDIR");
-  if (tmp && *tmp && m_folder.Native().rfind(tmp, 0) != 0) GTEST_SKIP() << "the test folder is not under TempDir";
-  EXPECT_TRUE(ProfileExists(("[TempDir]" + relative + "/named.ini").c_str(), nullptr));
+  m_folder.WriteFile("sub/named.ini", "[A]\nk=v\n");
+  Ulvo::Test::CScopedEnvironment temp("TMPDIR", m_folder.Native().c_str());
+  EXPECT_TRUE(ProfileExists("[TempDir]sub/named.ini", nullptr));
+  EXPECT_FALSE(ProfileExists("[TempDir]sub/other.ini", nullptr));
   EXPECT_FALSE(ProfileExists("[NoSuchDir]named.ini", nullptr));
 }
 
@@ -184,14 +183,9 @@ TEST_F(ProfileTest, GlobalVariablesFromASection) {
 
 class RegistryProfileTest : public ProfileTest {
  protected:
-  void SetUp() override {
-    setenv("ULVO_REGISTRY_DIR", m_folder.Native().c_str(), 1);
-    Platform::ResetRegistryCache();
-  }
-  void TearDown() override {
-    unsetenv("ULVO_REGISTRY_DIR");
-    Platform::ResetRegistryCache();
-  }
+  void SetUp() override { Platform::ResetRegistryCache(); }
+  void TearDown() override { Platform::ResetRegistryCache(); }
+  Ulvo::Test::CScopedEnvironment m_registryDir{"ULVO_REGISTRY_DIR", m_folder.Native().c_str()};
 };
 
 TEST_F(RegistryProfileTest, SectionsAreSubKeys) {

@@ -3,12 +3,12 @@
 
 #include "framework/config/RegKey.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "framework/app/ResSource.h"
+#include "framework/tests/ScopedEnvironment.h"
 #include "framework/tests/TestFolder.h"
 #include "framework/text/MemStream.h"
 
@@ -20,21 +20,8 @@ namespace {
 
 class RegKeyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("ULVO_REGISTRY_DIR");
-    m_hadOld = old != nullptr;
-    if (old) m_old = old;
-    setenv("ULVO_REGISTRY_DIR", m_folder.Native().c_str(), 1);
-    Platform::ResetRegistryCache();
-  }
-  void TearDown() override {
-    if (m_hadOld) {
-      setenv("ULVO_REGISTRY_DIR", m_old.c_str(), 1);
-    } else {
-      unsetenv("ULVO_REGISTRY_DIR");
-    }
-    Platform::ResetRegistryCache();
-  }
+  void SetUp() override { Platform::ResetRegistryCache(); }
+  void TearDown() override { Platform::ResetRegistryCache(); }
   bool RunScript(const char* text) {
     CMemStream stream(text);
     CRegKey runner;
@@ -42,9 +29,8 @@ class RegKeyTest : public ::testing::Test {
   }
 
   Ulvo::Test::CTestFolder m_folder;
+  Ulvo::Test::CScopedEnvironment m_registryDir{"ULVO_REGISTRY_DIR", m_folder.Native().c_str()};
   CVarList m_variables;
-  std::string m_old;
-  bool m_hadOld = false;
 };
 
 TEST_F(RegKeyTest, ValuesOfEachKindSetAndReadBack) {

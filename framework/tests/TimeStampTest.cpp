@@ -2,9 +2,10 @@
 
 #include "framework/config/TimeStamp.h"
 
-#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
 
+#include "framework/tests/ScopedEnvironment.h"
 #include "framework/text/String.h"
 
 namespace Ulvo {
@@ -12,23 +13,12 @@ namespace {
 
 class TimeStampTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TZ");
-    m_hadTz = old != nullptr;
-    if (old) m_oldTz = old;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (m_hadTz) {
-      setenv("TZ", m_oldTz.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  bool m_hadTz = false;
-  std::string m_oldTz;
+  void SetUp() override { tzset(); }
+  // Destroyed after m_zone, so that the zone is read again once the old value is back.
+  struct SZoneReload {
+    ~SZoneReload() { tzset(); }
+  } m_reload;
+  Ulvo::Test::CScopedEnvironment m_zone{"TZ", "UTC"};
 };
 
 TEST_F(TimeStampTest, ParseAndDefaultFormatRoundTrip) {
