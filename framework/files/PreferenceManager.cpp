@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/text/StringUtils.h"
+#include "framework/text/WideChar.h"
+
 namespace Ulvo {
 namespace {
 
@@ -15,15 +18,8 @@ CLevelList::iterator FindIn(CLevelList& levels, const char* name) {
                       [name](const CPreferenceManager::CLevel& l) { return name && l.GetName() == name; });
 }
 
-bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-void SkipBlanks(const char*& p) {
-  while (IsBlank(*p)) ++p;
-}
+// Names and unquoted values: letters, digits and '_'.
+bool IsWordChar(char c) { return IsIdentifierChar(static_cast<unsigned char>(c), false); }
 
 }  // namespace
 
@@ -159,25 +155,25 @@ bool CPreferenceManager::ParsePreferences(const char* level, const char16_t* tex
   CString narrow;
   narrow.AssignWide(text ? text : u"");
   const char* p = narrow.GetText();
-  SkipBlanks(p);
+  p = SkipSpace(p);
   while (*p) {
     bool important = *p == '!';
     if (important) ++p;
     const char* nameStart = p;
     while (IsWordChar(*p)) ++p;
-    if (p == nameStart || (*p != '=' && !IsBlank(*p))) return false;
+    if (p == nameStart || (*p != '=' && !IsSpaceAscii(*p))) return false;
     CString name(nameStart, static_cast<int>(p - nameStart));
-    SkipBlanks(p);
+    p = SkipSpace(p);
     if (*p != '=') return false;
     ++p;
-    SkipBlanks(p);
+    p = SkipSpace(p);
     CString value;
     if (*p == '"') {
       const char* close = std::strchr(p + 1, '"');
       if (!close) return false;
       value.Assign(p + 1, static_cast<int>(close - p - 1));
       p = close + 1;
-      SkipBlanks(p);
+      p = SkipSpace(p);
       if (*p != ';') return false;
     } else {
       const char* valueStart = p;
@@ -188,7 +184,7 @@ bool CPreferenceManager::ParsePreferences(const char* level, const char16_t* tex
     }
     ++p;
     SetValue(level, name.GetText(), value.GetText(), important);
-    SkipBlanks(p);
+    p = SkipSpace(p);
   }
   return true;
 }
