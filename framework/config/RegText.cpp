@@ -7,7 +7,6 @@
 #include "framework/config/RegDir.h"
 #include "framework/internal/ReplacingWrite.h"
 #include "framework/text/Stream.h"
-#include "framework/text/WideChar.h"
 #include "platform/RegistryText.h"
 
 namespace Ulvo {
@@ -58,12 +57,6 @@ void WriteDirectory(const CRegEntry& dir, Platform::RegText::CWriter& writer) {
   }
 }
 
-void TrimTrailingBlanks(CString& text) {
-  int n = text.GetLength();
-  while (n > 0 && IsSpaceAscii(text[n - 1])) --n;
-  text.Delete(n, text.GetLength() - n);
-}
-
 }  // namespace
 
 RStatus CRegDir::ReadText(CStream& stream, int* errorLine) {
@@ -112,8 +105,7 @@ RStatus CRegDir::ReadIniText(const CString& text) {
       if (close < 0) continue;
       CString name;
       name.AssignMid(line.GetText(), 1, close - 1);
-      name.TrimLeft();
-      TrimTrailingBlanks(name);
+      name.Trim();
       SanitizeName(name);
       // A section that cannot be opened takes its key lines with it: they go nowhere.
       inSection = true;
@@ -124,7 +116,7 @@ RStatus CRegDir::ReadIniText(const CString& text) {
       if (equals < 0) continue;
       CString key;
       key.AssignMid(line.GetText(), 0, equals);
-      TrimTrailingBlanks(key);
+      key.TrimRight();
       SanitizeName(key);
       (void)section.SetValue(key.GetText(), line.GetText() + equals + 1);
     }
