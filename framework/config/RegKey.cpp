@@ -4,7 +4,6 @@
 #include "framework/config/RegKey.h"
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace Ulvo {
@@ -100,14 +99,13 @@ void CRegKey::Attach(HKEY key, int32_t mode) {
 bool CRegKey::LoadInfo() {
   if (m_infoLoaded) return true;
   if (!m_key) return false;
-  DWORD subKeys = 0, longestKey = 0, values = 0, longestName = 0, longestData = 0;
-  if (RegQueryInfoKeyA(m_key, nullptr, nullptr, nullptr, &subKeys, &longestKey, nullptr, &values, &longestName,
-                       &longestData, nullptr, nullptr) != ERROR_SUCCESS) {
+  DWORD subKeys = 0, values = 0, longestData = 0;
+  if (RegQueryInfoKeyA(m_key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, &longestData,
+                       nullptr, nullptr) != ERROR_SUCCESS) {
     return false;
   }
   m_subKeyCount = subKeys;
   m_valueCount = values;
-  m_largestName = longestKey > longestName ? longestKey : longestName;
   m_largestData = longestData;
   m_infoLoaded = true;
   return true;

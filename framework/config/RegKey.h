@@ -89,7 +89,6 @@ class CRegKey {
   int32_t m_mode = kRead;
   int32_t m_view = kDefaultView;
   uint32_t m_largestData = 0;
-  uint32_t m_largestName = 0;
   uint32_t m_valueCount = 0;
   uint32_t m_subKeyCount = 0;
 };
