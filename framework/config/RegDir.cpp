@@ -42,6 +42,14 @@ std::shared_ptr<CRegEntry> FindChild(const CRegEntry& dir, const CString& name) 
 CRegEntry::CRegEntry(EKind kind, const char* name, const char* text)
     : m_kind(kind), m_name(name ? name : ""), m_text(text ? text : "") {}
 
+std::shared_ptr<CRegEntry> CRegEntry::AddChild(EKind kind, const char* name, const char* text) {
+  auto child = std::make_shared<CRegEntry>(kind, name, text);
+  child->m_parent = weak_from_this();
+  m_children.push_back(child);
+  child->MarkModified();
+  return child;
+}
+
 void CRegEntry::MarkModified() {
   m_modified = true;
   for (auto parent = m_parent.lock(); parent; parent = parent->m_parent.lock()) parent->m_modified = true;
@@ -86,10 +94,7 @@ std::shared_ptr<CRegEntry> CRegDir::WalkToParent(const char* path, CString& last
     std::shared_ptr<CRegEntry> next = FindChild(*at, components[i]);
     if (!next) {
       if (!IsValidName(components[i].GetText())) return nullptr;
-      next = std::make_shared<CRegEntry>(CRegEntry::kDirectory, components[i].GetText(), nullptr);
-      next->m_parent = at;
-      at->m_children.push_back(next);
-      next->MarkModified();
+      next = at->AddChild(CRegEntry::kDirectory, components[i].GetText(), nullptr);
     } else if (next->GetKind() != CRegEntry::kDirectory) {
       return nullptr;
     }
@@ -162,10 +167,7 @@ bool CRegDir::CreateSubDir(const char* path, CRegDir& handle) {
   if (dir && dir->GetKind() != CRegEntry::kDirectory) return false;
   if (!dir) {
     if (!IsValidName(last.GetText())) return false;
-    dir = std::make_shared<CRegEntry>(CRegEntry::kDirectory, last.GetText(), nullptr);
-    dir->m_parent = parent;
-    parent->m_children.push_back(dir);
-    dir->MarkModified();
+    dir = parent->AddChild(CRegEntry::kDirectory, last.GetText(), nullptr);
   }
   handle.Point(std::move(dir));
   return true;
@@ -187,10 +189,7 @@ bool CRegDir::SetValue(const char* path, const char* text) {
     return true;
   }
   if (!IsValidName(last.GetText())) return false;
-  value = std::make_shared<CRegEntry>(CRegEntry::kValue, last.GetText(), text);
-  value->m_parent = parent;
-  parent->m_children.push_back(value);
-  value->MarkModified();
+  parent->AddChild(CRegEntry::kValue, last.GetText(), text);
   return true;
 }
 
@@ -228,10 +227,7 @@ void CRegDir::AddComment(const char* text) {
   CString line = text ? text : "";
   line.ReplaceChar('\r', ' ');
   line.ReplaceChar('\n', ' ');
-  auto comment = std::make_shared<CRegEntry>(CRegEntry::kComment, nullptr, line.GetText());
-  comment->m_parent = m_entry;
-  m_entry->m_children.push_back(comment);
-  comment->MarkModified();
+  m_entry->AddChild(CRegEntry::kComment, nullptr, line.GetText());
 }
 
 bool CRegDir::CopyTree(const CRegDir& source) {

@@ -44,6 +44,8 @@ class CRegEntry : public std::enable_shared_from_this<CRegEntry> {
 
  private:
   friend class CRegDir;
+  /// Appends a new child, marked modified with its ancestors.
+  std::shared_ptr<CRegEntry> AddChild(EKind kind, const char* name, const char* text);
   void MarkModified();
   void ClearModified();
 
