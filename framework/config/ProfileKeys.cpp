@@ -35,6 +35,28 @@ bool SplitKeyLine(const CString& line, CString& key, CString* value) {
   return true;
 }
 
+CString SectionHeader(const char* name) {
+  CString header = "[";
+  header.Append(name);
+  header.AppendChar(']');
+  return header;
+}
+
+CString KeyLine(const char* key, const char* value) {
+  CString line = key ? key : "";
+  line.AppendChar('=');
+  line.Append(value ? value : "");
+  return line;
+}
+
+// The text cut to size - 1 characters and terminated; nothing for a missing buffer.
+void CopyCut(const CString& text, char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  int n = text.GetLength() < size - 1 ? text.GetLength() : size - 1;
+  std::memcpy(buffer, text.GetText(), static_cast<size_t>(n));
+  buffer[n] = 0;
+}
+
 // Numbers of a point or rectangle: decimal tokens separated by blanks, commas and tabs; a
 // missing one reads as 0.
 void ReadNumbers(const CString& text, int32_t* numbers, int count) {
@@ -66,10 +88,7 @@ bool CProfile::FindSection(const char* name, bool create) {
   }
   if (!create || static_cast<int>(m_sections.size()) >= kMaxSections) return false;
   SSection section;
-  CString header = "[";
-  header.Append(name);
-  header.AppendChar(']');
-  section.lines.push_back(header);
+  section.lines.push_back(SectionHeader(name));
   section.modified = true;
   m_sections.push_back(std::move(section));
   m_current = static_cast<int>(m_sections.size()) - 1;
@@ -103,9 +122,7 @@ void CProfile::DeleteSection(const char* name) {
 void CProfile::RenameSection(const char* newName) {
   SSection* section = Current();
   if (!section || !newName) return;
-  CString header = "[";
-  header.Append(newName);
-  header.AppendChar(']');
+  CString header = SectionHeader(newName);
   if (section->HasHeader()) {
     section->lines[0] = header;
   } else {
@@ -192,14 +209,13 @@ void CProfile::GetString(const char* key, const char* defaultValue, char* buffer
   if (!buffer || size <= 0) return;
   CString value;
   GetString(key, defaultValue, value);
-  int n = value.GetLength() < size - 1 ? value.GetLength() : size - 1;
-  std::memcpy(buffer, value.GetText(), static_cast<size_t>(n));
-  buffer[n] = 0;
+  CopyCut(value, buffer, size);
 }
 
 bool CProfile::GetString(const char* key, char* buffer, int size) const {
-  bool found = FindKeyLine(key) >= 0;
-  GetString(key, nullptr, buffer, size);
+  CString value;
+  bool found = GetString(key, value);
+  CopyCut(value, buffer, size);
   return found;
 }
 
@@ -215,19 +231,9 @@ void CProfile::SetLine(const char* key, const CString& line, bool append) {
   section->modified = true;
 }
 
-void CProfile::SetString(const char* key, const char* value) {
-  CString line = key ? key : "";
-  line.AppendChar('=');
-  line.Append(value ? value : "");
-  SetLine(key, line, false);
-}
+void CProfile::SetString(const char* key, const char* value) { SetLine(key, KeyLine(key, value), false); }
 
-void CProfile::AddString(const char* key, const char* value) {
-  CString line = key ? key : "";
-  line.AppendChar('=');
-  line.Append(value ? value : "");
-  SetLine(key, line, true);
-}
+void CProfile::AddString(const char* key, const char* value) { SetLine(key, KeyLine(key, value), true); }
 
 void CProfile::DeleteKey(const char* key) {
   int index = FindKeyLine(key);

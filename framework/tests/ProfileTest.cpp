@@ -159,6 +159,10 @@ TEST_F(ProfileTest, TypedKeys) {
   char small[4];
   profile.GetString("absent", "default", small, sizeof small);
   EXPECT_STREQ(small, "def");
+  EXPECT_TRUE(profile.GetString("p", small, sizeof small));
+  EXPECT_STREQ(small, "7, ");
+  EXPECT_FALSE(profile.GetString("absent", small, sizeof small));
+  EXPECT_STREQ(small, "");
   profile.DeleteKey("three");
   EXPECT_FALSE(profile.GetString("three", text));
   profile.Close();
