@@ -16,6 +16,24 @@ bool IsUrlPathChar(unsigned char c) {
   return c != 0 && std::strchr("!$&'()*+,;=:@", c) != nullptr;
 }
 
+// Calls `each` with every non-empty piece of `text` between separators; stops at and returns
+// the first failure.
+template <class FEach>
+RStatus ForEachPiece(const char* text, char separator, FEach each) {
+  CString piece;
+  for (const char* p = text; *p;) {
+    const char* end = std::strchr(p, separator);
+    if (!end) end = p + std::strlen(p);
+    if (end > p) {
+      piece.Assign(p, static_cast<int>(end - p));
+      RStatus status = each(piece);
+      if (status.Failed()) return status;
+    }
+    p = *end ? end + 1 : end;
+  }
+  return Ok;
+}
+
 int RootLength(const CFSPathDefinition* definition, const char* native) {
   return definition ? definition->GetRoot(native, nullptr) : -1;
 }
@@ -131,36 +149,18 @@ RStatus CFSPath::AppendComponent(const char* name) {
 RStatus CFSPath::AppendRelative(const char* text) {
   if (!IsBracketForm()) return E_BadArgument;
   if (!text) return Ok;
-  CString piece;
-  for (const char* p = text; *p;) {
-    const char* end = std::strchr(p, '/');
-    if (!end) end = p + std::strlen(p);
-    if (end > p) {
-      piece.Assign(p, static_cast<int>(end - p));
-      RStatus status = AppendComponent(piece);
-      if (status.Failed()) return status;
-    }
-    p = *end ? end + 1 : end;
-  }
-  return Ok;
+  return ForEachPiece(text, '/', [this](const CString& piece) { return AppendComponent(piece); });
 }
 
 RStatus CFSPath::AppendPath(const CFSPath& other) {
   if (!IsBracketForm() || !other.IsBracketForm()) return E_BadArgument;
   const char* native = other.GetTextAfterPrefix();
   if (RootLength(other.m_definition, native) > 0) return E_BadArgument;
-  char separator = other.m_definition->GetSeparator();
-  CString piece;
-  for (const char* p = native; *p;) {
-    const char* end = std::strchr(p, separator);
-    if (!end) end = p + std::strlen(p);
-    if (end > p) {
-      piece.Assign(p, static_cast<int>(end - p));
-      (void)AppendComponent(piece);
-    }
-    p = *end ? end + 1 : end;
-  }
-  return Ok;
+  // A piece this path cannot take is left out; the others still go on.
+  return ForEachPiece(native, other.m_definition->GetSeparator(), [this](const CString& piece) -> RStatus {
+    (void)AppendComponent(piece);
+    return Ok;
+  });
 }
 
 bool CFSPath::HasExtension() const {
