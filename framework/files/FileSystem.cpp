@@ -16,6 +16,13 @@ uint32_t NextUniqueNumber() {
   return counter++;
 }
 
+// The path of `newName` in the folder of `path`.
+RStatus RenamedPath(const CFSPath& path, const char* newName, CFSPath& renamed) {
+  RStatus status = path.GetPart(kPartFolder, renamed);
+  if (status.Failed()) return status;
+  return renamed.AppendComponent(newName);
+}
+
 }  // namespace
 
 RStatus CFileSystem::MakeUniqueName(const CFSPath& folder, const char* prefix, CFSPath& out) {
@@ -104,8 +111,7 @@ RStatus CFileSystem::RenameDirectory(const CFSPath& path, const char* newName) {
   RStatus status = DirectoryExists(path);
   if (status.Failed()) return status;
   CFSPath renamed;
-  if ((status = path.GetPart(kPartFolder, renamed)).Failed()) return status;
-  if ((status = renamed.AppendComponent(newName)).Failed()) return status;
+  if ((status = RenamedPath(path, newName, renamed)).Failed()) return status;
   return Rename(path, renamed);
 }
 
@@ -113,9 +119,8 @@ RStatus CFileSystem::RenameFile(const CFSPath& path, const char* newName) {
   if (!OwnsPath(path)) return E_BadArgument;
   if (FileExists(path).Failed()) return E_NotFound;
   CFSPath renamed;
-  RStatus status = path.GetPart(kPartFolder, renamed);
+  RStatus status = RenamedPath(path, newName, renamed);
   if (status.Failed()) return status;
-  if ((status = renamed.AppendComponent(newName)).Failed()) return status;
   return RenamePath(path, renamed);
 }
 
