@@ -13,17 +13,18 @@
 namespace Ulvo {
 namespace {
 
-// One substitution run over narrow or wide text. `names` and `values` are the list's variables
-// in the text's width.
-template <class Str, class Ch>
-int SubstituteIn(Str& text, const std::vector<Str>& names, const std::vector<Str>& values, Ch open, Ch close) {
+// One substitution run over narrow or wide text. `nameOf(v)` and `valueOf(v)` give the list's
+// `count` variables in the text's width.
+template <class Str, class Ch, class FName, class FValue>
+int SubstituteIn(Str& text, size_t count, FName nameOf, FValue valueOf, Ch open, Ch close) {
   int total = 0;
   const int64_t longest = int64_t{text.GetLength()} + CVarList::kMaxSubstitutedGrowth;
   while (total < CVarList::kMaxSubstitutions &&
          (text.FindChar(open) >= 0 || text.FindChar(close) >= 0)) {
     int replacedInPass = 0;
-    for (size_t v = 0; v < names.size() && total < CVarList::kMaxSubstitutions; ++v) {
-      const Str& name = names[v];
+    for (size_t v = 0; v < count && total < CVarList::kMaxSubstitutions; ++v) {
+      const Str& name = nameOf(v);
+      const Str& value = valueOf(v);
       if (name.IsEmpty()) continue;
       int start = 0;
       for (;;) {
@@ -32,9 +33,9 @@ int SubstituteIn(Str& text, const std::vector<Str>& names, const std::vector<Str
         int after = i + name.GetLength();
         if (i > 0 && text[i - 1] == open && after < text.GetLength() && text[after] == close) {
           // A value that holds its own placeholder twice doubles the text with every pass.
-          if (int64_t{text.GetLength()} - name.GetLength() - 2 + values[v].GetLength() > longest) return total;
+          if (int64_t{text.GetLength()} - name.GetLength() - 2 + value.GetLength() > longest) return total;
           text.Delete(i - 1, name.GetLength() + 2);
-          text.Insert(values[v].GetText(), i - 1);
+          text.Insert(value.GetText(), i - 1);
           ++replacedInPass;
           // Searching on from the value's second character finds placeholders the value holds.
           start = i;
@@ -158,15 +159,10 @@ void CVarList::AddAll(const CVarList& other) {
 
 int CVarList::Substitute(CString& text, const char* delimiters) const {
   if (m_vars.empty()) return 0;
-  std::vector<CString> names, values;
-  names.reserve(m_vars.size());
-  values.reserve(m_vars.size());
-  for (const SVariable& var : m_vars) {
-    names.emplace_back(var.name);
-    values.emplace_back(var.value);
-  }
   const char* pair = delimiters && delimiters[0] && delimiters[1] ? delimiters : "<>";
-  return SubstituteIn(text, names, values, pair[0], pair[1]);
+  return SubstituteIn(
+      text, m_vars.size(), [this](size_t v) -> const CString& { return m_vars[v].name; },
+      [this](size_t v) -> const CString& { return m_vars[v].value; }, pair[0], pair[1]);
 }
 
 int CVarList::SubstituteWide(CWString& text, const char16_t* delimiters) const {
@@ -179,7 +175,9 @@ int CVarList::SubstituteWide(CWString& text, const char16_t* delimiters) const {
     values.emplace_back(ToWString(var.value.GetText()));
   }
   const char16_t* pair = delimiters && delimiters[0] && delimiters[1] ? delimiters : u"<>";
-  return SubstituteIn(text, names, values, pair[0], pair[1]);
+  return SubstituteIn(
+      text, names.size(), [&names](size_t v) -> const CWString& { return names[v]; },
+      [&values](size_t v) -> const CWString& { return values[v]; }, pair[0], pair[1]);
 }
 
 int CVarList::ParseQuery(const char* text, bool form) {
