@@ -91,6 +91,14 @@ void CProfile::Reset() {
   m_block = nullptr;
 }
 
+void CProfile::Begin(ESource source, bool readOnly) {
+  if (m_open) (void)Close();
+  Reset();
+  m_source = source;
+  m_readOnly = readOnly;
+  m_status = Ok;
+}
+
 bool CProfile::AddLine(const char* text, int length) {
   if (length > kMaxLineLength) {
     m_status = E_Read;
@@ -163,10 +171,7 @@ RStatus CProfile::LoadRegistry() {
 }
 
 bool CProfile::Open(const char* location, bool readOnly, const char* signature) {
-  if (m_open) (void)Close();
-  Reset();
-  m_readOnly = readOnly;
-  m_status = Ok;
+  Begin(kFile, readOnly);
   if (!location) return false;
   if (std::strncmp(location, "REG*", 4) == 0) {
     const char* rest = location + 4;
@@ -185,7 +190,6 @@ bool CProfile::Open(const char* location, bool readOnly, const char* signature) 
     CRegUpdate update(rest);
     m_status = LoadRegistry();
   } else {
-    m_source = kFile;
     m_signature = signature ? signature : "";
     if (!PathFromLocation(location, m_path)) {
       m_status = E_NotFound;
@@ -198,11 +202,7 @@ bool CProfile::Open(const char* location, bool readOnly, const char* signature) 
 }
 
 bool CProfile::OpenMemory(HGLOBAL block, bool readOnly) {
-  if (m_open) (void)Close();
-  Reset();
-  m_source = kMemory;
-  m_readOnly = readOnly;
-  m_status = Ok;
+  Begin(kMemory, readOnly);
   size_t size = Platform::GlobalSize(block);
   if (size > 0) {
     const char* text = static_cast<const char*>(Platform::GlobalLock(block));
@@ -215,11 +215,7 @@ bool CProfile::OpenMemory(HGLOBAL block, bool readOnly) {
 }
 
 bool CProfile::OpenResources(int32_t firstNumber) {
-  if (m_open) (void)Close();
-  Reset();
-  m_source = kResources;
-  m_readOnly = true;
-  m_status = Ok;
+  Begin(kResources, true);
   CResStringArray table(firstNumber, 0, nullptr);
   CString line;
   for (int32_t index = 0; table.GetString(index, line, 0) > 0 && line != "!END!"; ++index) {

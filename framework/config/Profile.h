@@ -113,6 +113,8 @@ class CProfile {
   };
 
   void Reset();
+  /// Closes what is open and starts an empty profile over the source.
+  void Begin(ESource source, bool readOnly);
   bool AddLine(const char* text, int length);
   bool FinishLoad();
   RStatus LoadFile();
