@@ -4,7 +4,6 @@
 #include "framework/config/LanguageTag.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "framework/app/SystemUtils.h"

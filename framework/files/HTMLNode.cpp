@@ -3,7 +3,6 @@
 
 #include "framework/files/HTMLNode.h"
 
-#include <utility>
 #include <vector>
 
 #include "framework/files/HTMLElementNode.h"
