@@ -15,13 +15,11 @@ namespace {
 
 constexpr char kDefaultText[] = "invalid language tag";
 
-int CompareNoCase(const char* a, const char* b) { return StrICmpAscii(a, b); }
-
 const SLocaleEntry* FindTag(const char* text) {
   auto entries = LocalesByTag();
   auto it = std::lower_bound(entries.begin(), entries.end(), text,
-                             [](const SLocaleEntry& e, const char* t) { return CompareNoCase(e.tag, t) < 0; });
-  return it != entries.end() && CompareNoCase(it->tag, text) == 0 ? &*it : nullptr;
+                             [](const SLocaleEntry& e, const char* t) { return StrICmpAscii(e.tag, t) < 0; });
+  return it != entries.end() && StrICmpAscii(it->tag, text) == 0 ? &*it : nullptr;
 }
 
 const SLocaleEntry* FindLcid(uint32_t lcid) {
@@ -67,34 +65,29 @@ void CLanguageTag::SetText(const char* text, int length) {
 
 bool CLanguageTag::IsValid() const {
   if (m_text == kDefaultText) return false;
-  int language = m_first >= 0 ? m_first : m_text.GetLength();
+  int language = LanguageEnd();
   if (language < 2 || language > 3) return false;
   if (m_first < 0) return true;
-  int region = (m_second >= 0 ? m_second : m_text.GetLength()) - m_first - 1;
+  int region = RegionEnd() - m_first - 1;
   return region >= 2 && region <= 3;
 }
 
 bool CLanguageTag::SameLanguage(const CLanguageTag& other) const {
-  int a = m_first >= 0 ? m_first : m_text.GetLength();
-  int b = other.m_first >= 0 ? other.m_first : other.m_text.GetLength();
-  return EqualNoCase(m_text.GetText(), a, other.m_text.GetText(), b);
+  return EqualNoCase(m_text.GetText(), LanguageEnd(), other.m_text.GetText(), other.LanguageEnd());
 }
 
 bool CLanguageTag::SameLanguageAndRegion(const CLanguageTag& other) const {
-  int a = m_second >= 0 ? m_second : m_text.GetLength();
-  int b = other.m_second >= 0 ? other.m_second : other.m_text.GetLength();
-  return EqualNoCase(m_text.GetText(), a, other.m_text.GetText(), b);
+  return EqualNoCase(m_text.GetText(), RegionEnd(), other.m_text.GetText(), other.RegionEnd());
 }
 
 void CLanguageTag::GetPart(int32_t part, CString& out) const {
   out.Clear();
-  int length = m_text.GetLength();
   switch (part) {
     case kWhole: out = m_text; break;
-    case kLanguageRegion: out.AssignMid(m_text.GetText(), 0, m_second >= 0 ? m_second : length); break;
-    case kLanguage: out.AssignMid(m_text.GetText(), 0, m_first >= 0 ? m_first : length); break;
+    case kLanguageRegion: out.AssignMid(m_text.GetText(), 0, RegionEnd()); break;
+    case kLanguage: out.AssignMid(m_text.GetText(), 0, LanguageEnd()); break;
     case kRegion:
-      if (m_first >= 0) out.AssignMid(m_text.GetText(), m_first + 1, (m_second >= 0 ? m_second : length) - m_first - 1);
+      if (m_first >= 0) out.AssignMid(m_text.GetText(), m_first + 1, RegionEnd() - m_first - 1);
       break;
     default: break;
   }

@@ -57,6 +57,10 @@ class CLanguageTag {
 
  private:
   void SetText(const char* text, int length = -1);
+  /// Where the first subtag ends: the first separator, or the end of the text.
+  int LanguageEnd() const { return m_first >= 0 ? m_first : m_text.GetLength(); }
+  /// Where the second subtag ends: the second separator, or the end of the text.
+  int RegionEnd() const { return m_second >= 0 ? m_second : m_text.GetLength(); }
 
   CString m_text;
   int32_t m_first = -1;
