@@ -4,12 +4,12 @@
 
 #include "framework/files/HTMLNode.h"
 
-#include <cctype>
 #include <string>
 
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/internal/MarkupText.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/Stream.h"
 #include "platform/FileSystem.h"
@@ -76,8 +76,7 @@ class CHTMLWriter {
     size_t attributesAt = m_scratch.size();
     element.AppendAttributeText(m_scratch);
     if (empty) {
-      bool bare = m_scratch.size() == attributesAt ||
-                  !std::isspace(static_cast<unsigned char>(m_scratch.back()));
+      bool bare = m_scratch.size() == attributesAt || !Internal::IsMarkupSpace(m_scratch.back());
       if (!element.IsSpecial() && bare) m_scratch += ' ';
       m_scratch += '/';
     }
