@@ -30,6 +30,13 @@ bool IsPredefined(HKEY key) {
   return false;
 }
 
+// The root of a location "ROOT[\sub\path]"; `slash` receives the separator behind the root
+// (null without one).
+HKEY RootOfLocation(const char* location, const char*& slash) {
+  slash = location ? std::strchr(location, '\\') : nullptr;
+  return CRegKey::FindRootKey(location, slash ? static_cast<int>(slash - location) : -1);
+}
+
 }  // namespace
 
 HKEY CRegKey::FindRootKey(const char* name, int length) {
@@ -52,9 +59,8 @@ REGSAM CRegKey::Access(int32_t mode) const {
 
 bool CRegKey::Open(const char* location, int32_t mode) {
   Close();
-  if (!location) return false;
-  const char* slash = std::strchr(location, '\\');
-  HKEY root = FindRootKey(location, slash ? static_cast<int>(slash - location) : -1);
+  const char* slash = nullptr;
+  HKEY root = RootOfLocation(location, slash);
   if (!root) return false;
   if (!slash) {
     Attach(root, mode);
@@ -256,8 +262,8 @@ bool CRegKey::NextStringValue(uint32_t& index, CString& name, CString* text) {
 bool CWriteVisitor::Visit(const char* name, const char* value, bool) { return m_key.SetString(name, value); }
 
 CRegUpdate::CRegUpdate(const char* location) {
-  const char* slash = location ? std::strchr(location, '\\') : nullptr;
-  HKEY root = CRegKey::FindRootKey(location, slash ? static_cast<int>(slash - location) : -1);
+  const char* slash = nullptr;
+  HKEY root = RootOfLocation(location, slash);
   if (root) m_update = std::make_unique<Platform::CRegUpdate>(root);
 }
 
