@@ -37,11 +37,6 @@ bool ReadRegistryFolder(const char* key, const char* valueName, CFSPath& out) {
   return true;
 }
 
-bool IsExistingDirectory(const std::string& path) {
-  Platform::SFileInfo info;
-  return Platform::GetFileInfo(path.c_str(), info, true) == 0 && info.isDirectory;
-}
-
 RStatus ExecutableFolder(CFSPath& out) {
   std::string executable;
   if (Platform::GetExecutablePath(executable) != 0) return Failure;
@@ -72,8 +67,11 @@ RStatus UserAppDataFolder(CFSPath& out) {
 RStatus FontsFolder(CFSPath& out) {
   if (ReadRegistryFolder(kShellFoldersKey, "Fonts", out)) return Ok;
   std::string home = Platform::GetHomeDirectory();
-  std::string userFonts = home.empty() ? std::string() : home + "/.local/share/fonts";
-  out.AssignNative(!userFonts.empty() && IsExistingDirectory(userFonts) ? userFonts.c_str() : "/usr/share/fonts");
+  if (!home.empty()) {
+    out.AssignNative((home + "/.local/share/fonts").c_str());
+    if (GetLocalFileSystem().DirectoryExists(out).Succeeded()) return Ok;
+  }
+  out.AssignNative("/usr/share/fonts");
   return Ok;
 }
 

@@ -274,6 +274,17 @@ TEST(NamedFolderTest, UserFoldersFollowTheEnvironmentAndTheRegistry) {
   SetRegistryTextReader(previous);
 }
 
+TEST(NamedFolderTest, FontsFolderIsTheUsersOnlyWhenItExists) {
+  CTestFolder folder;
+  CScopedEnvironment home("HOME", folder.Native().c_str());
+  CFSPath path;
+  EXPECT_EQ(GetLocalFileSystem().ResolvePathDefinition(kFolderFonts, path), Ok);
+  EXPECT_EQ(path.GetText(), "[]/usr/share/fonts");
+  folder.MakeFolder(".local/share/fonts");
+  EXPECT_EQ(GetLocalFileSystem().ResolvePathDefinition(kFolderFonts, path), Ok);
+  EXPECT_EQ(path, folder.Path(".local/share/fonts"));
+}
+
 TEST(NamedFolderTest, CurrentDirNeedsAModuleThatUsesIt) {
   CLocalFileSystem& fs = GetLocalFileSystem();
   CFSPath path;
