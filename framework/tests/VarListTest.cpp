@@ -196,10 +196,13 @@ TEST(VarListTest, GlobalVariablesAreSubstituted) {
 TEST(VarListTest, DaysFromTodayIsMidnightUtc) {
   int64_t now = static_cast<int64_t>(std::time(nullptr));
   int64_t inTwoDays = DaysFromToday(2);
+  int64_t today = DaysFromToday(0);
+  int64_t later = static_cast<int64_t>(std::time(nullptr));
   EXPECT_EQ(inTwoDays % 86400, 0);
   EXPECT_GT(inTwoDays, now + 86400);
-  EXPECT_LE(inTwoDays, now + 2 * 86400);
-  EXPECT_EQ(DaysFromToday(0), now / 86400 * 86400);
+  EXPECT_LE(inTwoDays, later + 2 * 86400);
+  // Midnight may pass between the readings of the clock.
+  EXPECT_TRUE(today == now / 86400 * 86400 || today == later / 86400 * 86400) << today;
 }
 
 }  // namespace
