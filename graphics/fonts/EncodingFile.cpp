@@ -4,6 +4,7 @@
 
 #include "graphics/fonts/Encoding.h"
 #include "graphics/fonts/FontErrorContext.h"
+#include "graphics/internal/FontFileText.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/Stream.h"
 
@@ -13,50 +14,18 @@ namespace Ulvo {
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+using Internal::IsFontTokenSeparator;
+using Internal::ReadHexValue;
+using Internal::SHexValue;
 
 // The next token of a line, terminated in place; null when the line has no more.
 char* NextToken(char*& p) {
-  while (*p && IsSeparator(*p)) ++p;
+  while (*p && IsFontTokenSeparator(*p)) ++p;
   if (!*p) return nullptr;
   char* token = p;
-  while (*p && !IsSeparator(*p)) ++p;
+  while (*p && !IsFontTokenSeparator(*p)) ++p;
   if (*p) *p++ = '\0';
   return token;
-}
-
-// A hexadecimal number as the files write it: optional sign, optional "0x", then digits up to
-// the first other character; no digits read as 0. The low 32 bits are kept, and whether the
-// number lies outside 0-0xFFFFFFFF.
-struct SHexValue {
-  uint32_t low = 0;
-  bool negative = false;
-  bool huge = false;
-
-  bool InRange(uint32_t first, uint32_t last) const {
-    if (huge) return false;
-    if (negative) return low == 0 && first == 0;
-    return low >= first && low <= last;
-  }
-};
-
-SHexValue ReadHex(const char* token) {
-  SHexValue v;
-  const char* p = token;
-  if (*p == '+' || *p == '-') v.negative = *p++ == '-';
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
-  for (;; ++p) {
-    int digit = *p >= '0' && *p <= '9' ? *p - '0' : *p >= 'a' && *p <= 'f' ? *p - 'a' + 10 : *p >= 'A' && *p <= 'F' ? *p - 'A' + 10 : -1;
-    if (digit < 0) break;
-    if (v.low >> 28) v.huge = true;
-    v.low = (v.low << 4) | static_cast<uint32_t>(digit);
-  }
-  return v;
-}
-
-uint16_t Low16(const SHexValue& v) {
-  uint32_t bits = v.negative ? 0u - v.low : v.low;
-  return static_cast<uint16_t>(bits & 0xFFFF);
 }
 
 // The line with its leading white space skipped; null for a blank or comment line.
@@ -118,11 +87,11 @@ bool CByteEncoding::ParseMapLine(char* line, CEncodingErrorContext& context) {
   char* p = line;
   const char* codeToken = NextToken(p);
   if (!codeToken) return context.Report(kMsgSyntaxError, kReportAtLine), false;
-  SHexValue code = ReadHex(codeToken);
+  SHexValue code = ReadHexValue(codeToken);
   if (!code.InRange(0x01, 0xFF)) return context.Report(kMsgByteCodeRange, kReportAtLine), false;
   const char* charToken = NextToken(p);
   if (!charToken) return context.Report(kMsgSyntaxError, kReportAtLine), false;
-  SHexValue character = ReadHex(charToken);
+  SHexValue character = ReadHexValue(charToken);
   if (!character.InRange(0x20, 0xFFFF)) return context.Report(kMsgCharacterRange, kReportAtLine), false;
   if (code.low <= GetLastCode()) return context.Report(kMsgOutOfOrder, kReportAtLine), false;
   StoreMapping(static_cast<uint8_t>(code.low), static_cast<char16_t>(character.low));
@@ -133,10 +102,10 @@ bool CWordEncoding::ParseMapLine(char* line, CEncodingErrorContext& context) {
   char* p = line;
   const char* codeToken = NextToken(p);
   if (!codeToken) return context.Report(kMsgSyntaxError, kReportAtLine), false;
-  uint16_t code = Low16(ReadHex(codeToken));
+  uint16_t code = ReadHexValue(codeToken).Low16();
   const char* charToken = NextToken(p);
   if (!charToken) return context.Report(kMsgSyntaxError, kReportAtLine), false;
-  SHexValue character = ReadHex(charToken);
+  SHexValue character = ReadHexValue(charToken);
   if (!character.InRange(0x20, 0xFFFF)) return context.Report(kMsgCharacterRange, kReportAtLine), false;
   if (GetPairCount() > 0 && code <= GetLastPairCode()) return context.Report(kMsgOutOfOrder, kReportAtLine), false;
   AppendPair(code, static_cast<char16_t>(character.low));

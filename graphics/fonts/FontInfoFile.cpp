@@ -8,6 +8,7 @@
 #include "graphics/fonts/FontErrorContext.h"
 #include "graphics/fonts/FontInfo.h"
 #include "graphics/fonts/ZRCodeDef.h"
+#include "graphics/internal/FontFileText.h"
 #include "framework/config/RegDir.h"
 #include "framework/files/FSPath.h"
 #include "framework/text/StringUtils.h"
@@ -19,7 +20,8 @@ namespace Ulvo {
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+using Internal::IsFontTokenSeparator;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Blanks (and tabs) removed at both ends.
@@ -32,22 +34,16 @@ CString Stripped(const char* text) {
 
 // A token up to the next separator, after skipping separators; empty when none is left.
 CString NextToken(const char*& p) {
-  while (*p && IsSeparator(*p)) ++p;
+  while (*p && IsFontTokenSeparator(*p)) ++p;
   const char* start = p;
-  while (*p && !IsSeparator(*p)) ++p;
+  while (*p && !IsFontTokenSeparator(*p)) ++p;
   return CString(start, static_cast<int>(p - start));
 }
 
 // Hexadecimal after optional blanks, sign and "0x", up to the first other character; 16 bits.
 uint16_t ReadHexCode(const char* p) {
   while (IsBlank(*p)) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
-  uint32_t value = 0;
-  for (int digit; (digit = HexValue(static_cast<unsigned char>(*p))) >= 0; ++p) value = (value << 4) | static_cast<uint32_t>(digit);
-  if (negative) value = 0u - value;
-  return static_cast<uint16_t>(value);
+  return Internal::ReadHexValue(p).Low16();
 }
 
 constexpr const char* kDefaultStyleNames[] = {"None",   "Ordinary", "Variable", "LCGreek", "UCGreek",
