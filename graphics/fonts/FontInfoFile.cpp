@@ -3,6 +3,7 @@
 
 #include "graphics/fonts/FontInfoFile.h"
 
+#include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/Encoding.h"
 #include "graphics/fonts/EncodingFile.h"
 #include "graphics/fonts/FontErrorContext.h"
@@ -46,13 +47,16 @@ uint16_t ReadHexCode(const char* p) {
   return Internal::ReadHexValue(p).Low16();
 }
 
-constexpr const char* kDefaultStyleNames[] = {"None",   "Ordinary", "Variable", "LCGreek", "UCGreek",
-                                              "Symbol", "Extra",    "Number",   "Space",   "Ctrl",
-                                              nullptr};
-
 }  // namespace
 
-int DefaultStyleFromName(const char* name) { return name ? FindNameNoCase(kDefaultStyleNames, name) : -1; }
+int DefaultStyleFromName(const char* name) {
+  if (!name) return -1;
+  CString styleName;
+  for (int style = 0; GetDefaultStyleName(style, styleName); ++style) {
+    if (StrICmpAscii(styleName.GetText(), name) == 0) return style;
+  }
+  return -1;
+}
 
 int ReadEncodingSection(CRegDir& registry, const CFSPath& encodingsFolder, CFontInfoErrorContext& context) {
   CRegDir section;
