@@ -3,6 +3,7 @@
 #include "graphics/fonts/CFFTable.h"
 
 #include "graphics/fonts/GlyphNames.h"
+#include "graphics/internal/BigEndian.h"
 #include "graphics/internal/CFFOperators.h"
 #include "platform/Gdi.h"
 
@@ -22,7 +23,7 @@ bool CCFFIndex::Parse(const uint8_t* data, uint32_t length, uint32_t at) {
   if (!data || at > length || length - at < 2) return false;
   m_data = data;
   m_start = at;
-  m_count = static_cast<uint16_t>((data[at] << 8) | data[at + 1]);
+  m_count = Internal::ReadU16BE(data + at);
   if (m_count == 0) {
     m_dataBase = at + 1;
     m_end = at + 2;
@@ -110,11 +111,11 @@ bool CCFFDictProcessor::Parse(const uint8_t* p, const uint8_t* end) {
     int32_t value;
     if (b0 == 28) {
       if (end - p < 2) return false;
-      value = static_cast<int16_t>((p[0] << 8) | p[1]);
+      value = static_cast<int16_t>(Internal::ReadU16BE(p));
       p += 2;
     } else if (b0 == 29) {
       if (end - p < 4) return false;
-      value = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+      value = static_cast<int32_t>(Internal::ReadU32BE(p));
       p += 4;
     } else if (b0 >= 247 && b0 <= 254) {
       if (p >= end) return false;

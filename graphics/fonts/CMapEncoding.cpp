@@ -7,27 +7,26 @@
 #include <vector>
 
 #include "graphics/fonts/Encoding.h"
+#include "graphics/internal/BigEndian.h"
 
 namespace Ulvo {
 namespace {
 
 constexpr size_t kMaxPages = 512;
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
 }  // namespace
 
 bool BuildBitEncodingFromCMap(CBitEncoding& encoding, const uint8_t* subtable, uint32_t length) {
-  if (!subtable || length < 14 || ReadU16(subtable) != 4) return false;
-  uint64_t segments = ReadU16(subtable + 6) / 2;
+  if (!subtable || length < 14 || Internal::ReadU16BE(subtable) != 4) return false;
+  uint64_t segments = Internal::ReadU16BE(subtable + 6) / 2;
   // endCode[], the pad and startCode[] must lie inside.
   if (14 + 4 * segments + 2 > length) return false;
   std::vector<SEncodingPage> pages;
   pages.reserve(kMaxPages);
   // The last segment is the format's 0xFFFF end marker and is not read.
   for (uint64_t i = 0; i + 1 < segments; ++i) {
-    uint32_t end = ReadU16(subtable + 14 + 2 * i);
-    uint32_t start = ReadU16(subtable + 16 + 2 * segments + 2 * i);
+    uint32_t end = Internal::ReadU16BE(subtable + 14 + 2 * i);
+    uint32_t start = Internal::ReadU16BE(subtable + 16 + 2 * segments + 2 * i);
     if (start > end) return false;
     for (uint32_t c = start; c <= end; ++c) {
       uint16_t base = static_cast<uint16_t>(c & 0xFF80);

@@ -7,6 +7,7 @@
 
 #include "graphics/fonts/GlyphNames.h"
 #include "graphics/fonts/SystemFont.h"
+#include "graphics/internal/BigEndian.h"
 #include "platform/Gdi.h"
 
 namespace Ulvo {
@@ -38,11 +39,11 @@ void CTTTable::FreeData() {
 }
 
 uint16_t CTTTable::U16(uint64_t at) const {
-  return Has(at, 2) ? static_cast<uint16_t>((m_data[at] << 8) | m_data[at + 1]) : 0;
+  return Has(at, 2) ? Internal::ReadU16BE(m_data.get() + at) : 0;
 }
 
 uint32_t CTTTable::U32(uint64_t at) const {
-  return Has(at, 4) ? (static_cast<uint32_t>(U16(at)) << 16) | U16(at + 2) : 0;
+  return Has(at, 4) ? Internal::ReadU32BE(m_data.get() + at) : 0;
 }
 
 // 'name'

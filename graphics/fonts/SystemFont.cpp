@@ -17,6 +17,7 @@
 #include "graphics/fonts/FontSpec.h"
 #include "graphics/fonts/FontTables.h"
 #include "graphics/fonts/PostScriptFont.h"
+#include "graphics/internal/BigEndian.h"
 #include "framework/text/StringUtils.h"
 
 namespace Ulvo {
@@ -340,7 +341,7 @@ bool GetFontVersion(CSystemFont* font, int style, int32_t& major, int32_t& minor
   if (ReadFontTablePart(font, style, MakeTableTag('h', 'e', 'a', 'd'), 4, 4, revision) != 4 &&
       ReadFontTablePart(font, style, MakeTableTag('b', 'h', 'e', 'd'), 4, 4, revision) != 4)
     return false;
-  uint32_t fixed = (static_cast<uint32_t>(revision[0]) << 24) | (revision[1] << 16) | (revision[2] << 8) | revision[3];
+  uint32_t fixed = Internal::ReadU32BE(revision);
   major = static_cast<int32_t>(fixed >> 16);
   minor = static_cast<int32_t>((fixed & 0xFFFF) * 1000 / 65536);
   return true;
