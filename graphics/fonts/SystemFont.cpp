@@ -72,8 +72,7 @@ bool TechnologySelected(int32_t technology, uint32_t kindMask) {
 
 std::string Folded(const char* name) {
   std::string out(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  StrLwrAscii(out.data());
   return out;
 }
 
