@@ -7,9 +7,16 @@
 #include "graphics/fonts/SystemFontList.h"
 #include "graphics/canvas/Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Ulvo {
+
+namespace {
+
+int32_t SaturatedInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
 
 CFontSpec::CFontSpec(const char* faceName, int32_t size_, uint32_t style_, uint32_t flags_)
     : font(GetSystemFontList().FindByName(faceName)), size(size_), style(style_), stretch(0), flags(flags_) {}
@@ -25,19 +32,17 @@ void CFontSpec::GetMaxGlyphBounds(CRect& bounds) const {
     left = left * s / -100;
     right = right * s / -100;
   }
-  auto clamp = [](int64_t v) { return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
-  bounds.left = clamp(left);
-  bounds.top = clamp(top);
-  bounds.right = clamp(right);
-  bounds.bottom = clamp(bottom);
+  bounds.left = SaturatedInt32(left);
+  bounds.top = SaturatedInt32(top);
+  bounds.right = SaturatedInt32(right);
+  bounds.bottom = SaturatedInt32(bottom);
 }
 
 CFontSpec CFontSpec::Scaled(int32_t numerator, int32_t denominator) const {
   CFontSpec copy = *this;
   // A zero denominator is the caller's fault; the size is then kept.
   if (denominator == 0) return copy;
-  int64_t scaled = static_cast<int64_t>(size) * numerator / denominator;
-  copy.size = static_cast<int32_t>(scaled < INT32_MIN ? INT32_MIN : scaled > INT32_MAX ? INT32_MAX : scaled);
+  copy.size = SaturatedInt32(static_cast<int64_t>(size) * numerator / denominator);
   return copy;
 }
 
