@@ -157,7 +157,7 @@ const bool s_builtinsBeforeMain = (GetFontInfoList(), true);
 }  // namespace
 
 CFontInfo::CFontInfo(const char* pattern, const char* encodingName, const char* const* postScriptNames)
-    : m_pattern(pattern), m_fromFile(false), m_ownsData(false) {
+    : m_pattern(pattern), m_fromFile(false) {
   if (encodingName) SetEncodingName(encodingName);
   if (!postScriptNames) return;
   for (int style = 0; style < 4; ++style) {
@@ -165,7 +165,7 @@ CFontInfo::CFontInfo(const char* pattern, const char* encodingName, const char* 
   }
 }
 
-CFontInfo::CFontInfo() : m_fromFile(true), m_ownsData(true) {}
+CFontInfo::CFontInfo() : m_fromFile(true) {}
 
 void CFontInfo::SetEncodingName(const char* name) {
   m_hasEncodingName = name != nullptr;

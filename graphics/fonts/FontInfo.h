@@ -45,7 +45,8 @@ class CFontInfo {
   const char* GetEncodingName() const { return m_hasEncodingName ? m_encodingName.GetText() : nullptr; }
   void SetEncodingName(const char* name);
   bool IsFromFile() const { return m_fromFile; }
-  bool OwnsData() const { return m_ownsData; }
+  /// Only entries read from the file own their data; the built-in ones are static.
+  bool OwnsData() const { return m_fromFile; }
 
  private:
   CString m_pattern;
@@ -55,7 +56,6 @@ class CFontInfo {
   /// Made on first need; an empty name is no name.
   std::unique_ptr<std::array<CString, 4>> m_postScriptNames;
   bool m_fromFile;
-  bool m_ownsData;
 };
 
 /// The process-wide list, searched from the front.
