@@ -8,6 +8,7 @@
 #include "framework/text/String.h"
 
 #include <map>
+#include <memory>
 
 namespace Ulvo {
 

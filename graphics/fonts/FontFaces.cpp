@@ -3,7 +3,7 @@
 #include "graphics/fonts/FontFaces.h"
 
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 
 namespace Ulvo {
 
