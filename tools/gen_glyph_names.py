@@ -15,12 +15,17 @@ Inputs, all from Debian's python3-fonttools (the version is written into the out
   listed in EXTRA_CHARACTERS (the comma-accent letters and the "afii" names), in the 32 ranges
   of RANGES; 835 names in all.
 """
+import os
 import sys
 
 import fontTools
 from fontTools import agl
 from fontTools import cffLib
 from fontTools.ttLib.standardGlyphOrder import standardGlyphOrder
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_common as gc  # noqa: E402
 
 RANGES = [
     (0x0020, 95), (0x00A1, 272), (0x01E6, 26), (0x0218, 2), (0x02BC, 34), (0x0300, 10), (0x0323, 1),
@@ -34,19 +39,8 @@ COMMA_ACCENT = [0x0122, 0x0123, 0x0136, 0x0137, 0x013B, 0x013C, 0x0145, 0x0146, 
                 0x0162, 0x0163, 0x0218, 0x0219]
 
 
-def spans(text):
-    out = []
-    for part in text.split():
-        if '-' in part:
-            a, b = part.split('-')
-            out.extend(range(int(a, 16), int(b, 16) + 1))
-        else:
-            out.append(int(part, 16))
-    return out
-
-
 # Characters that take their "afii" name from the Adobe Glyph List.
-AFII_CHARACTERS = spans("""
+AFII_CHARACTERS = gc.hex_ranges("""
 02BC-02BD 0401-040C 040E-044F 0451-045C 045E-045F 0462-0463 0472-0475 0490-0491 04D9
 05B0-05B9 05BB-05C3 05D0-05EA 05F0-05F2 060C 061B 061F 0621-063A 0640-0652 0660-066A 066D
 0679 067E 0686 0688 0691 0698 06A4 06AF 06BA 06D2 06D5 200C-200F 2015 202C-202E 20AA 2105
