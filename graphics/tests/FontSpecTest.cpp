@@ -38,6 +38,18 @@ TEST(FontSpecTest, ScaledTruncatesTowardZero) {
   EXPECT_EQ(spec.Scaled(2, 3).flags, 2u);
 }
 
+TEST(FontSpecTest, SizesNearTheLimitSaturate) {
+  CFontSpec huge(nullptr, INT32_MAX, 0, 0, 0);
+  EXPECT_EQ(huge.Scaled(2, 1).size, INT32_MAX);
+  EXPECT_EQ(huge.Scaled(-2, 1).size, INT32_MIN);
+  CRect r;
+  huge.GetMaxGlyphBounds(r);
+  EXPECT_EQ(r.left, -(INT32_MAX / 2));
+  EXPECT_EQ(r.top, INT32_MIN);
+  EXPECT_EQ(r.right, INT32_MAX);
+  EXPECT_EQ(r.bottom, INT32_MAX);
+}
+
 TEST(FontSpecTest, FontSpecsOrderByTheirFieldsInTurn) {
   CFontSpec a(nullptr, 12, 0, 0, 0), b(nullptr, 12, 0, 0, 1);
   EXPECT_FALSE(a == b);
