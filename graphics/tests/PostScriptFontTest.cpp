@@ -24,6 +24,12 @@ class PostScriptFontTest : public ::testing::Test {
     return nullptr;
   }
 
+  /// Enumerates the installed fonts of `kinds` into `fonts` and finds the face among them.
+  static CSystemFont* BuildAndFind(CSystemFontVector& fonts, uint32_t kinds, bool useCharMap, const char* face) {
+    BuildSystemFontList(fonts, kinds, useCharMap, 3, nullptr);
+    return Find(fonts, face);
+  }
+
   struct SDesignation {
     bool ok;
     int32_t mode;
@@ -41,8 +47,7 @@ class PostScriptFontTest : public ::testing::Test {
 
 TEST_F(PostScriptFontTest, OpenTypeFontsNameGlyphsFromTheirCFFCharset) {
   CSystemFontVector fonts;
-  BuildSystemFontList(fonts, 15, true, 3, nullptr);
-  CSystemFont* stix = Find(fonts, "STIXGeneral");
+  CSystemFont* stix = BuildAndFind(fonts, 15, true, "STIXGeneral");
   ASSERT_NE(stix, nullptr);
   CString name;
   bool bold = true, italic = true;
@@ -69,8 +74,7 @@ TEST_F(PostScriptFontTest, OpenTypeFontsNameGlyphsFromTheirCFFCharset) {
 
 TEST_F(PostScriptFontTest, TrueTypeFontsNameGlyphsFromTheirPostTable) {
   CSystemFontVector fonts;
-  BuildSystemFontList(fonts, 15, true, 3, nullptr);
-  CSystemFont* serif = Find(fonts, "Liberation Serif");
+  CSystemFont* serif = BuildAndFind(fonts, 15, true, "Liberation Serif");
   ASSERT_NE(serif, nullptr);
   CString name;
   bool bold, italic;
@@ -86,8 +90,7 @@ TEST_F(PostScriptFontTest, TrueTypeFontsNameGlyphsFromTheirPostTable) {
 
 TEST_F(PostScriptFontTest, MissingStylesBorrowWithSynthesizedFlags) {
   CSystemFontVector fonts;
-  BuildSystemFontList(fonts, 15, true, 3, nullptr);
-  CSystemFont* symbols = Find(fonts, "Standard Symbols PS");
+  CSystemFont* symbols = BuildAndFind(fonts, 15, true, "Standard Symbols PS");
   ASSERT_NE(symbols, nullptr);
   CString name;
   bool bold = false, italic = false;
@@ -107,8 +110,7 @@ TEST_F(PostScriptFontTest, MissingStylesBorrowWithSynthesizedFlags) {
 
 TEST_F(PostScriptFontTest, TypeOneFontsNeedAConfiguredNameAndUseStandardGlyphNames) {
   CSystemFontVector fonts;
-  BuildSystemFontList(fonts, kKindOther, false, 3, nullptr);
-  CSystemFont* roman = Find(fonts, "Nimbus Roman");
+  CSystemFont* roman = BuildAndFind(fonts, kKindOther, false, "Nimbus Roman");
   ASSERT_NE(roman, nullptr);
   // Neither the font information nor a Type 1 font manager names it.
   CString name;
@@ -122,8 +124,7 @@ TEST_F(PostScriptFontTest, TypeOneFontsNeedAConfiguredNameAndUseStandardGlyphNam
   entry->SetPattern("Nimbus Roman");
   entry->SetPostScriptName(0, "NimbusRoman-Regular");
   GetFontInfoList().InsertFront(entry);
-  BuildSystemFontList(again, kKindOther, false, 3, nullptr);
-  CSystemFont* configured = Find(again, "Nimbus Roman");
+  CSystemFont* configured = BuildAndFind(again, kKindOther, false, "Nimbus Roman");
   ASSERT_NE(configured, nullptr);
   ASSERT_TRUE(configured->GetPostScriptName(0, name, bold, italic));
   EXPECT_STREQ(name.GetText(), "NimbusRoman-Regular");
@@ -145,11 +146,10 @@ TEST_F(PostScriptFontTest, TypeOneFontsNeedAConfiguredNameAndUseStandardGlyphNam
   GetFontInfoList().RemoveByName("Nimbus Roman");
 }
 
-TEST_F(PostScriptFontTest, ByteCodedSfntFontsAreDesignatedByCode) {
+TEST_F(PostScriptFontTest, ByteCodedSfntFontsLookGlyphsUpThroughTheSymbolSubtables) {
   CSystemFontVector fonts;
-  BuildSystemFontList(fonts, 15, false, 3, nullptr);
   // Without character-map coverage STIXGeneral has the symbol set's "Unknown" byte encoding.
-  CSystemFont* stix = Find(fonts, "STIXGeneral");
+  CSystemFont* stix = BuildAndFind(fonts, 15, false, "STIXGeneral");
   ASSERT_NE(stix, nullptr);
   CString name;
   bool bold, italic;
@@ -157,6 +157,10 @@ TEST_F(PostScriptFontTest, ByteCodedSfntFontsAreDesignatedByCode) {
   CPostScriptFont* record = stix->GetPostScriptFontSet().GetRecord(0);
   EXPECT_EQ(record->GetNamingKind(), kNamingCFF);
   EXPECT_EQ(record->GetGlyphIndex('A'), -1);  // no symbol subtable that answers
+  // Its glyphs have CFF names, so codes are designated by name, and a code without a glyph by none.
+  SDesignation a = Designate(stix, 0, 'A');
+  EXPECT_FALSE(a.ok);
+  EXPECT_EQ(a.mode, kDesignateByName);
   // A set asked for designations before its names were asked for has no records yet.
   CSystemFont* serif = Find(fonts, "Liberation Serif");
   EXPECT_FALSE(Designate(serif, 0, 'A').ok);
