@@ -36,6 +36,22 @@ CString Fill(const CString& text, std::initializer_list<SFill> values) {
   return out;
 }
 
+// Message n with its placeholders filled, reported through the handler.
+void ReportMessage(CErrorHandler& handler, int n, uint32_t flags, std::initializer_list<SFill> values) {
+  (void)handler.Report(Fill(LoadFontMessage(n), values).GetText(), flags, true, 0);
+}
+
+// A file's reports name it and come under heading n until LeaveFile.
+void EnterFile(CErrorHandler& handler, const CFSPath& path, int heading) {
+  handler.PushSourceFile(path);
+  handler.PushContext(LoadFontMessage(heading).GetText());
+}
+
+void LeaveFile(CErrorHandler& handler) {
+  handler.PopContext();
+  handler.PopSource();
+}
+
 }  // namespace
 
 CResStringArray& GetFontMessageTable() {
@@ -50,21 +66,15 @@ CString LoadFontMessage(int n) {
 }
 
 CFontInfoErrorContext::CFontInfoErrorContext(CErrorHandler& handler, const CFSPath& path) : m_handler(handler) {
-  m_handler.PushSourceFile(path);
-  m_handler.PushContext(LoadFontMessage(kMsgProcessingFontInfo).GetText());
+  EnterFile(m_handler, path, kMsgProcessingFontInfo);
 }
 
-CFontInfoErrorContext::~CFontInfoErrorContext() {
-  m_handler.PopContext();
-  m_handler.PopSource();
-}
+CFontInfoErrorContext::~CFontInfoErrorContext() { LeaveFile(m_handler); }
 
-void CFontInfoErrorContext::Report(int n, uint32_t flags) {
-  (void)m_handler.Report(LoadFontMessage(n).GetText(), flags, true, 0);
-}
+void CFontInfoErrorContext::Report(int n, uint32_t flags) { ReportMessage(m_handler, n, flags, {}); }
 
 void CFontInfoErrorContext::ReportFilled(int n, std::initializer_list<std::pair<const char*, const char*>> values) {
-  (void)m_handler.Report(Fill(LoadFontMessage(n), values).GetText(), kReportAsError, true, 0);
+  ReportMessage(m_handler, n, kReportAsError, values);
 }
 
 void CFontInfoErrorContext::ReportDuplicateFont(const char* fontName) {
@@ -103,25 +113,19 @@ void CFontInfoErrorContext::ReportUnknownDefaultStyle(const char* style, const c
 
 CEncodingErrorContext::CEncodingErrorContext(CFontInfoErrorContext& parent, const CFSPath& path)
     : m_handler(parent.GetHandler()), m_path(path) {
-  m_handler.PushSourceFile(path);
-  m_handler.PushContext(LoadFontMessage(kMsgProcessingEncoding).GetText());
+  EnterFile(m_handler, path, kMsgProcessingEncoding);
 }
 
-CEncodingErrorContext::~CEncodingErrorContext() {
-  m_handler.PopContext();
-  m_handler.PopSource();
-}
+CEncodingErrorContext::~CEncodingErrorContext() { LeaveFile(m_handler); }
 
 void CEncodingErrorContext::Report(int n, uint32_t flags) {
   CString display;
   (void)m_path.GetDisplayText(display, 0, nullptr);
-  CString text = Fill(LoadFontMessage(n), {{"<ErrFile>", display.GetText()}});
-  (void)m_handler.Report(text.GetText(), flags, true, 0);
+  ReportMessage(m_handler, n, flags, {{"<ErrFile>", display.GetText()}});
 }
 
 void CEncodingErrorContext::ReportWrongName(const char* expected, const char* got) {
-  CString text = Fill(LoadFontMessage(kMsgWrongEncodingName), {{"<expect>", expected}, {"<got>", got}});
-  (void)m_handler.Report(text.GetText(), kReportAtLine, true, 0);
+  ReportMessage(m_handler, kMsgWrongEncodingName, kReportAtLine, {{"<expect>", expected}, {"<got>", got}});
 }
 
 void CEncodingErrorContext::NextLine() { m_handler.NextLine(); }
