@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Com.h"
+#include "platform/internal/AsciiCase.h"
 
 namespace {
 
@@ -82,15 +83,6 @@ bool ParseNumber(const std::string& text, double& out) {
   return end && *end == 0 && std::isfinite(out);
 }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t k = 0; k < n; ++k) {
-    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
-  }
-  return true;
-}
-
 // The value as a real number, for the numeric targets. `boolText` lets "True"/"False" count.
 HRESULT ToReal(const SValue& value, bool boolText, double& out) {
   switch (value.kind) {
@@ -103,11 +95,11 @@ HRESULT ToReal(const SValue& value, bool boolText, double& out) {
     case SValue::kText: {
       std::string text;
       if (!AsciiText(value.text, text)) return DISP_E_TYPEMISMATCH;
-      if (boolText && EqualsNoCase(text, "True")) {
+      if (boolText && Platform::EqualsNoCase(text, "True")) {
         out = -1;
         return S_OK;
       }
-      if (boolText && EqualsNoCase(text, "False")) {
+      if (boolText && Platform::EqualsNoCase(text, "False")) {
         out = 0;
         return S_OK;
       }

@@ -11,23 +11,10 @@
 #include <fontconfig/fontconfig.h>
 #include <map>
 
+#include "platform/internal/AsciiCase.h"
+
 namespace Platform::Gdi {
 namespace {
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-std::string Folded(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = FoldAscii(c);
-  return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
 
 class CFontDatabase {
  public:
@@ -61,14 +48,14 @@ class CFontDatabase {
     std::vector<std::shared_ptr<const SFamily>> out;
     bool maybeCut = name.size() == LF_FACESIZE - 1;
     auto matches = [&](const SFamily& f) {
-      return EqualNoCase(f.name, name) || (maybeCut && f.name.size() > name.size() && EqualNoCase(f.name.substr(0, name.size()), name));
+      return EqualsNoCase(f.name, name) || (maybeCut && f.name.size() > name.size() && EqualsNoCase(f.name.substr(0, name.size()), name));
     };
     if (m_allListed || maybeCut) {
       for (const auto& f : All())
         if (matches(*f)) out.push_back(f);
       return out;
     }
-    std::string key = Folded(name);
+    std::string key = FoldedAscii(name);
     auto known = m_named.find(key);
     if (known != m_named.end()) return known->second;
     // fontconfig knows every family name a face carries, so asking it for the name finds the
@@ -165,7 +152,7 @@ class CFontDatabase {
   static std::vector<std::shared_ptr<const SFamily>> Group(const std::vector<std::shared_ptr<const SFaceInfo>>& faces) {
     std::map<std::pair<std::string, bool>, std::shared_ptr<SFamily>> groups;
     for (const auto& face : faces) {
-      auto& family = groups[{Folded(face->family), !face->sfnt}];
+      auto& family = groups[{FoldedAscii(face->family), !face->sfnt}];
       if (!family) {
         family = std::make_shared<SFamily>();
         family->name = face->family;

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/internal/AsciiCase.h"
+
 namespace Platform::Gdi {
 namespace {
 
@@ -344,12 +346,6 @@ class CType1Header {
   static bool IsNameChar(char c) { return std::strchr(" \t\r\n()<>[]{}/%", c) == nullptr; }
   std::string_view m_text;
 };
-
-bool ContainsNoCase(const std::string& text, const char* word) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return lower.find(word) != std::string::npos;
-}
 
 int WeightFromName(const std::string& weight) {
   struct SWeight {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/RegistryText.h"
+#include "platform/internal/AsciiCase.h"
 #include "platform/internal/RegistryStore.h"
 
 namespace Platform::Reg {
@@ -254,27 +255,16 @@ SKey* SKey::FindKey(const std::string& name) const {
 
 int SKey::IndexOfKey(const std::string& name) const {
   for (size_t i = 0; i < keys.size(); ++i) {
-    if (SameName(keys[i]->name, name)) return static_cast<int>(i);
+    if (EqualsNoCase(keys[i]->name, name)) return static_cast<int>(i);
   }
   return -1;
 }
 
 SValue* SKey::FindValue(const std::string& name) {
   for (SValue& value : values) {
-    if (SameName(value.name, name)) return &value;
+    if (EqualsNoCase(value.name, name)) return &value;
   }
   return nullptr;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 std::recursive_mutex& Mutex() {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/Registry.h"
+#include "platform/internal/AsciiCase.h"
 #include "platform/internal/RegistryStore.h"
 
 struct HKEY__ : Platform::Reg::SHandle {};
@@ -268,7 +269,7 @@ LONG RegDeleteValueA(HKEY key, const char* name) {
   std::lock_guard<std::recursive_mutex> lock(Mutex());
   return ChangeKey(key, [&](SKey& at, bool& changed) {
     auto it = std::find_if(at.values.begin(), at.values.end(),
-                           [&](const SValue& v) { return SameName(v.name, valueName); });
+                           [&](const SValue& v) { return Platform::EqualsNoCase(v.name, valueName); });
     if (it == at.values.end()) return ERROR_FILE_NOT_FOUND;
     at.values.erase(it);
     changed = true;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Kernel.h"
+#include "platform/internal/AsciiCase.h"
 
 struct HWND__ {
   std::string className;
@@ -56,17 +57,7 @@ SState& State() {
 }
 
 // Class and property names are atoms in Windows: ASCII case does not matter.
-bool SameName(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return Platform::EqualsNoCase(a, b); }
 
 HWND__* LiveWindow(SState& state, HWND window) {
   return window && state.windows.count(window) ? window : nullptr;

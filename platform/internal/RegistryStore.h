@@ -25,14 +25,12 @@ struct SKey {
   std::vector<SValue> values;
   std::vector<std::unique_ptr<SKey>> keys;
 
+  // Names compare without ASCII case, as registry names do.
   SKey* FindKey(const std::string& name) const;
   SValue* FindValue(const std::string& name);
   /// Index in `keys`, or -1.
   int IndexOfKey(const std::string& name) const;
 };
-
-/// ASCII letters compare without case, as registry names do.
-bool SameName(const std::string& a, const std::string& b);
 
 /// Root numbers: the low bits of the predefined handles.
 enum ERoot : int { kClassesRoot = 0, kCurrentUser = 1, kLocalMachine = 2, kRootCount = 7 };
