@@ -34,15 +34,6 @@ int ResolvePpem(const SFaceInfo& face, LONG height) {
   return static_cast<int>(std::clamp<int64_t>(ppem, 1, kMaxPpem));
 }
 
-// The face of a family that best fits the weight and slant asked for.
-const std::shared_ptr<const SFaceInfo>& ChooseStyle(const SFamily& family, LONG weight, bool italic) {
-  auto cost = [&](const SFaceInfo& f) { return (f.italic != italic ? 10000 : 0) + std::abs(f.weight - weight); };
-  const std::shared_ptr<const SFaceInfo>* best = &family.faces.front();
-  for (const auto& f : family.faces)
-    if (cost(*f) < cost(**best)) best = &f;
-  return *best;
-}
-
 std::shared_ptr<const SFamily> MapFamily(const LOGFONTA& font) {
   if (font.lfFaceName[0]) {
     bool wantType1 = font.lfOutPrecision == OUT_PS_ONLY_PRECIS;
@@ -99,7 +90,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* request) {
   LONG weight = lf.lfWeight > 0 && lf.lfWeight <= 1000 ? lf.lfWeight : FW_NORMAL;
   bool italic = lf.lfItalic != 0;
   if (auto family = MapFamily(lf)) {
-    font->face = ChooseStyle(*family, weight, italic);
+    font->face = family->ClosestStyle(weight, italic);
     const SFaceInfo& face = *font->face;
     font->syntheticBold = weight >= 600 && weight - face.weight >= 200;
     font->syntheticItalic = italic && !face.italic;

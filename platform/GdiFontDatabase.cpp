@@ -229,11 +229,11 @@ void CopyCut(CHAR* to, size_t size, const std::string& from) {
 
 }  // namespace
 
-const SFaceInfo& SFamily::Representative() const {
-  const SFaceInfo* best = faces.front().get();
-  auto cost = [](const SFaceInfo& f) { return (f.italic ? 10000 : 0) + std::abs(f.weight - FW_NORMAL); };
+const std::shared_ptr<const SFaceInfo>& SFamily::ClosestStyle(LONG weight, bool italic) const {
+  auto cost = [&](const SFaceInfo& f) { return (f.italic != italic ? 10000 : 0) + std::abs(f.weight - weight); };
+  const std::shared_ptr<const SFaceInfo>* best = &faces.front();
   for (const auto& f : faces)
-    if (cost(*f) < cost(*best)) best = f.get();
+    if (cost(*f) < cost(**best)) best = &f;
   return *best;
 }
 

@@ -47,8 +47,11 @@ struct SFamily {
   std::string name;
   bool type1 = false;
   std::vector<std::shared_ptr<const SFaceInfo>> faces;
+  /// The face nearest a weight and slant: the slant first, then the weight (the first of
+  /// equally near faces).
+  const std::shared_ptr<const SFaceInfo>& ClosestStyle(LONG weight, bool italic) const;
   /// The face that stands for the family in a family enumeration: upright, weight nearest 400.
-  const SFaceInfo& Representative() const;
+  const SFaceInfo& Representative() const { return *ClosestStyle(FW_NORMAL, false); }
 };
 
 /// Every family, sorted by name (ASCII case ignored) with sfnt before Type 1 of a name.
