@@ -87,7 +87,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* request) {
   font->logFont = *request;
   font->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
   const LOGFONTA& lf = font->logFont;
-  LONG weight = lf.lfWeight > 0 && lf.lfWeight <= 1000 ? lf.lfWeight : FW_NORMAL;
+  LONG weight = RequestedWeight(lf);
   bool italic = lf.lfItalic != 0;
   if (auto family = MapFamily(lf)) {
     font->face = family->ClosestStyle(weight, italic);

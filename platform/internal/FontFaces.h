@@ -63,6 +63,11 @@ std::vector<std::shared_ptr<const SFamily>> FamiliesNamed(const char* name);
 /// or null when fontconfig finds nothing at all.
 std::shared_ptr<const SFamily> SubstituteFamily(const LOGFONTA& font);
 
+/// The weight a font request asks for: FW_NORMAL for FW_DONTCARE and for weights out of range.
+inline LONG RequestedWeight(const LOGFONTA& font) {
+  return font.lfWeight > 0 && font.lfWeight <= 1000 ? font.lfWeight : FW_NORMAL;
+}
+
 /// GDI's text metrics of a face at `ppem` pixels to the em, horizontally scaled by `xScale`.
 void ComputeTextMetrics(const SFaceInfo& face, int ppem, double xScale, TEXTMETRICA& out);
 /// The character sets of a face in enumeration order (code-page bit order, symbol last).
