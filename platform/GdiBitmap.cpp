@@ -182,8 +182,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   auto bitmap = NewOwnedBitmap(width, height, static_cast<int>(bitsPerPixel));
   if (!bitmap) return nullptr;
   if (bits) {
-    // GDI hands bitmap rows over word-aligned.
-    size_t source = ((static_cast<size_t>(width) * bitsPerPixel + 15) / 16) * 2;
+    size_t source = bitmap->WordAlignedRowBytes();
     for (int y = 0; y < height; ++y)
       std::memcpy(bitmap->pixels + static_cast<size_t>(y) * bitmap->stride,
                   static_cast<const uint8_t*>(bits) + y * source, std::min<size_t>(source, bitmap->stride));
@@ -194,7 +193,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 LONG GetBitmapBits(HBITMAP handle, LONG size, void* bits) {
   CBitmapObject* bitmap = AsBitmap(handle);
   if (!bitmap) return 0;
-  size_t row = ((static_cast<size_t>(bitmap->width) * bitmap->bitsPerPixel + 15) / 16) * 2;
+  size_t row = bitmap->WordAlignedRowBytes();
   size_t needed = row * static_cast<size_t>(bitmap->height);
   if (!bits) return static_cast<LONG>(needed);
   size_t room = size > 0 ? static_cast<size_t>(size) : 0, copied = 0;

@@ -277,10 +277,8 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer) {
   if (auto* pen = dynamic_cast<CPenObject*>(object)) return CopyDescription(pen->logPen, size, buffer);
   if (auto* brush = dynamic_cast<CBrushObject*>(object)) return CopyDescription(brush->logBrush, size, buffer);
   if (auto* bitmap = dynamic_cast<CBitmapObject*>(object)) {
-    // Rows as GetBitmapBits hands them out: word-aligned.
-    LONG rowBytes = ((bitmap->width * bitmap->bitsPerPixel + 15) / 16) * 2;
-    BITMAP description{0, bitmap->width, bitmap->height, rowBytes, 1, static_cast<WORD>(bitmap->bitsPerPixel),
-                       bitmap->pixels};
+    BITMAP description{0, bitmap->width, bitmap->height, static_cast<LONG>(bitmap->WordAlignedRowBytes()), 1,
+                       static_cast<WORD>(bitmap->bitsPerPixel), bitmap->pixels};
     return CopyDescription(description, size, buffer);
   }
   return 0;

@@ -81,6 +81,9 @@ struct CBitmapObject final : HBITMAP__, SObjectState {
   std::vector<COLORREF> colours;  ///< the colour table of 1- and 8-bit bitmaps
   HDC__* selectedInto = nullptr;  ///< a bitmap is selected into one device context at a time
 
+  /// The bytes of a row as GDI hands rows over (CreateBitmap, GetBitmapBits, GetObjectA):
+  /// 2-byte aligned.
+  size_t WordAlignedRowBytes() const { return ((static_cast<size_t>(width) * bitsPerPixel + 15) / 16) * 2; }
   COLORREF GetPixel(int x, int y) const;
   /// The table index whose colour is nearest (the first of equals).
   int NearestIndex(COLORREF colour) const;
