@@ -17,8 +17,13 @@ int ColorDistance(COLORREF a, COLORREF b) {
   return dr * dr + dg * dg + db * db;
 }
 
+// The sizes and depths a bitmap can have.
+bool IsBitmapShape(int width, int height, int bitsPerPixel) {
+  return width >= 1 && height >= 1 && (bitsPerPixel == 1 || bitsPerPixel == 8 || bitsPerPixel == 24);
+}
+
 std::unique_ptr<CBitmapObject> NewOwnedBitmap(int width, int height, int bitsPerPixel) {
-  if (width < 1 || height < 1 || (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24)) return nullptr;
+  if (!IsBitmapShape(width, height, bitsPerPixel)) return nullptr;
   int64_t stride = ((static_cast<int64_t>(width) * bitsPerPixel + 31) / 32) * 4;
   if (stride * height > kMaxBitmapBytes) return nullptr;
   auto bitmap = std::make_unique<CBitmapObject>();
@@ -222,7 +227,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
 
 HBITMAP Platform::CreateBitmapOverMemory(int width, int height, int bitsPerPixel, int stride, void* pixels,
                                          const COLORREF* colours, int colourCount) {
-  if (width < 1 || height < 1 || !pixels || (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24)) return nullptr;
+  if (!pixels || !IsBitmapShape(width, height, bitsPerPixel)) return nullptr;
   if (static_cast<int64_t>(stride) * 8 < static_cast<int64_t>(width) * bitsPerPixel) return nullptr;
   auto bitmap = std::make_unique<CBitmapObject>();
   bitmap->width = width;
