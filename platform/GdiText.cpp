@@ -23,6 +23,13 @@ class CGlyphCache {
     std::vector<short> contours;
     int advance = 0;  ///< pixels
     FT_BBox box{0, 0, 0, 0};
+
+    /// The ink box in whole pixels (x to the right, y up from the origin); all 0 for a glyph
+    /// without an outline.
+    FT_BBox PixelBox() const {
+      if (points.empty()) return FT_BBox{0, 0, 0, 0};
+      return FT_BBox{box.xMin >> 6, box.yMin >> 6, (box.xMax + 63) >> 6, (box.yMax + 63) >> 6};
+    }
   };
 
   static constexpr size_t kMaxGlyphs = 4096;
@@ -63,11 +70,11 @@ struct SRun {
 
 SRun LayOut(CFontObject& font, const uint32_t* codes, size_t count, bool bytes, bool mono) {
   SRun run;
-  if (!font.glyphs) font.glyphs = std::make_unique<CGlyphCache>();
+  CGlyphCache& cache = font.Glyphs();
   for (size_t i = 0; i < count; ++i) {
-    uint32_t glyph = font.glyphs->GlyphOfChar(font, codes[i], bytes);
+    uint32_t glyph = cache.GlyphOfChar(font, codes[i], bytes);
     run.glyphs.push_back(glyph);
-    run.width += font.glyphs->Glyph(font, glyph, mono).advance;
+    run.width += cache.Glyph(font, glyph, mono).advance;
   }
   return run;
 }
@@ -112,8 +119,9 @@ void RenderGlyph(CSurface& surface, const CGlyphCache::SGlyph& g, int penX, int 
   if (g.points.empty() || !FreeTypeLibrary()) return;
   const RECT& bounds = surface.Bounds();
   // The clip box in the glyph's own coordinates (y up from the baseline, whole pixels).
-  FT_BBox clip{std::max<FT_Pos>(g.box.xMin >> 6, bounds.left - penX), std::max<FT_Pos>(g.box.yMin >> 6, baseline - bounds.bottom),
-               std::min<FT_Pos>((g.box.xMax + 63) >> 6, bounds.right - penX), std::min<FT_Pos>((g.box.yMax + 63) >> 6, baseline - bounds.top)};
+  FT_BBox ink = g.PixelBox();
+  FT_BBox clip{std::max<FT_Pos>(ink.xMin, bounds.left - penX), std::max<FT_Pos>(ink.yMin, baseline - bounds.bottom),
+               std::min<FT_Pos>(ink.xMax, bounds.right - penX), std::min<FT_Pos>(ink.yMax, baseline - bounds.top)};
   if (clip.xMin >= clip.xMax || clip.yMin >= clip.yMax) return;
   FT_Outline outline{};
   outline.n_points = static_cast<short>(g.points.size());
@@ -198,6 +206,11 @@ const CGlyphCache::SGlyph& CGlyphCache::Glyph(CFontObject& font, uint32_t glyph,
 CFontObject::CFontObject() = default;
 CFontObject::~CFontObject() = default;
 
+CGlyphCache& CFontObject::Glyphs() {
+  if (!glyphs) glyphs = std::make_unique<CGlyphCache>();
+  return *glyphs;
+}
+
 namespace {
 
 BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool bytes) {
@@ -222,7 +235,7 @@ BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool by
       surface.FillSpan(row, penX, penX + run.width, dc->state.bkColor);
   if (!surface.IsEmpty()) {
     for (uint32_t glyph : run.glyphs) {
-      const CGlyphCache::SGlyph& g = font.glyphs->Glyph(font, glyph, mono);
+      const CGlyphCache::SGlyph& g = font.Glyphs().Glyph(font, glyph, mono);
       RenderGlyph(surface, g, penX, base, dc->state.textColor, mono);
       penX += g.advance;
     }
@@ -270,11 +283,11 @@ BOOL GetCharABCWidthsW(HDC hdc, UINT first, UINT last, ABC* widths) {
   if (!dc || !widths || last < first || last - first > 0xFFFF) return 0;
   CFontObject& font = *dc->state.font;
   bool mono = IsMono(font, *dc->state.bitmap);
-  if (!font.glyphs) font.glyphs = std::make_unique<CGlyphCache>();
+  CGlyphCache& cache = font.Glyphs();
   for (UINT c = first; c <= last; ++c) {
-    const CGlyphCache::SGlyph& g = font.glyphs->Glyph(font, font.glyphs->GlyphOfChar(font, c, false), mono);
-    int a = g.points.empty() ? 0 : static_cast<int>(g.box.xMin >> 6);
-    int b = g.points.empty() ? 0 : static_cast<int>(((g.box.xMax + 63) >> 6) - (g.box.xMin >> 6));
+    const CGlyphCache::SGlyph& g = cache.Glyph(font, cache.GlyphOfChar(font, c, false), mono);
+    FT_BBox ink = g.PixelBox();
+    int a = static_cast<int>(ink.xMin), b = static_cast<int>(ink.xMax - ink.xMin);
     widths[c - first] = {a, static_cast<UINT>(b), g.advance - a - b};
   }
   return 1;
@@ -286,11 +299,11 @@ DWORD GetGlyphOutlineW(HDC hdc, UINT character, UINT format, GLYPHMETRICS* metri
   if (!dc || !metrics || (format != GGO_METRICS && format != GGO_BITMAP && format != GGO_GRAY8_BITMAP)) return GDI_ERROR;
   CFontObject& font = *dc->state.font;
   bool mono = format == GGO_BITMAP || IsMono(font, *dc->state.bitmap);
-  if (!font.glyphs) font.glyphs = std::make_unique<CGlyphCache>();
-  const CGlyphCache::SGlyph& g = font.glyphs->Glyph(font, font.glyphs->GlyphOfChar(font, character, false), mono);
-  int left = static_cast<int>(g.box.xMin >> 6), right = static_cast<int>((g.box.xMax + 63) >> 6);
-  int bottom = static_cast<int>(g.box.yMin >> 6), top = static_cast<int>((g.box.yMax + 63) >> 6);
-  if (g.points.empty()) left = right = top = bottom = 0;
+  CGlyphCache& cache = font.Glyphs();
+  const CGlyphCache::SGlyph& g = cache.Glyph(font, cache.GlyphOfChar(font, character, false), mono);
+  FT_BBox ink = g.PixelBox();
+  int left = static_cast<int>(ink.xMin), right = static_cast<int>(ink.xMax);
+  int bottom = static_cast<int>(ink.yMin), top = static_cast<int>(ink.yMax);
   int w = std::max(1, right - left), h = std::max(1, top - bottom);
   *metrics = {static_cast<UINT>(w), static_cast<UINT>(h), {left, top}, static_cast<short>(g.advance), 0};
   if (format == GGO_METRICS) return 0;

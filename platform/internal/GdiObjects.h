@@ -60,6 +60,8 @@ struct CFontObject final : HFONT__, SObjectState {
 
   /// The FreeType face, opened on demand; null when there is none.
   FT_Face FreeTypeFace();
+  /// The glyph cache, made on first use.
+  CGlyphCache& Glyphs();
 };
 
 struct CPenObject final : HPEN__, SObjectState {
