@@ -96,14 +96,8 @@ class CKeySink : public RegText::CSink {
     return true;
   }
   bool OpenDirectory(std::string_view stored) override {
-    std::string name = DecodeName(std::string(stored));
-    SKey* key = m_open.back()->FindKey(name);
-    if (!key) {
-      m_open.back()->keys.push_back(std::make_unique<SKey>());
-      key = m_open.back()->keys.back().get();
-      key->name = name;
-    }
-    m_open.push_back(key);
+    bool added = false;
+    m_open.push_back(&m_open.back()->FindOrAddKey(DecodeName(std::string(stored)), added));
     return true;
   }
   bool CloseDirectory() override {
@@ -258,6 +252,14 @@ int SKey::IndexOfKey(const std::string& name) const {
     if (EqualsNoCase(keys[i]->name, name)) return static_cast<int>(i);
   }
   return -1;
+}
+
+SKey& SKey::FindOrAddKey(const std::string& name, bool& added) {
+  if (SKey* key = FindKey(name)) return *key;
+  keys.push_back(std::make_unique<SKey>());
+  keys.back()->name = name;
+  added = true;
+  return *keys.back();
 }
 
 SValue* SKey::FindValue(const std::string& name) {

@@ -92,16 +92,7 @@ LONG ChangeKey(HKEY hkey, const std::function<LONG(SKey& key, bool& changed)>& c
   SStore* store = StoreOf(handle.root, prefix);
   return ModifyTree(store, [&](SKey& root, bool& changed) {
     SKey* base = &root;
-    for (const std::string& name : prefix) {
-      SKey* next = base->FindKey(name);
-      if (!next) {
-        base->keys.push_back(std::make_unique<SKey>());
-        next = base->keys.back().get();
-        next->name = name;
-        changed = true;
-      }
-      base = next;
-    }
+    for (const std::string& name : prefix) base = &base->FindOrAddKey(name, changed);
     SKey* key = Resolve(base, {}, handle.path);
     return key ? change(*key, changed) : ERROR_KEY_DELETED;
   });
@@ -198,16 +189,10 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM a
   LONG status = ChangeKey(key, [&](SKey& at, bool& changed) {
     SKey* current = &at;
     for (const std::string& name : names) {
-      SKey* next = current->FindKey(name);
-      if (!next) {
-        current->keys.push_back(std::make_unique<SKey>());
-        next = current->keys.back().get();
-        next->name = name;
-        changed = created = true;
-      }
-      path.push_back(next->name);
-      current = next;
+      current = &current->FindOrAddKey(name, created);
+      path.push_back(current->name);
     }
+    changed = changed || created;
     return ERROR_SUCCESS;
   });
   if (status != ERROR_SUCCESS) return status;

@@ -30,6 +30,8 @@ struct SKey {
   SValue* FindValue(const std::string& name);
   /// Index in `keys`, or -1.
   int IndexOfKey(const std::string& name) const;
+  /// The sub-key of that name, added at the end when there is none (`added` is then set).
+  SKey& FindOrAddKey(const std::string& name, bool& added);
 };
 
 /// Root numbers: the low bits of the predefined handles.
