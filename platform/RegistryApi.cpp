@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/Registry.h"
+#include "platform/RegistryText.h"
 #include "platform/internal/AsciiCase.h"
 #include "platform/internal/RegistryStore.h"
 
@@ -107,6 +108,11 @@ HKEY NewHandle(int root, std::vector<std::string> path, REGSAM access) {
   return handle;
 }
 
+// Names whose stored form would pass the format's name length are refused.
+bool IsStorableName(const std::string& name) {
+  return EncodeName(name).size() <= static_cast<size_t>(RegText::kMaxNameLength);
+}
+
 bool StoreIsWritable(int root) { return root == kCurrentUser || root == kClassesRoot; }
 
 // Copies a name into a caller's buffer of `*size` characters; ERROR_MORE_DATA when it does
@@ -174,7 +180,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM a
   if (!GetHandle(key, base)) return ERROR_INVALID_HANDLE;
   std::vector<std::string> names = SplitSubKey(subKey);
   for (const std::string& name : names) {
-    if (EncodeName(name).size() > 64) return ERROR_INVALID_PARAMETER;
+    if (!IsStorableName(name)) return ERROR_INVALID_PARAMETER;
   }
   // An existing key is opened without taking the store's lock.
   HKEY opened = nullptr;
@@ -232,7 +238,7 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* dat
 LONG RegSetValueExA(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (size && !data) return ERROR_INVALID_PARAMETER;
   std::string valueName = name ? name : "";
-  if (EncodeName(valueName).size() > 64) return ERROR_INVALID_PARAMETER;
+  if (!IsStorableName(valueName)) return ERROR_INVALID_PARAMETER;
   std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
   std::lock_guard<std::recursive_mutex> lock(Mutex());
   return ChangeKey(key, [&](SKey& at, bool& changed) {
