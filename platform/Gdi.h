@@ -12,6 +12,7 @@
 #include "platform/WinTypes.h"
 
 // Handles are pointers to opaque objects; a typed handle converts to HGDIOBJ as in Windows.
+// HBITMAP and HRGN are named in platform/GdiTypes.h.
 struct HGDIOBJ__ {
   virtual ~HGDIOBJ__() = default;
 };
@@ -27,8 +28,6 @@ typedef HGDIOBJ__* HGDIOBJ;
 typedef HFONT__* HFONT;
 typedef HPEN__* HPEN;
 typedef HBRUSH__* HBRUSH;
-typedef HBITMAP__* HBITMAP;
-typedef HRGN__* HRGN;
 typedef HDC__* HDC;
 
 inline constexpr DWORD GDI_ERROR = 0xFFFFFFFFu;
