@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace Platform::Gdi {
 namespace {
@@ -31,16 +33,32 @@ COLORREF Combine(uint8_t rop3, COLORREF p, COLORREF s, COLORREF d) {
 // The source pixel as the destination sees it: a 1-bit source into a colour destination
 // takes the destination's text colour for 0 bits and its background colour for 1 bits; a
 // colour source into a 1-bit destination is white where it has the source's background colour.
-COLORREF SourceColour(const CDeviceContext& destination, const CDeviceContext& source, int x, int y) {
-  const CBitmapObject& from = *source.state.bitmap;
+COLORREF SourceColour(const CDeviceContext& destination, const CBitmapObject& from, COLORREF sourceBkColor, int x,
+                      int y) {
   const CBitmapObject& to = *destination.state.bitmap;
   if (from.bitsPerPixel == 1 && to.bitsPerPixel != 1) {
     int bit = (from.pixels[static_cast<size_t>(y) * from.stride + (x >> 3)] >> (7 - (x & 7))) & 1;
     return bit ? destination.state.bkColor : destination.state.textColor;
   }
   COLORREF c = from.GetPixel(x, y);
-  if (to.bitsPerPixel == 1 && from.bitsPerPixel != 1) return c == source.state.bkColor ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  if (to.bitsPerPixel == 1 && from.bitsPerPixel != 1) return c == sourceBkColor ? RGB(255, 255, 255) : RGB(0, 0, 0);
   return c;
+}
+
+// Rows [first, last] of a bitmap as a bitmap of their own; null when memory runs out.
+std::unique_ptr<CBitmapObject> CopyRows(const CBitmapObject& bitmap, int first, int last) {
+  auto copy = std::make_unique<CBitmapObject>();
+  copy->width = bitmap.width;
+  copy->height = last - first + 1;
+  copy->bitsPerPixel = bitmap.bitsPerPixel;
+  copy->stride = bitmap.stride;
+  copy->colours = bitmap.colours;
+  size_t bytes = static_cast<size_t>(copy->height) * static_cast<size_t>(bitmap.stride);
+  copy->owned.reset(new (std::nothrow) uint8_t[bytes]);
+  if (!copy->owned) return nullptr;
+  std::memcpy(copy->owned.get(), bitmap.pixels + static_cast<size_t>(first) * bitmap.stride, bytes);
+  copy->pixels = copy->owned.get();
+  return copy;
 }
 
 bool UsesSource(uint8_t rop3) { return ((rop3 >> 2) & 0x33) != (rop3 & 0x33); }
@@ -73,28 +91,35 @@ bool Transfer(HDC destinationHandle, int x, int y, int width, int height, HDC so
   int sox = needsSource ? source->state.viewportOrg.x : 0, soy = needsSource ? source->state.viewportOrg.y : 0;
   int i0 = std::max(0, -dx0), i1 = std::min(width, target.width - dx0);
   int j0 = std::max(0, -dy0), j1 = std::min(height, target.height - dy0);
-  // A copy of the rows read first, so that a transfer within one bitmap reads the old pixels.
-  std::vector<COLORREF> row(static_cast<size_t>(std::max(0, i1 - i0)));
+  // Each destination pixel takes the source pixel under its centre (mirrored for a negative size).
+  auto sourceRow = [&](int j) { return sy + soy + static_cast<int64_t>(std::floor((j + 0.5) * sh / height)); };
+  const CBitmapObject* from = needsSource ? source->state.bitmap : nullptr;
+  // A transfer within one bitmap reads a copy of the source rows, so that it never reads a
+  // pixel it has already written.
+  std::unique_ptr<CBitmapObject> snapshot;
+  int64_t snapshotRow = 0;
+  if (from && from->pixels == target.pixels && j0 < j1) {
+    int64_t a = sourceRow(j0), b = sourceRow(j1 - 1);
+    int64_t first = std::max<int64_t>(0, std::min(a, b)), last = std::min<int64_t>(from->height - 1, std::max(a, b));
+    if (first <= last) {
+      snapshot = CopyRows(*from, static_cast<int>(first), static_cast<int>(last));
+      if (!snapshot) return false;
+      snapshotRow = first;
+    }
+  }
+  const CBitmapObject* read = snapshot ? snapshot.get() : from;
   for (int j = j0; j < j1; ++j) {
     int py = dy0 + j;
-    // Each destination pixel takes the source pixel under its centre (mirrored for a negative size).
-    int64_t fy = sy + soy + static_cast<int64_t>(std::floor((j + 0.5) * sh / height));
+    int64_t fy = sourceRow(j);
     for (int i = i0; i < i1; ++i) {
       COLORREF s = 0;
-      if (needsSource) {
+      if (from) {
         int64_t fx = sx + sox + static_cast<int64_t>(std::floor((i + 0.5) * sw / width));
-        const CBitmapObject& from = *source->state.bitmap;
-        if (fx < 0 || fy < 0 || fx >= from.width || fy >= from.height) {
-          row[static_cast<size_t>(i - i0)] = CLR_INVALID;
-          continue;
-        }
-        s = SourceColour(*destination, *source, static_cast<int>(fx), static_cast<int>(fy));
+        if (fx < 0 || fy < 0 || fx >= from->width || fy >= from->height) continue;
+        s = SourceColour(*destination, *read, source->state.bkColor, static_cast<int>(fx),
+                         static_cast<int>(fy - snapshotRow));
       }
-      row[static_cast<size_t>(i - i0)] = Combine(rop3, pattern, s, target.GetPixel(dx0 + i, py));
-    }
-    for (int i = i0; i < i1; ++i) {
-      COLORREF c = row[static_cast<size_t>(i - i0)];
-      if (c != CLR_INVALID) surface.FillSpan(py, dx0 + i, dx0 + i + 1, c);
+      surface.FillSpan(py, dx0 + i, dx0 + i + 1, Combine(rop3, pattern, s, target.GetPixel(dx0 + i, py)));
     }
   }
   return true;

@@ -267,6 +267,33 @@ TEST_F(GdiDrawTest, BlitsCopyAndCombinePixels) {
   EXPECT_EQ(GetPixel(wide.dc(), 4, 0), kBlack);
 }
 
+TEST_F(GdiDrawTest, ScrollingWithinOneBitmapMovesTheOldPixels) {
+  // Each move overlaps its own source and must read the pixels as they were; what it uncovers
+  // keeps its old pixels.
+  struct {
+    int dx, dy;
+    const char* picture;
+    RECT uncovered;
+  } cases[] = {
+      {0, 2, "......\n.#....\n......\n.#....\n.##...\n.###..\n", {0, 0, 6, 2}},
+      {0, -2, ".##...\n.###..\n......\n......\n......\n......\n", {0, 4, 6, 6}},
+      {2, 0, "......\n.#.#..\n.#.##.\n.#.###\n......\n......\n", {0, 0, 2, 6}},
+      {-1, 1, "......\n......\n#.....\n##....\n###...\n......\n", {0, 0, 6, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+    CTestDC t(6, 6);
+    for (int y = 1; y <= 3; ++y)
+      for (int x = 1; x <= y; ++x) SetPixel(t.dc(), x, y, kBlack);
+    RECT area{0, 0, 6, 6};
+    RECT uncovered;
+    EXPECT_TRUE(ScrollDC(t.dc(), c.dx, c.dy, &area, &area, nullptr, &uncovered));
+    EXPECT_EQ(t.Picture(), c.picture);
+    EXPECT_EQ(std::vector<LONG>({uncovered.left, uncovered.top, uncovered.right, uncovered.bottom}),
+              std::vector<LONG>({c.uncovered.left, c.uncovered.top, c.uncovered.right, c.uncovered.bottom}));
+  }
+}
+
 TEST_F(GdiDrawTest, SavedStatesComeBackAndKeepTheirObjects) {
   CTestDC t(2, 2);
   SetTextColor(t.dc(), kRed);
