@@ -420,13 +420,32 @@ TEST_F(GdiTextTest, OpaqueTextFillsItsCellAndAlignmentMovesIt) {
 }
 
 TEST_F(GdiTextTest, HugeTextIsClippedNotAllocated) {
-  CTestDC t(50, 50);
+  // A 16000-pixel "W" seen through a 50 x 50 window: inside one of its strokes the window is
+  // all ink; 100 pixels further left the stroke's edge crosses the window.
   HFONT font = Font("Liberation Serif", -16000);
-  SelectObject(t.dc(), font);
-  SetBkMode(t.dc(), TRANSPARENT);
-  SetTextAlign(t.dc(), TA_BASELINE);
-  TextOutW(t.dc(), -3000, 8000, u"W", 1);
-  SelectObject(t.dc(), GetStockObject(SYSTEM_FONT));
+  struct {
+    int x;
+    bool edgeInView;
+  } cases[] = {{-3000, false}, {-3100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    CTestDC t(50, 50);
+    SelectObject(t.dc(), font);
+    SetBkMode(t.dc(), TRANSPARENT);
+    SetTextAlign(t.dc(), TA_BASELINE);
+    EXPECT_TRUE(TextOutW(t.dc(), c.x, 8000, u"W", 1));
+    RECT ink = Ink(t.dc(), 50, 50);
+    EXPECT_EQ(ink.left, 0);
+    EXPECT_EQ(ink.top, 0);
+    EXPECT_EQ(ink.bottom, 50);
+    if (c.edgeInView) {
+      EXPECT_GT(ink.right, 0);
+      EXPECT_LT(ink.right, 50);
+    } else {
+      EXPECT_EQ(ink.right, 50);
+    }
+    SelectObject(t.dc(), GetStockObject(SYSTEM_FONT));
+  }
   DeleteObject(font);
 }
 
