@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/internal/WriteAll.h"
+
 namespace Platform {
 namespace {
 
@@ -64,14 +66,7 @@ int CopyData(int from, int to) {
       if (errno == EINTR) continue;
       return errno;
     }
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::write(to, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      done += w;
-    }
+    if (int err = WriteAll(to, buffer, static_cast<size_t>(n))) return err;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/RegistryText.h"
 #include "platform/internal/AsciiCase.h"
 #include "platform/internal/RegistryStore.h"
+#include "platform/internal/WriteAll.h"
 
 namespace Platform::Reg {
 
@@ -203,17 +204,6 @@ void Unlock(SStore& store) {
   store.lockFd = -1;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Writes the tree to a temporary file beside the store and renames it over the store.
 LONG WriteStore(SStore& store) {
   RegText::CWriter writer;
@@ -224,7 +214,7 @@ LONG WriteStore(SStore& store) {
   name.push_back(0);
   int fd = ::mkstemp(name.data());
   if (fd < 0) return ERROR_WRITE_FAULT;
-  bool written = WriteAll(fd, text);
+  bool written = WriteAll(fd, text.data(), text.size()) == 0;
   if (::close(fd) != 0) written = false;
   if (!written || ::rename(name.data(), store.path.c_str()) != 0) {
     ::unlink(name.data());
