@@ -70,10 +70,13 @@ WNDPROC ProcedureOf(HWND window) {
   return record ? record->procedure : nullptr;
 }
 
+// A 0-0 range takes every message.
+bool InRange(UINT message, UINT first, UINT last) {
+  return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
 bool Matches(const MSG& message, HWND window, UINT first, UINT last) {
-  if (window && message.hwnd != window) return false;
-  if (first == 0 && last == 0) return true;
-  return message.message >= first && message.message <= last;
+  return (!window || message.hwnd == window) && InRange(message.message, first, last);
 }
 
 /// The first matching message of the calling thread's queue; the lock is held.
@@ -86,7 +89,7 @@ bool TakeMessage(SState& state, MSG* out, HWND window, UINT first, UINT last, bo
       return true;
     }
   }
-  if (queue.quitRequested && (first == 0 && last == 0 ? true : WM_QUIT >= first && WM_QUIT <= last)) {
+  if (queue.quitRequested && InRange(WM_QUIT, first, last)) {
     *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, Platform::GetTickCount(), {0, 0}};
     if (remove) queue.quitRequested = false;
     return true;
