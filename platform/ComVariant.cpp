@@ -378,7 +378,12 @@ HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy) {
       }
     } else if (source->vt == VT_BSTR) {
       BSTR text = *static_cast<BSTR*>(from);
-      *static_cast<BSTR*>(to) = text ? SysAllocStringLen(text, SysStringLen(text)) : nullptr;
+      BSTR& copied = *static_cast<BSTR*>(to);
+      copied = text ? SysAllocStringLen(text, SysStringLen(text)) : nullptr;
+      if (text && !copied) {
+        SafeArrayDestroy(array);
+        return E_OUTOFMEMORY;
+      }
     } else {
       std::memcpy(to, from, source->cbElements);
       if ((source->vt == VT_UNKNOWN || source->vt == VT_DISPATCH) && *static_cast<IUnknown**>(to)) {
