@@ -36,4 +36,27 @@ TEST(TimeTest, TextsThatDoNotFitFail) {
   EXPECT_FALSE(Platform::FormatLocalTime(-5, false, enough, sizeof enough));
 }
 
+TEST(TimeTest, TheCLocaleWritesTheEpochInItsOwnForms) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  setenv("LC_ALL", "C", 1);
+  struct {
+    bool date, full;
+    const char* text;
+  } cases[] = {
+      {true, false, "01/01/70"},
+      {true, true, "Thursday, January 1, 1970"},
+      {false, true, "00:00:00"},
+      {false, false, "00:00"},  // the locale's time format with its seconds field taken out
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    char text[64];
+    bool written = c.date ? Platform::FormatLocalDate(0, c.full, text, sizeof text)
+                          : Platform::FormatLocalTime(0, c.full, text, sizeof text);
+    ASSERT_TRUE(written);
+    EXPECT_STREQ(text, c.text);
+  }
+}
+
 }  // namespace
