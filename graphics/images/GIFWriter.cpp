@@ -150,7 +150,7 @@ RStatus EncodeGIF(CAddressableBitmap& bitmap, std::vector<uint8_t>& out, bool tr
   const int32_t width = image.GetWidth(), height = image.GetHeight();
   if (width > 0xFFFF || height > 0xFFFF) return E_TooMuchData;
   const CColorList& table = image.GetTable();
-  const int bits = GetColorBits(table) > 1 ? GetColorBits(table) : 1;
+  const int bits = std::max(GetColorBits(table), 1);
 
   CByteWriter file;
   file.Text("GIF89a");
