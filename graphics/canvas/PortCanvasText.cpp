@@ -14,6 +14,20 @@
 
 namespace Ulvo {
 
+namespace {
+
+// Calls `call` with the run's codes as the device context takes them: bytes for an encoding
+// of byte codes, UTF-16 units for one of wide codes.
+template <class Call>
+auto WithCodes(const CEncodedString& run, Call&& call) {
+  if (run.GetEncoding()->HasWideCodes()) return call(run.GetText().GetText(), run.GetText().GetLength());
+  CString bytes;
+  run.GetBytes(bytes);
+  return call(bytes.GetText(), bytes.GetLength());
+}
+
+}  // namespace
+
 bool CPortCanvas::PrepareText(const CEncodedString& text, const CFontSpec& font, CEncodedString& converted) {
   if (!font.font || !font.font->GetEncoding()) return false;
   converted = text;
@@ -29,27 +43,13 @@ void CPortCanvas::DrawText(CPoint start, const CEncodedString& text, const CFont
   if (!PrepareText(text, font, run)) return;
   CPoint p = LogicalToDevice(start);
   SetTextColor(m_dc->GetHandle(), colour.GetColorRef());
-  const CWString& codes = run.GetText();
-  if (!run.GetEncoding()->HasWideCodes()) {
-    CString bytes;
-    run.GetBytes(bytes);
-    m_dc->TextOut(p, bytes.GetText(), bytes.GetLength());
-  } else {
-    m_dc->TextOut(p, codes.GetText(), codes.GetLength());
-  }
+  WithCodes(run, [&](const auto* codes, int length) { m_dc->TextOut(p, codes, length); });
 }
 
 int32_t CPortCanvas::GetTextWidth(const CEncodedString& text, const CFontSpec& font) {
   CEncodedString run(u"", nullptr);
   if (!PrepareText(text, font, run)) return 0;
-  CPoint extent;
-  if (!run.GetEncoding()->HasWideCodes()) {
-    CString bytes;
-    run.GetBytes(bytes);
-    extent = m_dc->GetTextExtent(bytes.GetText(), bytes.GetLength());
-  } else {
-    extent = m_dc->GetTextExtent(run.GetText().GetText(), run.GetText().GetLength());
-  }
+  const CPoint extent = WithCodes(run, [&](const auto* codes, int length) { return m_dc->GetTextExtent(codes, length); });
   return DeviceToLogicalLength(extent.x);
 }
 
