@@ -45,6 +45,11 @@ std::string Int(int64_t v) {
   return std::to_string(v);
 }
 
+// "x y" of a point.
+std::string Coordinates(CPoint p) {
+  return Int(p.x) + " " + Int(p.y);
+}
+
 // printf's "%g" (six significant digits), independent of the locale.
 std::string Num(double v) {
   char buffer[32];
@@ -196,8 +201,8 @@ std::string CEPSCanvas::CustomColorName(const CSolidColor& colour) const {
 
 void CEPSCanvas::WritePath(const CPoint* points, int count, bool fill) {
   if (points == nullptr || count < 1) return;
-  m_body += "newpath " + Int(points[0].x) + " " + Int(points[0].y) + " rndmvto\n";
-  for (int i = 1; i < count; ++i) m_body += Int(points[i].x) + " " + Int(points[i].y) + " rndlnto\n";
+  m_body += "newpath " + Coordinates(points[0]) + " rndmvto\n";
+  for (int i = 1; i < count; ++i) m_body += Coordinates(points[i]) + " rndlnto\n";
   m_body += fill ? "closepath fill\n" : "closepath stroke\n";
 }
 
@@ -248,8 +253,7 @@ void CEPSCanvas::FrameQuarterArc(const CRect& bounds, int quadrant, int32_t thic
   }
   SetLineWidth(t);
   SetColor(colour);
-  m_body += Int(p[0].x) + " " + Int(p[0].y) + " rndmvto " + Int(p[1].x) + " " + Int(p[1].y) + " " + Int(p[2].x) + " " +
-            Int(p[2].y) + " " + Int(r) + " arct stroke\n";
+  m_body += Coordinates(p[0]) + " rndmvto " + Coordinates(p[1]) + " " + Coordinates(p[2]) + " " + Int(r) + " arct stroke\n";
 }
 
 void CEPSCanvas::FrameRoundRect(const CRect& rect, const CColor& colour, int32_t cornerRadius, int32_t thickness) {
@@ -305,7 +309,7 @@ void CEPSCanvas::WriteTextRun(CPoint start, const CEncodedString& text, const CF
   CEncodedString codes = text;
   if (spec.font != nullptr && spec.font->GetEncoding() != nullptr) codes.ConvertTo(spec.font->GetEncoding());
   if (m_syntheticBold) EmitProcedure(kBoldShowProcedures);
-  m_body += Int(start.x) + " " + Int(start.y) + " rndmvto\n";
+  m_body += Coordinates(start) + " rndmvto\n";
   const int style = FaceStyle(spec);
   enum class ESegment { kNone, kString, kGlyphs } segment = ESegment::kNone;
   auto close = [&]() {
