@@ -112,23 +112,27 @@ bool CWordEncoding::ParseMapLine(char* line, CEncodingErrorContext& context) {
   return true;
 }
 
-CFontEncoding* ReadEncodingBody(const char* name, bool isByte, CStream& stream, CEncodingErrorContext& context) {
-  if (isByte) {
-    auto* encoding = new CByteEncoding(name);
-    if (!encoding->ReadMapLines(stream, context)) {
-      GetEncodingList().Remove(encoding);
-      return nullptr;
-    }
-    encoding->CountCharacters();
-    return encoding;
-  }
-  auto* encoding = new CWordEncoding(name);
+namespace {
+
+// Reads the mapping lines into a new registered encoding and finishes it; a faulty file takes
+// the encoding out again.
+template <class TEncoding, class Finish>
+CFontEncoding* ReadMappings(TEncoding* encoding, CStream& stream, CEncodingErrorContext& context, Finish finish) {
   if (!encoding->ReadMapLines(stream, context)) {
     GetEncodingList().Remove(encoding);
     return nullptr;
   }
-  encoding->FinishPairs();
+  finish(*encoding);
   return encoding;
+}
+
+}  // namespace
+
+CFontEncoding* ReadEncodingBody(const char* name, bool isByte, CStream& stream, CEncodingErrorContext& context) {
+  if (isByte) {
+    return ReadMappings(new CByteEncoding(name), stream, context, [](CByteEncoding& e) { e.CountCharacters(); });
+  }
+  return ReadMappings(new CWordEncoding(name), stream, context, [](CWordEncoding& e) { e.FinishPairs(); });
 }
 
 RStatus LoadEncodingFile(const char* name, const CFSPath& path, CFontInfoErrorContext& infoContext) {
