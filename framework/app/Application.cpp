@@ -6,6 +6,7 @@
 #include "framework/app/ErrorHandler.h"
 #include "framework/config/VarList.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/internal/LocationPath.h"
 #include "framework/text/Format.h"
 #include "platform/Kernel.h"
 
@@ -32,9 +33,7 @@ bool CApplication::FindConfigFile(CFSPath& path) {
 bool CApplication::GetConfigPath(const char* key, CFSPath& path) {
   CString value;
   if (!GetGlobalVariables().GetString(key, value) || value.IsEmpty()) return false;
-  if (value[0] == '[') return GetLocalFileSystem().ResolveFolderReference(value.GetText(), path).Succeeded();
-  path = CFSPath(value.GetText());
-  return true;
+  return PathFromLocation(value.GetText(), path);
 }
 
 bool CApplication::GetHelpDir(CFSPath& path) { return GetConfigPath("HelpDir", path); }
