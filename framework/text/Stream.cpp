@@ -4,9 +4,10 @@
 
 #include "framework/text/Stream.h"
 
+#include "framework/text/StringUtils.h"
+
 #include <zlib.h>
 
-#include <cstring>
 #include <vector>
 
 namespace Ulvo {
@@ -34,6 +35,12 @@ std::vector<uint8_t>& ScratchBuffer(uint32_t size) {
 }
 
 constexpr uint32_t kCopyChunk = 1000;
+
+// A running checksum with a block added: CRC-32 or a plain byte sum.
+uint32_t AddBlock(uint32_t checksum, bool crc, const uint8_t* bytes, uint32_t count) {
+  if (crc) return static_cast<uint32_t>(crc32(checksum, bytes, count));
+  return checksum + SumBytes(bytes, count);
+}
 
 }  // namespace
 
@@ -94,13 +101,7 @@ uint32_t CStream::EndChecksum() {
   return m_checksum;
 }
 
-void CStream::AddToChecksum(uint8_t byte) {
-  if (m_flags & kChecksumCrc32) {
-    m_checksum = static_cast<uint32_t>(crc32(m_checksum, &byte, 1));
-  } else {
-    m_checksum += byte;
-  }
-}
+void CStream::AddToChecksum(uint8_t byte) { m_checksum = AddBlock(m_checksum, HasFlag(kChecksumCrc32), &byte, 1); }
 
 // Checksums cover the plain bytes, before scrambling and after unscrambling, in every form.
 bool CStream::WriteByte(uint8_t byte) {
@@ -116,13 +117,7 @@ bool CStream::WriteBytes(uint32_t count, const void* buffer, uint32_t& written) 
   if (!CanWrite()) return SetError(E_NoAccess);
   if (count == 0) return true;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
-  if (m_flags & kChecksum) {
-    if (m_flags & kChecksumCrc32) {
-      m_checksum = static_cast<uint32_t>(crc32(m_checksum, bytes, count));
-    } else {
-      for (uint32_t i = 0; i < count; ++i) m_checksum += bytes[i];
-    }
-  }
+  if (m_flags & kChecksum) m_checksum = AddBlock(m_checksum, HasFlag(kChecksumCrc32), bytes, count);
   if (m_flags & kScrambled) {
     std::vector<uint8_t>& scratch = ScratchBuffer(count);
     for (uint32_t i = 0; i < count; ++i) scratch[i] = Scramble(bytes[i]);
@@ -160,13 +155,7 @@ bool CStream::ReadBytes(uint32_t count, void* buffer, uint32_t& read) {
   } else {
     Read(count, out, read);
   }
-  if (m_flags & kChecksum) {
-    if (m_flags & kChecksumCrc32) {
-      m_checksum = static_cast<uint32_t>(crc32(m_checksum, out, read));
-    } else {
-      for (uint32_t i = 0; i < read; ++i) m_checksum += out[i];
-    }
-  }
+  if (m_flags & kChecksum) m_checksum = AddBlock(m_checksum, HasFlag(kChecksumCrc32), out, read);
   return !IsFailed();
 }
 
