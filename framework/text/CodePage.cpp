@@ -78,14 +78,11 @@ namespace {
 // Reads one code point from UTF-16; a lone surrogate reads as U+FFFD.
 uint32_t NextUtf16(const char16_t*& p, const char16_t* end) {
   uint32_t c = *p++;
-  if (c >= 0xD800 && c <= 0xDBFF) {
-    if (p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
-      uint32_t low = *p++;
-      return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-    }
+  if (IsHighSurrogate(c)) {
+    if (p < end && IsLowSurrogate(*p)) return CombineSurrogates(c, *p++);
     return kReplacementChar;
   }
-  if (c >= 0xDC00 && c <= 0xDFFF) return kReplacementChar;
+  if (IsLowSurrogate(c)) return kReplacementChar;
   return c;
 }
 

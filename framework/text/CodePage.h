@@ -17,6 +17,13 @@ namespace Ulvo {
 inline constexpr uint32_t kCodePageUtf8 = 65001;
 inline constexpr char16_t kReplacementChar = 0xFFFD;
 
+inline constexpr bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline constexpr bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+/// The code point of a high and a low surrogate.
+inline constexpr uint32_t CombineSurrogates(uint32_t high, uint32_t low) {
+  return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
 /// Decodes one UTF-8 sequence at `p` (before `end`): the code point, and in `length` the bytes it
 /// took. An invalid sequence gives U+FFFD with the length of its maximal valid prefix (at least
 /// 1); a valid prefix cut by `end` gives -1 and the bytes left.

@@ -66,9 +66,9 @@ class TOutput {
       const char16_t* end = s + n;
       while (s < end && !m_full) {
         uint32_t c = *s++;
-        if (c >= 0xD800 && c <= 0xDBFF && s < end && *s >= 0xDC00 && *s <= 0xDFFF) {
-          c = 0x10000 + ((c - 0xD800) << 10) + (*s++ - 0xDC00u);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        if (IsHighSurrogate(c) && s < end && IsLowSurrogate(*s)) {
+          c = CombineSurrogates(c, *s++);
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
           c = kReplacementChar;
         }
         PutCodePoint(c);
@@ -93,7 +93,7 @@ class TOutput {
           if (lead >= 0xC0 && back < need) m_len = i - 1;
         }
       } else {
-        if (m_len > 0 && m_out[m_len - 1] >= 0xD800 && m_out[m_len - 1] <= 0xDBFF) --m_len;
+        if (m_len > 0 && IsHighSurrogate(m_out[m_len - 1])) --m_len;
       }
     }
     m_out[m_len] = 0;
@@ -157,7 +157,7 @@ size_t WideSpan(const char16_t* s, int limit) {
   if (limit < 0) return WcsLen(s);
   size_t n = 0;
   while (n < static_cast<size_t>(limit) && s[n]) ++n;
-  if (n > 0 && s[n] && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
+  if (n > 0 && s[n] && IsHighSurrogate(s[n - 1])) --n;
   return n;
 }
 

@@ -20,9 +20,6 @@ constexpr size_t kPrintfBufferSize = 2000;
 // A formatted text longer than this is cut: a guard against runaway formats, not a design limit.
 constexpr size_t kPrintfMaxSize = 16u << 20;
 
-bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Bytes of the UTF-8 sequence a lead byte opens; 0 for a byte that opens none.
 int SequenceLength(uint8_t lead) {
   if (lead < 0x80) return 1;
@@ -132,7 +129,7 @@ bool CStream::WriteCodeUnit(char16_t unit) {
   if (m_pendingHigh) {
     uint32_t high = m_pendingHigh;
     m_pendingHigh = 0;
-    if (IsLowSurrogate(unit)) return EmitUtf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00u));
+    if (IsLowSurrogate(unit)) return EmitUtf8(CombineSurrogates(high, unit));
     if (!EmitUtf8(kReplacementChar)) return false;
   }
   if (IsHighSurrogate(unit)) {
@@ -274,7 +271,7 @@ char CStream::ReadNarrowFromUtf16(int& status) {
     int more = 0;
     char16_t next = ReadCodeUnit(more);
     if (more == 0 && IsLowSurrogate(next)) {
-      cp = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00u);
+      cp = CombineSurrogates(unit, next);
     } else if (more == 0) {
       m_unitAhead = next;
     }
