@@ -29,6 +29,34 @@ int SequenceLength(uint8_t lead) {
   return 0;
 }
 
+// The string readers of both widths over the character reader `read`. The delimiter is tested
+// before the end, so a delimiter of 0 ends successfully at the end of the input. Zero characters
+// cannot be held in a string and are skipped.
+template <class Str, class Ch, class Reader>
+bool ReadIntoString(Str& text, Ch delimiter, int maximum, int& count, Reader read) {
+  text.Clear();
+  count = 0;
+  for (;;) {
+    if (maximum > 0 && count >= maximum) return true;
+    int status = 0;
+    Ch c = read(status);
+    if (c == delimiter) return true;
+    if (status < 0) return false;
+    Internal::AppendCharGrowing(text, c);
+    ++count;
+  }
+}
+
+// `n` characters, or all up to the terminator when `n` is negative, each through `write`.
+template <class Ch, class Writer>
+bool WriteEach(const Ch* text, int n, Writer write) {
+  if (!text) return true;
+  for (int i = 0; n < 0 ? text[i] != 0 : i < n; ++i) {
+    if (!write(text[i])) return false;
+  }
+  return true;
+}
+
 // Formats into a 2,000-unit work buffer first and, when the text may have been cut there, again
 // into larger heap buffers, so that long output is written whole.
 template <class Ch, class Writer>
@@ -335,34 +363,12 @@ bool CStream::ReadWCharsUntil(char16_t* buffer, char16_t delimiter, int maximum,
   return ReadCharsUntil(buffer, delimiter, maximum, count);
 }
 
-// The string forms test the delimiter before the end, so a delimiter of 0 ends successfully at
-// the end of the input. Zero characters cannot be held in a string and are skipped.
 bool CStream::ReadStringUntil(CString& text, char delimiter, int maximum, int& count) {
-  text.Clear();
-  count = 0;
-  for (;;) {
-    if (maximum > 0 && count >= maximum) return true;
-    int status = 0;
-    char c = ReadChar(status);
-    if (c == delimiter) return true;
-    if (status < 0) return false;
-    Internal::AppendCharGrowing(text, c);
-    ++count;
-  }
+  return ReadIntoString(text, delimiter, maximum, count, [this](int& status) { return ReadChar(status); });
 }
 
 bool CStream::ReadWStringUntil(CWString& text, char16_t delimiter, int maximum, int& count) {
-  text.Clear();
-  count = 0;
-  for (;;) {
-    if (maximum > 0 && count >= maximum) return true;
-    int status = 0;
-    char16_t c = ReadWChar(status);
-    if (c == delimiter) return true;
-    if (status < 0) return false;
-    Internal::AppendCharGrowing(text, c);
-    ++count;
-  }
+  return ReadIntoString(text, delimiter, maximum, count, [this](int& status) { return ReadWChar(status); });
 }
 
 // ---- Writing characters ------------------------------------------------------------------------
@@ -452,19 +458,11 @@ bool CStream::WriteChar(char c) {
 }
 
 bool CStream::WriteString(const char* text, int n) {
-  if (!text) return true;
-  for (int i = 0; n < 0 ? text[i] != 0 : i < n; ++i) {
-    if (!WriteChar(text[i])) return false;
-  }
-  return true;
+  return WriteEach(text, n, [this](char c) { return WriteChar(c); });
 }
 
 bool CStream::WriteWString(const char16_t* text, int n) {
-  if (!text) return true;
-  for (int i = 0; n < 0 ? text[i] != 0 : i < n; ++i) {
-    if (!WriteWChar(text[i])) return false;
-  }
-  return true;
+  return WriteEach(text, n, [this](char16_t c) { return WriteWChar(c); });
 }
 
 bool CStream::Printf(const char* format, ...) {
