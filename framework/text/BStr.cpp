@@ -31,6 +31,23 @@ bool Coerce(const VARIANT& v, VARTYPE type, Take take) {
   return true;
 }
 
+// The value `get` takes from the variant when it has `type`, else from a copy changed to it;
+// a zero value when the platform refuses.
+template <class T, class Get>
+T CoerceValue(const VARIANT& v, VARTYPE type, Get get) {
+  if (v.vt == type) return get(v);
+  T out{};
+  Coerce(v, type, [&](const VARIANT& c) { out = get(c); });
+  return out;
+}
+
+// The interface with one reference added for the caller.
+template <class I>
+I* WithReference(I* object) {
+  if (object) object->AddRef();
+  return object;
+}
+
 VARTYPE ItemType(const VARIANT& v, int32_t index) {
   const VARIANT* item = Resolve(GetVariantElement(v, index));
   return item ? item->vt : static_cast<VARTYPE>(0xFFFF);
@@ -176,85 +193,43 @@ bool VariantEquals(const VARIANT& a, const VARIANT& b) {
 }
 
 uint8_t VariantToByte(const VARIANT& v) {
-  if (v.vt == VT_UI1) return v.bVal;
-  uint8_t out = 0;
-  Coerce(v, VT_UI1, [&](const VARIANT& c) { out = c.bVal; });
-  return out;
+  return CoerceValue<uint8_t>(v, VT_UI1, [](const VARIANT& c) { return c.bVal; });
 }
 
 int16_t VariantToShort(const VARIANT& v) {
-  if (v.vt == VT_I2) return v.iVal;
-  int16_t out = 0;
-  Coerce(v, VT_I2, [&](const VARIANT& c) { out = c.iVal; });
-  return out;
+  return CoerceValue<int16_t>(v, VT_I2, [](const VARIANT& c) { return c.iVal; });
 }
 
 int32_t VariantToLong(const VARIANT& v) {
-  if (v.vt == VT_I4) return v.lVal;
-  int32_t out = 0;
-  Coerce(v, VT_I4, [&](const VARIANT& c) { out = c.lVal; });
-  return out;
+  return CoerceValue<int32_t>(v, VT_I4, [](const VARIANT& c) { return c.lVal; });
 }
 
 float VariantToFloat(const VARIANT& v) {
-  if (v.vt == VT_R4) return v.fltVal;
-  float out = 0;
-  Coerce(v, VT_R4, [&](const VARIANT& c) { out = c.fltVal; });
-  return out;
+  return CoerceValue<float>(v, VT_R4, [](const VARIANT& c) { return c.fltVal; });
 }
 
 double VariantToDouble(const VARIANT& v) {
-  if (v.vt == VT_R8) return v.dblVal;
-  double out = 0;
-  Coerce(v, VT_R8, [&](const VARIANT& c) { out = c.dblVal; });
-  return out;
+  return CoerceValue<double>(v, VT_R8, [](const VARIANT& c) { return c.dblVal; });
 }
 
 int64_t VariantToCurrency(const VARIANT& v) {
-  if (v.vt == VT_CY) return v.cyVal.int64;
-  int64_t out = 0;
-  Coerce(v, VT_CY, [&](const VARIANT& c) { out = c.cyVal.int64; });
-  return out;
+  return CoerceValue<int64_t>(v, VT_CY, [](const VARIANT& c) { return c.cyVal.int64; });
 }
 
 bool VariantToBool(const VARIANT& v) {
-  if (v.vt == VT_BOOL) return v.boolVal != 0;
-  bool out = false;
-  Coerce(v, VT_BOOL, [&](const VARIANT& c) { out = c.boolVal != 0; });
-  return out;
+  return CoerceValue<bool>(v, VT_BOOL, [](const VARIANT& c) { return c.boolVal != 0; });
 }
 
 BSTR VariantToBSTR(const VARIANT& v) {
-  if (v.vt == VT_BSTR) return CopyOf(v.bstrVal);
-  BSTR out = nullptr;
-  Coerce(v, VT_BSTR, [&](const VARIANT& c) { out = CopyOf(c.bstrVal); });
-  return out;
+  return CoerceValue<BSTR>(v, VT_BSTR, [](const VARIANT& c) { return CopyOf(c.bstrVal); });
 }
 
 IDispatch* VariantToDispatch(const VARIANT& v) {
-  if (v.vt == VT_DISPATCH) {
-    if (v.pdispVal) v.pdispVal->AddRef();
-    return v.pdispVal;
-  }
-  IDispatch* out = nullptr;
-  Coerce(v, VT_DISPATCH, [&](const VARIANT& c) {
-    out = c.pdispVal;
-    if (out) out->AddRef();
-  });
-  return out;
+  return CoerceValue<IDispatch*>(v, VT_DISPATCH, [](const VARIANT& c) { return WithReference(c.pdispVal); });
 }
 
 IUnknown* VariantToUnknown(const VARIANT& v) {
-  if (v.vt == VT_UNKNOWN) {
-    if (v.punkVal) v.punkVal->AddRef();
-    return v.punkVal;
-  }
-  IUnknown* out = nullptr;
-  Coerce(v, VT_UNKNOWN, [&](const VARIANT& c) {
-    out = c.punkVal;
-    if (out) out->AddRef();
-  });
-  return out;
+  return CoerceValue<IUnknown*>(v, VT_UNKNOWN, [](const VARIANT& c) { return WithReference(c.punkVal); });
 }
 
 BSTR CLSIDToBSTR(REFCLSID clsid) {
