@@ -11,6 +11,28 @@
 #include "framework/text/BStr.h"
 
 namespace Ulvo {
+namespace {
+
+// A class factory over the registration's creator, holding one reference for the caller; null
+// when it cannot be made.
+CCOMObjectNoLock<CCOMClassFactory>* NewClassFactory(const SCOMClassRegistration& registration) {
+  auto* factory = new (std::nothrow) CCOMObjectNoLock<CCOMClassFactory>();
+  if (!factory) return nullptr;
+  factory->SetCreator(registration.creator);
+  factory->AddRef();
+  return factory;
+}
+
+// Runs every class's registration (or unregistration) script; the first failure.
+HRESULT ApplyRegistryScripts(const std::vector<SCOMClassRegistration>& classes, bool registering) {
+  for (const SCOMClassRegistration& registration : classes) {
+    HRESULT hr = ApplyRegistryScript(registration, registering);
+    if (FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
+}  // namespace
 
 CCOMSupport::CCOMSupport(uint32_t flags) : m_flags(flags) {
   if (m_flags & kServer) m_flags |= kUsesCOM;
@@ -35,31 +57,15 @@ void CCOMSupport::AddClass(const CLSID& clsid, const char* name, FCOMCreator cre
   m_classes.push_back(std::move(registration));
 }
 
-HRESULT CCOMSupport::RegisterServer() {
-  if (!IsServer()) return S_OK;
-  for (const SCOMClassRegistration& registration : m_classes) {
-    HRESULT hr = ApplyRegistryScript(registration, true);
-    if (FAILED(hr)) return hr;
-  }
-  return S_OK;
-}
+HRESULT CCOMSupport::RegisterServer() { return IsServer() ? ApplyRegistryScripts(m_classes, true) : S_OK; }
 
-HRESULT CCOMSupport::UnregisterServer() {
-  if (!IsServer()) return S_OK;
-  for (const SCOMClassRegistration& registration : m_classes) {
-    HRESULT hr = ApplyRegistryScript(registration, false);
-    if (FAILED(hr)) return hr;
-  }
-  return S_OK;
-}
+HRESULT CCOMSupport::UnregisterServer() { return IsServer() ? ApplyRegistryScripts(m_classes, false) : S_OK; }
 
 HRESULT CCOMSupport::RegisterClassObjects() {
   if (!IsServer()) return S_OK;
   for (SCOMClassRegistration& registration : m_classes) {
-    auto* factory = new (std::nothrow) CCOMObjectNoLock<CCOMClassFactory>();
+    auto* factory = NewClassFactory(registration);
     if (!factory) return E_OUTOFMEMORY;
-    factory->SetCreator(registration.creator);
-    factory->AddRef();
     HRESULT hr = CoRegisterClassObject(*registration.clsid, factory, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER |
                                                                          CLSCTX_REMOTE_SERVER,
                                        REGCLS_MULTIPLEUSE, &registration.cookie);
@@ -80,11 +86,8 @@ HRESULT CCOMSupport::GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   for (SCOMClassRegistration& registration : m_classes) {
     if (!(*registration.clsid == clsid)) continue;
     if (!registration.factory) {
-      auto* factory = new (std::nothrow) CCOMObjectNoLock<CCOMClassFactory>();
-      if (!factory) return E_OUTOFMEMORY;
-      factory->SetCreator(registration.creator);
-      factory->AddRef();
-      registration.factory = factory;
+      registration.factory = NewClassFactory(registration);
+      if (!registration.factory) return E_OUTOFMEMORY;
     }
     return registration.factory->QueryInterface(iid, object);
   }
