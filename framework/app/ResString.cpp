@@ -27,6 +27,12 @@ CResStringArray& FrameworkTable(int32_t number, int32_t& index) {
 
 bool IsFrameworkNumber(int32_t number) { return number >= 0 && number <= 999; }
 
+// The module of a table's strings: its source (or the default one) asked by the table's first
+// number, so that a dual source picks by table.
+void* TableModule(CResSource* source, int32_t first) {
+  return (source ? source : GetDefaultResSource())->GetModule(kResourceTypeString, first);
+}
+
 }  // namespace
 
 int SelectResStringPart(char* text, uint32_t flags) {
@@ -71,9 +77,7 @@ CResStringBase::CResStringBase(int32_t firstNumber, int32_t maximumCount, CResSo
 
 int CResStringBase::LoadRaw(int32_t index, char* buffer, int size) const {
   if (!buffer || size <= 0) return 0;
-  CResSource* source = m_source ? m_source : GetDefaultResSource();
-  void* module = source->GetModule(kResourceTypeString, m_first);
-  return LoadResourceString(module, m_first + index, buffer, size);
+  return LoadResourceString(TableModule(m_source, m_first), m_first + index, buffer, size);
 }
 
 int CResStringBase::GetString(int32_t index, char* buffer, int size, uint32_t flags) const {
@@ -92,8 +96,7 @@ int CResStringBase::GetString(int32_t index, char* buffer, int size, uint32_t fl
 
 int CResStringBase::GetString(int32_t index, CString& text, uint32_t flags) const {
   text.Clear();
-  CResSource* source = m_source ? m_source : GetDefaultResSource();
-  const CResourceModule* module = FindResourceModule(source->GetModule(kResourceTypeString, m_first));
+  const CResourceModule* module = FindResourceModule(TableModule(m_source, m_first));
   const SResourceString* entry = module ? module->FindString(m_first + index) : nullptr;
   if (!entry || entry->length == 0) return 0;
   {
