@@ -5,7 +5,7 @@
 namespace Ulvo {
 
 CResourceLock::CResourceLock(CResource& resource)
-    : m_resource(resource), m_data(resource.Lock()), m_size(m_data ? resource.GetSize() : 0) {}
+    : m_data(resource.Lock()), m_size(m_data ? resource.GetSize() : 0) {}
 
 CResourceLock::~CResourceLock() = default;
 

@@ -24,7 +24,6 @@ class CResourceLock {
   uint32_t GetSize() const { return m_size; }
 
  private:
-  CResource& m_resource;
   const void* m_data;
   uint32_t m_size;
 };
