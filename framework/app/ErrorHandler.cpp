@@ -33,6 +33,12 @@ void WriteLine(CStream& stream, const CString& text) {
   stream.WriteChar('\n');
 }
 
+// A record's text: its length, then its bytes.
+void WriteRecordText(CStream& records, const CString& text) {
+  records.WriteDWord(static_cast<uint32_t>(text.GetLength()));
+  records.WriteBytes(static_cast<uint32_t>(text.GetLength()), text.GetText());
+}
+
 bool IsOpen(const CStream* stream) {
   return stream && stream->GetState() != CStream::kNotOpen && stream->GetState() != CStream::kClosed;
 }
@@ -285,8 +291,7 @@ bool CRecordingErrorHandler::DoReport(const char* text, uint32_t flags, bool def
   m_records->WriteDWord(stored);
   m_records->WriteByte(defaultAnswer ? 1 : 0);
   m_records->WriteDWord(static_cast<uint32_t>(extra));
-  m_records->WriteDWord(static_cast<uint32_t>(message.GetLength()));
-  m_records->WriteBytes(static_cast<uint32_t>(message.GetLength()), message.GetText());
+  WriteRecordText(*m_records, message);
   return defaultAnswer;
 }
 
@@ -294,8 +299,7 @@ void CRecordingErrorHandler::WriteText(const char* text) {
   CString line;
   FillSourceAndGlobals(text ? text : "", line);
   m_records->WriteByte(kRecordText);
-  m_records->WriteDWord(static_cast<uint32_t>(line.GetLength()));
-  m_records->WriteBytes(static_cast<uint32_t>(line.GetLength()), line.GetText());
+  WriteRecordText(*m_records, line);
 }
 
 bool CRecordingErrorHandler::Replay(CErrorHandler& target) {
