@@ -37,6 +37,7 @@ TEST(Radix64Test, GroupsOfThreeBytesBecomeFourCharactersWithoutPadding) {
       {std::string(1, '\0'), "aa"},
       {"\x01", "ba"},
       {std::string("\xFF", 1), "-d"},
+      {"ab", "Hjg"},
       {"abc", "Hj2y"},
       {"abcd", "Hj2yKb"},
   };

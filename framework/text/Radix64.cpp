@@ -40,7 +40,15 @@ bool WriteRadix64(CStream& destination, CStream& source, int lineLength, const c
     column = 0;
     return destination.WriteString(lineEnd) && destination.WriteString(linePrefix);
   };
-  uint8_t b[3];
+  uint8_t b[3] = {};
+  // The first `n` bytes of `b` (the others zero) as n + 1 characters, four for a whole group.
+  auto putGroup = [&](int n) {
+    const int values[4] = {b[0] & 63, ((b[1] & 15) << 2) | (b[0] >> 6), ((b[2] & 3) << 4) | (b[1] >> 4), b[2] >> 2};
+    for (int i = 0; i <= n && i < 4; ++i) {
+      if (!put(values[i])) return false;
+    }
+    return true;
+  };
   int n = 0;
   for (;;) {
     int status = 0;
@@ -49,14 +57,11 @@ bool WriteRadix64(CStream& destination, CStream& source, int lineLength, const c
     b[n++] = byte;
     if (n < 3) continue;
     n = 0;
-    if (!put(b[0] & 63) || !put(((b[1] & 15) << 2) | (b[0] >> 6)) || !put(((b[2] & 3) << 4) | (b[1] >> 4)) ||
-        !put(b[2] >> 2)) {
-      return false;
-    }
+    if (!putGroup(3)) return false;
   }
-  if (n == 1) return put(b[0] & 63) && put(b[0] >> 6);
-  if (n == 2) return put(b[0] & 63) && put(((b[1] & 15) << 2) | (b[0] >> 6)) && put(b[1] >> 4);
-  return true;
+  if (n == 0) return true;
+  for (int i = n; i < 3; ++i) b[i] = 0;
+  return putGroup(n);
 }
 
 bool ReadRadix64(CStream& source, CStream& destination, char terminator, char value62, char value63) {
