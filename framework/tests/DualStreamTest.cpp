@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/tests/StreamContent.h"
 #include "framework/text/MemStream.h"
 #include "framework/text/NullStream.h"
 
@@ -15,12 +16,12 @@ TEST(DualStreamTest, WritesReachBothStreamsThroughTheTeesTextLayer) {
   CDualStream tee(first, second);
   EXPECT_EQ(tee.GetState(), CStream::kNotOpen);
   ASSERT_TRUE(tee.Printf("%d\n", 7));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.GetData()), 2), "7\n");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.GetData()), 2), "7\n");
+  EXPECT_EQ(Content(first), "7\n");
+  EXPECT_EQ(Content(second), "7\n");
   EXPECT_TRUE(tee.SetPos(0));
   ASSERT_TRUE(tee.WriteChar('8'));
-  EXPECT_EQ(first.GetData()[0], '8');
-  EXPECT_EQ(second.GetData()[0], '8');
+  EXPECT_EQ(Content(first), "8\n");
+  EXPECT_EQ(Content(second), "8\n");
 }
 
 TEST(DualStreamTest, AFailingSecondStreamStillLetsTheFirstOneWrite) {
@@ -30,7 +31,7 @@ TEST(DualStreamTest, AFailingSecondStreamStillLetsTheFirstOneWrite) {
   uint32_t written = 9;
   EXPECT_FALSE(tee.Write(2, "ab", written));
   EXPECT_EQ(written, 0u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.GetData()), 2), "ab");
+  EXPECT_EQ(Content(first), "ab");
   EXPECT_TRUE(second.IsFailed());
 }
 
@@ -40,7 +41,7 @@ TEST(DualStreamTest, TakesTheFirstStreamsFlagsAndPositionsBoth) {
   CDualStream tee(first, second);
   EXPECT_TRUE(tee.HasFlag(CStream::kTranslateLineEnds));
   ASSERT_TRUE(tee.WriteString("a\n"));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.GetData()), 3), "a\r\n");
+  EXPECT_EQ(Content(first), "a\r\n");
   EXPECT_TRUE(tee.SetPos(1));
   uint32_t position = 0;
   EXPECT_FALSE(tee.GetPos(position));
