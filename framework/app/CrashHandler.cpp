@@ -46,9 +46,10 @@ CString Clean(const char* text, bool forFileName) {
   return out;
 }
 
-CString ApplicationName(const CString& key) {
+/// The running module's name, else `fallback`.
+CString ApplicationName(const char* fallback) {
   CExecModule* module = GetExecModule();
-  return Clean(module ? module->GetName().GetText() : key.GetText(), false);
+  return Clean(module ? module->GetName().GetText() : fallback, false);
 }
 
 CString ProgramVersion() {
@@ -90,7 +91,7 @@ bool MakePlan(const CString& key, Platform::SCrashPlan& plan) {
   const char counter[] = {Platform::kCrashMarkCounter, 0};
   const char code[] = {Platform::kCrashMarkCode, 0};
   const char report[] = {Platform::kCrashMarkReport, 0};
-  CString name = ApplicationName(key);
+  CString name = ApplicationName(key.GetText());
   CString problem;
   problem.Format("Exception = 0x%s.", code);
   CFSPath program;
@@ -137,9 +138,7 @@ bool CCrashHandler::MakeDumpPath(const char* applicationKey, int counter, CFSPat
 void CCrashHandler::ShowCrashMessage(bool written, const CFSPath& path, const char* problemText) {
   CString dumpText(kNotWritten);
   if (written) (void)path.GetDisplayText(dumpText, 0, nullptr);
-  CExecModule* module = GetExecModule();
-  CString name = Clean(module ? module->GetName().GetText() : "", false);
-  WriteToStandardError(CrashMessageLine(name, Clean(problemText, false), Clean(dumpText, false)).View());
+  WriteToStandardError(CrashMessageLine(ApplicationName(""), Clean(problemText, false), Clean(dumpText, false)).View());
 }
 
 void CCrashHandler::SetSupportContact(const char* email, const char* phone) {
