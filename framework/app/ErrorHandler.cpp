@@ -91,7 +91,6 @@ void CErrorHandler::PushContext(int32_t number) {
 }
 
 void CErrorHandler::PushContext(const char* heading) {
-  GrowBy(m_contexts, m_contextCapacity, kGrowth);
   m_contexts.push_back(SContext{heading ? heading : "", 0});
 }
 

@@ -122,7 +122,6 @@ class CErrorHandler {
   std::vector<SSource> m_sources;
   int m_sourceCapacity = 0;
   std::vector<SContext> m_contexts;
-  int m_contextCapacity = 0;
   const CResStringBase* m_table;
   bool m_initialContext = false;
 };
