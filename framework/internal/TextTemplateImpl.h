@@ -2,6 +2,8 @@
 // the narrow and the wide text template (framework/config/TextTemplate.cpp).
 #pragma once
 
+#include "framework/text/StringUtils.h"
+
 #include <cstdint>
 
 namespace Ulvo::TextTemplateImpl {
@@ -59,23 +61,21 @@ void AppendPadded(const SFieldFormat& format, const Ch* text, int n, Str& out) {
 template <class Str, class Ch>
 void AppendNumber(const SFieldFormat& format, int32_t value, Str& out) {
   Ch digits[40];
-  int n = 0;
   if (format.conversion == 'c') {
-    digits[n++] = static_cast<Ch>(static_cast<unsigned char>(value & 0xFF));
+    digits[0] = static_cast<Ch>(static_cast<unsigned char>(value & 0xFF));
+    AppendPadded<Str, Ch>(format, digits, 1, out);
+    return;
+  }
+  int radix = format.conversion == 'x' || format.conversion == 'X' ? 16 : format.conversion == 'o' ? 8 : 10;
+  bool negative = format.conversion == 'd' && value < 0;
+  if constexpr (sizeof(Ch) == 1) {
+    UIntToDigits(static_cast<uint32_t>(value), digits, radix, negative);
   } else {
-    uint32_t magnitude = static_cast<uint32_t>(value);
-    bool negative = format.conversion == 'd' && value < 0;
-    if (negative) magnitude = 0u - magnitude;
-    unsigned radix = format.conversion == 'x' || format.conversion == 'X' ? 16 : format.conversion == 'o' ? 8 : 10;
-    const char* alphabet = format.conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-    Ch reversed[40];
-    int r = 0;
-    do {
-      reversed[r++] = static_cast<Ch>(alphabet[magnitude % radix]);
-      magnitude /= radix;
-    } while (magnitude != 0);
-    if (negative) digits[n++] = Ch('-');
-    while (r > 0) digits[n++] = reversed[--r];
+    UIntToWDigits(static_cast<uint32_t>(value), digits, radix, negative);
+  }
+  int n = 0;
+  for (; digits[n]; ++n) {
+    if (format.conversion == 'X' && digits[n] >= Ch('a')) digits[n] = static_cast<Ch>(digits[n] - 'a' + 'A');
   }
   AppendPadded<Str, Ch>(format, digits, n, out);
 }
