@@ -2,12 +2,14 @@
 // attribute parser, which must agree on what white space and a case-blind name match are.
 #pragma once
 
+#include "framework/text/WideChar.h"
+
 #include <string_view>
 
 namespace Ulvo::Internal {
 
 /// isspace of the "C" locale, without a call per character.
-inline bool IsMarkupSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool IsMarkupSpace(char c) { return IsSpaceAscii(c); }
 
 /// Equal ignoring the case of A-Z only.
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
