@@ -13,7 +13,7 @@ bool IsDoubleMark(int cls) { return cls == kDoubleBelowMark || cls == kDoubleAbo
 }  // namespace
 
 CCharClusterIterator::CCharClusterIterator(const CWString& text, bool decompose, bool splitDoubleMarks)
-    : m_decompose(decompose ? 1 : 0), m_splitDoubleMarks(splitDoubleMarks ? 1 : 0) {
+    : m_splitDoubleMarks(splitDoubleMarks ? 1 : 0) {
   if (decompose) {
     DecomposeAndReorder(text, m_text);
   } else {

@@ -26,7 +26,6 @@ class CCharClusterIterator {
 
  private:
   CWString m_text;
-  uint8_t m_decompose;
   uint8_t m_splitDoubleMarks;
   int32_t m_start = 0;
   int32_t m_length = 0;
