@@ -4,19 +4,15 @@
 
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/internal/ParentFolders.h"
 #include "framework/text/FileStream.h"
 
 namespace Ulvo {
 
 RStatus WriteFileReplacing(const CFSPath& path, uint32_t streamFlags, const std::function<RStatus(CStream&)>& write) {
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
-  CFSPath folder;
-  RStatus status = path.GetPart(kPartFolder, folder);
+  RStatus status = Internal::CreateParentFolders(path);
   if (status.Failed()) return status;
-  if (!folder.GetText().IsEmpty() && folder.GetTextAfterPrefix()[0] != 0) {
-    status = fileSystem.CreateDirectories(folder);
-    if (status.Failed() && status != E_AlreadyExists) return status;
-  }
   CFSPath temporary;
   status = fileSystem.MakeUniqueSiblingName(path, "tmp", temporary);
   if (status.Failed()) return status;

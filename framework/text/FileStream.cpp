@@ -8,6 +8,7 @@
 
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/internal/ParentFolders.h"
 #include "platform/FileSystem.h"
 
 namespace Ulvo {
@@ -88,13 +89,8 @@ RStatus CFileStream::Open(const CFSPath& path, uint32_t flags) {
   else mode = (flags & kWriteOnly) ? "wb" : "w+b";
 
   if ((flags & kCreateFolders) && creation >= kCreateNew && creation <= kOpenOrCreate) {
-    CFSPath folder;
-    RStatus status = path.GetPart(kPartFolder, folder);
+    RStatus status = Internal::CreateParentFolders(path);
     if (status.Failed()) return status;
-    if (*folder.GetTextAfterPrefix()) {
-      status = fileSystem.CreateDirectories(folder);
-      if (status.Failed() && status != E_AlreadyExists) return status;
-    }
   }
 
   RStatus status = OpenCFile(m_file, path, mode, flags);
