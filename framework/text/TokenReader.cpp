@@ -3,6 +3,7 @@
 #include "framework/text/TokenReader.h"
 
 #include "framework/internal/TextAppend.h"
+#include "framework/text/StringUtils.h"
 
 namespace Ulvo {
 namespace {
@@ -169,7 +170,7 @@ void CTokenReader::ReadIdentifier(char first) {
     int status = 0;
     char c = Next(status);
     if (status < 0) return;
-    if (!IsLetter(c) && !IsDigit(c) && c != '_') {
+    if (!IsIdentifierChar(c, false)) {
       PushBack(c);
       return;
     }
