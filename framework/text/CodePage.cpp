@@ -121,9 +121,8 @@ size_t Utf8ToUtf16(const char* text, size_t n, char16_t* out, size_t capacity) {
     if (cp < 0) break;
     if (cp >= 0x10000) {
       if (w + 2 >= capacity) break;
-      uint32_t v = static_cast<uint32_t>(cp) - 0x10000;
-      out[w++] = static_cast<char16_t>(0xD800 + (v >> 10));
-      out[w++] = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+      out[w++] = HighSurrogateOf(static_cast<uint32_t>(cp));
+      out[w++] = LowSurrogateOf(static_cast<uint32_t>(cp));
     } else {
       if (w + 1 >= capacity) break;
       out[w++] = static_cast<char16_t>(cp);

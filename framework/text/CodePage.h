@@ -23,6 +23,13 @@ inline constexpr bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0x
 inline constexpr uint32_t CombineSurrogates(uint32_t high, uint32_t low) {
   return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
 }
+/// The two halves of a code point above U+FFFF.
+inline constexpr char16_t HighSurrogateOf(uint32_t codePoint) {
+  return static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+}
+inline constexpr char16_t LowSurrogateOf(uint32_t codePoint) {
+  return static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+}
 
 /// Decodes one UTF-8 sequence at `p` (before `end`): the code point, and in `length` the bytes it
 /// took. An invalid sequence gives U+FFFD with the length of its maximal valid prefix (at least

@@ -114,9 +114,8 @@ class TOutput {
     } else {
       if (cp >= 0x10000) {
         if (m_len + 2 < m_capacity) {
-          cp -= 0x10000;
-          m_out[m_len++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-          m_out[m_len++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+          m_out[m_len++] = HighSurrogateOf(cp);
+          m_out[m_len++] = LowSurrogateOf(cp);
         } else {
           m_full = true;
         }

@@ -203,9 +203,8 @@ char16_t CStream::DecodeUtf8Unit(int& status) {
     cp = (cp << 6) | (static_cast<uint32_t>(b) & 0x3F);
   }
   if (cp < 0x10000) return static_cast<char16_t>(cp);
-  cp -= 0x10000;
-  m_unitAhead = static_cast<int32_t>(0xDC00 | (cp & 0x3FF));
-  return static_cast<char16_t>(0xD800 | (cp >> 10));
+  m_unitAhead = LowSurrogateOf(cp);
+  return HighSurrogateOf(cp);
 }
 
 char16_t CStream::ReadCodeUnit(int& status) {
@@ -423,9 +422,7 @@ bool CStream::WriteWChar(char16_t c) { return PutCharacter(c, true); }
 
 bool CStream::WriteCodePoint(uint32_t codePoint) {
   if (codePoint < 0x10000) return WriteWChar(static_cast<char16_t>(codePoint));
-  codePoint -= 0x10000;
-  return WriteWChar(static_cast<char16_t>(0xD800 | (codePoint >> 10))) &&
-         WriteWChar(static_cast<char16_t>(0xDC00 | (codePoint & 0x3FF)));
+  return WriteWChar(HighSurrogateOf(codePoint)) && WriteWChar(LowSurrogateOf(codePoint));
 }
 
 // UTF-16 streams: the bytes of a narrow (UTF-8) character are collected until it is whole.
