@@ -96,9 +96,10 @@ TEST(EventsTest, UpdateRecordsAreMarkedEnabledAndUpdated) {
 }
 
 TEST(EventsTest, CommandsAreRegisteredBelowTenThousand) {
-  CCommand high("high", 10000);
+  // Registered commands live as long as the process, as the programs' static commands do.
+  static CCommand high("high", 10000);
   EXPECT_EQ(FindCommand(10000), nullptr);
-  CCommand low("lowtest", 7777);
+  static CCommand low("lowtest", 7777);
   EXPECT_EQ(FindCommand(7777), &low);
   EXPECT_EQ(FindCommandByName("lowtest"), &low);
   EXPECT_EQ(FindCommand(205)->GetFirstId(), 200u);  // newest registration first
