@@ -306,25 +306,40 @@ RStatus CLocalFileSystem::GetRootText(const CFSPath& path, CString& text) {
   return Ok;
 }
 
-bool CLocalFileSystem::ReadVersionString(const CFSPath& path, bool fileVersion, CString& text) {
+namespace {
+
+// Only the running executable has version strings: those of the build.
+bool IsRunningExecutable(const CLocalFileSystem& fileSystem, const CFSPath& path) {
   std::string executable;
-  if (!IsLocalPath(path) || Platform::GetExecutablePath(executable) != 0) return false;
-  if (!Platform::IsSameFile(path.GetTextAfterPrefix(), executable.c_str())) return false;
-  text = fileVersion ? ULVO_FILE_VERSION : ULVO_PRODUCT_VERSION;
+  return fileSystem.IsLocalPath(path) && Platform::GetExecutablePath(executable) == 0 &&
+         Platform::IsSameFile(path.GetTextAfterPrefix(), executable.c_str());
+}
+
+CString BuildVersionText(bool fileVersion) {
+  CString text = fileVersion ? ULVO_FILE_VERSION : ULVO_PRODUCT_VERSION;
   text.Trim();
+  return text;
+}
+
+}  // namespace
+
+bool CLocalFileSystem::ReadVersionString(const CFSPath& path, bool fileVersion, CString& text) {
+  if (!IsRunningExecutable(*this, path)) return false;
+  text = BuildVersionText(fileVersion);
   return true;
 }
 
 bool CLocalFileSystem::ReadFromPath(CModuleVersionInfo& record, const CFSPath& path) {
   record.Clear();
   if (FileExists(path).Failed()) return false;
-  if (ReadVersionString(path, true, record.fileVersionText))
-    (void)ParseVersion(record.fileVersion, record.fileVersionText, kVersionDisplay);
-  if (ReadVersionString(path, false, record.productVersionText)) {
-    CString product(record.productVersionText);
-    ExtractBuildNumber(product);
-    (void)ParseVersion(record.productVersion, product, kVersionDisplay);
-  }
+  // The executable is looked for once for both strings.
+  if (!IsRunningExecutable(*this, path)) return true;
+  record.fileVersionText = BuildVersionText(true);
+  (void)ParseVersion(record.fileVersion, record.fileVersionText, kVersionDisplay);
+  record.productVersionText = BuildVersionText(false);
+  CString product(record.productVersionText);
+  ExtractBuildNumber(product);
+  (void)ParseVersion(record.productVersion, product, kVersionDisplay);
   return true;
 }
 
