@@ -170,6 +170,16 @@ TEST_F(FontMathMetricsTest, ASizeRecordTakesItsExtentFromTheFirstFontAndItsAxisF
   EXPECT_EQ(none.axisTop, 0);
 }
 
+TEST_F(FontMathMetricsTest, ASecondFontSetUpLeavesNoMetricsOfADeletedFont) {
+  (void)GetMathMetrics(CFontSpec(Font("Liberation Serif"), 29, 0, 0, 0), kResolution);
+  ASSERT_GE(GetCachedMathMetricsCount(), 1u);
+  ASSERT_NO_FATAL_FAILURE(Testing::UseShippedFonts());
+  EXPECT_EQ(GetCachedMathMetricsCount(), 0u);
+  const CFontSpec renewed(Font("Liberation Serif"), 29, 0, 0, 0);
+  EXPECT_EQ(GetMathMetrics(renewed, kResolution).spec.font, renewed.font);
+  EXPECT_EQ(GetCachedMathMetricsCount(), 1u);
+}
+
 TEST_F(FontMathMetricsTest, AFontOfTheExtraEncodingHasNoSlantGlyph) {
   // No installed face has the ZRExtra encoding: lend it to one for the test.
   CSystemFont* font = Font("STIXGeneral");
