@@ -116,9 +116,7 @@ void CEqnNode::SetOwner(CMathMLNode* node, CSdEventTarget* eventTarget) {
   m_owner = eventTarget;
 }
 
-bool CEqnNode::LayoutNode(int32_t width) {
-  m_fontSize = 0;
-  if (const CLayoutContext* context = CLayoutContext::GetCurrent()) m_dpi = context->GetDpi();
+bool CEqnNode::LayoutChildren(int32_t width) {
   bool overflow = false;
   for (CEqnNode* child = GetFirstChild(); child != nullptr;) {
     // Laying the child out may put a new line-broken row holding it in its place; that row
@@ -131,6 +129,13 @@ bool CEqnNode::LayoutNode(int32_t width) {
     if (child->IsAlwaysDraw()) m_alwaysDraw = true;
     child = next;
   }
+  return overflow;
+}
+
+bool CEqnNode::LayoutNode(int32_t width) {
+  m_fontSize = 0;
+  if (const CLayoutContext* context = CLayoutContext::GetCurrent()) m_dpi = context->GetDpi();
+  bool overflow = LayoutChildren(width);
   const bool own = Layout(width);
   overflow = overflow || own || int64_t{right} - left > width;
   if (overflow && !Is<CMainEqnNode>(this) && InsertLineBreakNode(width)) {

@@ -115,6 +115,9 @@ class CEqnNode : public CGlyph, public CSdEventTarget, public TTreeNode<CEqnNode
   /// Lays the subtree out for a line width, children first; true on overflow. An overflowing
   /// row other than the root is wrapped into a line-broken row when its place allows.
   bool LayoutNode(int32_t width);
+  /// LayoutNode on every child that is not laid out or is stretchable; a child that is always
+  /// drawn makes this node always drawn. True when one of them overflowed.
+  bool LayoutChildren(int32_t width);
   /// LayoutNode unless the node is laid out.
   void EnsureLaidOut(int32_t width);
   /// From this node upward, while a node is laid out and is not `stop`, clears its flag.

@@ -3,7 +3,8 @@
 // depth-first visitor walk that both trees share.
 //
 // T derives from TTreeNode<T>. A node owns its children: destroying it detaches it from its
-// parent and deletes its whole subtree.
+// parent and deletes its whole subtree. The links are kept as tree-node pointers and turned into
+// T only when handed out, so that a node being destroyed (no longer a T) can still unlink itself.
 #pragma once
 
 #include <cstdint>
@@ -32,71 +33,59 @@ class TTreeNode {
   TTreeNode& operator=(const TTreeNode&) = delete;
 
   virtual ~TTreeNode() {
-    Detach();
+    Unlink();
     while (m_firstChild != nullptr) delete m_firstChild;
   }
 
   /// A new unlinked copy of the node without children; null where a kind is never copied.
   virtual T* Clone() const { return nullptr; }
 
-  T* GetParent() const { return m_parent; }
-  T* GetPrevious() const { return m_previous; }
-  T* GetNext() const { return m_next; }
-  T* GetFirstChild() const { return m_firstChild; }
-  T* GetLastChild() const { return m_lastChild; }
+  T* GetParent() const { return AsT(m_parent); }
+  T* GetPrevious() const { return AsT(m_previous); }
+  T* GetNext() const { return AsT(m_next); }
+  T* GetFirstChild() const { return AsT(m_firstChild); }
+  T* GetLastChild() const { return AsT(m_lastChild); }
 
   /// Detaches the child from its present parent, then links it in front of `before` (one of this
   /// node's children), or as the last child when `before` is null.
   T* InsertBefore(T* child, T* before) {
     if (child == before) return child;
-    Links(child).Detach();
-    TTreeNode& c = Links(child);
-    c.m_parent = Self();
-    c.m_next = before;
+    TTreeNode* c = child;
+    c->Unlink();
+    c->m_parent = this;
     if (before != nullptr) {
-      TTreeNode& b = Links(before);
-      c.m_previous = b.m_previous;
-      if (b.m_previous != nullptr) {
-        Links(b.m_previous).m_next = child;
+      TTreeNode* b = before;
+      c->m_previous = b->m_previous;
+      c->m_next = b;
+      if (b->m_previous != nullptr) {
+        b->m_previous->m_next = c;
       } else {
-        m_firstChild = child;
+        m_firstChild = c;
       }
-      b.m_previous = child;
+      b->m_previous = c;
     } else {
-      c.m_previous = m_lastChild;
+      c->m_previous = m_lastChild;
       if (m_lastChild != nullptr) {
-        Links(m_lastChild).m_next = child;
+        m_lastChild->m_next = c;
       } else {
-        m_firstChild = child;
+        m_firstChild = c;
       }
-      m_lastChild = child;
+      m_lastChild = c;
     }
     return child;
   }
 
   /// Unlinks one of this node's children (not deleted); its parent and sibling links become null.
   T* RemoveChild(T* child) {
-    TTreeNode& c = Links(child);
-    if (c.m_previous != nullptr) {
-      Links(c.m_previous).m_next = c.m_next;
-    } else {
-      m_firstChild = c.m_next;
-    }
-    if (c.m_next != nullptr) {
-      Links(c.m_next).m_previous = c.m_previous;
-    } else {
-      m_lastChild = c.m_previous;
-    }
-    c.m_parent = nullptr;
-    c.m_previous = nullptr;
-    c.m_next = nullptr;
+    TTreeNode* c = child;
+    if (c->m_parent == this) c->Unlink();
     return child;
   }
 
   /// Removes the node from its parent's children when it has a parent.
   T* Detach() {
-    if (m_parent != nullptr) Links(m_parent).RemoveChild(Self());
-    return Self();
+    Unlink();
+    return AsT(this);
   }
 
   /// `newChild` (detached from wherever it stands) takes the place of `oldChild`, which is
@@ -111,21 +100,20 @@ class TTreeNode {
   unsigned GetChildIndex() const {
     if (m_parent == nullptr) return 0;
     unsigned index = 0;
-    for (const T* c = Links(m_parent).m_firstChild; c != nullptr; c = Links(c).m_next, ++index) {
-      if (c == Self()) return index;
+    for (const TTreeNode* c = m_parent->m_firstChild; c != nullptr; c = c->m_next, ++index) {
+      if (c == this) return index;
     }
     return 0;
   }
 
-  /// Visits the node and its subtree; answers the next sibling, read after the visit, so that a
-  /// visitor may unlink the node it is visiting.
+  /// Visits the node and its subtree; answers the next sibling, read after the visit.
   T* Accept(CVisitor& visitor) {
-    T* self = Self();
+    T* self = AsT(this);
     if (visitor.VisitEnter(self)) {
-      for (T* c = m_firstChild; c != nullptr;) c = Links(c).Accept(visitor);
+      for (TTreeNode* c = m_firstChild; c != nullptr;) c = c->Accept(visitor);
       visitor.VisitLeave(self);
     }
-    return m_next;
+    return AsT(m_next);
   }
 
   /// Tree nodes of this kind constructed in the process so far (wraps at 2^32): the difference
@@ -133,16 +121,31 @@ class TTreeNode {
   static uint32_t GetConstructedCount() { return s_constructed; }
 
  private:
-  T* Self() { return static_cast<T*>(this); }
-  const T* Self() const { return static_cast<const T*>(this); }
-  static TTreeNode& Links(T* node) { return *static_cast<TTreeNode*>(node); }
-  static const TTreeNode& Links(const T* node) { return *static_cast<const TTreeNode*>(node); }
+  static T* AsT(const TTreeNode* node) { return static_cast<T*>(const_cast<TTreeNode*>(node)); }
+
+  /// Takes the node out of its parent's children using its own links only.
+  void Unlink() {
+    if (m_parent == nullptr) return;
+    if (m_previous != nullptr) {
+      m_previous->m_next = m_next;
+    } else {
+      m_parent->m_firstChild = m_next;
+    }
+    if (m_next != nullptr) {
+      m_next->m_previous = m_previous;
+    } else {
+      m_parent->m_lastChild = m_previous;
+    }
+    m_parent = nullptr;
+    m_previous = nullptr;
+    m_next = nullptr;
+  }
 
   inline static uint32_t s_constructed = 0;
 
-  T* m_parent = nullptr;
-  T* m_previous = nullptr;
-  T* m_next = nullptr;
-  T* m_firstChild = nullptr;
-  T* m_lastChild = nullptr;
+  TTreeNode* m_parent = nullptr;
+  TTreeNode* m_previous = nullptr;
+  TTreeNode* m_next = nullptr;
+  TTreeNode* m_firstChild = nullptr;
+  TTreeNode* m_lastChild = nullptr;
 };
