@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/SaxReader.h"
+
 namespace {
 
 std::mutex g_mutex;
@@ -32,8 +34,11 @@ struct SCreatorEntry {
   Platform::FClassCreator creator;
 };
 
+// The classes the platform itself serves come first.
 std::vector<SCreatorEntry>& ClassCreators() {
-  static std::vector<SCreatorEntry> entries;
+  static std::vector<SCreatorEntry> entries = {
+      {CLSID_SAXXMLReader, Platform::CreateSaxXmlReader},
+  };
   return entries;
 }
 
