@@ -54,8 +54,12 @@ void UseShippedFonts() {
 }
 
 Ulvo::CFSPath SourceDataFolder() {
-  const char* source = std::getenv("ULVO_SOURCE_DIR");
-  return Ulvo::CFSPath((std::string(source ? source : "..") + "/data").c_str());
+  // Made absolute at the first call, before any test changes the working folder.
+  static const std::string data = [] {
+    const char* source = std::getenv("ULVO_SOURCE_DIR");
+    return std::filesystem::absolute(std::string(source ? source : "..") + "/data").lexically_normal().string();
+  }();
+  return Ulvo::CFSPath(data.c_str());
 }
 
 SStepCalls& StepCalls() {
