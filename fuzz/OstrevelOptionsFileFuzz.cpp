@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -86,7 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CGlobalInit chain;
   auto* second = new CFuzzApp();
   second->ReadFile(saved);
-  if (Comparable(second->Dump(), pointSize, speech, speechPath) != Comparable(dump, pointSize, speech, speechPath)) {
+  std::string before = Comparable(dump, pointSize, speech, speechPath);
+  std::string after = Comparable(second->Dump(), pointSize, speech, speechPath);
+  if (after != before) {
+    std::fprintf(stderr, "read:\n%s\nread back:\n%s\n", before.c_str(), after.c_str());
     std::abort();
   }
   return 0;

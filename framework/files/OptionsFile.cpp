@@ -21,7 +21,9 @@ bool GetOptionValue(const CHTMLElementNode& element, CString& value) {
   const CHTMLNode* child = element.GetFirstChild();
   const CHTMLTextNode* text = child ? child->AsText() : nullptr;
   if (!text) return false;
-  value = CString(text->GetView());
+  // Values are C texts everywhere after this; a zero byte would cut them at different places.
+  std::string_view view = text->GetView();
+  value = CString(view.substr(0, view.find('\0')));
   value.Trim();
   UnescapeMarkup(value);
   return true;

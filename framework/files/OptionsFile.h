@@ -16,8 +16,8 @@ class CString;
 /// The parsed file and its "options" element among the document's own children (local name,
 /// ASCII case ignored); null when the file is missing, does not parse or has no such element.
 std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root);
-/// An option element's value: its first child when that is text, trimmed and unescaped; false
-/// when the element has no such child.
+/// An option element's value: its first child when that is text, up to a zero byte, trimmed
+/// and unescaped; false when the element has no such child.
 bool GetOptionValue(const CHTMLElementNode& element, CString& value);
 /// Adds "<name>value</name>" to `parent`, the value trimmed and escaped; nothing when the
 /// trimmed value is empty.

@@ -40,15 +40,17 @@ TEST(OptionsFileTest, TheOptionsElementMustBeOneOfTheDocumentsOwnChildren) {
 }
 
 TEST(OptionsFileTest, ValuesAreTrimmedAndUnescaped) {
-  CHTMLDocumentNode document(kParseXML, std::string_view(
-      "<options><a>  x y \n</a><b>&lt;&amp;&gt;</b><c><d>1</d></c><e/><f></f></options>"));
+  static const char kText[] = "<options><a>  x y \n</a><b>&lt;&amp;&gt;</b><c><d>1</d></c><e/><f></f>"
+                              "<g>cut \t\0here</g></options>";
+  CHTMLDocumentNode document(kParseXML, std::string_view(kText, sizeof kText - 1));
   CHTMLElementNode* options = document.FindElement(false, "options", false);
   ASSERT_NE(options, nullptr);
   struct SCase {
     const char* name;
     bool has;
     const char* value;
-  } const cases[] = {{"a", true, "x y"}, {"b", true, "<&>"}, {"c", false, ""}, {"e", false, ""}, {"f", false, ""}};
+  } const cases[] = {{"a", true, "x y"}, {"b", true, "<&>"}, {"c", false, ""}, {"e", false, ""}, {"f", false, ""},
+                             {"g", true, "cut"}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     CHTMLElementNode* element = options->FindElement(false, c.name, false);
