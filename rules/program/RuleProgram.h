@@ -1,5 +1,6 @@
 // rules/program/RuleProgram.h: Ulvo::CRuleProgram, one rule program: the state of its
-// compilation and, while it compiles, the lexer's token state.
+// compilation, its namespaces, manifest and globals nodes, and, while it compiles, the lexer's
+// token state.
 //
 // The lexer keeps one token of look-ahead, the current token, and reads characters one at a
 // time through the compiler context, which splices included files into the character stream.
@@ -8,7 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
+
+#include "rules/tree/RuleEngineTree.h"
 
 #include "framework/text/String.h"
 
@@ -27,12 +31,27 @@ class CRuleProgram {
   CRuleProgram(const CRuleProgram&) = delete;
   CRuleProgram& operator=(const CRuleProgram&) = delete;
 
+  // ---- Program data ------------------------------------------------------------------------
+  /// The node "manifest" that the manifest section fills; null before the manifest run.
+  CAttrTreeNode* GetManifestNode() const { return m_manifest.GetRoot(); }
+  /// The node "globals" that the globals section works on.
+  CAttrTreeNode* GetGlobalsNode() const { return m_globals.GetRoot(); }
+  /// The URI of a declared prefix, or null.
+  const CWString* FindNamespace(const char16_t* prefix) const;
+  /// Declares a prefix (an existing one keeps its URI).
+  void AddNamespace(const char16_t* prefix, const char16_t* uri);
+  /// "namespaces {", one line "namespace <prefix> = \"<uri>\";" per prefix in prefix order, "}".
+  void DumpNamespaces(CStream& stream) const;
+  /// Replaces the globals by a new empty node "globals".
+  void ResetGlobals();
+  /// The built-in function of that name first, then the extra table's; exact names.
+  IRuleEngineFunction* FindFunction(const char16_t* name) const;
   /// The table given at construction (may be null).
   IRuleEngineFunction* const* GetExtraFunctions() const { return m_extraFunctions; }
   /// Every file opened by an include directive, in the order opened (the main file is not in it).
   const std::vector<CString>& GetIncludedFiles() const { return m_includedFiles; }
 
-  // ---- Lexer ----------------------------------------------------------------------------------
+  // ---- Lexer -------------------------------------------------------------------------------
   /// Binds a context for scanning outside a compilation (token dumps, tests); EndScanning
   /// unbinds it.
   void BeginScanning(CCompilerContext& context) { m_context = &context; }
@@ -59,6 +78,7 @@ class CRuleProgram {
   bool IsIdentifier(const char16_t* text) const;
 
  private:
+  // Lexer (Lexer.cpp).
   char16_t NextChar();
   void UngetChar(char16_t c);
   void ReportError(const CWString& message);
@@ -72,6 +92,7 @@ class CRuleProgram {
   void HandleDirective();
 
   IRuleEngineFunction* const* m_extraFunctions;
+  std::map<CWString, CWString> m_namespaces;
   CCompilerContext* m_context = nullptr;
   std::vector<CString> m_includedFiles;
 
@@ -80,6 +101,9 @@ class CRuleProgram {
   CWString m_tokenText;
   uint32_t m_number = 0;
   int m_directiveDepth = 0;
+
+  CRuleEngineTree m_manifest;
+  CRuleEngineTree m_globals;
 };
 
 }  // namespace Ulvo
