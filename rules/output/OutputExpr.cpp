@@ -57,6 +57,8 @@ void CNodeOutputExpr::AddStatement(CImperativeStatement* statement) {
 
 void CNodeOutputExpr::Execute(CRuleRunContext& run, const ITopDownTranslator& rules, CAttrTreeNode* input,
                               CAttrTreeNode* outputParent) const {
+  // Each node output is one level deeper in the output tree.
+  CRuleRunContext::CWalkLevel level(run);
   auto node = std::make_unique<CAttrTreeNode>(m_name.GetText());
   CAttrTreeNode* created = node.get();
   outputParent->InsertChild(node.release());

@@ -5,6 +5,7 @@
 #include "rules/functions/BuiltinFunctions.h"
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/internal/DumpIndent.h"
+#include "rules/run/RuleRunContext.h"
 
 #include "framework/text/Stream.h"
 
@@ -13,7 +14,10 @@
 
 namespace Ulvo {
 
-CRuleProgram::CRuleProgram(IRuleEngineFunction* const* extraFunctions) : m_extraFunctions(extraFunctions) {}
+CRuleProgram::CRuleProgram(IRuleEngineFunction* const* extraFunctions)
+    : m_extraFunctions(extraFunctions),
+      m_runTimeLimit(CRuleRunContext::kFullRunTimeLimit),
+      m_runNodeLimit(CRuleRunContext::kMaxNodesMade) {}
 
 CRuleProgram::~CRuleProgram() = default;
 

@@ -44,12 +44,37 @@ void CRuleRunContext::CheckNodeBudget() const {
   }
 }
 
-void CRuleRunContext::CountMatchStep(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex) {
-  if (m_stepCountdown-- > 0) return;
+bool CRuleRunContext::ClockSaysOverTime() {
+  if (m_stepCountdown-- > 0) return false;
   m_stepCountdown = kStepsBetweenReadings;
-  if (m_timeLimit <= 0) return;
-  if (ReadClock() - m_start < static_cast<uint32_t>(m_timeLimit)) return;
-  ThrowOverTime(expression, parent, childIndex);
+  if (m_timeLimit <= 0) return false;
+  return ReadClock() - m_start >= static_cast<uint32_t>(m_timeLimit);
+}
+
+void CRuleRunContext::CountMatchStep(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex) {
+  if (ClockSaysOverTime()) ThrowOverTime(expression, parent, childIndex);
+}
+
+void CRuleRunContext::CountTranslationStep(const CAttrTreeNode* input) {
+  if (!ClockSaysOverTime()) return;
+  const char16_t* message = u"reached maximum run time";
+  if (m_log) {
+    m_log->PrintfW(u"%S (%d ms) {\n", message, static_cast<int>(m_timeLimit));
+    if (m_logTreeOnError && input) {
+      m_log->Indent();
+      m_log->PrintfW(u"while translating node #%d\n", static_cast<int>(input->GetSerial()));
+      m_log->Unindent();
+    }
+    m_log->WriteWString(u"}\n");
+  }
+  throw CErrorMessage(u"%S", message);
+}
+
+CRuleRunContext::CWalkLevel::CWalkLevel(CRuleRunContext& run) : m_run(run) {
+  if (++m_run.m_walkDepth > kMaxTreeDepth) {
+    --m_run.m_walkDepth;
+    throw CErrorMessage(u"maximum tree depth exceeded");
+  }
 }
 
 void CRuleRunContext::ThrowOverTime(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex) {
@@ -77,9 +102,13 @@ void CRuleRunContext::ThrowOverTime(const CMatchExpr& expression, const CAttrTre
 
 void CRuleRunContext::ReportRunError(const CWString& message) {
   if (!m_log) return;
+  // The report stands at the left margin, whatever block of the log it interrupts.
+  const int32_t level = m_log->GetIndentLevel();
+  m_log->SetIndentLevel(0);
   m_log->WriteWString(u"\nrun aborted.\nerror: ");
   m_log->WriteWString(message.GetText(), message.GetLength());
   m_log->WriteWString(u".\n\n");
+  m_log->SetIndentLevel(level);
   if (!m_logTreeOnError) return;
   if (m_input && m_input->GetRoot()) m_input->GetRoot()->Dump(u"input", *m_log, 2);
   if (m_output && m_output->GetRoot()) m_output->GetRoot()->Dump(u"output", *m_log, 2);

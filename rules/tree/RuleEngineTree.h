@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "rules/tree/AttrTreeNode.h"
 
@@ -37,6 +38,24 @@ class CRuleEngineTree {
 
   /// The root's first child under "#Root" (null when it has none), otherwise the root.
   CAttrTreeNode* GetTopNode() const;
+
+  // Extension data. Each of these reports failure by its result only.
+  /// Parses "name=value;name=value..." into a new node "#ExtensionData" and attaches it. A
+  /// leading "#" of a name becomes "_"; names hold ASCII letters, digits and "_". A name that
+  /// begins with "_" and a value that is empty or all digits give a number (empty: 0),
+  /// anything else a string. A bad name attaches nothing.
+  bool SetExtensionData(const char16_t* text);
+  /// Attaches a valid extension node as the root's last child, first putting the tree under a
+  /// new owned "#Root" when its root has another name. An invalid node is deleted. A tree
+  /// that does not own its root takes nothing.
+  bool AttachExtensionNode(std::unique_ptr<CAttrTreeNode> node);
+  /// Links each child of the top node whose "class" text holds "_ext_" and digits to the
+  /// extension node of that number; true when every such link was made.
+  bool ResolveExtensionReferences();
+  /// Attaches a deep copy of each extension node of `source`; true when any was attached.
+  bool CopyExtensionData(const CRuleEngineTree& source);
+  /// Sets "_range<number>" on the node to the extension node of that number; false when none.
+  bool LinkRange(CAttrTreeNode* node, int32_t number);
 
   /// The first top-level node whose "_range" reads as `number`; null when none.
   CAttrTreeNode* FindRangeNode(int32_t number) const;
