@@ -168,3 +168,33 @@ class CComVariant : public VARIANT {
     return S_OK;
   }
 };
+
+/// The IUnknown half of an object that offers one interface: QueryInterface answers IUnknown
+/// and `kIid` with this object, and the object deletes itself when its last reference goes.
+/// Objects start with no reference; their maker adds the first.
+template <class Interface, const IID& kIid>
+class TComObject : public Interface {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == kIid) {
+      *object = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++m_references; }
+  ULONG Release() override {
+    ULONG left = --m_references;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  virtual ~TComObject() = default;
+
+ private:
+  ULONG m_references = 0;
+};
