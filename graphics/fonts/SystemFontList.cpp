@@ -15,6 +15,7 @@ void CSystemFontList::Rebuild(uint32_t kindMask, bool useCharMap, int mode, cons
   m_fonts.clear();
   m_classCache.fill(nullptr);
   m_classCached.fill(false);
+  ++m_generation;
   BuildSystemFontList(m_fonts, kindMask, useCharMap, mode, faces);
 }
 
@@ -76,6 +77,9 @@ CSystemFont* CSystemFontList::GetFontForClass(int fontClass) {
 }
 
 CSystemFontList& GetSystemFontList() {
+  // The list's destructor releases the character names, so their state must exist first and
+  // thereby be destroyed after the list.
+  (void)CharNamesInitialised();
   static CSystemFontList list;
   return list;
 }

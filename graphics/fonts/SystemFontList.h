@@ -40,6 +40,9 @@ class CSystemFontList {
 
   /// Empties the fonts and the class cache and enumerates the installed fonts again.
   void Rebuild(uint32_t kindMask, bool useCharMap, int mode, const std::vector<CString>* faces);
+  /// Counts the rebuilds: a cache of font pointers that remembers the count it was filled
+  /// under knows its pointers are gone when the count has moved on.
+  uint32_t GetGeneration() const { return m_generation; }
 
   /// The first font whose face name equals `faceName`, ASCII case ignored; null when none does.
   CSystemFont* FindByName(const char* faceName) const;
@@ -75,6 +78,7 @@ class CSystemFontList {
   int32_t m_zrCodeDefs = 0;
   int32_t m_encodingEntries = 0;
   int32_t m_fontSections = 0;
+  uint32_t m_generation = 0;
 };
 
 /// The process-wide list.
