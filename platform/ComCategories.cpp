@@ -95,12 +95,13 @@ void FreeText(LPOLESTR& out) {
   CoTaskMemFree(out);
   out = nullptr;
 }
-using CStringEnumerator = TSnapshotEnumerator<IEnumString, IID_IEnumString, std::u16string, LPOLESTR, CopyText, FreeText>;
+using CStringEnumerator =
+    TSnapshotEnumerator<IEnumString, IID_IEnumString, std::u16string, LPOLESTR, CopyText, FreeText>;
 
 class CCategoriesManager final : public TComObject<ICatInformation, IID_ICatInformation> {
  public:
-  HRESULT EnumClassesOfCategories(ULONG implementedCount, const CATID* implemented, ULONG requiredCount,
-                                  const CATID*, IEnumCLSID** classes) override {
+  HRESULT EnumClassesOfCategories(ULONG implementedCount, const CATID* implemented, ULONG requiredCount, const CATID*,
+                                  IEnumCLSID** classes) override {
     if (!classes) return E_POINTER;
     *classes = nullptr;
     if (requiredCount != static_cast<ULONG>(-1)) return E_INVALIDARG;
@@ -123,7 +124,6 @@ class CCategoriesManager final : public TComObject<ICatInformation, IID_ICatInfo
     *classes = enumerator;
     return S_OK;
   }
-
 };
 
 }  // namespace

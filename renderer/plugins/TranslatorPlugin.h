@@ -7,10 +7,9 @@
 
 #include "platform/ComCategories.h"
 
-namespace Ulvo {
-
 /// The interface plug-ins are asked for.
-inline constexpr IID IID_ITranslatorPlugin = {0x5B1E0C7A, 0x4D2F, 0x4A61, {0x9E, 0x13, 0x27, 0x6C, 0x80, 0xB4, 0x51, 0xD9}};
+inline constexpr IID IID_ITranslatorPlugin = {
+    0x5B1E0C7A, 0x4D2F, 0x4A61, {0x9E, 0x13, 0x27, 0x6C, 0x80, 0xB4, 0x51, 0xD9}};
 /// The component category plug-in classes are registered under.
 inline constexpr CATID CATID_TranslatorPlugins = {
     0x5B1E0C7B, 0x4D2F, 0x4A61, {0x9E, 0x13, 0x27, 0x6C, 0x80, 0xB4, 0x51, 0xD9}};
@@ -34,5 +33,3 @@ struct ITranslatorPlugin : IUnknown {
  protected:
   ~ITranslatorPlugin() = default;
 };
-
-}  // namespace Ulvo

@@ -7,17 +7,15 @@
 #include <new>
 #include <string_view>
 
-namespace Ulvo {
-
 namespace {
 
-std::u16string Key(const CWString& text) { return std::u16string(text.View()); }
+std::u16string Key(const Ulvo::CWString& text) { return std::u16string(text.View()); }
 
 std::u16string BstrText(BSTR bstr) { return bstr ? std::u16string(bstr, SysStringLen(bstr)) : std::u16string(); }
 
-CWString Wide(const std::u16string& text) { return CWString(std::u16string_view(text)); }
+Ulvo::CWString Wide(const std::u16string& text) { return Ulvo::CWString(std::u16string_view(text)); }
 
-void CopyList(const std::vector<std::u16string>& from, std::vector<CWString>& to) {
+void CopyList(const std::vector<std::u16string>& from, std::vector<Ulvo::CWString>& to) {
   to.clear();
   for (const std::u16string& text : from) to.push_back(Wide(text));
 }
@@ -54,7 +52,8 @@ HRESULT CTranslatorRegistry::DiscoverTranslatorPlugins() {
   for (const CLSID& clsid : classes) {
     if (std::find(m_createdClasses.begin(), m_createdClasses.end(), clsid) != m_createdClasses.end()) continue;
     CComPtr<ITranslatorPlugin> plugin;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_ITranslatorPlugin, reinterpret_cast<void**>(&plugin))) ||
+    if (FAILED(
+            CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_ITranslatorPlugin, reinterpret_cast<void**>(&plugin))) ||
         !plugin) {
       continue;
     }
@@ -99,12 +98,12 @@ HRESULT CTranslatorRegistry::RegisterTranslatorPlugin(ITranslatorPlugin* plugin)
   return S_OK;
 }
 
-HRESULT CTranslatorRegistry::GetCurrentTranslation(CWString& name) const {
+HRESULT CTranslatorRegistry::GetCurrentTranslation(Ulvo::CWString& name) const {
   name = Wide(m_current);
   return S_OK;
 }
 
-HRESULT CTranslatorRegistry::SelectTranslation(const CWString& name) {
+HRESULT CTranslatorRegistry::SelectTranslation(const Ulvo::CWString& name) {
   if (!m_selected.count(Key(name))) return E_FAIL;
   m_current = Key(name);
   return S_OK;
@@ -115,31 +114,34 @@ HRESULT CTranslatorRegistry::SetTranslationIntParam(int32_t value) {
   return S_OK;
 }
 
-void CTranslatorRegistry::GetTranslationStringParam(CWString& value) const { value = Wide(m_stringParam); }
+void CTranslatorRegistry::GetTranslationStringParam(Ulvo::CWString& value) const { value = Wide(m_stringParam); }
 
 void CTranslatorRegistry::SetTranslationStringParam(const char16_t* value) {
   m_stringParam = value ? std::u16string(value) : std::u16string();
 }
 
-void CTranslatorRegistry::ListTranslations(std::vector<CWString>& list) const {
+void CTranslatorRegistry::ListTranslations(std::vector<Ulvo::CWString>& list) const {
   list.clear();
   for (const auto& entry : m_translations) list.push_back(Wide(entry.first));
 }
 
-void CTranslatorRegistry::ListTranslatorsForTranslation(const CWString& translation, std::vector<CWString>& list) const {
+void CTranslatorRegistry::ListTranslatorsForTranslation(const Ulvo::CWString& translation,
+                                                        std::vector<Ulvo::CWString>& list) const {
   list.clear();
   auto it = m_translations.find(Key(translation));
   if (it != m_translations.end()) CopyList(it->second, list);
 }
 
-HRESULT CTranslatorRegistry::GetTranslatorForTranslation(const CWString& translation, CWString& plugin) const {
+HRESULT CTranslatorRegistry::GetTranslatorForTranslation(const Ulvo::CWString& translation,
+                                                         Ulvo::CWString& plugin) const {
   auto it = m_selected.find(Key(translation));
   if (it == m_selected.end()) return E_FAIL;
   plugin = Wide(it->second);
   return S_OK;
 }
 
-HRESULT CTranslatorRegistry::SelectTranslatorForTranslation(const CWString& translation, const CWString& plugin) {
+HRESULT CTranslatorRegistry::SelectTranslatorForTranslation(const Ulvo::CWString& translation,
+                                                            const Ulvo::CWString& plugin) {
   auto offered = m_translations.find(Key(translation));
   if (offered == m_translations.end()) return E_FAIL;
   const std::vector<std::u16string>& plugins = offered->second;
@@ -150,8 +152,8 @@ HRESULT CTranslatorRegistry::SelectTranslatorForTranslation(const CWString& tran
   return S_OK;
 }
 
-HRESULT CTranslatorRegistry::GetTranslatorInfo(const CWString& plugin, CWString& version,
-                                               CWString& description) const {
+HRESULT CTranslatorRegistry::GetTranslatorInfo(const Ulvo::CWString& plugin, Ulvo::CWString& version,
+                                               Ulvo::CWString& description) const {
   auto it = m_pluginsByName.find(Key(plugin));
   if (it == m_pluginsByName.end()) return E_FAIL;
   CComBSTR name, versionText, descriptionText;
@@ -188,7 +190,7 @@ HRESULT CTranslatorRegistry::TranslateTextBstr(BSTR text, bool mode, BSTR* resul
   return plugin->Translate(input, mode ? 1 : 0, result);
 }
 
-HRESULT CTranslatorRegistry::TranslateText(const CWString& text, bool mode, CWString& result) {
+HRESULT CTranslatorRegistry::TranslateText(const Ulvo::CWString& text, bool mode, Ulvo::CWString& result) {
   result.Clear();
   CComBSTR input(static_cast<UINT>(text.GetLength()), text.GetText());
   if (!input) return E_OUTOFMEMORY;
@@ -203,7 +205,7 @@ CTranslatorRegistry& GetTranslatorRegistry() {
   return registry;
 }
 
-HRESULT MakeStringEnumerator(const std::vector<CWString>& list, IEnumString** enumerator) {
+HRESULT MakeStringEnumerator(const std::vector<Ulvo::CWString>& list, IEnumString** enumerator) {
   if (!enumerator) return E_POINTER;
   std::vector<std::u16string_view> texts;
   try {
@@ -212,8 +214,6 @@ HRESULT MakeStringEnumerator(const std::vector<CWString>& list, IEnumString** en
     *enumerator = nullptr;
     return E_OUTOFMEMORY;
   }
-  for (const CWString& text : list) texts.push_back(text.View());
+  for (const Ulvo::CWString& text : list) texts.push_back(text.View());
   return Platform::CreateStringEnumerator(texts.data(), texts.size(), enumerator);
 }
-
-}  // namespace Ulvo

@@ -19,8 +19,6 @@
 #include "framework/text/String.h"
 #include "platform/ComWrappers.h"
 
-namespace Ulvo {
-
 class CTranslatorRegistry {
  public:
   /// Empty, finding its plug-ins under `category`.
@@ -42,27 +40,27 @@ class CTranslatorRegistry {
   HRESULT RegisterTranslatorPlugin(ITranslatorPlugin* plugin);
 
   /// The current translation; empty when there is none.
-  HRESULT GetCurrentTranslation(CWString& name) const;
+  HRESULT GetCurrentTranslation(Ulvo::CWString& name) const;
   /// E_FAIL when no plug-in offers the translation (the current one stays).
-  HRESULT SelectTranslation(const CWString& name);
+  HRESULT SelectTranslation(const Ulvo::CWString& name);
   int32_t GetTranslationIntParam() const { return m_intParam; }
   HRESULT SetTranslationIntParam(int32_t value);
-  void GetTranslationStringParam(CWString& value) const;
+  void GetTranslationStringParam(Ulvo::CWString& value) const;
   /// An empty or null text empties the parameter.
   void SetTranslationStringParam(const char16_t* value);
 
   /// Every translation, in ordinal order of the names.
-  void ListTranslations(std::vector<CWString>& list) const;
+  void ListTranslations(std::vector<Ulvo::CWString>& list) const;
   /// The plug-ins offering a translation, in registration order; empty for an unknown name.
-  void ListTranslatorsForTranslation(const CWString& translation, std::vector<CWString>& list) const;
+  void ListTranslatorsForTranslation(const Ulvo::CWString& translation, std::vector<Ulvo::CWString>& list) const;
   /// The plug-in selected for a translation; E_FAIL when the translation is unknown.
-  HRESULT GetTranslatorForTranslation(const CWString& translation, CWString& plugin) const;
+  HRESULT GetTranslatorForTranslation(const Ulvo::CWString& translation, Ulvo::CWString& plugin) const;
   /// Selects a plug-in that offers the translation (the current translation stays); E_FAIL
   /// when it does not offer it.
-  HRESULT SelectTranslatorForTranslation(const CWString& translation, const CWString& plugin);
+  HRESULT SelectTranslatorForTranslation(const Ulvo::CWString& translation, const Ulvo::CWString& plugin);
   /// The version and description a registered plug-in reports now; E_FAIL for an unknown
   /// plug-in, else its GetInfo's result.
-  HRESULT GetTranslatorInfo(const CWString& plugin, CWString& version, CWString& description) const;
+  HRESULT GetTranslatorInfo(const Ulvo::CWString& plugin, Ulvo::CWString& version, Ulvo::CWString& description) const;
 
   /// Translates with the current translation's selected plug-in after passing it the
   /// translation and both parameters. E_POINTER for a null result pointer (else it is cleared
@@ -70,7 +68,7 @@ class CTranslatorRegistry {
   /// plug-in's calls (E_OUTOFMEMORY when a BSTR cannot be made); else Translate's result.
   HRESULT TranslateTextBstr(BSTR text, bool mode, BSTR* result);
   /// The same over framework strings; `result` is empty when the plug-in gave none.
-  HRESULT TranslateText(const CWString& text, bool mode, CWString& result);
+  HRESULT TranslateText(const Ulvo::CWString& text, bool mode, Ulvo::CWString& result);
 
  private:
   CATID m_category;
@@ -91,6 +89,4 @@ CTranslatorRegistry& GetTranslatorRegistry();
 
 /// A new enumerator over copies of the list's texts, one entry per element, in order, with one
 /// reference for the caller. E_POINTER for a null out pointer; E_OUTOFMEMORY.
-HRESULT MakeStringEnumerator(const std::vector<CWString>& list, IEnumString** enumerator);
-
-}  // namespace Ulvo
+HRESULT MakeStringEnumerator(const std::vector<Ulvo::CWString>& list, IEnumString** enumerator);

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-namespace Ulvo {
-
 namespace {
 
 bool SameText(const CComBSTR& a, const CComBSTR& b) {
@@ -19,13 +17,13 @@ bool SameText(const CComBSTR& a, const CComBSTR& b) {
 }  // namespace
 
 CRenderOptions::CRenderOptions()
-    : resolution(static_cast<int32_t>(GetScreenDpi())), lineBreakWidth(u"0px"), opDictPath(u"0") {}
+    : resolution(static_cast<int32_t>(Ulvo::GetScreenDpi())), lineBreakWidth(u"0px"), opDictPath(u"0") {}
 
 CRenderOptions::CRenderOptions(const OLECHAR* family, double pointSize_, int32_t resolution_,
                                const OLECHAR* lineBreakWidth_)
     : fontFamily(family),
       pointSize(pointSize_),
-      resolution(resolution_ != 0 ? resolution_ : static_cast<int32_t>(GetScreenDpi())),
+      resolution(resolution_ != 0 ? resolution_ : static_cast<int32_t>(Ulvo::GetScreenDpi())),
       foreground(u"Black"),
       background(u"White"),
       lineBreakWidth(lineBreakWidth_),
@@ -38,9 +36,6 @@ bool CRenderOptions::IsComplete() const {
 bool operator==(const CRenderOptions& a, const CRenderOptions& b) {
   return a.IsComplete() && b.IsComplete() && SameText(a.fontFamily, b.fontFamily) && a.italic == b.italic &&
          a.bold == b.bold && a.displayStyle == b.displayStyle && a.pointSize == b.pointSize &&
-         a.resolution == b.resolution && SameText(a.foreground, b.foreground) &&
-         SameText(a.background, b.background) && SameText(a.lineBreakWidth, b.lineBreakWidth) &&
-         SameText(a.opDictPath, b.opDictPath);
+         a.resolution == b.resolution && SameText(a.foreground, b.foreground) && SameText(a.background, b.background) &&
+         SameText(a.lineBreakWidth, b.lineBreakWidth) && SameText(a.opDictPath, b.opDictPath);
 }
-
-}  // namespace Ulvo

@@ -7,8 +7,6 @@
 
 #include "platform/ComWrappers.h"
 
-namespace Ulvo {
-
 class CRenderOptions {
  public:
   /// The document program's start: no family or colours, size 0, the screen's resolution,
@@ -24,17 +22,15 @@ class CRenderOptions {
   /// scripts-at-same-height flag, which is not compared.
   friend bool operator==(const CRenderOptions& a, const CRenderOptions& b);
 
-  CComBSTR fontFamily;          ///< a font family list; the fontfamily attribute
-  bool italic = false;          ///< the fontstyle attribute
-  bool bold = false;            ///< the fontweight attribute
-  bool displayStyle = false;    ///< the displaystyle attribute
-  double pointSize = 0;         ///< the fontsize attribute, in points
-  int32_t resolution = 0;       ///< dots per inch; 0 means the screen's
-  CComBSTR foreground;          ///< a colour text; the color attribute
-  CComBSTR background;          ///< a colour text, which may say transparent
-  CComBSTR lineBreakWidth;      ///< a length with unit; 0 means no limit
-  CComBSTR opDictPath;          ///< the operator dictionary file
+  CComBSTR fontFamily;               ///< a font family list; the fontfamily attribute
+  bool italic = false;               ///< the fontstyle attribute
+  bool bold = false;                 ///< the fontweight attribute
+  bool displayStyle = false;         ///< the displaystyle attribute
+  double pointSize = 0;              ///< the fontsize attribute, in points
+  int32_t resolution = 0;            ///< dots per inch; 0 means the screen's
+  CComBSTR foreground;               ///< a colour text; the color attribute
+  CComBSTR background;               ///< a colour text, which may say transparent
+  CComBSTR lineBreakWidth;           ///< a length with unit; 0 means no limit
+  CComBSTR opDictPath;               ///< the operator dictionary file
   bool scriptsAtSameHeight = false;  ///< the qxi:scriptsatsameheight attribute
 };
-
-}  // namespace Ulvo

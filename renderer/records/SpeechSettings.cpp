@@ -8,8 +8,6 @@
 #include <cmath>
 #include <limits>
 
-namespace Ulvo {
-
 namespace {
 
 constexpr double kSapi4FullVolume = 65535;
@@ -81,5 +79,3 @@ void CSpeechSettings::ConvertVoiceSettings(int32_t newKind) {
   FromNeutral(newKind);
   kind = newKind;
 }
-
-}  // namespace Ulvo

@@ -13,8 +13,6 @@
 #include "framework/text/String.h"
 #include "platform/GdiTypes.h"
 
-namespace Ulvo {
-
 /// Speech engine kinds.
 enum ESpeechEngineKind : int32_t {
   kSpeechEngineNone = 0,
@@ -49,13 +47,13 @@ class CSpeechSettings {
   void ConvertVoiceSettings(int32_t newKind);
 
   int32_t kind = kSpeechEngineNone;
-  int32_t targetGroup = 0;       ///< 0 "blind", 1 "low_vision"
+  int32_t targetGroup = 0;  ///< 0 "blind", 1 "low_vision"
   double rate = kNeutralRate;
-  double volume = 1.0;           ///< 1.0 is full volume
+  double volume = 1.0;  ///< 1.0 is full volume
   double pitch = kNeutralPitch;
-  int32_t reserved = 8;          ///< read by nothing
+  int32_t reserved = 8;  ///< read by nothing
   /// Each name becomes an attribute of value 1 among the speech rules' globals.
-  std::vector<CWString> optionNames;
+  std::vector<Ulvo::CWString> optionNames;
   /// Colours of the four highlight slots: the system highlight text colour, the system
   /// highlight colour, RGB(50, 50, 100) and yellow.
   COLORREF highlightColors[4];
@@ -63,5 +61,3 @@ class CSpeechSettings {
   /// 3 limit, 4 radical, 5 table, 6 expression); any non-zero mask turns highlighting on.
   uint32_t groupMasks[4] = {0, 0, 0, 0};
 };
-
-}  // namespace Ulvo

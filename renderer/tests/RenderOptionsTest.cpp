@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace Ulvo {
 namespace {
 
 std::u16string Text(const CComBSTR& bstr) { return bstr ? std::u16string(bstr, bstr.Length()) : u"(null)"; }
@@ -20,7 +19,7 @@ TEST(RenderOptionsTest, ThePlainConstructorGivesTheDocumentProgramsStart) {
   EXPECT_FALSE(options.italic || options.bold || options.displayStyle || options.scriptsAtSameHeight);
   EXPECT_EQ(options.pointSize, 0);
   EXPECT_EQ(options.resolution, 96);
-  EXPECT_EQ(options.resolution, static_cast<int32_t>(GetScreenDpi()));
+  EXPECT_EQ(options.resolution, static_cast<int32_t>(Ulvo::GetScreenDpi()));
   EXPECT_EQ(Text(options.foreground), u"(null)");
   EXPECT_EQ(Text(options.background), u"(null)");
   EXPECT_EQ(Text(options.lineBreakWidth), u"0px");
@@ -114,4 +113,3 @@ TEST(RenderOptionsTest, EqualityComparesEveryFieldButTheScriptsFlag) {
 }
 
 }  // namespace
-}  // namespace Ulvo

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace Ulvo {
 namespace {
 
 TEST(SpeechSettingsTest, DefaultsAreTheNeutralVoiceAndTheHighlightColours) {
@@ -97,4 +96,3 @@ TEST(SpeechSettingsTest, LogarithmicScaleStaysFiniteForNoRateOrPitch) {
 }
 
 }  // namespace
-}  // namespace Ulvo

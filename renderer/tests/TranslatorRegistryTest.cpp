@@ -9,18 +9,17 @@
 #include <string>
 #include <vector>
 
-namespace Ulvo {
 namespace {
 
 constexpr CATID kTestCategory = {0x7E570001, 0x0001, 0x0001, {1, 1, 1, 1, 1, 1, 1, 1}};
 
 CLSID TestClass(uint32_t n) { return {0x7E570100 + n, 0x0002, 0x0002, {2, 2, 2, 2, 2, 2, 2, 2}}; }
 
-std::u16string Text(const CWString& text) { return std::u16string(text.View()); }
+std::u16string Text(const Ulvo::CWString& text) { return std::u16string(text.View()); }
 
-std::vector<std::u16string> Texts(const std::vector<CWString>& list) {
+std::vector<std::u16string> Texts(const std::vector<Ulvo::CWString>& list) {
   std::vector<std::u16string> out;
-  for (const CWString& text : list) out.push_back(Text(text));
+  for (const Ulvo::CWString& text : list) out.push_back(Text(text));
   return out;
 }
 
@@ -58,7 +57,7 @@ class CFakePlugin final : public TComObject<ITranslatorPlugin, IID_ITranslatorPl
   }
   HRESULT EnumTranslations(IEnumString** translations) override {
     if (FAILED(m_spec.enumResult)) return m_spec.enumResult;
-    std::vector<CWString> list;
+    std::vector<Ulvo::CWString> list;
     for (const std::u16string& t : m_spec.translations) list.emplace_back(std::u16string_view(t));
     return MakeStringEnumerator(list, translations);
   }
@@ -111,7 +110,8 @@ class CFakePlugin final : public TComObject<ITranslatorPlugin, IID_ITranslatorPl
 // Makes fake plug-ins of one spec and counts them; failing to create when asked to.
 class CFakeFactory final : public TComObject<IClassFactory, IID_IClassFactory> {
  public:
-  explicit CFakeFactory(SPluginSpec spec, HRESULT createResult = S_OK) : m_spec(std::move(spec)), m_createResult(createResult) {}
+  explicit CFakeFactory(SPluginSpec spec, HRESULT createResult = S_OK)
+      : m_spec(std::move(spec)), m_createResult(createResult) {}
   HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override {
     ++created;
     if (FAILED(m_createResult)) return m_createResult;
@@ -167,8 +167,8 @@ class TranslatorRegistryTest : public ::testing::Test {
   CTranslatorRegistry& Registry() { return *m_registry; }
 
   std::u16string Translate(const char16_t* text, bool mode = false) {
-    CWString result;
-    EXPECT_EQ(Registry().TranslateText(CWString(text), mode, result), S_OK);
+    Ulvo::CWString result;
+    EXPECT_EQ(Registry().TranslateText(Ulvo::CWString(text), mode, result), S_OK);
     return Text(result);
   }
 
@@ -186,21 +186,21 @@ TEST_F(TranslatorRegistryTest, WithoutPluginsEveryListIsEmptyAndTranslatingFails
   for (CTranslatorRegistry* registry : {&GetTranslatorRegistry(), &Registry()}) {
     EXPECT_EQ(registry->DiscoverTranslatorPlugins(), S_OK);
     EXPECT_FALSE(registry->HasTranslatorPlugins());
-    std::vector<CWString> list{CWString(u"stale")};
+    std::vector<Ulvo::CWString> list{Ulvo::CWString(u"stale")};
     registry->ListTranslations(list);
     EXPECT_TRUE(list.empty());
     CComPtr<IEnumString> strings;
     ASSERT_EQ(MakeStringEnumerator(list, &strings), S_OK);
     EXPECT_TRUE(Drain(strings).empty());
-    CWString current(u"stale");
+    Ulvo::CWString current(u"stale");
     EXPECT_EQ(registry->GetCurrentTranslation(current), S_OK);
     EXPECT_EQ(Text(current), u"");
-    CWString result(u"stale");
-    EXPECT_EQ(registry->TranslateText(CWString(u"<math/>"), false, result), E_FAIL);
+    Ulvo::CWString result(u"stale");
+    EXPECT_EQ(registry->TranslateText(Ulvo::CWString(u"<math/>"), false, result), E_FAIL);
     EXPECT_EQ(Text(result), u"");
-    EXPECT_EQ(registry->SelectTranslation(CWString(u"Nemeth")), E_FAIL);
-    CWString plugin;
-    EXPECT_EQ(registry->GetTranslatorForTranslation(CWString(u"Nemeth"), plugin), E_FAIL);
+    EXPECT_EQ(registry->SelectTranslation(Ulvo::CWString(u"Nemeth")), E_FAIL);
+    Ulvo::CWString plugin;
+    EXPECT_EQ(registry->GetTranslatorForTranslation(Ulvo::CWString(u"Nemeth"), plugin), E_FAIL);
   }
 }
 
@@ -210,18 +210,18 @@ TEST_F(TranslatorRegistryTest, TwoPluginsShareATranslationUntilTheSecondIsSelect
   EXPECT_TRUE(Registry().HasTranslatorPlugins());
   ASSERT_EQ(Registry().DiscoverTranslatorPlugins(), S_OK);
 
-  std::vector<CWString> list;
+  std::vector<Ulvo::CWString> list;
   Registry().ListTranslations(list);
   EXPECT_EQ(Texts(list), std::vector<std::u16string>{u"Nemeth"});
-  Registry().ListTranslatorsForTranslation(CWString(u"Nemeth"), list);
+  Registry().ListTranslatorsForTranslation(Ulvo::CWString(u"Nemeth"), list);
   EXPECT_EQ(Texts(list), (std::vector<std::u16string>{u"Alpha", u"Beta"}));
 
   EXPECT_EQ(Registry().SetTranslationIntParam(7), S_OK);
   Registry().SetTranslationStringParam(u"six dots");
   EXPECT_EQ(Translate(u"<math/>"), u"Alpha|Nemeth|7|six dots|<math/>|0");
-  EXPECT_EQ(Registry().SelectTranslatorForTranslation(CWString(u"Nemeth"), CWString(u"Beta")), S_OK);
-  CWString plugin;
-  EXPECT_EQ(Registry().GetTranslatorForTranslation(CWString(u"Nemeth"), plugin), S_OK);
+  EXPECT_EQ(Registry().SelectTranslatorForTranslation(Ulvo::CWString(u"Nemeth"), Ulvo::CWString(u"Beta")), S_OK);
+  Ulvo::CWString plugin;
+  EXPECT_EQ(Registry().GetTranslatorForTranslation(Ulvo::CWString(u"Nemeth"), plugin), S_OK);
   EXPECT_EQ(Text(plugin), u"Beta");
   Registry().SetTranslationStringParam(nullptr);
   EXPECT_EQ(Translate(u"x", true), u"Beta|Nemeth|7||x|1");
@@ -237,10 +237,10 @@ TEST_F(TranslatorRegistryTest, TheCurrentTranslationIsTheFirstOfTheFirstPlugin) 
   AddClass({u"Alpha", {u"Unified", u"Computer"}});
   AddClass({u"Beta", {u"American", u"Unified"}});
   ASSERT_EQ(Registry().DiscoverTranslatorPlugins(), S_OK);
-  std::vector<CWString> list;
+  std::vector<Ulvo::CWString> list;
   Registry().ListTranslations(list);
   EXPECT_EQ(Texts(list), (std::vector<std::u16string>{u"American", u"Computer", u"Unified"}));
-  CWString current;
+  Ulvo::CWString current;
   EXPECT_EQ(Registry().GetCurrentTranslation(current), S_OK);
   EXPECT_EQ(Text(current), u"Unified");
 
@@ -249,23 +249,23 @@ TEST_F(TranslatorRegistryTest, TheCurrentTranslationIsTheFirstOfTheFirstPlugin) 
     const char16_t* plugin;
     HRESULT hr;
   } selections[] = {
-      {u"Computer", u"Beta", E_FAIL},   // Beta does not offer it
-      {u"Unified", u"beta", E_FAIL},    // names compare exactly
-      {u"Braille", u"Alpha", E_FAIL},   // nobody offers it
+      {u"Computer", u"Beta", E_FAIL},  // Beta does not offer it
+      {u"Unified", u"beta", E_FAIL},   // names compare exactly
+      {u"Braille", u"Alpha", E_FAIL},  // nobody offers it
       {u"American", u"Beta", S_OK},
   };
   for (const auto& s : selections) {
     SCOPED_TRACE(std::string(s.translation, s.translation + std::u16string(s.translation).size()));
-    EXPECT_EQ(Registry().SelectTranslatorForTranslation(CWString(s.translation), CWString(s.plugin)), s.hr);
+    EXPECT_EQ(Registry().SelectTranslatorForTranslation(Ulvo::CWString(s.translation), Ulvo::CWString(s.plugin)), s.hr);
   }
-  CWString plugin;
-  EXPECT_EQ(Registry().GetTranslatorForTranslation(CWString(u"Computer"), plugin), S_OK);
+  Ulvo::CWString plugin;
+  EXPECT_EQ(Registry().GetTranslatorForTranslation(Ulvo::CWString(u"Computer"), plugin), S_OK);
   EXPECT_EQ(Text(plugin), u"Alpha");
 
-  EXPECT_EQ(Registry().SelectTranslation(CWString(u"unified")), E_FAIL);
+  EXPECT_EQ(Registry().SelectTranslation(Ulvo::CWString(u"unified")), E_FAIL);
   EXPECT_EQ(Registry().GetCurrentTranslation(current), S_OK);
   EXPECT_EQ(Text(current), u"Unified");
-  EXPECT_EQ(Registry().SelectTranslation(CWString(u"American")), S_OK);
+  EXPECT_EQ(Registry().SelectTranslation(Ulvo::CWString(u"American")), S_OK);
   EXPECT_EQ(Translate(u"y"), u"Beta|American|0||y|0");
 }
 
@@ -278,14 +278,14 @@ TEST_F(TranslatorRegistryTest, PluginsThatFailAreSkippedOrKeptWithoutTranslation
   ASSERT_EQ(Registry().DiscoverTranslatorPlugins(), S_OK);
   EXPECT_EQ(broken->created, 1);
 
-  std::vector<CWString> list;
+  std::vector<Ulvo::CWString> list;
   Registry().ListTranslations(list);
   EXPECT_EQ(Texts(list), std::vector<std::u16string>{u"D"});
-  CWString version, description;
-  EXPECT_EQ(Registry().GetTranslatorInfo(CWString(u"Mute"), version, description), S_OK);
+  Ulvo::CWString version, description;
+  EXPECT_EQ(Registry().GetTranslatorInfo(Ulvo::CWString(u"Mute"), version, description), S_OK);
   EXPECT_EQ(Text(version), u"v-Mute");
   EXPECT_EQ(Text(description), u"about Mute");
-  EXPECT_EQ(Registry().GetTranslatorInfo(CWString(u"Nameless"), version, description), E_FAIL);
+  EXPECT_EQ(Registry().GetTranslatorInfo(Ulvo::CWString(u"Nameless"), version, description), E_FAIL);
   EXPECT_EQ(Translate(u"z"), u"Good|D|0||z|0");
 
   // A creation that failed is tried again by the next discovery.
@@ -309,18 +309,18 @@ TEST_F(TranslatorRegistryTest, RegistrationReportsWhatWentWrong) {
     CComPtr<ITranslatorPlugin> plugin(new CFakePlugin(c.spec));
     EXPECT_EQ(Registry().RegisterTranslatorPlugin(plugin), c.hr);
   }
-  std::vector<CWString> list;
+  std::vector<Ulvo::CWString> list;
   Registry().ListTranslations(list);
   EXPECT_EQ(Texts(list), std::vector<std::u16string>{u"X"});
-  CWString version, description;
-  EXPECT_EQ(Registry().GetTranslatorInfo(CWString(u"Three"), version, description), S_OK);
+  Ulvo::CWString version, description;
+  EXPECT_EQ(Registry().GetTranslatorInfo(Ulvo::CWString(u"Three"), version, description), S_OK);
 }
 
 TEST_F(TranslatorRegistryTest, APluginFailureStopsTheTranslationSequence) {
   CComPtr<ITranslatorPlugin> plugin(new CFakePlugin({u"Picky", {u"X"}, S_OK, S_OK, E_INVALIDARG}));
   ASSERT_EQ(Registry().RegisterTranslatorPlugin(plugin), S_OK);
-  CWString result(u"stale");
-  EXPECT_EQ(Registry().TranslateText(CWString(u"t"), false, result), E_INVALIDARG);
+  Ulvo::CWString result(u"stale");
+  EXPECT_EQ(Registry().TranslateText(Ulvo::CWString(u"t"), false, result), E_INVALIDARG);
   EXPECT_EQ(Text(result), u"");
   EXPECT_EQ(Registry().TranslateTextBstr(nullptr, false, nullptr), E_POINTER);
   BSTR out = reinterpret_cast<BSTR>(&result);
@@ -331,7 +331,8 @@ TEST_F(TranslatorRegistryTest, APluginFailureStopsTheTranslationSequence) {
 TEST_F(TranslatorRegistryTest, AFailedEnumerationIsAskedAgainAndASuccessfulOneIsKept) {
   CComPtr<CFailingFactory> failing(new CFailingFactory());
   DWORD cookie = 0;
-  ASSERT_EQ(CoRegisterClassObject(CLSID_StdComponentCategoriesMgr, failing, CLSCTX_ALL, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  ASSERT_EQ(CoRegisterClassObject(CLSID_StdComponentCategoriesMgr, failing, CLSCTX_ALL, REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
   AddClass({u"Late", {u"L"}});
   EXPECT_FALSE(Registry().HasTranslatorPlugins());
   EXPECT_EQ(Registry().DiscoverTranslatorPlugins(), E_OUTOFMEMORY);
@@ -344,7 +345,7 @@ TEST_F(TranslatorRegistryTest, AFailedEnumerationIsAskedAgainAndASuccessfulOneIs
   // Kept: a class registered after the enumeration is not seen.
   AddClass({u"Later", {u"M"}});
   EXPECT_EQ(Registry().DiscoverTranslatorPlugins(), S_OK);
-  std::vector<CWString> list;
+  std::vector<Ulvo::CWString> list;
   Registry().ListTranslations(list);
   EXPECT_EQ(Texts(list), std::vector<std::u16string>{u"L"});
 }
@@ -352,15 +353,14 @@ TEST_F(TranslatorRegistryTest, AFailedEnumerationIsAskedAgainAndASuccessfulOneIs
 TEST_F(TranslatorRegistryTest, EnumeratorsHoldOneEntryPerListElement) {
   for (const char16_t* name : {u"P1", u"P2", u"P3", u"P4"}) AddClass({name, {u"Only"}});
   ASSERT_EQ(Registry().DiscoverTranslatorPlugins(), S_OK);
-  std::vector<CWString> list;
-  Registry().ListTranslatorsForTranslation(CWString(u"Only"), list);
+  std::vector<Ulvo::CWString> list;
+  Registry().ListTranslatorsForTranslation(Ulvo::CWString(u"Only"), list);
   CComPtr<IEnumString> strings;
   ASSERT_EQ(MakeStringEnumerator(list, &strings), S_OK);
   EXPECT_EQ(Drain(strings), (std::vector<std::u16string>{u"P1", u"P2", u"P3", u"P4"}));
   EXPECT_EQ(MakeStringEnumerator(list, nullptr), E_POINTER);
-  Registry().ListTranslatorsForTranslation(CWString(u"Unknown"), list);
+  Registry().ListTranslatorsForTranslation(Ulvo::CWString(u"Unknown"), list);
   EXPECT_TRUE(list.empty());
 }
 
 }  // namespace
-}  // namespace Ulvo
