@@ -30,7 +30,7 @@ template <class Entry>
 class TFontCache {
  public:
   std::vector<Entry>& Entries() {
-    uint32_t generation = GetSystemFontList().GetGeneration();
+    uint64_t generation = CSystemFontList::GetRebuildCount();
     if (generation != m_generation) {
       m_entries.clear();
       m_generation = generation;
@@ -41,7 +41,7 @@ class TFontCache {
 
  private:
   std::vector<Entry> m_entries;
-  uint32_t m_generation = 0;
+  uint64_t m_generation = 0;
 };
 
 TFontCache<SFontNameEntry>& FontNameCache() {

@@ -9,13 +9,24 @@
 
 namespace Ulvo {
 
-CSystemFontList::~CSystemFontList() { ReleaseCharNames(); }
+namespace {
+
+uint64_t g_rebuildCount = 0;
+
+}  // namespace
+
+CSystemFontList::~CSystemFontList() {
+  ++g_rebuildCount;
+  ReleaseCharNames();
+}
+
+uint64_t CSystemFontList::GetRebuildCount() { return g_rebuildCount; }
 
 void CSystemFontList::Rebuild(uint32_t kindMask, bool useCharMap, int mode, const std::vector<CString>* faces) {
+  ++g_rebuildCount;
   m_fonts.clear();
   m_classCache.fill(nullptr);
   m_classCached.fill(false);
-  ++m_generation;
   BuildSystemFontList(m_fonts, kindMask, useCharMap, mode, faces);
 }
 

@@ -40,9 +40,10 @@ class CSystemFontList {
 
   /// Empties the fonts and the class cache and enumerates the installed fonts again.
   void Rebuild(uint32_t kindMask, bool useCharMap, int mode, const std::vector<CString>* faces);
-  /// Counts the rebuilds: a cache of font pointers that remembers the count it was filled
-  /// under knows its pointers are gone when the count has moved on.
-  uint32_t GetGeneration() const { return m_generation; }
+  /// Counts, process-wide, every rebuild and every destruction of a font list: each deletes font
+  /// records whose addresses later records may take. A cache keyed by font records empties itself
+  /// when the count has moved since it was filled.
+  static uint64_t GetRebuildCount();
 
   /// The first font whose face name equals `faceName`, ASCII case ignored; null when none does.
   CSystemFont* FindByName(const char* faceName) const;
@@ -78,7 +79,6 @@ class CSystemFontList {
   int32_t m_zrCodeDefs = 0;
   int32_t m_encodingEntries = 0;
   int32_t m_fontSections = 0;
-  uint32_t m_generation = 0;
 };
 
 /// The process-wide list.
