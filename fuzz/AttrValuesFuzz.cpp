@@ -1,12 +1,16 @@
-// fuzz/AttrValuesFuzz.cpp: any text (UTF-8 turned into UTF-16) through every attribute value
-// class, the number-and-unit reader and the text constructor of distances. A value that parses
-// must print text that parses again into a value that prints the same, and its clone must print
-// the same too.
+// fuzz/AttrValuesFuzz.cpp: any text (UTF-8 turned into UTF-16) through the value class of every
+// attribute keyword and every other value class, the number-and-unit reader and the text
+// constructor of distances. A value that parses must print text that parses again into a value
+// that prints the same, and its clone must print the same too.
 
+#include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/values/ColorAttrVal.h"
 #include "mathml/values/Distance.h"
+#include "mathml/values/DistanceAttrVal.h"
 #include "mathml/values/EnumAttrVal.h"
 #include "mathml/values/LengthParser.h"
+#include "mathml/values/ListAttrVal.h"
+#include "mathml/values/PadAttrVal.h"
 #include "mathml/values/ScalarAttrVal.h"
 
 #include "framework/text/String.h"
@@ -16,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,13 +33,11 @@ using namespace Ulvo;
   std::abort();
 }
 
-template <class V>
-void RoundTrip(const char16_t* text) {
-  V value;
+// `value` and `again` are fresh values of one class.
+void RoundTrip(const char16_t* text, CAttrValue& value, CAttrValue& again) {
   if (value.Parse(text) != kAttrValid) return;
   CWString printed;
   value.ToText(printed);
-  V again;
   if (again.Parse(printed.GetText()) != kAttrValid) Fail("printed text does not parse", printed, printed);
   CWString reprinted;
   again.ToText(reprinted);
@@ -46,7 +49,13 @@ void RoundTrip(const char16_t* text) {
 
 template <class... V>
 void RoundTripAll(const char16_t* text) {
-  (RoundTrip<V>(text), ...);
+  (
+      [text] {
+        V value;
+        V again;
+        RoundTrip(text, value, again);
+      }(),
+      ...);
 }
 
 void ReadLength(const char16_t* text, int32_t length, bool strict) {
@@ -67,8 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.AssignMultiByte(bytes.c_str(), CWString::kUtf8);
   const char16_t* t = text.GetText();
 
-  RoundTripAll<CBoolAttrVal, CDoubleAttrVal, CCharAttrVal, CIntAttrVal, CSignedIntAttrVal, CPosIntAttrVal,
-               CStringAttrVal, CErrorAttrVal, COSColorAttrVal, CTransOSColorAttrVal>(t);
+  for (const CAttrKeyword* keyword : GetAllAttrKeywords()) {
+    std::unique_ptr<CAttrValue> value = keyword->CreateValue();
+    std::unique_ptr<CAttrValue> again = keyword->CreateValue();
+    if (value && again) RoundTrip(t, *value, *again);
+  }
+  // The classes that no keyword holds directly.
+  RoundTripAll<CReqDistanceAttrVal, TDistanceAndEnumAttrVal<CMathSize>, TDistanceAndEnumAttrVal<CInfinity>,
+               TDistanceAndEnumAttrVal<CCharSpacing>, TDistanceAndEnumAttrVal<CLineThick>,
+               TListAttrVal<CCharAttrVal>, TListAttrVal<TGroupAlignList>>(t);
   RoundTripAll<TEnumAttrVal<CActionType>, TEnumAttrVal<CCharSpacing>, TEnumAttrVal<CClosure>,
                TEnumAttrVal<CColWidth>, TEnumAttrVal<CCrossout>, TEnumAttrVal<CDir>, TEnumAttrVal<CDisplay>,
                TEnumAttrVal<CEdge>, TEnumAttrVal<CFontStyle>, TEnumAttrVal<CFontVariant>,

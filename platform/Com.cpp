@@ -5,6 +5,7 @@
 
 #include "platform/ComCategories.h"
 #include "platform/ComWrappers.h"
+#include "platform/SaxReader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,10 +36,11 @@ struct SCreatorEntry {
   Platform::FClassCreator creator;
 };
 
-// The classes every process serves, in one table so that no static constructor has to run
-// first.
+// The classes the platform itself serves, in one table so that no static constructor has to
+// run first.
 std::vector<SCreatorEntry>& ClassCreators() {
   static std::vector<SCreatorEntry> entries = {
+      {CLSID_SAXXMLReader, Platform::CreateSaxXmlReader},
       {CLSID_StdComponentCategoriesMgr, Platform::CreateComponentCategoriesManager},
   };
   return entries;

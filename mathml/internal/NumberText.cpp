@@ -132,4 +132,19 @@ void FormatFixed(double value, int precision, CWString& out) {
   for (const char* p = buffer; p != end; ++p) out.AppendChar(static_cast<char16_t>(*p));
 }
 
+void FormatStable(double x, void (*format)(double, CWString&), CWString& out) {
+  format(x, out);
+  CWString again;
+  CString ascii;
+  // Each round that changes the text drops a decimal; 20 rounds cover every precision used.
+  for (int round = 0; round < 20; ++round) {
+    ascii.AssignWide(out.GetText());
+    double reread = 0;
+    if (!ReadDecimal(ascii.View(), reread)) return;
+    format(reread, again);
+    if (again == out) return;
+    out = again;
+  }
+}
+
 }  // namespace Ulvo::NumberText

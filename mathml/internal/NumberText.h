@@ -43,5 +43,11 @@ bool IsInt32Value(double x);
 /// "%.*f" rounds the exact binary value.
 void FormatFixed(double value, int precision, CWString& out);
 
+/// Formats `x` with `format`, then, while the text reads back into a number that `format`
+/// prints differently, formats that number instead; so the text reads back into itself. A
+/// format that rounds to a fixed number of decimals and drops trailing zeros settles within as
+/// many rounds as it writes decimals.
+void FormatStable(double x, void (*format)(double, CWString&), CWString& out);
+
 }  // namespace NumberText
 }  // namespace Ulvo

@@ -15,6 +15,11 @@ bool Equals(const char16_t* text, const char16_t* keyword) {
   return *text == 0 && *keyword == 0;
 }
 
+// Without decimals when the number is a 32-bit integer, else with two.
+void FormatDouble(double value, CWString& out) {
+  NumberText::FormatFixed(value, NumberText::IsInt32Value(value) ? 0 : 2, out);
+}
+
 void FormatInt(int32_t value, CWString& out) {
   char16_t digits[34];
   out.Assign(IntToWString(value, digits, 10));
@@ -40,20 +45,9 @@ EAttrParse CBoolAttrVal::Parse(const char16_t* text) {
 std::unique_ptr<CAttrValue> CBoolAttrVal::Clone() const { return std::make_unique<CBoolAttrVal>(*this); }
 
 void CDoubleAttrVal::ToText(CWString& out) const {
-  if (NumberText::IsInt32Value(m_value)) {
-    NumberText::FormatFixed(m_value, 0, out);
-    return;
-  }
-  NumberText::FormatFixed(m_value, 2, out);
-  // A number that rounds to a whole one would read back as that integer and print without
-  // decimals; print it so at once, so that printed text reads back into the same text.
-  int length = out.GetLength();
-  if (length < 3 || out[length - 1] != u'0' || out[length - 2] != u'0' || out[length - 3] != u'.') return;
-  CString ascii;
-  ascii.AssignWide(out.GetText());
-  double rounded = 0;
-  if (NumberText::ReadDecimal(ascii.View(), rounded) && NumberText::IsInt32Value(rounded))
-    NumberText::FormatFixed(rounded, 0, out);
+  // 2.999 would print "3.00", which reads back as 3 and prints "3": print what reads back into
+  // itself.
+  NumberText::FormatStable(m_value, FormatDouble, out);
 }
 
 EAttrParse CDoubleAttrVal::Parse(const char16_t* text) {
