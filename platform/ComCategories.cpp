@@ -167,15 +167,7 @@ HRESULT CreateStringEnumerator(const std::u16string_view* texts, size_t count, I
 }
 
 HRESULT CreateComponentCategoriesManager(IUnknown* outer, REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (outer) return CLASS_E_NOAGGREGATION;
-  auto* manager = new (std::nothrow) CCategoriesManager();
-  if (!manager) return E_OUTOFMEMORY;
-  manager->AddRef();
-  HRESULT hr = manager->QueryInterface(iid, object);
-  manager->Release();
-  return hr;
+  return CreateComObject<CCategoriesManager>(outer, iid, object);
 }
 
 }  // namespace Platform

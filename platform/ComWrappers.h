@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/Com.h"
@@ -198,3 +199,19 @@ class TComObject : public Interface {
  private:
   ULONG m_references = 0;
 };
+
+/// A class creator over a TComObject class: a new T asked for `iid`. E_POINTER for a null out
+/// pointer, CLASS_E_NOAGGREGATION for an outer object, E_OUTOFMEMORY, else the answer of T's
+/// QueryInterface (the object is deleted again when it has no such interface).
+template <class T>
+HRESULT CreateComObject(IUnknown* outer, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  T* made = new (std::nothrow) T;
+  if (!made) return E_OUTOFMEMORY;
+  made->AddRef();
+  HRESULT hr = made->QueryInterface(iid, object);
+  made->Release();
+  return hr;
+}
