@@ -29,8 +29,10 @@ struct SCharNameState {
 };
 
 SCharNameState& State() {
-  static SCharNameState state;
-  return state;
+  // Never destroyed: the process-wide font list, made before main, releases the table from its
+  // destructor, which runs after the destructors of statics made later.
+  static SCharNameState* state = new SCharNameState;
+  return *state;
 }
 
 /// The code part of an entry: upper-case hexadecimal only; 0 when malformed.
