@@ -37,6 +37,8 @@ inline constexpr UINT DM_SETDEFID = WM_USER + 1;
 /// The high word of DM_GETDEFID's answer when a default button is set.
 inline constexpr WORD DC_HASDEFID = 0x534B;
 
+inline constexpr DWORD DS_MODALFRAME = 0x80;
+
 /// The dialog class's name.
 inline constexpr const char* kDialogClassName = "#32770";
 

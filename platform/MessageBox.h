@@ -29,7 +29,15 @@ inline constexpr UINT MB_TASKMODAL = 0x2000;
 inline constexpr UINT MB_HELP = 0x4000;
 inline constexpr UINT MB_SETFOREGROUND = 0x10000;
 
-struct HELPINFO;
+/// The lParam of WM_HELP and the argument of a message box's help callback.
+struct HELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;
+  void* hItemHandle;
+  ULONG_PTR dwContextId;
+  POINT MousePos;
+};
 typedef void (*MSGBOXCALLBACK)(HELPINFO* help);
 
 /// 80 bytes.
