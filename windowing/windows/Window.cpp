@@ -97,7 +97,10 @@ bool CWindow::Create(const CWindowClass& windowClass, const SWindowPlacement& pl
   DWORD style = StyleFor(windowClass.GetStyle(), exStyle);
   int32_t x = rect.x, y = rect.y, width = rect.width, height = rect.height;
   RECT r{x, y, x + width, y + height};
-  AdjustWindowRectEx(&r, style, 1, exStyle);
+  // Only a window that gets a menu bar has one above its client area.
+  CMenuBar* bar = windowClass.GetMenuBar();
+  bool hasMenu = windowClass.GetStyle().kind == kWindowOverlapped && bar;
+  AdjustWindowRectEx(&r, style, hasMenu ? 1 : 0, exStyle);
   if (!(placement.flags & kPlacementClientPosition)) {
     r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
   }
@@ -108,8 +111,7 @@ bool CWindow::Create(const CWindowClass& windowClass, const SWindowPlacement& pl
   HWND window = CreateWindowExA(exStyle, windowClass.GetName(), title, style, r.left, r.top, r.right - r.left,
                                 r.bottom - r.top, nullptr, nullptr, Platform::GetMainModuleHandle(), this);
   if (!window) return false;
-  CMenuBar* bar = windowClass.GetMenuBar();
-  if (windowClass.GetStyle().kind == kWindowOverlapped && bar) SetMenu(window, bar->GetHandle());
+  if (hasMenu) SetMenu(window, bar->GetHandle());
   if (placement.flags & kPlacementShow) Show(SW_SHOW);
   return true;
 }
