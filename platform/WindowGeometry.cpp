@@ -146,29 +146,26 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   return 1;
 }
 
-BOOL ClientToScreen(HWND window, POINT* point) {
+namespace {
+
+/// Moves the point by the window's client origin, forwards (`sign` 1) or back (-1).
+BOOL OffsetByClientOrigin(HWND window, POINT* point, int sign) {
   if (!point) return 0;
   SState& state = WindowState();
   std::lock_guard<std::mutex> guard(state.lock);
   HWND__* record = LiveWindow(state, window);
   if (!record) return 0;
   POINT origin = Platform::internal::ClientOrigin(state, record);
-  point->x += origin.x;
-  point->y += origin.y;
+  point->x += sign * origin.x;
+  point->y += sign * origin.y;
   return 1;
 }
 
-BOOL ScreenToClient(HWND window, POINT* point) {
-  if (!point) return 0;
-  SState& state = WindowState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  HWND__* record = LiveWindow(state, window);
-  if (!record) return 0;
-  POINT origin = Platform::internal::ClientOrigin(state, record);
-  point->x -= origin.x;
-  point->y -= origin.y;
-  return 1;
-}
+}  // namespace
+
+BOOL ClientToScreen(HWND window, POINT* point) { return OffsetByClientOrigin(window, point, 1); }
+
+BOOL ScreenToClient(HWND window, POINT* point) { return OffsetByClientOrigin(window, point, -1); }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
   if (!points) return 0;

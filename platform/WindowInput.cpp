@@ -27,6 +27,13 @@ HWND TopLevelOf(SState& state, HWND window) {
   return record;
 }
 
+/// The window an input field names, when it is still alive.
+HWND LiveOf(HWND SState::*field) {
+  SState& state = WindowState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return LiveWindow(state, state.*field);
+}
+
 void SetKey(SState& state, int virtualKey, bool down) {
   uint8_t& key = state.keys[virtualKey & 0xFF];
   // Bit 0 toggles with every press, as the lock keys' state does.
@@ -84,11 +91,7 @@ HWND SetFocus(HWND window) {
   return old;
 }
 
-HWND GetFocus() {
-  SState& state = WindowState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  return LiveWindow(state, state.focus);
-}
+HWND GetFocus() { return LiveOf(&SState::focus); }
 
 HWND SetActiveWindow(HWND window) {
   SState& state = WindowState();
@@ -111,11 +114,7 @@ HWND SetActiveWindow(HWND window) {
   return old;
 }
 
-HWND GetActiveWindow() {
-  SState& state = WindowState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  return LiveWindow(state, state.active);
-}
+HWND GetActiveWindow() { return LiveOf(&SState::active); }
 
 BOOL SetForegroundWindow(HWND window) {
   if (!IsWindow(window)) return 0;
@@ -126,11 +125,7 @@ BOOL SetForegroundWindow(HWND window) {
   return 1;
 }
 
-HWND GetForegroundWindow() {
-  SState& state = WindowState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  return LiveWindow(state, state.foreground);
-}
+HWND GetForegroundWindow() { return LiveOf(&SState::foreground); }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
   SState& state = WindowState();
@@ -172,11 +167,7 @@ BOOL ReleaseCapture() {
   return 1;
 }
 
-HWND GetCapture() {
-  SState& state = WindowState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  return LiveWindow(state, state.capture);
-}
+HWND GetCapture() { return LiveOf(&SState::capture); }
 
 int16_t GetKeyState(int virtualKey) {
   SState& state = WindowState();

@@ -248,13 +248,16 @@ void COSWindow::SetFocus() const { ::SetFocus(m_window); }
 
 void COSWindow::Enable(bool enable) const { EnableWindow(m_window, enable ? 1 : 0); }
 
-bool COSWindow::VisitChildWindows(CVisitor& visitor) const {
+namespace {
+
+/// Runs an enumeration of windows with the visitor; false when the visitor stopped it.
+template <class Enumerate>
+bool Walk(COSWindow::CVisitor& visitor, Enumerate enumerate) {
   struct SWalk {
-    CVisitor* visitor;
+    COSWindow::CVisitor* visitor;
     bool stopped;
   } walk{&visitor, false};
-  EnumChildWindows(
-      m_window,
+  enumerate(
       [](HWND window, LPARAM data) -> BOOL {
         auto* w = reinterpret_cast<SWalk*>(data);
         if (VisitOne(window, reinterpret_cast<LPARAM>(w->visitor))) return 1;
@@ -265,21 +268,14 @@ bool COSWindow::VisitChildWindows(CVisitor& visitor) const {
   return !walk.stopped;
 }
 
+}  // namespace
+
+bool COSWindow::VisitChildWindows(CVisitor& visitor) const {
+  return Walk(visitor, [this](WNDENUMPROC callback, LPARAM data) { EnumChildWindows(m_window, callback, data); });
+}
+
 bool COSWindow::VisitThreadWindows(CVisitor& visitor) {
-  struct SWalk {
-    CVisitor* visitor;
-    bool stopped;
-  } walk{&visitor, false};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* w = reinterpret_cast<SWalk*>(data);
-        if (VisitOne(window, reinterpret_cast<LPARAM>(w->visitor))) return 1;
-        w->stopped = true;
-        return 0;
-      },
-      reinterpret_cast<LPARAM>(&walk));
-  return !walk.stopped;
+  return Walk(visitor, [](WNDENUMPROC callback, LPARAM data) { EnumThreadWindows(GetCurrentThreadId(), callback, data); });
 }
 
 void COSWindow::SubclassWindow(WNDPROC procedure) const {
