@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ComWrappers.h"
+
 namespace {
 
 std::mutex g_mutex;
@@ -40,25 +42,9 @@ std::vector<SCreatorEntry>& ClassCreators() {
 DWORD g_nextCookie = 1;
 
 // The factory CoGetClassObject hands out for a built-in class.
-class CCreatorFactory final : public IClassFactory {
+class CCreatorFactory final : public TComObject<IClassFactory, IID_IClassFactory> {
  public:
   explicit CCreatorFactory(Platform::FClassCreator creator) : m_creator(creator) {}
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -67,7 +53,6 @@ class CCreatorFactory final : public IClassFactory {
   HRESULT LockServer(BOOL) override { return S_OK; }
 
  private:
-  ULONG m_references = 0;
   Platform::FClassCreator m_creator;
 };
 

@@ -1,6 +1,7 @@
 // platform/ComWrappers.h: the small owning wrappers of the COM stand-in (platform/Com.h): an
-// interface pointer that holds one reference, a BSTR holder and a variant holder. Only what
-// the engine uses; no aggregation, no type-library support.
+// interface pointer that holds one reference, a BSTR holder, a variant holder, and the
+// reference counting of an object with one interface. Only what the engine uses; no
+// aggregation, no type-library support.
 #pragma once
 
 #include <memory>
@@ -167,4 +168,36 @@ class CComVariant : public VARIANT {
     VariantInit(this);
     return S_OK;
   }
+};
+
+/// Reference counting and the interface answer of an object that implements one interface: it
+/// answers IUnknown and `Iid`. A new object has no reference (its maker takes the first); it
+/// deletes itself when the last one is released.
+template <class Interface, const IID& Iid>
+class TComObject : public Interface {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == Iid) {
+      *object = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++m_references; }
+  ULONG Release() override {
+    ULONG left = --m_references;
+    if (left == 0) delete this;
+    return left;
+  }
+  ULONG GetReferenceCount() const { return m_references; }
+
+ protected:
+  TComObject() = default;
+  virtual ~TComObject() = default;
+
+ private:
+  ULONG m_references = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Clipboard.h"
+#include "platform/ComWrappers.h"
 #include "platform/Gdi.h"
 #include "platform/Metafile.h"
 #include "platform/Ole.h"
@@ -25,38 +26,9 @@ HGLOBAL CopyToBlock(const std::vector<uint8_t>& bytes) {
   return block;
 }
 
-/// Reference counting shared by the two objects below.
-template <class Interface>
-class TCounted : public Interface {
- public:
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~TCounted() = default;
-  HRESULT Answer(REFIID iid, const IID& own, void** object) {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == own) {
-      *object = this;
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-
- private:
-  ULONG m_references = 1;
-};
-
-class CSnapshotFormats : public TCounted<IEnumFORMATETC> {
+class CSnapshotFormats : public TComObject<IEnumFORMATETC, IID_IEnumFORMATETC> {
  public:
   explicit CSnapshotFormats(std::vector<FORMATETC> formats) : m_formats(std::move(formats)) {}
-  HRESULT QueryInterface(REFIID iid, void** object) override { return Answer(iid, IID_IEnumFORMATETC, object); }
   HRESULT Next(ULONG count, FORMATETC* formats, ULONG* fetched) override {
     ULONG n = 0;
     while (n < count && m_position < m_formats.size()) formats[n++] = m_formats[m_position++];
@@ -74,6 +46,7 @@ class CSnapshotFormats : public TCounted<IEnumFORMATETC> {
   HRESULT Clone(IEnumFORMATETC** copy) override {
     if (!copy) return E_POINTER;
     *copy = new CSnapshotFormats(m_formats);
+    (*copy)->AddRef();
     return S_OK;
   }
 
@@ -83,10 +56,9 @@ class CSnapshotFormats : public TCounted<IEnumFORMATETC> {
 };
 
 /// What the native clipboard held when it was read, each format as global memory.
-class CSnapshot : public TCounted<IDataObject> {
+class CSnapshot : public TComObject<IDataObject, IID_IDataObject> {
  public:
   explicit CSnapshot(SBlocks blocks) : m_blocks(std::move(blocks)) {}
-  HRESULT QueryInterface(REFIID iid, void** object) override { return Answer(iid, IID_IDataObject, object); }
   HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (!medium) return E_POINTER;
     const std::vector<uint8_t>* bytes = Find(format);
@@ -106,6 +78,7 @@ class CSnapshot : public TCounted<IDataObject> {
     std::vector<FORMATETC> formats;
     for (const auto& block : m_blocks) formats.push_back({block.first, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
     *enumerator = new CSnapshotFormats(std::move(formats));
+    (*enumerator)->AddRef();
     return S_OK;
   }
   HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
@@ -208,6 +181,7 @@ HRESULT OleGetClipboard(IDataObject** data) {
   }
   CloseClipboard();
   *data = new CSnapshot(std::move(blocks));
+  (*data)->AddRef();
   return S_OK;
 }
 

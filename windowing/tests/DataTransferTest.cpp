@@ -337,11 +337,10 @@ TEST_F(DragTest, RevokingAWindowThatWasNeverRegisteredSucceeds) {
 }
 
 TEST_F(DragTest, TheDelegateDecidesWhenTheDragEnds) {
-  class CNeverEnding : public TComObject<IDropSource> {
+  class CNeverEnding : public TComObject<IDropSource, IID_IDropSource> {
    public:
     HRESULT QueryContinueDrag(BOOL, DWORD) override { return S_OK; }
     HRESULT GiveFeedback(DWORD) override { return S_OK; }
-    const IID& OwnIid() const override { return IID_IDropSource; }
   };
   auto* delegate = new CNeverEnding;
   delegate->AddRef();

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-#include "windowing/transfer/ComObject.h"
 #include "windowing/transfer/DynArray.h"
+#include "platform/ComWrappers.h"
 #include "platform/Ole.h"
 
 namespace Ulvo {
 
-class CDataObjectHelper : public TComObject<IDataObject> {
+class CDataObjectHelper : public TComObject<IDataObject, IID_IDataObject> {
  public:
   CDataObjectHelper() = default;
 
@@ -38,14 +38,13 @@ class CDataObjectHelper : public TComObject<IDataObject> {
  private:
   /// Frees the stored media.
   ~CDataObjectHelper() override;
-  const IID& OwnIid() const override { return IID_IDataObject; }
 
   int32_t m_current = -1;
   CDynArray<FORMATETC> m_formats{20};
   CDynArray<STGMEDIUM> m_media{20};
 };
 
-class CEnumFmtsHelper : public TComObject<IEnumFORMATETC> {
+class CEnumFmtsHelper : public TComObject<IEnumFORMATETC, IID_IEnumFORMATETC> {
  public:
   /// Copies of the records.
   explicit CEnumFmtsHelper(const CDynArray<FORMATETC>& formats) : m_formats(formats, 0, -1) {}
@@ -57,8 +56,6 @@ class CEnumFmtsHelper : public TComObject<IEnumFORMATETC> {
   HRESULT Clone(IEnumFORMATETC** copy) override;
 
  private:
-  const IID& OwnIid() const override { return IID_IEnumFORMATETC; }
-
   uint64_t m_position = 0;
   CDynArray<FORMATETC> m_formats;
 };

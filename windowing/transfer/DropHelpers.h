@@ -4,16 +4,16 @@
 // delegate.
 #pragma once
 
-#include "windowing/transfer/ComObject.h"
 #include "windowing/transfer/DynArray.h"
 #include "framework/app/Status.h"
+#include "platform/ComWrappers.h"
 #include "platform/Ole.h"
 
 namespace Ulvo {
 
 class CBaseWindow;
 
-class CDropSourceHelper : public TComObject<IDropSource> {
+class CDropSourceHelper : public TComObject<IDropSource, IID_IDropSource> {
  public:
   /// `window` is not owned.
   explicit CDropSourceHelper(CBaseWindow* window) : m_window(window) {}
@@ -27,13 +27,12 @@ class CDropSourceHelper : public TComObject<IDropSource> {
 
  private:
   ~CDropSourceHelper() override;
-  const IID& OwnIid() const override { return IID_IDropSource; }
 
   CBaseWindow* m_window;
   IDropSource* m_delegate = nullptr;
 };
 
-class CDropTargetHelper : public TComObject<IDropTarget> {
+class CDropTargetHelper : public TComObject<IDropTarget, IID_IDropTarget> {
  public:
   /// `window` is not owned.
   explicit CDropTargetHelper(CBaseWindow* window) : m_window(window) {}
@@ -51,8 +50,6 @@ class CDropTargetHelper : public TComObject<IDropTarget> {
   HRESULT Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
 
  private:
-  const IID& OwnIid() const override { return IID_IDropTarget; }
-
   CBaseWindow* m_window;
 };
 
