@@ -153,6 +153,50 @@ TEST_F(WindowingTest, MouseMessagesReachTheHooksAsMouseEvents) {
   EXPECT_EQ(window.mouse[1].x, -1);
 }
 
+/// Names a cursor for the left half of its client area and limits its client size.
+class CShapedWindow : public CRecordingWindow {
+ public:
+  const SEventMap* GetEventMap() const override {
+    static const SEventMapEntry entries[] = {
+        {kEventGetCursor, &EventThunk<&CShapedWindow::OnGetCursor>, nullptr, nullptr},
+        {kEventGetSizeLimits, &EventThunk<&CShapedWindow::OnSizeLimits>, nullptr, nullptr},
+        {0, nullptr, nullptr, nullptr},
+    };
+    static const SEventMap map = {CRecordingWindow::GetEventMap(), entries};
+    return &map;
+  }
+  void OnGetCursor(CEvent& event) {
+    auto& e = static_cast<CGetCursorEvent&>(event);
+    if (e.point.x < 200) e.cursor = GetSharedCursor(CCursor::kCross).GetHandle();
+  }
+  void OnSizeLimits(CEvent& event) {
+    auto& e = static_cast<CGetSizeLimitsEvent&>(event);
+    e.minimum = CPoint(100, 50);
+  }
+};
+
+TEST_F(WindowingTest, ACursorNamedForThePointIsShownOverTheClientArea) {
+  auto& window = MakeWindow<CShapedWindow>(0, 100, 400, 300);
+  SetCursor(nullptr);
+  SetCursorPos(window.ClientToScreen(CPoint(300, 10)).x, window.ClientToScreen(CPoint(300, 10)).y);
+  EXPECT_EQ(Send(window, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, 0)), 0);
+  EXPECT_EQ(GetCursor(), nullptr);
+  SetCursorPos(window.ClientToScreen(CPoint(10, 10)).x, window.ClientToScreen(CPoint(10, 10)).y);
+  EXPECT_EQ(Send(window, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, 0)), 1);
+  EXPECT_EQ(GetCursor(), GetSharedCursor(CCursor::kCross).GetHandle());
+}
+
+TEST_F(WindowingTest, ClientSizeLimitsBecomeWindowSizeLimits) {
+  auto& window = MakeWindow<CShapedWindow>();
+  CRect outer = window.GetWindowRect(), client = window.GetClientRect();
+  MINMAXINFO info{};
+  info.ptMaxTrackSize = POINT{1920, 1080};
+  Send(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 100 + outer.Width() - client.Width());
+  EXPECT_EQ(info.ptMinTrackSize.y, 50 + outer.Height() - client.Height());
+  EXPECT_EQ(info.ptMaxTrackSize.x, 1920);
+}
+
 class CCountingControl : public CControl {
  public:
   CCountingControl(CControlList& list, int32_t id) : CControl(list, id) {}
