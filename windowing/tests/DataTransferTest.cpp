@@ -112,8 +112,10 @@ TEST_F(DataObjectTest, EveryRequesterGetsABlockOfItsOwnToRelease) {
     ASSERT_EQ(Data().GetData(&format, &medium), S_OK);
     EXPECT_EQ(medium.tymed, TYMED_HGLOBAL);
     EXPECT_EQ(medium.pUnkForRelease, nullptr);
-    CGlobalLock lock(medium.hGlobal);
-    EXPECT_STREQ(static_cast<const char*>(lock.Get()), "abc");
+    {
+      CGlobalLock lock(medium.hGlobal);
+      EXPECT_STREQ(static_cast<const char*>(lock.Get()), "abc");
+    }
     ReleaseStgMedium(&medium);
   }
   STGMEDIUM medium{};
