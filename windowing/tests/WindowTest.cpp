@@ -3,6 +3,7 @@
 
 #include "windowing/windows/Window.h"
 
+#include <cstring>
 #include <functional>
 
 #include "windowing/controls/Control.h"
@@ -10,6 +11,8 @@
 #include "windowing/windows/Cursor.h"
 #include "graphics/fonts/SavedWindowPositions.h"
 #include "framework/config/VarList.h"
+#include "platform/Gdi.h"
+#include "platform/tests/TestFonts.h"
 
 namespace Ulvo {
 namespace {
@@ -305,6 +308,23 @@ TEST_F(COSWindowTest, WithoutAWindowTheResolutionIsOneToOneAndNothingMeasures) {
   CRecordingWindow& window = MakeWindow();
   window.GetResolution(resolution);
   EXPECT_EQ(resolution, CCoordSys(0, 0, 96, 0, 0, 72));
+}
+
+TEST_F(COSWindowTest, TextIsMeasuredInTheHeldFont) {
+  Platform::Testing::UseTestFonts();
+  CRecordingWindow& window = MakeWindow();
+  LOGFONTA description{};
+  description.lfHeight = -40;
+  std::strcpy(description.lfFaceName, "DejaVu Sans");
+  ASSERT_TRUE(window.SetLogFont(description));
+  LOGFONTA held{};
+  ASSERT_TRUE(window.GetLogFont(held));
+  EXPECT_EQ(held.lfHeight, -40);
+  int wide = 0, high = 0, narrow = 0, unused = 0;
+  ASSERT_TRUE(window.GetTextExtent("WWWW", wide, high));
+  ASSERT_TRUE(window.GetTextExtent("W", narrow, unused));
+  EXPECT_GT(wide, 3 * narrow);
+  EXPECT_GE(high, 40);
 }
 
 }  // namespace
