@@ -1,8 +1,11 @@
-// docprogram/LumidraxApp.cpp: start of the document program: usage text and the run.
+// docprogram/LumidraxApp.cpp: start of the document program: usage text, the run and its end.
+// The command line is read in LumidraxCommandLine.cpp.
 
 #include "docprogram/LumidraxApp.h"
 
-#include "framework/app/Console.h"
+#include "docprogram/LumidraxOptions.h"
+#include "docprogram/LumidraxProcessor.h"
+#include "docprogram/LumidraxUsageStats.h"
 #include "framework/text/StringStream.h"
 
 namespace {
@@ -94,7 +97,14 @@ constexpr const char* kDefaults[] = {
 
 LumidraxApp::LumidraxApp() : CCmdApplication("Lumidrax", Ulvo::kModuleUsesCurrentDir) {}
 
-LumidraxApp::~LumidraxApp() = default;
+LumidraxApp::~LumidraxApp() { FinishRun(); }
+
+void LumidraxApp::FinishRun() {
+  WriteUsageStats();
+  CLumidraxProcessor::Destroy();
+  // Also when no processing object was ever made (the usage path), whose end takes the options.
+  CLumidraxOptions::Destroy();
+}
 
 void LumidraxApp::GetUsageText(Ulvo::CString& text) {
   text.Clear();
@@ -132,10 +142,21 @@ void LumidraxApp::GetUsageText(Ulvo::CString& text) {
 }
 
 int LumidraxApp::Run() {
+  CLumidraxOptions& options = CLumidraxOptions::Get();
   if (GetArgList().GetCount() < 2) {
     ShowUsage();
     return 1;
   }
-  Ulvo::WriteToStandardError("Lumidrax: document conversion is not built yet\n");
-  return 1;
+  if (ParseCommandLine() != 0) {
+    LumidraxUsage::ErrsUsage.Add(1);
+    FinishRun();
+    return 1;
+  }
+  if (options.GetOverwrite()) LumidraxUsage::OptOverwrite.Add(1);
+  CLumidraxProcessor& processor = CLumidraxProcessor::Get();
+  // A document that could not be read or written is a failure for the caller's script too.
+  bool written = processor.ProcessDocument();
+  processor.Log(processor.JoinMessages());
+  FinishRun();
+  return written ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ComWrappers.h"
+#include "platform/SaxReader.h"
 
 namespace {
 
@@ -34,8 +35,11 @@ struct SCreatorEntry {
   Platform::FClassCreator creator;
 };
 
+// The classes the platform itself serves come first.
 std::vector<SCreatorEntry>& ClassCreators() {
-  static std::vector<SCreatorEntry> entries;
+  static std::vector<SCreatorEntry> entries = {
+      {CLSID_SAXXMLReader, Platform::CreateSaxXmlReader},
+  };
   return entries;
 }
 

@@ -38,10 +38,10 @@ TEST(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
   }
 }
 
-TEST(LumidraxAppTest, ArgumentsSayThatConversionIsNotBuiltYet) {
+TEST(LumidraxAppTest, AnInputDocumentThatIsNotThereRejectsTheCommandLine) {
   std::string err;
-  EXPECT_EQ(RunProgram({"Tavenor", "-inputdoc", "a.xhtml"}, err), 1);
-  EXPECT_NE(err.find("not built yet"), std::string::npos);
+  EXPECT_EQ(RunProgram({"Tavenor", "-inputdoc", "no-such-document.xhtml"}, err), 1);
+  EXPECT_TRUE(err.ends_with("  error: a valid inputdoc file is required\n")) << err;
 }
 
 }  // namespace

@@ -187,6 +187,9 @@ TEST(StringTest, ListItemsAreSeparatedAndWrapAtColumnEighty) {
   CErrorMessage e(u"first %d", 1);
   e.AppendListItemFormat(u"second");
   EXPECT_EQ(e.GetMessage(), u"first 1, second");
+  // A worded list is taken as it is: no second wrap, no formatting.
+  CWString worded(u"\n  " + std::u16string(90, u'x') + u" 100%");
+  EXPECT_EQ(CErrorMessage::FromText(worded).GetMessage(), worded);
 }
 
 TEST(StringTest, Utf8DecodingOfTheCharacterForms) {

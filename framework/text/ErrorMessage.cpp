@@ -11,6 +11,12 @@ CErrorMessage::CErrorMessage(const char16_t* format, ...) {
   va_end(args);
 }
 
+CErrorMessage CErrorMessage::FromText(const CWString& text) {
+  CErrorMessage error(u"");
+  error.m_message = text;
+  return error;
+}
+
 void CErrorMessage::AppendListItemFormat(const char16_t* format, ...) {
   va_list args;
   va_start(args, format);

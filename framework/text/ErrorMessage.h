@@ -12,6 +12,8 @@ class CErrorMessage {
  public:
   /// The message starts with one list item formatted from `format`.
   explicit CErrorMessage(const char16_t* format, ...);
+  /// A message that is exactly `text`, a list already worded (not formatted or wrapped again).
+  static CErrorMessage FromText(const CWString& text);
   CErrorMessage(const CErrorMessage&) = default;
   CErrorMessage& operator=(const CErrorMessage&) = default;
 

@@ -52,4 +52,13 @@ void GetScaledMetrics(const CSystemFont& font, int32_t size, SScaledMetrics& out
   out.lineGap = MulDivRound(font.GetLeading(), size, font.GetEmHeight());
 }
 
+size_t HashFontSpec(const CFontSpec& spec) {
+  // Boost's combining step: every field changes every bit of the result.
+  size_t h = std::hash<const CSystemFont*>()(spec.font);
+  for (uint64_t v : {uint64_t(uint32_t(spec.size)), uint64_t(spec.style), uint64_t(uint32_t(spec.stretch)),
+                     uint64_t(spec.flags)})
+    h ^= std::hash<uint64_t>()(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
 }  // namespace Ulvo

@@ -3,6 +3,7 @@
 // and rendering flags.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -61,4 +62,12 @@ class CFontSpec {
 /// The font's ascent, descent and line gap (in em-height units) scaled to `size`, rounded.
 void GetScaledMetrics(const CSystemFont& font, int32_t size, SScaledMetrics& out);
 
+/// A hash over all five fields, for caches keyed by font specifications.
+size_t HashFontSpec(const CFontSpec& spec);
+
 }  // namespace Ulvo
+
+template <>
+struct std::hash<Ulvo::CFontSpec> {
+  size_t operator()(const Ulvo::CFontSpec& spec) const { return Ulvo::HashFontSpec(spec); }
+};

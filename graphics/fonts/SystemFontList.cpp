@@ -9,9 +9,21 @@
 
 namespace Ulvo {
 
-CSystemFontList::~CSystemFontList() { ReleaseCharNames(); }
+namespace {
+
+uint64_t g_rebuildCount = 0;
+
+}  // namespace
+
+CSystemFontList::~CSystemFontList() {
+  ++g_rebuildCount;
+  ReleaseCharNames();
+}
+
+uint64_t CSystemFontList::GetRebuildCount() { return g_rebuildCount; }
 
 void CSystemFontList::Rebuild(uint32_t kindMask, bool useCharMap, int mode, const std::vector<CString>* faces) {
+  ++g_rebuildCount;
   m_fonts.clear();
   m_classCache.fill(nullptr);
   m_classCached.fill(false);

@@ -40,6 +40,10 @@ class CSystemFontList {
 
   /// Empties the fonts and the class cache and enumerates the installed fonts again.
   void Rebuild(uint32_t kindMask, bool useCharMap, int mode, const std::vector<CString>* faces);
+  /// Counts, process-wide, every rebuild and every destruction of a font list: each deletes font
+  /// records whose addresses later records may take. A cache keyed by font records empties itself
+  /// when the count has moved since it was filled.
+  static uint64_t GetRebuildCount();
 
   /// The first font whose face name equals `faceName`, ASCII case ignored; null when none does.
   CSystemFont* FindByName(const char* faceName) const;

@@ -7,6 +7,7 @@
 #include "graphics/canvas/Geometry.h"
 #include "graphics/tests/FontTestSupport.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace Ulvo {
@@ -26,6 +27,20 @@ TEST(FontSpecTest, MaximumGlyphBoundsFollowSizeAndStretch) {
     EXPECT_EQ(r.top, c.top);
     EXPECT_EQ(r.right, c.right);
     EXPECT_EQ(r.bottom, c.bottom);
+  }
+}
+
+TEST(FontSpecTest, TheHashTellsApartSpecsThatDifferInAnyOneField) {
+  // Fake font addresses: the hash never reads the record.
+  auto* font = reinterpret_cast<CSystemFont*>(uintptr_t{0x1000});
+  auto* other = reinterpret_cast<CSystemFont*>(uintptr_t{0x1040});
+  const CFontSpec base(font, 40, 0, 0, 0);
+  const CFontSpec variants[] = {{other, 40, 0, 0, 0}, {font, 41, 0, 0, 0}, {font, 40, CFontSpec::kItalic, 0, 0},
+                                {font, 40, 0, -50, 0}, {font, 40, 0, 0, CFontSpec::kNoAntialias}};
+  EXPECT_EQ(std::hash<CFontSpec>()(base), std::hash<CFontSpec>()(CFontSpec(font, 40, 0, 0, 0)));
+  for (const CFontSpec& v : variants) {
+    SCOPED_TRACE(&v - variants);
+    EXPECT_NE(std::hash<CFontSpec>()(v), std::hash<CFontSpec>()(base));
   }
 }
 

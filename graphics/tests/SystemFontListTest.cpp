@@ -87,5 +87,15 @@ TEST_F(SystemFontListTest, MainFontCheckLooksAtTheFirstFont) {
   EXPECT_EQ(empty.GetMainFont(), nullptr);
 }
 
+TEST_F(SystemFontListTest, EveryRebuildAndDestructionMovesTheRebuildCount) {
+  const uint64_t before = CSystemFontList::GetRebuildCount();
+  InitFontsDefault(list, 0x18);
+  const uint64_t afterSetUp = CSystemFontList::GetRebuildCount();
+  EXPECT_GT(afterSetUp, before);
+  EXPECT_EQ(CSystemFontList::GetRebuildCount(), afterSetUp) << "reading the count moves nothing";
+  { CSystemFontList other; }
+  EXPECT_GT(CSystemFontList::GetRebuildCount(), afterSetUp);
+}
+
 }  // namespace
 }  // namespace Ulvo

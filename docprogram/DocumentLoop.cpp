@@ -1,0 +1,112 @@
+// docprogram/DocumentLoop.cpp: one document run: read the input document (as XML, else as
+// lenient HTML), hand each math element to the per-element step, report, write the output
+// document through a temporary file and count the elements.
+
+#include "docprogram/LumidraxProcessor.h"
+
+#include "docprogram/LumidraxOptions.h"
+#include "docprogram/LumidraxUsageStats.h"
+#include "docprogram/internal/Messages.h"
+#include "docprogram/internal/OptionText.h"
+#include "framework/files/HTMLElementNode.h"
+#include "framework/files/HTMLNode.h"
+#include "framework/files/LocalFileSystem.h"
+#include "framework/text/StringStream.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+/// Hands every math element (any prefix, any case) to the per-element step and keeps the walk
+/// out of it, so that a math element inside another is converted only with the outer one.
+class MathVisitor : public Ulvo::CHTMLNode::CVisitor {
+ public:
+  bool VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*& next) override;
+};
+
+bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*&) {
+  if (!element.NameMatches("math", true)) return true;
+  Ulvo::CString text;
+  {
+    Ulvo::CStringStream stream(text, Ulvo::CStream::kTranslateLineEnds);
+    element.Write(stream);
+  }
+  // The walk has taken the next sibling already, so the step may replace the element.
+  if (!text.IsEmpty()) CLumidraxProcessor::Get().ConvertMathElement(text, element);
+  return false;
+}
+
+std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path) {
+  for (int mode : {Ulvo::kParseXML, Ulvo::kParseHTML}) {
+    // A fresh node for each try: a failed parse may leave completed nodes behind.
+    auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
+    if (document->ParseFile(mode, path).Succeeded()) return document;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool CLumidraxProcessor::ProcessDocument() {
+  m_encountered = 0;
+  m_converted = 0;
+  m_imageCounter = 0;
+  ClearMessages();
+  CLumidraxOptions& options = CLumidraxOptions::Get();
+
+  Ulvo::CFSPath input = options.GetInputDoc();
+  if (!input.IsSet() || Ulvo::GetLocalFileSystem().FileExists(input).Failed()) {
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoInputDoc));
+    return false;
+  }
+  std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input);
+  if (!document) {
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc));
+    return false;
+  }
+  ReadSpeechPreferences(*document);
+  if (options.GetAltText() && !InitSpeech()) return false;
+
+  Ulvo::CFSPath output = options.GetOutputDoc();
+  MathVisitor visitor;
+  document->Accept(visitor);
+
+  double level = options.GetVerbosityLevel();
+  if (level >= 1) {
+    Ulvo::CString converted = Lumidrax::FormatInteger(m_converted);
+    Ulvo::CString encountered = Lumidrax::FormatInteger(m_encountered);
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSummary, {converted.View(), encountered.View()}));
+  }
+  if (level >= 2) {
+    Ulvo::CString dump;
+    Ulvo::CStringStream stream(dump);
+    options.DumpLayers(stream);
+    AddMessage(dump);
+  }
+
+  Ulvo::RStatus written = document->WriteFile(output);
+  if (written.Failed()) {
+    const char* native = output.IsSet() ? output.GetTextAfterPrefix() : "";
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {native, Ulvo::GetStatusText(written)}));
+  }
+  LumidraxUsage::EqTotal.Add(m_encountered);
+  LumidraxUsage::EqMax.SetCount(std::max(LumidraxUsage::EqMax.GetCount(), m_encountered));
+  return written.Succeeded();
+}
+
+bool CLumidraxProcessor::ConvertMathElement(const Ulvo::CString&, Ulvo::CHTMLElementNode&) {
+  ++m_encountered;
+  // Without the renderer the element is left as it is and does not count as converted.
+  return false;
+}
+
+bool CLumidraxProcessor::InitSpeech() {
+  // Nothing to prepare until speech rules can be loaded.
+  return true;
+}
+
+void CLumidraxProcessor::ReadSpeechPreferences(Ulvo::CHTMLDocumentNode&) {
+  // The preference groups stay empty until the speech preferences are read.
+}

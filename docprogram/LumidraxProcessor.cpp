@@ -1,0 +1,102 @@
+// docprogram/LumidraxProcessor.cpp: the processing object's life, its messages and the log.
+// The document loop is in DocumentLoop.cpp.
+
+#include "docprogram/LumidraxProcessor.h"
+
+#include "docprogram/LumidraxOptions.h"
+#include "docprogram/internal/Messages.h"
+#include "framework/app/Status.h"
+#include "framework/config/TimeStamp.h"
+#include "framework/files/FSPath.h"
+
+namespace {
+
+CLumidraxProcessor* g_processor = nullptr;
+
+}  // namespace
+
+CLumidraxProcessor& CLumidraxProcessor::Get() {
+  if (!g_processor) g_processor = new CLumidraxProcessor();
+  return *g_processor;
+}
+
+void CLumidraxProcessor::Destroy() {
+  CLumidraxProcessor* processor = g_processor;
+  if (!processor) return;
+  if (processor->IsLogFileOpen()) processor->m_logFile.Close();
+  delete processor;
+  g_processor = nullptr;
+}
+
+CLumidraxProcessor::CLumidraxProcessor() : m_logStream(&Ulvo::GetStandardError()) {
+  // Each group goes in front, so lookups try User, then Document, then Default.
+  m_speechPreferences.AddGroup("Default", true);
+  m_speechPreferences.AddGroup("Document", true);
+  m_speechPreferences.AddGroup("User", true);
+}
+
+CLumidraxProcessor::~CLumidraxProcessor() {
+  // The options live exactly as long as the processing object.
+  CLumidraxOptions::Destroy();
+}
+
+Ulvo::CString CLumidraxProcessor::JoinMessages() const {
+  Ulvo::CString text;
+  for (const Ulvo::CString& message : m_messages) {
+    text += message;
+    text += '\n';
+  }
+  return text;
+}
+
+void CLumidraxProcessor::Log(const char* text) {
+  if (CLumidraxOptions::Get().GetVerbosityLevel() <= 0) return;
+  Ulvo::CString line;
+  Ulvo::CTimeStamp::Now().FormatDefault(line);
+  line += "  ";
+  if (text) line += text;
+  if (m_logStream->WriteString(line.GetText(), line.GetLength())) m_logStream->WriteChar('\n');
+  if (IsLogFileOpen()) m_logStream->Flush();
+}
+
+void CLumidraxProcessor::UseStandardError() {
+  if (IsLogFileOpen()) m_logFile.Close();
+  m_logStream = &Ulvo::GetStandardError();
+  m_logFileName.Clear();
+}
+
+bool CLumidraxProcessor::OpenLog(const char* fileName) {
+  if (CLumidraxOptions::Get().GetVerbosityLevel() <= 0) return false;
+  Ulvo::CFileStream& standardError = Ulvo::GetStandardError();
+  if (!fileName || !*fileName) {
+    UseStandardError();
+    Ulvo::CString warning = Lumidrax::MakeMessage(Lumidrax::kMsgEmptyLogName);
+    standardError.WriteString(warning.GetText(), warning.GetLength());
+    standardError.Flush();
+    return false;
+  }
+  if (IsLogFileOpen() && m_logFileName != fileName) UseStandardError();
+  if (!IsLogFileOpen()) {
+    Ulvo::CFSPath path(fileName);
+    uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly | Ulvo::CStream::kTranslateLineEnds;
+    Ulvo::CFSPath folder;
+    if (path.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {
+      flags |= Ulvo::CFileStream::kCreateFolders;
+    }
+    Ulvo::RStatus status = m_logFile.Open(path, flags);
+    if (status.Failed()) {
+      UseStandardError();
+      Ulvo::CString error =
+          Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), Ulvo::GetStatusText(status)});
+      standardError.WriteString(error.GetText(), error.GetLength());
+      standardError.Flush();
+      return false;
+    }
+    m_logStream = &m_logFile;
+    m_logFileName = fileName;
+  }
+  Log(Lumidrax::MakeMessage(Lumidrax::kMsgLogTitle).GetText());
+  return true;
+}
+
+void LogMessage(const char* text) { CLumidraxProcessor::Get().Log(text); }

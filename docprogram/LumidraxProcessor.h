@@ -1,0 +1,80 @@
+// docprogram/LumidraxProcessor.h: the document program's working state for one run: the
+// messages a document run collects, the element counters, the log (standard error or a file)
+// and the speech preferences; and the document loop that walks an input document's math
+// elements and writes the output document.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/files/PreferenceManager.h"
+#include "framework/text/FileStream.h"
+#include "framework/text/String.h"
+
+namespace Ulvo {
+class CHTMLDocumentNode;
+class CHTMLElementNode;
+}  // namespace Ulvo
+
+class CLumidraxProcessor {
+ public:
+  /// The process's one processing object, made on first use.
+  static CLumidraxProcessor& Get();
+  /// Closes the log file and deletes the object (and with it the options object); harmless when
+  /// there is none.
+  static void Destroy();
+
+  CLumidraxProcessor(const CLumidraxProcessor&) = delete;
+  CLumidraxProcessor& operator=(const CLumidraxProcessor&) = delete;
+
+  void ClearMessages() { m_messages.clear(); }
+  void AddMessage(const Ulvo::CString& text) { m_messages.push_back(text); }
+  const std::vector<Ulvo::CString>& GetMessages() const { return m_messages; }
+  /// Every message followed by a line feed.
+  Ulvo::CString JoinMessages() const;
+
+  /// "<time stamp>  <text>" and a line feed, unless the verbosity is mute; a log file is
+  /// flushed after each line.
+  void Log(const char* text);
+  /// Opens (or keeps, when already open under that name) the log file and writes its title
+  /// line. False when the log goes to standard error: at verbosity mute, for an empty name
+  /// (with a warning) and when the file cannot be opened (with an error naming it).
+  bool OpenLog(const char* fileName);
+  bool IsLogFileOpen() const { return m_logStream != &Ulvo::GetStandardError(); }
+
+  /// Converts the input document into the output document. True only when the output document
+  /// was written; every failure leaves a message.
+  bool ProcessDocument();
+  /// One math element, serialised with CR LF line ends. Counts it as encountered; the renderer
+  /// is not there yet, so the element stays as it is and nothing counts as converted.
+  bool ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element);
+  /// Prepares the speech program for the alternative texts; true when speech can be produced.
+  bool InitSpeech();
+
+  uint32_t GetEncountered() const { return m_encountered; }
+  uint32_t GetConverted() const { return m_converted; }
+  /// The number of the last image file named in this document.
+  uint32_t GetImageCounter() const { return m_imageCounter; }
+  /// Groups in lookup order User, Document, Default.
+  Ulvo::CPreferenceManager& GetSpeechPreferences() { return m_speechPreferences; }
+
+ private:
+  CLumidraxProcessor();
+  ~CLumidraxProcessor();
+
+  void UseStandardError();
+  /// The document's own speech preferences and the speech options of the command line.
+  void ReadSpeechPreferences(Ulvo::CHTMLDocumentNode& document);
+
+  std::vector<Ulvo::CString> m_messages;
+  uint32_t m_encountered = 0;
+  uint32_t m_converted = 0;
+  uint32_t m_imageCounter = 0;
+  Ulvo::CStream* m_logStream;
+  Ulvo::CFileStream m_logFile;
+  Ulvo::CString m_logFileName;
+  Ulvo::CPreferenceManager m_speechPreferences;
+};
+
+/// CLumidraxProcessor::Log on the processing object.
+void LogMessage(const char* text);

@@ -1,0 +1,46 @@
+// docprogram/internal/Messages.h: the document program's message table (resources 40000 on,
+// docprogram/resources/Lumidrax.strings) and the filling of its "%s" places.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "framework/text/String.h"
+
+namespace Lumidrax {
+
+// ORDER MESSAGES: the numbers of docprogram/resources/Lumidrax.strings minus 40000.
+enum EMessage : int {
+  kMsgLogTitle = 0,
+  kMsgEmptyLogName = 1,
+  kMsgLogOpenFailed = 2,
+  kMsgNoInputDoc = 10,
+  kMsgCannotParseInputDoc = 11,
+  kMsgSummary = 12,
+  kMsgCannotWriteOutputDoc = 13,
+  kMsgExpectedArgument = 20,
+  kMsgExpectedFileName = 21,
+  kMsgExpectedVerbosity = 22,
+  kMsgBadVerbosity = 23,
+  kMsgBadReadOptions = 24,
+  kMsgUnknownOption = 25,
+  kMsgInputDocRequired = 26,
+  kMsgBadSaveOptions = 27,
+  kMsgBadColorOption = 28,
+  kMsgBadPointSizeOption = 29,
+  kMsgBadDPIOption = 30,
+  kMsgBadScriptsOption = 31,
+  kMsgBadAntialiasOption = 32,
+  kMsgBadBreakWidthOption = 33,
+  kMsgFileNameCharacters = 40,
+  kMsgFileBadPointSize = 50,
+  kMsgFileBadDPI = 51,
+  kMsgFileBadColor = 52,
+  kMsgFileBadBreakWidth = 53,
+};
+
+/// The message with each "%s" replaced by the next argument, in order; the arguments are
+/// copied, never read as a format, and nothing is cut.
+Ulvo::CString MakeMessage(EMessage message, std::initializer_list<std::string_view> arguments = {});
+
+}  // namespace Lumidrax

@@ -1,0 +1,84 @@
+// docprogram/tests/ProgramTestSupport.h: a fresh working folder for each test of the document
+// program, with HOME and XDG_CONFIG_HOME pointing where the test says, the program run in the
+// test process with its standard error captured, and log lines taken apart from their stamps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docprogram/LumidraxApp.h"
+#include "docprogram/LumidraxOptions.h"
+#include "docprogram/LumidraxProcessor.h"
+#include "framework/app/FrameworkMain.h"
+#include "framework/tests/ScopedEnvironment.h"
+#include "framework/tests/TestFolder.h"
+
+namespace LumidraxTest {
+
+/// The start of every log line: "MM/DD/YYYY HH:MM:SS" and two blanks.
+inline const std::regex& StampPattern() {
+  static const std::regex pattern(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  )");
+  return pattern;
+}
+
+/// The text with the stamp taken off every line that has one.
+inline std::string WithoutStamps(const std::string& text) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, StampPattern())) line = match.suffix();
+    out += line + "\n";
+  }
+  return out;
+}
+
+class CProgramTest : public testing::Test {
+ protected:
+  CProgramTest()
+      : m_home("HOME", ""), m_config("XDG_CONFIG_HOME", nullptr), m_oldFolder(std::filesystem::current_path()) {
+    std::filesystem::current_path(m_folder.Native());
+  }
+  ~CProgramTest() override {
+    std::filesystem::current_path(m_oldFolder);
+    CLumidraxProcessor::Destroy();
+    CLumidraxOptions::Destroy();
+  }
+
+  /// Runs Tavenor with the arguments (the program path is added) and answers its exit code.
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "Tavenor");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    testing::internal::CaptureStderr();
+    int code = Ulvo::FrameworkMainWith([] { new LumidraxApp(); }, static_cast<int>(argv.size()), argv.data());
+    m_err = testing::internal::GetCapturedStderr();
+    return code;
+  }
+  /// Standard error of the last run, stamps removed.
+  std::string Messages() const { return WithoutStamps(m_err); }
+  const std::string& RawErr() const { return m_err; }
+
+  /// A per-user options file (UserAppDataDir/Corvanta/Lumidrax.xml) with this text.
+  void UsePerUserFile(const std::string& text) {
+    m_folder.WriteFile("config/Corvanta/Lumidrax.xml", text);
+    m_configSet.emplace("XDG_CONFIG_HOME", m_folder.Native("config").c_str());
+  }
+
+  Ulvo::Test::CTestFolder m_folder;
+
+ private:
+  Ulvo::Test::CScopedEnvironment m_home;
+  Ulvo::Test::CScopedEnvironment m_config;
+  std::optional<Ulvo::Test::CScopedEnvironment> m_configSet;
+  std::filesystem::path m_oldFolder;
+  std::string m_err;
+};
+
+}  // namespace LumidraxTest

@@ -1,0 +1,79 @@
+// mathml/dictionaries/OpDictionary.h: the built-in operator dictionary, one static record per
+// operator text and form. An mo that finds an operator property nowhere else takes it from its
+// record; the line breaker reads the priority, content conversion and speech the flags.
+#pragma once
+
+#include <cstdint>
+
+#include "mathml/dictionaries/Dictionary.h"
+
+/// The static record of one operator text in one form. Records are constant data that live for
+/// the whole process, so a node may keep a pointer to one.
+struct COpKeyword {
+  /// Property bits of `flags`.
+  enum EFlag : uint16_t {
+    kLargeOp = 0x1,
+    kStretchyVertical = 0x2,
+    kStretchyHorizontal = 0x4,
+    kMovableLimits = 0x8,
+    kSymmetric = 0x10,
+    kAccent = 0x20,
+    kOpeningFence = 0x40,
+    kClosingFence = 0x80,
+    // 0x100 and 0x200 are carried by a few records but mean nothing.
+    kStretchByScaling = 0x400,
+    kStretchInLevels = 0x800,
+  };
+
+  /// The operator text for the infix form, "_pre_" and the text for the prefix form, "_post_"
+  /// and the text for the postfix form.
+  const char16_t* name;
+  uint16_t flags;
+  /// Binding strength on the scale of the content tags' precedences: larger binds more tightly;
+  /// 0 = none.
+  uint32_t priority;
+  /// 0, or the number an opening fence shares with its closing fence.
+  uint32_t fencePair;
+  /// What the record gives an mo for "qxi:scaleratiopct".
+  uint32_t scaleRatioPct;
+
+  constexpr COpKeyword(const char16_t* key, uint16_t flagBits, uint32_t priorityValue,
+                       uint32_t fencePairNumber = 0, uint32_t scaleRatio = 70)
+      : name(key), flags(flagBits), priority(priorityValue), fencePair(fencePairNumber),
+        scaleRatioPct(scaleRatio) {}
+
+  // The property values an mo derives from its record.
+  constexpr bool IsLargeOp() const { return (flags & kLargeOp) != 0; }
+  constexpr bool IsStretchy() const { return (flags & (kStretchyVertical | kStretchyHorizontal)) != 0; }
+  constexpr bool HasMovableLimits() const { return (flags & kMovableLimits) != 0; }
+  constexpr bool IsSymmetric() const { return (flags & kSymmetric) != 0; }
+  constexpr bool IsAccent() const { return (flags & kAccent) != 0; }
+  constexpr bool IsFence() const { return (flags & (kOpeningFence | kClosingFence)) != 0; }
+  /// "qxi:stretchby": "scaling" when true, else "segments".
+  constexpr bool StretchesByScaling() const { return (flags & kStretchByScaling) != 0; }
+  /// "qxi:stretchsizing": "levels" when true, else "exact".
+  constexpr bool StretchesInLevels() const { return (flags & kStretchInLevels) != 0; }
+};
+
+/// The built-in operator dictionary: 402 records sorted by key in UTF-16 code-unit order, and
+/// the default record outside the table. The one instance is `kMathMLOpDictionary`.
+class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
+ public:
+  static constexpr int kRecordCount = 402;
+
+  constexpr CMathMLOpDictionary() = default;
+
+  const COpKeyword* const* GetTable() const override;
+  int GetCount() const override { return kRecordCount; }
+
+  /// Stands in for every operator that no record matches: key U+FFFF, symmetric and nothing
+  /// else, priority 0.
+  static const COpKeyword& GetDefaultRecord();
+
+  /// The record for `key`, a form prefix ("_pre_", none or "_post_") and the operator text;
+  /// never fails. Without an exact match the bare text is tried as infix, then postfix, then
+  /// prefix, and the default record answers last.
+  const COpKeyword& LookupOperator(const char16_t* key) const;
+};
+
+extern const CMathMLOpDictionary kMathMLOpDictionary;

@@ -1,0 +1,223 @@
+// mathml/input/HTMLElement.cpp: elements and text nodes of the browser-like element tree, their
+// parts and their markup.
+
+#include "mathml/input/HTMLElement.h"
+
+#include "mathml/input/EntityMark.h"
+
+namespace Ulvo {
+
+using HTMLTree::GiveInterface;
+using HTMLTree::GiveObject;
+using HTMLTree::GiveText;
+using HTMLTree::GiveVariantText;
+
+MyIHTMLElementCollection::~MyIHTMLElementCollection() {
+  for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+    // A child that someone still holds must not point at its dead parent.
+    (*it)->m_parent = nullptr;
+    (*it)->Release();
+  }
+}
+
+HRESULT MyIHTMLElementCollection::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  return GiveInterface(iid == IID_IHTMLElementCollection ? static_cast<IHTMLElementCollection*>(this) : nullptr,
+                       object);
+}
+
+HRESULT MyIHTMLElementCollection::get_length(LONG* length) {
+  if (!length) return E_POINTER;
+  *length = static_cast<LONG>(m_items.size());
+  return S_OK;
+}
+
+HRESULT MyIHTMLElementCollection::item(VARIANT name, VARIANT, IDispatch** element) {
+  if (!element) return E_POINTER;
+  size_t index;
+  HRESULT hr = HTMLTree::GetItemIndex(name, m_items.size(), &index);
+  if (FAILED(hr)) return hr;
+  *element = m_items[index];
+  (*element)->AddRef();
+  return S_OK;
+}
+
+void MyIHTMLElementCollection::Append(MyIHTMLElement* child) {
+  m_items.push_back(child);
+  child->AddRef();
+}
+
+HRESULT MyIHTMLElement2::QueryInterface(REFIID, void** object) {
+  if (!object) return E_POINTER;
+  return GiveInterface(static_cast<IHTMLElement2*>(this), object);
+}
+
+HRESULT MyIHTMLElement2::get_currentStyle(IHTMLCurrentStyle** style) {
+  return GiveObject<IHTMLCurrentStyle>(&m_currentStyle, style);
+}
+
+HRESULT MyIHTMLDOMTextNode::QueryInterface(REFIID, void** object) {
+  if (object) *object = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT MyIHTMLDOMTextNode::get_data(BSTR* text) {
+  if (!text) return E_POINTER;
+  if (!m_element.IsTextNode()) return E_FAIL;
+  std::u16string raw;
+  AppendUnmarkedText(raw, m_element.GetText());
+  return GiveText(raw, text);
+}
+
+HRESULT MyIHTMLDOMTextNode::GetMarkedData(BSTR* text) {
+  if (!text) return E_POINTER;
+  if (!m_element.IsTextNode()) return E_FAIL;
+  return GiveText(m_element.GetText(), text);
+}
+
+MyIHTMLDOMNode::MyIHTMLDOMNode(MyIHTMLElement& element)
+    : TPart(element), m_element(element), m_textNode(*this, element) {}
+
+HRESULT MyIHTMLDOMNode::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  IUnknown* answer = nullptr;
+  if (iid == IID_IHTMLDOMNode) {
+    answer = static_cast<IHTMLDOMNode*>(this);
+  } else if (iid == IID_IHTMLElement) {
+    answer = static_cast<IHTMLElement*>(&m_element);
+  } else if (iid == IID_IHTMLDOMTextNode) {
+    answer = static_cast<IHTMLDOMTextNode*>(&m_textNode);
+  }
+  return GiveInterface(answer, object);
+}
+
+HRESULT MyIHTMLDOMNode::get_nodeType(LONG* type) {
+  if (!type) return E_POINTER;
+  *type = m_element.IsTextNode() ? 3 : 1;
+  return S_OK;
+}
+
+HRESULT MyIHTMLDOMNode::get_attributes(IHTMLAttributeCollection** attributes) {
+  return GiveObject<IHTMLAttributeCollection>(&m_element.GetAttributes(), attributes);
+}
+
+HRESULT MyIHTMLDOMNode::get_firstChild(IHTMLDOMNode** child) {
+  if (!child) return E_POINTER;
+  const auto& children = m_element.GetChildren().GetItems();
+  if (children.empty()) {
+    *child = nullptr;
+    return E_FAIL;
+  }
+  return GiveObject<IHTMLDOMNode>(&children.front()->GetNode(), child);
+}
+
+HRESULT MyIHTMLDOMNode::get_nextSibling(IHTMLDOMNode** sibling) {
+  if (!sibling) return E_POINTER;
+  *sibling = nullptr;
+  return S_OK;
+}
+
+MyIHTMLElement::MyIHTMLElement() : m_element2(*this), m_attributes(*this), m_children(*this), m_node(*this) {}
+
+MyIHTMLElement::MyIHTMLElement(std::u16string_view namespaceURI, std::u16string_view localName,
+                               std::u16string_view qualifiedName)
+    : MyIHTMLElement() {
+  m_namespaceURI = namespaceURI;
+  m_localName = localName;
+  m_qualifiedName = qualifiedName;
+}
+
+MyIHTMLElement* MyIHTMLElement::NewTextNode(std::u16string_view text) {
+  auto* node = new MyIHTMLElement;
+  node->m_isText = true;
+  node->m_text = text;
+  return node;
+}
+
+HRESULT MyIHTMLElement::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  IUnknown* answer = nullptr;
+  if (iid == IID_IHTMLElement) {
+    answer = static_cast<IHTMLElement*>(this);
+  } else if (iid == IID_IHTMLElement2) {
+    answer = static_cast<IHTMLElement2*>(&m_element2);
+  } else if (iid == IID_IHTMLDOMNode) {
+    answer = static_cast<IHTMLDOMNode*>(&m_node);
+  }
+  return GiveInterface(answer, object);
+}
+
+HRESULT MyIHTMLElement::getAttribute(const OLECHAR* name, LONG, VARIANT* value) {
+  if (!value) return E_POINTER;
+  VariantInit(value);
+  const MyIHTMLDOMAttribute* attribute = m_attributes.FindLast(name ? name : u"");
+  if (!attribute) return S_OK;
+  std::u16string raw;
+  AppendUnmarkedText(raw, attribute->GetValue());
+  return GiveVariantText(raw, value);
+}
+
+HRESULT MyIHTMLElement::GetMarkedAttribute(const OLECHAR* name, VARIANT* value) {
+  if (!value) return E_POINTER;
+  VariantInit(value);
+  const MyIHTMLDOMAttribute* attribute = m_attributes.FindLast(name ? name : u"");
+  return attribute ? GiveVariantText(attribute->GetValue(), value) : S_OK;
+}
+
+HRESULT MyIHTMLElement::get_tagName(BSTR* name) { return GiveText(m_isText ? u"!" : m_localName, name); }
+
+HRESULT MyIHTMLElement::GetNamespaceURI(BSTR* uri) { return GiveText(m_isText ? u"!" : m_namespaceURI, uri); }
+
+void MyIHTMLElement::AppendOuterHTML(std::u16string& out) const {
+  if (m_isText) {
+    AppendEscapedMarkup(out, m_text);
+    return;
+  }
+  out += u'<';
+  out += m_qualifiedName;
+  for (const MyIHTMLDOMAttribute* attribute : m_attributes.GetItems()) {
+    out += u' ';
+    out += attribute->GetName();
+    out += u"=\"";
+    AppendEscapedMarkup(out, attribute->GetValue());
+    out += u'"';
+  }
+  out += u'>';
+  AppendInnerHTML(out);
+  out += u"</";
+  out += m_qualifiedName;
+  out += u'>';
+}
+
+void MyIHTMLElement::AppendInnerHTML(std::u16string& out) const {
+  for (const MyIHTMLElement* child : m_children.GetItems()) child->AppendOuterHTML(out);
+}
+
+HRESULT MyIHTMLElement::get_outerHTML(BSTR* html) {
+  std::u16string text;
+  AppendOuterHTML(text);
+  return GiveText(text, html);
+}
+
+HRESULT MyIHTMLElement::get_innerHTML(BSTR* html) {
+  std::u16string text;
+  AppendInnerHTML(text);
+  return GiveText(text, html);
+}
+
+HRESULT MyIHTMLElement::get_innerText(BSTR* text) { return get_innerHTML(text); }
+
+HRESULT MyIHTMLElement::get_children(IHTMLElementCollection** children) {
+  return GiveObject<IHTMLElementCollection>(&m_children, children);
+}
+
+void AppendChildElement(MyIHTMLElement* parent, MyIHTMLElement* child) {
+  child->m_parent = parent;
+  parent->m_children.Append(child);
+}
+
+void AppendAttribute(MyIHTMLElement* element, MyIHTMLDOMAttribute* attribute) {
+  element->GetAttributes().Append(attribute);
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,150 @@
+// mathml/input/HTMLElement.h: the element of the browser-like element tree (MyIHTMLElement),
+// which serves for elements and text nodes alike, with the parts it is made with: element-2,
+// DOM node, DOM text node and the child collection. Text parsing builds the tree
+// (mathml/input/KvContentHandler.h); the tree builder reads it through mathml/input/IHTMLElement.h.
+//
+// Ownership: an element holds one reference on each child and each attribute; its parts live
+// inside it, and a part handed out holds a reference on its element while it is held. The
+// parent pointer is not a reference.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mathml/input/HTMLAttribute.h"
+#include "mathml/input/HTMLStyle.h"
+#include "mathml/input/IHTMLElement.h"
+#include "mathml/internal/HTMLObject.h"
+
+namespace Ulvo {
+
+class MyIHTMLElement;
+
+/// An element's child nodes, each held by one reference; part of the element.
+class MyIHTMLElementCollection final : public HTMLTree::TPart<IHTMLElementCollection> {
+ public:
+  using TPart::TPart;
+  /// Releases the children from the last to the first.
+  ~MyIHTMLElementCollection();
+
+  /// IHTMLElementCollection gives the collection; anything else E_NOINTERFACE.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT get_length(LONG* length) override;
+  HRESULT item(VARIANT name, VARIANT index, IDispatch** element) override;
+
+  /// Takes a reference on the child.
+  void Append(MyIHTMLElement* child);
+  const std::vector<MyIHTMLElement*>& GetItems() const { return m_items; }
+
+ private:
+  std::vector<MyIHTMLElement*> m_items;
+};
+
+/// The element-2 part, with the element's current style.
+class MyIHTMLElement2 final : public HTMLTree::TPart<IHTMLElement2> {
+ public:
+  explicit MyIHTMLElement2(IHTMLElement& element) : TPart(element), m_currentStyle(*this, element) {}
+
+  /// The part itself, whatever the identity.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT get_currentStyle(IHTMLCurrentStyle** style) override;
+
+ private:
+  MyIHTMLCurrentStyle m_currentStyle;
+};
+
+/// The text-node part of an element's DOM node part.
+class MyIHTMLDOMTextNode final : public HTMLTree::TPart<IHTMLDOMTextNode> {
+ public:
+  MyIHTMLDOMTextNode(IUnknown& owner, const MyIHTMLElement& element) : TPart(owner), m_element(element) {}
+
+  /// E_NOTIMPL: no caller asks.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT get_data(BSTR* text) override;
+  HRESULT GetMarkedData(BSTR* text) override;
+
+ private:
+  const MyIHTMLElement& m_element;
+};
+
+/// The DOM node part of an element.
+class MyIHTMLDOMNode final : public HTMLTree::TPart<IHTMLDOMNode> {
+ public:
+  explicit MyIHTMLDOMNode(MyIHTMLElement& element);
+
+  /// IHTMLDOMNode gives this part, IHTMLElement the element, IHTMLDOMTextNode the text-node
+  /// part; anything else E_NOINTERFACE.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT get_nodeType(LONG* type) override;
+  HRESULT get_attributes(IHTMLAttributeCollection** attributes) override;
+  HRESULT get_firstChild(IHTMLDOMNode** child) override;
+  HRESULT get_nextSibling(IHTMLDOMNode** sibling) override;
+
+ private:
+  MyIHTMLElement& m_element;
+  MyIHTMLDOMTextNode m_textNode;
+};
+
+/// An element (names, attributes, children) or a text node (text only). Free-standing: the
+/// last Release deletes it, and with it its children and attributes.
+class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
+ public:
+  /// An empty element: no names, no parent, no children, no attributes.
+  MyIHTMLElement();
+  /// An element with copies of its names.
+  MyIHTMLElement(std::u16string_view namespaceURI, std::u16string_view localName, std::u16string_view qualifiedName);
+  /// A text node holding a copy of `text` (entity marks included).
+  static MyIHTMLElement* NewTextNode(std::u16string_view text);
+
+  /// IHTMLElement gives the element, IHTMLElement2 and IHTMLDOMNode its parts; anything else,
+  /// IUnknown and IDispatch included, E_NOINTERFACE.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT getAttribute(const OLECHAR* name, LONG flags, VARIANT* value) override;
+  HRESULT get_tagName(BSTR* name) override;
+  HRESULT get_innerHTML(BSTR* html) override;
+  HRESULT get_innerText(BSTR* text) override;
+  HRESULT get_outerHTML(BSTR* html) override;
+  HRESULT get_children(IHTMLElementCollection** children) override;
+  HRESULT GetNamespaceURI(BSTR* uri) override;
+  HRESULT GetMarkedAttribute(const OLECHAR* name, VARIANT* value) override;
+
+  bool IsTextNode() const { return m_isText; }
+  /// Null for the root.
+  MyIHTMLElement* GetParent() const { return m_parent; }
+  const std::u16string& GetQualifiedName() const { return m_qualifiedName; }
+  /// A text node's text with its entity marks.
+  const std::u16string& GetText() const { return m_text; }
+  /// Adds character data to a text node.
+  void AppendText(std::u16string_view text) { m_text += text; }
+  MyIHTMLAttributeCollection& GetAttributes() { return m_attributes; }
+  const MyIHTMLElementCollection& GetChildren() const { return m_children; }
+  MyIHTMLDOMNode& GetNode() { return m_node; }
+
+  void AppendOuterHTML(std::u16string& out) const;
+  void AppendInnerHTML(std::u16string& out) const;
+
+ private:
+  friend class MyIHTMLElementCollection;
+  friend void AppendChildElement(MyIHTMLElement* parent, MyIHTMLElement* child);
+  ~MyIHTMLElement() override = default;
+
+  bool m_isText = false;
+  std::u16string m_namespaceURI;
+  std::u16string m_localName;
+  std::u16string m_qualifiedName;
+  std::u16string m_text;
+  MyIHTMLElement* m_parent = nullptr;
+  // Destroyed in reverse: the node part, the children, the attributes, then the current style.
+  MyIHTMLElement2 m_element2;
+  MyIHTMLAttributeCollection m_attributes;
+  MyIHTMLElementCollection m_children;
+  MyIHTMLDOMNode m_node;
+};
+
+/// Sets the child's parent and appends it to the parent's children, taking a reference.
+void AppendChildElement(MyIHTMLElement* parent, MyIHTMLElement* child);
+/// Appends the attribute to the element's attributes, taking a reference.
+void AppendAttribute(MyIHTMLElement* element, MyIHTMLDOMAttribute* attribute);
+
+}  // namespace Ulvo

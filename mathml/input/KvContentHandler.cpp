@@ -1,0 +1,107 @@
+// mathml/input/KvContentHandler.cpp: building the browser-like element tree from SAX callbacks.
+
+#include "mathml/input/KvContentHandler.h"
+
+#include <string>
+#include <string_view>
+
+#include "framework/text/StringUtils.h"
+#include "mathml/input/EntityMark.h"
+#include "mathml/input/HTMLElement.h"
+
+namespace Ulvo {
+
+namespace {
+
+std::u16string_view View(const OLECHAR* text, int length) {
+  return text && length > 0 ? std::u16string_view(text, static_cast<size_t>(length)) : std::u16string_view();
+}
+
+}  // namespace
+
+KvContentHandler::~KvContentHandler() {
+  if (m_root) m_root->Release();
+}
+
+HRESULT KvContentHandler::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  return HTMLTree::GiveInterface(iid == IID_ISAXContentHandler ? static_cast<ISAXContentHandler*>(this) : nullptr,
+                                 object);
+}
+
+HRESULT KvContentHandler::putDocumentLocator(ISAXLocator*) { return S_OK; }
+HRESULT KvContentHandler::startDocument() { return S_OK; }
+HRESULT KvContentHandler::endDocument() { return S_OK; }
+HRESULT KvContentHandler::startPrefixMapping(const OLECHAR*, int, const OLECHAR*, int) { return S_OK; }
+HRESULT KvContentHandler::endPrefixMapping(const OLECHAR*, int) { return S_OK; }
+HRESULT KvContentHandler::ignorableWhitespace(const OLECHAR*, int) { return S_OK; }
+HRESULT KvContentHandler::processingInstruction(const OLECHAR*, int, const OLECHAR*, int) { return S_OK; }
+
+HRESULT KvContentHandler::startElement(const OLECHAR* uri, int uriLength, const OLECHAR* localName, int localLength,
+                                       const OLECHAR* qName, int qLength, ISAXAttributes* attributes) {
+  auto* element = new MyIHTMLElement(View(uri, uriLength), View(localName, localLength), View(qName, qLength));
+  m_currentText = nullptr;
+  if (!m_current) {
+    element->AddRef();
+    if (m_root) m_root->Release();
+    m_root = element;
+  } else {
+    AppendChildElement(m_current, element);
+  }
+  m_current = element;
+  int count = 0;
+  if (attributes && SUCCEEDED(attributes->getLength(&count))) {
+    for (int i = 0; i < count; ++i) {
+      const OLECHAR* name = nullptr;
+      const OLECHAR* value = nullptr;
+      int nameLength = 0;
+      int valueLength = 0;
+      if (FAILED(attributes->getQName(i, &name, &nameLength)) || FAILED(attributes->getValue(i, &value, &valueLength))) {
+        continue;
+      }
+      AppendAttribute(element, new MyIHTMLDOMAttribute(View(name, nameLength), View(value, valueLength)));
+    }
+  }
+  return S_OK;
+}
+
+HRESULT KvContentHandler::endElement(const OLECHAR*, int, const OLECHAR*, int, const OLECHAR*, int) {
+  m_currentText = nullptr;
+  if (m_current) m_current = m_current->GetParent();
+  return S_OK;
+}
+
+HRESULT KvContentHandler::characters(const OLECHAR* chars, int length) {
+  std::u16string_view text = View(chars, length);
+  if (m_currentText) {
+    m_currentText->AppendText(text);
+    return S_OK;
+  }
+  MyIHTMLElement* node = MyIHTMLElement::NewTextNode(text);
+  if (!m_current) {
+    node->AddRef();
+    if (m_root) m_root->Release();
+    m_root = node;
+    m_current = node;
+  } else {
+    AppendChildElement(m_current, node);
+  }
+  m_currentText = node;
+  return S_OK;
+}
+
+HRESULT KvContentHandler::skippedEntity(const OLECHAR* name, int length) {
+  std::u16string_view entity = View(name, length);
+  if (entity.empty()) return S_OK;
+  if (entity.size() == 5 && WcsNICmp(entity.data(), u"[dtd]", 5) == 0) return S_OK;
+  std::u16string mark;
+  AppendEntityMark(mark, entity);
+  return characters(mark.data(), static_cast<int>(mark.size()));
+}
+
+void KvContentHandler::SetParseError(HRESULT result, const CWString& message) {
+  m_parseResult = result;
+  m_message = message;
+}
+
+}  // namespace Ulvo

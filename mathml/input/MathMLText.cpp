@@ -1,0 +1,199 @@
+// mathml/input/MathMLText.cpp: wrapping MathML text into its XHTML document and parsing it into
+// the browser-like element tree.
+
+#include "mathml/input/MathMLText.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/app/ResString.h"
+#include "mathml/input/KvContentHandler.h"
+#include "mathml/input/SAXErrorHandlerImpl.h"
+#include "mathml/input/XmlName.h"
+#include "platform/ComWrappers.h"
+#include "platform/SaxReader.h"
+
+namespace Ulvo {
+
+const char16_t* UnknownPrefixNamespaceBase = u"http://lumidrax.invalid/ns/";
+
+namespace {
+
+constexpr std::u16string_view kProlog =
+    u"<?xml version=\"1.0\"?><!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" \"";
+constexpr std::u16string_view kSystemId = u"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd";
+constexpr std::u16string_view kInternalSubset =
+    u"\" [<!ENTITY % MATHML.prefixed \"INCLUDE\"> <!ENTITY % MATHML.prefix \"mml\">]>";
+constexpr std::u16string_view kMathMLNamespace = u"http://www.w3.org/1998/Math/MathML";
+constexpr std::u16string_view kEnd = u"</html>";
+
+// Resource 23100 on.
+constexpr int32_t kMessageFirst = 23100;
+constexpr int kMsgReaderFailed = 0;
+
+bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+std::u16string_view TrimXmlSpace(std::u16string_view text) {
+  while (!text.empty() && IsXmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsXmlSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool StartsWithXmlNoCase(std::u16string_view name) {
+  if (name.size() < 3) return false;
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return lower(name[0]) == u'x' && lower(name[1]) == u'm' && lower(name[2]) == u'l';
+}
+
+// The prefixes known to the document. Whole prefixes are compared: a prefix that only occurs
+// inside a longer one ("a" in "qxa") is still declared.
+class CKnownPrefixes {
+ public:
+  bool Contains(std::u16string_view prefix) const {
+    for (const std::u16string& known : m_prefixes) {
+      if (known == prefix) return true;
+    }
+    return false;
+  }
+  // True when the prefix was new.
+  bool Add(std::u16string_view prefix) {
+    if (Contains(prefix)) return false;
+    m_prefixes.emplace_back(prefix);
+    return true;
+  }
+
+ private:
+  std::vector<std::u16string> m_prefixes;
+};
+
+// The position of the math element's name, or npos when the text is used unwrapped.
+size_t FindMathName(std::u16string_view text) {
+  size_t p = text.find(u"math");
+  while (p != std::u16string_view::npos && p >= 1 && text[p - 1] != u'<' && text[p - 1] != u':') {
+    p = p + 4 > text.size() ? std::u16string_view::npos : text.find(u"math", p + 4);
+  }
+  return p == 0 ? std::u16string_view::npos : p;
+}
+
+// The declarations of the prefixes used after the math element's name that are neither P nor
+// declared in the text.
+std::u16string DeclareUnknownPrefixes(std::u16string_view text, size_t from, std::u16string_view mathPrefix) {
+  CKnownPrefixes known;
+  // The html element declares P already; declaring it again would repeat an attribute.
+  known.Add(mathPrefix);
+  std::u16string declarations;
+  size_t s = from;
+  while (s < text.size()) {
+    size_t colon = text.find(u':', s);
+    if (colon == std::u16string_view::npos) break;
+    std::u16string_view segment = text.substr(s, colon - s);
+    size_t space = segment.size();
+    while (space > 0 && !IsXmlSpace(segment[space - 1])) --space;
+    std::u16string_view candidate = segment.substr(space);
+    s = colon + 1;
+    if (!IsXmlName(candidate)) continue;
+    if (StartsWithXmlNoCase(candidate)) {
+      // A namespace declaration (or an xml: attribute): what it declares is known.
+      size_t equals = text.find(u'=', colon + 1);
+      size_t end = equals == std::u16string_view::npos ? text.size() : equals;
+      known.Add(TrimXmlSpace(text.substr(colon + 1, end - colon - 1)));
+      continue;
+    }
+    if (!known.Add(candidate)) continue;
+    declarations += u" xmlns:";
+    declarations += candidate;
+    declarations += u"=\"";
+    declarations += UnknownPrefixNamespaceBase ? UnknownPrefixNamespaceBase : u"";
+    declarations += candidate;
+    declarations += u'"';
+  }
+  return declarations;
+}
+
+// The wrapped document; `prefixLength` receives the units put before the text (0 unwrapped).
+CWString Wrap(const CWString& text, int* prefixLength) {
+  std::u16string_view t = text.View();
+  *prefixLength = 0;
+  size_t p = FindMathName(t);
+  if (p == std::u16string_view::npos) return text;
+  std::u16string_view prefix = u"m";
+  if (t[p - 1] == u':') {
+    size_t colon = p - 1;
+    size_t open = colon == 0 ? std::u16string_view::npos : t.rfind(u'<', colon - 1);
+    prefix = open == std::u16string_view::npos ? t.substr(0, colon) : t.substr(open + 1, colon - open - 1);
+  }
+  std::u16string document;
+  document.reserve(t.size() + 300);
+  document += kProlog;
+  document += kSystemId;
+  document += kInternalSubset;
+  document += u"<html xmlns:";
+  document += prefix;
+  document += u"=\"";
+  document += kMathMLNamespace;
+  document += u'"';
+  document += DeclareUnknownPrefixes(t, p + 4, prefix);
+  document += u'>';
+  *prefixLength = static_cast<int>(document.size());
+  document += t;
+  document += kEnd;
+  return CWString(document);
+}
+
+CResStringArray& GetInputMessages() {
+  static CResStringArray table(kMessageFirst, 10, nullptr);
+  return table;
+}
+
+CWString ReaderFailedMessage(HRESULT hr) {
+  CString format;
+  GetInputMessages().GetString(kMsgReaderFailed, format, kResThirdPart);
+  // Never empty, so that a failure always carries a message.
+  if (format.IsEmpty()) format = "0x%08X";
+  CWString message;
+  message.Format(ToWString(format.GetText()).GetText(), static_cast<unsigned>(hr));
+  return message;
+}
+
+}  // namespace
+
+CWString WrapMathMLDocument(const CWString& text) {
+  int prefixLength;
+  return Wrap(text, &prefixLength);
+}
+
+KvContentHandler* ParseMathMLText(const CWString& text) {
+  CComPtr<ISAXXMLReader> reader;
+  if (FAILED(CoCreateInstance(CLSID_SAXXMLReader, nullptr, CLSCTX_ALL, IID_ISAXXMLReader,
+                              reinterpret_cast<void**>(&reader))) ||
+      !reader) {
+    return nullptr;
+  }
+  auto* handler = new KvContentHandler;
+  handler->AddRef();
+  reader->putContentHandler(handler);
+
+  int prefixLength;
+  CWString document = Wrap(text, &prefixLength);
+  CComPtr<SAXErrorHandlerImpl> errors(new SAXErrorHandlerImpl(prefixLength));
+  reader->putErrorHandler(errors);
+  // Later walks of the tree recurse; the html element of the wrapping is one level more.
+  CComVariant depth(static_cast<int32_t>(kMaxMathMLDepth + (prefixLength > 0 ? 1 : 0)));
+  reader->putProperty(u"max-element-depth", depth);
+
+  CComVariant input;
+  input.vt = VT_BSTR;
+  input.bstrVal = SysAllocStringLen(document.GetText(), static_cast<UINT>(document.GetLength()));
+  HRESULT hr = input.bstrVal || document.IsEmpty() ? reader->parse(input) : E_OUTOFMEMORY;
+
+  HRESULT result = errors->GetParseResult();
+  CWString message = errors->GetMessage();
+  // A failure is never reported as success, nor an error without a negative result.
+  if (SUCCEEDED(result) && (FAILED(hr) || errors->HasError())) result = FAILED(hr) ? hr : E_FAIL;
+  if (FAILED(result) && message.IsEmpty()) message = ReaderFailedMessage(result);
+  handler->SetParseError(result, message);
+  return handler;
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,17 @@
+// mathml/input/XmlName.h: the XML name tests by which text wrapping tells a namespace prefix
+// in use from other text before a colon.
+#pragma once
+
+#include <string_view>
+
+namespace Ulvo {
+
+/// A letter (ASCII, or a letter block of XML's name rules), "_", U+00C0-U+02FF but U+00D7 and
+/// U+00F7, or U+0370-U+1FFF but U+037E. Locale-independent.
+bool IsXmlNameStartChar(char16_t c);
+/// A start character, "-", ".", a digit, U+0300-U+036F or U+203F-U+2040.
+bool IsXmlNameChar(char16_t c);
+/// A start character followed by name characters; never empty, never with ":".
+bool IsXmlName(std::u16string_view text);
+
+}  // namespace Ulvo

@@ -1,0 +1,107 @@
+// rules/compiler/InputSource.h: where rule sources come from. An input source opens a rule file
+// by name (relative to a folder, or to the file that includes it) and hands back a source
+// entry, which the compiler context then owns and reads character by character.
+//
+// Text encodings: UTF-8 and UTF-16 of either byte order are recognised by their byte-order
+// mark; text without one is read in the system code page (UTF-8 here). Line breaks of any
+// convention reach the reader as line feeds. A NUL character ends a source's text.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "framework/files/FSPath.h"
+#include "framework/text/String.h"
+
+namespace Ulvo {
+
+class CStream;
+
+/// One open rule source: its stream, its full name and the current line. The entry reads its
+/// stream one line ahead, so that the rest of the current line can be shown in messages
+/// without moving the stream.
+class CSourceEntry {
+ public:
+  /// The stream is deleted with the entry when `ownsStream` is set. `name` is the full path
+  /// (native text), used in messages and in the program's list of included files.
+  CSourceEntry(CStream* stream, bool ownsStream, const char* name);
+  ~CSourceEntry();
+  CSourceEntry(const CSourceEntry&) = delete;
+  CSourceEntry& operator=(const CSourceEntry&) = delete;
+
+  const CString& GetName() const { return m_name; }
+  /// From 1; a line feed counts before it is handed on.
+  int32_t GetLine() const { return m_line; }
+  /// The stream started with a UTF-8 or UTF-16 byte-order mark.
+  bool IsUnicode() const;
+
+  /// The next character; 0 at the end of the text (and at a NUL), again on every later read.
+  char16_t ReadChar();
+  /// The characters still to come on the current line, without its line feed.
+  void PeekRestOfLine(CWString& text) const;
+  /// Reads the rest of the current line (its line feed is read, counted and not stored).
+  void ReadRestOfLine(CWString& text);
+
+ private:
+  bool FillLine();
+
+  bool m_ownsStream;
+  CStream* m_stream;
+  CString m_name;
+  int32_t m_line = 1;
+  CWString m_lineBuffer;
+  int m_position = 0;
+  bool m_ended = false;
+};
+
+/// Something that opens rule sources.
+class IInputSource {
+ public:
+  /// A new entry for `name` (as written by the caller or in an include directive), or null
+  /// when it cannot be opened. `from` is the entry holding the include directive, or null.
+  virtual CSourceEntry* Open(const char* name, const CSourceEntry* from) = 0;
+
+ protected:
+  ~IInputSource() = default;
+};
+
+class CInputSource : public IInputSource {
+ public:
+  virtual ~CInputSource() = default;
+};
+
+/// Opens files relative to one folder, or to the including file's folder when `from` is
+/// given. Names written on Windows work: "\" separates like "/", and a relative name that
+/// does not exist as written is matched component by component ignoring ASCII case, when
+/// exactly one folder entry fits. Absolute names are opened as they are.
+class CFileDirInputSource : public CInputSource {
+ public:
+  explicit CFileDirInputSource(const CFSPath& folder) : m_folder(folder) {}
+
+  CSourceEntry* Open(const char* name, const CSourceEntry* from) override;
+  const CFSPath& GetFolder() const { return m_folder; }
+
+ protected:
+  /// Runs once before the first open when a derived class clears the prepared flag.
+  virtual void Prepare(const CFSPath& folder, const CSourceEntry* from);
+  void SetPrepared(bool prepared) { m_prepared = prepared; }
+
+ private:
+  bool m_prepared = true;
+  CFSPath m_folder;
+};
+
+/// Serves sources from texts held in memory, by exact name (tests, fuzzing, built-in rules).
+/// Each open reads a copy, so entries do not depend on the source's lifetime.
+class CMemoryInputSource : public CInputSource {
+ public:
+  /// Adds or replaces a source; `bytes` is the file's content, byte-order mark included.
+  void Add(const char* name, std::string bytes);
+  CSourceEntry* Open(const char* name, const CSourceEntry* from) override;
+
+ private:
+  std::map<std::string, std::string> m_files;
+};
+
+}  // namespace Ulvo

@@ -1,0 +1,340 @@
+// rules/compiler/Lexer.cpp: the rule language's lexer, the first part of Ulvo::CRuleProgram.
+// Characters come one at a time from the compiler context; "#include" directives at the start
+// of a line splice a file into the character stream.
+
+#include "rules/program/RuleProgram.h"
+
+#include "rules/compiler/CompilerContext.h"
+#include "rules/compiler/RuleTokens.h"
+#include "rules/values/ErrorWording.h"
+
+#include "framework/text/Stream.h"
+#include "framework/text/StringUtils.h"
+
+namespace Ulvo {
+
+// ORDER KEYWORDS
+const char16_t* const kRuleKeywords[] = {
+    u"input", u"manifest", u"namespaces", u"globals", u"patterns", u"rules", u"outputs",
+    u"true",  u"false",    u"match",      u"this",    u"any",      u"call",  u"new",
+    nullptr,
+};
+static_assert(sizeof(kRuleKeywords) / sizeof(kRuleKeywords[0]) == kRuleKeywordCount + 1);
+
+namespace {
+
+// A directive's own tokens may hold a further directive; beyond this depth "#" is an ordinary
+// unexpected character, so that line after line of "#" cannot exhaust the stack.
+constexpr int kMaxDirectiveNesting = 8;
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsOctalDigit(char16_t c) { return c >= u'0' && c <= u'7'; }
+
+const char16_t* TwoCharacterTokenName(int code) {
+  switch (code) {
+    case kTokenArrow: return u"'=>'";
+    case kTokenEqual: return u"'=='";
+    case kTokenNotEqual: return u"'!='";
+    case kTokenAndAnd: return u"'&&'";
+    case kTokenOrOr: return u"'||'";
+    case kTokenLessEqual: return u"'<='";
+    case kTokenGreaterEqual: return u"'>='";
+    case kTokenScope: return u"'::'";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+char16_t CRuleProgram::NextChar() { return m_context ? m_context->NextChar() : char16_t{0}; }
+
+void CRuleProgram::UngetChar(char16_t c) {
+  if (m_context) m_context->UngetChar(c);
+}
+
+void CRuleProgram::ReportError(const CWString& message) {
+  if (m_context) m_context->ReportError(message.GetText());
+}
+
+int CRuleProgram::ScanToken() {
+  for (;;) {
+    char16_t c = NextChar();
+    switch (c) {
+      case 0:
+        return SetToken(kTokenEnd);
+      case u' ':
+      case u'\t':
+        continue;
+      case u'\n': {
+        char16_t d = NextChar();
+        while (d == u' ' || d == u'\t') d = NextChar();
+        if (d == u'#' && m_directiveDepth < kMaxDirectiveNesting) {
+          HandleDirective();
+        } else {
+          UngetChar(d);
+        }
+        continue;
+      }
+      case u'!': {
+        char16_t d = NextChar();
+        if (d == u'=') return SetToken(kTokenNotEqual);
+        UngetChar(d);
+        return SetToken(u'!');
+      }
+      case u'&': {
+        char16_t d = NextChar();
+        if (d == u'&') return SetToken(kTokenAndAnd);
+        // A single "&" is dropped like white space.
+        UngetChar(d);
+        continue;
+      }
+      case u'|':
+      case u':':
+      case u'<':
+      case u'>': {
+        char16_t second = c == u'|' ? u'|' : c == u':' ? u':' : u'=';
+        int twoCharacterToken = c == u'|' ? kTokenOrOr : c == u':' ? kTokenScope : c == u'<' ? kTokenLessEqual
+                                                                                               : kTokenGreaterEqual;
+        char16_t d = NextChar();
+        if (d == second) return SetToken(twoCharacterToken);
+        UngetChar(d);
+        return SetToken(c);
+      }
+      case u'=': {
+        char16_t d = NextChar();
+        if (d == u'>') return SetToken(kTokenArrow);
+        if (d == u'=') return SetToken(kTokenEqual);
+        UngetChar(d);
+        return SetToken(u'=');
+      }
+      case u'/': {
+        char16_t d = NextChar();
+        if (d == u'/') {
+          do d = NextChar(); while (d != 0 && d != u'\n');
+          if (d == 0) return SetToken(kTokenEnd);
+          // The line break still starts the next line (directives).
+          UngetChar(d);
+          continue;
+        }
+        if (d == u'*') {
+          if (!SkipBlockComment()) return SetToken(kTokenEnd);
+          continue;
+        }
+        UngetChar(d);
+        return SetToken(u'/');
+      }
+      case u'$': case u'%': case u'(': case u')': case u'*': case u'+': case u',': case u'-':
+      case u'.': case u';': case u'?': case u'@': case u'[': case u']': case u'^': case u'{':
+      case u'}':
+        return SetToken(c);
+      case u'"':
+      case u'`':
+        return ScanQuoted(c);
+      case u'\'':
+        return ScanCharConstant();
+      default:
+        break;
+    }
+    if (IsDigit(c)) return ScanNumber(c);
+    if (IsIdentifierChar(c, true)) return ScanWord(c);
+    ReportError(MakeWrappedString(u"Unexpected character: '%C' (0x%02X).", static_cast<unsigned>(c),
+                                  static_cast<unsigned>(c)));
+    return SetToken(kTokenEnd);
+  }
+}
+
+bool CRuleProgram::SkipBlockComment() {
+  bool star = false;
+  for (;;) {
+    char16_t c = NextChar();
+    if (c == 0) {
+      ReportError(MakeWrappedString(u"Unexpected end-of-file inside /*...*/ comment."));
+      return false;
+    }
+    if (star && c == u'/') return true;
+    star = c == u'*';
+  }
+}
+
+int CRuleProgram::ScanNumber(char16_t first) {
+  uint32_t value = 0;
+  char16_t c = first;
+  if (first == u'0') {
+    c = NextChar();
+    if (c == u'x') {
+      for (c = NextChar(); HexValue(c) >= 0; c = NextChar()) value = value * 16u + static_cast<uint32_t>(HexValue(c));
+      UngetChar(c);
+      m_number = value;
+      return SetToken(kTokenNumber);
+    }
+  }
+  for (; IsDigit(c); c = NextChar()) value = value * 10u + static_cast<uint32_t>(c - u'0');
+  UngetChar(c);
+  m_number = value;
+  return SetToken(kTokenNumber);
+}
+
+int CRuleProgram::ScanWord(char16_t first) {
+  m_tokenText.Clear();
+  char16_t c = first;
+  for (; IsIdentifierChar(c, false); c = NextChar()) m_tokenText.AppendChar(c);
+  UngetChar(c);
+  for (int i = 0; kRuleKeywords[i]; ++i) {
+    if (m_tokenText == kRuleKeywords[i]) return SetToken(kTokenInput + i);
+  }
+  return SetToken(kTokenIdentifier);
+}
+
+char16_t CRuleProgram::ReadEscape() {
+  char16_t c = NextChar();
+  switch (c) {
+    case 0:
+      ReportError(MakeWrappedString(u"Unexpected end-of-file inside character escape."));
+      return 0;
+    case u'a': return 7;
+    case u'b': return 8;
+    case u'f': return 12;
+    case u'n': return 10;
+    case u'r': return 13;
+    case u't': return 9;
+    case u'v': return 11;
+    default: break;
+  }
+  bool hex = c == u'x';
+  if (!hex && !IsOctalDigit(c)) return c;  // \" \? \\ \' and any other character stand for themselves
+  uint32_t value = 0;
+  bool tooBig = false;
+  if (!hex) UngetChar(c);
+  for (c = NextChar(); hex ? HexValue(c) >= 0 : IsOctalDigit(c); c = NextChar()) {
+    value = value * (hex ? 16u : 8u) + static_cast<uint32_t>(hex ? HexValue(c) : c - u'0');
+    // Any count of digits is read; a value once too big stays too big.
+    if (value > 0xFFFF) {
+      tooBig = true;
+      value = 0x10000;
+    }
+  }
+  UngetChar(c);
+  if (tooBig) {
+    ReportError(MakeWrappedString(u"Bad character escape."));
+    return 0;
+  }
+  return static_cast<char16_t>(value);
+}
+
+int CRuleProgram::ScanQuoted(char16_t quote) {
+  m_tokenText.Clear();
+  for (;;) {
+    char16_t c = NextChar();
+    if (c == 0) {
+      ReportError(MakeWrappedString(u"Unexpected end-of-file inside string constant."));
+      return SetToken(kTokenEnd);
+    }
+    if (c == quote) break;
+    if (c == u'\\') c = ReadEscape();
+    // A zero character cannot live in a text; an escape that gives one adds nothing.
+    if (c != 0) m_tokenText.AppendChar(c);
+  }
+  return SetToken(quote == u'"' ? kTokenString : kTokenIdentifier);
+}
+
+int CRuleProgram::ScanCharConstant() {
+  m_tokenText.Clear();
+  m_number = 0;
+  SetToken(kTokenNumber);
+  char16_t c = NextChar();
+  if (c == 0) {
+    ReportError(MakeWrappedString(u"Unexpected end-of-file inside character constant."));
+    return m_token;
+  }
+  if (c == u'\'') {
+    ReportError(MakeWrappedString(u"Bad character constant."));
+    return m_token;
+  }
+  char16_t value = c == u'\\' ? ReadEscape() : c;
+  char16_t d = NextChar();
+  if (d == u'\'') {
+    m_number = value;
+    return m_token;
+  }
+  if (d == 0) {
+    ReportError(MakeWrappedString(u"Unexpected end-of-file inside character constant."));
+    return m_token;
+  }
+  ReportError(MakeWrappedString(u"Bad character constant."));
+  while (d != u'\'' && d != 0 && d != u'\n') d = NextChar();
+  if (d == u'\n') UngetChar(d);
+  return m_token;
+}
+
+void CRuleProgram::HandleDirective() {
+  ++m_directiveDepth;
+  struct SDepth {
+    int& depth;
+    ~SDepth() { --depth; }
+  } depthGuard{m_directiveDepth};
+  ScanToken();
+  if (!Expect(kTokenIdentifier)) return;
+  if (m_tokenText != u"include") {
+    ReportError(MakeWrappedString(u"unknown preprocessor command."));
+    return;
+  }
+  ScanToken();
+  if (!Expect(kTokenString)) return;
+  CString name;
+  name.AssignWide(m_tokenText.GetText(), m_tokenText.GetLength());
+  if (!m_context) return;
+  if (const char* opened = m_context->OpenInclude(name.GetText())) m_includedFiles.emplace_back(opened);
+}
+
+void CRuleProgram::GetTokenName(int code, CWString& text) {
+  text.Clear();
+  if (code >= 0 && code < kTokenEnd) {
+    text.Format(u"'%C'", static_cast<unsigned>(code));
+  } else if (code == kTokenEnd) {
+    text = u"end-of-file";
+  } else if (const char16_t* name = TwoCharacterTokenName(code)) {
+    text = name;
+  } else if (code == kTokenIdentifier) {
+    text = u"identifier";
+  } else if (code == kTokenNumber) {
+    text = u"number";
+  } else if (code == kTokenString) {
+    text = u"string";
+  } else if (code >= kTokenInput && code < kTokenInput + kRuleKeywordCount) {
+    text.Format(u"'%S'", kRuleKeywords[code - kTokenInput]);
+  }
+}
+
+bool CRuleProgram::Expect(int code) {
+  if (m_token == code) return true;
+  CWString wanted;
+  CWString got;
+  GetTokenName(code, wanted);
+  GetTokenName(m_token, got);
+  ReportError(MakeWrappedString(u"Syntax: wanted %S, but got %S", wanted.GetText(), got.GetText()));
+  return false;
+}
+
+const char16_t* CRuleProgram::GetTokenText() const {
+  if (m_token == kTokenIdentifier || m_token == kTokenString ||
+      (m_token >= kTokenInput && m_token < kTokenInput + kRuleKeywordCount)) {
+    return m_tokenText.GetText();
+  }
+  return u"(error)";
+}
+
+bool CRuleProgram::IsIdentifier(const char16_t* text) const {
+  return m_token == kTokenIdentifier && m_tokenText == text;
+}
+
+void CRuleProgram::DumpTokens(CStream& log) {
+  CWString name;
+  while (ScanToken() != kTokenEnd) {
+    GetTokenName(m_token, name);
+    log.PrintfW(u"token = %S\n", name.GetText());
+  }
+  GetTokenName(m_token, name);
+  log.PrintfW(u"token = %S\n", name.GetText());
+}
+
+}  // namespace Ulvo

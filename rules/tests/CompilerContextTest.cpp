@@ -1,0 +1,214 @@
+// rules/tests/CompilerContextTest.cpp: sources, includes, encodings and the framing of compile
+// errors.
+
+#include "rules/compiler/CompilerContext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/tests/TestFolder.h"
+#include "rules/compiler/InputSource.h"
+#include "rules/compiler/RuleTokens.h"
+#include "rules/program/RuleProgram.h"
+#include "rules/tests/RuleTestSupport.h"
+
+namespace Ulvo {
+namespace {
+
+using Test::CRecordingSink;
+using Test::CTestContext;
+using Test::U8;
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+// The identifiers the lexer finds, in order.
+std::string Identifiers(CCompilerContext& context) {
+  CRuleProgram program;
+  program.BeginScanning(context);
+  std::string words;
+  for (;;) {
+    if (program.ScanToken() == kTokenEnd) {
+      // An unexpected character ends one token only: the text ends where reading gives 0.
+      char16_t c = context.NextChar();
+      if (c == 0) break;
+      context.UngetChar(c);
+      continue;
+    }
+    if (program.IsToken(kTokenIdentifier)) words += (words.empty() ? "" : " ") + U8(program.GetTokenText());
+  }
+  program.EndScanning();
+  return words;
+}
+
+TEST(CompilerContextTest, IncludesFourDeepAreReadWholeAndAFifthIsRefused) {
+  CMemoryInputSource source;
+  source.Add("main", "m1\n#include \"a\"\nm2\n");
+  source.Add("a", "a1\n#include \"b\"\na2\n");
+  source.Add("b", "b1\n#include \"c\"\nb2\n");
+  source.Add("c", "c1\n#include \"d\"\nc2\n");
+  source.Add("d", "d1\n#include \"e\"\nd2\n");
+  source.Add("e", "e1\n");
+  CRecordingSink sink;
+  CTestContext context(source, &sink);
+  ASSERT_TRUE(context.OpenMain("main"));
+  CRuleProgram program;
+  program.BeginScanning(context);
+  std::string words;
+  while (program.ScanToken() != kTokenEnd) words += U8(program.GetTokenText()) + " ";
+  EXPECT_EQ(words, "m1 a1 b1 c1 d1 d2 c2 b2 a2 m2 ");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0], "Error: Maximum include level exceeded.");
+  EXPECT_EQ(context.GetErrorCount(), 1);
+  ASSERT_EQ(program.GetIncludedFiles().size(), 4u);
+  EXPECT_EQ(std::string(program.GetIncludedFiles()[3].GetText()), "d");
+}
+
+TEST(CompilerContextTest, MissingIncludesAndMissingMarksAreReported) {
+  CMemoryInputSource source;
+  source.Add("main", kBom + "x\n#include \"missing.tdl\"\ny\n#include \"plain\"\n");
+  source.Add("plain", "z\n");
+  source.Add("nobom", "x\n");
+  CRecordingSink sink;
+  CTestContext context(source, &sink, false, true);
+  ASSERT_TRUE(context.OpenMain("main"));
+  EXPECT_EQ(Identifiers(context), "x y z");
+  ASSERT_EQ(sink.messages.size(), 2u);
+  EXPECT_EQ(sink.messages[0], "Error: Couldn't open the file:\nmissing.tdl.");
+  // An included file without a mark is reported but still read.
+  EXPECT_EQ(sink.messages[1], "Error: File is not Unicode (UTF8 or UTF16):\nplain.");
+
+  CRecordingSink mainSink;
+  CTestContext plain(source, &mainSink, false, true);
+  EXPECT_FALSE(plain.OpenMain("nobom"));
+  EXPECT_TRUE(plain.HasMainSource());
+  ASSERT_EQ(mainSink.messages.size(), 1u);
+  EXPECT_EQ(mainSink.messages[0], "Error: File is not Unicode (UTF8 or UTF16):\nnobom.");
+  // A second main source is refused.
+  EXPECT_FALSE(plain.OpenMain("main"));
+}
+
+TEST(CompilerContextTest, PositionedErrorsShowTheLineAndThePointReached) {
+  CMemoryInputSource source;
+  source.Add("main.tdl", "ab \f cd\nnext\n#include \"inc\"\nafter \f!\n");
+  source.Add("inc", "i1\ni2");
+  CRecordingSink sink;
+  CTestContext context(source, &sink);
+  ASSERT_TRUE(context.OpenMain("main.tdl"));
+  context.SetReportPositions(true);
+  EXPECT_EQ(Identifiers(context), "ab cd next i1 i2 after");
+  ASSERT_EQ(sink.messages.size(), 2u);
+  EXPECT_EQ(sink.messages[0],
+            "Error in main.tdl, line 1:\n  Current line: ab \f_ cd\n  Unexpected character: '\f' (0x0C).");
+  // After the include has ended, the including file and its own line count are named.
+  EXPECT_EQ(sink.messages[1],
+            "Error in main.tdl, line 4:\n  Current line: after \f_!\n  Unexpected character: '\f' (0x0C).");
+}
+
+TEST(CompilerContextTest, MessageTextsArriveUnchanged) {
+  CMemoryInputSource source;
+  source.Add("m<msg>", "a <file> b");
+  CRecordingSink sink(false);
+  CTestContext context(source, &sink, true);
+  ASSERT_TRUE(context.OpenMain("m<msg>"));
+  context.SetReportPositions(true);
+  CRuleProgram program;
+  program.BeginScanning(context);
+  program.ScanToken();
+  try {
+    context.ReportError(u"100% of %S and %d <source>");
+    ADD_FAILURE() << "a stopping sink must throw";
+  } catch (const CErrorMessage& error) {
+    EXPECT_EQ(U8(error.GetMessage()), "100% of %S and %d <source>");
+  }
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0], "Error in m<msg>, line 1:\n  Current line: a _<file> b\n  100% of %S and %d <source>");
+  EXPECT_FALSE(context.GetLastAnswer());
+}
+
+TEST(CompilerContextTest, StopAnswersThrowOnlyWhenAskedTo) {
+  CIgnoreErrors ignore;
+  struct CEmpty : CCompilerContext {
+    using CCompilerContext::CCompilerContext;
+    CSourceEntry* OpenSource(const char*, const CSourceEntry*) override { return nullptr; }
+  };
+  CEmpty quiet(false, false, &ignore);
+  quiet.ReportError(u"first");
+  quiet.ReportBadSyntax();
+  EXPECT_EQ(quiet.GetErrorCount(), 2);
+  CEmpty throwing(true, false, &ignore);
+  EXPECT_THROW(throwing.ReportBadSyntax(), CErrorMessage);
+  EXPECT_EQ(throwing.GetErrorCount(), 1);
+  // Without a source, a positioned report falls back to the plain frame.
+  CRecordingSink sink;
+  CEmpty none(false, false, &sink);
+  none.SetReportPositions(true);
+  none.ReportResourceWithValue(kMsgPlainFrame, u"v");
+  none.ReportResourceWithFile(kMsgCompilationFailed, "f.tdl");
+  EXPECT_EQ(sink.messages[0], "Error: Error: <msg>");
+  EXPECT_EQ(sink.messages[1], "Error: Cannot use the translator due to errors in its definition file,\nf.tdl.");
+  EXPECT_EQ(none.GetCurrentLine(), 0);
+}
+
+TEST(CompilerContextTest, ANulEndsASourcesText) {
+  CMemoryInputSource source;
+  const char mainText[] = "a\n#include \"inc\"\nb\0c\n";
+  source.Add("main", std::string(mainText, sizeof mainText - 1));
+  source.Add("inc", std::string("i\0j", 3));
+  CTestContext context(source, nullptr);
+  ASSERT_TRUE(context.OpenMain("main"));
+  EXPECT_EQ(Identifiers(context), "a i b");
+}
+
+class FileIncludeTest : public ::testing::Test {
+ protected:
+  Ulvo::Test::CTestFolder folder;
+};
+
+TEST_F(FileIncludeTest, WindowsNamesFindTheirFiles) {
+  folder.WriteFile("rules/main.tdl", "m\n#include \"sub\\\\A.tdl\"\n#include \"Sub/B.TDL\"\n");
+  folder.WriteFile("rules/sub/a.tdl", "a\n#include \"c.tdl\"\n");
+  folder.WriteFile("rules/sub/b.tdl", "b\n");
+  folder.WriteFile("rules/sub/c.tdl", "c\n");
+  folder.WriteFile("rules/c.tdl", "wrong\n");
+  CFileDirInputSource source(folder.Path("rules"));
+  CRecordingSink sink;
+  CTestContext context(source, &sink);
+  ASSERT_TRUE(context.OpenMain("main.tdl"));
+  // c.tdl is found beside the including file sub/a.tdl.
+  EXPECT_EQ(Identifiers(context), "m a c b");
+  EXPECT_TRUE(sink.messages.empty()) << sink.messages[0];
+}
+
+TEST_F(FileIncludeTest, AmbiguousOrMissingNamesAreNotGuessedAndAbsoluteNamesOpenAsTheyAre) {
+  folder.WriteFile("x/Dup.tdl", "one\n");
+  folder.WriteFile("x/dup.TDL", "two\n");
+  folder.WriteFile("abs.tdl", "abs\n");
+  folder.WriteFile("x/main.tdl", "m\n#include \"DUP.tdl\"\n#include \"" + folder.Native("abs.tdl") + "\"\n");
+  CFileDirInputSource source(folder.Path("x"));
+  CRecordingSink sink;
+  CTestContext context(source, &sink);
+  ASSERT_TRUE(context.OpenMain("main.tdl"));
+  EXPECT_EQ(Identifiers(context), "m abs");
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0], "Error: Couldn't open the file:\nDUP.tdl.");
+  EXPECT_EQ(source.Open("nothing.tdl", nullptr), nullptr);
+  EXPECT_EQ(source.Open("", nullptr), nullptr);
+}
+
+TEST_F(FileIncludeTest, AFileStartingWithAUtf8MarkIsUnicode) {
+  folder.WriteFile("bom.tdl", kBom + "x\n");
+  folder.WriteFile("plain.tdl", "x\n");
+  CFileDirInputSource source(folder.Path());
+  std::unique_ptr<CSourceEntry> bom(source.Open("bom.tdl", nullptr));
+  std::unique_ptr<CSourceEntry> plain(source.Open("plain.tdl", nullptr));
+  ASSERT_TRUE(bom && plain);
+  EXPECT_TRUE(bom->IsUnicode());
+  EXPECT_FALSE(plain->IsUnicode());
+  EXPECT_EQ(std::string(bom->GetName().GetText()), folder.Native("bom.tdl"));
+  EXPECT_EQ(bom->ReadChar(), u'x');
+}
+
+}  // namespace
+}  // namespace Ulvo

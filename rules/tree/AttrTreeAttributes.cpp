@@ -1,0 +1,350 @@
+// rules/tree/AttrTreeAttributes.cpp: attribute records of attributed-tree nodes: the untyped
+// stored form, the inference on reading, typed access, filters and copying.
+
+#include "rules/tree/AttrTreeNode.h"
+
+#include <utility>
+
+#include "rules/tree/AttrNameFilter.h"
+#include "rules/values/ErrorWording.h"
+#include "rules/values/RuleValue.h"
+
+#include "framework/text/ErrorMessage.h"
+
+namespace Ulvo {
+
+// ---- Records -------------------------------------------------------------------------------
+
+void CAttrTreeAttribute::SetText(const char16_t* text) {
+  m_text = text ? text : u"";
+  m_node = nullptr;
+}
+
+void CAttrTreeAttribute::AppendText(const char16_t* text) { m_text.Append(text ? text : u""); }
+
+void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
+  switch (value.GetKind()) {
+    case CRuleValue::kNone:
+      return;
+    case CRuleValue::kNodeRef:
+      m_text.Clear();
+      m_node = value.GetNode();
+      return;
+    case CRuleValue::kAttrRef:
+      m_text = value.GetText();
+      m_node = value.GetNode();
+      return;
+    default: {
+      CRuleValue text = value;
+      text.ConvertTo(CRuleValue::kString);
+      m_text = text.GetText();
+      m_node = nullptr;
+      return;
+    }
+  }
+}
+
+void CAttrTreeAttribute::GetValue(CRuleValue& value) const {
+  if (m_node) {
+    if (m_text.IsEmpty()) {
+      value.SetNode(m_node);
+    } else {
+      value.SetAttributeReference(m_node, m_text.GetText());
+    }
+    return;
+  }
+  if (m_text == u"true") {
+    value.SetBoolean(true);
+    return;
+  }
+  if (m_text == u"false") {
+    value.SetBoolean(false);
+    return;
+  }
+  int32_t number = 0;
+  if (ParseRuleNumber(m_text.GetText(), number)) {
+    value.SetNumber(number);
+    return;
+  }
+  value.SetString(m_text);
+}
+
+void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {
+  if (this == &other) return;
+  m_text = other.m_text;
+  m_node = other.m_node;
+}
+
+// ---- Finding -------------------------------------------------------------------------------
+
+CAttrTreeAttribute* CAttrTreeNode::FindAttribute(const char16_t* name) const {
+  std::u16string_view wanted(name ? name : u"");
+  for (const auto& attribute : m_attributes) {
+    if (attribute->GetName().View() == wanted) return attribute.get();
+  }
+  return nullptr;
+}
+
+CAttrTreeAttribute* CAttrTreeNode::FindOrAddAttribute(const char16_t* name) {
+  if (CAttrTreeAttribute* found = FindAttribute(name)) return found;
+  m_attributes.push_back(std::make_unique<CAttrTreeAttribute>(name ? name : u""));
+  return m_attributes.back().get();
+}
+
+const char16_t* CAttrTreeNode::GetAttributeName(int index) const {
+  CAttrTreeAttribute* attribute = GetAttribute(index);
+  return attribute ? attribute->GetName().GetText() : nullptr;
+}
+
+CAttrTreeAttribute* CAttrTreeNode::GetAttribute(int index) const {
+  if (index < 0 || index >= GetAttributeCount()) return nullptr;
+  return m_attributes[static_cast<size_t>(index)].get();
+}
+
+// ---- Typed reads -----------------------------------------------------------------------------
+
+bool CAttrTreeNode::GetAttributeValue(const char16_t* name, CRuleValue& value) const {
+  CAttrTreeAttribute* attribute = FindAttribute(name);
+  if (!attribute) {
+    value.SetNone();
+    return false;
+  }
+  attribute->GetValue(value);
+  return true;
+}
+
+bool CAttrTreeNode::GetStringAttribute(const char16_t* name, CWString& text) const {
+  CAttrTreeAttribute* attribute = FindAttribute(name);
+  if (!attribute) {
+    text.Clear();
+    return false;
+  }
+  text = attribute->GetText();
+  return true;
+}
+
+bool CAttrTreeNode::GetAnsiStringAttribute(const char16_t* name, CString& text) const {
+  CAttrTreeAttribute* attribute = FindAttribute(name);
+  if (!attribute) {
+    text.Clear();
+    return false;
+  }
+  text.AssignWide(attribute->GetText().GetText(), attribute->GetText().GetLength());
+  return true;
+}
+
+namespace {
+
+// The attribute's value converted to `kind`; false when absent.
+bool ReadAs(const CAttrTreeNode& node, const char16_t* name, uint32_t kind, CRuleValue& value) {
+  if (!node.GetAttributeValue(name, value)) return false;
+  value.ConvertTo(kind);
+  return true;
+}
+
+void AddAccessContext(CErrorMessage& error, const char16_t* name, const CAttrTreeNode* node) {
+  error.AppendListItemFormat(u"while accessing attribute '%S'", name ? name : u"");
+  FormatNodeDescription(error, u"on", node);
+}
+
+}  // namespace
+
+bool CAttrTreeNode::GetNumberAttribute(const char16_t* name, int32_t& number) const {
+  CRuleValue value;
+  if (!ReadAs(*this, name, CRuleValue::kNumber, value)) return false;
+  number = value.GetInteger();
+  return true;
+}
+
+bool CAttrTreeNode::GetBooleanAttribute(const char16_t* name, bool& flag) const {
+  CRuleValue value;
+  if (!ReadAs(*this, name, CRuleValue::kBoolean, value)) return false;
+  flag = value.GetInteger() != 0;
+  return true;
+}
+
+bool CAttrTreeNode::GetNodeAttribute(const char16_t* name, CAttrTreeNode*& node) const {
+  CRuleValue value;
+  if (!ReadAs(*this, name, CRuleValue::kNodeRef, value)) return false;
+  node = value.GetNode();
+  return true;
+}
+
+int32_t CAttrTreeNode::GetNumberAttributeOr(const char16_t* name, int32_t defaultValue) const {
+  try {
+    int32_t number = defaultValue;
+    GetNumberAttribute(name, number);
+    return number;
+  } catch (CErrorMessage& error) {
+    AddAccessContext(error, name, this);
+    throw;
+  }
+}
+
+bool CAttrTreeNode::GetBooleanAttributeOr(const char16_t* name, bool defaultValue) const {
+  try {
+    bool flag = defaultValue;
+    GetBooleanAttribute(name, flag);
+    return flag;
+  } catch (CErrorMessage& error) {
+    AddAccessContext(error, name, this);
+    throw;
+  }
+}
+
+int32_t CAttrTreeNode::GetEnumAttribute(const char16_t* name, int32_t defaultValue,
+                                        const SAttrEnumEntry* table) const {
+  CAttrTreeAttribute* attribute = FindAttribute(name);
+  if (!attribute) return defaultValue;
+  CWString allowed;
+  for (const SAttrEnumEntry* entry = table; entry && entry->text; ++entry) {
+    if (attribute->GetText() == entry->text) return entry->number;
+    if (!allowed.IsEmpty()) allowed.Append(u", ");
+    allowed.Append(entry->text);
+  }
+  CErrorMessage error(u"while accessing attribute '%S'", name ? name : u"");
+  FormatNodeDescription(error, u"on", this);
+  error.AppendListItemFormat(u"allowed values = %S", allowed.GetText());
+  throw error;
+}
+
+bool CAttrTreeNode::StringAttributeEquals(const char16_t* name, const char16_t* text) const {
+  CAttrTreeAttribute* attribute = FindAttribute(name);
+  std::u16string_view stored = attribute ? attribute->GetText().View() : std::u16string_view();
+  return stored == std::u16string_view(text ? text : u"");
+}
+
+bool CAttrTreeNode::NumberAttributeEquals(const char16_t* name, int32_t number) const {
+  CRuleValue value;
+  if (!GetAttributeValue(name, value)) return false;
+  try {
+    value.ConvertTo(CRuleValue::kNumber);
+  } catch (const CErrorMessage&) {
+    return false;
+  }
+  return value.GetInteger() == number;
+}
+
+// ---- Writes ----------------------------------------------------------------------------------
+
+void CAttrTreeNode::SetAttributeValue(const char16_t* name, const CRuleValue& value) {
+  FindOrAddAttribute(name)->SetValue(value);
+}
+
+void CAttrTreeNode::SetStringAttribute(const char16_t* name, const char16_t* text) {
+  FindOrAddAttribute(name)->SetText(text);
+}
+
+void CAttrTreeNode::SetAnsiStringAttribute(const char16_t* name, const char* text) {
+  FindOrAddAttribute(name)->SetText(ToWString(text ? text : "").GetText());
+}
+
+void CAttrTreeNode::SetNumberAttribute(const char16_t* name, int32_t number) {
+  CRuleValue value;
+  value.SetNumber(number);
+  SetAttributeValue(name, value);
+}
+
+void CAttrTreeNode::SetFlagAttribute(const char16_t* name, bool flag) { SetNumberAttribute(name, flag ? 1 : 0); }
+
+void CAttrTreeNode::SetNodeAttribute(const char16_t* name, CAttrTreeNode* node) {
+  CRuleValue value;
+  value.SetNode(node);
+  SetAttributeValue(name, value);
+}
+
+void CAttrTreeNode::SetAttributeFromRecord(const CAttrTreeAttribute& record) {
+  FindOrAddAttribute(record.GetName().GetText())->CopyFrom(record);
+}
+
+void CAttrTreeNode::AppendStringAttribute(const char16_t* name, const char16_t* text) {
+  FindOrAddAttribute(name)->AppendText(text);
+}
+
+void CAttrTreeNode::AppendAnsiStringAttribute(const char16_t* name, const char* text) {
+  FindOrAddAttribute(name)->AppendText(ToWString(text ? text : "").GetText());
+}
+
+void CAttrTreeNode::AppendCharAttribute(const char16_t* name, char16_t c) {
+  const char16_t text[2] = {c, 0};
+  // A zero character has no text to append, but the record is still made.
+  FindOrAddAttribute(name)->AppendText(text);
+}
+
+// ---- Filters ---------------------------------------------------------------------------------
+
+bool CAttrTreeNode::DeleteAttribute(const char16_t* name) {
+  std::u16string_view wanted(name ? name : u"");
+  for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
+    if ((*it)->GetName().View() == wanted) {
+      m_attributes.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CAttrTreeNode::DeleteAllAttributes() { m_attributes.clear(); }
+
+bool CAttrTreeNode::DeleteAttributes(const CAttrNameFilter* filter) {
+  size_t before = m_attributes.size();
+  std::erase_if(m_attributes, [filter](const std::unique_ptr<CAttrTreeAttribute>& attribute) {
+    return !filter || filter->Passes(attribute->GetName().GetText());
+  });
+  return m_attributes.size() != before;
+}
+
+bool CAttrTreeNode::DeleteAttributesNamed(const char16_t* names, bool include) {
+  CAttrNameFilter filter(names, include);
+  return DeleteAttributes(&filter);
+}
+
+bool CAttrTreeNode::AnyAttributePasses(const CAttrNameFilter* filter) const {
+  if (m_attributes.empty()) return false;
+  if (!filter) return true;
+  for (const auto& attribute : m_attributes) {
+    if (filter->Passes(attribute->GetName().GetText())) return true;
+  }
+  return false;
+}
+
+bool CAttrTreeNode::CheckAttributes(const char16_t* names, bool include) const {
+  CAttrNameFilter filter(names, include);
+  return AnyAttributePasses(&filter);
+}
+
+bool CAttrTreeNode::CopyAttributes(const CAttrTreeNode& source, const CAttrNameFilter* filter) {
+  bool copied = false;
+  // By index: copying from this node itself must not walk records that are being added.
+  int count = source.GetAttributeCount();
+  for (int i = 0; i < count; ++i) {
+    const CAttrTreeAttribute& attribute = *source.m_attributes[static_cast<size_t>(i)];
+    if (filter && !filter->Passes(attribute.GetName().GetText())) continue;
+    SetAttributeFromRecord(attribute);
+    copied = true;
+  }
+  return copied;
+}
+
+bool CAttrTreeNode::CopyAttributesNamed(const CAttrTreeNode& source, const char16_t* names, bool include) {
+  if (!names) return CopyAttributes(source, nullptr);
+  CAttrNameFilter filter(names, include);
+  return CopyAttributes(source, &filter);
+}
+
+void CAttrTreeNode::ConcatChildAttributes(const char16_t* name, CWString& text, bool recursive) const {
+  // Pre-order over the descendants with an explicit stack of (node, next child).
+  std::vector<std::pair<const CAttrTreeNode*, size_t>> stack{{this, 0}};
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    if (next >= node->m_children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const CAttrTreeNode* child = node->m_children[next++];
+    if (CAttrTreeAttribute* attribute = child->FindAttribute(name)) text.Append(attribute->GetText());
+    if (recursive && !child->m_children.empty()) stack.emplace_back(child, 0);
+  }
+}
+
+}  // namespace Ulvo

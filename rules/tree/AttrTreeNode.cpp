@@ -1,0 +1,205 @@
+// rules/tree/AttrTreeNode.cpp: construction, deletion and structure editing of attributed-tree
+// nodes. Attribute access is in AttrTreeAttributes.cpp, dumps in AttrTreeDump.cpp.
+
+#include "rules/tree/AttrTreeNode.h"
+
+#include <utility>
+
+#include "rules/values/ErrorWording.h"
+
+#include "framework/text/ErrorMessage.h"
+
+namespace Ulvo {
+
+namespace {
+
+uint32_t s_nextSerial = 0;
+
+}  // namespace
+
+CAttrTreeNode::CAttrTreeNode(const char16_t* name, int expectedChildren)
+    : m_name(name ? name : u""), m_serial(s_nextSerial++) {
+  if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
+}
+
+CAttrTreeNode::~CAttrTreeNode() {
+  m_attributes.clear();
+  // Each node's children are taken over before it is deleted, so no destructor recurses.
+  std::vector<CAttrTreeNode*> pending = std::move(m_children);
+  while (!pending.empty()) {
+    CAttrTreeNode* node = pending.back();
+    pending.pop_back();
+    pending.insert(pending.end(), node->m_children.begin(), node->m_children.end());
+    node->m_children.clear();
+    delete node;
+  }
+}
+
+uint32_t CAttrTreeNode::GetNextSerial() { return s_nextSerial; }
+
+CAttrTreeNode* CAttrTreeNode::GetChild(int index) const {
+  if (index < 0 || index >= GetChildCount()) return nullptr;
+  return m_children[static_cast<size_t>(index)];
+}
+
+int CAttrTreeNode::IndexOfChild(const CAttrTreeNode* node) const {
+  for (size_t i = 0; i < m_children.size(); ++i) {
+    if (m_children[i] == node) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int CAttrTreeNode::GetIndex() const { return m_parent ? m_parent->IndexOfChild(this) : -1; }
+
+CAttrTreeNode* CAttrTreeNode::GetRoot() {
+  CAttrTreeNode* node = this;
+  while (node->m_parent) node = node->m_parent;
+  return node;
+}
+
+CAttrTreeNode* CAttrTreeNode::GetSibling(int64_t offset) {
+  if (offset == 0) return this;
+  if (!m_parent) return nullptr;
+  int64_t position = static_cast<int64_t>(GetIndex()) + offset;
+  if (position < 0 || position >= m_parent->GetChildCount()) return nullptr;
+  return m_parent->m_children[static_cast<size_t>(position)];
+}
+
+bool CAttrTreeNode::GetSiblingDistance(const CAttrTreeNode* other, int32_t& distance) const {
+  if (other == this) {
+    distance = 0;
+    return true;
+  }
+  if (!other || !m_parent || other->m_parent != m_parent) return false;
+  distance = GetIndex() - other->GetIndex();
+  return true;
+}
+
+int CAttrTreeNode::FindChildByName(const char16_t* name, int start) const {
+  if (start < 0 || start > GetChildCount()) {
+    CErrorMessage error(u"child index %d out-of-range", start);
+    FormatNodeDescription(error, u"on", this);
+    throw error;
+  }
+  std::u16string_view wanted(name ? name : u"");
+  for (int i = start; i < GetChildCount(); ++i) {
+    if (m_children[static_cast<size_t>(i)]->m_name.View() == wanted) return i;
+  }
+  return -1;
+}
+
+void CAttrTreeNode::CheckInsertable(const CAttrTreeNode* child) const {
+  if (!child) throw MakeNodeError(u"no node to insert", u"into", this);
+  if (child->m_parent) {
+    CErrorMessage error(u"node #%d ('%S') already has a parent", static_cast<int>(child->m_serial),
+                        child->m_name.GetText());
+    FormatNodeDescription(error, u"into", this);
+    throw error;
+  }
+  // A parentless node can only contain this one when it is this node or this node's root.
+  bool cycle = child == this;
+  if (!cycle && !child->m_children.empty()) {
+    const CAttrTreeNode* root = this;
+    while (root->m_parent) root = root->m_parent;
+    cycle = root == child;
+  }
+  if (cycle) throw MakeNodeError(u"can't insert a node into its own subtree", u"into", this);
+}
+
+void CAttrTreeNode::InsertChild(CAttrTreeNode* child, int index) {
+  CheckInsertable(child);
+  child->m_parent = this;
+  if (index >= 0 && index < GetChildCount()) {
+    m_children.insert(m_children.begin() + index, child);
+  } else {
+    m_children.push_back(child);
+  }
+}
+
+CAttrTreeNode* CAttrTreeNode::ReplaceChild(int index, CAttrTreeNode* child) {
+  if (index < 0 || index >= GetChildCount()) return nullptr;
+  CheckInsertable(child);
+  CAttrTreeNode* old = m_children[static_cast<size_t>(index)];
+  old->m_parent = nullptr;
+  m_children[static_cast<size_t>(index)] = child;
+  child->m_parent = this;
+  return old;
+}
+
+CAttrTreeNode* CAttrTreeNode::Detach() {
+  if (!m_parent) return this;
+  int index = GetIndex();
+  m_parent->m_children.erase(m_parent->m_children.begin() + index);
+  m_parent = nullptr;
+  return this;
+}
+
+bool CAttrTreeNode::UnwrapChild(CAttrTreeNode* child) {
+  int index = IndexOfChild(child);
+  if (index < 0) return false;
+  for (CAttrTreeNode* grandchild : child->m_children) grandchild->m_parent = this;
+  m_children.erase(m_children.begin() + index);
+  m_children.insert(m_children.begin() + index, child->m_children.begin(), child->m_children.end());
+  child->m_children.clear();
+  child->m_parent = nullptr;
+  delete child;
+  return true;
+}
+
+void CAttrTreeNode::WrapChildren(CAttrTreeNode* node, int start, int count) {
+  if (start < 0 || count < 0 || static_cast<int64_t>(start) + count > GetChildCount()) {
+    CErrorMessage error(u"can't wrap %d children at index %d", count, start);
+    FormatNodeDescription(error, u"on", this);
+    throw error;
+  }
+  CheckInsertable(node);
+  auto first = m_children.begin() + start;
+  auto last = first + count;
+  for (auto it = first; it != last; ++it) (*it)->m_parent = node;
+  node->m_children.insert(node->m_children.begin(), first, last);
+  if (count > 0) {
+    m_children.erase(first + 1, last);
+    m_children[static_cast<size_t>(start)] = node;
+  } else {
+    m_children.insert(m_children.begin() + start, node);
+  }
+  node->m_parent = this;
+}
+
+CAttrTreeNode* CAttrTreeNode::Clone(bool deep) const {
+  auto shallow = [](const CAttrTreeNode& source) {
+    auto copy = std::make_unique<CAttrTreeNode>(source.m_name.GetText(), source.GetChildCount());
+    for (const auto& attribute : source.m_attributes) copy->SetAttributeFromRecord(*attribute);
+    return copy;
+  };
+  std::unique_ptr<CAttrTreeNode> root = shallow(*this);
+  if (!deep) return root.release();
+  // Depth-first with an explicit stack, so that serial numbers follow pre-order.
+  struct SFrame {
+    const CAttrTreeNode* source;
+    CAttrTreeNode* copy;
+    size_t next;
+  };
+  std::vector<SFrame> stack{{this, root.get(), 0}};
+  while (!stack.empty()) {
+    SFrame& frame = stack.back();
+    if (frame.next >= frame.source->m_children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const CAttrTreeNode* child = frame.source->m_children[frame.next++];
+    std::unique_ptr<CAttrTreeNode> copy = shallow(*child);
+    CAttrTreeNode* parent = frame.copy;
+    copy->m_parent = parent;
+    parent->m_children.push_back(copy.get());
+    stack.push_back({child, copy.release(), 0});
+  }
+  return root.release();
+}
+
+CAttrTreeNode* CAttrTreeNode::GetTopLevelNode(int index) const {
+  if (m_name != u"#Root" || index < 0 || index > INT32_MAX - 1) return nullptr;
+  return GetChild(index + 1);
+}
+
+}  // namespace Ulvo
