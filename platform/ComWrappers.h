@@ -1,6 +1,7 @@
 // platform/ComWrappers.h: the small owning wrappers of the COM stand-in (platform/Com.h): an
-// interface pointer that holds one reference, a BSTR holder and a variant holder. Only what
-// the engine uses; no aggregation, no type-library support.
+// interface pointer that holds one reference, a BSTR holder, a variant holder, and the
+// reference counting of an object with one interface. Only what the engine uses; no
+// aggregation, no type-library support.
 #pragma once
 
 #include <memory>
@@ -192,8 +193,10 @@ class TComObject : public Interface {
     if (left == 0) delete this;
     return left;
   }
+  ULONG GetReferenceCount() const { return m_references; }
 
  protected:
+  TComObject() = default;
   virtual ~TComObject() = default;
 
  private:
