@@ -29,9 +29,9 @@ struct SCharNameState {
 };
 
 SCharNameState& State() {
-  // Never destroyed: the process-wide font list, made before main, releases the table from its
-  // destructor, which runs after the destructors of statics made later.
-  static SCharNameState* state = new SCharNameState;
+  // Never destroyed: the process-wide font list, which may outlive any static made after it,
+  // releases the table from its destructor at exit.
+  static SCharNameState* const state = new SCharNameState;
   return *state;
 }
 
