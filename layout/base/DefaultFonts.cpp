@@ -7,6 +7,7 @@
 
 #include "layout/base/RenderAttrKeys.h"
 #include "graphics/fonts/Encoding.h"
+#include "graphics/fonts/FontFamilyList.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFont.h"
 #include "graphics/fonts/SystemFontList.h"
@@ -17,25 +18,9 @@ namespace {
 using Ulvo::CSystemFont;
 using Ulvo::CSystemFontList;
 
-// Stand-ins until the coverage tests of the font set-up are shared.
-bool HasAll(const CSystemFont& font, std::initializer_list<char16_t> codes) {
-  for (char16_t c : codes) {
-    if (!Ulvo::HasGlyph(font, c)) return false;
-  }
-  return true;
-}
-bool HasBasicOperators(const CSystemFont* font) {
-  return font != nullptr && HasAll(*font, {u'=', u'+', u'\u2212', u'<', u'>'});
-}
-bool HasGreekLetters(const CSystemFont* font) {
-  return font != nullptr && HasAll(*font, {u'\u0391', u'\u0392', u'\u03B1', u'\u03B2'});
-}
-CSystemFont* FirstWithBasicOperators(const CSystemFontList& list) {
-  for (size_t i = 0; i < list.GetCount(); ++i) {
-    if (HasBasicOperators(list.GetAt(i))) return list.GetAt(i);
-  }
-  return nullptr;
-}
+// The glyph tests are never asked about a missing font.
+bool HasBasicOperators(const CSystemFont* font) { return font != nullptr && Ulvo::FontHasBasicOperators(*font); }
+bool HasGreekLetters(const CSystemFont* font) { return font != nullptr && Ulvo::FontHasGreekLetters(*font); }
 
 CSystemFont* FirstInstalled(const CSystemFontList& list, std::initializer_list<const char*> names) {
   for (const char* name : names) {
@@ -84,7 +69,7 @@ bool SelectDefaultFonts(CRenderAttrList& list, CSystemFont* mainCandidate) {
     main = fonts.GetFontForClass(1);
     kept = false;
   }
-  CSystemFont* math = HasBasicOperators(symbol) ? symbol : FirstWithBasicOperators(fonts);
+  CSystemFont* math = HasBasicOperators(symbol) ? symbol : Ulvo::FindFontWithBasicOperators(fonts);
   if (math == nullptr) math = symbol;
 
   namespace RA = RenderAttr;
