@@ -32,7 +32,8 @@ class TTreeNode {
   TTreeNode& operator=(const TTreeNode&) = delete;
 
   virtual ~TTreeNode() {
-    Detach();
+    // Not through Detach: the derived part is gone, so this is no T any more.
+    if (m_parent != nullptr) Links(m_parent).Unlink(*this);
     while (m_firstChild != nullptr) delete m_firstChild;
   }
 
@@ -76,20 +77,7 @@ class TTreeNode {
 
   /// Unlinks one of this node's children (not deleted); its parent and sibling links become null.
   T* RemoveChild(T* child) {
-    TTreeNode& c = Links(child);
-    if (c.m_previous != nullptr) {
-      Links(c.m_previous).m_next = c.m_next;
-    } else {
-      m_firstChild = c.m_next;
-    }
-    if (c.m_next != nullptr) {
-      Links(c.m_next).m_previous = c.m_previous;
-    } else {
-      m_lastChild = c.m_previous;
-    }
-    c.m_parent = nullptr;
-    c.m_previous = nullptr;
-    c.m_next = nullptr;
+    Unlink(Links(child));
     return child;
   }
 
@@ -133,6 +121,23 @@ class TTreeNode {
   static uint32_t GetConstructedCount() { return s_constructed; }
 
  private:
+  // Takes the links of one of this node's children out of the list.
+  void Unlink(TTreeNode& c) {
+    if (c.m_previous != nullptr) {
+      Links(c.m_previous).m_next = c.m_next;
+    } else {
+      m_firstChild = c.m_next;
+    }
+    if (c.m_next != nullptr) {
+      Links(c.m_next).m_previous = c.m_previous;
+    } else {
+      m_lastChild = c.m_previous;
+    }
+    c.m_parent = nullptr;
+    c.m_previous = nullptr;
+    c.m_next = nullptr;
+  }
+
   T* Self() { return static_cast<T*>(this); }
   const T* Self() const { return static_cast<const T*>(this); }
   static TTreeNode& Links(T* node) { return *static_cast<TTreeNode*>(node); }
