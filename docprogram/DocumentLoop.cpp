@@ -97,6 +97,8 @@ bool CLumidraxProcessor::ProcessDocument() {
 }
 
 bool CLumidraxProcessor::ConvertMathElement(const Ulvo::CString&, Ulvo::CHTMLElementNode&) {
+  // An element that finds no fonts is not counted: the summary then counts none.
+  if (!PrepareFontsForElement()) return false;
   ++m_encountered;
   // Without the renderer the element is left as it is and does not count as converted.
   return false;

@@ -1,12 +1,13 @@
 // docprogram/LumidraxProcessor.h: the document program's working state for one run: the
 // messages a document run collects, the element counters, the log (standard error or a file)
-// and the speech preferences; and the document loop that walks an input document's math
-// elements and writes the output document.
+// and the speech preferences; the document loop that walks an input document's math elements
+// and writes the output document; and the font set-up before the first element.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "framework/app/Status.h"
 #include "framework/files/PreferenceManager.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/String.h"
@@ -45,9 +46,22 @@ class CLumidraxProcessor {
   /// Converts the input document into the output document. True only when the output document
   /// was written; every failure leaves a message.
   bool ProcessDocument();
-  /// One math element, serialised with CR LF line ends. Counts it as encountered; the renderer
-  /// is not there yet, so the element stays as it is and nothing counts as converted.
+  /// One math element, serialised with CR LF line ends. Runs the font step and counts the
+  /// element as encountered once past it; the renderer is not there yet, so the element stays
+  /// as it is and nothing counts as converted.
   bool ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element);
+  /// The font step of an element. While the fonts are not ready: PrepareFonts with the font
+  /// options, or with the font files shipped beside the program when neither -fontinfo nor
+  /// -fontconfig is set, then, once the fonts are ready, the base-font check. False, with the
+  /// font message added, when the fonts are still not ready: the element fails, and the next
+  /// one tries again.
+  bool PrepareFontsForElement();
+  /// Runs the font set-up that the existing files allow (both, font information only, font
+  /// configuration only, or neither), its reports going to the log; in debug mode it first
+  /// logs a title line and whether each file exists. Ok when the fonts are ready, at once when
+  /// they were before; Failure otherwise. Empty texts mean "not given".
+  Ulvo::RStatus PrepareFonts(const char* fontConfigText, const char* fontInfoText, const char* encodingsDirText,
+                             bool debug);
   /// Prepares the speech program for the alternative texts; true when speech can be produced.
   bool InitSpeech();
 
@@ -63,6 +77,9 @@ class CLumidraxProcessor {
   ~CLumidraxProcessor();
 
   void UseStandardError();
+  /// Replaces a -basefont that names no installed font with letters and digits by
+  /// "Times New Roman", with a warning.
+  void CheckBaseFont();
   /// The document's own speech preferences and the speech options of the command line.
   void ReadSpeechPreferences(Ulvo::CHTMLDocumentNode& document);
 

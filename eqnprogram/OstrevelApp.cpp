@@ -1,9 +1,16 @@
-// eqnprogram/OstrevelApp.cpp: start of the equation program: usage text and the run.
+// eqnprogram/OstrevelApp.cpp: the equation program's usage text and its run, from the argument
+// list to the exit code: options, fonts, the output paths, the MathML text, the output steps,
+// the debug dump and the saved options.
 
 #include "eqnprogram/OstrevelApp.h"
 
-#include "framework/app/Console.h"
+#include "eqnprogram/internal/Messages.h"
+#include "framework/app/ArgList.h"
+#include "framework/files/LocalFileSystem.h"
+#include "framework/text/FileStream.h"
 #include "framework/text/StringStream.h"
+#include "framework/text/StringUtils.h"
+#include "graphics/fonts/SystemFontList.h"
 
 namespace {
 
@@ -124,11 +131,101 @@ constexpr SUsageLine kUsage[] = {
 
 }  // namespace
 
+namespace {
+
+using Ostrevel::MakeMessage;
+using Ulvo::CFSPath;
+using Ulvo::CString;
+
+CFSPath CurrentFolder() {
+  CFSPath folder;
+  (void)Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderCurrent, folder);
+  return folder;
+}
+
+void CreateFolderOf(const CFSPath& path) {
+  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+  CFSPath folder;
+  if (path.GetPart(Ulvo::kPartFolder, folder).Failed() || !*folder.GetTextAfterPrefix()) return;
+  if (fileSystem.DirectoryExists(folder).Failed()) (void)fileSystem.CreateDirectories(folder);
+}
+
+// The image folder: the current folder, or -imagefolder below it when relative.
+CFSPath ImageFolder(const CString& option) {
+  CFSPath current = CurrentFolder();
+  if (option.IsEmpty()) return current;
+  CFSPath folder(option.GetText());
+  if (folder.IsAbsolute()) return folder;
+  CFSPath below = current;
+  return below.AppendPath(folder).Succeeded() ? below : folder;
+}
+
+bool IsImageExtension(const CString& extension) {
+  static const char* const kExtensions[] = {"gif", "png", "eps", nullptr};
+  return Ulvo::FindNameNoCase(kExtensions, extension.GetText()) >= 0;
+}
+
+// The image name in the folder, its extension made the image type: eq and eq.gif give eq.png
+// for png, while eq.old gives eq.old.png.
+CFSPath ImagePath(const CFSPath& folder, const CString& name, const CString& type) {
+  CFSPath path = folder;
+  if (path.AppendComponent(name.GetText()).Failed()) return CFSPath();
+  CString extension;
+  if (path.GetExtension(extension).Succeeded() && IsImageExtension(extension)) {
+    path.SetExtension(type.GetText());
+    return path;
+  }
+  return CFSPath((CString(path.GetTextAfterPrefix()) + "." + type).GetText());
+}
+
+// The speech-string file: a path without extension names a folder for <image name>.txt; a
+// relative path lies below the image folder; no path at all means the image folder.
+CFSPath SpeechStringPath(const CFSPath& imageFolder, const CString& imageName, const CString& option) {
+  CFSPath path;
+  if (option.IsEmpty()) {
+    path = imageFolder;
+    if (path.AppendComponent(imageName.GetText()).Failed()) return CFSPath();
+    path.SetExtension("txt");
+    return path;
+  }
+  path = CFSPath(option.GetText());
+  if (!path.HasExtension()) {
+    if (path.AppendComponent(imageName.GetText()).Failed()) return CFSPath();
+    path.SetExtension("txt");
+  }
+  if (path.IsAbsolute()) return path;
+  CFSPath below = imageFolder;
+  return below.AppendPath(path).Succeeded() ? below : CFSPath();
+}
+
+// The -mathmlfile path; a relative one, "\" read as "/", lies below the current folder.
+CFSPath MathMLFilePath(CString& option) {
+  CFSPath path(option.GetText());
+  if (path.IsAbsolute()) return path;
+  option.ReplaceChar('\\', '/');
+  CFSPath below = CurrentFolder();
+  return below.AppendRelative(option.GetText()).Succeeded() ? below : CFSPath();
+}
+
+// The -saveoptions path; a relative one, "\" read as "/", lies below the current folder.
+CFSPath SaveOptionsPath(CString option) {
+  CFSPath path(option.GetText());
+  if (path.IsAbsolute()) return path;
+  option.ReplaceChar('\\', '/');
+  CFSPath below;
+  if (Ulvo::GetLocalFileSystem().GetDefinitionPath(Ulvo::kFolderCurrent, option.GetText(), below).Failed()) {
+    return CFSPath();
+  }
+  return below;
+}
+
+}  // namespace
+
 COstrevelApp::COstrevelApp() : CCmdApplication("Ostrevel", Ulvo::kModuleUsesCurrentDir) {}
 
 COstrevelApp::~COstrevelApp() = default;
 
-void COstrevelApp::GetUsageText(Ulvo::CString& text) {
+void COstrevelApp::GetUsageText(CString& text) {
   text.Clear();
   // Three blanks per level, written before every line (an empty one too).
   Ulvo::CStringStream out(text);
@@ -140,10 +237,120 @@ void COstrevelApp::GetUsageText(Ulvo::CString& text) {
 }
 
 int COstrevelApp::Run() {
-  if (GetArgList().GetCount() < 2) {
+  try {
+    return RunSteps();
+  } catch (const Ulvo::CExitRequest&) {
+    throw;
+  } catch (const char* text) {
+    LogText(MakeMessage(Ostrevel::kMsgInternalError, {text ? text : ""}).GetText());
+  } catch (...) {
+    LogText(MakeMessage(Ostrevel::kMsgUnexpectedException).GetText());
+  }
+  return 1;
+}
+
+int COstrevelApp::RunSteps() {
+  SetLogStream(&Ulvo::GetStandardError());
+  m_imageNameValid = false;
+  m_mathML = Ulvo::CBStr(u"");
+
+  Ulvo::CArgList list = GetArgList();
+  list.RemoveAt(0);
+  if (list.IsEmpty()) {
     ShowUsage();
     return 1;
   }
-  Ulvo::WriteToStandardError("Ostrevel: equation conversion is not built yet\n");
-  return 1;
+  bool logNamed = false;
+  if (!TakeLeadingOptions(list, logNamed)) return 1;
+  OpenLogAndReadOptionsFile(logNamed);
+  if (!TakeFontOptions(list)) return 1;
+  if (!PrepareFonts()) return 1;
+  if (!TakeOptions(list)) return 1;
+
+  if (m_mathML.GetLength() == 0 && m_mathMLFile.IsEmpty()) {
+    LogText(MakeMessage(Ostrevel::kMsgNoSource).GetText());
+    return 1;
+  }
+
+  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+  CFSPath imageFolder = ImageFolder(m_imageFolder);
+  // Made even with -noimage: the speech-string file may go there.
+  if (fileSystem.DirectoryExists(imageFolder).Failed()) (void)fileSystem.CreateDirectories(imageFolder);
+  CString imageName = m_imageNameValid && !m_imageName.IsEmpty() ? m_imageName : CString("img");
+  CFSPath imagePath = ImagePath(imageFolder, imageName, m_imageType);
+
+  CFSPath speechPath;
+  if (m_speechStringWanted) {
+    speechPath = SpeechStringPath(imageFolder, imageName, m_speechStringPath);
+    if (speechPath.IsSet()) CreateFolderOf(speechPath);
+    const char* rulesFolder = m_speechPreferences.FindValue("SpeechRulesDir");
+    if (!rulesFolder || fileSystem.DirectoryExists(CFSPath(rulesFolder)).Failed()) {
+      LogText(MakeMessage(Ostrevel::kMsgNoSpeechRulesDir, {rulesFolder ? rulesFolder : ""}).GetText());
+      return 1;
+    }
+  }
+
+  Ulvo::CBStr mathML;
+  bool fromFile = false;
+  if (!m_mathMLFile.IsEmpty()) {
+    CFSPath file = MathMLFilePath(m_mathMLFile);
+    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() && ReadMathMLFile(file, mathML);
+  }
+  if (!fromFile) mathML = m_mathML;
+  if (mathML.GetLength() == 0 || !Ulvo::WcsIStr(mathML.Get(), u"math")) {
+    LogText(MakeMessage(Ostrevel::kMsgNoMathTag).GetText());
+    return 1;
+  }
+
+  if (!m_noImage) {
+    if (GenerateImage(imagePath, mathML, m_imageTypeCode, m_pointSize, m_dpi, m_antialias, m_breakWidth,
+                      m_foreground, m_background, m_baseFont, m_opDict, m_scriptsAtSameHeight)
+            .Failed()) {
+      return 1;
+    }
+    LogText(MakeMessage(Ostrevel::kMsgImageWritten, {imagePath.GetTextAfterPrefix()}).GetText());
+  }
+  if (m_speechStringWanted) {
+    if (GenerateSpeechString(speechPath, mathML).Failed()) return 1;
+    LogText(MakeMessage(Ostrevel::kMsgSpeechStringWritten, {speechPath.GetTextAfterPrefix()}).GetText());
+  }
+
+  if (GetVerbosityLevel() == 2) {
+    CString dump;
+    Ulvo::CStringStream out(dump);
+    DumpOptions(out);
+    LogText(dump.GetText());
+  }
+
+  if (!m_saveOptions.IsEmpty()) {
+    CFSPath path = SaveOptionsPath(m_saveOptions);
+    if (path.IsSet()) CreateFolderOf(path);
+    // A requested file that is missing is a failed run, not a silent success.
+    if (!path.IsSet() || !WriteOptionsFile(path)) {
+      const char* shown = path.IsSet() ? path.GetTextAfterPrefix() : m_saveOptions.GetText();
+      LogText(MakeMessage(Ostrevel::kMsgCannotSaveOptions, {shown}).GetText());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out) {
+  if (Ulvo::GetLocalFileSystem().FileExists(path).Failed()) return false;
+  Ulvo::CFileStream file;
+  if (file.Open(path, Ulvo::CStream::kReadOnly).Failed()) return false;
+  // A byte-order mark may have chosen UTF-16; text without one is UTF-8.
+  if (file.GetTextEncoding() == Ulvo::CStream::kAnsi) (void)file.SetTextEncoding(Ulvo::CStream::kUtf8);
+  Ulvo::CWString text;
+  Ulvo::CWString line;
+  for (;;) {
+    int count = 0;
+    bool more = file.ReadWStringUntil(line, u'\n', 0, count);
+    text += line;
+    text += u'\n';
+    if (!more) break;
+  }
+  file.Close();
+  out = Ulvo::CBStr(text.GetText());
+  return true;
 }

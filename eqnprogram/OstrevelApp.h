@@ -1,14 +1,116 @@
-// eqnprogram/OstrevelApp.h: the application object of the equation program Ostrevel.
+// eqnprogram/OstrevelApp.h: COstrevelApp, the application object of the equation program
+// Ostrevel: one MathML expression (from -mathml or -mathmlfile) to one image file and, on
+// request, one speech-string file. Its settings and log are COstrevelBase.
 #pragma once
 
+#include <cstdint>
+
+#include "eqnprogram/OstrevelBase.h"
 #include "framework/app/Application.h"
 
-class COstrevelApp : public Ulvo::CCmdApplication {
+namespace Ulvo {
+class CArgList;
+class CFSPath;
+class CStream;
+}  // namespace Ulvo
+
+class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
  public:
   COstrevelApp();
   ~COstrevelApp() override;
 
-  /// 0 on success, 1 on any failure; prints the usage when no argument was given.
+  /// 0 when everything that was asked for was produced, 1 otherwise; prints the usage when no
+  /// argument was given.
   int Run() override;
   void GetUsageText(Ulvo::CString& text) override;
+
+  /// The whole text of a UTF-8 file with a line feed after every line, the last one included;
+  /// false, and `out` unchanged, when the file is missing or cannot be opened.
+  bool ReadMathMLFile(const Ulvo::CFSPath& path, Ulvo::CBStr& out);
+
+  // Argument readers. Each takes the option at the head of the list (element 0) and its value
+  // (element 1): a value is missing when it is absent or begins with "-", so that absolute
+  // paths can be given. A missing value is logged as "error: expected argument to option "
+  // and the option as typed, and the list is left as it was.
+  bool TakeStringArg(Ulvo::CArgList& list, Ulvo::CString& out);
+  /// The leading decimal integer of the value (0 when none).
+  bool TakeIntArg(Ulvo::CArgList& list, int32_t& out);
+  /// The leading decimal number of the value (0 when none).
+  bool TakeDoubleArg(Ulvo::CArgList& list, double& out);
+  /// "true" or "false", ASCII case ignored; another value is logged and answers false.
+  bool TakeBoolArg(Ulvo::CArgList& list, bool& out);
+  /// Always removes the option. A value that begins with "-", or is "/" and a name of this
+  /// program's options, is the next option: it stays, `out` is emptied and the answer is false.
+  bool TakeOptionalPathArg(Ulvo::CArgList& list, Ulvo::CString& out);
+  void ReportMissingArg(const Ulvo::CArgList& list);
+  /// Logs `prefix` and the option at the head of the list as typed.
+  void ReportArgError(const Ulvo::CArgList& list, const char* prefix);
+
+  /// The image type code of the image type text ("gif", "eps", "png", exactly); another text
+  /// keeps the code, is warned about and is set back to the code's name.
+  void CheckImageType();
+  /// 2 for "transparent" (ASCII case ignored), 1 for a CSS colour, 0 otherwise.
+  static int CheckColor(const char* text);
+
+  /// The first valid verbosity element of an options file becomes the verbosity; false, and
+  /// nothing reported, when the file has none or cannot be read.
+  bool ReadVerbosityFromOptionsFile(const Ulvo::CFSPath& path);
+  /// Takes every option of an options file; bad values are reported and skipped. False when
+  /// the file is missing, does not parse or has no "options" element.
+  bool ReadOptionsFile(const Ulvo::CFSPath& path);
+  /// Writes the options that an options file carries; false when the file was not written.
+  bool WriteOptionsFile(const Ulvo::CFSPath& path);
+  /// One "label = value" line per option, the last without a line feed.
+  void DumpOptions(Ulvo::CStream& stream);
+
+  /// Opens (or keeps) the log file and writes its title; false, with the log on standard error,
+  /// under mute (silently) and for a name that cannot be opened (with a message there).
+  bool OpenLogFile(const char* path);
+  /// Sets up the process-wide font list from the named files, unless it is usable already.
+  /// A file that does not exist counts as not named; `debug` writes what was used to the log.
+  Ulvo::RStatus InitializeFonts(Ulvo::CString fontConfig, Ulvo::CString fontInfo,
+                                Ulvo::CString fontEncodingsDir, bool debug);
+  /// The shipped font configuration and font information files of a folder (the program's),
+  /// each when present; false when neither is.
+  static bool FindShippedFontFiles(const Ulvo::CFSPath& folder, Ulvo::CString& fontConfig,
+                                   Ulvo::CString& fontInfo);
+
+ protected:
+  // The output steps, which drive the renderer: each logs why it failed.
+  virtual Ulvo::RStatus GenerateImage(const Ulvo::CFSPath& imagePath, const Ulvo::CBStr& mathML, int32_t format,
+                                      double pointSize, int32_t dpi, Ulvo::CString antialias,
+                                      Ulvo::CString breakWidth, Ulvo::CString foreground,
+                                      Ulvo::CString background, Ulvo::CString baseFont, Ulvo::CString opDict,
+                                      bool scriptsAtSameHeight);
+  virtual Ulvo::RStatus GenerateSpeechString(const Ulvo::CFSPath& path, const Ulvo::CBStr& mathML);
+
+  bool m_noImage = false;
+  bool m_scriptsAtSameHeight = false;
+  Ulvo::CString m_mathMLFile;
+  bool m_verbosityGiven = false;
+  bool m_imageNameValid = false;
+  bool m_speechStringWanted = false;
+  Ulvo::CString m_speechStringPath;
+
+ private:
+  int RunSteps();
+  /// -verbosity, -readoptions and -logfile, wherever they stand; false after a message.
+  bool TakeLeadingOptions(Ulvo::CArgList& list, bool& logNamed);
+  /// The log file and the options file, in that order.
+  void OpenLogAndReadOptionsFile(bool logNamed);
+  /// -fontconfig, -fontinfo and -fontencodingsdir, wherever they stand.
+  bool TakeFontOptions(Ulvo::CArgList& list);
+  bool PrepareFonts();
+  /// Every other option, in order; false after a message.
+  bool TakeOptions(Ulvo::CArgList& list);
+  /// The base font when it is installed with Latin letters and digits, else the default.
+  void CheckBaseFont();
+  /// A name that may not be a file name becomes "img", with a message.
+  bool AcceptImageName(Ulvo::CString name);
+
+  Ulvo::CFSPath m_readOptionsPath;
 };
+
+/// Makes an access violation (SIGSEGV, SIGBUS) end the process with the log line "Internal
+/// Error:  Access Violation" and exit code 1; the line follows the log to its file.
+bool InstallAccessViolationHandler();

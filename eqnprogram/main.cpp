@@ -6,4 +6,7 @@
 // The factory that FrameworkMain calls: the one application object registers itself.
 void CreateApplication() { new COstrevelApp(); }
 
-int main(int argc, char** argv) { return Ulvo::FrameworkMain(argc, argv); }
+int main(int argc, char** argv) {
+  InstallAccessViolationHandler();
+  return Ulvo::FrameworkMain(argc, argv);
+}

@@ -3,14 +3,16 @@
 
 #include "platform/Com.h"
 
+#include "platform/ComCategories.h"
+#include "platform/ComWrappers.h"
+#include "platform/SaxReader.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/SaxReader.h"
 
 namespace {
 
@@ -34,10 +36,12 @@ struct SCreatorEntry {
   Platform::FClassCreator creator;
 };
 
-// The classes the platform itself serves come first.
+// The classes the platform itself serves, in one table so that no static constructor has to
+// run first.
 std::vector<SCreatorEntry>& ClassCreators() {
   static std::vector<SCreatorEntry> entries = {
       {CLSID_SAXXMLReader, Platform::CreateSaxXmlReader},
+      {CLSID_StdComponentCategoriesMgr, Platform::CreateComponentCategoriesManager},
   };
   return entries;
 }
@@ -45,25 +49,9 @@ std::vector<SCreatorEntry>& ClassCreators() {
 DWORD g_nextCookie = 1;
 
 // The factory CoGetClassObject hands out for a built-in class.
-class CCreatorFactory final : public IClassFactory {
+class CCreatorFactory final : public TComObject<IClassFactory, IID_IClassFactory> {
  public:
   explicit CCreatorFactory(Platform::FClassCreator creator) : m_creator(creator) {}
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -72,7 +60,6 @@ class CCreatorFactory final : public IClassFactory {
   HRESULT LockServer(BOOL) override { return S_OK; }
 
  private:
-  ULONG m_references = 0;
   Platform::FClassCreator m_creator;
 };
 

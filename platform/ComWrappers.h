@@ -1,9 +1,11 @@
 // platform/ComWrappers.h: the small owning wrappers of the COM stand-in (platform/Com.h): an
-// interface pointer that holds one reference, a BSTR holder and a variant holder. Only what
-// the engine uses; no aggregation, no type-library support.
+// interface pointer that holds one reference, a BSTR holder, a variant holder, and the
+// reference counting of an object with one interface. Only what the engine uses; no
+// aggregation, no type-library support.
 #pragma once
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/Com.h"
@@ -168,3 +170,51 @@ class CComVariant : public VARIANT {
     return S_OK;
   }
 };
+
+/// The IUnknown half of an object that offers one interface: QueryInterface answers IUnknown
+/// and `kIid` with this object, and the object deletes itself when its last reference goes.
+/// Objects start with no reference; their maker adds the first.
+template <class Interface, const IID& kIid>
+class TComObject : public Interface {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == kIid) {
+      *object = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++m_references; }
+  ULONG Release() override {
+    ULONG left = --m_references;
+    if (left == 0) delete this;
+    return left;
+  }
+  ULONG GetReferenceCount() const { return m_references; }
+
+ protected:
+  TComObject() = default;
+  virtual ~TComObject() = default;
+
+ private:
+  ULONG m_references = 0;
+};
+
+/// A class creator over a TComObject class: a new T asked for `iid`. E_POINTER for a null out
+/// pointer, CLASS_E_NOAGGREGATION for an outer object, E_OUTOFMEMORY, else the answer of T's
+/// QueryInterface (the object is deleted again when it has no such interface).
+template <class T>
+HRESULT CreateComObject(IUnknown* outer, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  T* made = new (std::nothrow) T;
+  if (!made) return E_OUTOFMEMORY;
+  made->AddRef();
+  HRESULT hr = made->QueryInterface(iid, object);
+  made->Release();
+  return hr;
+}

@@ -28,16 +28,35 @@ constexpr int kSignalCount = static_cast<int>(std::size(kFatalSignals));
 constexpr int kMaxCounter = 10000;
 constexpr size_t kAltStackMinimum = 128 * 1024;
 
-struct SInstalled {
-  SCrashPlan plan;
-  int64_t utcOffset = 0;
+/// The alternate stack and the signal actions a set of handlers replaced.
+struct SSignalSet {
+  const int* signals = nullptr;
+  int count = 0;
   void* altStack = nullptr;
   stack_t oldStack{};
   struct sigaction oldActions[kSignalCount]{};
 };
 
+struct SInstalled {
+  SCrashPlan plan;
+  int64_t utcOffset = 0;
+  SSignalSet set;
+};
+
 SInstalled* g_installed = nullptr;
 volatile sig_atomic_t g_handling = 0;
+
+constexpr int kAccessSignals[] = {SIGSEGV, SIGBUS};
+constexpr int kAccessSignalCount = static_cast<int>(std::size(kAccessSignals));
+
+struct SAccessHandler {
+  std::string text;
+  int64_t utcOffset = 0;
+  SSignalSet set;
+};
+
+SAccessHandler* g_access = nullptr;
+volatile sig_atomic_t g_accessDescriptor = STDERR_FILENO;
 
 // ---- signal context ----
 
@@ -318,10 +337,77 @@ void OnFatalSignal(int sig, siginfo_t* info, void* context) {
   EndBySignal(sig);
 }
 
+void OnAccessViolation(int sig, siginfo_t*, void*) {
+  const SAccessHandler* handler = g_access;
+  if (!handler) EndBySignal(sig);
+  int64_t local = CurrentUnixTime() + handler->utcOffset;
+  int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+  int64_t seconds = local - days * 86400;
+  int64_t year;
+  unsigned month, day;
+  CivilFromDays(days, year, month, day);
+  CSafeWriter out(g_accessDescriptor);
+  out.AddDecimal(month, 2);
+  out.Add("/");
+  out.AddDecimal(day, 2);
+  out.Add("/");
+  out.AddDecimal(static_cast<uint64_t>(year < 0 ? 0 : year), 4);
+  out.Add(" ");
+  out.AddDecimal(static_cast<uint64_t>(seconds / 3600), 2);
+  out.Add(":");
+  out.AddDecimal(static_cast<uint64_t>(seconds / 60 % 60), 2);
+  out.Add(":");
+  out.AddDecimal(static_cast<uint64_t>(seconds % 60), 2);
+  out.Add("  ");
+  out.Add(handler->text);
+  out.Add("\n");
+  out.Flush();
+  _exit(1);
+}
+
 // ---- end of signal context ----
 
-void RestoreActions(SInstalled& installed, int count) {
-  for (int i = 0; i < count; ++i) sigaction(kFatalSignals[i], &installed.oldActions[i], nullptr);
+int64_t CurrentUtcOffset() {
+  time_t now = time(nullptr);
+  struct tm local {};
+  return localtime_r(&now, &local) ? local.tm_gmtoff : 0;
+}
+
+void RemoveSignalSet(SSignalSet& set) {
+  for (int i = 0; i < set.count; ++i) sigaction(set.signals[i], &set.oldActions[i], nullptr);
+  set.count = 0;
+  // The old stack record of a thread without an alternate stack says "disabled".
+  if (set.altStack) sigaltstack(&set.oldStack, nullptr);
+  std::free(set.altStack);
+  set.altStack = nullptr;
+}
+
+// An alternate stack and `handler` for the signals; false, with everything put back, when
+// either cannot be set.
+bool InstallSignalSet(SSignalSet& set, const int* signals, int count, void (*handler)(int, siginfo_t*, void*)) {
+  long minimum = sysconf(_SC_SIGSTKSZ);
+  size_t size = std::max(kAltStackMinimum, minimum > 0 ? static_cast<size_t>(minimum) : size_t{0});
+  set.altStack = std::malloc(size);
+  stack_t stack{};
+  stack.ss_sp = set.altStack;
+  stack.ss_size = size;
+  if (!set.altStack || sigaltstack(&stack, &set.oldStack) != 0) {
+    std::free(set.altStack);
+    set.altStack = nullptr;
+    return false;
+  }
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  set.signals = signals;
+  for (set.count = 0; set.count < count; ++set.count) {
+    if (sigaction(signals[set.count], &action, &set.oldActions[set.count]) != 0) {
+      RemoveSignalSet(set);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -330,36 +416,14 @@ bool InstallCrashHandlers(const SCrashPlan& plan) {
   RemoveCrashHandlers();
   auto* installed = new SInstalled;
   installed->plan = plan;
-  time_t now = time(nullptr);
-  struct tm local {};
-  if (localtime_r(&now, &local)) installed->utcOffset = local.tm_gmtoff;
+  installed->utcOffset = CurrentUtcOffset();
   // The first backtrace loads the unwinder; after that it allocates nothing.
   void* frames[2];
   backtrace(frames, 2);
 
-  long minimum = sysconf(_SC_SIGSTKSZ);
-  size_t size = std::max(kAltStackMinimum, minimum > 0 ? static_cast<size_t>(minimum) : size_t{0});
-  installed->altStack = std::malloc(size);
-  stack_t stack{};
-  stack.ss_sp = installed->altStack;
-  stack.ss_size = size;
-  if (!installed->altStack || sigaltstack(&stack, &installed->oldStack) != 0) {
-    std::free(installed->altStack);
+  if (!InstallSignalSet(installed->set, kFatalSignals, kSignalCount, &OnFatalSignal)) {
     delete installed;
     return false;
-  }
-  struct sigaction action {};
-  action.sa_sigaction = &OnFatalSignal;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (sigaction(kFatalSignals[i], &action, &installed->oldActions[i]) != 0) {
-      RestoreActions(*installed, i);
-      sigaltstack(&installed->oldStack, nullptr);
-      std::free(installed->altStack);
-      delete installed;
-      return false;
-    }
   }
   g_handling = 0;
   g_installed = installed;
@@ -369,15 +433,38 @@ bool InstallCrashHandlers(const SCrashPlan& plan) {
 void RemoveCrashHandlers() {
   SInstalled* installed = g_installed;
   if (!installed) return;
-  RestoreActions(*installed, kSignalCount);
   g_installed = nullptr;
-  // The old stack record of a thread without an alternate stack says "disabled".
-  sigaltstack(&installed->oldStack, nullptr);
-  std::free(installed->altStack);
+  RemoveSignalSet(installed->set);
   delete installed;
 }
 
 bool AreCrashHandlersInstalled() { return g_installed != nullptr; }
+
+bool InstallAccessViolationHandler(const std::string& text, int descriptor) {
+  RemoveAccessViolationHandler();
+  auto* handler = new SAccessHandler;
+  handler->text = text;
+  handler->utcOffset = CurrentUtcOffset();
+  if (!InstallSignalSet(handler->set, kAccessSignals, kAccessSignalCount, &OnAccessViolation)) {
+    delete handler;
+    return false;
+  }
+  g_accessDescriptor = descriptor;
+  g_access = handler;
+  return true;
+}
+
+void SetAccessViolationDescriptor(int descriptor) { g_accessDescriptor = descriptor; }
+
+void RemoveAccessViolationHandler() {
+  SAccessHandler* handler = g_access;
+  if (!handler) return;
+  g_access = nullptr;
+  RemoveSignalSet(handler->set);
+  delete handler;
+}
+
+bool IsAccessViolationHandlerInstalled() { return g_access != nullptr; }
 
 bool IsDebuggerAttached() {
   std::ifstream status("/proc/self/status");

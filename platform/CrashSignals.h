@@ -7,6 +7,9 @@
 // crash, the report is written with write(2), numbers are formatted by hand. The report file is
 // created in a folder owned by the user and not writable by others, with O_EXCL and O_NOFOLLOW,
 // readable by the user only. Left out: minidumps and other threads' stacks.
+//
+// A program that keeps a log may install the short access-violation handler instead: one log
+// line, then exit code 1. A C++ exception cannot be thrown out of a signal handler here.
 #pragma once
 
 #include <string>
@@ -34,6 +37,17 @@ bool InstallCrashHandlers(const SCrashPlan& plan);
 /// Puts back the signal actions and the alternate stack that were there before.
 void RemoveCrashHandlers();
 bool AreCrashHandlersInstalled();
+
+/// Handlers for SIGSEGV and SIGBUS on an alternate stack that write "MM/DD/YYYY HH:MM:SS  ",
+/// `text` and a line feed to `descriptor` and end the process with _exit(1). The time is local,
+/// from the clock and the UTC offset at installation. Replaces an earlier installation; false
+/// when the alternate stack or a handler cannot be set up, and then nothing stays installed.
+bool InstallAccessViolationHandler(const std::string& text, int descriptor);
+/// Where the line goes from now on (the log moved to a file, or back to standard error).
+void SetAccessViolationDescriptor(int descriptor);
+/// Puts back the two signal actions and the alternate stack that were there before.
+void RemoveAccessViolationHandler();
+bool IsAccessViolationHandlerInstalled();
 
 /// True when a tracer (a debugger) is attached to this process (TracerPid of /proc/self/status).
 bool IsDebuggerAttached();

@@ -24,6 +24,26 @@ int DefaultAnswer(int buttons, int defaultButton) {
   return (buttons == 0x30 || buttons == 0x40) ? kAnswerYes : kAnswerOk;
 }
 
+FMessageBoxDriver& Driver() {
+  static FMessageBoxDriver driver;
+  return driver;
+}
+
+int DefaultButtonAnswer(UINT style) {
+  static constexpr int kButtons[][3] = {
+      {1, 1, 1},  // MB_OK
+      {1, 2, 2},  // MB_OKCANCEL
+      {3, 4, 5},  // MB_ABORTRETRYIGNORE
+      {6, 7, 2},  // MB_YESNOCANCEL
+      {6, 7, 7},  // MB_YESNO
+      {4, 2, 2},  // MB_RETRYCANCEL
+  };
+  UINT type = style & MB_TYPEMASK;
+  UINT which = (style & MB_DEFMASK) >> 8;
+  if (type > 5) type = 0;
+  return kButtons[type][which > 2 ? 0 : which];
+}
+
 }  // namespace
 
 int ShowMessageBox(void* /*owner*/, const char* caption, const char* text, uint32_t style, int helpId) {
@@ -47,4 +67,16 @@ int ShowMessageBox(void* /*owner*/, const char* caption, const char* text, uint3
 
 void SetMessageBoxSink(std::function<void(const SMessageBox&)> sink) { Sink() = std::move(sink); }
 
+void SetMessageBoxDriver(FMessageBoxDriver driver) { Driver() = std::move(driver); }
+
 }  // namespace Platform
+
+int MessageBoxIndirectA(const MSGBOXPARAMSA* parameters) {
+  if (!parameters || parameters->cbSize != sizeof(MSGBOXPARAMSA)) return 0;
+  if (Platform::Driver()) return Platform::Driver()(*parameters);
+  const char* caption = parameters->lpszCaption ? parameters->lpszCaption : "";
+  const char* text = parameters->lpszText ? parameters->lpszText : "";
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fflush(stderr);
+  return Platform::DefaultButtonAnswer(parameters->dwStyle);
+}

@@ -4,6 +4,8 @@
 
 #include "platform/SaxReader.h"
 
+#include "platform/ComWrappers.h"
+
 #include <cstring>
 #include <expat.h>
 #include <new>
@@ -387,28 +389,11 @@ int CParse::ServeMarkSubset() {
   return status == XML_STATUS_OK ? XML_STATUS_OK : XML_STATUS_ERROR;
 }
 
-class CSaxXmlReader final : public ISAXXMLReader {
+class CSaxXmlReader final : public TComObject<ISAXXMLReader, IID_ISAXXMLReader> {
  public:
-  ~CSaxXmlReader() {
+  ~CSaxXmlReader() override {
     if (m_content) m_content->Release();
     if (m_errors) m_errors->Release();
-  }
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ISAXXMLReader) {
-      *object = static_cast<ISAXXMLReader*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT getFeature(const OLECHAR* name, VARIANT_BOOL* value) override {
@@ -476,7 +461,6 @@ class CSaxXmlReader final : public ISAXXMLReader {
     slot = handler;
   }
 
-  ULONG m_references = 0;
   ISAXContentHandler* m_content = nullptr;
   ISAXErrorHandler* m_errors = nullptr;
   int m_maxDepth = kSaxDefaultMaxElementDepth;
@@ -486,15 +470,7 @@ class CSaxXmlReader final : public ISAXXMLReader {
 }  // namespace
 
 HRESULT CreateSaxXmlReader(IUnknown* outer, REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (outer) return CLASS_E_NOAGGREGATION;
-  auto* reader = new (std::nothrow) CSaxXmlReader;
-  if (!reader) return E_OUTOFMEMORY;
-  reader->AddRef();
-  HRESULT hr = reader->QueryInterface(iid, object);
-  reader->Release();
-  return hr;
+  return CreateComObject<CSaxXmlReader>(outer, iid, object);
 }
 
 }  // namespace Platform

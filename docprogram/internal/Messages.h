@@ -37,6 +37,13 @@ enum EMessage : int {
   kMsgFileBadDPI = 51,
   kMsgFileBadColor = 52,
   kMsgFileBadBreakWidth = 53,
+  kMsgFontLogTitle = 60,
+  kMsgNoFontInfo = 61,
+  kMsgNoFontConfig = 62,
+  kMsgFontFileExists = 63,
+  kMsgFontFileMissing = 64,
+  kMsgFontsFailed = 65,
+  kMsgBadBaseFont = 66,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

@@ -11,6 +11,8 @@
 
 #include "docprogram/LumidraxUsageStats.h"
 #include "docprogram/tests/ProgramTestSupport.h"
+#include "graphics/fonts/FontSetup.h"
+#include "graphics/fonts/SystemFontList.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ std::string Summary(int converted, int encountered) {
 
 class DocumentLoopTest : public CProgramTest {
  protected:
+  // The walk is the subject here; the font step before the first element has its own tests.
+  DocumentLoopTest() {
+    if (!Ulvo::GetSystemFontList().IsUsable()) Ulvo::InitFontsDefault(Ulvo::GetSystemFontList(), 24);
+  }
+
   /// Runs the program on a document with this text; answers the exit code.
   int Convert(const std::string& document, std::vector<std::string> more = {}) {
     m_folder.WriteFile("doc.xml", document);

@@ -7,10 +7,24 @@
 #include <vector>
 
 #include "framework/app/FrameworkMain.h"
+#include "framework/tests/ScopedEnvironment.h"
+#include "framework/tests/TestFolder.h"
+#include "platform/Registry.h"
 
 void CreateApplication() { new LumidraxApp(); }
 
 namespace {
+
+/// The runs store their usage counters in a registry of the test's own.
+class LumidraxAppTest : public testing::Test {
+ protected:
+  LumidraxAppTest() : m_registry("ULVO_REGISTRY_DIR", m_folder.Native().c_str()) { Platform::ResetRegistryCache(); }
+  ~LumidraxAppTest() override { Platform::ResetRegistryCache(); }
+
+ private:
+  Ulvo::Test::CTestFolder m_folder;
+  Ulvo::Test::CScopedEnvironment m_registry;
+};
 
 int RunProgram(std::vector<const char*> args, std::string& err) {
   testing::internal::CaptureStderr();
@@ -19,7 +33,7 @@ int RunProgram(std::vector<const char*> args, std::string& err) {
   return code;
 }
 
-TEST(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
+TEST_F(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
   for (auto args : {std::vector<const char*>{"Tavenor"}, {"Tavenor", "-?"}, {"Tavenor", "/?"}}) {
     std::string err;
     EXPECT_EQ(RunProgram(args, err), 1);
@@ -38,7 +52,7 @@ TEST(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
   }
 }
 
-TEST(LumidraxAppTest, AnInputDocumentThatIsNotThereRejectsTheCommandLine) {
+TEST_F(LumidraxAppTest, AnInputDocumentThatIsNotThereRejectsTheCommandLine) {
   std::string err;
   EXPECT_EQ(RunProgram({"Tavenor", "-inputdoc", "no-such-document.xhtml"}, err), 1);
   EXPECT_TRUE(err.ends_with("  error: a valid inputdoc file is required\n")) << err;

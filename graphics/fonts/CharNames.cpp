@@ -29,8 +29,10 @@ struct SCharNameState {
 };
 
 SCharNameState& State() {
-  static SCharNameState state;
-  return state;
+  // Never destroyed: the process-wide font list, which may outlive any static made after it,
+  // releases the table from its destructor at exit.
+  static SCharNameState* const state = new SCharNameState;
+  return *state;
 }
 
 /// The code part of an entry: upper-case hexadecimal only; 0 when malformed.

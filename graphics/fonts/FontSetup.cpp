@@ -16,6 +16,7 @@
 #include "framework/text/StringUtils.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace Ulvo {
 
@@ -29,6 +30,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 bool SomeFontUses(const CSystemFontList& list, const char* encodingName) {
   const CEncoding* encoding = GetEncodingList().FindByName(encodingName);
   return encoding && list.FindByEncoding(encoding) != nullptr;
+}
+
+bool FontHasAll(const CSystemFont& font, std::initializer_list<char16_t> characters) {
+  for (char16_t c : characters) {
+    if (!HasGlyph(font, c)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -81,11 +89,12 @@ bool HasSymbolAndExtraFonts(const CSystemFontList& list) {
 }
 
 bool FontHasLatinLettersAndDigits(const CSystemFont& font) {
-  for (char16_t c : {u'a', u'z', u'A', u'Z', u'0', u'9'}) {
-    if (!HasGlyph(font, c)) return false;
-  }
-  return true;
+  return FontHasAll(font, {u'a', u'z', u'A', u'Z', u'0', u'9'});
 }
+
+bool FontHasBasicOperators(const CSystemFont& font) { return FontHasAll(font, {u'=', u'+', u'\u2212', u'<', u'>'}); }
+
+bool FontHasGreekLetters(const CSystemFont& font) { return FontHasAll(font, {u'\u0391', u'\u0392', u'\u03B1', u'\u03B2'}); }
 
 bool FontListHasLatinMainFont(const CSystemFontList& list) {
   const CSystemFont* main = list.GetMainFont();

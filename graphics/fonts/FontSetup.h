@@ -60,8 +60,14 @@ void ReportMissingFonts(const CSystemFontList& list, const std::vector<CString>&
 /// Some installed font uses "Symbol" or "Mathematica1" and some "ZRExtra" (by encoding object);
 /// or STIXGeneral, STIXNonUnicode and STIXSizeOneSym are all installed.
 bool HasSymbolAndExtraFonts(const CSystemFontList& list);
+// Coverage tests: each asks HasGlyph for every character of its set and never falls back to
+// another font.
 /// The font has glyphs for a, z, A, Z, 0 and 9 (the programs' base-font check).
 bool FontHasLatinLettersAndDigits(const CSystemFont& font);
+/// The font has glyphs for =, +, U+2212 minus, < and >.
+bool FontHasBasicOperators(const CSystemFont& font);
+/// The font has glyphs for U+0391, U+0392, U+03B1 and U+03B2.
+bool FontHasGreekLetters(const CSystemFont& font);
 /// The first installed font has them; false for an empty list.
 bool FontListHasLatinMainFont(const CSystemFontList& list);
 

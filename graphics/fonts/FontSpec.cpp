@@ -1,5 +1,6 @@
 // graphics/fonts/FontSpec.cpp: CFontSpec values made from face names, their largest glyph
-// bounds and scaling, and a font's vertical metrics at a size.
+// bounds and scaling, their antialiasing for a drawing mode, and a font's vertical metrics at a
+// size.
 
 #include "graphics/fonts/FontSpec.h"
 
@@ -20,6 +21,15 @@ int32_t SaturatedInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64
 
 CFontSpec::CFontSpec(const char* faceName, int32_t size_, uint32_t style_, uint32_t flags_)
     : font(GetSystemFontList().FindByName(faceName)), size(size_), style(style_), stretch(0), flags(flags_) {}
+
+void CopyFontSpecWithAntialias(CFontSpec& dst, const CFontSpec& src, uint32_t mode) {
+  dst = src;
+  if ((mode & kAntialiasAlways) || ((mode & kAntialiasAutomatic) && src.size >= kAutomaticAntialiasSize)) {
+    dst.flags |= CFontSpec::kClearType;
+  } else if (mode & kAntialiasNever) {
+    dst.flags |= CFontSpec::kNoAntialias;
+  }
+}
 
 void CFontSpec::GetMaxGlyphBounds(CRect& bounds) const {
   // Products in 64 bits: a size near the 32-bit limit must not overflow on the way.

@@ -59,6 +59,19 @@ class CFontSpec {
   }
 };
 
+/// Antialias modes of drawing and image export.
+enum EAntialiasMode : uint32_t {
+  kAntialiasAlways = 0x1,
+  kAntialiasNever = 0x2,
+  kAntialiasAutomatic = 0x4,  ///< smooth from kAutomaticAntialiasSize up
+};
+/// The smallest size (in logical units) that automatic antialiasing smooths.
+inline constexpr int32_t kAutomaticAntialiasSize = 18;
+
+/// `dst` becomes `src` with the rendering flags of the mode added: kClearType for "always" or
+/// for "automatic" at kAutomaticAntialiasSize and above, else kNoAntialias for "never".
+void CopyFontSpecWithAntialias(CFontSpec& dst, const CFontSpec& src, uint32_t mode);
+
 /// The font's ascent, descent and line gap (in em-height units) scaled to `size`, rounded.
 void GetScaledMetrics(const CSystemFont& font, int32_t size, SScaledMetrics& out);
 

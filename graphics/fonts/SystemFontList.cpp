@@ -88,6 +88,9 @@ CSystemFont* CSystemFontList::GetFontForClass(int fontClass) {
 }
 
 CSystemFontList& GetSystemFontList() {
+  // The list's destructor releases the character names, so their state must exist first and
+  // thereby be destroyed after the list.
+  (void)CharNamesInitialised();
   static CSystemFontList list;
   return list;
 }

@@ -53,6 +53,30 @@ TEST(FontSpecTest, ScaledTruncatesTowardZero) {
   EXPECT_EQ(spec.Scaled(2, 3).flags, 2u);
 }
 
+TEST(FontSpecTest, AntialiasModesAddTheirRenderingFlag) {
+  constexpr uint32_t kBoth = CFontSpec::kClearType | CFontSpec::kNoAntialias;
+  struct { uint32_t mode; int32_t size; uint32_t sourceFlags, flags; } cases[] = {
+      {kAntialiasAlways, 10, 0, CFontSpec::kClearType},
+      {kAntialiasAlways | kAntialiasNever, 10, 0, CFontSpec::kClearType},
+      {kAntialiasNever, 40, 0, CFontSpec::kNoAntialias},
+      {kAntialiasAutomatic, 18, 0, CFontSpec::kClearType},
+      {kAntialiasAutomatic, 17, 0, 0},
+      {kAntialiasAutomatic | kAntialiasNever, 17, 0, CFontSpec::kNoAntialias},
+      {0, 40, 0, 0},
+      // Flags are added, never taken away.
+      {kAntialiasNever, 40, CFontSpec::kClearType, kBoth},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 1000 + c.size);
+    CFontSpec source(nullptr, c.size, CFontSpec::kItalic, -20, c.sourceFlags);
+    CFontSpec copy(nullptr, 1, 0, 0, 0);
+    CopyFontSpecWithAntialias(copy, source, c.mode);
+    EXPECT_EQ(copy.flags, c.flags);
+    copy.flags = source.flags;
+    EXPECT_EQ(copy, source);
+  }
+}
+
 TEST(FontSpecTest, SizesNearTheLimitSaturate) {
   CFontSpec huge(nullptr, INT32_MAX, 0, 0, 0);
   EXPECT_EQ(huge.Scaled(2, 1).size, INT32_MAX);

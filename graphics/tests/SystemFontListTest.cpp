@@ -8,6 +8,7 @@
 #include "graphics/tests/EncodingTestSupport.h"
 #include "graphics/tests/FontTestSupport.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace Ulvo {
@@ -95,6 +96,18 @@ TEST_F(SystemFontListTest, EveryRebuildAndDestructionMovesTheRebuildCount) {
   EXPECT_EQ(CSystemFontList::GetRebuildCount(), afterSetUp) << "reading the count moves nothing";
   { CSystemFontList other; }
   EXPECT_GT(CSystemFontList::GetRebuildCount(), afterSetUp);
+}
+
+TEST(SystemFontListExitTest, TheProcessWideListEndsCleanlyAfterTheCharacterNamesWereLoaded) {
+  // The list is made before main, so it ends after the statics made later; its destructor
+  // releases the character names, which were freed a second time when their table ended first.
+  EXPECT_EXIT(
+      {
+        InitFontTables(0);
+        GetSystemFontList();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include "platform/CrashSignals.h"
 
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <regex>
+#include <string>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +16,36 @@
 namespace {
 
 void EarlierHandler(int) {}
+
+// The sanitizers would report the store themselves; the test wants the signal.
+__attribute__((no_sanitize("undefined"), noinline)) void StoreThroughNull() {
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+
+// Runs `crash` in a child whose handler writes to a pipe; answers what the child wrote and
+// sets `status` to its wait status.
+template <class Crash>
+std::string RunCrashingChild(Crash crash, int& status) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    if (!Platform::InstallAccessViolationHandler("Internal Error:  Access Violation", STDERR_FILENO)) _exit(3);
+    // The log moved after installation: the line must follow it.
+    Platform::SetAccessViolationDescriptor(pipeEnds[1]);
+    crash();
+    _exit(4);
+  }
+  close(pipeEnds[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  waitpid(child, &status, 0);
+  return text;
+}
 
 TEST(CrashSignalsTest, RemovingPutsBackTheEarlierActions) {
   struct sigaction earlier {};
@@ -42,6 +76,65 @@ TEST(CrashSignalsTest, RemovingPutsBackTheEarlierActions) {
   EXPECT_EQ(after.ss_sp, before.ss_sp);
   EXPECT_EQ(after.ss_flags, before.ss_flags);
   sigaction(SIGBUS, &saved, nullptr);
+}
+
+TEST(CrashSignalsTest, AnAccessViolationWritesOneStampedLineToTheLogAndExitsWithOne) {
+  struct SCase {
+    const char* name;
+    void (*crash)();
+  } const cases[] = {
+      {"null store", &StoreThroughNull},
+      {"bus error", [] { raise(SIGBUS); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int status = 0;
+    std::string text = RunCrashingChild(c.crash, status);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  Internal Error:  Access Violation\n)")))
+        << text;
+  }
+}
+
+TEST(CrashSignalsTest, TheAccessViolationLineCarriesTheLocalTimeOfTheCrash) {
+  // Half an hour off UTC shows that the offset is applied, minutes included.
+  const char* oldZone = getenv("TZ");
+  std::string savedZone = oldZone ? oldZone : "";
+  setenv("TZ", "XYZ-5:30", 1);
+  tzset();
+  int status = 0;
+  time_t before = time(nullptr);
+  std::string text = RunCrashingChild(&StoreThroughNull, status);
+  time_t after = time(nullptr);
+  char earliest[32], latest[32];
+  struct tm local {};
+  strftime(earliest, sizeof earliest, "%m/%d/%Y %H:%M:%S", localtime_r(&before, &local));
+  strftime(latest, sizeof latest, "%m/%d/%Y %H:%M:%S", localtime_r(&after, &local));
+  if (oldZone) setenv("TZ", savedZone.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  std::string stamp = text.substr(0, 19);
+  EXPECT_TRUE(stamp == earliest || stamp == latest) << stamp << " not in " << earliest << " .. " << latest;
+}
+
+TEST(CrashSignalsTest, RemovingTheAccessViolationHandlerPutsBackTheEarlierActions) {
+  struct sigaction earlier {};
+  earlier.sa_handler = &EarlierHandler;
+  sigemptyset(&earlier.sa_mask);
+  struct sigaction saved {};
+  ASSERT_EQ(sigaction(SIGSEGV, &earlier, &saved), 0);
+  ASSERT_TRUE(Platform::InstallAccessViolationHandler("x", STDERR_FILENO));
+  ASSERT_TRUE(Platform::InstallAccessViolationHandler("y", STDERR_FILENO));
+  EXPECT_TRUE(Platform::IsAccessViolationHandlerInstalled());
+  struct sigaction current {};
+  sigaction(SIGSEGV, nullptr, &current);
+  EXPECT_TRUE(current.sa_flags & SA_ONSTACK);
+  Platform::RemoveAccessViolationHandler();
+  EXPECT_FALSE(Platform::IsAccessViolationHandlerInstalled());
+  sigaction(SIGSEGV, nullptr, &current);
+  EXPECT_EQ(current.sa_handler, &EarlierHandler);
+  sigaction(SIGSEGV, &saved, nullptr);
 }
 
 TEST(CrashSignalsTest, ADebuggerIsSeenThroughTheTracerOfTheProcess) {

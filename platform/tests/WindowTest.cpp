@@ -4,6 +4,7 @@
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -140,6 +141,119 @@ TEST_F(WindowTest, APostFromAnotherThreadWakesTheWaitingQueue) {
   EXPECT_EQ(message.hwnd, window);
   EXPECT_EQ(message.wParam, 5u);
   DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) g_seen.push_back({window, message, wParam});
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class WindowTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Platform::ResetMessageQueue();
+    g_seen.clear();
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = &PlainProcedure;
+    windowClass.hInstance = &m_instance;
+    windowClass.lpszClassName = "TreeWindow";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+  }
+  void TearDown() override {
+    UnregisterClassA("TreeWindow", &m_instance);
+    Platform::ResetMessageQueue();
+  }
+  HWND Make(HWND parent = nullptr, int id = 0, DWORD style = 0) {
+    return CreateWindowExA(0, "TreeWindow", "", style | (parent ? WS_CHILD : WS_POPUP), 0, 0, 10, 10, parent,
+                           reinterpret_cast<void*>(static_cast<intptr_t>(id)), &m_instance, nullptr);
+  }
+  int m_instance = 0;
+};
+
+TEST_F(WindowTreeTest, ChildrenAreFoundByIdAndWalkedDepthFirstInCreationOrder) {
+  HWND top = Make();
+  HWND a = Make(top, 1);
+  HWND b = Make(top, 2);
+  HWND a1 = Make(a, 3);
+  EXPECT_EQ(GetDlgItem(top, 2), b);
+  EXPECT_EQ(GetDlgItem(top, 3), nullptr);
+  EXPECT_EQ(GetDlgCtrlID(a1), 3);
+  EXPECT_EQ(GetParent(a1), a);
+  EXPECT_TRUE(IsChild(top, a1));
+  EXPECT_FALSE(IsChild(a, b));
+  std::vector<HWND> walked;
+  EnumChildWindows(
+      top,
+      [](HWND w, LPARAM data) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(w);
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&walked));
+  EXPECT_EQ(walked, (std::vector<HWND>{a, a1, b}));
+  size_t before = Platform::GetLiveWindowCount();
+  DestroyWindow(top);
+  EXPECT_EQ(Platform::GetLiveWindowCount(), before - 4);
+  ASSERT_EQ(g_seen.size(), 4u);
+  EXPECT_EQ(g_seen[0].window, top);
+  EXPECT_FALSE(IsWindow(a1));
+}
+
+TEST_F(WindowTreeTest, AChildNeedsAParentAndOwnedWindowsGoWithTheirOwner) {
+  EXPECT_EQ(CreateWindowExA(0, "TreeWindow", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, &m_instance, nullptr),
+            nullptr);
+  HWND owner = Make();
+  HWND owned = CreateWindowExA(0, "TreeWindow", "", WS_POPUP, 0, 0, 1, 1, owner, nullptr, &m_instance, nullptr);
+  EXPECT_EQ(GetParent(owned), owner);
+  DestroyWindow(owner);
+  EXPECT_FALSE(IsWindow(owned));
+}
+
+TEST_F(WindowTreeTest, WindowValuesAndPropertiesCanBeReadChangedAndWalked) {
+  HWND window = Make();
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&PlainProcedure));
+  EXPECT_EQ(SetWindowLongPtrA(window, GWLP_USERDATA, 5), 0);
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 5);
+  EXPECT_EQ(SetWindowLongPtrA(window, GWLP_HWNDPARENT, 1), 0);
+  EXPECT_TRUE(SetWindowTextA(window, "caption"));
+  EXPECT_EQ(GetWindowTextLengthA(window), 7);
+  char name[5];
+  EXPECT_EQ(GetClassNameA(window, name, sizeof name), 4);
+  EXPECT_STREQ(name, "Tree");
+  int data = 0;
+  SetPropA(window, "one", &data);
+  SetPropA(window, "two", &data);
+  // The callback may remove the property it is handed.
+  EnumPropsExA(
+      window, [](HWND w, char* n, void*, ULONG_PTR) -> BOOL { return RemovePropA(w, n) != nullptr; }, 0);
+  EXPECT_EQ(GetPropA(window, "one"), nullptr);
+  EXPECT_EQ(GetPropA(window, "two"), nullptr);
+  EXPECT_EQ(EnumPropsExA(window, [](HWND, char*, void*, ULONG_PTR) -> BOOL { return 1; }, 0), -1);
+  DestroyWindow(window);
+}
+
+TEST_F(WindowTreeTest, TimersComeOnlyWhenNothingElseIsQueuedAndStopWhenKilled) {
+  HWND window = Make();
+  EXPECT_EQ(SetTimer(window, 4, 1, nullptr), 4u);
+  PostMessageA(window, WM_USER, 0, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  MSG message{};
+  ASSERT_TRUE(GetMessageA(&message, nullptr, 0, 0));
+  EXPECT_EQ(message.message, WM_USER);
+  ASSERT_TRUE(GetMessageA(&message, nullptr, 0, 0));
+  EXPECT_EQ(message.message, WM_TIMER);
+  EXPECT_EQ(message.wParam, 4u);
+  EXPECT_TRUE(KillTimer(window, 4));
+  EXPECT_FALSE(KillTimer(window, 4));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  SetTimer(window, 1, 1, nullptr);
+  DestroyWindow(window);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
 }
 
 }  // namespace

@@ -2,10 +2,59 @@
 
 #include "rules/program/RuleProgram.h"
 
+#include "rules/functions/BuiltinFunctions.h"
+#include "rules/functions/RuleEngineFunction.h"
+#include "rules/internal/DumpIndent.h"
+#include "rules/run/RuleRunContext.h"
+
+#include "framework/text/Stream.h"
+
+#include <initializer_list>
+#include <string_view>
+
 namespace Ulvo {
 
-CRuleProgram::CRuleProgram(IRuleEngineFunction* const* extraFunctions) : m_extraFunctions(extraFunctions) {}
+CRuleProgram::CRuleProgram(IRuleEngineFunction* const* extraFunctions)
+    : m_extraFunctions(extraFunctions),
+      m_runTimeLimit(CRuleRunContext::kFullRunTimeLimit),
+      m_runNodeLimit(CRuleRunContext::kMaxNodesMade) {}
 
 CRuleProgram::~CRuleProgram() = default;
+
+void CRuleProgram::ResetGlobals() { m_globals.SetRoot(new CAttrTreeNode(u"globals"), true); }
+
+const CWString* CRuleProgram::FindNamespace(const char16_t* prefix) const {
+  auto found = m_namespaces.find(CWString(prefix ? prefix : u""));
+  return found == m_namespaces.end() ? nullptr : &found->second;
+}
+
+void CRuleProgram::AddNamespace(const char16_t* prefix, const char16_t* uri) {
+  m_namespaces.emplace(CWString(prefix ? prefix : u""), CWString(uri ? uri : u""));
+}
+
+void CRuleProgram::DumpNamespaces(CStream& stream) const {
+  stream.WriteWString(u"namespaces {\n");
+  {
+    CDumpIndent indent(stream);
+    for (const auto& [prefix, uri] : m_namespaces) {
+      stream.WriteWString(u"namespace ");
+      stream.WriteWString(prefix.GetText(), prefix.GetLength());
+      stream.WriteWString(u" = \"");
+      stream.WriteWString(uri.GetText(), uri.GetLength());
+      stream.WriteWString(u"\";\n");
+    }
+  }
+  stream.WriteWString(u"}\n\n");
+}
+
+IRuleEngineFunction* CRuleProgram::FindFunction(const char16_t* name) const {
+  std::u16string_view wanted(name ? name : u"");
+  for (IRuleEngineFunction* const* table : {GetBuiltinFunctions(), m_extraFunctions}) {
+    for (; table && *table; ++table) {
+      if (std::u16string_view((*table)->GetName()) == wanted) return *table;
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace Ulvo

@@ -12,6 +12,7 @@
 #include "rules/compiler/CompilerContext.h"
 #include "rules/compiler/InputSource.h"
 #include "rules/tree/AttrTreeNode.h"
+#include "rules/values/TextCaptureStream.h"
 
 #include "framework/text/ErrorMessage.h"
 #include "framework/text/Stream.h"
@@ -35,26 +36,14 @@ inline CWString W(const std::string& utf8) {
   return wide;
 }
 
-/// A log stream whose text (UTF-8, one tab per indentation level) can be read back. It keeps
-/// its bytes in a std::string, so that long dumps stay cheap. An ANSI stream writes wide text
-/// as UTF-8 here, without a byte-order mark.
+/// A log stream whose text (UTF-8, one tab per indentation level) can be read back.
 class CTestLog {
  public:
   CStream& Stream() { return m_stream; }
-  std::string Text() const { return m_stream.text; }
+  std::string Text() const { return m_stream.GetBytes(); }
 
  private:
-  class CStringLogStream : public CStream {
-   public:
-    CStringLogStream() { SetState(kOpen); }
-    bool Write(uint32_t count, const void* buffer, uint32_t& written) override {
-      text.append(static_cast<const char*>(buffer), count);
-      written = count;
-      return true;
-    }
-    std::string text;
-  };
-  CStringLogStream m_stream;
+  CTextCaptureStream m_stream;
 };
 
 /// The message of the CErrorMessage that `action` throws, or "(no error)".

@@ -3,6 +3,7 @@
 
 #include "rules/tree/AttrTreeNode.h"
 
+#include "rules/internal/DumpIndent.h"
 #include "rules/values/RuleValue.h"
 
 #include "framework/text/Stream.h"
@@ -16,19 +17,6 @@ bool IsAsciiLetterOrDigit(char16_t c) {
 }
 
 void Write(CStream& stream, const CWString& text) { stream.WriteWString(text.GetText(), text.GetLength()); }
-
-// Restores the stream's indentation however the dump ends.
-class CIndentRestorer {
- public:
-  explicit CIndentRestorer(CStream& stream) : m_stream(stream), m_level(stream.GetIndentLevel()) {}
-  ~CIndentRestorer() { m_stream.SetIndentLevel(m_level); }
-  CIndentRestorer(const CIndentRestorer&) = delete;
-  CIndentRestorer& operator=(const CIndentRestorer&) = delete;
-
- private:
-  CStream& m_stream;
-  int32_t m_level;
-};
 
 }  // namespace
 
@@ -94,7 +82,7 @@ void CAttrTreeNode::WriteNodeHead(CStream& stream, int mode) const {
 }
 
 void CAttrTreeNode::DumpSubtree(CStream& stream, int mode) const {
-  CIndentRestorer restorer(stream);
+  CDumpIndent restorer(stream, false);
   struct SFrame {
     const CAttrTreeNode* node;
     size_t next;
@@ -122,7 +110,7 @@ void CAttrTreeNode::DumpSubtree(CStream& stream, int mode) const {
 }
 
 void CAttrTreeNode::Dump(const char16_t* caption, CStream& stream, int mode) const {
-  CIndentRestorer restorer(stream);
+  CDumpIndent restorer(stream, false);
   const char16_t* title = caption ? caption : u"";
   stream.WriteWString(title);
   stream.WriteWString(u" {\n");

@@ -58,6 +58,17 @@ class CAttrTreeAttribute {
   CAttrTreeNode* m_node = nullptr;
 };
 
+/// Visits the range attributes of a node: those whose name begins with "_range", which hold
+/// node references to extension nodes. `range` is the number after "_range" (0 without digits).
+class CRangeOnNodeVisitor {
+ public:
+  /// True goes on to the next range attribute.
+  virtual bool Visit(CAttrTreeNode* node, const char16_t* attributeName, int32_t range) = 0;
+
+ protected:
+  ~CRangeOnNodeVisitor() = default;
+};
+
 /// One entry of GetEnumAttribute's table; the table ends with a null text.
 struct SAttrEnumEntry {
   const char16_t* text;
@@ -172,6 +183,10 @@ class CAttrTreeNode {
   /// Appends the stored text of the attribute on each child that has it; with `recursive` on
   /// every descendant in pre-order.
   void ConcatChildAttributes(const char16_t* name, CWString& text, bool recursive) const;
+
+  /// Visits the range attributes in order (those present when the walk starts); false as soon
+  /// as a visit answers false.
+  bool VisitRangeAttributes(CRangeOnNodeVisitor& visitor);
 
   // Dumps (mode 0, 1 or 2).
   /// "<caption> {", the subtree one level in, "}", in mode 2 " // <caption>", then a blank line.

@@ -1,0 +1,59 @@
+// eqnprogram/internal/Messages.h: the equation program's message table (resources 41000 on,
+// eqnprogram/resources/Ostrevel.strings) and the filling of its "%s" places.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "framework/text/String.h"
+
+namespace Ostrevel {
+
+// ORDER MESSAGES: the numbers of eqnprogram/resources/Ostrevel.strings minus 41000.
+enum EMessage : int {
+  kMsgLogTitle = 0,
+  kMsgEmptyLogName = 1,
+  kMsgLogOpenFailed = 2,
+  kMsgFontTitle = 3,
+  kMsgFontFileExists = 4,
+  kMsgFontFileMissing = 5,
+  kMsgNoFontInfo = 6,
+  kMsgNoFontConfig = 7,
+  kMsgFontsFailed = 8,
+  kMsgNoSource = 10,
+  kMsgNoSpeechRulesDir = 11,
+  kMsgNoMathTag = 12,
+  kMsgImageWritten = 13,
+  kMsgSpeechStringWritten = 14,
+  kMsgInternalError = 15,
+  kMsgUnexpectedException = 16,
+  kMsgAccessViolation = 17,
+  kMsgCannotSaveOptions = 18,
+  kMsgCannotReadOptions = 19,
+  kMsgImagesNotBuilt = 20,
+  kMsgSpeechNotBuilt = 21,
+  kMsgBadTTS = 22,
+  kMsgExpectedArgument = 30,
+  kMsgExpectedArgumentFor = 31,
+  kMsgBadBoolean = 32,
+  kMsgBadVerbosity = 33,
+  kMsgExpectedOpDict = 34,
+  kMsgUnknownOption = 35,
+  kMsgBadImageType = 36,
+  kMsgBadAntialias = 37,
+  kMsgBadForeground = 38,
+  kMsgBadBackground = 39,
+  kMsgBadPointSize = 40,
+  kMsgBadDPI = 41,
+  kMsgBadBaseFont = 42,
+  kMsgFileNameCharacters = 43,
+  kMsgFileBadBackground = 50,
+  kMsgFileBadForeground = 51,
+  kMsgFileBadPointSize = 52,
+  kMsgFileBadDPI = 53,
+};
+
+/// The message with each "%s" replaced by the next argument.
+Ulvo::CString MakeMessage(EMessage message, std::initializer_list<std::string_view> arguments = {});
+
+}  // namespace Ostrevel

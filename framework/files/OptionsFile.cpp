@@ -1,0 +1,41 @@
+// framework/files/OptionsFile.cpp: reading and writing option elements.
+
+#include "framework/files/OptionsFile.h"
+
+#include "framework/files/HTMLElementNode.h"
+#include "framework/files/LocalFileSystem.h"
+#include "framework/text/TextConversions.h"
+
+namespace Ulvo {
+
+std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root) {
+  root = nullptr;
+  if (GetLocalFileSystem().FileExists(path).Failed()) return nullptr;
+  auto document = std::make_unique<CHTMLDocumentNode>();
+  if (document->ParseFile(kParseXML, path).Failed()) return nullptr;
+  root = document->FindElement(false, "options", true);
+  return root ? std::move(document) : nullptr;
+}
+
+bool GetOptionValue(const CHTMLElementNode& element, CString& value) {
+  const CHTMLNode* child = element.GetFirstChild();
+  const CHTMLTextNode* text = child ? child->AsText() : nullptr;
+  if (!text) return false;
+  // Values are C texts everywhere after this; a zero byte would cut them at different places.
+  std::string_view view = text->GetView();
+  value = CString(view.substr(0, view.find('\0')));
+  value.Trim();
+  UnescapeMarkup(value);
+  return true;
+}
+
+void AddOptionElement(CHTMLElementNode& parent, const char* name, CString value) {
+  value.Trim();
+  if (value.IsEmpty()) return;
+  // The markup tree writes text as it stands.
+  EscapeMarkup(value);
+  CHTMLNode* element = parent.InsertChild(new CHTMLElementNode(CHTMLElementNode::kClosed, name));
+  element->InsertChild(new CHTMLTextNode(value.View()));
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,26 @@
+// framework/files/OptionsFile.h: the programs' XML options files, one element per option
+// inside an "options" element: "<options><dpi>96</dpi>...</options>". Values are escaped on
+// writing and unescaped on reading, so that a saved "A&B <x>" reads back as it was.
+#pragma once
+
+#include <memory>
+
+#include "framework/files/HTMLNode.h"
+
+namespace Ulvo {
+
+class CFSPath;
+class CHTMLElementNode;
+class CString;
+
+/// The parsed file and its "options" element among the document's own children (local name,
+/// ASCII case ignored); null when the file is missing, does not parse or has no such element.
+std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root);
+/// An option element's value: its first child when that is text, up to a zero byte, trimmed
+/// and unescaped; false when the element has no such child.
+bool GetOptionValue(const CHTMLElementNode& element, CString& value);
+/// Adds "<name>value</name>" to `parent`, the value trimmed and escaped; nothing when the
+/// trimmed value is empty.
+void AddOptionElement(CHTMLElementNode& parent, const char* name, CString value);
+
+}  // namespace Ulvo

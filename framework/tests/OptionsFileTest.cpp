@@ -1,0 +1,86 @@
+// Tests of the options-file helpers: finding the options element, reading a value, and values
+// that come back as they were written.
+
+#include "framework/files/OptionsFile.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "framework/files/HTMLElementNode.h"
+#include "framework/tests/TestFolder.h"
+
+namespace Ulvo {
+namespace {
+
+using Test::CTestFolder;
+
+TEST(OptionsFileTest, TheOptionsElementMustBeOneOfTheDocumentsOwnChildren) {
+  CTestFolder folder;
+  struct SCase {
+    const char* text;
+    bool found;
+  } const cases[] = {
+      {"<options><dpi>96</dpi></options>", true},
+      {"<?xml version=\"1.0\"?>\n<OPTIONS/>", true},
+      {"<q:options xmlns:q=\"urn:x\"/>", true},
+      {"<settings><options/></settings>", false},
+      {"<options><dpi>96</dpi>", true},
+      {"", false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    folder.WriteFile("o.xml", c.text);
+    CHTMLElementNode* root = nullptr;
+    auto document = ParseOptionsFile(folder.Path("o.xml"), root);
+    EXPECT_EQ(document != nullptr, c.found);
+    EXPECT_EQ(root != nullptr, c.found);
+  }
+  CHTMLElementNode* root = nullptr;
+  EXPECT_EQ(ParseOptionsFile(folder.Path("missing.xml"), root), nullptr);
+}
+
+TEST(OptionsFileTest, ValuesAreTrimmedAndUnescaped) {
+  static const char kText[] = "<options><a>  x y \n</a><b>&lt;&amp;&gt;</b><c><d>1</d></c><e/><f></f>"
+                              "<g>cut \t\0here</g></options>";
+  CHTMLDocumentNode document(kParseXML, std::string_view(kText, sizeof kText - 1));
+  CHTMLElementNode* options = document.FindElement(false, "options", false);
+  ASSERT_NE(options, nullptr);
+  struct SCase {
+    const char* name;
+    bool has;
+    const char* value;
+  } const cases[] = {{"a", true, "x y"}, {"b", true, "<&>"}, {"c", false, ""}, {"e", false, ""}, {"f", false, ""},
+                             {"g", true, "cut"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHTMLElementNode* element = options->FindElement(false, c.name, false);
+    ASSERT_NE(element, nullptr);
+    CString value;
+    EXPECT_EQ(GetOptionValue(*element, value), c.has);
+    if (c.has) EXPECT_EQ(value, c.value);
+  }
+}
+
+TEST(OptionsFileTest, WrittenValuesReadBackAsTheyWere) {
+  CTestFolder folder;
+  CHTMLDocumentNode document;
+  auto* options = static_cast<CHTMLElementNode*>(
+      document.InsertChild(new CHTMLElementNode(CHTMLElementNode::kClosed, "options")));
+  AddOptionElement(*options, "text", "A&B <x> &amp;");
+  AddOptionElement(*options, "padded", "  12.00 ");
+  AddOptionElement(*options, "blank", "   ");
+  ASSERT_TRUE(document.WriteFile(folder.Path("o.xml")).Succeeded());
+  EXPECT_EQ(folder.ReadFile("o.xml"),
+            "<options><text>A&amp;B &lt;x&gt; &amp;amp;</text><padded>12.00</padded></options>");
+
+  CHTMLElementNode* root = nullptr;
+  auto read = ParseOptionsFile(folder.Path("o.xml"), root);
+  ASSERT_NE(root, nullptr);
+  CString value;
+  ASSERT_TRUE(GetOptionValue(*root->FindElement(false, "text", false), value));
+  EXPECT_EQ(value, "A&B <x> &amp;");
+  EXPECT_EQ(root->FindElement(false, "blank", false), nullptr);
+}
+
+}  // namespace
+}  // namespace Ulvo

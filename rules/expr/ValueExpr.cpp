@@ -1,0 +1,343 @@
+// rules/expr/ValueExpr.cpp: the expression base, constants, operators, conditionals, function
+// calls and argument lists. Names, members and indexes are in NameValueExpr.cpp.
+
+#include "rules/expr/ValueExpr.h"
+
+#include "rules/compiler/RuleTokens.h"
+#include "rules/expr/EvalContext.h"
+#include "rules/functions/RuleEngineFunction.h"
+#include "rules/internal/DumpIndent.h"
+#include "rules/tree/AttrTreeNode.h"
+#include "rules/values/TextCaptureStream.h"
+
+#include "framework/text/ErrorMessage.h"
+#include "framework/text/Stream.h"
+
+namespace Ulvo {
+
+// ---- Base ------------------------------------------------------------------------------------
+
+void CValueExpr::Assign(CEvalContext&, CRuleValue&) const { ThrowInOperation(u"illegal expression for assignment"); }
+
+bool CValueExpr::Exists(CEvalContext&) const { throw CErrorMessage(u"expression not valid for exists()"); }
+
+const CValueExpr* CValueExpr::Operand(int) const { return nullptr; }
+
+bool CValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  CRuleValue value;
+  Evaluate(context, value);
+  value.ConvertTo(CRuleValue::kBoolean);
+  return value.GetInteger() != 0;
+}
+
+int32_t CValueExpr::EvaluateNumber(CEvalContext& context) const {
+  CRuleValue value;
+  Evaluate(context, value);
+  value.ConvertTo(CRuleValue::kNumber);
+  return value.GetInteger();
+}
+
+CAttrTreeNode* CValueExpr::EvaluateNode(CEvalContext& context) const {
+  CRuleValue value;
+  Evaluate(context, value);
+  value.ConvertTo(CRuleValue::kNodeRef);
+  return value.GetNode();
+}
+
+CWString CValueExpr::EvaluateString(CEvalContext& context) const {
+  CRuleValue value;
+  Evaluate(context, value);
+  value.ConvertTo(CRuleValue::kString);
+  return value.GetText();
+}
+
+void CValueExpr::AddOperationItem(CErrorMessage& error) const {
+  error.AppendListItemFormat(u"in %S operation", KindName());
+}
+
+void CValueExpr::ThrowInOperation(const char16_t* message) const {
+  CErrorMessage error(u"%S", message);
+  AddOperationItem(error);
+  throw error;
+}
+
+CWString PrintToText(const CValueExpr& expression) {
+  CTextCaptureStream stream;
+  expression.Print(stream);
+  return stream.GetText();
+}
+
+// ---- Lists -----------------------------------------------------------------------------------
+
+void CValueExprList::Print(CStream& stream) const {
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    if (i) stream.WriteWChar(u',');
+    Get(i)->Print(stream);
+  }
+}
+
+void CValueExprList::Dump(CStream& log) const {
+  for (int32_t i = 0; i < GetCount(); ++i) Get(i)->Dump(log);
+}
+
+void CValueExprList::PrintCall(CStream& stream, const IRuleEngineFunction& function) const {
+  stream.WriteWString(function.GetName());
+  stream.WriteWChar(u'(');
+  Print(stream);
+  stream.WriteWChar(u')');
+}
+
+void CValueExprList::DumpCall(CStream& log, const char16_t* className, const IRuleEngineFunction& function) const {
+  log.PrintfW(u"%S '%S' {\n", className, function.GetName());
+  {
+    CDumpIndent indent(log);
+    Dump(log);
+  }
+  log.WriteWString(u"}\n");
+}
+
+void CValueExprList::Call(IRuleEngineFunction& function, CEvalContext& context, CRuleValue& result) const {
+  try {
+    CWString error;
+    if (!function.Call(context, *this, result, error)) throw CErrorMessage::FromText(error);
+  } catch (CErrorMessage& error) {
+    error.AppendListItemFormat(u"while evaluating '%S' function", function.GetName());
+    throw;
+  }
+}
+
+int CValueExprList::GetDepth() const {
+  int depth = 0;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    if (Get(i)->GetDepth() > depth) depth = Get(i)->GetDepth();
+  }
+  return depth;
+}
+
+// ---- Constants ---------------------------------------------------------------------------------
+
+void CConstantValueExpr::Evaluate(CEvalContext&, CRuleValue& result) const { result = m_value; }
+
+void CConstantValueExpr::Print(CStream& stream) const { m_value.Print(stream, CRuleValue::kAnnotated); }
+
+void CConstantValueExpr::Dump(CStream& log) const {
+  log.WriteWString(u"CConstantValueExpr: ");
+  m_value.Print(log, CRuleValue::kAnnotated);
+  log.WriteWString(u";\n");
+}
+
+// ---- Unary operators ---------------------------------------------------------------------------
+
+CUnaryValueExpr::CUnaryValueExpr(int op, CValueExpr* operand) : m_op(op), m_operand(operand) {
+  TakeDepth(operand);
+}
+
+const char16_t* CUnaryValueExpr::KindName() const {
+  switch (m_op) {
+    case u'!': return u"!";
+    case u'$': return u"$";
+    case u'+': return u"+";
+    case u'-': return u"-";
+    case u'^': return u"^";
+    default: return u"(unknown)";
+  }
+}
+
+void CUnaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
+  CRuleValue operand;
+  m_operand->Evaluate(context, operand);
+  switch (m_op) {
+    case u'!': CRuleValue::Not(operand, result); return;
+    case u'-': CRuleValue::Negate(operand, result); return;
+    case u'+': CRuleValue::ToNumber(operand, result); return;
+    case u'^': CRuleValue::Parent(operand, result); return;
+    case u'$': {
+      if (!context.GetMatchNode() && !context.GetMatchList()) throw CErrorMessage(u"match is not defined in this context");
+      operand.ConvertTo(CRuleValue::kNumber);
+      CAttrTreeNode* element = context.GetMatchElement(operand.GetInteger());
+      if (!element) throw CErrorMessage(u"match index %d out-of-range", static_cast<int>(operand.GetInteger()));
+      result.SetNode(element);
+      return;
+    }
+    default:
+      ThrowInOperation(u"unknown operator");
+  }
+}
+
+void CUnaryValueExpr::Assign(CEvalContext& context, CRuleValue& target) const {
+  if (m_op != u'$' && m_op != u'^') {
+    CValueExpr::Assign(context, target);
+    return;
+  }
+  Evaluate(context, target);
+}
+
+void CUnaryValueExpr::Print(CStream& stream) const {
+  stream.PrintfW(u"(%S ", KindName());
+  m_operand->Print(stream);
+  stream.WriteWChar(u')');
+}
+
+void CUnaryValueExpr::Dump(CStream& log) const {
+  log.PrintfW(u"CUnaryValueExpr %S {\n", KindName());
+  {
+    CDumpIndent indent(log);
+    m_operand->Dump(log);
+  }
+  log.WriteWString(u"}\n");
+}
+
+// ---- Binary operators --------------------------------------------------------------------------
+
+CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
+    : m_op(op), m_left(left), m_right(right) {
+  TakeDepth(left);
+  TakeDepth(right);
+}
+
+const char16_t* CBinaryValueExpr::KindName() const {
+  switch (m_op) {
+    case u'=': return u" = ";
+    case u'*': return u" * ";
+    case u'/': return u" / ";
+    case u'%': return u" % ";
+    case u'+': return u" + ";
+    case u'-': return u" - ";
+    case u'<': return u" < ";
+    case u'>': return u" > ";
+    case kTokenEqual: return u" == ";
+    case kTokenNotEqual: return u" != ";
+    case kTokenAndAnd: return u" && ";
+    case kTokenOrOr: return u" || ";
+    case kTokenLessEqual: return u" <= ";
+    case kTokenGreaterEqual: return u" >= ";
+    default: return u"(unknown)";
+  }
+}
+
+const CValueExpr* CBinaryValueExpr::Operand(int index) const {
+  return index == 0 ? m_left.Get() : index == 1 ? m_right.Get() : nullptr;
+}
+
+void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
+  switch (m_op) {
+    case u'=': {
+      CRuleValue target;
+      m_left->Assign(context, target);
+      CRuleValue value;
+      m_right->Evaluate(context, value);
+      if (!target.Is(CRuleValue::kAttrRef)) target.ConvertTo(CRuleValue::kNodeRef);
+      CAttrTreeNode* node = target.GetNode();
+      if (!node) ThrowInOperation(u"illegal expression for assignment");
+      node->SetAttributeValue(target.Is(CRuleValue::kAttrRef) ? target.GetText().GetText() : u"", value);
+      result = value;
+      return;
+    }
+    case kTokenAndAnd:
+      result.SetBoolean(m_left->EvaluateBoolean(context) && m_right->EvaluateBoolean(context));
+      return;
+    case kTokenOrOr:
+      result.SetBoolean(m_left->EvaluateBoolean(context) || m_right->EvaluateBoolean(context));
+      return;
+    default:
+      break;
+  }
+  CRuleValue left;
+  CRuleValue right;
+  m_left->Evaluate(context, left);
+  m_right->Evaluate(context, right);
+  switch (m_op) {
+    case kTokenEqual: CRuleValue::Equals(left, right, result); return;
+    case kTokenNotEqual: CRuleValue::NotEquals(left, right, result); return;
+    case u'<': CRuleValue::Compare(CRuleValue::kLess, left, right, result); return;
+    case u'>': CRuleValue::Compare(CRuleValue::kGreater, left, right, result); return;
+    case kTokenLessEqual: CRuleValue::Compare(CRuleValue::kLessEqual, left, right, result); return;
+    case kTokenGreaterEqual: CRuleValue::Compare(CRuleValue::kGreaterEqual, left, right, result); return;
+    case u'*': CRuleValue::MultiplyDivide(CRuleValue::kMultiply, left, right, result); return;
+    case u'/': CRuleValue::MultiplyDivide(CRuleValue::kDivide, left, right, result); return;
+    case u'%': CRuleValue::MultiplyDivide(CRuleValue::kModulo, left, right, result); return;
+    case u'+': CRuleValue::Add(left, right, result); return;
+    case u'-': CRuleValue::Subtract(left, right, result); return;
+    default: ThrowInOperation(u"unknown operator");
+  }
+}
+
+void CBinaryValueExpr::Assign(CEvalContext& context, CRuleValue& target) const {
+  if (m_op != u'+' && m_op != u'-') {
+    CValueExpr::Assign(context, target);
+    return;
+  }
+  Evaluate(context, target);
+}
+
+void CBinaryValueExpr::Print(CStream& stream) const {
+  stream.WriteWChar(u'(');
+  m_left->Print(stream);
+  stream.WriteWString(KindName());
+  m_right->Print(stream);
+  stream.WriteWChar(u')');
+}
+
+void CBinaryValueExpr::Dump(CStream& log) const {
+  log.PrintfW(u"CBinaryValueExpr %S {\n", KindName());
+  {
+    CDumpIndent indent(log);
+    m_left->Dump(log);
+    m_right->Dump(log);
+  }
+  log.WriteWString(u"}\n");
+}
+
+// ---- Conditionals ------------------------------------------------------------------------------
+
+CTrinaryValueExpr::CTrinaryValueExpr(int op, CValueExpr* condition, CValueExpr* thenExpr, CValueExpr* elseExpr)
+    : m_op(op), m_parts{TOwnedChild<CValueExpr>(condition), TOwnedChild<CValueExpr>(thenExpr),
+                        TOwnedChild<CValueExpr>(elseExpr)} {
+  for (const auto& part : m_parts) TakeDepth(part.Get());
+}
+
+const char16_t* CTrinaryValueExpr::KindName() const { return m_op == u'?' ? u" ?: " : u"(unknown)"; }
+
+const CValueExpr* CTrinaryValueExpr::Operand(int index) const {
+  return index >= 0 && index < 3 ? m_parts[index].Get() : nullptr;
+}
+
+void CTrinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
+  m_parts[m_parts[0]->EvaluateBoolean(context) ? 1 : 2]->Evaluate(context, result);
+}
+
+void CTrinaryValueExpr::Print(CStream& stream) const {
+  stream.WriteWChar(u'(');
+  m_parts[0]->Print(stream);
+  stream.WriteWChar(u'?');
+  m_parts[1]->Print(stream);
+  stream.WriteWChar(u':');
+  m_parts[2]->Print(stream);
+  stream.WriteWChar(u')');
+}
+
+void CTrinaryValueExpr::Dump(CStream& log) const {
+  log.PrintfW(u"CTrinaryValueExpr %S {\n", KindName());
+  {
+    CDumpIndent indent(log);
+    for (const auto& part : m_parts) part->Dump(log);
+  }
+  log.WriteWString(u"}\n");
+}
+
+// ---- Function calls ----------------------------------------------------------------------------
+
+void CFuncCallValueExpr::AddArgument(CValueExpr* argument) {
+  TakeDepth(argument);
+  m_arguments.Add(argument);
+}
+
+void CFuncCallValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
+  m_arguments.Call(*m_function, context, result);
+}
+
+void CFuncCallValueExpr::Print(CStream& stream) const { m_arguments.PrintCall(stream, *m_function); }
+
+void CFuncCallValueExpr::Dump(CStream& log) const { m_arguments.DumpCall(log, u"CFuncCallValueExpr", *m_function); }
+
+}  // namespace Ulvo

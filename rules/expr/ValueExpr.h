@@ -1,0 +1,269 @@
+// rules/expr/ValueExpr.h: value expressions, the compiled form of every expression of the rule
+// language (conditions, assignments, function arguments, range bounds).
+//
+// An expression evaluates into a Ulvo::CRuleValue within an evaluation context, resolves as
+// the target of an assignment, and prints in two forms: its source form (Print) and an indented
+// tree (Dump). Failures throw Ulvo::CErrorMessage; an unknown identifier in a silent context
+// throws CEvalContext::ExceptionId instead. Sub-expressions are owned by their expression.
+// Operator codes are token codes (single characters by their code, "==" 301 and so on).
+#pragma once
+
+#include <cstdint>
+
+#include "rules/program/OwningPointers.h"
+#include "rules/values/RuleValue.h"
+
+#include "framework/text/String.h"
+
+namespace Ulvo {
+
+class CAttrTreeNode;
+class CErrorMessage;
+class CEvalContext;
+class CStream;
+class IRuleEngineFunction;
+
+class CValueExpr {
+ public:
+  virtual ~CValueExpr() = default;
+  CValueExpr(const CValueExpr&) = delete;
+  CValueExpr& operator=(const CValueExpr&) = delete;
+
+  virtual void Evaluate(CEvalContext& context, CRuleValue& result) const = 0;
+  /// Resolves the expression as an assignment target: an attribute reference, or a node
+  /// reference (whose attribute with the empty name is assigned). The base throws
+  /// "illegal expression for assignment, in <kind> operation".
+  virtual void Assign(CEvalContext& context, CRuleValue& target) const;
+  /// Whether the expression names something that exists; the base throws.
+  virtual bool Exists(CEvalContext& context) const;
+  /// The source form.
+  virtual void Print(CStream& stream) const = 0;
+  /// The tree form, one construct per line, nested constructs one indentation level deeper.
+  virtual void Dump(CStream& log) const = 0;
+  /// The operator as printed (" + " for a binary plus), or the kind of expression.
+  virtual const char16_t* KindName() const = 0;
+  virtual int OperandCount() const { return 0; }
+  /// Null when out of range (or for a "match[i]" without object).
+  virtual const CValueExpr* Operand(int index) const;
+
+  // Evaluate, then convert (conversion failures throw).
+  bool EvaluateBoolean(CEvalContext& context) const;
+  int32_t EvaluateNumber(CEvalContext& context) const;
+  CAttrTreeNode* EvaluateNode(CEvalContext& context) const;
+  CWString EvaluateString(CEvalContext& context) const;
+
+  /// Throws `message` (literal text) with the item "in <kind> operation".
+  [[noreturn]] void ThrowInOperation(const char16_t* message) const;
+  /// Adds the item "in <kind> operation" to an error passing through.
+  void AddOperationItem(CErrorMessage& error) const;
+
+  /// Levels of this syntax tree (a constant is 1); the parser bounds it.
+  int GetDepth() const { return m_depth; }
+
+ protected:
+  CValueExpr() = default;
+  void TakeDepth(const CValueExpr* child) {
+    if (child && child->m_depth + 1 > m_depth) m_depth = child->m_depth + 1;
+  }
+
+ private:
+  int m_depth = 1;
+};
+
+/// The arguments of a call: an owning list; printed joined by ",".
+class CValueExprList : private TPointerArray<CValueExpr> {
+ public:
+  CValueExprList() = default;
+  virtual ~CValueExprList() = default;
+  using TPointerArray::Add;
+  using TPointerArray::Get;
+  using TPointerArray::GetCount;
+  using TPointerArray::IsEmpty;
+  void Print(CStream& stream) const;
+  void Dump(CStream& log) const;
+  /// A call of `function` with these arguments: the source form "name(a,b)", and the dump
+  /// "<className> 'name' {" with the argument dumps one level in, "}".
+  void PrintCall(CStream& stream, const IRuleEngineFunction& function) const;
+  void DumpCall(CStream& log, const char16_t* className, const IRuleEngineFunction& function) const;
+  /// Calls `function`: a false answer is thrown as its error text, and every error that leaves
+  /// the call gets "while evaluating '<name>' function".
+  void Call(IRuleEngineFunction& function, CEvalContext& context, CRuleValue& result) const;
+  /// The deepest element's depth (0 when empty).
+  int GetDepth() const;
+};
+
+class CConstantValueExpr : public CValueExpr {
+ public:
+  explicit CConstantValueExpr(const CRuleValue& value) : m_value(value) {}
+  void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  void Print(CStream& stream) const override;
+  void Dump(CStream& log) const override;
+  const char16_t* KindName() const override { return u"constant"; }
+  const CRuleValue& GetValue() const { return m_value; }
+
+ private:
+  CRuleValue m_value;
+};
+
+/// "!", "+", "-", "$" (match element) and "^" (parent).
+class CUnaryValueExpr : public CValueExpr {
+ public:
+  CUnaryValueExpr(int op, CValueExpr* operand);
+  void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  void Assign(CEvalContext& context, CRuleValue& target) const override;
+  void Print(CStream& stream) const override;
+  void Dump(CStream& log) const override;
+  const char16_t* KindName() const override;
+  int OperandCount() const override { return 1; }
+  const CValueExpr* Operand(int index) const override { return index == 0 ? m_operand.Get() : nullptr; }
+  int GetOperator() const { return m_op; }
+
+ private:
+  int m_op;
+  TOwnedChild<CValueExpr> m_operand;
+};
+
+/// Assignment, arithmetic, comparisons and the short-circuit "&&" and "||".
+class CBinaryValueExpr : public CValueExpr {
+ public:
+  CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right);
+  void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  void Assign(CEvalContext& context, CRuleValue& target) const override;
+  void Print(CStream& stream) const override;
+  void Dump(CStream& log) const override;
+  const char16_t* KindName() const override;
+  int OperandCount() const override { return 2; }
+  const CValueExpr* Operand(int index) const override;
+  int GetOperator() const { return m_op; }
+
+ private:
+  int m_op;
+  TOwnedChild<CValueExpr> m_left;
+  TOwnedChild<CValueExpr> m_right;
+};
+
+/// condition ? then : else
+class CTrinaryValueExpr : public CValueExpr {
+ public:
+  CTrinaryValueExpr(int op, CValueExpr* condition, CValueExpr* thenExpr, CValueExpr* elseExpr);
+  void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  void Print(CStream& stream) const override;
+  void Dump(CStream& log) const override;
+  const char16_t* KindName() const override;
+  int OperandCount() const override { return 3; }
+  const CValueExpr* Operand(int index) const override;
+
+ private:
+  int m_op;
+  TOwnedChild<CValueExpr> m_parts[3];
+};
+
+/// name(arguments): the function (not owned) gets the arguments unevaluated.
+class CFuncCallValueExpr : public CValueExpr {
+ public:
+  explicit CFuncCallValueExpr(IRuleEngineFunction* function) : m_function(function) {}
+  void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  void Print(CStream& stream) const override;
+  void Dump(CStream& log) const override;
+  const char16_t* KindName() const override { return u"function call"; }
+  int OperandCount() const override { return m_arguments.GetCount(); }
+  const CValueExpr* Operand(int index) const override { return m_arguments.Get(index); }
+  /// Takes ownership; the parser adds the arguments in order.
+  void AddArgument(CValueExpr* argument);
+  CValueExprList& GetArguments() { return m_arguments; }
+  const CValueExprList& GetArguments() const { return m_arguments; }
+  IRuleEngineFunction* GetFunction() const { return m_function; }
+
+ private:
+  IRuleEngineFunction* m_function;
+  CValueExprList m_arguments;
+};
+
+/// A name: plain (attributes of the this, tag or match node; "this"; "match"), global
+/// ("::name": the globals and manifest nodes) or namespaced ("p::name": extension data).
+class CIdRefValueExpr : public CValueExpr {
+ public:
+  enum EScope : int { kPlain = 0, kGlobal = 1 };
+  CIdRefValueExpr(int scope, const char16_t* name);
+  CIdRefValueExpr(const char16_t* prefix, const char16_t* uri, const char16_t* name);
+  void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  void Assign(CEvalContext& context, CRuleValue& target) const override;
+  bool Exists(CEvalContext& context) const override;
+  void Print(CStream& stream) const override;
+  void Dump(CStream& log) const override;
+  const char16_t* KindName() const override { return u"identifier reference"; }
+
+  const CWString& GetName() const { return m_name; }
+  const CWString& GetPrefix() const { return m_prefix; }
+  const CWString& GetUri() const { return m_uri; }
+  int GetScope() const { return m_scope; }
+  bool IsNamespaced() const { return !m_uri.IsEmpty(); }
+
+  /// The value as seen from `node` and its ancestors, nearest first (attribute inheritance);
+  /// false when not found. A global name throws.
+  bool LookupInherited(CEvalContext& context, CAttrTreeNode* node, CRuleValue& result) const;
+  /// Range tests with this identifier as the argument (see RangeTests.h).
+  bool IsInRange(CEvalContext& context, CAttrTreeNode* node) const;
+  bool IsRangeBoundary(CEvalContext& context, CAttrTreeNode* node, bool previous) const;
+
+ private:
+  bool Lookup(CEvalContext& context, CRuleValue& result, bool mustExist) const;
+
+  int m_scope;
+  CWString m_prefix;
+  CWString m_uri;
+  CWString m_name;
+};
+
+/// object.name or object.p::name: an attribute of the node the object gives.
+class CMemberOfValueExpr : public CValueExpr {
+ public:
+  CMemberOfValueExpr(CValueExpr* object, const char16_t* name);
+  CMemberOfValueExpr(CValueExpr* object, const char16_t* prefix, const char16_t* uri, const char16_t* name);
+  void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  void Assign(CEvalContext& context, CRuleValue& target) const override;
+  bool Exists(CEvalContext& context) const override;
+  void Print(CStream& stream) const override;
+  void Dump(CStream& log) const override;
+  const char16_t* KindName() const override { return u"."; }
+  int OperandCount() const override { return 1; }
+  const CValueExpr* Operand(int index) const override { return index == 0 ? m_object.Get() : nullptr; }
+
+  const CWString& GetName() const { return m_name; }
+  const CWString& GetPrefix() const { return m_prefix; }
+  bool IsNamespaced() const { return !m_uri.IsEmpty(); }
+  bool IsInRange(CEvalContext& context) const;
+  bool IsRangeBoundary(CEvalContext& context, bool previous) const;
+
+ private:
+  bool Lookup(CEvalContext& context, CRuleValue& result, CAttrTreeNode*& node) const;
+  /// The namespace and attribute name of a range test (a plain member names a prefix).
+  void RangeArguments(CEvalContext& context, CWString& uri, const char16_t*& attribute) const;
+
+  TOwnedChild<CValueExpr> m_object;
+  CWString m_prefix;
+  CWString m_uri;
+  CWString m_name;
+};
+
+/// object[index] (a child; negative counts from the end) or match[index] (a match element).
+class CArrayIndexValueExpr : public CValueExpr {
+ public:
+  /// A null object means "match".
+  CArrayIndexValueExpr(CValueExpr* object, CValueExpr* index);
+  void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  void Print(CStream& stream) const override;
+  void Dump(CStream& log) const override;
+  const char16_t* KindName() const override { return u"."; }
+  int OperandCount() const override { return 2; }
+  const CValueExpr* Operand(int index) const override;
+
+ private:
+  TOwnedChild<CValueExpr> m_object;
+  TOwnedChild<CValueExpr> m_index;
+};
+
+/// The printed form of an expression as a text.
+CWString PrintToText(const CValueExpr& expression);
+
+}  // namespace Ulvo

@@ -1,0 +1,41 @@
+// rules/functions/RuleEngineFunction.cpp: the argument protocol of simple functions.
+
+#include "rules/functions/RuleEngineFunction.h"
+
+#include "rules/expr/ValueExpr.h"
+
+#include "framework/text/ErrorMessage.h"
+
+namespace Ulvo {
+
+CSimpleRuleEngineFunction::CSimpleRuleEngineFunction(const char16_t* name, int count, const uint32_t* kinds)
+    : CNamedRuleEngineFunction(name), m_count(count) {
+  if (count < 0 || count > kMaxArguments || (count > 0 && !kinds)) {
+    throw CErrorMessage(u"function '%S' declares %d arguments; a simple function takes 0 to %d", GetName(), count,
+                        kMaxArguments);
+  }
+  for (int i = 0; i < count; ++i) m_kinds[i] = kinds[i];
+}
+
+bool CSimpleRuleEngineFunction::Call(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result,
+                                     CWString& error) {
+  if (arguments.GetCount() != m_count) {
+    error.AppendListItemFormat(u"wrong number of arguments for '%S' function", GetName());
+    return false;
+  }
+  CRuleValue values[kMaxArguments];
+  for (int i = 0; i < m_count; ++i) {
+    try {
+      arguments.Get(i)->Evaluate(context, values[i]);
+      uint32_t kind = m_kinds[i];
+      if (kind >= CRuleValue::kString && kind <= CRuleValue::kNodeRef && !values[i].Is(kind)) values[i].ConvertTo(kind);
+    } catch (const CErrorMessage& failure) {
+      error = failure.GetMessage();
+      error.AppendListItemFormat(u"while evaluating argument %d, expecting %S", i, GetValueKindName(m_kinds[i]));
+      return false;
+    }
+  }
+  return Compute(m_count, values, result, error);
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,289 @@
+// rules/match/MatchExpr.cpp: node types, alternatives, sequences, look-ahead, optional parts and
+// repetitions. Conditions, tags and named patterns are in PatternParts.cpp.
+
+#include "rules/match/MatchExpr.h"
+
+#include <algorithm>
+
+#include "rules/internal/DumpIndent.h"
+#include "rules/run/RuleRunContext.h"
+#include "rules/tree/AttrTreeNode.h"
+
+#include "framework/text/Stream.h"
+
+namespace Ulvo {
+
+namespace {
+
+void WriteText(CStream& stream, const CWString& text) { stream.WriteWString(text.GetText(), text.GetLength()); }
+
+void PrintNodeType(CStream& stream, const CWString& type) {
+  CWString quoted;
+  QuoteNodeName(type.GetText(), quoted);
+  WriteText(stream, quoted);
+}
+
+}  // namespace
+
+bool MatchAt(const CMatchExpr& expression, CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent,
+             int start, int& count) {
+  run.CountMatchStep(expression, parent, start);
+  count = 0;
+  return expression.Match(run, context, parent, start, count);
+}
+
+bool CMatchExpr::CollectStartTypes(CNodeTypeList&) { return false; }
+
+bool CMatchExpr::CanMatchEmpty() const { return true; }
+
+// ---- Node-type lists ----------------------------------------------------------------------------
+
+void CNodeTypeList::Add(const CWString& name) {
+  TPointerArray::Add(new CWString(name));
+  m_sorted = false;
+}
+
+bool CNodeTypeList::Contains(const CWString& name) {
+  CWString** items = Items();
+  auto less = [](const CWString* a, const CWString* b) { return a->View() < b->View(); };
+  if (!m_sorted) {
+    std::sort(items, items + GetCount(), less);
+    m_sorted = true;
+  }
+  return std::binary_search(items, items + GetCount(), &name, less);
+}
+
+// ---- Node types ----------------------------------------------------------------------------------
+
+bool CNodeTypeMatchExpr::CollectStartTypes(CNodeTypeList& list) {
+  if (m_type == u"any") return false;
+  list.Add(m_type);
+  return true;
+}
+
+bool CNodeTypeMatchExpr::Match(CRuleRunContext&, CEvalContext&, CAttrTreeNode* parent, int start, int& count) const {
+  CAttrTreeNode* child = parent ? parent->GetChild(start) : nullptr;
+  count = child && (m_type == u"any" || child->GetName() == m_type) ? 1 : 0;
+  return count == 1;
+}
+
+void CNodeTypeMatchExpr::Print(CStream& stream) const { PrintNodeType(stream, m_type); }
+
+void CNodeTypeMatchExpr::Dump(CStream& log) const {
+  log.WriteWString(u"CNodeTypeMatchExpr {\n");
+  {
+    CDumpIndent indent(log);
+    log.PrintfW(u"mMatchType = '%S'\n", m_type.GetText());
+  }
+  log.WriteWString(u"}\n");
+}
+
+// ---- Alternatives ----------------------------------------------------------------------------
+
+COrMatchExpr::COrMatchExpr(CMatchExpr* left, CMatchExpr* right) {
+  CMatchExpr* sides[2] = {left, right};
+  TOwnedChild<CMatchExpr>* holders[2] = {&m_left, &m_right};
+  for (int i = 0; i < 2; ++i) {
+    TOwnedChild<CMatchExpr> side(sides[i]);
+    if (!side) continue;
+    if (side->CollectStartTypes(m_types)) continue;  // absorbed: deleted with `side`
+    TakeDepth(side->GetDepth());
+    *holders[i] = std::move(side);
+  }
+}
+
+bool COrMatchExpr::CollectStartTypes(CNodeTypeList& list) {
+  if (m_left || m_right) return false;
+  for (int32_t i = 0; i < m_types.GetCount(); ++i) list.Add(*m_types.Get(i));
+  return true;
+}
+
+bool COrMatchExpr::CanMatchEmpty() const {
+  return (m_left && m_left->CanMatchEmpty()) || (m_right && m_right->CanMatchEmpty());
+}
+
+bool COrMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start,
+                         int& count) const {
+  if (m_left && MatchAt(*m_left, run, context, parent, start, count)) return true;
+  if (!m_types.IsEmpty()) {
+    CAttrTreeNode* child = parent ? parent->GetChild(start) : nullptr;
+    if (child && m_types.Contains(child->GetName())) {
+      count = 1;
+      return true;
+    }
+  }
+  if (m_right && MatchAt(*m_right, run, context, parent, start, count)) return true;
+  count = 0;
+  return false;
+}
+
+void COrMatchExpr::Print(CStream& stream) const {
+  stream.WriteWChar(u'(');
+  bool first = true;
+  auto separate = [&] {
+    if (!first) stream.WriteWString(u" | ");
+    first = false;
+  };
+  if (m_left) {
+    separate();
+    m_left->Print(stream);
+  }
+  for (int32_t i = 0; i < m_types.GetCount(); ++i) {
+    separate();
+    PrintNodeType(stream, *m_types.Get(i));
+  }
+  if (m_right) {
+    separate();
+    m_right->Print(stream);
+  }
+  stream.WriteWChar(u')');
+}
+
+void COrMatchExpr::Dump(CStream& log) const {
+  log.WriteWString(u"COrMatchExpr {\n");
+  {
+    CDumpIndent indent(log);
+    if (m_left) {
+      m_left->Dump(log);
+    } else {
+      log.WriteWString(u"0\n");
+    }
+    log.WriteWString(u"CNodeTypeList {\n");
+    {
+      CDumpIndent names(log);
+      for (int32_t i = 0; i < m_types.GetCount(); ++i) log.PrintfW(u"\"%S\"\n", m_types.Get(i)->GetText());
+    }
+    log.WriteWString(u"}\n");
+    if (m_right) {
+      m_right->Dump(log);
+    } else {
+      log.WriteWString(u"0\n");
+    }
+  }
+  log.WriteWString(u"}\n");
+}
+
+// ---- One and two sub-expressions ---------------------------------------------------------------
+
+COneSubExprMatchExpr::COneSubExprMatchExpr(CMatchExpr* sub) : m_sub(sub) { TakeDepth(sub ? sub->GetDepth() : 0); }
+
+bool COneSubExprMatchExpr::CanMatchEmpty() const { return m_sub->CanMatchEmpty(); }
+
+void COneSubExprMatchExpr::Dump(CStream& log) const {
+  log.PrintfW(u"%S {\n", ClassName());
+  {
+    CDumpIndent indent(log);
+    m_sub->Dump(log);
+  }
+  log.WriteWString(u"}\n");
+}
+
+CTwoSubExprMatchExpr::CTwoSubExprMatchExpr(CMatchExpr* first, CMatchExpr* second) : m_first(first), m_second(second) {
+  TakeDepth(first ? first->GetDepth() : 0);
+  TakeDepth(second ? second->GetDepth() : 0);
+}
+
+void CTwoSubExprMatchExpr::Dump(CStream& log) const {
+  log.PrintfW(u"%S {\n", ClassName());
+  {
+    CDumpIndent indent(log);
+    m_first->Dump(log);
+    m_second->Dump(log);
+  }
+  log.WriteWString(u"}\n");
+}
+
+// ---- Sequences -------------------------------------------------------------------------------
+
+bool CAndMatchExpr::CanMatchEmpty() const { return m_first->CanMatchEmpty() && m_second->CanMatchEmpty(); }
+
+bool CAndMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start,
+                          int& count) const {
+  int first = 0;
+  int second = 0;
+  if (!MatchAt(*m_first, run, context, parent, start, first) ||
+      !MatchAt(*m_second, run, context, parent, start + first, second)) {
+    count = 0;
+    return false;
+  }
+  count = first + second;
+  return true;
+}
+
+void CAndMatchExpr::Print(CStream& stream) const {
+  stream.WriteWChar(u'(');
+  m_first->Print(stream);
+  stream.WriteWString(u" & ");
+  m_second->Print(stream);
+  stream.WriteWChar(u')');
+}
+
+// ---- Look-ahead and optional parts -----------------------------------------------------------
+
+bool CNotMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start,
+                          int& count) const {
+  int ignored = 0;
+  bool matched = MatchAt(*m_sub, run, context, parent, start, ignored);
+  count = 0;
+  return !matched;
+}
+
+void CNotMatchExpr::Print(CStream& stream) const {
+  stream.WriteWString(u"(! ");
+  m_sub->Print(stream);
+  stream.WriteWChar(u')');
+}
+
+bool COptionalMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start,
+                               int& count) const {
+  if (!MatchAt(*m_sub, run, context, parent, start, count)) count = 0;
+  return true;
+}
+
+void COptionalMatchExpr::Print(CStream& stream) const {
+  stream.WriteWChar(u'[');
+  m_sub->Print(stream);
+  stream.WriteWChar(u']');
+}
+
+// ---- Repetitions -------------------------------------------------------------------------------
+
+namespace {
+
+// Repeats from `position` while the sub-expression matches and consumes; returns the end.
+int Repeat(const CMatchExpr& sub, CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int position) {
+  int step = 0;
+  while (MatchAt(sub, run, context, parent, position, step) && step > 0) position += step;
+  return position;
+}
+
+}  // namespace
+
+bool CZeroOrMoreMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start,
+                                 int& count) const {
+  count = Repeat(*m_sub, run, context, parent, start) - start;
+  return true;
+}
+
+void CZeroOrMoreMatchExpr::Print(CStream& stream) const {
+  m_sub->Print(stream);
+  stream.WriteWChar(u'*');
+}
+
+bool COneOrMoreMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start,
+                                int& count) const {
+  int first = 0;
+  if (!MatchAt(*m_sub, run, context, parent, start, first)) {
+    count = 0;
+    return false;
+  }
+  count = (first > 0 ? Repeat(*m_sub, run, context, parent, start + first) : start) - start;
+  return true;
+}
+
+void COneOrMoreMatchExpr::Print(CStream& stream) const {
+  m_sub->Print(stream);
+  stream.WriteWChar(u'+');
+}
+
+}  // namespace Ulvo

@@ -1,0 +1,36 @@
+// rules/match/NamedPattern.h: the patterns section of a program: named match expressions, in
+// the order of definition. A pattern can use only the patterns defined before it.
+#pragma once
+
+#include "rules/match/MatchExpr.h"
+#include "rules/program/Statements.h"
+
+namespace Ulvo {
+
+class CNamedPattern : public CRuleEngineStatement {
+ public:
+  /// Takes ownership of the expression.
+  CNamedPattern(const CSourcePosition& position, const char16_t* name, CMatchExpr* expression);
+  const CWString& GetName() const { return m_name; }
+  const CMatchExpr* GetExpression() const { return m_expression.Get(); }
+
+ private:
+  CWString m_name;
+  TOwnedChild<CMatchExpr> m_expression;
+};
+
+class CNamedPatternList : private TPointerArray<CNamedPattern> {
+ public:
+  CNamedPatternList() = default;
+  virtual ~CNamedPatternList() = default;
+  using TPointerArray::Add;
+  using TPointerArray::Get;
+  using TPointerArray::GetCount;
+  using TPointerArray::IsEmpty;
+  /// The first pattern of that name (exact), or null.
+  const CNamedPattern* Find(const char16_t* name) const;
+  /// "patterns {", one line "<name> = <source form>;" per pattern one level in, "}", a blank line.
+  void Print(CStream& stream) const;
+};
+
+}  // namespace Ulvo

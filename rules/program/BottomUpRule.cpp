@@ -1,0 +1,163 @@
+// rules/program/BottomUpRule.cpp: applying bottom-up rules and their node creators.
+
+#include "rules/program/BottomUpRule.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "rules/expr/EvalContext.h"
+#include "rules/internal/DumpIndent.h"
+#include "rules/match/MatchExpr.h"
+#include "rules/output/NodeRange.h"
+#include "rules/run/RuleRunContext.h"
+#include "rules/values/ErrorWording.h"
+
+#include "framework/text/ErrorMessage.h"
+#include "framework/text/Stream.h"
+
+namespace Ulvo {
+
+namespace {
+
+int s_nextBottomUpRule = 0;
+
+// The matched nodes of one application: room for 100 inside, the heap beyond.
+class CCapturedMatch {
+ public:
+  CCapturedMatch(CAttrTreeNode* parent, int position, int count) : m_count(count) {
+    if (count > static_cast<int>(m_inline.size())) {
+      m_heap.resize(static_cast<size_t>(count));
+      m_nodes = m_heap.data();
+    }
+    for (int i = 0; i < count; ++i) m_nodes[i] = parent->GetChild(position + i);
+  }
+  CEvalContext::SMatchList GetList() const { return {m_count, m_nodes}; }
+
+ private:
+  int m_count;
+  std::array<CAttrTreeNode*, 100> m_inline{};
+  std::vector<CAttrTreeNode*> m_heap;
+  CAttrTreeNode** m_nodes = m_inline.data();
+};
+
+}  // namespace
+
+// ---- Node creators -------------------------------------------------------------------------------
+
+CBUNodeCreator::CBUNodeCreator(CBottomUpRule* rule, const char16_t* name, CNodeRange* range)
+    : m_rule(rule), m_name(name ? name : u""), m_range(range) {}
+
+CBUNodeCreator::~CBUNodeCreator() = default;
+
+void CBUNodeCreator::Run(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int& position) const {
+  int remaining = context.GetMatchCount() - position;
+  if (remaining < 1) throw CErrorMessage(u"nothing left to rewrite to %S", m_name.GetText());
+  int count = remaining;
+  if (m_range) EvaluateCreatorRange(*m_range, context, position, count);
+  auto node = std::make_unique<CAttrTreeNode>(m_name.GetText());
+  int index = parent->IndexOfChild(context.GetMatchElement(position));
+  parent->WrapChildren(node.get(), index, count);
+  CAttrTreeNode* created = node.release();
+  run.CheckNodeBudget();
+  run.LogNodeCreated(created, count);
+  if (!m_statements.IsEmpty()) {
+    context.SetThisNode(created);
+    m_statements.Execute(run, context);
+    context.SetThisNode(nullptr);
+  }
+  position += count;
+}
+
+void CBUNodeCreator::Dump(CStream& log, int flags) const {
+  log.PrintfW(u"create node '%S';\n", m_name.GetText());
+  if (m_range) {
+    m_range->Print(log);
+    log.WriteWChar(u'\n');
+  }
+  m_statements.Dump(log, flags, u"statements");
+}
+
+// ---- Rules -----------------------------------------------------------------------------------------
+
+CBottomUpRule::CBottomUpRule(const CSourcePosition& position, CMatchExpr* pattern)
+    : CRuleEngineStatement(position), m_number(s_nextBottomUpRule++), m_pattern(pattern) {}
+
+CBottomUpRule::~CBottomUpRule() = default;
+
+bool CBottomUpRule::ApplyAt(CRuleRunContext& run, CAttrTreeNode* parent, int position) {
+  try {
+    m_tagHolder.DeleteAllAttributes();
+    CEvalContext context(&run, nullptr, &m_tagHolder, nullptr, false);
+    int count = 0;
+    if (!MatchAt(*m_pattern, run, context, parent, position, count)) return false;
+    run.MarkMatchedRun(true, parent, position, count);
+    run.LogBottomUpFiring(*this, parent->GetChild(position), count);
+    RunCreators(run, context, parent, position, count);
+    run.LogTreeAfterFiring();
+    return true;
+  } catch (CErrorMessage& error) {
+    error.AppendListItemFormat(u"while executing bu_rule #%d", m_number);
+    FormatNodeDescription(error, u"match", parent);
+    throw;
+  }
+}
+
+void CBottomUpRule::RunCreators(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int position,
+                                int count) {
+  CCapturedMatch captured(parent, position, count);
+  CEvalContext::SMatchList list = captured.GetList();
+  context.SetMatch(parent, &list);
+  int creatorPosition = 0;
+  for (int32_t i = 0; i < m_creators.GetCount(); ++i) m_creators.Get(i)->Run(run, context, parent, creatorPosition);
+  context.SetMatch(nullptr, nullptr);
+}
+
+void CBottomUpRule::Dump(CStream& log, int flags) const {
+  log.PrintfW(u"bu_rule #%d {\n", m_number);
+  {
+    CDumpIndent indent(log);
+    log.WriteWString(u"source code: ");
+    m_pattern->Print(log);
+    if (flags & 1) {
+      log.WriteWString(u"\nsyntax tree {\n");
+      {
+        CDumpIndent tree(log);
+        m_pattern->Dump(log);
+      }
+      log.WriteWString(u"} // syntax tree\n");
+    }
+    log.WriteWString(u"=>\n");
+    bool statements = false;
+    for (int32_t i = 0; i < m_creators.GetCount(); ++i) statements |= !m_creators.Get(i)->GetStatements().IsEmpty();
+    for (int32_t i = 0; i < m_creators.GetCount(); ++i) {
+      if (!statements) log.WriteWChar(u' ');
+      m_creators.Get(i)->Dump(log, flags);
+      if (statements) log.WriteWChar(u'\n');
+    }
+  }
+  log.PrintfW(u"} // bu_rule #%d\n", m_number);
+}
+
+void CBottomUpRuleList::Apply(CRuleRunContext& run, CAttrTreeNode* parent) const {
+  bool rewritten = true;
+  while (rewritten) {
+    rewritten = false;
+    for (int32_t i = 0; i < GetCount() && !rewritten; ++i) {
+      for (int position = 0; position < parent->GetChildCount() && !rewritten; ++position) {
+        rewritten = Get(i)->ApplyAt(run, parent, position);
+      }
+    }
+  }
+}
+
+void CBottomUpRuleList::Dump(CStream& log, int flags) const {
+  log.WriteWString(u"rules {\n");
+  {
+    CDumpIndent indent(log);
+    for (int32_t i = 0; i < GetCount(); ++i) Get(i)->Dump(log, flags);
+  }
+  log.WriteWString(u"}\n\n");
+}
+
+}  // namespace Ulvo

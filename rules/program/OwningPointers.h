@@ -1,0 +1,102 @@
+// rules/program/OwningPointers.h: the owning containers of rule-program syntax trees.
+// Ulvo::TPointerArray owns a list of objects; TOwnedChild holds one child that may or may not
+// be owned (a named pattern's expression is owned by the program, not by each reference).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace Ulvo {
+
+/// An owning array of pointers. It grows to `kFirstCapacity` entries first and doubles after
+/// that; Get answers null past the end, so a walk stops at the first null.
+template <class T, int kFirstCapacity = 10>
+class TPointerArray {
+ public:
+  TPointerArray() = default;
+  ~TPointerArray() {
+    for (int32_t i = 0; i < m_count; ++i) delete m_items[i];
+    delete[] m_items;
+  }
+  TPointerArray(const TPointerArray&) = delete;
+  TPointerArray& operator=(const TPointerArray&) = delete;
+
+  /// Takes ownership of `item` (also when growing fails: it is deleted then).
+  void Add(T* item) {
+    if (m_count == m_capacity) {
+      int32_t capacity = m_capacity ? m_capacity * 2 : kFirstCapacity;
+      T** items = nullptr;
+      try {
+        items = new T*[static_cast<size_t>(capacity)];
+      } catch (...) {
+        delete item;
+        throw;
+      }
+      if (m_count) std::memcpy(items, m_items, sizeof(T*) * static_cast<size_t>(m_count));
+      delete[] m_items;
+      m_items = items;
+      m_capacity = capacity;
+    }
+    m_items[m_count++] = item;
+  }
+  T* Get(int32_t index) const { return index >= 0 && index < m_count ? m_items[index] : nullptr; }
+  int32_t GetCount() const { return m_count; }
+  bool IsEmpty() const { return m_count == 0; }
+
+ protected:
+  T** Items() const { return m_items; }
+
+ private:
+  T** m_items = nullptr;
+  int32_t m_capacity = 0;
+  int32_t m_count = 0;
+};
+
+/// One child of a syntax-tree object with its owned flag: set when the pointer is given
+/// non-null at construction; the child is deleted only when owned. Moving hands over pointer
+/// and flag and clears the source's flag.
+template <class T>
+class TOwnedChild {
+ public:
+  TOwnedChild() = default;
+  explicit TOwnedChild(T* child) : m_owned(child != nullptr), m_child(child) {}
+  /// A child that belongs to someone else.
+  static TOwnedChild Borrowed(T* child) {
+    TOwnedChild holder;
+    holder.m_child = child;
+    return holder;
+  }
+  ~TOwnedChild() {
+    if (m_owned) delete m_child;
+  }
+  TOwnedChild(const TOwnedChild&) = delete;
+  TOwnedChild& operator=(const TOwnedChild&) = delete;
+  TOwnedChild(TOwnedChild&& other) noexcept : m_owned(other.m_owned), m_child(other.m_child) { other.m_owned = false; }
+  TOwnedChild& operator=(TOwnedChild&& other) noexcept {
+    if (this != &other) {
+      if (m_owned && m_child != other.m_child) delete m_child;
+      m_owned = other.m_owned;
+      m_child = other.m_child;
+      other.m_owned = false;
+    }
+    return *this;
+  }
+
+  T* Get() const { return m_child; }
+  T* operator->() const { return m_child; }
+  T& operator*() const { return *m_child; }
+  explicit operator bool() const { return m_child != nullptr; }
+  bool IsOwned() const { return m_owned; }
+  /// Hands the child over: the holder no longer owns it (the pointer stays readable).
+  T* Release() {
+    m_owned = false;
+    return m_child;
+  }
+
+ private:
+  bool m_owned = false;
+  T* m_child = nullptr;
+};
+
+}  // namespace Ulvo

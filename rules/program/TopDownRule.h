@@ -1,0 +1,67 @@
+// rules/program/TopDownRule.h: top-down rules, which translate the input tree into the output
+// tree. For each input node the first rule whose node type and condition fit writes its
+// outputs; a node that no rule takes leaves no trace, and its children are translated in its
+// place.
+#pragma once
+
+#include "rules/output/OutputExpr.h"
+#include "rules/program/OwningPointers.h"
+#include "rules/program/Statements.h"
+
+#include "framework/text/String.h"
+
+namespace Ulvo {
+
+class CAttrTreeNode;
+class CRuleRunContext;
+class CStream;
+class CTopDownRuleList;
+class CValueExpr;
+
+class CTopDownRule : public CRuleEngineStatement {
+ public:
+  /// Takes the next process-wide top-down rule number (from 0) and ownership of the condition.
+  CTopDownRule(const CSourcePosition& position, const char16_t* nodeType, CValueExpr* condition);
+  ~CTopDownRule() override;
+
+  int GetRuleNumber() const { return m_number; }
+  /// The node type the rule takes; "any" takes every node.
+  const CWString& GetName() const { return m_nodeType; }
+  const CValueExpr* GetCondition() const { return m_condition.Get(); }
+  const COutputExprList& GetOutputs() const { return m_outputs; }
+  /// Takes ownership (the parser adds the outputs in order).
+  void AddOutput(COutputExpr* output) { m_outputs.Add(output); }
+
+  /// The node type fits and the condition holds (silently: an unknown name makes it false).
+  bool Test(CRuleRunContext& run, CAttrTreeNode* input) const;
+  /// Logs the firing, marks the input node "_td_matched" and runs the outputs.
+  void Apply(CRuleRunContext& run, const CTopDownRuleList& rules, CAttrTreeNode* input, CAttrTreeNode* outputParent) const;
+  /// "<type>?<condition> => <outputs>;\n" in rule-language notation.
+  virtual void Print(CStream& stream, int flags) const;
+
+ private:
+  int m_number;
+  CWString m_nodeType;
+  TOwnedChild<CValueExpr> m_condition;
+  COutputExprList m_outputs;
+};
+
+class CTopDownRuleList : private TPointerArray<CTopDownRule>, public ITopDownTranslator {
+ public:
+  CTopDownRuleList() = default;
+  virtual ~CTopDownRuleList() = default;
+  using TPointerArray::Add;
+  using TPointerArray::Get;
+  using TPointerArray::GetCount;
+  using TPointerArray::IsEmpty;
+
+  /// The first rule whose test holds, or null.
+  const CTopDownRule* FindRule(CRuleRunContext& run, CAttrTreeNode* input) const;
+  /// The translation of one input node (and, through ranges, of its descendants). Errors get
+  /// "while executing td_rule #<n>" and the matched node appended.
+  void Apply(CRuleRunContext& run, CAttrTreeNode* input, CAttrTreeNode* outputParent) const override;
+  /// "outputs {", one line "td_rule #<n>: <rule>" per rule one level in, "}", a blank line.
+  void Dump(CStream& log, int flags) const;
+};
+
+}  // namespace Ulvo
