@@ -1,8 +1,6 @@
 // Tests of what the renderer's operator dictionary file tells an mo: an entry answers only the
 // properties its line gave, with result 4; the rest fall through to the operator's record.
 
-#if __has_include("mathml/dictionaries/OpDictFileTable.h")
-
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictFileTable.h"
 #include "mathml/tests/TreeTestSupport.h"
@@ -160,5 +158,3 @@ TEST_F(MoFileEntryTest, TheRootSharesTheTable) {
 }
 
 }  // namespace
-
-#endif

@@ -3,11 +3,9 @@
 
 #include "mathml/tree/MoNode.h"
 
-#include "mathml/tree/MathNode.h"
-
-#if __has_include("mathml/dictionaries/OpDictFileTable.h")
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictFileTable.h"
+#include "mathml/tree/MathNode.h"
 
 namespace {
 
@@ -91,13 +89,3 @@ bool CMoNode::GetFileValue(const COpDictFileTable& table, const CAttrKeyword* ke
   return false;
 }
 
-#else
-
-// Until the renderer's table arrives, no tree has file entries.
-const COpDictFileTable* CMoNode::FindFileEntries() const { return nullptr; }
-
-bool CMoNode::GetFileValue(const COpDictFileTable&, const Ulvo::CAttrKeyword*, bool, const Ulvo::CAttrValue*&) const {
-  return false;
-}
-
-#endif
