@@ -20,6 +20,16 @@ std::u16string MakeKey(const char16_t* form, std::u16string_view text) {
   return key;
 }
 
+bool IsSpacing(const CAttrKeyword* keyword) { return keyword == &AttrKw::LspaceMo || keyword == &AttrKw::Rspace; }
+
+// The entry's lspace or rspace, when its line gave one.
+bool GetSpacing(const COpDictFileEntry& entry, const CAttrKeyword* keyword, const CAttrValue*& value) {
+  const bool left = keyword == &AttrKw::LspaceMo;
+  if (!(left ? entry.HasLSpace() : entry.HasRSpace())) return false;
+  value = left ? &entry.lspace : &entry.rspace;
+  return true;
+}
+
 }  // namespace
 
 bool CMoNode::GetTriState(int16_t field, const CAttrValue*& value) {
@@ -43,21 +53,12 @@ bool CMoNode::GetFileValue(const COpDictFileTable& table, const CAttrKeyword* ke
   const COpDictFileEntry* entry = table.Find(MakeKey(form, GetText().View()));
   if (entry == nullptr) {
     // Only the spacing has a default of its form.
-    if (keyword != &AttrKw::LspaceMo && keyword != &AttrKw::Rspace) return false;
+    if (!IsSpacing(keyword)) return false;
     entry = table.Find(MakeKey(form, u"default"));
-    if (entry == nullptr) return false;
-    const bool left = keyword == &AttrKw::LspaceMo;
-    if (!(left ? entry->HasLSpace() : entry->HasRSpace())) return false;
-    value = left ? &entry->lspace : &entry->rspace;
-    return true;
+    return entry != nullptr && GetSpacing(*entry, keyword, value);
   }
 
-  if (keyword == &AttrKw::LspaceMo || keyword == &AttrKw::Rspace) {
-    const bool left = keyword == &AttrKw::LspaceMo;
-    if (!(left ? entry->HasLSpace() : entry->HasRSpace())) return false;
-    value = left ? &entry->lspace : &entry->rspace;
-    return true;
-  }
+  if (IsSpacing(keyword)) return GetSpacing(*entry, keyword, value);
   if (keyword == &AttrKw::Fence) {
     if (!entry->IsFenceGiven()) return false;
     value = GetSharedBool(entry->GetFence());
