@@ -4,6 +4,7 @@
 #include "mathml/input/MathTreeBuilder.h"
 
 #include <string_view>
+#include <vector>
 
 #include "mathml/content/ContentConversion.h"
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -113,21 +114,32 @@ bool InsideAnnotationXml(const CMathMLNode* node) {
   return false;
 }
 
-// Offers every keyword the tag accepts (the non-validating copy).
+// Offers every keyword the tag accepts (the non-validating copy). Only keywords the element
+// has an attribute for are looked up: math and mstyle accept over a hundred.
 class CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
  public:
-  CSetAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node)
-      : m_builder(builder), m_element(element), m_node(node) {}
+  CSetAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node,
+                       const std::vector<CWString>& names)
+      : m_builder(builder), m_element(element), m_node(node), m_names(names) {}
 
   bool Visit(const CTagKeyword&, const CAttrKeyword& keyword) override {
-    m_builder.SetAttributeFromElement(m_element, &keyword, m_node);
+    if (IsGiven(keyword)) m_builder.SetAttributeFromElement(m_element, &keyword, m_node);
     return true;
   }
 
  private:
+  bool IsGiven(const CAttrKeyword& keyword) const {
+    const bool isClass = EqualsIgnoringAsciiCase(keyword.GetName(), u"class");
+    for (const CWString& name : m_names) {
+      if (keyword.IsNamed(name.View()) || (isClass && name == u"className")) return true;
+    }
+    return false;
+  }
+
   CMathTreeBuilder& m_builder;
   IHTMLElement* m_element;
   CMathMLNode* m_node;
+  const std::vector<CWString>& m_names;
 };
 
 }  // namespace
@@ -275,8 +287,12 @@ void CMathTreeBuilder::CopyAttributes(IHTMLElement* element, CMathMLNode* node) 
   const CTagKeyword* tag = node->GetTag();
   if (tag == nullptr) return;
   if (!IsValidating()) {
-    CSetAttributeVisitor visitor(*this, element, node);
-    tag->VisitAttributes(visitor);
+    std::vector<CWString> names;
+    ElementReading::ForEachAttributeName(element, [&](const CWString& name) { names.push_back(name); });
+    if (!names.empty()) {
+      CSetAttributeVisitor visitor(*this, element, node, names);
+      tag->VisitAttributes(visitor);
+    }
   } else {
     ElementReading::ForEachAttributeName(element, [&](const CWString& name) {
       if (const CAttrKeyword* keyword = tag->FindAttribute(name)) {
