@@ -114,9 +114,11 @@ bool InsideAnnotationXml(const CMathMLNode* node) {
   return false;
 }
 
+}  // namespace
+
 // Offers every keyword the tag accepts (the non-validating copy). Only keywords the element
 // has an attribute for are looked up: math and mstyle accept over a hundred.
-class CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
+class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
  public:
   CSetAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node,
                        const std::vector<CWString>& names)
@@ -142,7 +144,32 @@ class CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
   const std::vector<CWString>& m_names;
 };
 
-}  // namespace
+// Visits the element's own attributes (the validating copy): known ones are set, others
+// marked unknown.
+class CMathTreeBuilder::CSetElementAttributeVisitor final : public CElementAttributeVisitor {
+ public:
+  CSetElementAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node)
+      : m_builder(builder), m_element(element), m_node(node) {}
+
+  bool Visit(const CWString& name) override {
+    if (const CAttrKeyword* keyword = m_node->GetTag()->FindAttribute(name)) {
+      m_builder.SetAttributeFromElement(m_element, keyword, m_node);
+      return true;
+    }
+    // Namespace declarations and prefixed attributes belong to others.
+    if (name == u"xmlns" || name.FindChar(u':') >= 0) return true;
+    CWString text;
+    if (m_builder.GetAttributeText(m_element, name, text) != kTextFound) text = u"<value unavailable>";
+    m_node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
+                                                       name, text, Ulvo::CErrorAttrVal::kUnknownAttribute));
+    return true;
+  }
+
+ private:
+  CMathTreeBuilder& m_builder;
+  IHTMLElement* m_element;
+  CMathMLNode* m_node;
+};
 
 bool CMathTreeBuilder::IsValidating() const { return GetMathMLValidation(); }
 
@@ -288,24 +315,17 @@ void CMathTreeBuilder::CopyAttributes(IHTMLElement* element, CMathMLNode* node) 
   if (tag == nullptr) return;
   if (!IsValidating()) {
     std::vector<CWString> names;
-    ElementReading::ForEachAttributeName(element, [&](const CWString& name) { names.push_back(name); });
+    ElementReading::ForEachAttributeName(element, [&](const CWString& name) {
+      names.push_back(name);
+      return true;
+    });
     if (!names.empty()) {
       CSetAttributeVisitor visitor(*this, element, node, names);
       tag->VisitAttributes(visitor);
     }
   } else {
-    ElementReading::ForEachAttributeName(element, [&](const CWString& name) {
-      if (const CAttrKeyword* keyword = tag->FindAttribute(name)) {
-        SetAttributeFromElement(element, keyword, node);
-        return;
-      }
-      // Namespace declarations and prefixed attributes belong to others.
-      if (name == u"xmlns" || name.FindChar(u':') >= 0) return;
-      CWString text;
-      if (GetAttributeText(element, name, text) != kTextFound) text = u"<value unavailable>";
-      node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
-                                                       name, text, Ulvo::CErrorAttrVal::kUnknownAttribute));
-    });
+    CSetElementAttributeVisitor visitor(*this, element, node);
+    ElementReading::ForEachAttributeName(element, [&](const CWString& name) { return visitor.Visit(name); });
   }
   if (tag == &TagKw::Math && dynamic_cast<CMathNode*>(node) != nullptr) SetDisplayStyle(element, node);
 }
