@@ -111,29 +111,22 @@ void CScriptAdornDir::ShiftItem(size_t i, int32_t dx) {
   x = ClampLength(int64_t{x} + dx);
 }
 
-int32_t CScriptAdornDir::GetMaxDescent() const {
+int32_t CScriptAdornDir::GetMaxOfItems(int32_t (CEqnNode::*measure)() const) const {
   bool any = false;
   int32_t most = 0;
   for (size_t i = 0; i < m_count; ++i) {
     if (const CEqnNode* item = m_items[i].node) {
-      most = any ? std::max(most, item->GetDescent()) : item->GetDescent();
+      const int32_t value = (item->*measure)();
+      most = any ? std::max(most, value) : value;
       any = true;
     }
   }
   return most;
 }
 
-int32_t CScriptAdornDir::GetMaxAscent() const {
-  bool any = false;
-  int32_t most = 0;
-  for (size_t i = 0; i < m_count; ++i) {
-    if (const CEqnNode* item = m_items[i].node) {
-      most = any ? std::max(most, item->GetAscent()) : item->GetAscent();
-      any = true;
-    }
-  }
-  return most;
-}
+int32_t CScriptAdornDir::GetMaxDescent() const { return GetMaxOfItems(&CEqnNode::GetDescent); }
+
+int32_t CScriptAdornDir::GetMaxAscent() const { return GetMaxOfItems(&CEqnNode::GetAscent); }
 
 void CNonScriptAdornDir::Widen(const CEqnNode& item) {
   minLeft = std::min(minLeft, item.left);

@@ -78,6 +78,8 @@ class CScriptAdornDir : public CAdornDir {
   int32_t GetMaxAscent() const;
 
  private:
+  int32_t GetMaxOfItems(int32_t (CEqnNode::*measure)() const) const;
+
   bool m_right;
   bool m_superscript;
 };
