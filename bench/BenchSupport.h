@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "graphics/fonts/FontSetup.h"
@@ -29,6 +30,26 @@ inline void UseShippedFonts(const char* dataFolder) {
   CFSPath config(folder, "fontconfig.txt");
   CIgnoreErrorHandler handler;
   InitFonts(GetSystemFontList(), &handler, &info, &folder, &config, kInitFaceList | kInitCMapCoverage);
+}
+
+/// An installed font by name; null, with a line saying so, when it is missing.
+inline CSystemFont* FindBenchFont(const char* name) {
+  CSystemFont* font = GetSystemFontList().FindByName(name);
+  if (font == nullptr) std::printf("%s is not installed\n", name);
+  return font;
+}
+
+/// The time of each of `rounds` calls of `step`, which may prepare untimed work in `prepare`.
+template <class Prepare, class Step>
+std::vector<double> TimeRounds(int rounds, Prepare&& prepare, Step&& step) {
+  std::vector<double> times;
+  for (int round = 0; round < rounds; ++round) {
+    prepare();
+    const auto start = Clock::now();
+    step();
+    times.push_back(Microseconds(Clock::now() - start));
+  }
+  return times;
 }
 
 }  // namespace Ulvo::Bench

@@ -23,11 +23,8 @@ using Ulvo::Bench::Microseconds;
 int main() {
   using namespace Ulvo;
   Bench::UseShippedFonts(ULVO_DATA_DIR);
-  CSystemFont* font = GetSystemFontList().FindByName("Liberation Serif");
-  if (!font) {
-    std::printf("Liberation Serif is not installed\n");
-    return 1;
-  }
+  CSystemFont* font = Bench::FindBenchFont("Liberation Serif");
+  if (!font) return 1;
   const CFontSpec spec(font, 128, 0, 0, 0);
 
   auto start = Clock::now();

@@ -1,6 +1,7 @@
 // bench/RowLayoutBench.cpp: times the layout of a hand-built row of 30 characters with scripts
 // (sub- and superscripts, a large operator with limits, an accent) once the glyph ink and the
-// font coverage are cached, the goal being under 100 µs; and, beside it, a cold measurement of
+// font coverage are cached, the goal being under 100 µs; the same for ten nested stretchy fences;
+// and, beside them, a cold measurement of
 // one glyph at 128 px (goal under 50 µs), the cost a character new to the caches adds.
 
 #include "bench/BenchSupport.h"
@@ -12,6 +13,7 @@
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/CharFactory.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "layout/nodes/StretchyCharFactory.h"
 #include "graphics/fonts/FontSpec.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "mathml/values/Distance.h"
@@ -55,6 +57,27 @@ std::unique_ptr<CMainEqnNode> BuildTree() {
   return root;
 }
 
+/// Five pairs of stretchy fences, nested, around a fraction-high column of letters: ((([[{x}]])))
+/// with the inner content three font sizes high, so that every fence is assembled or scaled.
+std::unique_ptr<CMainEqnNode> BuildFenceTree() {
+  auto root = std::make_unique<CMainEqnNode>(nullptr, false);
+  root->SetLength(RenderAttr::FontSize, 24, Ulvo::CDistanceUnit::kPx);
+  const uint32_t flags = CharFactoryFlag::kStretchy | CharFactoryFlag::kAssemble;
+  auto* content = new CAdornEqnNode(Char(u'x'), 0);
+  content->Attach(CAdornEqnNode::kUnder, MakeSimpleCharRow(u"k=0", true, 2, 5), 0);
+  content->Attach(CAdornEqnNode::kOver, Char(u'N'), 0);
+  CEqnNode* inner = content;
+  for (const char16_t* pair : {u"{}", u"[]", u"[]", u"()", u"()"}) {
+    auto* row = new CHRowEqnNode(true);
+    row->AppendChild(CreateCharNodeForCode(pair[0], 0, flags, 1, 100));
+    row->AppendChild(inner);
+    row->AppendChild(CreateCharNodeForCode(pair[1], 0, flags, 1, 100));
+    inner = row;
+  }
+  root->AppendChild(inner);
+  return root;
+}
+
 size_t CountChars(const CEqnNode& node) {
   size_t n = dynamic_cast<const CCharEqnNode*>(&node) != nullptr ? 1 : 0;
   for (const CEqnNode* c = node.GetFirstChild(); c != nullptr; c = c->GetNext()) n += CountChars(*c);
@@ -67,29 +90,28 @@ void Invalidate(CEqnNode& node) {
   for (CEqnNode* c = node.GetFirstChild(); c != nullptr; c = c->GetNext()) Invalidate(*c);
 }
 
+std::vector<double> WarmLayouts(CMainEqnNode& root) {
+  return Ulvo::Bench::TimeRounds(
+      2000, [&] { Invalidate(root); }, [&] { LayoutRenderTree(root, Ulvo::CDistance(), 96); });
+}
+
 }  // namespace
 
 int main() {
   using namespace Ulvo;
   Bench::UseShippedFonts(ULVO_DATA_DIR);
-  CSystemFont* font = GetSystemFontList().FindByName("Liberation Serif");
-  if (!font) {
-    std::printf("Liberation Serif is not installed\n");
-    return 1;
-  }
+  CSystemFont* font = Bench::FindBenchFont("Liberation Serif");
+  if (!font) return 1;
 
   std::unique_ptr<CMainEqnNode> root = BuildTree();
   auto start = Clock::now();
   LayoutRenderTree(*root, CDistance(), 96);
   const double first = Microseconds(Clock::now() - start);
 
-  std::vector<double> warm;
-  for (int round = 0; round < 2000; ++round) {
-    Invalidate(*root);
-    start = Clock::now();
-    LayoutRenderTree(*root, CDistance(), 96);
-    warm.push_back(Microseconds(Clock::now() - start));
-  }
+  const std::vector<double> warm = WarmLayouts(*root);
+  std::unique_ptr<CMainEqnNode> fences = BuildFenceTree();
+  LayoutRenderTree(*fences, CDistance(), 96);
+  const std::vector<double> warmFences = WarmLayouts(*fences);
 
   // A glyph measured again and again outside the cache: drawn, scanned and banded each time.
   const CFontSpec spec(font, 128, 0, 0, 0);
@@ -105,6 +127,9 @@ int main() {
   std::printf("Row of %zu characters with scripts and limits at 24 px: first layout (caches cold) %.1f us; warm "
               "layout (median of %zu) %.1f us (goal under 100 us)\n",
               CountChars(*root), first, warm.size(), Median(warm));
+  std::printf("Ten nested stretchy fences around limits at 24 px: warm layout (median of %zu) %.1f us (goal under "
+              "100 us)\n",
+              warmFences.size(), Median(warmFences));
   std::printf("Cold measurement of one glyph at 128 px (Liberation Serif g, median of %zu) %.1f us (goal under 50 us)\n",
               cold.size(), Median(cold));
   return 0;

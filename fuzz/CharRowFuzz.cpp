@@ -28,6 +28,9 @@ using namespace Ulvo;
 
 // Enough for every path of the factories; longer rows only repeat them more slowly.
 constexpr size_t kMaxCodes = 48;
+// Scripts on scripts: every level lays its changed base out again, so stretchy parts that obey
+// an adornment further up cost twice as much per level (left to the builders, which set levels).
+constexpr int kMaxNesting = 6;
 
 void SetUpFonts() {
   static const bool done = [] {
@@ -70,12 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* row = new CHRowEqnNode(spacing);
   root->AppendChild(row);
   CEqnNode* last = nullptr;
+  int nesting = 0;
   for (size_t i = 0; i < count; ++i) {
     const char16_t code = codes[i];
     switch ((data[2 * i] >> 5) & 3) {
       case 1:
         // A script or limit on the previous node.
-        if (last != nullptr) {
+        if (last != nullptr && nesting < kMaxNesting) {
           CEqnNode* script = MakeNode(code, lookupFlags, factoryFlags);
           if (script == nullptr) break;
           last->Detach();
@@ -83,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           adorn->Attach(static_cast<int32_t>(code % 12), script, (code >> 4) & 7);
           row->AppendChild(adorn);
           last = adorn;
+          ++nesting;
           continue;
         }
         break;
@@ -92,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (CEqnNode* node = CreateComposedCharNode(codes + i, run, lookupFlags, factoryFlags, 0, 100)) {
           row->AppendChild(node);
           last = node;
+          nesting = 0;
         }
         i += run - 1;
         continue;
@@ -101,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CEqnNode* node = MakeNode(code, lookupFlags, factoryFlags)) {
       row->AppendChild(node);
       last = node;
+      nesting = 0;
     }
   }
 

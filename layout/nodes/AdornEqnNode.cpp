@@ -4,6 +4,7 @@
 #include "layout/nodes/AdornEqnNode.h"
 
 #include "layout/base/SizingInfo.h"
+#include "layout/internal/InlineBuffer.h"
 #include "layout/nodes/AdornDir.h"
 
 namespace {
@@ -27,12 +28,42 @@ bool FitsPosition(int32_t position, const CEqnNode* node, uint32_t flags, int32_
   }
 }
 
-bool AnyChildNeedsLayout(const CEqnNode& node) {
-  for (const CEqnNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (!child->IsLaidOut()) return true;
+/// What a child's stretch can change: its box, origin and advance.
+struct SChildShape {
+  Ulvo::CRect box;
+  int32_t originX = 0, originY = 0, advance = 0;
+  friend bool operator==(const SChildShape&, const SChildShape&) = default;
+};
+
+SChildShape ShapeOf(const CEqnNode& node) { return {node.GetBox(), node.originX, node.originY, node.advance}; }
+
+/// The children's shapes before the stretch, to see afterwards which ones it changed: a stretchy
+/// child marks itself laid out again once it has taken its request.
+class CChildShapes {
+ public:
+  explicit CChildShapes(const CEqnNode& node) : m_shapes(node.GetChildCount()), m_nodes(node.GetChildCount()) {
+    for (CEqnNode* child = node.GetFirstChild(); child != nullptr && m_count < m_shapes.GetCapacity();
+         child = child->GetNext()) {
+      m_nodes[m_count] = child;
+      m_shapes[m_count++] = ShapeOf(*child);
+    }
   }
-  return false;
-}
+  /// Keeps the children the stretch changed or left not laid out, in order; answers how many.
+  size_t CollectChanged() {
+    size_t changed = 0;
+    for (size_t i = 0; i < m_count; ++i) {
+      CEqnNode* child = m_nodes[i];
+      if (!child->IsLaidOut() || !(m_shapes[i] == ShapeOf(*child))) m_nodes[changed++] = child;
+    }
+    return changed;
+  }
+  CEqnNode* GetChanged(size_t i) const { return m_nodes[i]; }
+
+ private:
+  Ulvo::TInlineBuffer<SChildShape, 8> m_shapes;
+  Ulvo::TInlineBuffer<CEqnNode*, 8> m_nodes;
+  size_t m_count = 0;
+};
 
 }  // namespace
 
@@ -70,18 +101,25 @@ bool CAdornEqnNode::Layout(int32_t width) {
   }
   CAdornLayout(*this, *base).Place();
 
+  CChildShapes shapes(*this);
   const COutsideSizingInfo baseRequest(*this, 3, *this);
   const COutsideSizingInfo partRequest(*this, 1, *this);
-  base->ApplyStretchToSubtree(0, baseRequest);
+  // The parts are one level below the node that issues the requests.
+  base->ApplyStretchToSubtree(1, baseRequest);
   for (CEqnNode* child = base->GetNext(); child != nullptr; child = child->GetNext()) {
-    child->ApplyStretchToSubtree(0, partRequest);
+    child->ApplyStretchToSubtree(1, partRequest);
   }
-  // A part that took the request is no longer laid out: lay it out at its new size and place
-  // everything again.
-  if (AnyChildNeedsLayout(*this)) {
+  // The parts that took the request are laid out at their new size and everything is placed
+  // again. Only those: laying out a stretchable base that kept its shape again would repeat
+  // its whole subtree at every level of nested adornments.
+  if (const size_t changed = shapes.CollectChanged(); changed > 0) {
     const bool collecting = SetMessageCollection(false);
     m_state = kStateAgain;
-    LayoutChildren(width);
+    for (size_t i = 0; i < changed; ++i) {
+      CEqnNode* child = shapes.GetChanged(i);
+      child->LayoutNode(width);
+      if (child->IsAlwaysDraw()) SetAlwaysDraw(true);
+    }
     // Laying the base out again may have wrapped it into a line-broken row.
     if (CEqnNode* again = GetBase()) CAdornLayout(*this, *again).Place();
     m_state = kStateIdle;

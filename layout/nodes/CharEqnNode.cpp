@@ -26,14 +26,6 @@ const Ulvo::CEncoding* IdentityEncoding() {
   return encoding;
 }
 
-void DrawCode(Ulvo::CCanvas& canvas, Ulvo::CPoint at, char16_t code, const Ulvo::CFontSpec& spec, uint32_t color,
-              uint32_t flags) {
-  if (spec.font == nullptr) return;
-  Ulvo::CFontSpec drawn;
-  Ulvo::CopyFontSpecWithAntialias(drawn, spec, flags);
-  canvas.DrawText(at, Ulvo::CEncodedString(code, IdentityEncoding()), drawn, Ulvo::CRGBColor(color));
-}
-
 }  // namespace
 
 CharFontInfo CharFontInfo::FromClass(const Ulvo::CCharClass& charClass) {
@@ -76,8 +68,16 @@ const Ulvo::GlyphInk& CFontCharEqnNode::GetInk() const {
 
 void CFontCharEqnNode::SetBoxFromInk() { Ulvo::GlyphInk::SetNodeBox(GetInk(), *this); }
 
+void CFontCharEqnNode::DrawCodeAt(Ulvo::CCanvas& canvas, Ulvo::CPoint at, char16_t code, const Ulvo::CFontSpec& spec,
+                                  uint32_t color, uint32_t flags) {
+  if (spec.font == nullptr) return;
+  Ulvo::CFontSpec drawn;
+  Ulvo::CopyFontSpecWithAntialias(drawn, spec, flags);
+  canvas.DrawText(at, Ulvo::CEncodedString(code, IdentityEncoding()), drawn, Ulvo::CRGBColor(color));
+}
+
 void CFontCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t flags) {
-  DrawCode(canvas, GetOrigin(), m_drawnCode, m_spec, m_color, flags);
+  DrawCodeAt(canvas, GetOrigin(), m_drawnCode, m_spec, m_color, flags);
 }
 
 int32_t CFontCharEqnNode::GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const {
@@ -136,7 +136,7 @@ bool CTransformCharEqnNode::Layout(int32_t) {
 
 void CTransformCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t flags) {
   const Ulvo::CPoint d = GetTransformOffset();
-  DrawCode(canvas, {originX + d.x, originY + d.y}, m_drawnCode, m_spec, m_color, flags);
+  DrawCodeAt(canvas, {originX + d.x, originY + d.y}, m_drawnCode, m_spec, m_color, flags);
 }
 
 void CTransformCharEqnNode::GetBounds(int32_t side, Ulvo::BandProfile& outline) const {

@@ -115,6 +115,11 @@ class CFontCharEqnNode : public CCharEqnNode {
   const Ulvo::GlyphInk& GetInk() const;
 
  protected:
+  /// One character at a point in a specification and colour (a COLORREF), with the antialias
+  /// mode; nothing without a font.
+  static void DrawCodeAt(Ulvo::CCanvas& canvas, Ulvo::CPoint at, char16_t code, const Ulvo::CFontSpec& spec,
+                         uint32_t color, uint32_t flags);
+
   char16_t m_drawnCode = 0;
   uint32_t m_color = 0;
   Ulvo::CFontSpec m_spec;

@@ -159,6 +159,22 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
   SetBoxToChildren();
 }
 
+bool CHRowEqnNode::RelayoutChildren(int32_t width) {
+  bool overflow = false;
+  for (CEqnNode* child = GetFirstChild(); child != nullptr;) {
+    CEqnNode* next = child->GetNext();
+    // A stretchable container that its stretchy parts left laid out has not changed; laying it
+    // out again would repeat its subtree twice over at every level of nested rows.
+    if (!child->IsLaidOut() || (child->IsStretchable() && child->GetFirstChild() == nullptr)) {
+      child->InvalidateAncestors(this);
+      if (child->LayoutNode(width)) overflow = true;
+    }
+    if (child->IsAlwaysDraw()) SetAlwaysDraw(true);
+    child = next;
+  }
+  return overflow;
+}
+
 bool CHRowEqnNode::Layout(int32_t width) {
   CSpacingClassList pairs(GetChildCount());
   if (m_spacing && CollectSpacingClasses(pairs)) SetSpacingOverride(11);
@@ -174,7 +190,7 @@ bool CHRowEqnNode::Layout(int32_t width) {
   if (!tooTall) m_stretchState = kStretchIdle;
   ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
   if (tooTall) m_stretchState = kStretchAgain;
-  const bool overflow = LayoutChildren(width);
+  const bool overflow = RelayoutChildren(width);
   PlaceChildren(pairs);
   m_stretchState = kStretchIdle;
   SetMessageCollection(collecting);

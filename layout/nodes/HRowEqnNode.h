@@ -96,6 +96,8 @@ class CHRowEqnNode : public CEqnNode {
 
  private:
   void PlaceChildren(const CSpacingClassList& pairs);
+  /// After the stretch request: the children it left not laid out, and stretchable leaves.
+  bool RelayoutChildren(int32_t width);
 
   bool m_spacing;
   int32_t m_stretchState = kStretchNew;

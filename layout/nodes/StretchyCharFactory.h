@@ -8,7 +8,8 @@ struct CharFontInfo;
 class CEqnNode;
 
 /// The stretchy node of a character for the factory flags, the stretch level and the cross-axis
-/// percent of a scaled glyph; null when the character is not made stretchy here (then the
-/// character factory goes on with its other kinds). No stretchy kind exists yet: always null.
+/// percent of a scaled glyph; null only when memory runs out (then the
+/// character factory goes on with its other kinds). Every code gets a node: one without a piece
+/// record stretches by scaling its glyph.
 CEqnNode* CreateStretchyCharNode(const CharFontInfo& record, uint32_t factoryFlags, int32_t stretchLevel,
                                  int32_t sizePercent);

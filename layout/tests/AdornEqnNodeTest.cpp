@@ -252,12 +252,12 @@ class CStretchyLeaf : public CTestLeaf {
 
   void ApplyStretch(int32_t depth, const CSizingInfo& request) override {
     kinds.push_back(request.GetRequest());
+    depths.push_back(depth);
     if (grow && request.GetBox().right - request.GetBox().left > width) {
       width = request.GetBox().right - request.GetBox().left;
       InvalidateAncestors(nullptr);
       SetLaidOut(false);
     }
-    (void)depth;
   }
   bool IsStretchable() const override { return true; }
   bool Layout(int32_t) override {
@@ -271,6 +271,7 @@ class CStretchyLeaf : public CTestLeaf {
   bool grow = false;
   int32_t width = 4;
   std::vector<int32_t> kinds;
+  std::vector<int32_t> depths;
   std::vector<int32_t> states;
 };
 
@@ -287,6 +288,9 @@ TEST(AdornStretchTest, TheBaseIsAskedForKindThreeThePartsForKindOneAndAGrownPart
   EXPECT_EQ(base->kinds.front(), 3);
   ASSERT_FALSE(brace->kinds.empty());
   EXPECT_EQ(brace->kinds.front(), 1);
+  // Each part is one level below the node that asks.
+  EXPECT_EQ(base->depths.front(), 1);
+  EXPECT_EQ(brace->depths.front(), 1);
   // First laid out before the request, then again in the second pass.
   ASSERT_GE(brace->states.size(), 2u);
   EXPECT_EQ(brace->states.back(), A::kStateAgain);

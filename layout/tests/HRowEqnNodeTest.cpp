@@ -381,15 +381,28 @@ TEST(HRowStretchTest, TheRequestGoesToEveryDescendantDepthFirstAndMessagesAreHel
   auto* near = new CStretchProbe(3, 3, 0);
   SRowTree tree(new CHRowEqnNode(true, {new CHRowEqnNode(true, {deep}), near}));
   tree.Lay();
-  // From the inner row, from the outer, then from the inner row laid out again (it is
-  // stretchable through its only child).
-  ASSERT_EQ(deep->requests.size(), 3u);
+  // From the inner row, then from the outer. The inner row, stretchable through its only child,
+  // is not laid out again: the request left it as it was.
+  ASSERT_EQ(deep->requests.size(), 2u);
   EXPECT_EQ(deep->requests[0].depth, 1);
   EXPECT_EQ(deep->requests[1].depth, 2);
-  EXPECT_EQ(deep->requests[2].depth, 1);
   ASSERT_EQ(near->requests.size(), 1u);
   EXPECT_EQ(near->requests[0].depth, 1);
   EXPECT_TRUE(tree.root.IsCollectingMessages()) << "collection is restored";
+}
+
+TEST(HRowStretchTest, NestedRowsAroundAStretchableLeafLayItOutOncePerLevel) {
+  // Laying every stretchable row out again at every level would double the work per level.
+  for (int depth : {2, 8, 24}) {
+    SCOPED_TRACE(depth);
+    auto* leaf = new CStretchProbe(3, 3, 0);
+    CEqnNode* inner = leaf;
+    for (int i = 0; i < depth; ++i) inner = new CHRowEqnNode(true, {inner});
+    SRowTree tree(new CHRowEqnNode(true, {inner}));
+    tree.Lay();
+    EXPECT_LE(leaf->layoutStates.size(), static_cast<size_t>(2 * depth + 4));
+    EXPECT_EQ(leaf->requests.size(), static_cast<size_t>(depth + 1));
+  }
 }
 
 TEST(HRowStretchTest, LineBreakZeroOrAnOverflowingChildIsReported) {
