@@ -415,3 +415,31 @@ TEST_F(StretchyCharTest, TheStixPieceFacesAreFoundAgainAfterTheFontListIsRebuilt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StretchyCharTest, TallFencesAndIntegralsAssembleFromTheStixFacesByDefault) {
+  for (char16_t code : {u'(', u')', u'[', u']', u'{', u'}', char16_t(0x222B)}) {
+    SCOPED_TRACE(static_cast<int>(code));
+    CMainEqnNode root{nullptr, true};
+    SetFontSizePx(root, kFont);
+    auto* row = new CHRowEqnNode(true);
+    auto* fence = dynamic_cast<CSegStretchyCharEqnNode*>(
+        CreateCharNodeForCode(code, 0, Flag::kStretchy | Flag::kAssemble, 1, 100));
+    ASSERT_NE(fence, nullptr);
+    row->AppendChild(fence);
+    row->AppendChild(new CTestLeaf(10, 2 * kFont + 5, 2 * kFont - 5));
+    root.AppendChild(row);
+    LayoutRenderTree(root, CDistance(), 96);
+    ASSERT_TRUE(fence->IsAssembled());
+    const char* face = fence->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece).spec.font->GetFaceName().GetText();
+    EXPECT_EQ(std::string(face).rfind("STIX", 0), 0u) << face;
+    EXPECT_GE(fence->bottom - fence->top, 4 * kFont - 2);
+    Ulvo::Testing::CRecordingCanvas canvas;
+    fence->Draw(canvas, 0);
+    EXPECT_GE(Count(canvas, "DrawText"), 3) << canvas.Joined();
+    EXPECT_TRUE(root.GetMessageCount() == 0);
+  }
+}
+
+}  // namespace
