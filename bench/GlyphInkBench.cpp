@@ -4,43 +4,27 @@
 // banded in the shared 1-bit raster), and a cached lookup. The goal for a cold measurement is
 // under 50 µs.
 
+#include "bench/BenchSupport.h"
 #include "layout/ink/GlyphInkCache.h"
-#include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/FontSpec.h"
 #include "graphics/fonts/SystemFontList.h"
-#include "framework/app/ErrorHandler.h"
-#include "framework/files/FSPath.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using Ulvo::Bench::Clock;
+using Ulvo::Bench::Median;
+using Ulvo::Bench::Microseconds;
 
 }  // namespace
 
 int main() {
   using namespace Ulvo;
-  CFSPath folder(ULVO_DATA_DIR);
-  CFSPath info(folder, "fontinfo.ini");
-  CFSPath config(folder, "fontconfig.txt");
-  CIgnoreErrorHandler handler;
-  InitFonts(GetSystemFontList(), &handler, &info, &folder, &config, kInitFaceList | kInitCMapCoverage);
-  CSystemFont* font = GetSystemFontList().FindByName("Liberation Serif");
-  if (!font) {
-    std::printf("Liberation Serif is not installed\n");
-    return 1;
-  }
+  Bench::UseShippedFonts(ULVO_DATA_DIR);
+  CSystemFont* font = Bench::FindBenchFont("Liberation Serif");
+  if (!font) return 1;
   const CFontSpec spec(font, 128, 0, 0, 0);
 
   auto start = Clock::now();

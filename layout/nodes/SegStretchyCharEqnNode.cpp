@@ -1,0 +1,412 @@
+// layout/nodes/SegStretchyCharEqnNode.cpp: the glyph-based stretchy character: its glyph scaled
+// to the span, or first, extender, middle and last pieces from a font that holds them all, and
+// the drawing of the pieces with extenders filling the gaps.
+
+#include "layout/nodes/StretchyCharEqnNode.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "layout/base/PixelRounding.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SizingInfo.h"
+#include "layout/ink/GlyphInk.h"
+#include "layout/ink/GlyphInkCache.h"
+#include "layout/internal/FontKeyedCache.h"
+#include "layout/nodes/StretchyTables.h"
+#include "graphics/canvas/Canvas.h"
+#include "graphics/fonts/CharTables.h"
+#include "graphics/fonts/SystemFontList.h"
+#include "graphics/images/Color.h"
+
+namespace {
+
+namespace RA = RenderAttr;
+namespace SF = StretchFlag;
+using Ulvo::CSystemFont;
+
+/// Scaled glyphs stop at the largest font size a node can have.
+constexpr int64_t kMaxScaledSize = 16384;
+constexpr int32_t kMaxExtenders = 1 << 20;
+
+int32_t Clamp(int64_t v) { return ClampLength(v); }
+
+/// The faces that hold pieces other fonts lack, found by name once per font list.
+CSystemFont* const* StixPieceFaces() {
+  static CSystemFont* faces[3] = {};
+  static Ulvo::CFontListWatch watch;
+  static bool found = false;
+  if (watch.Moved()) found = false;
+  if (!found) {
+    const Ulvo::CSystemFontList& list = Ulvo::GetSystemFontList();
+    const char* names[3] = {"STIXGeneral", "STIXSizeOneSym", "STIXNonUnicode"};
+    for (int i = 0; i < 3; ++i) faces[i] = list.FindByName(names[i]);
+    found = true;
+  }
+  return faces;
+}
+
+/// The ink extent of a glyph along the main axis (x when horizontal) and across it.
+struct SInkExtent {
+  int32_t t = 0, b = 0, c0 = 0, c1 = 0, advance = 0;
+};
+
+SInkExtent ExtentOf(const Ulvo::GlyphInk& ink, bool horizontal) {
+  if (horizontal) return {ink.box.left, ink.box.right, ink.box.top, ink.box.bottom, ink.advance};
+  return {ink.box.top, ink.box.bottom, ink.box.left, ink.box.right, ink.advance};
+}
+
+}  // namespace
+
+CSegStretchyCharEqnNode::CSegStretchyCharEqnNode(CharFontInfo info, int32_t level, const StretchyPieceRecord* record,
+                                                 uint32_t factoryFlags, int32_t sizePercent)
+    : CBaseStretchyCharEqnNode(std::move(info), level),
+      m_record(record),
+      m_factoryFlags(factoryFlags & 0xFFFF),
+      m_sizePercent(sizePercent) {}
+
+uint16_t CSegStretchyCharEqnNode::GetInitialFlags() const {
+  return m_record != nullptr ? static_cast<uint16_t>(m_record->flags) : 23;
+}
+
+void CSegStretchyCharEqnNode::ResetAssembly(bool, uint16_t) {
+  m_assembled = false;
+  m_drawnFence = false;
+}
+
+int32_t CSegStretchyCharEqnNode::GetOverlapStep() const {
+  const uint32_t dpi = GetDpi();
+  return dpi > 150 ? static_cast<int32_t>(dpi / 144) : 1;
+}
+
+int32_t CSegStretchyCharEqnNode::ScaleSpacing(int32_t dy) const {
+  if (!IsIntegral()) return 0;
+  if (m_assembled) return Ulvo::MulDivRound(dy, 10, 100);
+  return bottom != top ? CFontCharEqnNode::ScaleSpacing(dy) : 0;
+}
+
+CSystemFont* CSegStretchyCharEqnNode::PieceFontFor(char16_t code, CSystemFont* font, char16_t& drawn) {
+  drawn = code;
+  if (font == nullptr) return nullptr;
+  if (Ulvo::HasGlyph(*font, code)) return font;
+  CSystemFont* const* faces = StixPieceFaces();
+  if (std::find(faces, faces + 3, font) == faces + 3) return nullptr;
+  // The STIX faces hold the symbol font's private-use pieces under their Unicode originals.
+  const uint32_t original = Ulvo::MapPUAToUnicode(code);
+  for (int i = 0; i < 3; ++i) {
+    if (faces[i] == nullptr) continue;
+    if (Ulvo::HasGlyph(*faces[i], code)) return faces[i];
+    if (original != code && original <= 0xFFFF && Ulvo::HasGlyph(*faces[i], static_cast<char16_t>(original))) {
+      drawn = static_cast<char16_t>(original);
+      return faces[i];
+    }
+  }
+  return nullptr;
+}
+
+bool CSegStretchyCharEqnNode::FontHasAllPieces(CSystemFont* font, const StretchyPieceRecord& record) {
+  return StretchyRecordHasAllPieces(record, [font](char16_t code) {
+    char16_t drawn = 0;
+    return PieceFontFor(code, font, drawn) != nullptr;
+  });
+}
+
+CSystemFont* CSegStretchyCharEqnNode::FindPieceFontForRecord(const StretchyPieceRecord& record) {
+  const Ulvo::CSystemFontList& list = Ulvo::GetSystemFontList();
+  const auto mapping = [&list](char16_t code) -> CSystemFont* {
+    if (CSystemFont* f = list.FindFontForChar(code)) return f;
+    const uint32_t original = Ulvo::MapPUAToUnicode(code);
+    return original != code && original <= 0xFFFF ? list.FindFontForChar(static_cast<char16_t>(original)) : nullptr;
+  };
+  CSystemFont* f = mapping(record.extender);
+  if (f == nullptr) return nullptr;
+  if (FontHasAllPieces(f, record)) return f;
+  const char16_t other = record.first != 0 ? record.first : record.last;
+  if (other == 0) return nullptr;
+  CSystemFont* g = mapping(other);
+  if (g == nullptr || g == f || !FontHasAllPieces(g, record)) return nullptr;
+  return g;
+}
+
+CSystemFont* CSegStretchyCharEqnNode::FindPieceFont(CSystemFont* preferred) {
+  if (m_record == nullptr) return nullptr;
+  if (const StretchyPieceRecord* complete = FindInFallbackChain(
+          m_record, [&](const StretchyPieceRecord& r) { return FontHasAllPieces(preferred, r); })) {
+    m_record = complete;
+    return preferred;
+  }
+  CSystemFont* found = nullptr;
+  if (const StretchyPieceRecord* r = FindInFallbackChain(m_record, [&](const StretchyPieceRecord& rec) {
+        found = FindPieceFontForRecord(rec);
+        return found != nullptr;
+      })) {
+    m_record = r;
+    return found;
+  }
+  return nullptr;
+}
+
+void CSegStretchyCharEqnNode::Assemble(SStretchSpan horizontalSpan, SStretchSpan verticalSpan) {
+  const bool horizontal = (m_flags & SF::kHorizontal) != 0;
+  const SStretchSpan span = horizontal ? horizontalSpan : verticalSpan;
+  const int64_t length = span.Length();
+  const int64_t size = GetFontSize();
+  const bool scale = m_record == nullptr || (m_factoryFlags & StretchyFactoryFlag::kAssemble) == 0 ||
+                     (!m_assembled && length <= size * m_record->threshold / 100);
+  m_drawnFence = false;
+  if (scale) {
+    ScaleGlyph(horizontal, length, verticalSpan);
+  } else if (!AssemblePieces(horizontal, span) && !(horizontal && SetDrawnFenceBox(span))) {
+    SetStretchedBoxFromInk();
+  }
+}
+
+bool CSegStretchyCharEqnNode::SetDrawnFenceBox(SStretchSpan span) {
+  if (m_record == nullptr || GetHorizontalFenceShape(*m_record).shape == EHorizontalFence::kNone) return false;
+  const Ulvo::GlyphInk& ink = GetInk();
+  m_assembled = false;
+  m_drawnFence = true;
+  SetBox({span.start, ink.box.top, span.end, ink.box.bottom});
+  SetOrigin(span.start, 0);
+  advance = Clamp(span.Length());
+  return true;
+}
+
+void CSegStretchyCharEqnNode::ScaleGlyph(bool horizontal, int64_t length, SStretchSpan vertical) {
+  m_assembled = false;
+  m_drawnFence = false;
+  m_offset = 0;
+  if (m_spec.font == nullptr) return;
+  const SInkExtent ink = ExtentOf(GetInk(), horizontal);
+  const int64_t extent = int64_t{ink.b} - ink.t;
+  // A glyph without ink keeps its box.
+  if (extent <= 0) return;
+  const int64_t factor = std::min<int64_t>(std::max<int64_t>(length, 0) * 100 / extent, kMaxScaledSize * 100);
+  m_spec.size = static_cast<int32_t>(std::clamp<int64_t>(factor * m_spec.size / 100, 1, kMaxScaledSize));
+  m_spec.stretch = horizontal ? m_sizePercent : -m_sizePercent;
+  SetBoxFromInk();
+  if (!horizontal) {
+    m_offset = Clamp((int64_t{vertical.start} + vertical.end) / 2 - (int64_t{top} + bottom) / 2);
+    SetBox({left, Clamp(int64_t{top} + m_offset), right, Clamp(int64_t{bottom} + m_offset)});
+  }
+}
+
+bool CSegStretchyCharEqnNode::AssemblePieces(bool horizontal, SStretchSpan span) {
+  CSystemFont* preferred = GetRenderAttr((m_flags & SF::kExtraFont) != 0 ? RA::ExtraFont : RA::SymbolFont).GetFont();
+  CSystemFont* font = FindPieceFont(preferred);
+  if (font == nullptr) return false;
+  const int32_t size = GetFontSize();
+  const char16_t codes[4] = {m_record->first, m_record->extender, m_record->middle, m_record->last};
+  SInkExtent cross;
+  bool any = false;
+  for (int i = 0; i < 4; ++i) {
+    m_pieces[i] = {};
+    if (codes[i] == 0) continue;
+    char16_t drawn = 0;
+    CSystemFont* pieceFont = PieceFontFor(codes[i], font, drawn);
+    if (pieceFont == nullptr) return false;
+    m_pieces[i] = {drawn, Ulvo::CFontSpec(pieceFont, size, 0, 0, 0)};
+    if (i == kExtenderPiece && codes[kFirstPiece] != 0) continue;
+    const SInkExtent e =
+        ExtentOf(Ulvo::LookupGlyphInk(m_pieces[i].spec, drawn, static_cast<int32_t>(GetDpi())), horizontal);
+    if (!any) {
+      cross = e;
+      any = true;
+    } else {
+      cross.c0 = std::min(cross.c0, e.c0);
+      cross.c1 = std::max(cross.c1, e.c1);
+    }
+  }
+  if (horizontal) {
+    SetBox({span.start, cross.c0, span.end, cross.c1});
+    SetOrigin(span.start, 0);
+    advance = Clamp(span.Length());
+  } else {
+    SetBox({cross.c0, span.start, cross.c1, span.end});
+    SetOrigin(0, 0);
+    advance = cross.advance;
+  }
+  m_assembled = true;
+  return true;
+}
+
+void CSegStretchyCharEqnNode::SetStretchedBoxFromInk() {
+  m_assembled = false;
+  SetBoxFromInk();
+  SetTarget(COutsideSizingInfo(*this, 3, *this));
+}
+
+namespace {
+
+/// Draws pieces along the main axis of a node: y when vertical, x when horizontal.
+class CPieceDrawer {
+ public:
+  CPieceDrawer(Ulvo::CCanvas& canvas, bool horizontal, int32_t cross, uint32_t color, uint32_t flags, int32_t dpi,
+               void (*draw)(Ulvo::CCanvas&, Ulvo::CPoint, char16_t, const Ulvo::CFontSpec&, uint32_t, uint32_t))
+      : m_canvas(canvas), m_horizontal(horizontal), m_cross(cross), m_color(color), m_flags(flags), m_dpi(dpi),
+        m_draw(draw) {}
+
+  SInkExtent Ink(const CSegStretchyCharEqnNode::SPiece& piece) const {
+    return ExtentOf(Ulvo::LookupGlyphInk(piece.spec, piece.code, m_dpi), m_horizontal);
+  }
+  void Draw(const CSegStretchyCharEqnNode::SPiece& piece, int64_t main, const Ulvo::CFontSpec* spec = nullptr) {
+    const int32_t at = Clamp(main);
+    const Ulvo::CPoint point = m_horizontal ? Ulvo::CPoint(at, m_cross) : Ulvo::CPoint(m_cross, at);
+    m_draw(m_canvas, point, piece.code, spec ? *spec : piece.spec, m_color, m_flags);
+  }
+  bool Visible(int64_t from, int64_t to) const {
+    const Ulvo::CRect r = m_horizontal ? Ulvo::CRect(Clamp(from), INT32_MIN / 2, Clamp(to), INT32_MAX / 2)
+                                       : Ulvo::CRect(INT32_MIN / 2, Clamp(from), INT32_MAX / 2, Clamp(to));
+    return m_canvas.IsRectVisible(r);
+  }
+
+ private:
+  Ulvo::CCanvas& m_canvas;
+  bool m_horizontal;
+  int32_t m_cross;
+  uint32_t m_color;
+  uint32_t m_flags;
+  int32_t m_dpi;
+  void (*m_draw)(Ulvo::CCanvas&, Ulvo::CPoint, char16_t, const Ulvo::CFontSpec&, uint32_t, uint32_t);
+};
+
+/// Extenders from a position up to a limit, within a range they may overlap into.
+struct SExtenderFiller {
+  CPieceDrawer& drawer;
+  const CSegStretchyCharEqnNode::SPiece& extender;
+  int64_t p;
+  bool horizontal;
+
+  void Fill(int64_t a, int64_t rs, int64_t re, int64_t limit) {
+    const SInkExtent ink = drawer.Ink(extender);
+    const int64_t h = int64_t{ink.b} - ink.t;
+    int64_t q = a - p;
+    if (q >= limit || h < 1) return;
+    // An extender no longer than the overlap step would never advance: one scaled extender.
+    bool scaledRest = h <= p;
+    if (!scaledRest && q + h <= re) {
+      // Extenders no clip shows are not drawn; past a million the rest is one scaled extender.
+      for (int32_t n = 0;; ++n) {
+        if (drawer.Visible(q, q + h)) drawer.Draw(extender, q - ink.t);
+        a = q + h;
+        q = a - p;
+        if (q >= limit) return;
+        if (q + h > re) break;
+        if (n == kMaxExtenders) {
+          rs = a;
+          scaledRest = true;
+          break;
+        }
+      }
+    }
+    if (scaledRest || re - h < rs) {
+      const int64_t s0 = (rs + a) / 2;
+      const int64_t s1 = (re + limit) / 2;
+      if (s0 >= s1) return;
+      Ulvo::CFontSpec scaled = extender.spec;
+      const int64_t percent = std::min<int64_t>((s1 - s0) * 100 / h, kMaxScaledSize * 100);
+      scaled.stretch = static_cast<int32_t>(horizontal ? -percent : percent);
+      drawer.Draw(extender, s0 - ink.t * (s1 - s0) / h, &scaled);
+    } else {
+      drawer.Draw(extender, re - h - ink.t);
+    }
+  }
+};
+
+}  // namespace
+
+void CSegStretchyCharEqnNode::DrawFence(Ulvo::CCanvas& canvas) {
+  const SHorizontalFenceShape shape = GetHorizontalFenceShape(*m_record);
+  const Ulvo::CRGBColor colour(m_color);
+  const int64_t t = std::max(GetRenderAttrPixels(RA::FenceBarThick), 1);
+  const int64_t l = left, r = right, top_ = top, b = bottom;
+  const int64_t h = std::max<int64_t>(b - top_, 1);
+  const auto rect = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    return Ulvo::CRect(Clamp(x0), Clamp(y0), Clamp(x1), Clamp(y1));
+  };
+  // Quadrants: 0 top right, 1 top left, 2 bottom left, 3 bottom right. An over fence opens
+  // towards the content below it.
+  const bool over = shape.over;
+  switch (shape.shape) {
+    case EHorizontalFence::kBracket:
+      canvas.FillRect(over ? rect(l, top_, r, top_ + t) : rect(l, b - t, r, b), colour);
+      canvas.FillRect(rect(l, top_, l + t, b), colour);
+      canvas.FillRect(rect(r - t, top_, r, b), colour);
+      break;
+    case EHorizontalFence::kParenthesis: {
+      const Ulvo::CRect oval = over ? rect(l, top_, r, top_ + 2 * h) : rect(l, b - 2 * h, r, b);
+      canvas.FrameQuarterArc(oval, over ? 1 : 2, static_cast<int32_t>(t), colour);
+      canvas.FrameQuarterArc(oval, over ? 0 : 3, static_cast<int32_t>(t), colour);
+      break;
+    }
+    case EHorizontalFence::kBrace: {
+      const int64_t mid = (l + r) / 2;
+      const int64_t yc = (top_ + b) / 2;
+      const int64_t rad = std::max<int64_t>(std::min(h / 2, (r - l) / 4), 1);
+      const int32_t w = static_cast<int32_t>(t);
+      if (over) {
+        canvas.FrameQuarterArc(rect(l, yc, l + 2 * rad, yc + 2 * rad), 1, w, colour);
+        canvas.FrameQuarterArc(rect(mid - 2 * rad, yc - 2 * rad, mid, yc), 3, w, colour);
+        canvas.FrameQuarterArc(rect(mid, yc - 2 * rad, mid + 2 * rad, yc), 2, w, colour);
+        canvas.FrameQuarterArc(rect(r - 2 * rad, yc, r, yc + 2 * rad), 0, w, colour);
+        canvas.FillRect(rect(l + rad, yc, mid - rad, yc + t), colour);
+        canvas.FillRect(rect(mid + rad, yc, r - rad, yc + t), colour);
+      } else {
+        canvas.FrameQuarterArc(rect(l, yc - 2 * rad, l + 2 * rad, yc), 2, w, colour);
+        canvas.FrameQuarterArc(rect(mid - 2 * rad, yc, mid, yc + 2 * rad), 0, w, colour);
+        canvas.FrameQuarterArc(rect(mid, yc, mid + 2 * rad, yc + 2 * rad), 1, w, colour);
+        canvas.FrameQuarterArc(rect(r - 2 * rad, yc - 2 * rad, r, yc), 3, w, colour);
+        canvas.FillRect(rect(l + rad, yc - t, mid - rad, yc), colour);
+        canvas.FillRect(rect(mid + rad, yc - t, r - rad, yc), colour);
+      }
+      break;
+    }
+    case EHorizontalFence::kNone: break;
+  }
+}
+
+void CSegStretchyCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t flags) {
+  if (m_drawnFence && m_record != nullptr) {
+    DrawFence(canvas);
+    return;
+  }
+  const bool horizontal = (m_flags & SF::kHorizontal) != 0;
+  if (!m_assembled || m_record == nullptr) {
+    DrawCodeAt(canvas, {originX, Clamp(int64_t{originY} + m_offset)}, m_drawnCode, m_spec, m_color, flags);
+    return;
+  }
+  CPieceDrawer drawer(canvas, horizontal, horizontal ? originY : originX, m_color, flags, static_cast<int32_t>(GetDpi()),
+                      &CFontCharEqnNode::DrawCodeAt);
+  const int64_t boxTop = horizontal ? left : top;
+  const int64_t boxBottom = horizontal ? right : bottom;
+  SExtenderFiller filler{drawer, m_pieces[kExtenderPiece], GetOverlapStep(), horizontal};
+  const StretchyPieceRecord& r = *m_record;
+
+  int64_t e = boxTop;
+  int64_t o = 0;
+  if (m_pieces[kFirstPiece].code != 0) {
+    const SInkExtent first = drawer.Ink(m_pieces[kFirstPiece]);
+    drawer.Draw(m_pieces[kFirstPiece], boxTop - first.t);
+    e = boxTop + (int64_t{first.b} - first.t);
+    o = Ulvo::MulDivRound(first.b - first.t, r.endOverlap, 100);
+  }
+  if (m_pieces[kMiddlePiece].code != 0) {
+    const SInkExtent middle = drawer.Ink(m_pieces[kMiddlePiece]);
+    const int64_t hm = int64_t{middle.b} - middle.t;
+    const int64_t ym = (boxTop + boxBottom) / 2 - (hm + 1) / 2 - middle.t;
+    drawer.Draw(m_pieces[kMiddlePiece], ym);
+    const int64_t om = Ulvo::MulDivRound(Clamp(hm), r.middleOverlap, 100);
+    filler.Fill(e, e - o, ym + middle.t + om, ym + middle.t);
+    e = ym + middle.b;
+    o = om;
+  }
+  int64_t end = boxBottom;
+  int64_t ol = 0;
+  if (m_pieces[kLastPiece].code != 0) {
+    const SInkExtent last = drawer.Ink(m_pieces[kLastPiece]);
+    drawer.Draw(m_pieces[kLastPiece], boxBottom - last.b);
+    end = boxBottom - (int64_t{last.b} - last.t);
+    ol = Ulvo::MulDivRound(last.b - last.t, r.endOverlap, 100);
+  }
+  filler.Fill(e, e - o, end + ol, end);
+}

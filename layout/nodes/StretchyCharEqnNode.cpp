@@ -1,0 +1,180 @@
+// layout/nodes/StretchyCharEqnNode.cpp: the sizing protocol of the stretchy characters: which
+// requests a node obeys, its target, the narrowing by request kind, the overhang and the size
+// limits.
+
+#include "layout/nodes/StretchyCharEqnNode.h"
+
+#include <algorithm>
+
+#include "layout/base/PixelRounding.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SizingInfo.h"
+#include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/HRowEqnNode.h"
+#include "layout/nodes/StretchyTables.h"
+#include "layout/tables/TableEqnNode.h"
+
+namespace {
+
+namespace RA = RenderAttr;
+namespace SF = StretchFlag;
+
+template <class T>
+bool Is(const CEqnNode* node) {
+  return dynamic_cast<const T*>(node) != nullptr;
+}
+
+int32_t Clamp(int64_t v) { return ClampLength(v); }
+
+}  // namespace
+
+int32_t CStretchyCharEqnNode::GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const {
+  return CEqnNode::GetEdge(side, limit, neighbour);
+}
+
+void CStretchyCharEqnNode::GetBounds(int32_t side, Ulvo::BandProfile& outline) const {
+  CEqnNode::GetBounds(side, outline);
+}
+
+bool CStretchyCharEqnNode::FindAnchorPart(int32_t) const { return IsIntegral(); }
+
+bool CStretchyCharEqnNode::GetLargeOpCenter(int32_t& y) const {
+  return GetRenderAttr(RA::FenceIsSymmetric).GetBool() && CEqnNode::GetLargeOpCenter(y);
+}
+
+bool CStretchyCharEqnNode::IsOperator(int32_t) const { return !m_stretchedVertically; }
+
+void CStretchyCharEqnNode::ApplyStretch(int32_t depth, const CSizingInfo& request) {
+  if (depth == m_level) Stretch(request);
+}
+
+void CStretchyCharEqnNode::SetStretchGroup(CEqnNode* group) { m_level = GetAncestorDistance(group); }
+
+int32_t CBaseStretchyCharEqnNode::GetAncestorState(int32_t& kind) const {
+  const CEqnNode* ancestor = GetAncestor(m_level);
+  kind = 0;
+  if (Is<CHRowEqnNode>(ancestor)) {
+    kind = 2;
+  } else if (Is<CAdornEqnNode>(ancestor) || Is<CTableEqnNode>(ancestor)) {
+    kind = 3;
+  }
+  return ancestor != nullptr ? ancestor->GetStoredCount() : 0;
+}
+
+bool CBaseStretchyCharEqnNode::Layout(int32_t width) {
+  int32_t kind = 0;
+  const int32_t state = GetAncestorState(kind);
+  m_color = GetRenderAttr(RA::TextColor).GetColor();
+  if (state != 0 && state != 1) return false;
+  m_flags = GetInitialFlags();
+  m_stretchedVertically = false;
+  const bool result = CFontCharEqnNode::Layout(width);
+  const COutsideSizingInfo own(*this, kind, *this);
+  SetTarget(own);
+  if (state == 0) {
+    Stretch(own);
+  } else {
+    // Until its row stretches it, the node takes no height.
+    SetBox({left, originY, right, originY});
+  }
+  return result;
+}
+
+void CBaseStretchyCharEqnNode::ResetAssembly(bool, uint16_t) {}
+
+void CBaseStretchyCharEqnNode::SetTarget(const CSizingInfo& request) {
+  m_target = {};
+  const SStretchSpan vertical = VerticalTargetFor(request);
+  m_target = {request.left, vertical.start, request.right, vertical.end};
+}
+
+SStretchSpan CBaseStretchyCharEqnNode::VerticalTargetFor(const CSizingInfo& request) {
+  int64_t a = request.GetAscent();
+  int64_t b = request.GetDescent();
+  const int64_t g = (int64_t{request.top} - request.bottom) + (int64_t{m_target.bottom} - m_target.top);
+  if (g > 0) {
+    a += g / 2;
+    b += g - g / 2;
+  }
+  if (GetRenderAttr(RA::FenceIsSymmetric).GetBool()) {
+    const int64_t x = request.GetAxisPos(0);
+    const int64_t d = std::max(x + b, a - x);
+    return {Clamp(-(d + x)), Clamp(d - x)};
+  }
+  m_flags &= static_cast<uint16_t>(~SF::kSymmetric);
+  return {Clamp(-a), Clamp(b)};
+}
+
+void CBaseStretchyCharEqnNode::AdjustSpan(int32_t direction, SStretchSpan& span) const {
+  if ((m_flags & SF::kOverhang) != 0) {
+    const int32_t o = GetRenderAttrPixels((m_flags & SF::kArrowOverhang) != 0 ? RA::ArrowOverhang : RA::FenceOverhang);
+    span.start = Clamp(int64_t{span.start} - o);
+    span.end = Clamp(int64_t{span.end} + o);
+  }
+  const int32_t ref = Clamp(direction == 2 ? int64_t{m_target.bottom} - m_target.top
+                                           : int64_t{m_target.right} - m_target.left);
+  const int32_t lo = GetRenderAttrPixels(RA::FenceMinSize, nullptr, ref);
+  const int32_t hi = GetRenderAttrPixels(RA::FenceMaxSize, nullptr, ref);
+  const bool anchored =
+      direction == 2 && (m_flags & SF::kVertical) != 0 && !GetRenderAttr(RA::FenceIsSymmetric).GetBool();
+  const int64_t n = span.Length();
+  if (n < std::min(lo, hi)) {
+    ResizeSpan(span, std::min(lo, hi), anchored);
+  } else if (n > hi) {
+    ResizeSpan(span, hi, anchored);
+  }
+}
+
+void CBaseStretchyCharEqnNode::ResizeSpan(SStretchSpan& span, int32_t length, bool anchored) {
+  const int64_t c = anchored ? 0 : (int64_t{span.start} + span.end) / 2;
+  const int64_t n = span.Length();
+  int64_t x = 0;
+  if (n != 0) {
+    // Rounded half away from zero; the product stays far inside 64 bits.
+    const int64_t p = (c - span.start) * length;
+    x = (p >= 0 ? p + n / 2 : p - n / 2) / n;
+  }
+  span.start = Clamp(c - x);
+  span.end = Clamp(int64_t{span.start} + length);
+}
+
+void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
+  const int32_t kind = request.GetRequest();
+  if (m_target.right == m_target.left) SetTarget(COutsideSizingInfo(*this, kind, *this));
+  switch (kind) {
+    case 0: m_flags &= static_cast<uint16_t>(~(SF::kHorizontal | SF::kVertical)); break;
+    case 1: m_flags &= static_cast<uint16_t>(~SF::kVertical); break;
+    case 2: m_flags &= static_cast<uint16_t>(~SF::kHorizontal); break;
+    default: break;
+  }
+  if (request.GetFlag() != 0) m_flags &= static_cast<uint16_t>(~(SF::kOverhang | SF::kSymmetric));
+
+  const bool h = (m_flags & SF::kHorizontal) != 0;
+  const bool v = (m_flags & SF::kVertical) != 0;
+  const bool wider = int64_t{request.right} - request.left > int64_t{m_target.right} - m_target.left;
+  const bool taller = int64_t{request.bottom} - request.top > int64_t{m_target.bottom} - m_target.top;
+  SStretchSpan horizontal, vertical;
+  if (h && v && (wider || taller)) {
+    horizontal = {request.left, request.right};
+    vertical = {request.top, request.bottom};
+    AdjustSpan(1, horizontal);
+    AdjustSpan(2, vertical);
+  } else if (h && wider) {
+    horizontal = {request.left, request.right};
+    AdjustSpan(1, horizontal);
+  } else if (v && taller) {
+    vertical = VerticalTargetFor(request);
+    AdjustSpan(2, vertical);
+  } else {
+    ResetAssembly(h, m_flags);
+    SetBox({Clamp(int64_t{m_target.left} + originX), Clamp(int64_t{m_target.top} + originY),
+            Clamp(int64_t{m_target.right} + originX), Clamp(int64_t{m_target.bottom} + originY)});
+    InvalidateAncestors(nullptr);
+    SetLaidOut(true);
+    return;
+  }
+  Assemble(horizontal, vertical);
+  if (v) m_stretchedVertically = true;
+  InvalidateAncestors(nullptr);
+  SetLaidOut(true);
+}
