@@ -15,6 +15,9 @@
 #include "layout/base/SpaceEqnNode.h"
 #include "layout/linebreak/LayoutEqnNode.h"
 #include "layout/linebreak/LineBreaker.h"
+#include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/FractEqnNode.h"
+#include "layout/nodes/RootEqnNode.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/tables/TableEqnNode.h"
@@ -404,6 +407,178 @@ TEST(LineBreakIndentTest, NestedCentredLinesCentreOnTheWidestLine) {
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(heads[i]->left - node->left, (widest - node->GetLineBox(i).Width()) / 2) << i;
   }
+}
+
+TEST(LineBreakIndentTest, AnIdLineStartsUnderItsTarget) {
+  static const CWString kId(u"eq");
+  auto* equals = Op(6);
+  equals->SetPointer(RA::RAttrID, &kId);
+  auto* row = Row({Leaf(), equals, Leaf(), Op(), Leaf(), Op(), Leaf(), Op(), Leaf()});
+  row->SetInt(RA::IndentAlign, 4);
+  row->SetPointer(RA::IndentTarget, &kId);
+  SBroken b(row, kThreeLines);
+  b.Lay();
+  ASSERT_NE(b.Node(), nullptr);
+  ASSERT_GE(b.Node()->GetLineCount(), 2);
+  EXPECT_EQ(b.Node()->GetLineBox(0).left - b.Node()->left, 0) << "the first line is not moved";
+  EXPECT_EQ(b.Node()->GetLineBox(1).left, equals->left);
+}
+
+TEST(LineBreakIndentTest, LaterLineBreakOpOperatorsStartLinesUnderTheFirst) {
+  // a = b + c = d + e = f, every "=" a qxi:linebreakop operator, in a row too wide for 150 px.
+  std::vector<CEqnNode*> equals;
+  auto eq = [&equals] {
+    auto* op = Op(6);
+    op->SetBool(RA::LineBreakOp, true);
+    op->SetInt(RA::LineBreak, 4);
+    op->SetInt(RA::IndentAlign, 5);
+    equals.push_back(op);
+    return op;
+  };
+  auto* row = Row({Leaf(), eq(), Leaf(), Op(), Leaf(), eq(), Leaf(), Op(), Leaf(), eq(), Leaf()});
+  SBroken b(row, 150);
+  b.Lay();
+  ASSERT_NE(b.Node(), nullptr);
+  ASSERT_EQ(b.Node()->GetLineCount(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(b.LineOf(*equals[static_cast<size_t>(i)]), i);
+  EXPECT_EQ(equals[1]->left, equals[0]->left) << "under the anchor";
+  EXPECT_EQ(equals[2]->left, equals[0]->left);
+  EXPECT_EQ(b.Node()->GetLinePenalty(0), 0) << "a forced line end";
+  EXPECT_EQ(equals[1]->GetRenderAttr(RA::LineBreak).GetInt(), 4) << "the forced breaks are undone";
+  EXPECT_EQ(equals[0]->GetRenderAttr(RA::RAttrID).GetPointer(), &CLineBreaker::DefaultAnchorId());
+}
+
+TEST(LineBreakIndentTest, OnlyARowDirectlyInAScriptStartsLeftOfItsOrigin) {
+  struct Case {
+    const char* name;
+    bool inScript;
+    int32_t start;
+  };
+  const Case cases[] = {{"in a script", true, -7}, {"elsewhere", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* row = Sum(9);
+    row->SetInt(RA::IndentAlign, 1);
+    row->SetLength(RA::IndentShift, -7, CDistanceUnit::kPx);
+    auto* node = new CLineBreakEqnNode();
+    node->AppendChild(row);
+    CEqnNode* top = c.inScript ? static_cast<CEqnNode*>(new CAdornEqnNode(node, 0)) : node;
+    SRootedTree tree(top, kFont);
+    tree.Lay();
+    CLineBreaker breaker(*node, kThreeLines, c.inScript, kFont, 1.0, 0.2, 0.5, 0.4, 0.3);
+    breaker.CollectItems(*row, 0);
+    breaker.AssignLines();
+    ASSERT_EQ(breaker.GetLineCount(), 3u);
+    EXPECT_EQ(breaker.GetIndents(), (std::vector<int32_t>{c.start, c.start, c.start}));
+  }
+}
+
+TEST(LineBreakWrapTest, ABrokenRowInAFractionScriptOrRadicalIsReported) {
+  struct Case {
+    const char* name;
+    CEqnNode* (*make)(CEqnNode* row);
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"fraction", [](CEqnNode* row) -> CEqnNode* { return new CFractEqnNode(1, 1, 0, true, row, Leaf()); }, 4099},
+      {"script base", [](CEqnNode* row) -> CEqnNode* { return new CAdornEqnNode(row, 0); }, 4100},
+      {"radical", [](CEqnNode* row) -> CEqnNode* { return new CRootEqnNode(row, nullptr); }, 4101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEqnNode* row = Sum(20);
+    SRootedTree tree(c.make(row), kFont);
+    tree.root.LayoutNode(300);
+    auto* node = dynamic_cast<CLineBreakEqnNode*>(row->GetParent());
+    ASSERT_NE(node, nullptr);
+    EXPECT_GE(node->GetLineCount(), 2);
+    std::vector<int32_t> codes;
+    for (size_t i = 0; i < tree.root.GetMessageCount(); ++i) codes.push_back(tree.root.GetMessageCode(i));
+    EXPECT_NE(std::find(codes.begin(), codes.end(), c.code), codes.end());
+  }
+}
+
+TEST(LineBreakWrapTest, ARowNestedInARowBreaksAtEightyFivePercent) {
+  auto* inner = Sum(20);
+  auto* fraction = new CFractEqnNode(1, 1, 0, true, inner, Leaf());
+  auto* outer = new CHRowEqnNode(false, {fraction});
+  SRootedTree tree(outer, kFont);
+  tree.root.LayoutNode(300);
+  auto* node = dynamic_cast<CLineBreakEqnNode*>(inner->GetParent());
+  ASSERT_NE(node, nullptr);
+  for (int32_t i = 0; i < node->GetLineCount(); ++i) {
+    EXPECT_LE(node->GetLineBox(i).right - node->left, 255) << i;
+  }
+}
+
+TEST(LineBreakStyleTest, StylesComeFromTheAttributeOrTheOperatorsClass) {
+  struct Case {
+    int32_t style;  ///< -1: none of its own
+    int32_t spacingClass;
+    bool op;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {-1, 5, true, CLineBreaker::kBefore},      {-1, 6, true, CLineBreaker::kBefore},
+      {-1, 8, true, CLineBreaker::kBefore},      {-1, 9, true, CLineBreaker::kAfter},
+      {-1, 10, true, CLineBreaker::kAfter},      {-1, 2, true, CLineBreaker::kAfter},
+      {0, 9, true, CLineBreaker::kBefore},       {1, 5, true, CLineBreaker::kAfter},
+      {2, 5, true, CLineBreaker::kDuplicate},    {4, 9, true, CLineBreaker::kBefore},
+      {5, 5, true, CLineBreaker::kAfter},        {6, 5, true, CLineBreaker::kDuplicate},
+      {-1, 2, false, CLineBreaker::kNotOperator}, {1, 2, false, CLineBreaker::kAfter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.style << " " << c.spacingClass << " " << c.op);
+    CTestLeaf* item = c.op ? Op(c.spacingClass) : new CTestLeaf(10, 16, 4, c.spacingClass);
+    if (c.style >= 0) item->SetInt(RA::LineBreakStyle, c.style);
+    auto* row = new CHRowEqnNode(false, {Leaf(), item, Leaf()});
+    CLineBreakEqnNode node;
+    node.AppendChild(row);
+    CLineBreaker breaker(node, 100, false, 20, 1.0, 0.2, 0.5, 0.4, 0.3);
+    breaker.CollectItems(*row, 0);
+    EXPECT_EQ(breaker.GetBreakStyle(1), c.expected);
+  }
+}
+
+TEST(LineBreakPenaltyTest, BreaksBesideAnInvisibleTimesOrBetweenAFenceAndATableAreForbidden) {
+  auto* times = Op(5, 0);
+  times->SetBool(RA::InvisibleTimes, true);
+  auto* a = Leaf();
+  auto* b = Leaf();
+  auto* open = Op(8);
+  auto* table = new CTableEqnNode();
+  auto* close = Op(9);
+  auto* never = Op(10);
+  auto* good = Op(5);
+  good->SetInt(RA::LineBreak, 2);
+  auto* bad = Op(5);
+  bad->SetInt(RA::LineBreak, 3);
+  auto* plain = Op(5);
+  auto* row = new CHRowEqnNode(false, {a, times, b, open, table, close, never, good, bad, plain});
+  CLineBreakEqnNode node;
+  node.AppendChild(row);
+  CLineBreaker breaker(node, 100, false, 20, 1.0, 0.2, 0.5, 0.4, 0.3);
+  breaker.CollectItems(*row, 0);
+  double best = 1;
+  auto penalty = [&](const CEqnNode* p, const CEqnNode* k, const CEqnNode* n, int32_t style) {
+    return breaker.Penalty(p, k, n, 0, 100, style, best);
+  };
+  const double kForbidden = CLineBreaker::kForbidden;
+  EXPECT_EQ(penalty(a, times, b, CLineBreaker::kBefore), penalty(a, plain, b, CLineBreaker::kBefore))
+      << "at the invisible times itself";
+  EXPECT_EQ(penalty(times, b, open, CLineBreaker::kBefore), kForbidden) << "right after it";
+  EXPECT_EQ(penalty(a, a, times, CLineBreaker::kAfter), kForbidden) << "right before it";
+  EXPECT_EQ(penalty(b, open, table, CLineBreaker::kAfter), kForbidden);
+  EXPECT_EQ(penalty(table, close, never, CLineBreaker::kBefore), kForbidden);
+  EXPECT_EQ(penalty(open, table, close, CLineBreaker::kNotOperator), kForbidden);
+  EXPECT_EQ(penalty(close, never, good, CLineBreaker::kAfter), kForbidden) << "class 10";
+  // At depth 0 with a full line the cost is 0.05 x 0.8: a good break a quarter, a bad one four
+  // times that.
+  EXPECT_NEAR(penalty(a, plain, b, CLineBreaker::kBefore), 0.04, 1e-12);
+  EXPECT_NEAR(penalty(a, good, b, CLineBreaker::kBefore), 0.01, 1e-12);
+  EXPECT_NEAR(penalty(a, bad, b, CLineBreaker::kBefore), 0.16, 1e-12);
+  EXPECT_NEAR(penalty(a, b, plain, CLineBreaker::kNotOperator), 0.05, 1e-12) << "a non-operator costs a quarter more";
+  EXPECT_EQ(best, 1) << "no free break among these";
 }
 
 TEST(LineBreakTokenTest, ANumberSplitOverTwoLinesIsReported) {
