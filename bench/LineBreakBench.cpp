@@ -2,6 +2,7 @@
 // terms, broken into three lines, beside the same expression laid out unbroken. The goal for
 // the broken layout is under 100 µs.
 
+#include "bench/BenchTiming.h"
 #include "layout/base/LayoutContext.h"
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
@@ -10,21 +11,14 @@
 #include "layout/linebreak/LineBreakEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using Bench::Clock;
+using Bench::Median;
+using Bench::Microseconds;
 
 /// Size records without fonts, so that only the layout is timed.
 void FixedMetrics(Ulvo::SizeMetrics& out, int32_t size, int32_t, Ulvo::CSystemFont*, Ulvo::CSystemFont*) {
