@@ -136,6 +136,12 @@ bool CEqnNode::LayoutNode(int32_t width) {
   m_fontSize = 0;
   if (const CLayoutContext* context = CLayoutContext::GetCurrent()) m_dpi = context->GetDpi();
   bool overflow = LayoutChildren(width);
+  // A line-broken row laid out again is laid out once, at the width its place gives it, as when
+  // it was made: a first layout at the full width would post its line messages twice.
+  if (Is<CLineBreakEqnNode>(this) && InsertLineBreakNode(width)) {
+    m_laidOut = true;
+    return Is<CAdornEqnNode>(GetAncestor(2));
+  }
   const bool own = Layout(width);
   overflow = overflow || own || int64_t{right} - left > width;
   if (overflow && !Is<CMainEqnNode>(this) && InsertLineBreakNode(width)) {

@@ -591,6 +591,31 @@ TEST(LineBreakTokenTest, ANumberSplitOverTwoLinesIsReported) {
   EXPECT_NE(std::find(messages.begin(), messages.end(), 4096), messages.end());
 }
 
+TEST(LineBreakRelayoutTest, ALayoutAgainPostsTheMessagesOfAFreshOne) {
+  // A number split over lines inside a fraction: 4096 from the lines, 4099 from the fraction.
+  auto make = [] {
+    auto* number = Token(RA::Number, 12);
+    return new CFractEqnNode(1, 1, 0, true, Row({Leaf(), Op(), number}), Leaf());
+  };
+  auto codes = [](const CMainEqnNode& root) {
+    std::vector<int32_t> out;
+    for (size_t i = 0; i < root.GetMessageCount(); ++i) out.push_back(root.GetMessageCode(i));
+    return out;
+  };
+  SRootedTree fresh(make(), kFont);
+  fresh.root.LayoutNode(150);
+  const std::vector<int32_t> expected = codes(fresh.root);
+  ASSERT_FALSE(expected.empty());
+
+  SRootedTree again(make(), kFont);
+  again.root.LayoutNode(130);
+  again.root.ClearMessages();
+  again.root.ResetSubtreeLayout();
+  again.root.SetLaidOut(false);
+  again.root.LayoutNode(150);
+  EXPECT_EQ(codes(again.root), expected);
+}
+
 TEST(LineBreakRelayoutTest, ASecondLayoutAtAnotherWidthEqualsAFreshOne) {
   for (int32_t second : {90, 140, 300, kUnlimitedWidth}) {
     SCOPED_TRACE(second);
