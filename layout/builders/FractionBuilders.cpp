@@ -5,7 +5,7 @@
 
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
-#include "layout/builders/StructureBuilders.h"
+#include "layout/builders/FractionBuilders.h"
 #include "layout/nodes/BoxEqnNode.h"
 #include "layout/nodes/FractEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"

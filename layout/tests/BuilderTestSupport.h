@@ -5,9 +5,12 @@
 #include <initializer_list>
 #include <memory>
 
+#include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
 #include "layout/builders/RenderTreeBuilder.h"
 #include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/input/MathMLBuild.h"
+#include "mathml/input/MathTreeEquation.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/TokenNodes.h"
@@ -64,6 +67,46 @@ struct STree {
   }
   /// The main node's only child.
   CEqnNode* Content() const { return layout != nullptr ? layout->GetFirstChild() : nullptr; }
+};
+
+/// MathML text parsed, built and laid out at 96 dpi without a width limit. Tests that measure
+/// glyphs set up the shipped fonts first.
+struct STextTree {
+  std::unique_ptr<CMainMathMLNode> root;
+  std::unique_ptr<CMainEqnNode> layout;
+
+  explicit STextTree(const char16_t* text, bool lay = true) {
+    CMathTreeEquationRecord equation;
+    CMathMLBuildResult built = BuildMathMLFromText(Ulvo::CWString(text), equation, Ulvo::CAttributeCollection());
+    root = std::move(built.root);
+    if (root == nullptr) return;
+    layout.reset(BuildRenderTree(*root, true));
+    if (lay && layout != nullptr) LayoutRenderTree(*layout, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
+  }
+  ~STextTree() { layout.reset(); }
+
+  /// The math element.
+  CMathMLNode* Math() const { return root != nullptr ? root->GetFirstChild() : nullptr; }
+  /// The first written node (inferred rows do not count), in document order, with the tag; null
+  /// when there is none.
+  CMathMLNode* Find(const CTagKeyword& tag, int32_t skip = 0) const {
+    CMathMLNode* node = root.get();
+    while (node != nullptr) {
+      if (node->GetTag() == &tag && node->GetOrigin() != CMathMLNode::kInferred && skip-- == 0) return node;
+      if (node->GetFirstChild() != nullptr) {
+        node = node->GetFirstChild();
+        continue;
+      }
+      while (node != nullptr && node->GetNext() == nullptr) node = node->GetParent();
+      if (node != nullptr) node = node->GetNext();
+    }
+    return nullptr;
+  }
+  /// The layout node of the first element with the tag.
+  CEqnNode* Eqn(const CTagKeyword& tag, int32_t skip = 0) const {
+    CMathMLNode* node = Find(tag, skip);
+    return node != nullptr ? node->GetEqnNode() : nullptr;
+  }
 };
 
 }  // namespace BuilderTesting
