@@ -1,5 +1,5 @@
 // fuzz/LayoutFuzz.cpp: MathML text (UTF-8) parsed, built into the repaired MathML tree, built into
-// a layout tree, laid out at widths of 0 (no limit), 300 and 20 pixels and drawn into a small
+// a layout tree, laid out at widths of 0 (no limit), 300, 80 and 20 pixels and drawn into a small
 // bitmap, with the layout's messages collected. The shipped font files are set up once, over
 // the system's font configuration.
 
@@ -42,6 +42,9 @@ void SetUpFonts() {
 }
 
 void LayOutAndDraw(CMainEqnNode& root, int32_t width) {
+  // Each width is a layout of its own, breaking lines again where it must.
+  root.ResetSubtreeLayout();
+  root.SetLaidOut(false);
   LayoutRenderTree(root, CDistance(width, &CDistanceUnit::kPx), 96);
   CRGBBitmap bitmap(64, 48);
   CBitmapCanvas canvas(bitmap);
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (built.root == nullptr) return 0;
   std::unique_ptr<CMainEqnNode> root(BuildRenderTree(*built.root, true));
   if (root == nullptr) return 0;
-  for (const int32_t width : {0, 300, 20}) LayOutAndDraw(*root, width);
+  for (const int32_t width : {0, 300, 80, 20}) LayOutAndDraw(*root, width);
   // Every message must be readable.
   for (size_t i = 0; i < root->GetMessageCount(); ++i) {
     if (const CWString* message = root->GetMessageText(i)) (void)message->GetLength();
