@@ -42,6 +42,12 @@ CEqnNode::CEqnNode() = default;
 
 CEqnNode::~CEqnNode() = default;
 
+const Ulvo::CWString* CEqnNode::KeepText(const Ulvo::CWString& text) {
+  if (m_keptTexts == nullptr) m_keptTexts = std::make_unique<std::vector<std::unique_ptr<Ulvo::CWString>>>();
+  m_keptTexts->push_back(std::make_unique<Ulvo::CWString>(text));
+  return m_keptTexts->back().get();
+}
+
 void CEqnNode::Offset(int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return;
   CGlyph::Offset(dx, dy);
@@ -136,6 +142,12 @@ bool CEqnNode::LayoutNode(int32_t width) {
   m_fontSize = 0;
   if (const CLayoutContext* context = CLayoutContext::GetCurrent()) m_dpi = context->GetDpi();
   bool overflow = LayoutChildren(width);
+  // A line-broken row laid out again is laid out once, at the width its place gives it, as when
+  // it was made: a first layout at the full width would post its line messages twice.
+  if (Is<CLineBreakEqnNode>(this) && InsertLineBreakNode(width)) {
+    m_laidOut = true;
+    return Is<CAdornEqnNode>(GetAncestor(2));
+  }
   const bool own = Layout(width);
   overflow = overflow || own || int64_t{right} - left > width;
   if (overflow && !Is<CMainEqnNode>(this) && InsertLineBreakNode(width)) {

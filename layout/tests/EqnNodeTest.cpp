@@ -386,7 +386,9 @@ TEST(LineBreakInsertionTest, ABreakInsideAFractionScriptBaseOrRadicalIsReported)
     const std::unique_ptr<CMainEqnNode> root = Chain({new CTestRow, c.container}, lineBreak);
     // A line-broken row that broke no longer overflows unless its grandparent is a script.
     EXPECT_FALSE(lineBreak->LayoutNode(100));
-    EXPECT_EQ(lineBreak->widths, (std::vector<int32_t>{100, 85}));
+    // Laid out once, at the width of its place: a first layout at the full width would be
+    // thrown away and post the lines' messages twice.
+    EXPECT_EQ(lineBreak->widths, (std::vector<int32_t>{85}));
     ASSERT_EQ(root->GetMessageCount(), c.code ? 1u : 0u);
     if (c.code != 0) {
       EXPECT_EQ(root->GetMessageCode(0), c.code);

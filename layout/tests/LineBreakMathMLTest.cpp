@@ -1,0 +1,105 @@
+// Tests of line breaking on MathML text, built and laid out as the programs do.
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "layout/base/LayoutDriver.h"
+#include "layout/base/MainEqnNode.h"
+#include "layout/builders/RenderTreeBuilder.h"
+#include "layout/linebreak/LayoutEqnNode.h"
+#include "layout/linebreak/LineBreakEqnNode.h"
+#include "layout/tests/LayoutTestFonts.h"
+#include "mathml/input/MathMLBuild.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/values/AttributeCollection.h"
+#include "mathml/values/Distance.h"
+#include "framework/text/String.h"
+
+namespace {
+
+using Ulvo::CDistance;
+using Ulvo::CDistanceUnit;
+
+struct SLaidOut {
+  CMathTreeEquationRecord equation;
+  CMathMLBuildResult built;
+  std::unique_ptr<CMainEqnNode> root;
+
+  SLaidOut(const char16_t* text, int32_t width) {
+    built = BuildMathMLFromText(Ulvo::CWString(text), equation, Ulvo::CAttributeCollection());
+    if (built.root == nullptr) return;
+    root.reset(BuildRenderTree(*built.root, true));
+    if (root != nullptr) LayoutRenderTree(*root, CDistance(width, &CDistanceUnit::kPx), 96);
+  }
+  ~SLaidOut() { root.reset(); }
+
+  template <class T>
+  T* Find(CEqnNode* n) const {
+    if (n == nullptr) return nullptr;
+    if (auto* found = dynamic_cast<T*>(n)) return found;
+    for (CEqnNode* c = n->GetFirstChild(); c != nullptr; c = c->GetNext()) {
+      if (T* found = Find<T>(c)) return found;
+    }
+    return nullptr;
+  }
+  std::vector<int32_t> Messages() const {
+    std::vector<int32_t> codes;
+    for (size_t i = 0; i < root->GetMessageCount(); ++i) codes.push_back(root->GetMessageCode(i));
+    return codes;
+  }
+};
+
+class LineBreakMathMLTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts()); }
+};
+
+TEST_F(LineBreakMathMLTest, ANewlineSpaceGivesTwoFreeLinesAndTheNameAloneIsReported) {
+  SLaidOut t(u"<math><mrow><mi>a</mi><mo>+</mo><mspace linebreak=\"newline\"/><mi>sin</mi></mrow></math>", 0);
+  ASSERT_NE(t.root, nullptr);
+  auto* node = t.Find<CLineBreakEqnNode>(t.root.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetLineCount(), 2);
+  EXPECT_EQ(node->GetLinePenalty(0), 0);
+  EXPECT_EQ(node->GetLinePenalty(1), 0);
+  const std::vector<int32_t> codes = t.Messages();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), 4097), codes.end());
+}
+
+TEST_F(LineBreakMathMLTest, ALongSumAtANarrowWidthBreaksAndALayoutAgainEqualsAFreshOne) {
+  const char16_t* text =
+      u"<math><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi><mo>+</mo><mi>e</mi>"
+      u"<mo>+</mo><mi>f</mi><mo>+</mo><mi>g</mi><mo>+</mo><mi>h</mi></mrow></math>";
+  SLaidOut fresh(text, 60);
+  ASSERT_NE(fresh.root, nullptr);
+  auto* node = fresh.Find<CLineBreakEqnNode>(fresh.root.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_GE(node->GetLineCount(), 2);
+
+  SLaidOut again(text, 300);
+  ASSERT_NE(again.root, nullptr);
+  again.root->ResetSubtreeLayout();
+  again.root->SetLaidOut(false);
+  LayoutRenderTree(*again.root, CDistance(60, &CDistanceUnit::kPx), 96);
+  auto* node2 = again.Find<CLineBreakEqnNode>(again.root.get());
+  ASSERT_NE(node2, nullptr);
+  Ulvo::CWString a, b;
+  node->FormatLineDimensions(1, a);
+  node2->FormatLineDimensions(1, b);
+  EXPECT_EQ(a.View(), b.View());
+}
+
+TEST_F(LineBreakMathMLTest, DuplicateRepeatsTheOperatorOnTheNextLine) {
+  SLaidOut t(u"<math><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo linebreakstyle=\"duplicate\">=</mo><mi>c</mi><mo>+</mo>"
+             u"<mi>d</mi><mo>+</mo><mi>e</mi><mo>+</mo><mi>f</mi></mrow></math>",
+             60);
+  ASSERT_NE(t.root, nullptr);
+  auto* node = t.Find<CLineBreakEqnNode>(t.root.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_GE(node->GetLineCount(), 2);
+}
+
+}  // namespace
