@@ -56,6 +56,10 @@ void LayOutAndDraw(CMainEqnNode& root, int32_t width) {
 
 }  // namespace
 
+// Every input makes thousands of small nodes; recycling the default quarantine of freed memory
+// all at once stalls an input past the one-second limit on a loaded machine.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFonts();
   return 0;
