@@ -1,0 +1,3 @@
+// Tests of group alignment.
+
+#include <gtest/gtest.h>
