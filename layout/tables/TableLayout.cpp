@@ -31,6 +31,27 @@ bool IsLengthKeyword(int32_t keyword) {
   return keyword == kNoKeyword || (keyword >= kFirstNamedSpace && keyword <= kLastNamedSpace);
 }
 
+/// Rows or columns one after the other from `start`, each after its line and padding, all as
+/// large as the largest when `equal`; answers the end of the closing line.
+template <class T>
+int32_t PositionItems(T* items, int32_t count, int32_t T::*size, int32_t T::*before, int32_t T::*after, bool equal,
+                      int32_t start, CTableLine& closing) {
+  if (equal) {
+    int32_t largest = 0;
+    for (int32_t i = 0; i < count; ++i) largest = std::max(largest, items[i].*size);
+    for (int32_t i = 0; i < count; ++i) items[i].*size = largest;
+  }
+  int64_t at = start;
+  for (int32_t i = 0; i < count; ++i) {
+    T& item = items[i];
+    item.line.position = Clamp64(at);
+    item.position = Clamp64(at + item.line.thickness + item.*before);
+    at = int64_t{item.position} + item.*size + item.*after;
+  }
+  closing.position = Clamp64(at);
+  return Clamp64(at + closing.thickness);
+}
+
 }  // namespace
 
 bool IsStretchyCellNode(const CEqnNode& node) { return node.GetFirstChild() == nullptr && node.IsStretchable(); }
@@ -42,22 +63,20 @@ CTableLayout::CTableLayout(CTableEqnNode& table)
       m_rows(static_cast<size_t>(m_rowCount)),
       m_columns(static_cast<size_t>(m_columnCount)),
       m_cells(static_cast<size_t>(m_rowCount) * static_cast<size_t>(m_columnCount)) {
-  const auto rowLineThickness = [&](int32_t r) {
+  // The thickest styled segment of line i across the cells of the other direction.
+  const auto lineThickness = [&](bool rows, int32_t i) {
+    const CRenderAttrKey& styleKey = rows ? RA::RowLineStyle : RA::ColLineStyle;
+    const CRenderAttrKey& thickKey = rows ? RA::RowLineThick : RA::ColLineThick;
     int32_t thickness = 0;
-    for (int32_t c = 0; c < m_columnCount; ++c) {
-      if (m_table.GetTableAttr(Scope::Cell(r, c), RA::RowLineStyle).GetInt() == 0) continue;
-      thickness = std::max(thickness, m_table.GetTableAttrPixels(Scope::Cell(r, c), RA::RowLineThick));
+    for (int32_t j = 0, n = rows ? m_columnCount : m_rowCount; j < n; ++j) {
+      const Scope scope = rows ? Scope::Cell(i, j) : Scope::Cell(j, i);
+      if (m_table.GetTableAttr(scope, styleKey).GetInt() == 0) continue;
+      thickness = std::max(thickness, m_table.GetTableAttrPixels(scope, thickKey));
     }
     return thickness;
   };
-  const auto columnLineThickness = [&](int32_t c) {
-    int32_t thickness = 0;
-    for (int32_t r = 0; r < m_rowCount; ++r) {
-      if (m_table.GetTableAttr(Scope::Cell(r, c), RA::ColLineStyle).GetInt() == 0) continue;
-      thickness = std::max(thickness, m_table.GetTableAttrPixels(Scope::Cell(r, c), RA::ColLineThick));
-    }
-    return thickness;
-  };
+  const auto rowLineThickness = [&](int32_t r) { return lineThickness(true, r); };
+  const auto columnLineThickness = [&](int32_t c) { return lineThickness(false, c); };
 
   for (int32_t r = 0; r < m_rowCount; ++r) {
     CTableRow& row = GetRow(r);
@@ -271,35 +290,12 @@ void CTableLayout::MeasureRowsAndColumns() {
 }
 
 void CTableLayout::EqualizeAndPosition(Ulvo::CRect& box) {
-  if (m_table.GetTableAttr(Scope::WholeTable(), RA::EqualRows).GetBool()) {
-    int32_t tallest = 0;
-    for (int32_t r = 0; r < m_rowCount; ++r) tallest = std::max(tallest, GetRow(r).height);
-    for (int32_t r = 0; r < m_rowCount; ++r) GetRow(r).height = tallest;
-  }
-  if (m_table.GetTableAttr(Scope::WholeTable(), RA::EqualCols).GetBool()) {
-    int32_t widest = 0;
-    for (int32_t c = 0; c < m_columnCount; ++c) widest = std::max(widest, GetColumn(c).width);
-    for (int32_t c = 0; c < m_columnCount; ++c) GetColumn(c).width = widest;
-  }
-  int64_t y = box.top;
-  for (int32_t r = 0; r < m_rowCount; ++r) {
-    CTableRow& row = GetRow(r);
-    row.line.position = Clamp64(y);
-    row.position = Clamp64(y + row.line.thickness + row.topPadding);
-    y = int64_t{row.position} + row.height + row.bottomPadding;
-  }
-  m_lastRowLine.position = Clamp64(y);
-  box.bottom = Clamp64(y + m_lastRowLine.thickness);
-
-  int64_t x = box.left;
-  for (int32_t c = 0; c < m_columnCount; ++c) {
-    CTableColumn& column = GetColumn(c);
-    column.line.position = Clamp64(x);
-    column.position = Clamp64(x + column.line.thickness + column.leftPadding);
-    x = int64_t{column.position} + column.width + column.rightPadding;
-  }
-  m_lastColumnLine.position = Clamp64(x);
-  box.right = Clamp64(x + m_lastColumnLine.thickness);
+  const bool equalRows = m_table.GetTableAttr(Scope::WholeTable(), RA::EqualRows).GetBool();
+  const bool equalColumns = m_table.GetTableAttr(Scope::WholeTable(), RA::EqualCols).GetBool();
+  box.bottom = PositionItems(m_rows.data(), m_rowCount, &CTableRow::height, &CTableRow::topPadding,
+                             &CTableRow::bottomPadding, equalRows, box.top, m_lastRowLine);
+  box.right = PositionItems(m_columns.data(), m_columnCount, &CTableColumn::width, &CTableColumn::leftPadding,
+                            &CTableColumn::rightPadding, equalColumns, box.left, m_lastColumnLine);
 }
 
 int32_t CTableLayout::Spread(bool rows, const CTableCell& cell, int32_t first, int32_t extent) {

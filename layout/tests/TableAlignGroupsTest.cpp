@@ -15,6 +15,7 @@
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/tables/TableEqnNode.h"
 #include "layout/tests/LayoutTestSupport.h"
+#include "layout/tests/TableTestSupport.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ struct SAlignedColumn {
   explicit SAlignedColumn(std::initializer_list<CEqnNode*> cells) {
     SetFontSizePx(root, 20);
     root.AppendChild(table);
-    for (const CRenderAttrKey* key :
-         {&RA::RowTopPadding, &RA::RowBottomPadding, &RA::ColLeftPadding, &RA::ColRightPadding}) {
-      table->AddDistance(Scope::WholeTable(), *key, CDistance(0, &CDistanceUnit::kPx));
-    }
+    Ulvo::Testing::ClearTablePaddings(*table);
     for (CEqnNode* cell : cells) {
       table->AddCell(cell, 1, 1);
       table->NextRow();

@@ -18,6 +18,7 @@
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/tables/TableEqnNode.h"
 #include "layout/tests/LayoutTestSupport.h"
+#include "layout/tests/TableTestSupport.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ struct STableTree {
   explicit STableTree(bool padded = false) {
     SetFontSizePx(root, kFont);
     root.AppendChild(table);
-    if (!padded) {
-      for (const CRenderAttrKey* key :
-           {&RA::RowTopPadding, &RA::RowBottomPadding, &RA::ColLeftPadding, &RA::ColRightPadding}) {
-        table->AddDistance(Scope::WholeTable(), *key, Px(0));
-      }
-    }
+    if (!padded) Ulvo::Testing::ClearTablePaddings(*table);
   }
   void Row(std::initializer_list<CEqnNode*> cells) {
     for (CEqnNode* cell : cells) table->AddCell(cell, 1, 1);
