@@ -3,9 +3,12 @@
 #include "layout/tables/TableBuildAttrs.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/builders/AttributeLookups.h"
+#include "layout/builders/BuilderMaps.h"
 #include "layout/tables/TableEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -36,11 +39,7 @@ const V* Given(const CMathMLNode& node, const Ulvo::CAttrKeyword& keyword) {
   return value;
 }
 
-template <class V>
-const V* Own(const CMathMLNode& node, const Ulvo::CAttrKeyword& keyword) {
-  const V* value = nullptr;
-  return node.FindOwnAttributeAs(&keyword, value) ? value : nullptr;
-}
+using BuilderLookup::FindOwn;
 
 /// n values over `items` items: item k below count = min(n, items) - 1 gets value k, the items
 /// from count on the value count. Nothing for an empty list or no items.
@@ -63,16 +62,10 @@ std::optional<CRenderAttrData> Length(const Ulvo::CReqNamedspaceAttrVal& value, 
   return CRenderAttrData::FromLength(value.GetNumber() * factor, value.GetUnit());
 }
 
-int32_t MapRowAlign(uint32_t v) { return v <= 4 ? static_cast<int32_t>(v) : 3; }
-int32_t MapColumnAlign(uint32_t v) { return v <= 2 ? static_cast<int32_t>(v) : 4; }
-int32_t MapGroupAlign(uint32_t v) { return v <= 3 ? static_cast<int32_t>(v) : 4; }
-int32_t MapLineStyle(uint32_t v) { return v <= 3 ? static_cast<int32_t>(v) : 0; }
-
 /// A new group alignment list of the table from a list value.
 const std::vector<int32_t>& MakeList(CTableEqnNode& table, const Ulvo::TGroupAlignList& list) {
-  std::vector<int32_t> values;
-  for (const auto& element : list.GetElements()) values.push_back(MapGroupAlign(element.GetValue()));
-  return table.AddGroupAlignList(std::move(values)).GetValues();
+  std::unique_ptr<std::vector<int32_t>> values = MakeGroupAlignList(list);
+  return table.AddGroupAlignList(values ? std::move(*values) : std::vector<int32_t>{}).GetValues();
 }
 
 void ApplyTableLevel(CTableEqnNode& table, const CMathMLNode& mtable) {
@@ -243,10 +236,10 @@ int32_t CTableOccupancy::Place(int32_t row, int32_t column, int32_t rowSpan, int
 void GetCellSpans(const CMathMLNode& cell, int32_t row, int32_t rowCount, int32_t& rowSpan, int32_t& columnSpan) {
   rowSpan = columnSpan = 1;
   if (cell.GetTag() != &TagKw::Mtd) return;
-  if (const auto* rows = Own<Ulvo::CPosIntAttrVal>(cell, AttrKw::Rowspan)) {
+  if (const auto* rows = FindOwn<Ulvo::CPosIntAttrVal>(cell, AttrKw::Rowspan)) {
     rowSpan = std::clamp(rows->GetValue(), 1, std::max(rowCount - row, 1));
   }
-  if (const auto* columns = Own<Ulvo::CPosIntAttrVal>(cell, AttrKw::Columnspan)) {
+  if (const auto* columns = FindOwn<Ulvo::CPosIntAttrVal>(cell, AttrKw::Columnspan)) {
     columnSpan = std::clamp(columns->GetValue(), 1, CTableEqnNode::kMaxSpan);
   }
 }
@@ -291,19 +284,19 @@ void ApplyTableAttributes(CTableEqnNode& table, const CMathMLNode& mtable, const
 
 void ApplyRowAttributes(CTableEqnNode& table, const CMathMLNode& mtr, int32_t row, const STableShape& shape) {
   const int32_t g = shape.labelOffset;
-  if (const auto* aligns = Own<Ulvo::TListAttrVal<Ulvo::TEnumAttrVal<Ulvo::CVAlign>>>(mtr, AttrKw::Rowalign);
+  if (const auto* aligns = FindOwn<Ulvo::TListAttrVal<Ulvo::TEnumAttrVal<Ulvo::CVAlign>>>(mtr, AttrKw::Rowalign);
       aligns != nullptr && aligns->GetCount() > 0) {
     table.AddInt(Scope::Row(row), RA::RowAlign, MapRowAlign(aligns->GetElement(0).GetValue()));
   }
   const auto cells = [&](int32_t first, int32_t last) {
     return Scope{Scope::kColumn, row, row, g + first, g + last};
   };
-  if (const auto* aligns = Own<Ulvo::TListAttrVal<Ulvo::TEnumAttrVal<Ulvo::CHAlign>>>(mtr, AttrKw::Columnalign)) {
+  if (const auto* aligns = FindOwn<Ulvo::TListAttrVal<Ulvo::TEnumAttrVal<Ulvo::CHAlign>>>(mtr, AttrKw::Columnalign)) {
     ForListItems(aligns->GetCount(), shape.contentColumns, [&](int32_t first, int32_t last, size_t v) {
       table.AddInt(cells(first, last), RA::ColAlign, MapColumnAlign(aligns->GetElement(v).GetValue()));
     });
   }
-  if (const auto* groups = Own<Ulvo::CGroupAlignListListAttrVal>(mtr, AttrKw::GroupalignMtable)) {
+  if (const auto* groups = FindOwn<Ulvo::CGroupAlignListListAttrVal>(mtr, AttrKw::GroupalignMtable)) {
     ForListItems(groups->GetCount(), shape.contentColumns, [&](int32_t first, int32_t last, size_t v) {
       table.AddPointer(cells(first, last), RA::GroupAlignList, &MakeList(table, groups->GetElement(v)));
     });
@@ -312,15 +305,15 @@ void ApplyRowAttributes(CTableEqnNode& table, const CMathMLNode& mtr, int32_t ro
 
 void ApplyCellAttributes(CTableEqnNode& table, const CMathMLNode& mtd, int32_t row, int32_t column) {
   const Scope scope = Scope::Cell(row, column);
-  if (const auto* aligns = Own<Ulvo::TListAttrVal<Ulvo::TEnumAttrVal<Ulvo::CVAlign>>>(mtd, AttrKw::Rowalign);
+  if (const auto* aligns = FindOwn<Ulvo::TListAttrVal<Ulvo::TEnumAttrVal<Ulvo::CVAlign>>>(mtd, AttrKw::Rowalign);
       aligns != nullptr && aligns->GetCount() > 0) {
     table.AddInt(scope, RA::RowAlign, MapRowAlign(aligns->GetElement(0).GetValue()));
   }
-  if (const auto* aligns = Own<Ulvo::TListAttrVal<Ulvo::TEnumAttrVal<Ulvo::CHAlign>>>(mtd, AttrKw::Columnalign);
+  if (const auto* aligns = FindOwn<Ulvo::TListAttrVal<Ulvo::TEnumAttrVal<Ulvo::CHAlign>>>(mtd, AttrKw::Columnalign);
       aligns != nullptr && aligns->GetCount() > 0) {
     table.AddInt(scope, RA::ColAlign, MapColumnAlign(aligns->GetElement(0).GetValue()));
   }
-  if (const auto* groups = Own<Ulvo::TGroupAlignList>(mtd, AttrKw::GroupalignMtd)) {
+  if (const auto* groups = FindOwn<Ulvo::TGroupAlignList>(mtd, AttrKw::GroupalignMtd)) {
     table.AddPointer(scope, RA::GroupAlignList, &MakeList(table, *groups));
   }
 }

@@ -45,6 +45,10 @@ class CTableEqnNode : public CEqnNode, public CTableAttrList {
   /// Whether a block of the spans at the current row and its next free column would overlap a
   /// span or gap already recorded; false for a column span of 1.
   bool IsSpanBlocked(int32_t rowSpan, int32_t columnSpan) const;
+  /// The next column of the current row at or after `column` that no record covers.
+  int32_t NextFreeColumn(int32_t column) const;
+  /// The column the next cell of the current row goes to.
+  int32_t NextFreeColumn() const { return NextFreeColumn(m_currentColumn); }
   /// Answers the current row and moves the cursor to the start of the next one.
   int32_t NextRow();
   /// The node of the cell at a position; null for a gap, a position inside a span other than
@@ -93,8 +97,6 @@ class CTableEqnNode : public CEqnNode, public CTableAttrList {
   const CRenderAttrValue* FindRenderAttr(const CRenderAttrKey& key, const CEqnNode*& owner) const override;
 
  private:
-  /// The next column of the current row at or after `column` that no record covers.
-  int32_t NextFreeColumn(int32_t column) const;
   /// Adds a record unless it would overlap one; false when it would.
   bool AddSpanGap(const CTableAttrScope& block, bool cell);
   bool OverlapsSpanGap(const CTableAttrScope& block) const;
