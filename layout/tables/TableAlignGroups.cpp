@@ -192,7 +192,7 @@ SPart MeasureGroup(const SCellGroups& state, size_t g) {
 
 }  // namespace
 
-void CTableLayout::AlignGroups() {
+void CTableLayout::AlignGroups(int32_t width) {
   std::vector<SCellGroups> column(static_cast<size_t>(m_rowCount));
   for (int32_t c = 0; c < m_columnCount; ++c) {
     std::vector<int32_t> lefts;
@@ -232,7 +232,9 @@ void CTableLayout::AlignGroups() {
       }
       CTableCell& cell = *state.cell;
       if (!cell.node->IsLaidOut()) {
-        cell.node->LayoutNode(total);
+        // The width the cell had: alignment alone must not break it into lines (fitting to the
+        // column does that later).
+        cell.node->LayoutNode(width);
         cell.node = m_table.GetCellChild(cell.node);
       }
       cell.groupTotalWidth = total;

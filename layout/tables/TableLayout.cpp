@@ -153,7 +153,7 @@ CTableLayout::CTableLayout(CTableEqnNode& table)
 
 void CTableLayout::Run(int32_t width) {
   int32_t available = GetAvailableWidth(width);
-  if (m_table.HasAlignGroups()) AlignGroups();
+  if (m_table.HasAlignGroups()) AlignGroups(width);
   MeasureRowsAndColumns();
   Ulvo::CRect box{m_table.left, m_table.top, m_table.left, m_table.top};
   EqualizeAndPosition(box);

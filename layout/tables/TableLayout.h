@@ -108,8 +108,9 @@ class CTableLayout {
 
   /// The width the table may take in its line.
   int32_t GetAvailableWidth(int32_t width);
-  /// Gives every alignment group its width, column by column (TableAlignGroups.cpp).
-  void AlignGroups();
+  /// Gives every alignment group its width, column by column, and lays the cells with groups out
+  /// again at the table's line width (TableAlignGroups.cpp).
+  void AlignGroups(int32_t width);
   void MeasureRowsAndColumns();
   /// Equal rows or columns when asked, then positions from the box's top left; the box's right
   /// and bottom become the table's extent.

@@ -12,6 +12,7 @@
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SpaceEqnNode.h"
+#include "layout/linebreak/LineBreakEqnNode.h"
 #include "layout/tables/TableEqnNode.h"
 #include "layout/tests/LayoutTestFonts.h"
 #include "mathml/input/MathMLBuild.h"
@@ -168,6 +169,22 @@ TEST(TableBuilderTest, EmptyListsHugeSpansAndOddTablesLayOutWithoutError) {
   SBuilt spans(u"<math><mtable><mtr><mtd rowspan=\"1000000000\"><mi>a</mi></mtd></mtr>"
                u"<mtr><mtd><mi>b</mi></mtd></mtr></mtable></math>");
   EXPECT_EQ(spans.Table()->GetRowCount(), 2) << "the span is cut to the rows that follow";
+}
+
+TEST(TableBuilderTest, ACellTooWideForItsFixedColumnBreaksIntoLinesAndReports4098) {
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  SBuilt built(u"<math><mtable columnwidth=\"60px\"><mtr><mtd><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi>"
+               u"<mo>+</mo><mi>d</mi><mo>+</mo><mi>e</mi><mo>+</mo><mi>f</mi></mtd></mtr></mtable></math>");
+  ASSERT_NE(built.layout, nullptr);
+  LayoutRenderTree(*built.layout, Ulvo::CDistance(), 96);
+  CTableEqnNode* table = built.Table();
+  ASSERT_NE(table, nullptr);
+  auto* broken = dynamic_cast<CLineBreakEqnNode*>(table->GetCellNode(0, 0));
+  ASSERT_NE(broken, nullptr);
+  EXPECT_GT(broken->GetLineCount(), 1);
+  bool reported = false;
+  for (size_t i = 0; i < built.layout->GetMessageCount(); ++i) reported |= built.layout->GetMessageCode(i) == 4098;
+  EXPECT_TRUE(reported);
 }
 
 TEST(AlignBuildersTest, GroupsOnlyUnderRowLikeElementsOfACellMarksAnywhereInOne) {
