@@ -133,6 +133,20 @@ TEST(TableBuilderTest, ARightToLeftTableTakesEachRowsCellsLastToFirst) {
   EXPECT_NE(table->GetCellNode(0, 0), nullptr);
 }
 
+TEST(TableBuilderTest, ASpanThatWouldOverlapAnEarlierSpanIsNarrowedToOneColumn) {
+  // Row 0: a cell two rows high in column 1. Row 1: a two-column cell that would cover it.
+  SBuilt built(u"<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd rowspan=\"2\"><mi>b</mi></mtd></mtr>"
+               u"<mtr><mtd columnspan=\"2\"><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable></math>");
+  CTableEqnNode* table = built.Table();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetColumnCount(), 3);
+  EXPECT_NE(table->GetCellNode(1, 0), nullptr);
+  EXPECT_EQ(table->GetCellNode(1, 1), nullptr) << "under the row span";
+  EXPECT_NE(table->GetCellNode(1, 2), nullptr);
+  const CTableAttrValue* record = table->FindSpanGap(1, 0);
+  EXPECT_EQ(record, nullptr) << "c spans one column";
+}
+
 TEST(TableBuilderTest, RowSpacingOfFourRowsAndTheOuterPaddings) {
   SBuilt built(u"<math><mtable rowspacing=\"1ex 2ex\"><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr>"
                u"<mtr><mtd><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></mtd></mtr></mtable></math>");
