@@ -127,6 +127,29 @@ bool CRenderTreeMoBuilder::IsScriptBase(const CMathMLNode& node) { return Script
 
 bool CRenderTreeMoBuilder::IsScriptChild(const CMathMLNode& node) { return ScriptPart(node) == 2; }
 
+STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
+  STokenCharOptions options;
+  options.variantClass = GetVariantClass(node);
+  options.stretchy = LookupBool(node, AttrKw::Stretchy);
+  const TEnumAttrVal<CStretchBy>* stretchBy = nullptr;
+  node.LookupAttributeAs(&AttrKw::QxiStretchby, stretchBy);
+  options.stretchBySegments = stretchBy != nullptr && stretchBy->IsSet() && stretchBy->GetValue() == CStretchBy::kSegments;
+  const TEnumAttrVal<CStretchSizing>* sizing = nullptr;
+  node.LookupAttributeAs(&AttrKw::QxiStretchsizing, sizing);
+  options.exactSizing = sizing != nullptr && sizing->IsSet() && sizing->GetValue() == CStretchSizing::kExact;
+  const CIntAttrVal* scale = nullptr;
+  node.LookupAttributeAs(&AttrKw::QxiScaleratiopct, scale);
+  options.sizePercent = scale != nullptr ? scale->GetValue() : 70;
+  // A maximum of exactly one (in any unit) leaves nothing to stretch to.
+  const CEnumDistAttrVal* maxsize = nullptr;
+  node.LookupAttributeAs(&AttrKw::Maxsize, maxsize);
+  if (maxsize != nullptr && maxsize->IsDistance() && maxsize->GetNumber() == 1.0) options.stretchy = false;
+  options.accent = LookupBool(node, AttrKw::Accent) && IsScriptChild(node);
+  options.stretchGroup = IsScriptBase(node) ? 2 : 1;
+  options.largeop = LookupBool(node, AttrKw::Largeop);
+  return options;
+}
+
 CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
   const CAttrValue* lspace = nullptr;
   const CAttrValue* rspace = nullptr;
@@ -167,25 +190,8 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     if (eqn == nullptr) return nullptr;
     ApplyAttributes(*eqn, node, parent, level);
   } else {
-    STokenCharOptions options;
-    options.variantClass = GetVariantClass(node);
-    options.stretchy = LookupBool(node, AttrKw::Stretchy);
-    const TEnumAttrVal<CStretchBy>* stretchBy = nullptr;
-    node.LookupAttributeAs(&AttrKw::QxiStretchby, stretchBy);
-    options.stretchBySegments = stretchBy != nullptr && stretchBy->IsSet() && stretchBy->GetValue() == CStretchBy::kSegments;
-    const TEnumAttrVal<CStretchSizing>* sizing = nullptr;
-    node.LookupAttributeAs(&AttrKw::QxiStretchsizing, sizing);
-    options.exactSizing = sizing != nullptr && sizing->IsSet() && sizing->GetValue() == CStretchSizing::kExact;
-    const CIntAttrVal* scale = nullptr;
-    node.LookupAttributeAs(&AttrKw::QxiScaleratiopct, scale);
-    options.sizePercent = scale != nullptr ? scale->GetValue() : 70;
-    const CEnumDistAttrVal* maxsize = nullptr;
-    node.LookupAttributeAs(&AttrKw::Maxsize, maxsize);
-    if (maxsize != nullptr && maxsize->IsDistance() && maxsize->GetNumber() == 1.0) options.stretchy = false;
+    STokenCharOptions options = ReadCharOptions(node);
     const bool accent = LookupBool(node, AttrKw::Accent);
-    options.accent = accent && IsScriptChild(node);
-    options.stretchGroup = IsScriptBase(node) ? 2 : 1;
-    options.largeop = LookupBool(node, AttrKw::Largeop);
     bool fromGlyph = false;
     if (count >= 2) {
       STokenCharOptions rowOptions = options;

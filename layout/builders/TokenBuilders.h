@@ -112,6 +112,8 @@ class CRenderTreeMoBuilder final : public CRenderTreeCharBuilder {
   /// the mo is in its base (first child) or in one of its scripts.
   static bool IsScriptBase(const CMathMLNode& node);
   static bool IsScriptChild(const CMathMLNode& node);
+  /// The character options the element's attributes and its operator's entry ask for.
+  static STokenCharOptions ReadCharOptions(const CMathMLNode& node);
 
  private:
   void ApplyMultCharSpaces(CEqnNode& eqn, CMathMLNode& node) const;
