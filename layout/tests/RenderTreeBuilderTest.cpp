@@ -118,7 +118,8 @@ TEST(BuildProtocolTest, ThePlaceholderAndEmptyElementsBuildNothing) {
 }
 
 TEST(BuildProtocolTest, CombineFlagsKeepsTheGroupBitOfEitherAndTheCarriedBitOfBoth) {
-  const CRenderTreeBuilder& builder = GetRenderTreeBuilder(*Mi(u"x"));
+  const std::unique_ptr<CMathMLNode> mi(Mi(u"x"));
+  const CRenderTreeBuilder& builder = GetRenderTreeBuilder(*mi);
   struct SCase {
     uint32_t a, b, expected;
   };
