@@ -149,4 +149,5 @@ constinit CRenderAttrKey TableAlignRow{"TableAlignRow", ERenderAttrKind::kInt, 0
 constinit CRenderAttrKey TableWidth{"TableWidth", ERenderAttrKind::kLength, 0, CRenderAttrKey::kTableKey};
 constinit CRenderAttrKey TableHeight{"TableHeight", ERenderAttrKind::kLength, 0, CRenderAttrKey::kTableKey};
 constinit CRenderAttrKey TableMaxShrink{"TableMaxShrink", ERenderAttrKind::kLength, 0, CRenderAttrKey::kTableKey};
+constinit CRenderAttrKey SpanGap{"SpanGap", ERenderAttrKind::kInt, 0, CRenderAttrKey::kTableKey};
 }  // namespace RenderAttr

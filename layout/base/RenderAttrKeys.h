@@ -1,4 +1,4 @@
-// layout/base/RenderAttrKeys.h: the 123 render attribute keys, grouped as the layout reads them.
+// layout/base/RenderAttrKeys.h: the 124 render attribute keys, grouped as the layout reads them.
 // Each is one static record; its default value is in RenderAttrDefaults.cpp. Lengths of the
 // groups below are stored with their unit and turned into pixels when read.
 #pragma once
@@ -143,4 +143,6 @@ extern CRenderAttrKey TableAlignRow;
 extern CRenderAttrKey TableWidth;
 extern CRenderAttrKey TableHeight;
 extern CRenderAttrKey TableMaxShrink;
+/// Span and gap records of a table's grid: 1 a cell spanning the block, 0 positions without a cell.
+extern CRenderAttrKey SpanGap;
 }  // namespace RenderAttr

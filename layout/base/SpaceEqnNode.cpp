@@ -28,6 +28,12 @@ int32_t CDistSpaceEqnNode::GetSpaceWidth() const { return DistanceToPixels(m_wid
 
 int32_t CAttrSpaceEqnNode::GetSpaceWidth() const { return RoundLength(GetRenderAttrPixels(m_key) * m_factor); }
 
+CAlignGroupEqnNode::CAlignGroupEqnNode(int32_t groupAlign) : m_groupAlign(groupAlign) {
+  SetBool(RA::AlignIgnore, true);
+}
+
+CAlignMarkEqnNode::CAlignMarkEqnNode(int32_t edge) : m_edge(edge) { SetBool(RA::AlignIgnore, true); }
+
 bool CAlignGroupEqnNode::Layout(int32_t) {
   SetBox({0, 0, m_width, 0});
   SetOrigin(0, 0);

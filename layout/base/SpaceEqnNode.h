@@ -49,15 +49,20 @@ class CAttrSpaceEqnNode : public CSpaceEqnNode {
 /// An alignment group; the table alignment sets its width.
 class CAlignGroupEqnNode : public CSpaceEqnNode {
  public:
-  explicit CAlignGroupEqnNode(int32_t groupAlign) : m_groupAlign(groupAlign) {}
+  /// Not yet set: 4 takes the alignment from the cell's group alignment list. The alignment
+  /// walk passes over the node (an own AlignIgnore).
+  explicit CAlignGroupEqnNode(int32_t groupAlign = kAlignFromList);
+  enum : int32_t { kAlignFromList = 4 };
 
   int32_t GetSpaceWidth() const override { return m_width; }
   /// Box (0, 0, width, 0), origin (0, 0); never a break.
   bool Layout(int32_t width) override;
 
   void SetWidth(int32_t width) { m_width = width; }
+  int32_t GetWidth() const { return m_width; }
   /// Left 0, center 1, right 2, decimal point 3.
   int32_t GetGroupAlign() const { return m_groupAlign; }
+  void SetGroupAlign(int32_t groupAlign) { m_groupAlign = groupAlign; }
 
  private:
   int32_t m_width = 0;
@@ -67,11 +72,14 @@ class CAlignGroupEqnNode : public CSpaceEqnNode {
 /// An alignment mark: a space of no width that remembers the edge it marks.
 class CAlignMarkEqnNode : public CSpaceEqnNode {
  public:
-  explicit CAlignMarkEqnNode(int32_t edge) : m_edge(edge) {}
+  /// Edge 4: not set. The alignment walk passes over the node (an own AlignIgnore).
+  explicit CAlignMarkEqnNode(int32_t edge = kEdgeUnset);
+  enum : int32_t { kEdgeUnset = 4 };
 
   int32_t GetSpaceWidth() const override { return 0; }
   /// Left 0, right 2.
   int32_t GetEdgeCode() const { return m_edge; }
+  void SetEdgeCode(int32_t edge) { m_edge = edge; }
 
  private:
   int32_t m_edge;

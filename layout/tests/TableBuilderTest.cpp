@@ -1,0 +1,261 @@
+// Tests of the table builder and the alignment builders, from MathML text: columns counted and
+// short rows padded, labels at either side, right-to-left rows, list attributes, huge spans and
+// empty lists laid out, and where groups and marks are built.
+
+#include "layout/builders/TableBuilders.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "layout/base/LayoutDriver.h"
+#include "layout/base/MainEqnNode.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpaceEqnNode.h"
+#include "layout/linebreak/LineBreakEqnNode.h"
+#include "layout/tables/TableEqnNode.h"
+#include "layout/tests/LayoutTestFonts.h"
+#include "mathml/input/MathMLBuild.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/values/AttributeCollection.h"
+
+namespace {
+
+namespace RA = RenderAttr;
+using Scope = CTableAttrScope;
+
+template <class T>
+void Collect(CEqnNode* node, std::vector<T*>& found) {
+  if (auto* hit = dynamic_cast<T*>(node)) found.push_back(hit);
+  for (CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) Collect(child, found);
+}
+
+/// MathML text built into a layout tree.
+struct SBuilt {
+  std::unique_ptr<CMainMathMLNode> root;
+  std::unique_ptr<CMainEqnNode> layout;
+
+  explicit SBuilt(const char16_t* text) {
+    CMathTreeEquationRecord equation;
+    CMathMLBuildResult built = BuildMathMLFromText(Ulvo::CWString(text), equation, Ulvo::CAttributeCollection());
+    root = std::move(built.root);
+    if (root != nullptr) layout.reset(BuildRenderTree(*root, true));
+  }
+  ~SBuilt() { layout.reset(); }
+
+  template <class T>
+  std::vector<T*> All() const {
+    std::vector<T*> found;
+    if (layout != nullptr) Collect(layout.get(), found);
+    return found;
+  }
+  /// The first table (outermost).
+  CTableEqnNode* Table() const {
+    auto tables = All<CTableEqnNode>();
+    return tables.empty() ? nullptr : tables.front();
+  }
+};
+
+TEST(TableBuilderTest, RowsOfTwoThreeAndOneCellsGiveThreeColumnsAndShortRowsArePadded) {
+  SBuilt built(u"<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
+               u"<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd><mtd><mi>e</mi></mtd></mtr>"
+               u"<mtr><mtd><mi>f</mi></mtd></mtr></mtable></math>");
+  CTableEqnNode* table = built.Table();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetRowCount(), 3);
+  EXPECT_EQ(table->GetColumnCount(), 3);
+  EXPECT_EQ(table->GetChildCount(), 6u);
+  struct SCase {
+    int32_t r, c;
+    bool cell;
+  };
+  for (const SCase& k : std::vector<SCase>{{0, 0, true}, {0, 1, true}, {0, 2, false}, {1, 2, true},
+                                           {2, 0, true}, {2, 1, false}, {2, 2, false}}) {
+    EXPECT_EQ(table->GetCellNode(k.r, k.c) != nullptr, k.cell) << k.r << ", " << k.c;
+  }
+}
+
+TEST(TableBuilderTest, LabelsGoToTheSideTheTableNamesInFitColumns) {
+  // Left labels take column 0 and the rows end after the content; right labels take the column
+  // after the content, and every row gets an empty cell in column 0.
+  struct SCase {
+    const char16_t* side;
+    int32_t labelColumn;
+    int32_t columns;
+  };
+  for (const SCase& k : std::vector<SCase>{{u"left", 0, 3}, {u"leftoverlap", 0, 3}, {u"right", 3, 4}, {nullptr, 3, 4}}) {
+    Ulvo::CWString text(u"<math><mtable");
+    if (k.side != nullptr) {
+      text.Append(u" side=\"");
+      text.Append(k.side);
+      text.Append(u"\"");
+    }
+    text.Append(u"><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>x</mi></mtd><mtd><mi>y</mi></mtd></mlabeledtr>"
+                u"<mtr><mtd><mi>z</mi></mtd></mtr></mtable></math>");
+    SBuilt built(text.GetText());
+    CTableEqnNode* table = built.Table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetColumnCount(), k.columns);
+    EXPECT_NE(table->GetCellNode(0, k.labelColumn), nullptr);
+    EXPECT_NE(table->GetCellNode(0, 1), nullptr);
+    EXPECT_NE(table->GetCellNode(0, 2), nullptr);
+    if (k.columns == 4) EXPECT_EQ(table->GetCellNode(0, 0), nullptr);
+    EXPECT_EQ(table->GetCellNode(1, 0), nullptr) << "a plain row has no label";
+    EXPECT_NE(table->GetCellNode(1, 1), nullptr);
+    EXPECT_EQ(table->GetCellNode(1, 3), nullptr);
+    table->Sort();
+    EXPECT_EQ(table->GetTableAttr(Scope::Column(0), RA::ColWidth).GetKeyword(), kFitKeyword);
+    EXPECT_EQ(table->GetTableAttr(Scope::Column(3), RA::ColWidth).GetKeyword(), kFitKeyword);
+    EXPECT_EQ(table->GetTableAttr(Scope::Column(0), RA::ColAlign).GetInt(), 0);
+    EXPECT_EQ(table->GetTableAttr(Scope::Column(3), RA::ColAlign).GetInt(), 2);
+  }
+}
+
+TEST(TableBuilderTest, ARightToLeftTableTakesEachRowsCellsLastToFirst) {
+  SBuilt built(u"<math dir=\"rtl\"><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable></math>");
+  CTableEqnNode* table = built.Table();
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->GetMathNode(), nullptr);
+  const CMathMLNode* row = table->GetMathNode()->GetFirstChild();
+  // The layout node of a cell's content, below any row that gave way to its child.
+  const auto contentOf = [](const CMathMLNode* cell) {
+    const CMathMLNode* node = cell->GetFirstChild();
+    while (node != nullptr && node->GetEqnNode() == nullptr) node = node->GetFirstChild();
+    return node;
+  };
+  const CMathMLNode* a = contentOf(row->GetFirstChild());
+  const CMathMLNode* b = contentOf(row->GetLastChild());
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(table->GetCellNode(0, 0), table->GetCellChild(b->GetEqnNode()));
+  EXPECT_EQ(table->GetCellNode(0, 1), table->GetCellChild(a->GetEqnNode()));
+  EXPECT_NE(table->GetCellNode(0, 0), nullptr);
+}
+
+TEST(TableBuilderTest, ASpanThatWouldOverlapAnEarlierSpanIsNarrowedToOneColumn) {
+  // Row 0: a cell two rows high in column 1. Row 1: a two-column cell that would cover it.
+  SBuilt built(u"<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd rowspan=\"2\"><mi>b</mi></mtd></mtr>"
+               u"<mtr><mtd columnspan=\"2\"><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable></math>");
+  CTableEqnNode* table = built.Table();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetColumnCount(), 3);
+  EXPECT_NE(table->GetCellNode(1, 0), nullptr);
+  EXPECT_EQ(table->GetCellNode(1, 1), nullptr) << "under the row span";
+  EXPECT_NE(table->GetCellNode(1, 2), nullptr);
+  const CTableAttrValue* record = table->FindSpanGap(1, 0);
+  EXPECT_EQ(record, nullptr) << "c spans one column";
+}
+
+TEST(TableBuilderTest, RowSpacingOfFourRowsAndTheOuterPaddings) {
+  SBuilt built(u"<math><mtable rowspacing=\"1ex 2ex\"><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr>"
+               u"<mtr><mtd><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></mtd></mtr></mtable></math>");
+  CTableEqnNode* table = built.Table();
+  ASSERT_NE(table, nullptr);
+  table->Sort();
+  EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(0), RA::RowBottomPadding).GetNumber(), 0.5);
+  EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(1), RA::RowTopPadding).GetNumber(), 0.5);
+  EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(2), RA::RowTopPadding).GetNumber(), 1);
+  EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(3), RA::RowTopPadding).GetNumber(), 1);
+  EXPECT_EQ(table->GetTableAttr(Scope::Row(3), RA::RowBottomPadding).GetUnit(), &Ulvo::CDistanceUnit::kPercentFont);
+  EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(3), RA::RowBottomPadding).GetNumber(), 8);
+}
+
+TEST(TableBuilderTest, EmptyListsHugeSpansAndOddTablesLayOutWithoutError) {
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  for (const char16_t* text : {
+           u"<math><mtable rowalign=\"\"><mtr><mtd><mi>a</mi></mtd></mtr></mtable></math>",
+           u"<math><mtable><mtr><mtd rowspan=\"1000000000\" columnspan=\"1000000000\"><mi>a</mi></mtd></mtr>"
+           u"<mtr><mtd><mi>b</mi></mtd></mtr></mtable></math>",
+           u"<math><mtable></mtable></math>",
+           u"<math><mtable frame=\"solid\" rowlines=\"dashed\" columnlines=\"dotted\" align=\"axis -1\">"
+           u"<mtr><mtd rowspan=\"2\"><mo>(</mo></mtd><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr>"
+           u"</mtable></math>",
+           u"<math><mtable columnwidth=\"fit\" width=\"200px\"><mlabeledtr><mtd><mn>1</mn></mtd>"
+           u"<mtd><mtable><mtr><mtd><mi>z</mi></mtd></mtr></mtable></mtd></mlabeledtr></mtable></math>",
+       }) {
+    SBuilt built(text);
+    ASSERT_NE(built.layout, nullptr);
+    LayoutRenderTree(*built.layout, Ulvo::CDistance(300, &Ulvo::CDistanceUnit::kPx), 96);
+    ASSERT_NE(built.Table(), nullptr);
+    EXPECT_GE(built.layout->right - built.layout->left, 0);
+  }
+  SBuilt spans(u"<math><mtable><mtr><mtd rowspan=\"1000000000\"><mi>a</mi></mtd></mtr>"
+               u"<mtr><mtd><mi>b</mi></mtd></mtr></mtable></math>");
+  EXPECT_EQ(spans.Table()->GetRowCount(), 2) << "the span is cut to the rows that follow";
+}
+
+TEST(TableBuilderTest, ACellTooWideForItsFixedColumnBreaksIntoLinesAndReports4098) {
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  SBuilt built(u"<math><mtable columnwidth=\"60px\"><mtr><mtd><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi>"
+               u"<mo>+</mo><mi>d</mi><mo>+</mo><mi>e</mi><mo>+</mo><mi>f</mi></mtd></mtr></mtable></math>");
+  ASSERT_NE(built.layout, nullptr);
+  LayoutRenderTree(*built.layout, Ulvo::CDistance(), 96);
+  CTableEqnNode* table = built.Table();
+  ASSERT_NE(table, nullptr);
+  auto* broken = dynamic_cast<CLineBreakEqnNode*>(table->GetCellNode(0, 0));
+  ASSERT_NE(broken, nullptr);
+  EXPECT_GT(broken->GetLineCount(), 1);
+  bool reported = false;
+  for (size_t i = 0; i < built.layout->GetMessageCount(); ++i) reported |= built.layout->GetMessageCode(i) == 4098;
+  EXPECT_TRUE(reported);
+}
+
+TEST(AlignBuildersTest, GroupsOnlyUnderRowLikeElementsOfACellMarksAnywhereInOne) {
+  struct SCase {
+    const char16_t* text;
+    size_t groups;
+    size_t marks;
+    bool flag;
+  };
+  for (const SCase& k : std::vector<SCase>{
+           {u"<math><mtable><mtr><mtd><maligngroup/><mi>x</mi><maligngroup/><mo>+</mo></mtd></mtr></mtable></math>",
+            2, 0, true},
+           {u"<math><mtable><mtr><mtd><mstyle><mrow><maligngroup/><mi>x</mi></mrow></mstyle></mtd></mtr></mtable></math>",
+            1, 0, true},
+           {u"<math><mtable><mtr><mtd><mfrac><mrow><maligngroup/><malignmark/><mi>x</mi></mrow><mn>2</mn></mfrac>"
+            u"</mtd></mtr></mtable></math>",
+            0, 1, false},
+           {u"<math><mrow><maligngroup/><malignmark/><mi>x</mi></mrow></math>", 0, 0, false},
+       }) {
+    SBuilt built(k.text);
+    ASSERT_NE(built.layout, nullptr);
+    EXPECT_EQ(built.All<CAlignGroupEqnNode>().size(), k.groups);
+    EXPECT_EQ(built.All<CAlignMarkEqnNode>().size(), k.marks);
+    CTableEqnNode* table = built.Table();
+    if (table != nullptr) EXPECT_EQ(table->HasAlignGroups(), k.flag);
+  }
+}
+
+TEST(AlignBuildersTest, GroupAlignAndEdgeAttributesAreStored) {
+  SBuilt built(u"<math><mtable><mtr><mtd><maligngroup groupalign=\"right\"/><mi>x</mi>"
+               u"<malignmark edge=\"right\"/><maligngroup/></mtd></mtr></mtable></math>");
+  auto groups = built.All<CAlignGroupEqnNode>();
+  auto marks = built.All<CAlignMarkEqnNode>();
+  ASSERT_EQ(groups.size(), 2u);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(groups[0]->GetGroupAlign(), 2);
+  EXPECT_EQ(groups[1]->GetGroupAlign(), CAlignGroupEqnNode::kAlignFromList);
+  EXPECT_EQ(marks[0]->GetEdgeCode(), 2);
+  EXPECT_TRUE(groups[0]->GetRenderAttr(RA::AlignIgnore).GetBool());
+}
+
+TEST(AlignBuildersTest, DecimalPointGroupsOfNumbersLineUpTheirDots) {
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  SBuilt built(u"<math><mtable groupalign=\"{decimalpoint}\"><mtr><mtd><maligngroup/><mn>3.25</mn></mtd></mtr>"
+               u"<mtr><mtd><maligngroup/><mn>12.5</mn></mtd></mtr><mtr><mtd><maligngroup/><mn>7</mn></mtd></mtr>"
+               u"</mtable></math>");
+  ASSERT_NE(built.layout, nullptr);
+  LayoutRenderTree(*built.layout, Ulvo::CDistance(), 96);
+  CTableEqnNode* table = built.Table();
+  ASSERT_NE(table, nullptr);
+  // 3.25: the dot is the second character; 12.5: the third.
+  for (int32_t r = 0; r < 3; ++r) ASSERT_NE(table->GetCellNode(r, 0), nullptr);
+  const CEqnNode* dotA = table->GetCellNode(0, 0)->GetLastChild()->GetFirstChild()->GetNext();
+  const CEqnNode* dotB = table->GetCellNode(1, 0)->GetLastChild()->GetFirstChild()->GetNext()->GetNext();
+  const CEqnNode* seven = table->GetCellNode(2, 0)->GetLastChild();
+  EXPECT_EQ(dotA->originX, dotB->originX);
+  EXPECT_EQ(seven->originX + seven->advance, dotA->originX);
+}
+
+}  // namespace
