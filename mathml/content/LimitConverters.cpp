@@ -71,6 +71,7 @@ bool IsLambdaOfBoundVariable(const CMathMLNode* function) {
 SLimits ScanCsymbolLimits(CMathMLNode* apply) {
   SLimits limits;
   const int32_t children = CountChildren(apply);
+  CMathMLNode* function = ChildAt(apply, children == 3 ? 2 : 1);
   if (children == 3) {
     CMathMLNode* domain = ChildAt(apply, 1);
     if (IsIntervalSymbol(domain) && CountChildren(domain) == 5) {
@@ -81,7 +82,6 @@ SLimits ScanCsymbolLimits(CMathMLNode* apply) {
       limits.lower = domain;
     }
   }
-  CMathMLNode* function = ChildAt(apply, children == 3 ? 2 : 1);
   if (function != nullptr && IsLambdaOfBoundVariable(function)) {
     limits.variable = ChildAt(function, 1)->GetLastChild()->Detach();
     limits.body = ChildAt(function, 3)->Detach();
