@@ -157,6 +157,50 @@ TEST_F(ContentTreeTest, UnconvertedPiecesStayInTheirPiecewise) {
   EXPECT_EQ(Content(), "piecewise(piece(ci\"a\" ci\"p\") otherwise(ci\"b\") cn\"1\")");
 }
 
+// ---- Written back: the content as read, or the presentation made from it ----
+
+TEST_F(ContentTreeTest, TheWriterGivesTheContentBackOrThePresentation) {
+  struct Case {
+    const char* input;
+    const char* content;
+    const char* presentation;
+  } cases[] = {
+      {"<apply><minus/><ci>a</ci><apply><plus/><ci>b</ci><ci>c</ci></apply></apply>",
+       "<math><apply><minus /><ci>a</ci><apply><plus /><ci>b</ci><ci>c</ci></apply></apply></math>",
+       "<math><mrow><mi>a</mi><mo>&#x2212;</mo><mrow><mo>(</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>)</mo></mrow>"
+       "</mrow></math>"},
+      {"<apply><times/><cn>2</cn><cn>3</cn></apply>", "<math><apply><times /><cn>2</cn><cn>3</cn></apply></math>",
+       "<math><mrow><mn>2</mn><mo>&#xd7;</mo><mn>3</mn></mrow></math>"},
+      {"<cn type=\"rational\">3<sep/>4</cn>", "<math><cn type=\"rational\">3<sep />4</cn></math>",
+       "<math><mfrac><mn>3</mn><mn>4</mn></mfrac></math>"},
+      {"<cn base=\"2\">101</cn>", "<math><cn base=\"2\">101</cn></math>",
+       "<math><msub><mn>101</mn><mn>2</mn></msub></math>"},
+      {"<semantics><ci>a</ci><annotation-xml encoding=\"OpenMath\"><OMS cd=\"arith1\" name=\"plus\"/>"
+       "</annotation-xml></semantics>",
+       "<math><semantics><ci>a</ci><annotation-xml encoding=\"OpenMath\"><OMS cd=\"arith1\" name=\"plus\"></OMS>"
+       "</annotation-xml></semantics></math>",
+       "<math><mrow><mi>a</mi></mrow></math>"},
+      {"<semantics><ci>a</ci><annotation-xml encoding=\"MathML-Presentation\"><mi>b</mi></annotation-xml>"
+       "</semantics>",
+       "<math><semantics><ci>a</ci><annotation-xml encoding=\"MathML-Presentation\"><mi>b</mi></annotation-xml>"
+       "</semantics></math>",
+       "<math><mrow><mrow><mi>b</mi></mrow></mrow></math>"},
+      {"<ci><mi>x</mi></ci>", "<math><ci><mi>x</mi></ci></math>", "<math><mrow><mi>x</mi></mrow></math>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Convert(c.input);
+    EXPECT_EQ(Written(0), c.content);
+    EXPECT_EQ(Written(2), c.presentation);
+  }
+}
+
+TEST_F(ContentTreeTest, AnEmptyProxyWritesNothing) {
+  Convert("<cs><mi>x</mi></cs>");
+  const std::string written = Written(0);
+  EXPECT_NE(written.find("<cs></cs>"), std::string::npos) << written;
+}
+
 // ---- The entry called directly ----
 
 TEST(ConvertContentElementTest, OnlyASeparatorSetsTheFlagWord) {

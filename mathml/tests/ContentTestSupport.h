@@ -9,7 +9,9 @@
 
 #include <string>
 
+#include "framework/text/StringStream.h"
 #include "mathml/dictionaries/AttrKeyword.h"
+#include "mathml/input/MathMLWriter.h"
 #include "mathml/tests/MathTreeTestSupport.h"
 #include "mathml/tree/ContentNodes.h"
 #include "mathml/tree/ErrorNode.h"
@@ -69,6 +71,17 @@ class ContentFixture : public MathTreeTesting::ValidationScope {
                                   Ulvo::CAttributeCollection());
     if (m_built.root == nullptr) return "failed " + std::to_string(m_built.status);
     return Children(Row());
+  }
+  /// The tree written compact in the content mode, entity style 2.
+  std::string Written(uint32_t contentMode) const {
+    MMLOutputOptions options;
+    options.entityStyle = 2;
+    options.compact = 1;
+    options.contentMode = contentMode;
+    Ulvo::CString text;
+    Ulvo::CStringStream stream(text);
+    EXPECT_TRUE(WriteMathML(*m_built.root->GetFirstChild(), stream, options));
+    return std::string(text.GetText(), static_cast<size_t>(text.GetLength()));
   }
   /// The math node's inferred row.
   CMathMLNode* Row() const { return m_built.root->GetFirstChild()->GetFirstChild(); }
