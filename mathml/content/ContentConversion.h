@@ -1,12 +1,19 @@
-// mathml/content/ContentConversion.h: the hook through which the tree builder hands every
-// content element, once its children are built without error, to content conversion.
+// mathml/content/ContentConversion.h: the conversion of content MathML into presentation
+// MathML, run by the tree builder on every content element once its children are built, so that
+// layout and speech meet presentation markup only.
+//
+// The idea: the content node is replaced in the tree by the presentation made from it, and
+// lives on, detached, as that markup's content link, holding its complete content tree again
+// (presentation children stand in it as proxies). The writer follows these links to give the
+// content back; deleting the presentation deletes the content with it.
 #pragma once
 
 #include <cstdint>
 
 class CMathMLNode;
 
-/// Converts the content element `node` (standing in its parent) into presentation markup that
-/// takes its place. `flags` is 0 on entry; 1 on return tells the builder the element was
-/// consumed and needs no further checks. True when the element was converted.
+/// Converts the content element (which must stand in a tree) and answers whether it was
+/// replaced. `flags` is set to 1 only for a sep element, whose after-build checks the builder
+/// then skips, and left alone otherwise. Elements that only their container converts (piece,
+/// otherwise and their applications) stay in the tree unconverted.
 bool ConvertContentElement(CMathMLNode* node, uint32_t& flags);

@@ -65,6 +65,8 @@ CMathMLNode::COutputVisitor::EForm CMathMLNode::COutputVisitor::GetForm(const CM
 }
 
 bool CMathMLNode::COutputVisitor::VisitEnter(CMathMLNode* node) {
+  // What a placeholder holds is never shown, so presentation gives none of it.
+  if (contentMode == kPresentationOnly && dynamic_cast<const CContentPlaceholder*>(node) != nullptr) return false;
   switch (GetForm(node)) {
     case kNothing:
       return true;

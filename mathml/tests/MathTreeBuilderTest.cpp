@@ -132,11 +132,13 @@ const SBuildCase kTokenCases[] = {
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <mi> node\"]\n"
      "      mi origin=0 \"x\"\n"},
     {"ASeparatorBecomesAPosition", "<math><cn type='rational'> 3 <sep/> 4 </cn></math>", false,
-     "math origin=0\n  mrow origin=3\n    cn origin=0 \"3 4\" sep=2 type=\"rational\"\n"},
+     "math origin=0\n  mrow origin=3\n    mfrac origin=1\n      mn origin=1 \"3\"\n      mn origin=1 \"4\"\n"},
     {"ASeparatorAtTheEnd", "<math><cn type='rational'>3<sep/></cn></math>", false,
-     "math origin=0\n  mrow origin=3\n    cn origin=0 \"3\" sep=1 type=\"rational\"\n"},
+     "math origin=0\n  mrow origin=3\n    mrow origin=1\n      mn origin=1 \"3\"\n"},
     {"ASeparatorOutsideACnIsAnElement", "<math><apply><sep/></apply></math>", false,
-     "math origin=0\n  mrow origin=3\n    apply origin=0\n      sep origin=0\n"},
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too few elements after <sep/> node\"]\n"
+     "      mrow origin=1\n        mi origin=1 \"sep\"\n        mrow origin=1\n          mo origin=1 \"(\"\n"
+     "          mn origin=2 \"\xE2\x80\x8B\"\n          mo origin=1 \")\"\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Tokens, MathTreeBuilderCases, ::testing::ValuesIn(kTokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -188,8 +190,8 @@ const SBuildCase kElementCases[] = {
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown tag: <foo>\"]\n      mrow origin=2\n"},
     {"AnUnknownTagInsideAnnotationXmlIsSkipped",
      "<math><semantics><mi>x</mi><annotation-xml><foo/><mi>y</mi></annotation-xml></semantics></math>", false,
-     "math origin=0\n  mrow origin=3\n    semantics origin=0\n      mi origin=0 \"x\"\n"
-     "      annotation-xml origin=0\n        mi origin=0 \"y\"\n"},
+     "math origin=0\n  mrow origin=3\n    mrow origin=1\n      mi origin=0 \"x\"\n"
+     "      placeholder origin=1\n        mi origin=0 \"y\"\n"},
     {"TheNamespaceIsNotConsulted", "<math><x:mi xmlns:x='urn:other'>x</x:mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
     {"TextBetweenElementsIsIgnored", "<math> a <mi>x</mi> b </math>", false,
@@ -253,7 +255,7 @@ const SBuildCase kRepairCases[] = {
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <maction> node\"]\n"
      "      maction origin=0 actiontype=\"highlight\"\n        mi origin=0 \"x\"\n"},
     {"AContentElementGetsNoStructureRepairs", "<math><apply/></math>", false,
-     "math origin=0\n  mrow origin=3\n    apply origin=0\n"},
+     "math origin=0\n  mrow origin=3\n    mrow origin=3\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Repairs, MathTreeBuilderCases, ::testing::ValuesIn(kRepairCases),
                          [](const auto& info) { return std::string(info.param.name); });

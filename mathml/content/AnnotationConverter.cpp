@@ -1,0 +1,72 @@
+// mathml/content/AnnotationConverter.cpp: annotations of a semantics element and declarations.
+// A presentation annotation is shown in place of the content it annotates, which is kept hidden;
+// any other annotation is kept hidden itself.
+
+#include "mathml/content/ElementConverters.h"
+
+#include "mathml/content/ContentOperations.h"
+#include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/input/IHTMLElement.h"
+#include "mathml/tree/ContentNodes.h"
+#include "mathml/values/ScalarAttrVal.h"
+
+#include "framework/text/BStr.h"
+
+#include "platform/ComWrappers.h"
+
+#include <string_view>
+
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view expected) {
+  if (text.size() != expected.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t a = text[i];
+    char16_t b = expected[i];
+    if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a - u'A' + u'a');
+    if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b - u'A' + u'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+bool IsPresentationAnnotation(const CMathMLNode* node) {
+  if (node->GetTag() != &TagKw::AnnotationXml) return false;
+  const Ulvo::CStringAttrVal* encoding = nullptr;
+  node->LookupAttributeAs(&Ulvo::AttrKw::Encoding, encoding);
+  return encoding != nullptr && EqualsIgnoringAsciiCase(encoding->GetText().View(), u"MathML-Presentation");
+}
+
+// The element tree's markup of the annotation's content, escaped and with its attributes.
+void KeepForeignMarkup(CMathMLNode* node) {
+  CComPtr<Ulvo::IHTMLElement> element;
+  element.Attach(node->GetHTMLElement());
+  if (element == nullptr) return;
+  CComBSTR markup;
+  if (FAILED(element->get_innerHTML(&markup))) return;
+  Ulvo::CWString text;
+  Ulvo::BstrToWString(static_cast<BSTR>(markup), text);
+  node->SetText(text);
+}
+
+}  // namespace
+
+CMathMLNode* ConvertAnnotation(CMathMLNode* node) {
+  if (IsPresentationAnnotation(node)) {
+    CMathMLNode* row = NewRow();
+    MoveChildren(node, row, 0, -1);
+    CMathMLNode* parent = node->GetParent();
+    CMathMLNode* annotated = parent != nullptr ? parent->GetFirstChild() : nullptr;
+    if (annotated != nullptr && annotated != node) {
+      auto* hidden = new CContentPlaceholder(CMathMLNode::kFromConversion);
+      parent->ReplaceChild(annotated, hidden);
+      AppendChild(hidden, annotated);
+    }
+    return row;
+  }
+  auto* hidden = new CContentPlaceholder(CMathMLNode::kFromConversion);
+  if (node->GetTag() == &TagKw::AnnotationXml && node->GetFirstChild() == nullptr) KeepForeignMarkup(node);
+  MoveChildren(node, hidden, 0, -1);
+  return hidden;
+}
