@@ -7,7 +7,6 @@
 #include "rules/compiler/InputSource.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
-#include "rules/values/TextCaptureStream.h"
 
 #include "framework/text/ErrorMessage.h"
 #include "framework/text/Stream.h"
@@ -122,13 +121,11 @@ void CSpeechPass::Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& outpu
   }
   if (logRun) {
     m_program->Run(input, output, false, log);
-  } else if (log) {
-    Ulvo::CTextCaptureStream capture;
-    if (!m_program->Run(input, output, false, &capture)) {
-      log->WriteString(capture.GetBytes().data(), static_cast<int>(capture.GetBytes().size()));
-    }
-  } else {
-    m_program->Run(input, output, false, nullptr);
+  } else if (!m_program->Run(input, output, false, nullptr) && log) {
+    // Logging every run would cost more than the run itself; a failure is always logged.
+    const Ulvo::CWString& error = m_program->GetLastRunError();
+    log->PrintfW(u"run of \"%S\" aborted.\nerror: %S.\n\n", Ulvo::ToWString(GetFileText().GetText()).GetText(),
+                 error.GetText());
   }
   if (full) {
     if (input.GetRoot()) input.GetRoot()->Dump(u"after run: input tree =", *log, 2);
@@ -158,6 +155,7 @@ bool CFileSpeechPass::IsOutOfDate() const {
   const std::vector<CString>& files = GetSourceFiles();
   const std::vector<int64_t>& times = GetSourceTimes();
   for (size_t i = 0; i < files.size() && i < times.size(); ++i) {
+    if (files[i] == m_path.GetTextAfterPrefix()) continue;  // the rule file, read above
     const int64_t current = ReadRuleFileTime(files[i].GetText());
     if (current != kUnsetFileTime && current != times[i]) return true;
   }

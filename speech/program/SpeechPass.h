@@ -73,8 +73,8 @@ class CSpeechPass {
   /// asks for "log_show_program"). `functions` is the null-terminated extra function table.
   virtual void Compile(Ulvo::IRuleEngineFunction* const* functions, Ulvo::CStream* log);
   /// Copies the globals into the program's globals as texts and runs it from `input` into
-  /// `output`. The run log goes to `log` when the manifest asks for logs, and there too when
-  /// the run fails; otherwise it is dropped.
+  /// `output`. The run log goes to `log` when the manifest asks for logs; otherwise only a
+  /// failed run's error is written there.
   virtual void Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& output, const Ulvo::CAttrTreeNode& globals,
                    Ulvo::CStream* log);
 

@@ -240,7 +240,13 @@ TEST_F(SpeechProgramTest, AFailingRunIsLoggedAndTheOtherPassesGoOn) {
   RemoveDebugFiles();
   EXPECT_EQ(Speak(), "x ");
   ASSERT_TRUE(DebugFileExists());
-  EXPECT_NE(DebugFile().find("run aborted."), std::string::npos) << DebugFile();
+  EXPECT_NE(DebugFile().find("run of \"" + Native("R/en/phase1.tdl") + "\" aborted.\nerror: divide by zero"),
+            std::string::npos)
+      << DebugFile();
+  RemoveDebugFiles();
+  Speak();
+  // The half-made char node it left behind fails the two passes after it as well.
+  EXPECT_EQ(Count(DebugFile(), "aborted.\nerror: "), 3) << DebugFile();
 }
 
 TEST_F(SpeechProgramTest, RuleRefDefaultsOfPhaseIJoinTheGlobals) {
@@ -252,6 +258,22 @@ TEST_F(SpeechProgramTest, RuleRefDefaultsOfPhaseIJoinTheGlobals) {
   settings.optionNames = {u"verbose"};
   ASSERT_EQ(Build(), S_OK);
   EXPECT_EQ(Speak("char:1"), "short 1 ");
+}
+
+TEST_F(SpeechProgramTest, DebugFilesArePrivateAndNeverFollowALink) {
+  ASSERT_EQ(Build(), S_OK);
+  RemoveDebugFiles();
+  Speak();
+  ASSERT_TRUE(DebugFileExists());
+  EXPECT_EQ(std::filesystem::status(Native("speech-debug.txt")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  SetTime("R/tts.tdl", 3);
+  RemoveDebugFiles();
+  folder.WriteFile("victim", "keep");
+  std::filesystem::create_symlink(Native("victim"), Native("speech-debug.txt"));
+  EXPECT_EQ(Speak(), "x plus 50 ") << "a log that cannot be written costs no speech";
+  EXPECT_EQ(folder.ReadFile("victim"), "keep");
 }
 
 TEST_F(SpeechProgramTest, TheProcessWideProgramBuildsToo) {
