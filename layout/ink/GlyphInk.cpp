@@ -3,6 +3,7 @@
 
 #include "layout/ink/GlyphInk.h"
 
+#include "layout/base/Glyph.h"
 #include "layout/ink/BandProfile.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ int64_t DivideRounded(int64_t p, int64_t q) {
 int32_t ScaleTruncated(int32_t v, int32_t a, int32_t b) { return Saturate(int64_t{v} * a / b); }
 
 }  // namespace
+
+void GlyphInk::SetNodeBox(const GlyphInk& ink, ::CGlyph& node) {
+  node.SetBox(ink.box);
+  node.SetOrigin(0, 0);
+  node.advance = ink.advance;
+}
 
 GlyphInk::GlyphInk(const CRect& rect)
     : box(rect), baselineRowEnd(rect.right), topBandEnd(rect.right), advance(rect.right) {

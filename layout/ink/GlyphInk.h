@@ -12,6 +12,8 @@
 #include "graphics/canvas/Geometry.h"
 #include "graphics/fonts/FontSpec.h"
 
+class CGlyph;
+
 namespace Ulvo {
 
 struct BandProfile;
@@ -22,6 +24,9 @@ struct GlyphInk {
   GlyphInk() = default;
   /// The rectangle as ink of min(height, 10) bands, each spanning its full width; no key.
   explicit GlyphInk(const CRect& rect);
+
+  /// A character node's box from its ink: the ink box around the origin (0, 0), the advance.
+  static void SetNodeBox(const GlyphInk& ink, ::CGlyph& node);
 
   /// The centre of the ink, weighting each band by its width: x over the bands (0 when they have
   /// no width), y the middle of the box, both rounded half away from zero.

@@ -3,6 +3,7 @@
 
 #include "layout/ink/GlyphInk.h"
 
+#include "layout/base/Glyph.h"
 #include "layout/ink/BandProfile.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,16 @@ TEST(GlyphInkTest, ARectangleBecomesInkOfAtMostTenFullWidthBands) {
       EXPECT_EQ(band.right, c.rect.right);
     }
   }
+}
+
+TEST(GlyphInkTest, ANodeTakesTheInkBoxAroundItsOriginAndTheAdvance) {
+  GlyphInk ink(CRect(1, -9, 7, 2));
+  ink.advance = 8;
+  CGlyph node(CRect(40, 40, 50, 50), {44, 48}, 3);
+  GlyphInk::SetNodeBox(ink, node);
+  EXPECT_EQ(node.GetBox(), CRect(1, -9, 7, 2));
+  EXPECT_EQ(node.GetOrigin(), CPoint(0, 0));
+  EXPECT_EQ(node.advance, 8);
 }
 
 }  // namespace

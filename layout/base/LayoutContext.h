@@ -1,0 +1,64 @@
+// layout/base/LayoutContext.h: CLayoutContext, the state of one layout run: its resolution, the
+// root's main and math fonts, the smallest font size met, and the size table (one metrics
+// record per font size in pixels). The layout driver makes one for each run; while it lives it
+// is the current context, which ex lengths and the smallest-size bookkeeping read.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "layout/ink/FontMathMetrics.h"
+
+namespace Ulvo {
+class CSystemFont;
+}
+
+/// Fills a size table record from the two fonts at a size and resolution; `out.size` is left alone.
+using SizeMetricsFunction = void (*)(Ulvo::SizeMetrics& out, int32_t size, int32_t resolution,
+                                     Ulvo::CSystemFont* mainFont, Ulvo::CSystemFont* mathFont);
+
+/// The function every size table record comes from: the fonts' measured metrics unless replaced.
+SizeMetricsFunction GetSizeMetricsFunction();
+/// Replaces it (tests give fixed metrics); null restores the measured metrics. Answers the
+/// previous function.
+SizeMetricsFunction SetSizeMetricsFunction(SizeMetricsFunction function);
+
+/// A resolution of 0 counts as 96 dots per inch.
+uint32_t EffectiveDpi(uint32_t dpi);
+
+class CLayoutContext {
+ public:
+  /// Becomes the current context until it is destroyed, when the one before it is current again.
+  CLayoutContext(uint32_t dpi, Ulvo::CSystemFont* mainFont, Ulvo::CSystemFont* mathFont);
+  ~CLayoutContext();
+  CLayoutContext(const CLayoutContext&) = delete;
+  CLayoutContext& operator=(const CLayoutContext&) = delete;
+
+  /// Null outside a layout run.
+  static CLayoutContext* GetCurrent();
+
+  uint32_t GetDpi() const { return m_dpi; }
+  Ulvo::CSystemFont* GetMainFont() const { return m_mainFont; }
+  Ulvo::CSystemFont* GetMathFont() const { return m_mathFont; }
+
+  /// -1 until a font size has been noted.
+  int32_t GetSmallestFontSize() const { return m_smallestFontSize; }
+  void NoteFontSize(int32_t size);
+
+  /// The record of a size, made on first use; it stays valid while the context lives.
+  const Ulvo::SizeMetrics& GetSizeMetrics(int32_t size);
+  size_t GetSizeMetricsCount() const { return m_sizes.size(); }
+
+ private:
+  uint32_t m_dpi;
+  int32_t m_smallestFontSize = -1;
+  Ulvo::CSystemFont* m_mainFont;
+  Ulvo::CSystemFont* m_mathFont;
+  /// A deque keeps the records in place while others are appended.
+  std::deque<Ulvo::SizeMetrics> m_sizes;
+  CLayoutContext* m_previous;
+};
+
+/// The record of a size for the given fonts at a resolution, outside any size table.
+Ulvo::SizeMetrics ComputeSizeMetrics(int32_t size, uint32_t dpi, Ulvo::CSystemFont* mainFont,
+                                     Ulvo::CSystemFont* mathFont);

@@ -1,0 +1,30 @@
+// layout/base/LayoutDriver.cpp: the layout run.
+
+#include "layout/base/LayoutDriver.h"
+
+#include <algorithm>
+
+#include "layout/base/LayoutContext.h"
+#include "layout/base/MainEqnNode.h"
+#include "layout/base/PixelRounding.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "mathml/values/Distance.h"
+
+int32_t GetLayoutWidth(const CMainEqnNode& root, const Ulvo::CDistance& breakWidth) {
+  constexpr int32_t kMinimumWidth = 20;
+  const int32_t own = root.GetRenderAttrPixels(RenderAttr::LineBreakingWidth);
+  if (own >= 1) return std::max(own, kMinimumWidth);
+  // A break width given as a bare number is in pixels.
+  const int32_t b = breakWidth.GetUnit() ? root.DistanceToPixels(breakWidth) : RoundLength(breakWidth.GetValue());
+  return b >= 1 ? std::max(b, kMinimumWidth) : kUnlimitedWidth;
+}
+
+void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi) {
+  CLayoutContext context(dpi, root.GetRenderAttr(RenderAttr::MainFont).GetFont(),
+                         root.GetRenderAttr(RenderAttr::MathFont).GetFont());
+  root.SetDpi(context.GetDpi());
+  const int32_t width = GetLayoutWidth(root, breakWidth);
+  root.LayoutNode(width);
+  if (root.right > width) root.ReportMessage(CMainEqnNode::kTooWide, nullptr);
+  root.SetSmallestFontSize(context.GetSmallestFontSize());
+}

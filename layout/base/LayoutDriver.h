@@ -1,0 +1,23 @@
+// layout/base/LayoutDriver.h: LayoutRenderTree, which lays a whole layout tree out for one
+// resolution and break width: the renderer calls it once after building the tree.
+#pragma once
+
+#include <cstdint>
+
+namespace Ulvo {
+class CDistance;
+}
+
+class CMainEqnNode;
+
+/// "No limit" as a line width.
+inline constexpr int32_t kUnlimitedWidth = 2147483647;
+
+/// The line width a root lays out at: its LineBreakingWidth when that is at least 1 pixel, else
+/// the break width (a number without a unit counts as pixels); at least 20 pixels, and no limit
+/// when neither is positive. Must run inside a layout run (it reads ex lengths).
+int32_t GetLayoutWidth(const CMainEqnNode& root, const Ulvo::CDistance& breakWidth);
+
+/// Lays the tree out inside a layout run of its own; posts -4608 once when the expression is
+/// still wider than the width afterwards, and leaves the run's smallest font size on the root.
+void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi);

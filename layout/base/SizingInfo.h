@@ -1,0 +1,55 @@
+// layout/base/SizingInfo.h: the stretch requests that rows, tables and scripts hand to the
+// stretchy nodes below them: the box to reach, a size request and where the request's math axis
+// lies.
+#pragma once
+
+#include <cstdint>
+
+#include "layout/base/Glyph.h"
+
+class CEqnNode;
+
+class CSizingInfo : public CGlyph {
+ public:
+  enum : uint8_t { kOutside = 0, kInside = 1 };
+
+  /// A copy of the target box.
+  CSizingInfo(const CGlyph& box, int32_t request, uint8_t flag = kOutside)
+      : CGlyph(box), m_request(request), m_flag(flag) {}
+
+  /// The height of the request's math axis above the baseline, given an extra amount; 0 here.
+  virtual int32_t GetAxisPos(int32_t extra) const;
+
+  int32_t GetRequest() const { return m_request; }
+  uint8_t GetFlag() const { return m_flag; }
+
+ private:
+  int32_t m_request;
+  uint8_t m_flag;
+};
+
+/// A request whose axis is that of the issuing node's font size.
+class COutsideSizingInfo : public CSizingInfo {
+ public:
+  COutsideSizingInfo(const CGlyph& box, int32_t request, const CEqnNode& node)
+      : CSizingInfo(box, request, kOutside), m_node(node) {}
+
+  /// (axis top + axis bottom + extra) / 2 of the size metrics at the node's font size.
+  int32_t GetAxisPos(int32_t extra) const override;
+  const CEqnNode& GetNode() const { return m_node; }
+
+ private:
+  const CEqnNode& m_node;
+};
+
+/// A request that carries its axis (tables issue it).
+class CInsideSizingInfo : public CSizingInfo {
+ public:
+  CInsideSizingInfo(const CGlyph& box, int32_t request, int32_t axis)
+      : CSizingInfo(box, request, kInside), m_axis(axis) {}
+
+  int32_t GetAxisPos(int32_t) const override { return m_axis; }
+
+ private:
+  int32_t m_axis;
+};
