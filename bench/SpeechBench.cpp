@@ -1,6 +1,7 @@
-// bench/SpeechBench.cpp: times the shipped speech rule set: the first compile of the four passes,
-// then each pass's run over flat speech input trees of typical sizes (goal under 200
-// microseconds per pass) and the whole computation with its time checks.
+// bench/SpeechBench.cpp: times the speech subsystem with the shipped rule set: the first compile
+// of the four passes, the conversion of MathML trees of typical sizes into speech input trees,
+// each pass's run over them (goal under 200 microseconds per pass) and the whole computation
+// with its time checks.
 
 #include <algorithm>
 #include <chrono>
@@ -11,9 +12,15 @@
 
 #include "speech/catalogue/SpeechRuleCatalogue.h"
 #include "speech/input/SpeechGlobals.h"
+#include "speech/input/SpeechInputTree.h"
 #include "speech/program/SpeechProgram.h"
 
 #include "framework/config/LanguageTag.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/tree/MoNode.h"
+#include "mathml/tree/RowNodes.h"
+#include "mathml/tree/TokenNodes.h"
 #include "renderer/records/SpeechSettings.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
@@ -26,30 +33,23 @@ using Ulvo::CRuleEngineTree;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-/// A flat input tree of `tokens` elements, each a begin marker, two characters and an end
-/// marker, inside an mrow: about what a typical expression of that many tokens gives.
-std::unique_ptr<CRuleEngineTree> MakeInput(int tokens) {
-  auto* root = new CAttrTreeNode(u"root");
-  int dfs = 0;
-  auto marker = [&](const char16_t* name, bool begin) {
-    auto* node = new CAttrTreeNode(name);
-    if (begin) node->SetNumberAttribute(u"dfs", ++dfs);
-    root->InsertChild(node);
-  };
-  marker(u"b_mrow", true);
-  const char16_t* kinds[][2] = {{u"b_mi", u"e_mi"}, {u"b_mo", u"e_mo"}, {u"b_mn", u"e_mn"}};
-  const int codes[] = {120, 43, 50, 0x2212, 97, 61};
+/// A MathML tree of `tokens` tokens of two characters each (mi, mo, mn in turn) in an mrow:
+/// about what a typical expression of that many tokens gives.
+std::unique_ptr<CMathMLNode> MakeMathML(int tokens) {
+  auto root = std::make_unique<CMainMathMLNode>(&TagKw::Math, Ulvo::CAttributeCollection(), nullptr, nullptr);
+  auto* row = new CMrowNode(CMathMLNode::kFromSource);
+  root->InsertBefore(row, nullptr);
+  const char16_t* texts[] = {u"xa", u"+\u2212", u"21"};
   for (int i = 0; i < tokens; ++i) {
-    marker(kinds[i % 3][0], true);
-    for (int c = 0; c < 2; ++c) {
-      auto* node = new CAttrTreeNode(u"char");
-      node->SetNumberAttribute(u"unicode", codes[(i + c) % 6]);
-      root->InsertChild(node);
+    CMathMLNode* token = nullptr;
+    switch (i % 3) {
+      case 0: token = new CMiNode(texts[0], CMathMLNode::kFromSource); break;
+      case 1: token = new CMoNode(texts[1], CMathMLNode::kFromSource); break;
+      default: token = new CMnNode(texts[2], CMathMLNode::kFromSource); break;
     }
-    marker(kinds[i % 3][1], false);
+    row->InsertBefore(token, nullptr);
   }
-  marker(u"e_mrow", false);
-  return std::make_unique<CRuleEngineTree>(root, true);
+  return root;
 }
 
 template <typename F>
@@ -84,6 +84,10 @@ int main() {
   std::unique_ptr<CAttrTreeNode> globals = MakeSpeechGlobals(settings);
   for (int tokens : {5, 15, 50, 200}) {
     std::printf("%d tokens (%d input nodes):\n", tokens, tokens * 4 + 2);
+    std::unique_ptr<CMathMLNode> mathml = MakeMathML(tokens);
+    auto MakeInput = [&mathml](int) { return ConvertMathMLToSpeechTree(mathml.get(), true); };
+    const double conversion = Median(201, [&] { MakeInput(0); });
+    std::printf("  conversion into the speech input tree: %.1f us\n", conversion);
     for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
       CSpeechPass* pass = program.GetPass(slot);
       // Each pass runs over what the passes before it made.
@@ -108,7 +112,7 @@ int main() {
       Ulvo::CWString text;
       program.ComputeFromTree(MakeInput(tokens), text, settings);
     });
-    std::printf("  whole computation (tree made, time checks, four passes, text): %.1f us\n", whole);
+    std::printf("  whole computation (conversion, time checks, four passes, text): %.1f us\n", whole);
   }
   return 0;
 }

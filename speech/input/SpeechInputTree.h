@@ -13,9 +13,23 @@
 //                                                         char{unicode=120}, e_mi
 #pragma once
 
+#include <memory>
+
+class CMathMLNode;
+
 namespace Ulvo {
+class CAttrTreeNode;
 class CRuleEngineTree;
-}
+}  // namespace Ulvo
+
+/// The input tree of a MathML tree (null: a root without children), owning its root; with
+/// `extension` set the extension data of placeholder markers is taken over too.
+std::unique_ptr<Ulvo::CRuleEngineTree> ConvertMathMLToSpeechTree(const CMathMLNode* root, bool extension);
+/// Appends the element's marker sequence to `parent`, without recursion; returns `parent`.
+Ulvo::CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, Ulvo::CAttrTreeNode& parent);
+/// Sets "ext_data" on the begin marker of a placeholder in an annotation whose "encoding" text
+/// is exactly "QXIPairs", to the annotation's non-empty text; true when it did.
+bool AttachExtensionText(const CMathMLNode& element, Ulvo::CAttrTreeNode& marker);
 
 /// Hands the "ext_data" text of every "b_placeholder" marker of the top node to the tree's
 /// extension-data parser, then resolves the tree's extension references. True when some text

@@ -7,6 +7,7 @@
 
 #include "speech/functions/SpeechFunctionTable.h"
 #include "speech/input/SpeechGlobals.h"
+#include "speech/input/SpeechInputTree.h"
 #include "speech/output/TreeToText.h"
 
 #include "rules/tree/AttrTreeNode.h"
@@ -80,6 +81,11 @@ void CSpeechProgram::ComputeFromTree(std::unique_ptr<CRuleEngineTree> input, CWS
   std::unique_ptr<CAttrTreeNode> globals = MakeSpeechGlobals(settings);
   CompileAll();
   text = RunPasses(std::move(input), *globals);
+}
+
+void ComputeSpeechString(const CMathMLNode* root, CWString& text, const CSpeechSettings& settings) {
+  std::unique_ptr<CRuleEngineTree> input = ConvertMathMLToSpeechTree(root, true);
+  if (CSpeechProgram* program = GetSpeechProgram()) program->ComputeFromTree(std::move(input), text, settings);
 }
 
 void CSpeechProgram::DumpTree(Ulvo::CStream& stream, const CAttrTreeNode* node, int depth) {

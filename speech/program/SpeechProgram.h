@@ -25,6 +25,7 @@
 #include "framework/text/String.h"
 #include "platform/Com.h"
 
+class CMathMLNode;
 class CSpeechRuleManifest;
 class CSpeechSettings;
 
@@ -116,3 +117,7 @@ class CSpeechProgram {
 CSpeechProgram* GetSpeechProgram();
 /// Build of the process-wide program; E_FAIL when there is none.
 HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& manifest);
+/// The speech text of a MathML tree with the process-wide program: the tree converted (with
+/// its extension data), then ComputeFromTree. Without a program the text is left as it was;
+/// GetSpeechProgram()->GetFailedPassFile() names a rule file that did not compile.
+void ComputeSpeechString(const CMathMLNode* root, Ulvo::CWString& text, const CSpeechSettings& settings);
