@@ -106,6 +106,17 @@ TEST_F(SpeechCatalogueTest, FirstListedWinsPerLanguageAndStyle) {
   WriteRules("C/x/fr.tdl", Manifest("fr", "Style"));
   EXPECT_EQ(Catalogued({"C", "B", "A"}), (std::vector<std::string>{"A/mixed/c-de.tdl", "A/m/en.tdl", "A/mixed/a-en.tdl",
                                                                    "B/x/fr.tdl"}));
+  const std::string a = Native("A");
+  const std::string b = Native("B");
+  const char* folders[] = {b.c_str(), a.c_str(), nullptr};
+  CSpeechRuleFileContainer container(folders);
+  CSpeechRuleManifest first;
+  ASSERT_TRUE(container.First(first));
+  EXPECT_EQ(std::string(first.ruleFile.GetText()), Native("A/mixed/c-de.tdl"));
+  CSpeechRuleManifest found;
+  EXPECT_TRUE(container.Find("fr", CWString(u"Style"), found));
+  EXPECT_EQ(std::string(found.ruleFile.GetText()), Native("B/x/fr.tdl"));
+  EXPECT_FALSE(container.Find("fr", CWString(u"style"), found)) << "the key ignores case, the lookup does not";
 }
 
 TEST_F(SpeechCatalogueTest, RebuildsForOtherFoldersAndWhenMarkedChanged) {
