@@ -2,6 +2,11 @@
 
 #include "speech/functions/SpeechFunctionTable.h"
 
+#include <vector>
+
+#include "speech/functions/SpeechFunctionFamilies.h"
+
+#include "framework/text/WideChar.h"
 #include "rules/functions/RuleEngineFunction.h"
 
 // ORDER SPEECH FUNCTIONS: the names and the table rows stand in the same order.
@@ -46,14 +51,24 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
-  // ORDER SPEECH FUNCTIONS: one row per function object, in the order of the names above; a
-  // function joins by the address of its process-wide object.
-  static Ulvo::IRuleEngineFunction* const table[] = {
-      nullptr,
-  };
-  return table;
+  // Each family hands over its objects; the table stands in the order of the names above.
+  static const std::vector<Ulvo::IRuleEngineFunction*> table = [] {
+    std::vector<Ulvo::IRuleEngineFunction*> functions;
+    AppendNavigationFunctions(functions);
+    AppendNumberFunctions(functions);
+    AppendAnnotationFunctions(functions);
+    AppendElemMathFunctions(functions);
+    AppendProsodyFunctions(functions);
+    std::vector<Ulvo::IRuleEngineFunction*> ordered;
+    for (const char16_t* name : kSpeechFunctionNames) {
+      for (Ulvo::IRuleEngineFunction* function : functions) {
+        if (Ulvo::WcsCmp(function->GetName(), name) == 0) ordered.push_back(function);
+      }
+    }
+    ordered.push_back(nullptr);
+    return ordered;
+  }();
+  return table.data();
 }
 
-void ResetSpeechFunctionState() {
-  // The prosody functions empty their value stacks here.
-}
+void ResetSpeechFunctionState() { ResetProsodyStacks(); }
