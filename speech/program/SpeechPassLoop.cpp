@@ -48,7 +48,11 @@ CWString CSpeechProgram::RunPasses(std::unique_ptr<CRuleEngineTree> input, CAttr
     trees = trees || pass->GetManifestFlag(u"log_show_speech_trees");
   }
   OpenDebugLogs();
-  if (const CSpeechPass* phaseI = GetPass(1); phaseI && phaseI->GetProgram()) CollectRuleRefValues(phaseI, globals);
+  // The main rule file's choices first: a user translator replaces it, never the phase-I file,
+  // and the first value of a name wins.
+  for (int slot : {2, 1}) {
+    if (const CSpeechPass* pass = GetPass(slot); pass && pass->GetProgram()) CollectRuleRefValues(pass, globals);
+  }
   if (trees) DumpTree(m_trees, &globals, 0);
 
   int counter = 1;

@@ -1,5 +1,6 @@
 // Tests of the rule set the programs ship (build/SpeechRules): it is catalogued, every pass
-// compiles, and it speaks linear expressions.
+// compiles, and it speaks linear expressions; numbers are read whole and a surrogate pair is one
+// character.
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,11 @@ TEST_F(ShippedRulesTest, LinearExpressionsAreSpoken) {
   };
   const SpeechCase cases[] = {
       {"b_mi char:120 e_mi b_mo char:43 e_mo b_mn char:50 e_mn", "x plus 2 "},
-      {"b_mi char:97 e_mi b_mo char:0x2212 e_mo b_mn char:49 char:50 e_mn", "a minus 1 2 "},
+      {"b_mi char:97 e_mi b_mo char:0x2212 e_mo b_mn char:49 char:50 e_mn", "a minus 12 "},
       {"b_mi char:102 e_mi b_mo char:0x2061 e_mo b_mo char:40 e_mo b_mi char:121 e_mi b_mo char:41 e_mo",
-       "f open paren y close paren "},
-      {"b_mi char:0xD835 char:0xDC00 e_mi", "unicode character 55349 unicode character 56320 "},
-      {"b_mtext char:32 e_mtext", ""},
+       "f of open paren y close paren "},
+      {"b_mi char:0xD835 char:0xDC00 e_mi", "A "},
+      {"b_mtext char:32 e_mtext", "  "},
   };
   for (const SpeechCase& c : cases) {
     SCOPED_TRACE(c.tree);

@@ -260,6 +260,17 @@ TEST_F(SpeechProgramTest, RuleRefDefaultsOfPhaseIJoinTheGlobals) {
   EXPECT_EQ(Speak("char:1"), "short 1 ");
 }
 
+TEST_F(SpeechProgramTest, RuleRefChoicesOfTheMainFileComeBeforePhaseIDefaults) {
+  WriteRules("R/en/phase1.tdl",
+             "outputs {\n  RuleRefValues => values { fracStyle = \"short\"; rootStyle = \"plain\"; };\n"
+             "  char => char { unicode = match.unicode; };\n}\n");
+  WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech") +
+                                    "outputs {\n  RuleRefValues => values { fracStyle = \"long\"; };\n"
+                                    "  char => string { text = ::fracStyle; }, string { text = ::rootStyle; };\n}\n");
+  ASSERT_EQ(Build(), S_OK);
+  EXPECT_EQ(Speak("char:1"), "long plain ");
+}
+
 TEST_F(SpeechProgramTest, DebugFilesArePrivateAndNeverFollowALink) {
   ASSERT_EQ(Build(), S_OK);
   RemoveDebugFiles();
