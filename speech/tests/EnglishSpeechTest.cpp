@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "speech/catalogue/SpeechRuleCatalogue.h"
@@ -38,6 +40,7 @@ class EnglishSpeechTest : public Ulvo::Test::SpeechFolderTest {
     Ulvo::CWString text;
     program.ComputeFromTree(ConvertMathMLToSpeechTree(built.root.get(), true), text, settings);
     if (!program.GetFailedPassFile().IsEmpty()) return "(failed pass " + std::string(program.GetFailedPassFile()) + ")";
+    if (getenv("SPEECH_DEBUG") && DebugFileExists()) std::cout << DebugFile();
     return U8(text);
   }
   std::string SpeakMath(const std::string& inner) { return Speak("<math>" + inner + "</math>"); }
@@ -119,6 +122,91 @@ TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
     ++spoken;
   }
   EXPECT_GT(spoken, 40);
+}
+
+/// The words of `speech` contain `tokens` (blank-separated) in order, each as whole words.
+testing::AssertionResult SpeaksInOrder(const std::string& speech, const std::string& tokens) {
+  const std::string padded = " " + speech + " ";
+  size_t at = 0;
+  std::istringstream words(tokens);
+  std::string token;
+  while (words >> token) {
+    const size_t found = padded.find(" " + token + " ", at);
+    if (found == std::string::npos) return testing::AssertionFailure() << "\"" << token << "\" missing in order in: " << speech;
+    at = found + token.size() + 1;
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST_F(EnglishSpeechTest, EveryPresentationElementSpeaksItsTokensInOrder) {
+  const SpeechCase cases[] = {
+      {"<mi>a</mi><mn>1</mn><mo>+</mo><mtext>t</mtext><ms>s</ms><mspace width=\"1em\"/>", "a 1 plus t \"s\""},
+      {"<mglyph alt=\"star\" src=\"s.png\"/>", "star"},
+      {"<mrow><mi>a</mi><mi>b</mi></mrow>", "a b"},
+      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "a b"},
+      {"<msqrt><mi>a</mi><mi>b</mi></msqrt>", "a b"},
+      {"<mroot><mi>a</mi><mi>b</mi></mroot>", "b a"},
+      {"<mstyle mathcolor=\"red\"><mi>a</mi></mstyle><merror><mi>b</mi></merror><mpadded><mi>c</mi></mpadded>",
+       "a b c"},
+      {"<mfenced><mi>a</mi><mi>b</mi></mfenced>", "a comma b"},
+      {"<menclose notation=\"box\"><mi>a</mi></menclose>", "box a"},
+      {"<msub><mi>a</mi><mi>b</mi></msub><msup><mi>c</mi><mi>d</mi></msup>", "a b c d"},
+      {"<msubsup><mi>a</mi><mi>b</mi><mi>c</mi></msubsup>", "a b c"},
+      {"<munder><mi>a</mi><mi>b</mi></munder><mover><mi>c</mi><mi>d</mi></mover>", "a b c d"},
+      {"<munderover><mi>a</mi><mi>b</mi><mi>c</mi></munderover>", "a b c"},
+      {"<mmultiscripts><mi>a</mi><mi>b</mi><mi>c</mi><mprescripts/><mi>d</mi><none/></mmultiscripts>", "a b c d"},
+      {"<mtable><mlabeledtr><mtd><mi>l</mi></mtd><mtd><mi>a</mi></mtd></mlabeledtr><mtr><mtd><maligngroup/>"
+       "<mi>b</mi><malignmark/></mtd></mtr></mtable>",
+       "l a b"},
+      {"<maction actiontype=\"toggle\"><mi>a</mi><mi>b</mi></maction>", "a"},
+      {"<semantics><mi>a</mi><annotation encoding=\"TeX\">x</annotation></semantics>", "a"},
+      {"<mstack><mn>12</mn><msgroup><msrow><mo>+</mo><mn>3</mn></msrow></msgroup><msline/>"
+       "<mscarries><mscarry><mn>1</mn></mscarry></mscarries><mn>15</mn></mstack>",
+       "12 plus 3 line 1 15"},
+      {"<mlongdiv><mn>4</mn><mn>3</mn><mn>12</mn><mn>12</mn></mlongdiv>", "4 3 12 12"},
+  };
+  for (const SpeechCase& c : cases) {
+    SCOPED_TRACE(c.mathml);
+    EXPECT_TRUE(SpeaksInOrder(SpeakMath(c.mathml), c.speech));
+  }
+  // An invisible phantom keeps the space of its content and says nothing.
+  EXPECT_EQ(SpeakMath("<mi>a</mi><mphantom><mi>b</mi></mphantom>"), "a ");
+}
+
+TEST_F(EnglishSpeechTest, SwitchableChoicesFollowTheSettings) {
+  CSpeechSettings settings;
+  EXPECT_EQ(Speak("<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math>", settings), "the fraction a over b end fraction ");
+  settings.optionNames = {u"FractionShort"};
+  EXPECT_EQ(Speak("<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math>", settings), "a over b ");
+  EXPECT_EQ(Speak("<math><mfrac><mi>a</mi><mrow><mi>b</mi><mi>c</mi></mrow></mfrac></math>", settings),
+            "the fraction a over b c end fraction ")
+      << "only single symbols take the short form";
+}
+
+TEST_F(EnglishSpeechTest, SsmlIsOneSpeakElement) {
+  CSpeechSettings settings;
+  settings.kind = kSpeechEngineSsml;
+  std::ifstream corpus(ULVO_SPEECH_CORPUS);
+  std::string line;
+  std::vector<std::string> inputs = {"<math><mtext>a&lt;b&amp;c&gt;</mtext><ms>&lt;&amp;</ms><mo>&lt;</mo></math>"};
+  while (std::getline(corpus, line)) {
+    if (!line.empty()) inputs.push_back(line);
+  }
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    const std::string speech = Speak(input, settings);
+    ASSERT_EQ(speech.rfind("<speak> ", 0), 0u) << speech;
+    ASSERT_GE(speech.size(), 18u);
+    EXPECT_EQ(speech.substr(speech.size() - 10), " </speak> ");
+    // Between the tags only text: no markup character, and every ampersand starts an entity.
+    const std::string inner = speech.substr(8, speech.size() - 18);
+    EXPECT_EQ(inner.find_first_of("<>"), std::string::npos) << inner;
+    for (size_t at = inner.find('&'); at != std::string::npos; at = inner.find('&', at + 1)) {
+      const std::string rest = inner.substr(at);
+      EXPECT_TRUE(rest.rfind("&amp;", 0) == 0 || rest.rfind("&lt;", 0) == 0 || rest.rfind("&gt;", 0) == 0) << inner;
+    }
+  }
+  EXPECT_EQ(Speak("<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", settings), "<speak> x plus 1 </speak> ");
 }
 
 }  // namespace
