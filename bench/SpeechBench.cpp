@@ -52,16 +52,33 @@ std::unique_ptr<CMathMLNode> MakeMathML(int tokens) {
   return root;
 }
 
+template <typename S, typename F>
+double MedianAfter(int runs, S&& setup, F&& body);
+
 template <typename F>
 double Median(int runs, F&& body) {
+  return MedianAfter(runs, [] {}, body);
+}
+
+/// The median time of `body`, each run after an untimed `setup`.
+template <typename S, typename F>
+double MedianAfter(int runs, S&& setup, F&& body) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
+    setup();
     const auto start = Clock::now();
     body();
     times.push_back(Microseconds(Clock::now() - start));
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+/// The output tree of the pass in a slot, rooted as the program roots it.
+std::unique_ptr<CRuleEngineTree> OutputTree(int slot) {
+  return std::make_unique<CRuleEngineTree>(new CAttrTreeNode(slot == 0 ? u"Pass 1" : slot == 1 ? u"pass 2"
+                                                                      : slot == 2 ? u"pass 3" : u"pass 4"),
+                                           true);
 }
 
 }  // namespace
@@ -90,17 +107,23 @@ int main() {
     std::printf("  conversion into the speech input tree: %.1f us\n", conversion);
     for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
       CSpeechPass* pass = program.GetPass(slot);
-      // Each pass runs over what the passes before it made.
-      std::unique_ptr<CRuleEngineTree> input = MakeInput(tokens);
-      for (int before = 0; before < slot; ++before) {
-        auto output = std::make_unique<CRuleEngineTree>(new CAttrTreeNode(u"pass"), true);
-        program.GetPass(before)->Run(*input, *output, *globals, nullptr);
-        input = std::move(output);
-      }
-      const double us = Median(201, [&] {
-        CRuleEngineTree output(new CAttrTreeNode(u"pass"), true);
-        pass->Run(*input, output, *globals, nullptr);
-      });
+      // Each pass runs over a fresh copy of what the passes before it made (a run rewrites its
+      // input in place).
+      std::unique_ptr<CRuleEngineTree> input;
+      const double us = MedianAfter(
+          201,
+          [&] {
+            input = MakeInput(tokens);
+            for (int before = 0; before < slot; ++before) {
+              std::unique_ptr<CRuleEngineTree> output = OutputTree(before);
+              program.GetPass(before)->Run(*input, *output, *globals, nullptr);
+              input = std::move(output);
+            }
+          },
+          [&] {
+            std::unique_ptr<CRuleEngineTree> output = OutputTree(slot);
+            pass->Run(*input, *output, *globals, nullptr);
+          });
       std::printf("  pass %d (%s): %.1f us\n", slot, pass->GetName().GetText(), us);
     }
     const double checks = Median(201, [&] {
