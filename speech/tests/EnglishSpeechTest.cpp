@@ -6,15 +6,12 @@
 
 #include <fstream>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "speech/catalogue/SpeechRuleCatalogue.h"
 #include "speech/input/SpeechInputTree.h"
-#include "speech/program/SpeechProgram.h"
-#include "speech/tests/SpeechTestSupport.h"
+#include "speech/tests/ShippedRulesSupport.h"
 
-#include "framework/config/LanguageTag.h"
 #include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathTreeEquation.h"
 #include "mathml/tree/MathNode.h"
@@ -25,13 +22,8 @@ namespace {
 
 using Ulvo::Test::U8;
 
-class EnglishSpeechTest : public Ulvo::Test::SpeechFolderTest {
+class EnglishSpeechTest : public Ulvo::Test::ShippedRulesFixture {
  protected:
-  void SetUp() override {
-    const char* folders[] = {ULVO_SPEECH_RULES_DIR, nullptr};
-    ASSERT_TRUE(FindSpeechRuleFile(folders, Ulvo::CLanguageTag("en"), u"Simple Speech", manifest));
-    ASSERT_EQ(program.Build(ULVO_SPEECH_RULES_DIR, manifest), S_OK);
-  }
   /// The speech of MathML text, or what failed.
   std::string Speak(const std::string& mathml, const CSpeechSettings& settings = CSpeechSettings()) {
     CMathTreeEquationRecord equation;
@@ -40,13 +32,9 @@ class EnglishSpeechTest : public Ulvo::Test::SpeechFolderTest {
     Ulvo::CWString text;
     program.ComputeFromTree(ConvertMathMLToSpeechTree(built.root.get(), true), text, settings);
     if (!program.GetFailedPassFile().IsEmpty()) return "(failed pass " + std::string(program.GetFailedPassFile()) + ")";
-    if (getenv("SPEECH_DEBUG") && DebugFileExists()) std::cout << DebugFile();
     return U8(text);
   }
   std::string SpeakMath(const std::string& inner) { return Speak("<math>" + inner + "</math>"); }
-
-  CSpeechRuleManifest manifest;
-  CSpeechProgram program;
 };
 
 struct SpeechCase {

@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "speech/catalogue/SpeechRuleCatalogue.h"
-#include "speech/program/SpeechProgram.h"
-#include "speech/tests/SpeechTestSupport.h"
+#include "speech/tests/ShippedRulesSupport.h"
 
-#include "framework/config/LanguageTag.h"
 #include "renderer/records/SpeechSettings.h"
 
 namespace {
@@ -16,21 +13,13 @@ namespace {
 using Ulvo::Test::FlatTree;
 using Ulvo::Test::U8;
 
-class ShippedRulesTest : public Ulvo::Test::SpeechFolderTest {
+class ShippedRulesTest : public Ulvo::Test::ShippedRulesFixture {
  protected:
-  void SetUp() override {
-    const char* folders[] = {ULVO_SPEECH_RULES_DIR, nullptr};
-    ASSERT_TRUE(FindSpeechRuleFile(folders, Ulvo::CLanguageTag("en-US"), u"Simple Speech", manifest));
-    ASSERT_EQ(program.Build(ULVO_SPEECH_RULES_DIR, manifest), S_OK);
-  }
   std::string Speak(const std::string& tree) {
     Ulvo::CWString text;
     program.ComputeFromTree(FlatTree(tree), text, CSpeechSettings());
     return U8(text);
   }
-
-  CSpeechRuleManifest manifest;
-  CSpeechProgram program;
 };
 
 TEST_F(ShippedRulesTest, TheManifestNamesTheEnglishSet) {
