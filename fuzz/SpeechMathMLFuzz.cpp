@@ -1,8 +1,9 @@
 // fuzz/SpeechMathMLFuzz.cpp: MathML text through the whole speech computation with the shipped
 // rule set: the text is built into a MathML tree as the renderer builds it, converted into the
-// speech input tree and run through the four passes one by one. No pass may fail on its own
-// rules or reach the run time limit; the clock advances one millisecond per reading, so the
-// limit is a fixed budget of match steps and a finding replays alike.
+// speech input tree and run through the four passes one by one. No pass may stop with a run
+// error (a rule that fails on some input, or the run time limit); the clock advances one
+// millisecond per reading, so the limit is a fixed budget of match steps and a finding
+// replays alike.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "speech/functions/SpeechFunctionTable.h"
 #include "speech/input/SpeechGlobals.h"
 #include "speech/input/SpeechInputTree.h"
+#include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
 #include "speech/output/TreeToText.h"
 
@@ -80,9 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
     auto output = std::make_unique<Ulvo::CRuleEngineTree>(new Ulvo::CAttrTreeNode(roots[slot]), true);
     g_readings = 0;
-    program.GetPass(slot)->Run(*input, *output, *globals, nullptr);
+    CSpeechPass* pass = program.GetPass(slot);
+    pass->Run(*input, *output, *globals, nullptr);
     // A reading per ten thousand steps: this many is the run time limit.
     if (g_readings >= static_cast<uint32_t>(Ulvo::CRuleRunContext::kFullRunTimeLimit)) std::abort();
+    if (!pass->GetProgram()->GetLastRunError().IsEmpty()) std::abort();
     input = std::move(output);
   }
   const Ulvo::CWString speech = TreeToText(input->GetTopNode());

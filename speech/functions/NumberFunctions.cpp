@@ -178,7 +178,7 @@ class CFunction_is_roman : public Ulvo::CSimpleRuleEngineFunction {
     bool roman = node != nullptr;
     for (int i = 0; roman && i < node->GetChildCount(); ++i) {
       int32_t code = 0;
-      roman = GetUnicode(node->GetChild(i), code) && code >= 0 && code < 0x10000 && WcsChr(u"CDILMVX", code);
+      roman = GetUnicode(node->GetChild(i), code) && IsRomanLetter(code);
     }
     if (roman) MarkChildren(*node, u"Roman");
     result.SetBoolean(roman);
@@ -186,8 +186,8 @@ class CFunction_is_roman : public Ulvo::CSimpleRuleEngineFunction {
   }
 
  private:
-  static bool WcsChr(const char16_t* letters, int32_t code) {
-    return code != 0 && Ulvo::WcsChr(letters, static_cast<char16_t>(code)) != nullptr;
+  static bool IsRomanLetter(int32_t code) {
+    return code > 0 && code < 0x10000 && Ulvo::WcsChr(u"CDILMVX", static_cast<char16_t>(code)) != nullptr;
   }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "speech/input/SpeechInputTree.h"
+#include "speech/program/SpeechPass.h"
 #include "speech/tests/ShippedRulesSupport.h"
 
 #include "mathml/input/MathMLBuild.h"
@@ -32,6 +33,10 @@ class EnglishSpeechTest : public Ulvo::Test::ShippedRulesFixture {
     Ulvo::CWString text;
     program.ComputeFromTree(ConvertMathMLToSpeechTree(built.root.get(), true), text, settings);
     if (!program.GetFailedPassFile().IsEmpty()) return "(failed pass " + std::string(program.GetFailedPassFile()) + ")";
+    for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
+      const Ulvo::CWString& error = program.GetPass(slot)->GetProgram()->GetLastRunError();
+      if (!error.IsEmpty()) return "(run error in pass " + std::to_string(slot) + ": " + U8(error) + ")";
+    }
     return U8(text);
   }
   std::string SpeakMath(const std::string& inner) { return Speak("<math>" + inner + "</math>"); }
@@ -61,6 +66,11 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
       {"<msup><mi>f</mi><mo>&#x2032;</mo></msup>", "f prime"},
       {"<msub><mi>x</mi><mn>1</mn></msub>", "x sub 1"},
       {"<msubsup><mi>x</mi><mi>k</mi><mi>m</mi></msubsup>", "x sub k to the power m end power"},
+      {"<msubsup><mi>v</mi><mn>1</mn><mn>2</mn></msubsup>", "v sub 1 squared"},
+      {"<mlongdiv><mn>4</mn><mn>12</mn><mn>48</mn></mlongdiv>",
+       "the long division with divisor 4 result 12 dividend 48 end long division"},
+      {"<mstack><mn>12</mn><msrow><mo>+</mo><mn>3</mn></msrow><msline/><mn>15</mn></mstack>",
+       "the stack row 12 row plus 3 line row 15 end stack"},
       {"<mi>sin</mi><mo>&#x2061;</mo><mi>x</mi>", "sine of x"},
       {"<mi>f</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", "f of x"},
       {"<mn>2</mn><mo>&#x2062;</mo><mi>x</mi>", "2 x"},
@@ -106,6 +116,7 @@ TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
     const std::string speech = Speak(line);
     EXPECT_EQ(speech.find("(no tree"), std::string::npos) << speech;
     EXPECT_EQ(speech.find("(failed pass"), std::string::npos) << speech;
+    EXPECT_EQ(speech.find("(run error"), std::string::npos) << speech;
     EXPECT_NE(speech.find_first_not_of(' '), std::string::npos) << speech;
     ++spoken;
   }
