@@ -112,6 +112,7 @@ int GetFileInfo(const char* path, SFileInfo& info, bool followLinks) {
   info.size = st.stx_size;
   info.mode = st.stx_mode & 07777;
   info.modifyTime = st.stx_mtime.tv_sec;
+  info.modifyTimeNs = st.stx_mtime.tv_sec * INT64_C(1000000000) + st.stx_mtime.tv_nsec;
   info.createTime = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
   return 0;
 }
@@ -326,6 +327,22 @@ int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& f
 
   const char* fdMode = update ? (create ? "w+b" : "r+b") : (create ? "wb" : "rb");
   file = ::fdopen(fd.Get(), fdMode);
+  if (!file) return errno;
+  fd.Release();
+  return 0;
+}
+
+int OpenPrivateFile(const char* path, std::FILE*& file) {
+  file = nullptr;
+  if (!path) return EINVAL;
+  CFd fd(::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.Get() < 0) return errno == ELOOP ? EACCES : errno;
+  struct stat st{};
+  if (::fstat(fd.Get(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) return EACCES;
+  if ((st.st_mode & 07777) != 0600 && ::fchmod(fd.Get(), 0600) != 0) return errno;
+  if (::ftruncate(fd.Get(), 0) != 0) return errno;
+  file = ::fdopen(fd.Get(), "wb");
   if (!file) return errno;
   fd.Release();
   return 0;

@@ -22,6 +22,7 @@ struct SFileInfo {
   bool ownerWritable = false;
   uint64_t size = 0;
   int64_t modifyTime = 0;    // seconds since 1970 (UTC)
+  int64_t modifyTimeNs = 0;  // the same instant in nanoseconds, for change checks within a second
   int64_t createTime = 0;    // birth time where the file system keeps it, else modifyTime
   uint32_t mode = 0;         // permission bits
 };
@@ -84,6 +85,10 @@ enum EShareMode : int {
 /// that another stream holds in a way the share mode does not allow gives EACCES. A file
 /// created or truncated inside a shared folder is opened without following a symbolic link.
 int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file);
+/// Creates or empties a regular file for writing, never through a symbolic link, readable and
+/// writable by its owner only. An existing file must be a regular file of this user with no
+/// other hard link (EACCES otherwise); its permissions become 0600.
+int OpenPrivateFile(const char* path, std::FILE*& file);
 /// fflush, then ftruncate to the length (extending with zero bytes).
 int SetOpenFileLength(std::FILE* file, uint64_t length);
 /// fflush, then fstat's size, so that bytes still buffered count.

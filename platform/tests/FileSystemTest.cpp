@@ -89,6 +89,42 @@ TEST_F(FileSystemTest, FilesInASharedFolderAreNotOpenedThroughLinksAndArePrivate
   EXPECT_EQ(fs::status(At("pub/dir")).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
+TEST_F(FileSystemTest, PrivateFilesRefuseLinksAndBecomeOwnerOnly) {
+  std::FILE* file = nullptr;
+  Write("old", "stale content");
+  fs::permissions(At("old"), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(Platform::OpenPrivateFile(At("old").c_str(), file), 0);
+  std::fputs("new", file);
+  std::fclose(file);
+  EXPECT_EQ(Read("old"), "new");
+  Platform::SFileInfo info;
+  ASSERT_EQ(Platform::GetFileInfo(At("old").c_str(), info, true), 0);
+  EXPECT_EQ(info.mode, 0600u);
+
+  ASSERT_EQ(Platform::OpenPrivateFile(At("fresh").c_str(), file), 0);
+  std::fclose(file);
+  ASSERT_EQ(Platform::GetFileInfo(At("fresh").c_str(), info, true), 0);
+  EXPECT_EQ(info.mode, 0600u);
+
+  Write("target", "keep");
+  fs::create_symlink(At("target"), At("link"));
+  fs::create_hard_link(At("target"), At("hard"));
+  EXPECT_EQ(Platform::OpenPrivateFile(At("link").c_str(), file), EACCES);
+  EXPECT_EQ(Platform::OpenPrivateFile(At("hard").c_str(), file), EACCES);
+  EXPECT_EQ(Read("target"), "keep");
+  EXPECT_EQ(Platform::OpenPrivateFile(root.c_str(), file), EISDIR);
+}
+
+TEST_F(FileSystemTest, ModifyTimesKeepTheirNanoseconds) {
+  Write("f", "x");
+  auto stamp = fs::file_time_type(std::chrono::nanoseconds(1700000000123456789LL));
+  fs::last_write_time(At("f"), stamp);
+  Platform::SFileInfo info;
+  ASSERT_EQ(Platform::GetFileInfo(At("f").c_str(), info, true), 0);
+  // file_time_type counts from its own epoch; compare the difference to whole seconds.
+  EXPECT_EQ(info.modifyTimeNs - info.modifyTime * 1000000000LL, 123456789);
+}
+
 TEST_F(FileSystemTest, RenameNeverReplacesButRenameReplaceDoes) {
   Write("a", "A");
   Write("b", "B");

@@ -85,6 +85,9 @@ class CRuleProgram {
   void SetRunLimits(int32_t milliseconds, uint32_t nodes);
   /// The run in progress, or null.
   CRuleRunContext* GetCurrentRun() const { return m_run; }
+  /// The error that ended the last full run, empty when it ran through; kept with or without a
+  /// log, so that a caller may log a failure without logging every run.
+  const CWString& GetLastRunError() const { return m_lastRunError; }
 
   // ---- Program data ------------------------------------------------------------------------
   /// The node "manifest" that the manifest section fills; null before the manifest run.
@@ -218,6 +221,7 @@ class CRuleProgram {
   CRuleEngineTree m_manifest;
   CRuleEngineTree m_globals;
   CRuleRunContext* m_run = nullptr;
+  CWString m_lastRunError;
   int32_t m_runTimeLimit;
   uint32_t m_runNodeLimit;
 };

@@ -22,8 +22,10 @@ bool CRuleProgram::RunReportingErrors(CRuleRunContext& run, const std::function<
     body();
     return true;
   } catch (const CErrorMessage& error) {
+    m_lastRunError = error.GetMessage();
     run.ReportRunError(error.GetMessage());
   } catch (CEvalContext::ExceptionId) {
+    m_lastRunError = kEscapedSilentAbort;
     run.ReportRunError(CWString(kEscapedSilentAbort));
   }
   return false;
@@ -65,6 +67,7 @@ void CRuleProgram::RunPhases(CRuleRunContext& run, CRuleEngineTree& input, CRule
 }
 
 bool CRuleProgram::Run(CRuleEngineTree& input, CRuleEngineTree& output, bool resetGlobals, CStream* log) {
+  m_lastRunError.Clear();
   if (resetGlobals || !GetGlobalsNode()) ResetGlobals();
   if (log) {
     log->WriteWString(u"run {\n");

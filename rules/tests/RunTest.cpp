@@ -91,6 +91,19 @@ TEST_F(RunTest, TopDownErrorsNameTheRuleAndTheNode) {
   EXPECT_EQ(Shape(output->GetTopNode()), "out(x)");
 }
 
+TEST_F(RunTest, TheLastRunErrorIsKeptWithoutALog) {
+  ASSERT_TRUE(Compile("outputs { a ? n == 1 => x { n = 1 / 0; }; a => y; }"));
+  EXPECT_TRUE(Run("r(a)"));
+  EXPECT_TRUE(program->GetLastRunError().IsEmpty());
+  input = std::make_unique<CRuleEngineTree>(BuildTree("r(a)"));
+  input->GetTopNode()->GetChild(0)->SetNumberAttribute(u"n", 1);
+  EXPECT_FALSE(program->Run(*input, *output, false, nullptr));
+  EXPECT_EQ(U8(program->GetLastRunError()).rfind("divide by zero, while executing td_rule #", 0), 0u)
+      << U8(program->GetLastRunError());
+  EXPECT_TRUE(Run("r(a)"));
+  EXPECT_TRUE(program->GetLastRunError().IsEmpty()) << "a later run that succeeds clears it";
+}
+
 TEST_F(RunTest, ManifestSwitchesControlTheLogs) {
   ASSERT_TRUE(Compile("manifest { log_rule_firings = true; log_tree_after_firing = 2; }"
                       " rules { x => y; y => z; } outputs { z => w; }"));

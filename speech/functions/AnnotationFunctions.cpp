@@ -1,0 +1,275 @@
+// speech/functions/AnnotationFunctions.cpp: functions that write facts about a subtree onto
+// its nodes: fraction_nesting_level, radical_nesting_level, create_script_string,
+// compute_script_position and compute_table_rows_column_indexes.
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "speech/functions/SpeechFunctionFamilies.h"
+#include "speech/functions/SpeechRuleEngineFunction.h"
+
+#include "rules/functions/RuleEngineFunction.h"
+#include "rules/tree/AttrTreeNode.h"
+#include "rules/values/RuleValue.h"
+
+using SpeechFunctions::IsNamed;
+using Ulvo::CAttrTreeNode;
+using Ulvo::CRuleValue;
+using Ulvo::CWString;
+
+namespace {
+
+constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
+constexpr uint32_t kScriptKinds[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kString,
+                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString};
+
+/// Calls `visit` on the node and its descendants in pre-order, without recursion.
+template <class Visit>
+void PreOrder(CAttrTreeNode* node, Visit visit) {
+  std::vector<CAttrTreeNode*> pending{node};
+  while (!pending.empty()) {
+    CAttrTreeNode* at = pending.back();
+    pending.pop_back();
+    visit(at);
+    for (int i = at->GetChildCount() - 1; i >= 0; --i) pending.push_back(at->GetChild(i));
+  }
+}
+
+}  // namespace
+
+/// Counts nested fractions; the radical variant derives from it.
+class CFunction_fraction_nesting_level : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_fraction_nesting_level() : CFunction_fraction_nesting_level(u"fraction_nesting_level") {}
+
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    CAttrTreeNode* node = values[0].GetNode();
+    result.SetNumber(node ? ComputeLevel(node) : 0);
+    return true;
+  }
+  virtual bool IsCountedElement(const CWString& name) const { return name == u"mfrac"; }
+  virtual const char16_t* GetLevelAttrName() const { return u"fnl"; }
+  virtual bool IsTokenElement(const CWString& name) const {
+    for (const char16_t* token : {u"mi", u"mo", u"mn", u"mtext", u"ms", u"mspace", u"mglyph"}) {
+      if (name == token) return true;
+    }
+    return false;
+  }
+  /// Post-order, without recursion: every visited node gets its level.
+  virtual int32_t ComputeLevel(CAttrTreeNode* node) {
+    const char16_t* attr = GetLevelAttrName();
+    std::vector<std::pair<CAttrTreeNode*, bool>> pending{{node, false}};
+    while (!pending.empty()) {
+      auto [at, childrenDone] = pending.back();
+      pending.pop_back();
+      const CWString& name = at->GetName();
+      if (IsTokenElement(name)) {
+        at->SetNumberAttribute(attr, 0);
+        continue;
+      }
+      if (!childrenDone) {
+        pending.push_back({at, true});
+        for (int i = at->GetChildCount() - 1; i >= 0; --i) pending.push_back({at->GetChild(i), false});
+        continue;
+      }
+      int32_t level = 0;
+      if (name == u"msub" || name == u"msup" || name == u"msubsup") {
+        if (at->GetChildCount() > 0) level = at->GetChild(0)->GetNumberAttributeOr(attr, 0);
+      } else {
+        for (int i = 0; i < at->GetChildCount(); ++i) level = std::max(level, at->GetChild(i)->GetNumberAttributeOr(attr, 0));
+        if (IsCountedElement(name)) ++level;
+      }
+      at->SetNumberAttribute(attr, level);
+    }
+    int32_t level = 0;
+    node->GetNumberAttribute(attr, level);
+    return level;
+  }
+
+ protected:
+  explicit CFunction_fraction_nesting_level(const char16_t* name) : CSimpleRuleEngineFunction(name, 1, kNode) {}
+};
+
+class CFunction_root_nesting_level : public CFunction_fraction_nesting_level {
+ public:
+  CFunction_root_nesting_level() : CFunction_fraction_nesting_level(u"radical_nesting_level") {}
+  bool IsCountedElement(const CWString& name) const override { return name == u"mroot" || name == u"msqrt"; }
+  const char16_t* GetLevelAttrName() const override { return u"rnl"; }
+};
+
+/// Names the script position of every node below: "script_string", and the next sibling's
+/// as "ssnt".
+class CFunction_script_string : public CSpeechRuleEngineFunction {
+ public:
+  CFunction_script_string() : CSpeechRuleEngineFunction(u"create_script_string", 6, kScriptKinds) {}
+
+  bool Compute(uint32_t, std::vector<CRuleValue> values, CRuleValue& result, CWString&) override {
+    m_base = values[1].GetText();
+    m_sub = values[2].GetText();
+    m_subNested = values[3].GetText();
+    m_sup = values[4].GetText();
+    m_supNested = values[5].GetText();
+    result.SetString(m_base);
+    CAttrTreeNode* node = values[0].GetNode();
+    if (!node) return true;
+    ComputeScriptStrings(node);
+    ComputeNextScriptStrings(node);
+    return true;
+  }
+
+ private:
+  static CWString ScriptString(const CAttrTreeNode* node) {
+    CWString text;
+    if (node) node->GetStringAttribute(u"script_string", text);
+    return text;
+  }
+
+  CWString Compose(const CWString& s, const CWString& word) const {
+    if (s == m_base) return word;
+    CWString text = s;
+    // Replacing an empty text would never end.
+    if (!m_sup.IsEmpty()) text.Replace(m_sup, m_supNested);
+    if (!m_sub.IsEmpty()) text.Replace(m_sub, m_subNested);
+    text.AppendChar(u' ');
+    text += word;
+    return text;
+  }
+
+  static void Set(CAttrTreeNode* node, const CWString& text) {
+    if (node) node->SetStringAttribute(u"script_string", text);
+  }
+
+  void AssignScriptStrings(CAttrTreeNode& parent, const CWString& s) const {
+    const CWString& name = parent.GetName();
+    if (name == u"msub" || name == u"msup") {
+      Set(parent.GetChild(0), s);
+      Set(parent.GetChild(1), Compose(s, name == u"msub" ? m_sub : m_sup));
+    } else if (name == u"msubsup") {
+      Set(parent.GetChild(0), s);
+      Set(parent.GetChild(2), Compose(s, m_sup));
+      Set(parent.GetChild(1), Compose(s, m_sub));
+    } else if (name == u"mmultiscripts") {
+      Set(parent.GetChild(0), s);
+      for (int i = 1; i < parent.GetChildCount();) {
+        if (IsNamed(parent.GetChild(i), u"mprescripts")) {
+          ++i;
+          continue;
+        }
+        Set(parent.GetChild(i), Compose(s, m_sub));
+        Set(parent.GetChild(i + 1), Compose(s, m_sup));
+        i += 2;
+      }
+    }
+  }
+
+  void ComputeScriptStrings(CAttrTreeNode* node) const {
+    PreOrder(node, [this](CAttrTreeNode* at) {
+      if (at->GetName() == u"math") {
+        Set(at, m_base);
+        return;
+      }
+      CAttrTreeNode* parent = at->GetParent();
+      if (!parent || at->FindAttribute(u"script_string")) return;
+      const CWString s = ScriptString(parent);
+      AssignScriptStrings(*parent, s);
+      Set(at, s);
+    });
+  }
+
+  static void ComputeNextScriptStrings(CAttrTreeNode* node) {
+    PreOrder(node, [](CAttrTreeNode* at) {
+      CAttrTreeNode* next = at->GetName() == u"mtd" ? nullptr : at->GetSibling(1);
+      at->SetStringAttribute(u"ssnt", next ? ScriptString(next).GetText() : u"");
+    });
+  }
+
+  CWString m_base;
+  CWString m_sub;
+  CWString m_subNested;
+  CWString m_sup;
+  CWString m_supNested;
+};
+
+class CFunction_compute_script_position : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_compute_script_position() : CSimpleRuleEngineFunction(u"compute_script_position", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(false);
+    CAttrTreeNode* node = values[0].GetNode();
+    if (!node) return true;
+    bool sub = true;
+    CRuleValue flag;
+    for (int i = 1; i < node->GetChildCount(); ++i) {
+      CAttrTreeNode* child = node->GetChild(i);
+      if (child->GetName() == u"mprescripts") {
+        sub = true;
+        continue;
+      }
+      flag.SetBoolean(sub);
+      child->SetAttributeValue(u"script_is_sub", flag);
+      sub = !sub;
+    }
+    return true;
+  }
+};
+
+/// Rows and columns of table cells as MathML lays them out: a cell takes the first column that
+/// no cell of an earlier row holds through its "rowspan", and advances by its "columnspan".
+class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_compute_table_rows_column_indexes()
+      : CSimpleRuleEngineFunction(u"compute_table_rows_column_indexes", 1, kNode) {}
+
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    CAttrTreeNode* table = values[0].GetNode();
+    result.SetBoolean(IsNamed(table, u"mtable"));
+    if (!result.GetInteger()) return true;
+    std::vector<CAttrTreeNode*> rows;
+    std::vector<int> rowIndexes;
+    for (int r = 0; r < table->GetChildCount(); ++r) {
+      CAttrTreeNode* row = table->GetChild(r);
+      if (IsNamed(row, u"mtr") || IsNamed(row, u"mlabeledtr")) {
+        rows.push_back(row);
+        rowIndexes.push_back(r);
+      }
+    }
+    // Per row, the column ranges [first, end) that cells of earlier rows still hold.
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> held(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+      std::sort(held[r].begin(), held[r].end());
+      int64_t column = 1;
+      for (int j = 0; j < rows[r]->GetChildCount(); ++j) {
+        CAttrTreeNode* cell = rows[r]->GetChild(j);
+        if (!IsNamed(cell, u"mtd")) continue;
+        for (const auto& [first, end] : held[r]) {
+          if (column >= first && column < end) column = end;
+        }
+        cell->SetNumberAttribute(u"col_num", static_cast<int32_t>(std::min<int64_t>(column, INT32_MAX)));
+        cell->SetNumberAttribute(u"row_num", rowIndexes[r] + 1);
+        const int64_t rowSpan = std::max(1, cell->GetNumberAttributeOr(u"rowspan", 1));
+        const int64_t columnSpan = std::max(1, cell->GetNumberAttributeOr(u"columnspan", 1));
+        const size_t lastRow = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(rows.size()) - 1,
+                                                                     static_cast<int64_t>(r) + rowSpan - 1));
+        for (size_t below = r + 1; below <= lastRow; ++below) held[below].push_back({column, column + columnSpan});
+        column += columnSpan;
+      }
+    }
+    return true;
+  }
+};
+
+namespace {
+
+CFunction_fraction_nesting_level g_fractionNestingLevel;
+CFunction_root_nesting_level g_rootNestingLevel;
+CFunction_script_string g_scriptString;
+CFunction_compute_script_position g_computeScriptPosition;
+CFunction_compute_table_rows_column_indexes g_computeTableRowsColumnIndexes;
+
+}  // namespace
+
+void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
+  functions.insert(functions.end(), {&g_fractionNestingLevel, &g_rootNestingLevel, &g_scriptString,
+                                     &g_computeScriptPosition, &g_computeTableRowsColumnIndexes});
+}

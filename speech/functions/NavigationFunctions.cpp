@@ -1,0 +1,258 @@
+// speech/functions/NavigationFunctions.cpp: the functions that walk or test the tree a pass
+// rewrites: child, has_parent, has_next, next, has_previous, previous, is_edge,
+// descendant_count, is_continued_fraction, is_simple_nested_modifier and is_large_op.
+
+#include <vector>
+
+#include "speech/functions/SpeechFunctionFamilies.h"
+
+#include "mathml/dictionaries/OpDictionary.h"
+#include "rules/expr/ValueExpr.h"
+#include "rules/functions/RuleEngineFunction.h"
+#include "rules/tree/AttrTreeNode.h"
+#include "rules/values/ErrorWording.h"
+#include "rules/values/RuleValue.h"
+
+using SpeechFunctions::GetUnicode;
+using SpeechFunctions::IsNamed;
+using SpeechFunctions::RequireNode;
+using Ulvo::CAttrTreeNode;
+using Ulvo::CRuleValue;
+using Ulvo::CWString;
+
+namespace {
+
+constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
+constexpr uint32_t kNodeNumber[] = {CRuleValue::kNodeRef, CRuleValue::kNumber};
+
+/// The one child named "char", or null.
+CAttrTreeNode* OnlyChar(const CAttrTreeNode* node) {
+  if (!node || node->GetChildCount() != 1) return nullptr;
+  CAttrTreeNode* child = node->GetChild(0);
+  return IsNamed(child, u"char") ? child : nullptr;
+}
+
+}  // namespace
+
+class CFunction_child : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_child() : CSimpleRuleEngineFunction(u"child", 2, kNodeNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString& error) override {
+    CAttrTreeNode* node = values[0].GetNode();
+    if (!RequireNode(node, GetName(), error)) return false;
+    const int32_t index = values[1].GetInteger();
+    const int64_t count = node->GetChildCount();
+    const int64_t at = index < 0 ? count + index : index;
+    if (at < 0 || at >= count) {
+      error = Ulvo::MakeWrappedString(u"index %d out of range", static_cast<int>(index));
+      return false;
+    }
+    result.SetNode(node->GetChild(static_cast<int>(at)));
+    return true;
+  }
+};
+
+/// The five functions that take a node and an optional count, evaluated here.
+class CSiblingFunction : public Ulvo::CNamedRuleEngineFunction {
+ public:
+  enum EKind { kHasParent, kHasNext, kNext, kHasPrevious, kPrevious };
+  CSiblingFunction(const char16_t* name, EKind kind) : CNamedRuleEngineFunction(name), m_kind(kind) {}
+
+  bool Call(Ulvo::CEvalContext& context, const Ulvo::CValueExprList& arguments, CRuleValue& result,
+            CWString& error) override {
+    const int count = arguments.GetCount();
+    if (count < 1 || count > 2) {
+      error.AppendListItemFormat(u"'%S' should have one or two args", GetName());
+      return false;
+    }
+    CAttrTreeNode* node = arguments.Get(0)->EvaluateNode(context);
+    const int32_t k = count == 2 ? arguments.Get(1)->EvaluateNumber(context) : 1;
+    if (!node) {
+      // Offset 0 and the question on no node are answered; walking from no node is not.
+      if (k == 0 && (m_kind == kHasParent || m_kind == kHasNext || m_kind == kHasPrevious)) {
+        result.SetBoolean(false);
+        return true;
+      }
+      return RequireNode(node, GetName(), error);
+    }
+    switch (m_kind) {
+      case kHasParent: {
+        const CAttrTreeNode* at = node;
+        for (int32_t i = 0; i < k && at; ++i) at = at->GetParent();
+        result.SetBoolean(at != nullptr);
+        return true;
+      }
+      case kHasNext:
+      case kHasPrevious:
+        result.SetBoolean(node->GetSibling(m_kind == kHasNext ? int64_t{k} : -int64_t{k}) != nullptr);
+        return true;
+      case kNext:
+      case kPrevious: {
+        CAttrTreeNode* sibling = node->GetSibling(m_kind == kNext ? int64_t{k} : -int64_t{k});
+        if (!sibling) {
+          error.AppendListItemFormat(m_kind == kNext ? u"node has no next sibling" : u"node has no previous sibling");
+          Ulvo::FormatNodeDescription(error, u"on", node);
+          return false;
+        }
+        result.SetNode(sibling);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  EKind m_kind;
+};
+
+class CFunction_has_parent : public CSiblingFunction {
+ public:
+  CFunction_has_parent() : CSiblingFunction(u"has_parent", kHasParent) {}
+};
+class CFunction_has_next : public CSiblingFunction {
+ public:
+  CFunction_has_next() : CSiblingFunction(u"has_next", kHasNext) {}
+};
+class CFunction_next : public CSiblingFunction {
+ public:
+  CFunction_next() : CSiblingFunction(u"next", kNext) {}
+};
+class CFunction_has_previous : public CSiblingFunction {
+ public:
+  CFunction_has_previous() : CSiblingFunction(u"has_previous", kHasPrevious) {}
+};
+class CFunction_previous : public CSiblingFunction {
+ public:
+  CFunction_previous() : CSiblingFunction(u"previous", kPrevious) {}
+};
+
+/// True when the node and each of its ancestors is the last child of its parent.
+class CFunction_edge_node : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_edge_node() : CSimpleRuleEngineFunction(u"is_edge", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString& error) override {
+    CAttrTreeNode* node = values[0].GetNode();
+    if (!RequireNode(node, GetName(), error)) return false;
+    bool edge = true;
+    for (CAttrTreeNode* at = node; at && edge; at = at->GetParent()) edge = at->GetSibling(1) == nullptr;
+    result.SetBoolean(edge);
+    return true;
+  }
+};
+
+class CFunction_descendant_count : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_descendant_count() : CSimpleRuleEngineFunction(u"descendant_count", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString& error) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    if (!RequireNode(node, GetName(), error)) return false;
+    int32_t count = 0;
+    std::vector<const CAttrTreeNode*> pending{node};
+    while (!pending.empty()) {
+      const CAttrTreeNode* at = pending.back();
+      pending.pop_back();
+      count += at->GetChildCount();
+      for (int i = 0; i < at->GetChildCount(); ++i) pending.push_back(at->GetChild(i));
+    }
+    result.SetNumber(count);
+    return true;
+  }
+};
+
+/// a / (b + a / (b + ...)): each denominator a row of three whose last term is the next
+/// fraction, the chain ending in an ellipsis.
+class CFunction_is_continued_fraction : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_continued_fraction() : CSimpleRuleEngineFunction(u"is_continued_fraction", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(Test(values[0].GetNode()));
+    return true;
+  }
+
+ private:
+  static bool Test(const CAttrTreeNode* node) {
+    while (true) {
+      if (!IsNamed(node, u"mfrac") || node->GetChildCount() != 2) return false;
+      const CAttrTreeNode* row = node->GetChild(1);
+      if (!IsNamed(row, u"mrow") || row->GetChildCount() != 3) return false;
+      const CAttrTreeNode* op = row->GetChild(1);
+      if (!IsNamed(op, u"mo") || op->GetChildCount() != 1) return false;
+      const CAttrTreeNode* last = row->GetChild(2);
+      if (IsNamed(last, u"mfrac")) {
+        node = last;
+        continue;
+      }
+      int32_t code = 0;
+      return last->GetChildCount() == 1 && GetUnicode(last->GetChild(0), code) && code == 0x2026;
+    }
+  }
+};
+
+/// A dot, hat, bar, tilde, diaeresis or three dots over or under a single letter, also stacked.
+class CFunction_is_simple_nested_modifier : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_simple_nested_modifier() : CSimpleRuleEngineFunction(u"is_simple_nested_modifier", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(Test(values[0].GetNode()));
+    return true;
+  }
+
+ private:
+  static bool IsModifier(const CAttrTreeNode* node) {
+    return node && node->GetChildCount() == 2 && (IsNamed(node, u"mover") || IsNamed(node, u"munder"));
+  }
+  static bool Test(const CAttrTreeNode* node) {
+    while (true) {
+      if (!IsModifier(node)) return false;
+      const CAttrTreeNode* accent = node->GetChild(1);
+      int32_t code = 0;
+      if (!IsNamed(accent, u"mo") || accent->GetChildCount() != 1 || !GetUnicode(accent->GetChild(0), code)) return false;
+      if (code != 46 && code != 94 && code != 95 && code != 126 && code != 168 && code != 8411) return false;
+      const CAttrTreeNode* base = node->GetChild(0);
+      if (IsNamed(base, u"mi") && base->GetChildCount() == 1) return true;
+      node = base;
+    }
+  }
+};
+
+class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_large_op() : CSimpleRuleEngineFunction(u"is_large_op", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(false);
+    int32_t code = 0;
+    if (!GetUnicode(OnlyChar(values[0].GetNode()), code)) return true;
+    const char16_t key[] = {static_cast<char16_t>(code), 0};
+    for (const char16_t* prefix : {u"", u"_pre_", u"_post_"}) {
+      CWString name(prefix);
+      name += key;
+      if (const COpKeyword* record = kMathMLOpDictionary.Find(name)) {
+        result.SetBoolean(record->IsLargeOp());
+        return true;
+      }
+    }
+    return true;
+  }
+};
+
+namespace {
+
+CFunction_child g_child;
+CFunction_has_parent g_hasParent;
+CFunction_has_next g_hasNext;
+CFunction_next g_next;
+CFunction_has_previous g_hasPrevious;
+CFunction_previous g_previous;
+CFunction_edge_node g_edgeNode;
+CFunction_descendant_count g_descendantCount;
+CFunction_is_continued_fraction g_isContinuedFraction;
+CFunction_is_simple_nested_modifier g_isSimpleNestedModifier;
+CFunction_is_large_op g_isLargeOp;
+
+}  // namespace
+
+void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
+  functions.insert(functions.end(), {&g_child, &g_hasParent, &g_hasNext, &g_next, &g_hasPrevious, &g_previous,
+                                     &g_edgeNode, &g_descendantCount, &g_isContinuedFraction,
+                                     &g_isSimpleNestedModifier, &g_isLargeOp});
+}

@@ -1,0 +1,257 @@
+// speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
+// pow, rootof, toStr, charAt, digit_to_string, is_upper_word, is_upper_letter, is_roman,
+// contains_character and matches.
+
+#include <cmath>
+#include <vector>
+
+#include "speech/functions/SpeechFunctionFamilies.h"
+#include "speech/functions/SpeechRuleEngineFunction.h"
+
+#include "framework/text/StringUtils.h"
+#include "framework/text/WideChar.h"
+#include "rules/functions/RuleEngineFunction.h"
+#include "rules/tree/AttrTreeNode.h"
+#include "rules/values/RuleValue.h"
+
+using SpeechFunctions::GetUnicode;
+using SpeechFunctions::IsNamed;
+using SpeechFunctions::RoundToInt32;
+using Ulvo::CAttrTreeNode;
+using Ulvo::CRuleValue;
+using Ulvo::CWString;
+
+namespace {
+
+constexpr uint32_t kTwoNumbers[] = {CRuleValue::kNumber, CRuleValue::kNumber};
+constexpr uint32_t kStringNumber[] = {CRuleValue::kString, CRuleValue::kNumber};
+constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
+constexpr uint32_t kNodeStringBoolean[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kBoolean};
+constexpr uint32_t kNodeTwoStringsBoolean[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kString,
+                                               CRuleValue::kBoolean};
+constexpr uint32_t kDigitKinds[] = {CRuleValue::kNumber, CRuleValue::kString, CRuleValue::kString,
+                                    CRuleValue::kString, CRuleValue::kString, CRuleValue::kString,
+                                    CRuleValue::kString, CRuleValue::kString, CRuleValue::kString,
+                                    CRuleValue::kString, CRuleValue::kString, CRuleValue::kString};
+
+/// Marks every child with `mark` = true.
+void MarkChildren(CAttrTreeNode& node, const char16_t* mark) {
+  CRuleValue flag;
+  flag.SetBoolean(true);
+  for (int i = 0; i < node.GetChildCount(); ++i) node.GetChild(i)->SetAttributeValue(mark, flag);
+}
+
+}  // namespace
+
+class CFunction_sum : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_sum() : CSimpleRuleEngineFunction(u"sum", 2, kTwoNumbers) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetNumber(static_cast<int32_t>(static_cast<uint32_t>(values[0].GetInteger()) +
+                                          static_cast<uint32_t>(values[1].GetInteger())));
+    return true;
+  }
+};
+
+class CFunction_mod : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_mod() : CSimpleRuleEngineFunction(u"mod", 2, kTwoNumbers) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString& error) override {
+    const int32_t a = values[0].GetInteger();
+    const int32_t b = values[1].GetInteger();
+    // Both would trap the process instead of answering.
+    if (b == 0) {
+      error.AppendListItemFormat(u"'mod' by zero");
+      return false;
+    }
+    if (a == INT32_MIN && b == -1) {
+      error.AppendListItemFormat(u"'mod' of -2147483648 by -1 overflows");
+      return false;
+    }
+    result.SetNumber(a % b);
+    return true;
+  }
+};
+
+class CFunction_pow : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_pow() : CSimpleRuleEngineFunction(u"pow", 2, kTwoNumbers) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetNumber(RoundToInt32(std::pow(static_cast<double>(values[0].GetInteger()), Power(values[1].GetInteger()))));
+    return true;
+  }
+
+ protected:
+  CFunction_pow(const char16_t* name) : CSimpleRuleEngineFunction(name, 2, kTwoNumbers) {}
+  virtual double Power(int32_t b) const { return b; }
+};
+
+class CFunction_rootof : public CFunction_pow {
+ public:
+  CFunction_rootof() : CFunction_pow(u"rootof") {}
+
+ protected:
+  double Power(int32_t b) const override { return 1.0 / b; }
+};
+
+class CFunction_toStr : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_toStr() : CSimpleRuleEngineFunction(u"toStr", 2, kStringNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const int32_t code = values[1].GetInteger();
+    CWString text;
+    if (code < 256) {
+      text.AppendChar(static_cast<char16_t>(code & 0xFFFF));
+    } else {
+      CWString digits;
+      digits.Format(u"%04x", static_cast<unsigned>(code));
+      text = values[0].GetText();
+      text.AppendChar(u' ');
+      // One digit after another up to the fourth; the rest stay together.
+      for (int i = 0; i < digits.GetLength(); ++i) {
+        if (i >= 1 && i <= 3) text.AppendChar(u' ');
+        text.AppendChar(digits[i]);
+      }
+    }
+    result.SetString(text);
+    return true;
+  }
+};
+
+class CFunction_charAt : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_charAt() : CSimpleRuleEngineFunction(u"charAt", 2, kStringNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CWString& text = values[0].GetText();
+    const int32_t index = values[1].GetInteger();
+    result.SetNumber(index >= 0 && index < text.GetLength() ? text[index] : 0);
+    return true;
+  }
+};
+
+class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
+ public:
+  CFunction_digit_to_string() : CSpeechRuleEngineFunction(u"digit_to_string", 12, kDigitKinds) {}
+  bool Compute(uint32_t, std::vector<CRuleValue> values, CRuleValue& result, CWString&) override {
+    const int32_t code = values[0].GetInteger();
+    size_t word = 11;
+    if (code >= '0' && code <= '9') word = 1 + (code - '0');
+    else if (code >= 0 && code <= 9) word = 1 + code;
+    result.SetString(values[word].GetText());
+    return true;
+  }
+};
+
+class CFunction_is_upper_word : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_upper_word() : CSimpleRuleEngineFunction(u"is_upper_word", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    CAttrTreeNode* node = values[0].GetNode();
+    bool upper = node && node->GetChildCount() >= 2;
+    for (int i = 0; upper && i < node->GetChildCount(); ++i) {
+      int32_t code = 0;
+      upper = GetUnicode(node->GetChild(i), code) && code >= 'A' && code <= 'Z';
+    }
+    if (upper) MarkChildren(*node, u"UpperWord");
+    result.SetBoolean(upper);
+    return true;
+  }
+};
+
+class CFunction_is_upper_letter : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_upper_letter() : CSimpleRuleEngineFunction(u"is_upper_letter", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    int32_t code = 0;
+    result.SetBoolean(IsNamed(node, u"mi") && node->GetChildCount() == 1 && GetUnicode(node->GetChild(0), code) &&
+                      code >= 'A' && code <= 'Z');
+    return true;
+  }
+};
+
+class CFunction_is_roman : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_roman() : CSimpleRuleEngineFunction(u"is_roman", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    CAttrTreeNode* node = values[0].GetNode();
+    bool roman = node != nullptr;
+    for (int i = 0; roman && i < node->GetChildCount(); ++i) {
+      int32_t code = 0;
+      roman = GetUnicode(node->GetChild(i), code) && IsRomanLetter(code);
+    }
+    if (roman) MarkChildren(*node, u"Roman");
+    result.SetBoolean(roman);
+    return true;
+  }
+
+ private:
+  static bool IsRomanLetter(int32_t code) {
+    return code > 0 && code < 0x10000 && Ulvo::WcsChr(u"CDILMVX", static_cast<char16_t>(code)) != nullptr;
+  }
+};
+
+class CFunction_contains_character : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_contains_character() : CSimpleRuleEngineFunction(u"contains_character", 3, kNodeStringBoolean) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    const CWString& characters = values[1].GetText();
+    const bool exact = values[2].GetInteger() != 0;
+    bool found = false;
+    for (int i = 0; node && !found && i < node->GetChildCount(); ++i) {
+      int32_t code = 0;
+      if (!GetUnicode(node->GetChild(i), code)) continue;
+      const char16_t unit[] = {static_cast<char16_t>(code), 0};
+      if (unit[0] == 0) continue;
+      found = exact ? Ulvo::WcsChr(characters, unit[0]) != nullptr : Ulvo::WcsIStr(characters, unit) != nullptr;
+    }
+    result.SetBoolean(found);
+    return true;
+  }
+};
+
+class CFunction_matches : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_matches() : CSimpleRuleEngineFunction(u"matches", 4, kNodeTwoStringsBoolean) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    const CWString& attribute = values[1].GetText();
+    const CWString& text = values[2].GetText();
+    const bool exact = values[3].GetInteger() != 0;
+    bool same = node && node->GetChildCount() == text.GetLength();
+    for (int i = 0; same && i < text.GetLength(); ++i) {
+      int32_t code = 0;
+      same = node->GetChild(i)->GetNumberAttribute(attribute, code);
+      if (!same) break;
+      const char16_t unit = static_cast<char16_t>(code);
+      same = (code == text[i]) ||
+             (!exact && code >= 0 && code < 0x10000 &&
+              SpeechFunctions::ToSimpleUpper(unit) == SpeechFunctions::ToSimpleUpper(text[i]));
+    }
+    result.SetBoolean(same);
+    return true;
+  }
+};
+
+namespace {
+
+CFunction_sum g_sum;
+CFunction_mod g_mod;
+CFunction_pow g_pow;
+CFunction_rootof g_rootof;
+CFunction_toStr g_toStr;
+CFunction_charAt g_charAt;
+CFunction_digit_to_string g_digitToString;
+CFunction_is_upper_word g_isUpperWord;
+CFunction_is_upper_letter g_isUpperLetter;
+CFunction_is_roman g_isRoman;
+CFunction_contains_character g_containsCharacter;
+CFunction_matches g_matches;
+
+}  // namespace
+
+void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
+  functions.insert(functions.end(), {&g_sum, &g_mod, &g_pow, &g_rootof, &g_toStr, &g_charAt, &g_digitToString,
+                                     &g_isUpperWord, &g_isUpperLetter, &g_isRoman, &g_containsCharacter, &g_matches});
+}

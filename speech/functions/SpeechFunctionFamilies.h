@@ -1,0 +1,43 @@
+// speech/functions/SpeechFunctionFamilies.h: what the function families share: each family
+// hands its process-wide objects to the table, and the helpers every family uses.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/text/String.h"
+
+namespace Ulvo {
+class CAttrTreeNode;
+class IRuleEngineFunction;
+}  // namespace Ulvo
+
+// Each appends the addresses of its family's objects (the table orders them by name).
+void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+void AppendElemMathFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+void AppendProsodyFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+
+/// Empties the pitch, rate and volume stacks.
+void ResetProsodyStacks();
+
+namespace SpeechFunctions {
+
+/// Rounds half away from zero; -2147483648 for a value that is no number or falls outside
+/// the signed 32-bit range (the cast would be undefined there).
+int32_t RoundToInt32(double value);
+
+/// False with the error item for a node reference that refers to no node.
+bool RequireNode(const Ulvo::CAttrTreeNode* node, const char16_t* function, Ulvo::CWString& error);
+
+/// The node's name equals `name` (null: false).
+bool IsNamed(const Ulvo::CAttrTreeNode* node, const char16_t* name);
+
+/// The "unicode" number of a node, false when absent.
+bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code);
+
+/// The simple upper-case mapping of one UTF-16 unit (the unit itself when it has none).
+char16_t ToSimpleUpper(char16_t c);
+
+}  // namespace SpeechFunctions

@@ -1,0 +1,116 @@
+// speech/input/SpeechInputTree.cpp: the speech input tree of a MathML tree and its extension
+// data.
+
+#include "speech/input/SpeechInputTree.h"
+
+#include <vector>
+
+#include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/MathMLNode.h"
+#include "mathml/values/ScalarAttrVal.h"
+#include "rules/tree/AttrTreeNode.h"
+#include "rules/tree/RuleEngineTree.h"
+
+using Ulvo::CAttrTreeNode;
+using Ulvo::CWString;
+
+namespace {
+
+CWString MarkerName(const char16_t* prefix, const CMathMLNode& element) {
+  CWString name(prefix);
+  name += element.GetTagName();
+  return name;
+}
+
+void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode& parent) {
+  auto* marker = new CAttrTreeNode(MarkerName(u"b_", element).GetText());
+  marker->SetNumberAttribute(u"dfs", index);
+  for (const Ulvo::CAttributeEntry& entry : element.GetOwnAttributes().GetEntries()) {
+    CWString text;
+    entry.value->ToText(text);
+    marker->SetStringAttribute(entry.keyword->GetName(), text.GetText());
+  }
+  AttachExtensionText(element, *marker);
+  parent.InsertChild(marker);
+}
+
+void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent) {
+  const CWString& text = element.GetText();
+  for (int i = 0; i < text.GetLength(); ++i) {
+    auto* unit = new CAttrTreeNode(u"char");
+    unit->SetNumberAttribute(u"unicode", text.GetText()[i]);
+    parent.InsertChild(unit);
+  }
+}
+
+}  // namespace
+
+bool AttachExtensionText(const CMathMLNode& element, CAttrTreeNode& marker) {
+  const CMathMLNode* annotation = element.GetParent();
+  if (element.GetTag() != &TagKw::Placeholder || !annotation || annotation->GetTag() != &TagKw::Annotation) return false;
+  const Ulvo::CStringAttrVal* encoding = nullptr;
+  annotation->LookupAttributeAs(&Ulvo::AttrKw::Encoding, encoding);
+  if (!encoding || annotation->GetText().IsEmpty()) return false;
+  CWString name;
+  encoding->ToText(name);
+  if (!(name == u"QXIPairs")) return false;
+  marker.SetStringAttribute(u"ext_data", annotation->GetText().GetText());
+  return true;
+}
+
+CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& parent) {
+  // Document indexes follow pre-order: counting source nodes on the way gives each node's index
+  // without asking the tree again (GetDocumentIndex walks the tree each time).
+  int32_t seen = element.GetDocumentIndex() + 1;
+  auto indexOf = [&seen](const CMathMLNode& node, bool first) {
+    if (!first && node.GetOrigin() == CMathMLNode::kFromSource) ++seen;
+    return seen - 1;
+  };
+  std::vector<int32_t> open;  // the indexes of the elements entered and not yet left
+  const CMathMLNode* node = &element;
+  bool first = true;
+  for (;;) {
+    const int32_t index = indexOf(*node, first);
+    first = false;
+    open.push_back(index);
+    if (index != 0) AppendBeginMarker(*node, index, parent);
+    if (const CMathMLNode* child = node->GetFirstChild()) {
+      node = child;
+      continue;
+    }
+    AppendCharacters(*node, parent);
+    for (;;) {
+      if (open.back() != 0) parent.InsertChild(new CAttrTreeNode(MarkerName(u"e_", *node).GetText()));
+      open.pop_back();
+      if (node == &element) return parent;
+      if (const CMathMLNode* next = node->GetNext()) {
+        node = next;
+        break;
+      }
+      node = node->GetParent();
+    }
+  }
+}
+
+std::unique_ptr<Ulvo::CRuleEngineTree> ConvertMathMLToSpeechTree(const CMathMLNode* root, bool extension) {
+  auto* top = new CAttrTreeNode(u"root");
+  auto tree = std::make_unique<Ulvo::CRuleEngineTree>(top, true);
+  if (root) AppendSpeechNodes(*root, *top);
+  if (extension) ApplyExtensionData(*tree);
+  return tree;
+}
+
+bool ApplyExtensionData(Ulvo::CRuleEngineTree& tree) {
+  CAttrTreeNode* top = tree.GetTopNode();
+  if (!top) return false;
+  bool taken = false;
+  for (int i = 0; CAttrTreeNode* child = top->GetChild(i); ++i) {
+    if (child->GetName() != u"b_placeholder") continue;
+    if (const Ulvo::CAttrTreeAttribute* text = child->FindAttribute(u"ext_data")) {
+      taken = tree.SetExtensionData(text->GetText().GetText()) || taken;
+    }
+  }
+  tree.ResolveExtensionReferences();
+  return taken;
+}

@@ -1,0 +1,119 @@
+// speech/program/SpeechProgram.cpp: the program's slots, building them from a manifest, the
+// lazy compiles and the debug files.
+
+#include "speech/program/SpeechProgram.h"
+
+#include <new>
+
+#include "speech/catalogue/SpeechRuleManifest.h"
+#include "speech/functions/SpeechFunctionTable.h"
+#include "speech/output/TreeToText.h"
+
+#include "rules/compiler/InputSource.h"
+#include "rules/tree/RuleEngineTree.h"
+
+#include "framework/files/LocalFileSystem.h"
+
+using Ulvo::CFSPath;
+using Ulvo::CString;
+using Ulvo::CWString;
+
+CSpeechProgram::CSpeechProgram() = default;
+
+CSpeechProgram::~CSpeechProgram() { CloseDebugLogs(); }
+
+HRESULT CSpeechProgram::Build(const char* rulesFolder, const CSpeechRuleManifest& manifest) {
+  CFSPath canonicalize(rulesFolder ? rulesFolder : "");
+  CFSPath tts = canonicalize;
+  const bool folderOk = canonicalize.AppendComponent("canonicalize.tdl").Succeeded() &&
+                        tts.AppendComponent("tts.tdl").Succeeded();
+  SetLanguage(manifest.isoLanguage, manifest.language);
+  const CString paths[kSlotCount] = {folderOk ? CString(canonicalize.GetTextAfterPrefix()) : CString(),
+                                     manifest.phaseIFile, manifest.ruleFile,
+                                     folderOk ? CString(tts.GetTextAfterPrefix()) : CString()};
+  bool all = true;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    CWString wide;
+    wide.AssignMultiByte(paths[slot].GetText());
+    all = LoadPassFile(slot, wide.GetText()) && all;
+  }
+  return all ? S_OK : E_INVALIDARG;
+}
+
+bool CSpeechProgram::LoadPassFile(int slot, const char16_t* path) {
+  if (slot < 0 || slot >= kSlotCount || !path || !*path) return false;
+  CString native;
+  native.AssignWide(path);
+  CFSPath file(native.GetText());
+  CString name;
+  CFSPath folder;
+  if (file.GetPartText(Ulvo::kPartFileName, name).Failed() || name.IsEmpty() ||
+      file.GetPart(Ulvo::kPartFolder, folder).Failed()) {
+    return false;
+  }
+  auto input = std::make_unique<Ulvo::CFileDirInputSource>(folder);
+  SetPass(slot, std::make_unique<CFileSpeechPass>(name.GetText(), file, std::move(input), &m_errors));
+  return true;
+}
+
+void CSpeechProgram::SetPass(int slot, std::unique_ptr<CSpeechPass> pass) {
+  if (slot < 0 || slot >= kSlotCount || !pass) return;
+  std::unique_ptr<CSpeechPass>& current = m_passes[static_cast<size_t>(slot)];
+  if (!current || current->ShouldReplaceWith(*pass)) current = std::move(pass);
+}
+
+CSpeechPass* CSpeechProgram::GetPass(int slot) const {
+  return slot >= 0 && slot < kSlotCount ? m_passes[static_cast<size_t>(slot)].get() : nullptr;
+}
+
+void CSpeechProgram::SetLanguage(const CString& isoLanguage, const CWString& language) {
+  m_isoLanguage = isoLanguage;
+  m_language = language;
+}
+
+void CSpeechProgram::CompileAll() {
+  OpenDebugLogs();
+  for (const auto& pass : m_passes) {
+    if (pass) pass->Compile(SpeechFunctionTable(), &m_debug);
+  }
+}
+
+void CSpeechProgram::OpenDebugLogs() {
+  CFSPath temp;
+  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderTemp, temp).Succeeded()) {
+    CFSPath debug = temp;
+    CFSPath trees = temp;
+    if (debug.AppendComponent("speech-debug.txt").Succeeded()) m_debug.Arm(debug);
+    if (trees.AppendComponent("speech-trees.txt").Succeeded()) m_trees.Arm(trees);
+  }
+  m_errors.SetStream(&m_debug);
+}
+
+void CSpeechProgram::CloseDebugLogs() {
+  m_debug.CloseFile();
+  m_trees.CloseFile();
+}
+
+CString CSpeechProgram::GetMainRuleFileName() const {
+  const CSpeechPass* pass = GetPass(2);
+  return pass ? pass->GetName() : CString();
+}
+
+CWString CSpeechProgram::GetTreeText(const Ulvo::CRuleEngineTree& tree) { return TreeToText(tree.GetTopNode()); }
+
+CSpeechProgram* GetSpeechProgram() {
+  static std::unique_ptr<CSpeechProgram> program;
+  if (!program) {
+    try {
+      program = std::make_unique<CSpeechProgram>();
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  return program.get();
+}
+
+HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& manifest) {
+  CSpeechProgram* program = GetSpeechProgram();
+  return program ? program->Build(rulesFolder, manifest) : E_FAIL;
+}

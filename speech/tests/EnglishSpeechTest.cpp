@@ -1,0 +1,211 @@
+// Tests of the shipped English rule set from MathML text, built into a tree the way the
+// renderer builds it: the spoken forms of the presentation elements, the switchable choices,
+// SSML output, and the sample corpus spoken without a failing pass.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "speech/input/SpeechInputTree.h"
+#include "speech/program/SpeechPass.h"
+#include "speech/tests/ShippedRulesSupport.h"
+
+#include "mathml/input/MathMLBuild.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/values/AttributeCollection.h"
+#include "renderer/records/SpeechSettings.h"
+
+namespace {
+
+using Ulvo::Test::U8;
+
+class EnglishSpeechTest : public Ulvo::Test::ShippedRulesFixture {
+ protected:
+  /// The speech of MathML text, or what failed.
+  std::string Speak(const std::string& mathml, const CSpeechSettings& settings = CSpeechSettings()) {
+    CMathTreeEquationRecord equation;
+    CMathMLBuildResult built = BuildMathMLFromText(Ulvo::Test::W(mathml), equation, Ulvo::CAttributeCollection());
+    if (!built.root) return "(no tree: " + U8(built.message) + ")";
+    Ulvo::CWString text;
+    program.ComputeFromTree(ConvertMathMLToSpeechTree(built.root.get(), true), text, settings);
+    if (!program.GetFailedPassFile().IsEmpty()) return "(failed pass " + std::string(program.GetFailedPassFile()) + ")";
+    for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
+      const Ulvo::CWString& error = program.GetPass(slot)->GetProgram()->GetLastRunError();
+      if (!error.IsEmpty()) return "(run error in pass " + std::to_string(slot) + ": " + U8(error) + ")";
+    }
+    return U8(text);
+  }
+  std::string SpeakMath(const std::string& inner) { return Speak("<math>" + inner + "</math>"); }
+};
+
+struct SpeechCase {
+  const char* mathml;  // inside <math>
+  const char* speech;  // without the final blank
+};
+
+TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
+  const SpeechCase cases[] = {
+      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "the fraction a over b end fraction"},
+      {"<mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac>",
+       "the outer fraction the fraction a over b end fraction over c end outer fraction"},
+      {"<mfrac><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mi>d</mi></mfrac>",
+       "the outer outer fraction the outer fraction the fraction a over b end fraction over c end outer fraction "
+       "over d end outer outer fraction"},
+      {"<msqrt><mi>x</mi></msqrt>", "the square root of x end root"},
+      {"<msqrt><msqrt><mi>x</mi></msqrt></msqrt>",
+       "the outer square root of the square root of x end root end outer root"},
+      {"<mroot><mi>x</mi><mn>3</mn></mroot>", "the cube root of x end root"},
+      {"<mroot><mi>x</mi><mi>n</mi></mroot>", "the root with index n of x end root"},
+      {"<msup><mi>x</mi><mn>2</mn></msup>", "x squared"},
+      {"<msup><mi>x</mi><mn>3</mn></msup>", "x cubed"},
+      {"<msup><mi>e</mi><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msup>", "e to the power n plus 1 end power"},
+      {"<msup><mi>f</mi><mo>&#x2032;</mo></msup>", "f prime"},
+      {"<msub><mi>x</mi><mn>1</mn></msub>", "x sub 1"},
+      {"<msubsup><mi>x</mi><mi>k</mi><mi>m</mi></msubsup>", "x sub k to the power m end power"},
+      {"<msubsup><mi>v</mi><mn>1</mn><mn>2</mn></msubsup>", "v sub 1 squared"},
+      {"<mlongdiv><mn>4</mn><mn>12</mn><mn>48</mn></mlongdiv>",
+       "the long division with divisor 4 result 12 dividend 48 end long division"},
+      {"<mstack><mn>12</mn><msrow><mo>+</mo><mn>3</mn></msrow><msline/><mn>15</mn></mstack>",
+       "the stack row 12 row plus 3 line row 15 end stack"},
+      {"<mi>sin</mi><mo>&#x2061;</mo><mi>x</mi>", "sine of x"},
+      {"<mi>f</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", "f of x"},
+      {"<mn>2</mn><mo>&#x2062;</mo><mi>x</mi>", "2 x"},
+      {"<mi>&#x3B1;</mi><mo>&#x2264;</mo><mi>&#x393;</mi>", "alpha is less than or equal to capital gamma"},
+      {"<mo>(</mo><mi>a</mi><mo>&#x2212;</mo><mn>12</mn><mo>)</mo>", "open paren a minus 12 close paren"},
+      {"<munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover><mi>i</mi>",
+       "the sum from i equals 1 to n of i"},
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd>"
+       "</mtr></mtable>",
+       "the table row 1 column 1 a column 2 b row 2 column 1 c column 2 d end table"},
+      {"<mover><mi>x</mi><mo>^</mo></mover>", "x hat"},
+      {"<mi>&#x2603;</mi>", "unicode char 2 6 0 3"},
+      {"<mi>x</mi><mo>=</mo><mfrac><mrow><mo>&#x2212;</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</mi><mn>2</mn>"
+       "</msup><mo>&#x2212;</mo><mn>4</mn><mo>&#x2062;</mo><mi>a</mi><mo>&#x2062;</mo><mi>c</mi></msqrt></mrow><mrow>"
+       "<mn>2</mn><mo>&#x2062;</mo><mi>a</mi></mrow></mfrac>",
+       "x equals the fraction minus b plus or minus the square root of b squared minus 4 a c end root over 2 a end "
+       "fraction"},
+      {"<munder><mo>lim</mo><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></munder><mi>a</mi>",
+       "the limit as n right arrow infinity of a"},
+      {"<msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup><mi>x</mi>", "the integral from 0 to 1 of x"},
+      {"<mfenced open=\"[\" close=\")\" separators=\";\"><mn>0</mn><mn>1</mn></mfenced>",
+       "open bracket 0 semicolon 1 close paren"},
+      {"<mfenced><mi>a</mi><mi>b</mi></mfenced>", "open paren a comma b close paren"},
+      {"<mn>3.25</mn>", "3.25"},
+      {"<mtext>if&#xA0;x</mtext>", "if x"},
+      {"<mmultiscripts><mi>U</mi><mn>235</mn><none/><mprescripts/><mn>92</mn><none/></mmultiscripts>",
+       "U sub 235 prescripts sub 92"},
+  };
+  for (const SpeechCase& c : cases) {
+    SCOPED_TRACE(c.mathml);
+    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
+  }
+}
+
+TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
+  std::ifstream corpus(ULVO_SPEECH_CORPUS);
+  ASSERT_TRUE(corpus.good());
+  std::string line;
+  int spoken = 0;
+  while (std::getline(corpus, line)) {
+    if (line.empty()) continue;
+    SCOPED_TRACE(line);
+    const std::string speech = Speak(line);
+    EXPECT_EQ(speech.find("(no tree"), std::string::npos) << speech;
+    EXPECT_EQ(speech.find("(failed pass"), std::string::npos) << speech;
+    EXPECT_EQ(speech.find("(run error"), std::string::npos) << speech;
+    EXPECT_NE(speech.find_first_not_of(' '), std::string::npos) << speech;
+    ++spoken;
+  }
+  EXPECT_GT(spoken, 40);
+}
+
+/// The words of `speech` contain `tokens` (blank-separated) in order, each as whole words.
+testing::AssertionResult SpeaksInOrder(const std::string& speech, const std::string& tokens) {
+  const std::string padded = " " + speech + " ";
+  size_t at = 0;
+  std::istringstream words(tokens);
+  std::string token;
+  while (words >> token) {
+    const size_t found = padded.find(" " + token + " ", at);
+    if (found == std::string::npos) return testing::AssertionFailure() << "\"" << token << "\" missing in order in: " << speech;
+    at = found + token.size() + 1;
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST_F(EnglishSpeechTest, EveryPresentationElementSpeaksItsTokensInOrder) {
+  const SpeechCase cases[] = {
+      {"<mi>a</mi><mn>1</mn><mo>+</mo><mtext>t</mtext><ms>s</ms><mspace width=\"1em\"/>", "a 1 plus t \"s\""},
+      {"<mglyph alt=\"star\" src=\"s.png\"/>", "star"},
+      {"<mrow><mi>a</mi><mi>b</mi></mrow>", "a b"},
+      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "a b"},
+      {"<msqrt><mi>a</mi><mi>b</mi></msqrt>", "a b"},
+      {"<mroot><mi>a</mi><mi>b</mi></mroot>", "b a"},
+      {"<mstyle mathcolor=\"red\"><mi>a</mi></mstyle><merror><mi>b</mi></merror><mpadded><mi>c</mi></mpadded>",
+       "a b c"},
+      {"<mfenced><mi>a</mi><mi>b</mi></mfenced>", "a comma b"},
+      {"<menclose notation=\"box\"><mi>a</mi></menclose>", "box a"},
+      {"<msub><mi>a</mi><mi>b</mi></msub><msup><mi>c</mi><mi>d</mi></msup>", "a b c d"},
+      {"<msubsup><mi>a</mi><mi>b</mi><mi>c</mi></msubsup>", "a b c"},
+      {"<munder><mi>a</mi><mi>b</mi></munder><mover><mi>c</mi><mi>d</mi></mover>", "a b c d"},
+      {"<munderover><mi>a</mi><mi>b</mi><mi>c</mi></munderover>", "a b c"},
+      {"<mmultiscripts><mi>a</mi><mi>b</mi><mi>c</mi><mprescripts/><mi>d</mi><none/></mmultiscripts>", "a b c d"},
+      {"<mtable><mlabeledtr><mtd><mi>l</mi></mtd><mtd><mi>a</mi></mtd></mlabeledtr><mtr><mtd><maligngroup/>"
+       "<mi>b</mi><malignmark/></mtd></mtr></mtable>",
+       "l a b"},
+      {"<maction actiontype=\"toggle\"><mi>a</mi><mi>b</mi></maction>", "a"},
+      {"<semantics><mi>a</mi><annotation encoding=\"TeX\">x</annotation></semantics>", "a"},
+      {"<mstack><mn>12</mn><msgroup><msrow><mo>+</mo><mn>3</mn></msrow></msgroup><msline/>"
+       "<mscarries><mscarry><mn>1</mn></mscarry></mscarries><mn>15</mn></mstack>",
+       "12 plus 3 line 1 15"},
+      {"<mlongdiv><mn>4</mn><mn>3</mn><mn>12</mn><mn>12</mn></mlongdiv>", "4 3 12 12"},
+  };
+  for (const SpeechCase& c : cases) {
+    SCOPED_TRACE(c.mathml);
+    EXPECT_TRUE(SpeaksInOrder(SpeakMath(c.mathml), c.speech));
+  }
+  // An invisible phantom keeps the space of its content and says nothing.
+  EXPECT_EQ(SpeakMath("<mi>a</mi><mphantom><mi>b</mi></mphantom>"), "a ");
+}
+
+TEST_F(EnglishSpeechTest, SwitchableChoicesFollowTheSettings) {
+  CSpeechSettings settings;
+  EXPECT_EQ(Speak("<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math>", settings), "the fraction a over b end fraction ");
+  settings.optionNames = {u"FractionShort"};
+  EXPECT_EQ(Speak("<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math>", settings), "a over b ");
+  EXPECT_EQ(Speak("<math><mfrac><mi>a</mi><mrow><mi>b</mi><mi>c</mi></mrow></mfrac></math>", settings),
+            "the fraction a over b c end fraction ")
+      << "only single symbols take the short form";
+}
+
+TEST_F(EnglishSpeechTest, SsmlIsOneSpeakElement) {
+  CSpeechSettings settings;
+  settings.kind = kSpeechEngineSsml;
+  std::ifstream corpus(ULVO_SPEECH_CORPUS);
+  std::string line;
+  std::vector<std::string> inputs = {"<math><mtext>a&lt;b&amp;c&gt;</mtext><ms>&lt;&amp;</ms><mo>&lt;</mo></math>"};
+  while (std::getline(corpus, line)) {
+    if (!line.empty()) inputs.push_back(line);
+  }
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    const std::string speech = Speak(input, settings);
+    ASSERT_EQ(speech.rfind("<speak> ", 0), 0u) << speech;
+    ASSERT_GE(speech.size(), 18u);
+    EXPECT_EQ(speech.substr(speech.size() - 10), " </speak> ");
+    // Between the tags only text: no markup character, and every ampersand starts an entity.
+    const std::string inner = speech.substr(8, speech.size() - 18);
+    EXPECT_EQ(inner.find_first_of("<>"), std::string::npos) << inner;
+    for (size_t at = inner.find('&'); at != std::string::npos; at = inner.find('&', at + 1)) {
+      const std::string rest = inner.substr(at);
+      EXPECT_TRUE(rest.rfind("&amp;", 0) == 0 || rest.rfind("&lt;", 0) == 0 || rest.rfind("&gt;", 0) == 0) << inner;
+    }
+  }
+  EXPECT_EQ(Speak("<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", settings), "<speak> x plus 1 </speak> ");
+}
+
+}  // namespace

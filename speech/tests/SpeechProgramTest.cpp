@@ -1,0 +1,300 @@
+// Tests of the speech program: building the four passes, compiling each once and again only for
+// a changed source file, "Compile Error" until a missing file appears, the pass loop's trees and
+// the debug files, which are made only when they get content.
+
+#include "speech/program/SpeechProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "speech/catalogue/SpeechRuleManifest.h"
+#include "speech/tests/SpeechTestSupport.h"
+
+#include "renderer/records/SpeechSettings.h"
+
+namespace {
+
+using Ulvo::CWString;
+using Ulvo::Test::Count;
+using Ulvo::Test::FlatTree;
+using Ulvo::Test::U8;
+
+const char* const kIdentity = "outputs {\n  char => char { unicode = match.unicode; };\n}\n";
+const char* const kSpeak =
+    "outputs {\n  char ? unicode == 43 => string { text = \"plus\"; };\n"
+    "  char ? unicode == 120 => string { text = \"x\"; };\n"
+    "  char => string { text = match.unicode; };\n}\n";
+const char* const kPlain = "outputs {\n  string => string { text = match.text; };\n  concat => concat(*);\n}\n";
+const char* const kXPlus2 = "b_mi char:120 e_mi b_mo char:43 e_mo b_mn char:50 e_mn";
+
+class SpeechProgramTest : public Ulvo::Test::SpeechFolderTest {
+ protected:
+  void SetUp() override {
+    WriteRules("R/canonicalize.tdl", kIdentity);
+    WriteRules("R/en/phase1.tdl", kIdentity);
+    WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech") + kSpeak);
+    WriteRules("R/tts.tdl", kPlain);
+    for (const char* file : {"R/canonicalize.tdl", "R/en/phase1.tdl", "R/en/simple.tdl", "R/tts.tdl"}) SetTime(file, 0);
+    manifest.phaseIFile = Native("R/en/phase1.tdl").c_str();
+    manifest.ruleFile = Native("R/en/simple.tdl").c_str();
+    manifest.isoLanguage = "en";
+    manifest.language = u"English";
+  }
+  HRESULT Build() { return program.Build(Native("R").c_str(), manifest); }
+  std::string Speak(const std::string& tree = kXPlus2) {
+    CWString text = u"(untouched)";
+    program.ComputeFromTree(FlatTree(tree), text, settings);
+    return U8(text);
+  }
+  /// Speaks with the debug files removed first; the number of full compiles it logged.
+  int CompilesWhileSpeaking(std::string* text = nullptr) {
+    RemoveDebugFiles();
+    std::string spoken = Speak();
+    if (text) *text = spoken;
+    return DebugFileExists() ? Count(DebugFile(), "compiling rule program (full)") : 0;
+  }
+
+  CSpeechProgram program;
+  CSpeechRuleManifest manifest;
+  CSpeechSettings settings;
+};
+
+TEST_F(SpeechProgramTest, BuildsFourPassesAndSpeaks) {
+  EXPECT_EQ(Build(), S_OK);
+  EXPECT_EQ(U8(program.GetLanguage()), "English");
+  EXPECT_EQ(std::string(program.GetIsoLanguage().GetText()), "en");
+  EXPECT_EQ(std::string(program.GetMainRuleFileName().GetText()), "simple.tdl");
+  EXPECT_EQ(std::string(program.GetPass(0)->GetName().GetText()), "canonicalize.tdl");
+  EXPECT_EQ(std::string(program.GetPass(3)->GetName().GetText()), "tts.tdl");
+  EXPECT_EQ(program.GetPass(4), nullptr);
+  EXPECT_EQ(program.GetPass(-1), nullptr);
+  std::string text;
+  EXPECT_EQ(CompilesWhileSpeaking(&text), 4);
+  EXPECT_EQ(text, "x plus 50 ");
+  EXPECT_TRUE(program.GetFailedPassFile().IsEmpty());
+  EXPECT_EQ(Speak("char:43 b_mrow e_mrow"), "plus ");
+  EXPECT_EQ(Speak(""), "");
+}
+
+TEST_F(SpeechProgramTest, CompilesOnceAndAgainOnlyForAChangedFile) {
+  ASSERT_EQ(Build(), S_OK);
+  EXPECT_EQ(CompilesWhileSpeaking(), 4);
+  EXPECT_EQ(CompilesWhileSpeaking(), 0);
+  EXPECT_FALSE(DebugFileExists()) << "an ordinary expression writes no file";
+  ASSERT_EQ(Build(), S_OK);
+  EXPECT_EQ(CompilesWhileSpeaking(), 0) << "building again keeps the compiled passes";
+
+  struct TouchCase {
+    const char* what;
+    const char* file;
+    int64_t seconds;
+    int64_t nanoseconds;
+    const char* pass;
+  };
+  const TouchCase cases[] = {
+      {"a later time", "R/tts.tdl", 5, 0, "tts.tdl"},
+      {"within the same second", "R/tts.tdl", 5, 500000000, "tts.tdl"},
+      {"an older copy put back", "R/en/simple.tdl", -100, 0, "simple.tdl"},
+  };
+  for (const TouchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetTime(c.file, c.seconds, c.nanoseconds);
+    EXPECT_EQ(CompilesWhileSpeaking(), 1);
+    EXPECT_EQ(Count(DebugFile(), std::string("\"") + Native(c.file) + "\""), 1);
+    EXPECT_EQ(CompilesWhileSpeaking(), 0);
+  }
+  // A build after the recompile keeps the recompiled pass.
+  ASSERT_EQ(Build(), S_OK);
+  EXPECT_EQ(CompilesWhileSpeaking(), 0);
+  // A changed file seen first by a build replaces the pass, which then compiles.
+  SetTime("R/canonicalize.tdl", 9);
+  CSpeechPass* before = program.GetPass(0);
+  ASSERT_EQ(Build(), S_OK);
+  EXPECT_NE(program.GetPass(0), before);
+  EXPECT_EQ(CompilesWhileSpeaking(), 1);
+}
+
+TEST_F(SpeechProgramTest, AnIncludedFileRecompilesOnlyItsPass) {
+  WriteRules("R/en/words.inc", "  char ? unicode == 50 => string { text = \"two\"; };\n");
+  SetTime("R/en/words.inc", 0);
+  WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech") +
+                                    "outputs {\n#include \"words.inc\"\n  char => string { text = match.unicode; };\n}\n");
+  SetTime("R/en/simple.tdl", 0);
+  ASSERT_EQ(Build(), S_OK);
+  std::string text;
+  EXPECT_EQ(CompilesWhileSpeaking(&text), 4);
+  EXPECT_EQ(text, "120 43 two ");
+  ASSERT_EQ(program.GetPass(2)->GetSourceFiles().size(), 2u);
+  EXPECT_EQ(std::string(program.GetPass(2)->GetSourceFiles()[1].GetText()), Native("R/en/words.inc"));
+  WriteRules("R/en/words.inc", "  char ? unicode == 50 => string { text = \"deux\"; };\n");
+  SetTime("R/en/words.inc", 0, 1);
+  EXPECT_EQ(CompilesWhileSpeaking(&text), 1);
+  EXPECT_EQ(Count(DebugFile(), Native("R/en/simple.tdl")), 1);
+  EXPECT_EQ(text, "120 43 deux ");
+  // A source file that disappears leaves the compiled pass alone.
+  std::filesystem::remove(Native("R/en/words.inc"));
+  EXPECT_EQ(CompilesWhileSpeaking(&text), 0);
+  EXPECT_EQ(text, "120 43 deux ");
+}
+
+TEST_F(SpeechProgramTest, AMissingFileGivesCompileErrorUntilItIsWritten) {
+  std::filesystem::remove(Native("R/en/phase1.tdl"));
+  ASSERT_EQ(Build(), S_OK);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Speak(), "Compile Error");
+    EXPECT_EQ(std::string(program.GetFailedPassFile().GetText()), Native("R/en/phase1.tdl"));
+  }
+  WriteRules("R/en/phase1.tdl", kIdentity);
+  EXPECT_EQ(Speak(), "x plus 50 ");
+  EXPECT_TRUE(program.GetFailedPassFile().IsEmpty());
+}
+
+TEST_F(SpeechProgramTest, ABrokenFileIsLoggedAndMendedAtTheNextExpression) {
+  WriteRules("R/tts.tdl", "outputs { string => ; broken");
+  folder.WriteFile("R/canonicalize.tdl", kIdentity);  // no byte-order mark
+  ASSERT_EQ(Build(), S_OK);
+  RemoveDebugFiles();
+  EXPECT_EQ(Speak(), "Compile Error");
+  EXPECT_EQ(std::string(program.GetFailedPassFile().GetText()), Native("R/canonicalize.tdl"));
+  const std::string log = DebugFile();
+  EXPECT_NE(log.find("File is not Unicode"), std::string::npos) << log;
+  EXPECT_NE(log.find("Syntax"), std::string::npos) << log;
+  WriteRules("R/canonicalize.tdl", kIdentity);
+  EXPECT_EQ(Speak(), "Compile Error");
+  EXPECT_EQ(std::string(program.GetFailedPassFile().GetText()), Native("R/tts.tdl"));
+  WriteRules("R/tts.tdl", kPlain);
+  EXPECT_EQ(Speak(), "x plus 50 ");
+}
+
+TEST_F(SpeechProgramTest, PathsWithoutFileNameOrFolderAreRefused) {
+  manifest.ruleFile = "";
+  EXPECT_EQ(Build(), E_INVALIDARG);
+  EXPECT_NE(program.GetPass(0), nullptr);
+  EXPECT_NE(program.GetPass(1), nullptr);
+  EXPECT_EQ(program.GetPass(2), nullptr);
+  EXPECT_NE(program.GetPass(3), nullptr);
+  EXPECT_FALSE(program.LoadPassFile(4, u"/x/y.tdl"));
+  EXPECT_FALSE(program.LoadPassFile(0, nullptr));
+  EXPECT_FALSE(program.LoadPassFile(0, u"/"));
+  // Three passes run; the empty slot is skipped.
+  EXPECT_EQ(Speak(), "");
+}
+
+TEST_F(SpeechProgramTest, TreesFileHoldsGlobalsOutputTreesAndText) {
+  WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech", "phase1.tdl", "log_show_speech_trees = true;") +
+                                    kSpeak);
+  settings.optionNames = {u"verbose"};
+  ASSERT_EQ(Build(), S_OK);
+  EXPECT_EQ(Speak("char:120"), "x ");
+  const std::string expected =
+      "globals\n{\n\ttts_type = \"none\"\n\tneeds_bookmarks = false\n\trate = 180\n\tpitch = 140\n\tvolume = 100\n"
+      "\ttarget_group = \"blind\"\n\tbookmark = 0\n\tverbose = 1\n}\n\n"
+      "pass 3\n{\n\tstring\n\t{\n\t\ttext = \"x\"\n\t}\n\n}\n\n"
+      "\r\nx ";
+  EXPECT_EQ(TreesFile(), expected);
+  EXPECT_FALSE(DebugFileExists() && Count(DebugFile(), "run {") > 0) << "trees alone ask for no run log";
+}
+
+TEST_F(SpeechProgramTest, OutputRootsAreNamedByPass) {
+  const char* const kRoots[] = {"Pass 1", "pass 2", "pass 3", "pass 4"};
+  for (int slot = 0; slot < 4; ++slot) {
+    SCOPED_TRACE(slot);
+    CSpeechProgram roots;
+    for (int other = 0; other < 4; ++other) {
+      // Each pass passes its characters on; the pass under test also says its input root.
+      std::string file = "R/slot" + std::to_string(other) + ".tdl";
+      const std::string charOutput = other == 3 ? "string { text = match.unicode; }" : "char { unicode = match.unicode; }";
+      WriteRules(file, std::string("manifest { log_show_speech_trees = ") + (other == slot ? "true" : "false") + "; }\n" +
+                           "outputs {\n  char => " + charOutput + ";\n  string => string { text = match.text; };\n}\n");
+      std::u16string path = Ulvo::Test::W(Native(file)).GetText();
+      ASSERT_TRUE(roots.LoadPassFile(other, path.c_str()));
+    }
+    RemoveDebugFiles();
+    CWString spoken;
+    roots.ComputeFromTree(FlatTree("char:7"), spoken, settings);
+    EXPECT_EQ(U8(spoken), "7 ");
+    const std::string trees = TreesFile();
+    EXPECT_EQ(trees.find(std::string(kRoots[slot]) + "\n{\n"), trees.find("}\n\n") + 3) << trees;
+  }
+}
+
+TEST_F(SpeechProgramTest, LogSwitchesBringTheRunLog) {
+  WriteRules("R/en/phase1.tdl", "manifest { log_tree_full = true; }\n" + std::string(kIdentity));
+  ASSERT_EQ(Build(), S_OK);
+  Speak();
+  RemoveDebugFiles();
+  EXPECT_EQ(Speak(), "x plus 50 ");
+  ASSERT_TRUE(DebugFileExists());
+  const std::string log = DebugFile();
+  EXPECT_EQ(Count(log, "run {"), 1) << log;
+  EXPECT_EQ(Count(log, "before run: input tree = {"), 1);
+  EXPECT_EQ(Count(log, "after run: output tree = {"), 1);
+}
+
+TEST_F(SpeechProgramTest, AFailingRunIsLoggedAndTheOtherPassesGoOn) {
+  WriteRules("R/en/phase1.tdl", "outputs {\n  char ? unicode == 43 => char { unicode = 1 / 0; };\n"
+                                "  char => char { unicode = match.unicode; };\n}\n");
+  ASSERT_EQ(Build(), S_OK);
+  Speak();
+  RemoveDebugFiles();
+  EXPECT_EQ(Speak(), "x ");
+  ASSERT_TRUE(DebugFileExists());
+  EXPECT_NE(DebugFile().find("run of \"" + Native("R/en/phase1.tdl") + "\" aborted.\nerror: divide by zero"),
+            std::string::npos)
+      << DebugFile();
+  RemoveDebugFiles();
+  Speak();
+  // The half-made char node it left behind fails the two passes after it as well.
+  EXPECT_EQ(Count(DebugFile(), "aborted.\nerror: "), 3) << DebugFile();
+}
+
+TEST_F(SpeechProgramTest, RuleRefDefaultsOfPhaseIJoinTheGlobals) {
+  WriteRules("R/en/phase1.tdl",
+             "outputs {\n  RuleRefValues => values { fracStyle = \"short\"; verbose = \"0\"; fracStyle = \"long\"; };\n"
+             "  char => char { unicode = match.unicode; };\n}\n");
+  WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech") +
+                                    "outputs {\n  char => string { text = ::fracStyle; }, string { text = ::verbose; };\n}\n");
+  settings.optionNames = {u"verbose"};
+  ASSERT_EQ(Build(), S_OK);
+  EXPECT_EQ(Speak("char:1"), "short 1 ");
+}
+
+TEST_F(SpeechProgramTest, RuleRefChoicesOfTheMainFileComeBeforePhaseIDefaults) {
+  WriteRules("R/en/phase1.tdl",
+             "outputs {\n  RuleRefValues => values { fracStyle = \"short\"; rootStyle = \"plain\"; };\n"
+             "  char => char { unicode = match.unicode; };\n}\n");
+  WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech") +
+                                    "outputs {\n  RuleRefValues => values { fracStyle = \"long\"; };\n"
+                                    "  char => string { text = ::fracStyle; }, string { text = ::rootStyle; };\n}\n");
+  ASSERT_EQ(Build(), S_OK);
+  EXPECT_EQ(Speak("char:1"), "long plain ");
+}
+
+TEST_F(SpeechProgramTest, DebugFilesArePrivateAndNeverFollowALink) {
+  ASSERT_EQ(Build(), S_OK);
+  RemoveDebugFiles();
+  Speak();
+  ASSERT_TRUE(DebugFileExists());
+  EXPECT_EQ(std::filesystem::status(Native("speech-debug.txt")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  SetTime("R/tts.tdl", 3);
+  RemoveDebugFiles();
+  folder.WriteFile("victim", "keep");
+  std::filesystem::create_symlink(Native("victim"), Native("speech-debug.txt"));
+  EXPECT_EQ(Speak(), "x plus 50 ") << "a log that cannot be written costs no speech";
+  EXPECT_EQ(folder.ReadFile("victim"), "keep");
+}
+
+TEST_F(SpeechProgramTest, TheProcessWideProgramBuildsToo) {
+  CSpeechProgram* first = GetSpeechProgram();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetSpeechProgram(), first);
+  EXPECT_EQ(BuildSpeechProgram(Native("R").c_str(), manifest), S_OK);
+  CWString text;
+  first->ComputeFromTree(FlatTree(kXPlus2), text, settings);
+  EXPECT_EQ(U8(text), "x plus 50 ");
+}
+
+}  // namespace
