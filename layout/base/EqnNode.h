@@ -14,6 +14,7 @@
 
 #include "layout/base/Glyph.h"
 #include "layout/base/RenderAttrList.h"
+#include "mathml/tree/IEqnNodeLink.h"
 #include "mathml/tree/SdEvent.h"
 #include "mathml/tree/TreeNode.h"
 
@@ -28,7 +29,11 @@ struct SizeMetrics;
 class CMathMLNode;
 class CSizingInfo;
 
-class CEqnNode : public CGlyph, public CSdEventTarget, public TTreeNode<CEqnNode>, public CRenderAttrList {
+class CEqnNode : public CGlyph,
+                 public CSdEventTarget,
+                 public TTreeNode<CEqnNode>,
+                 public CRenderAttrList,
+                 public IEqnNodeLink {
  public:
   /// Sides of GetEdge, GetBounds and GetSpacingClass.
   enum : int32_t { kLeftSide = 0, kRightSide = 1 };
@@ -77,7 +82,7 @@ class CEqnNode : public CGlyph, public CSdEventTarget, public TTreeNode<CEqnNode
   virtual bool IsStretchable() const;
   /// Hands the message to the tree's root, which keeps it when collecting; the text is owned
   /// (null allowed). A node outside any tree drops it.
-  virtual void ReportMessage(int32_t code, std::unique_ptr<Ulvo::CWString> text);
+  void ReportMessage(int32_t code, std::unique_ptr<Ulvo::CWString> text) override;
   /// Switches collection at the root; answers the previous setting (false outside a tree).
   virtual bool SetMessageCollection(bool on);
   /// The entry of the key for this node: its own, else (for inherited keys) the nearest
@@ -94,7 +99,8 @@ class CEqnNode : public CGlyph, public CSdEventTarget, public TTreeNode<CEqnNode
   // Links to the MathML node.
 
   /// The MathML node this node was built for and its event target part; neither is owned.
-  void SetOwner(CMathMLNode* node, CSdEventTarget* eventTarget);
+  void SetOwner(CMathMLNode* node, CSdEventTarget* eventTarget) override;
+  CEqnNode* GetEqnNode() override { return this; }
   CMathMLNode* GetMathNode() const { return m_mathNode; }
   CSdEventTarget* GetOwner() const { return m_owner; }
 

@@ -147,6 +147,8 @@ HRESULT MyIHTMLElement::QueryInterface(REFIID iid, void** object) {
   return GiveInterface(answer, object);
 }
 
+HRESULT MyIHTMLElement::setAttribute(const OLECHAR*, VARIANT, LONG) { return E_NOTIMPL; }
+
 HRESULT MyIHTMLElement::getAttribute(const OLECHAR* name, LONG, VARIANT* value) {
   if (!value) return E_POINTER;
   VariantInit(value);

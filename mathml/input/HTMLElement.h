@@ -100,6 +100,7 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   /// IHTMLElement gives the element, IHTMLElement2 and IHTMLDOMNode its parts; anything else,
   /// IUnknown and IDispatch included, E_NOINTERFACE.
   HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT setAttribute(const OLECHAR* name, VARIANT value, LONG flags) override;
   HRESULT getAttribute(const OLECHAR* name, LONG flags, VARIANT* value) override;
   HRESULT get_tagName(BSTR* name) override;
   HRESULT get_innerHTML(BSTR* html) override;

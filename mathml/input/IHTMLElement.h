@@ -35,6 +35,9 @@ struct IHTMLElementCollection;
 
 /// An element or a text node.
 struct IHTMLElement : IDispatch {
+  /// The tree is read-only: always E_NOTIMPL. The MathML tree still writes an maction's new
+  /// selection through it, for an element tree that keeps it.
+  virtual HRESULT setAttribute(const OLECHAR* name, VARIANT value, LONG flags) = 0;
   /// The last attribute whose name equals `name` exactly, as a VT_BSTR of its raw value; the
   /// variant stays VT_EMPTY (still S_OK) when there is none. `flags` is ignored.
   virtual HRESULT getAttribute(const OLECHAR* name, LONG flags, VARIANT* value) = 0;

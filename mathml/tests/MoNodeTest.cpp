@@ -1,0 +1,215 @@
+// Tests of the mo node: its form from its place in the tree, the operator record it keeps, and
+// the operator attributes answered by the record and the fixed values.
+
+#include "mathml/tree/MoNode.h"
+
+#include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/tests/TreeTestSupport.h"
+#include "mathml/tree/RowNodes.h"
+#include "mathml/tree/ScriptNodes.h"
+#include "mathml/tree/TokenNodes.h"
+#include "mathml/values/DistanceAttrVal.h"
+#include "mathml/values/EnumAttrVal.h"
+#include "mathml/values/ScalarAttrVal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Ulvo;
+using namespace TreeTesting;
+
+class MoTest : public ::testing::Test {
+ protected:
+  // A row under the math node; the letters make its children: o mo, i mi, s mspace, b an msub
+  // with an mo as base. Answers the mo children and msub bases in order.
+  std::vector<CMoNode*> MakeRow(const char* children) {
+    math = Add(root.get(), new CMathNode(0));
+    row = Add(math, new CMrowNode(0));
+    std::vector<CMoNode*> mos;
+    for (const char* k = children; *k != 0; ++k) {
+      switch (*k) {
+        case 'o': mos.push_back(Add(row, new CMoNode(u"(", 0))); break;
+        case 'i': Add(row, new CMiNode(u"x", 0)); break;
+        case 's': Add(row, new CMspaceNode(0)); break;
+        default: {
+          CMsubNode* sub = Add(row, new CMsubNode(0));
+          mos.push_back(Add(sub, new CMoNode(u"(", 0)));
+          Add(sub, new CMnNode(u"2", 0));
+        }
+      }
+    }
+    return mos;
+  }
+
+  std::unique_ptr<CMainMathMLNode> root = MakeRoot();
+  CMathNode* math = nullptr;
+  CMrowNode* row = nullptr;
+};
+
+TEST_F(MoTest, TheFormFollowsThePlaceInTheRow) {
+  struct SCase {
+    const char* children;
+    std::vector<std::u16string> forms;
+  };
+  const SCase cases[] = {
+      {"oio", {u"_pre_", u"_post_"}},
+      {"ioooi", {u"", u"", u""}},
+      {"o", {u""}},
+      {"sos", {u""}},
+      {"bi", {u"_pre_"}},
+      {"ib", {u"_post_"}},
+      {"soi", {u"_pre_"}},
+      {"ios", {u"_post_"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.children);
+    std::vector<CMoNode*> mos = MakeRow(c.children);
+    ASSERT_EQ(mos.size(), c.forms.size());
+    for (size_t i = 0; i < mos.size(); ++i) EXPECT_EQ(std::u16string_view(mos[i]->GetFormKey()), c.forms[i]);
+    delete math;
+  }
+}
+
+TEST_F(MoTest, AScriptOperatorIsNotPartOfItsBasesOperator) {
+  MakeRow("i");
+  CMsubNode* sub = Add(row, new CMsubNode(0));
+  Add(sub, new CMoNode(u"\u2211", 0));
+  CMoNode* script = Add(sub, new CMoNode(u"+", 0));
+  // The script's container is the msub, where it stands last.
+  EXPECT_EQ(std::u16string_view(script->GetFormKey()), u"_post_");
+}
+
+TEST_F(MoTest, AnOwnFormWinsAndAnInheritedOneIsIgnored) {
+  std::vector<CMoNode*> mos = MakeRow("oio");
+  ASSERT_TRUE(mos[0]->SetAttributeFromText(&AttrKw::Form, u"postfix"));
+  EXPECT_EQ(std::u16string_view(mos[0]->GetFormKey()), u"_post_");
+  ASSERT_TRUE(mos[1]->SetAttributeFromText(&AttrKw::Form, u"infix"));
+  EXPECT_EQ(std::u16string_view(mos[1]->GetFormKey()), u"");
+  ASSERT_TRUE(row->SetAttributeFromText(&AttrKw::Form, u"prefix"));
+  ASSERT_TRUE(math->SetAttributeFromText(&AttrKw::Form, u"prefix"));
+  EXPECT_EQ(std::u16string_view(mos[1]->GetFormKey()), u"");
+  CMoNode lone(u"+", 0);
+  EXPECT_EQ(std::u16string_view(lone.GetFormKey()), u"");
+}
+
+TEST_F(MoTest, TheRecordIsFoundOnceAndKept) {
+  std::vector<CMoNode*> mos = MakeRow("oio");
+  EXPECT_EQ(&mos[0]->GetOperatorEntry(), kMathMLOpDictionary.Find(u"("));
+  // Moving the mo does not change the kept record; looking again does.
+  CMoNode* moved = mos[0];
+  math->InsertBefore(moved, nullptr);
+  EXPECT_EQ(&moved->GetOperatorEntry(), kMathMLOpDictionary.Find(u"("));
+  CMoNode copy(*moved);
+  EXPECT_EQ(&copy.GetOperatorEntry(), &moved->GetOperatorEntry());
+
+  CMoNode unknown(u"qqq", 0);
+  EXPECT_EQ(&unknown.FindOperatorEntry(), &CMathMLOpDictionary::GetDefaultRecord());
+  EXPECT_EQ(&CMoNode::LookupOperator(u"_pre_+"), kMathMLOpDictionary.Find(u"_pre_+"));
+  EXPECT_EQ(CMoNode::LookupOperator(u"lim").priority, 28800u);
+}
+
+// The text of a looked-up value, or "(null)".
+std::string Text(const CAttrValue* value) {
+  if (value == nullptr) return "(null)";
+  CWString text;
+  value->ToText(text);
+  return Narrow(text.View());
+}
+
+TEST_F(MoTest, TheRecordAnswersWhatNobodyWrote) {
+  struct SCase {
+    const char16_t* op;
+    const char* row;  // where the mo stands
+    const CAttrKeyword* keyword;
+    std::string value;
+  };
+  const SCase cases[] = {
+      {u"(", "oi", &AttrKw::Fence, "true"},
+      {u"(", "oi", &AttrKw::Stretchy, "true"},
+      {u"(", "oi", &AttrKw::Symmetric, "true"},
+      {u"(", "oi", &AttrKw::Largeop, "false"},
+      {u"(", "oi", &AttrKw::Accent, "false"},
+      {u"\u2211", "oi", &AttrKw::Largeop, "true"},
+      {u"\u2211", "oi", &AttrKw::Movablelimits, "true"},
+      {u"\u2211", "oi", &AttrKw::Moveablelimits, "true"},
+      {u"\u2211", "oi", &AttrKw::QxiScaleratiopct, "70"},
+      {u"\u222E", "oi", &AttrKw::QxiScaleratiopct, "85"},
+      {u"\u222E", "oi", &AttrKw::QxiStretchby, "scaling"},
+      {u"+", "io", &AttrKw::QxiStretchby, "segments"},
+      {u"+", "io", &AttrKw::QxiStretchsizing, "exact"},
+      {u"+", "io", &AttrKw::LspaceMo, "3px"},
+      {u"+", "io", &AttrKw::Rspace, "3px"},
+      {u"+", "io", &AttrKw::Minsize, "1"},
+      {u"+", "io", &AttrKw::Maxsize, "infinity"},
+      {u"\u00AF", "io", &AttrKw::Accent, "true"},
+      {u"qqq", "io", &AttrKw::Symmetric, "true"},
+      {u"qqq", "io", &AttrKw::Fence, "false"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(Narrow(c.op) + " " + Narrow(c.keyword->GetName()));
+    std::vector<CMoNode*> mos = MakeRow(c.row);
+    mos[0]->SetText(c.op);
+    const CAttrValue* value = nullptr;
+    EXPECT_EQ(mos[0]->LookupAttribute(c.keyword, value), CMathMLNode::kDefaultValue);
+    EXPECT_EQ(Text(value), c.value);
+    delete math;
+  }
+}
+
+TEST_F(MoTest, ValuesWrittenInTheTreeComeFirst) {
+  std::vector<CMoNode*> mos = MakeRow("oi");
+  const CAttrValue* value = nullptr;
+  ASSERT_TRUE(mos[0]->SetAttributeFromText(&AttrKw::Stretchy, u"false"));
+  EXPECT_EQ(mos[0]->LookupAttribute(&AttrKw::Stretchy, value), CMathMLNode::kOwnValue);
+  EXPECT_EQ(Text(value), "false");
+  ASSERT_TRUE(math->SetAttributeFromText(&AttrKw::Symmetric, u"false"));
+  EXPECT_EQ(mos[0]->LookupAttribute(&AttrKw::Symmetric, value), CMathMLNode::kAncestorValue);
+  EXPECT_EQ(Text(value), "false");
+  // A keyword the record does not cover falls to its default.
+  EXPECT_EQ(mos[0]->LookupAttribute(&AttrKw::Linebreak, value), CMathMLNode::kDefaultValue);
+  EXPECT_EQ(value, AttrKw::Linebreak.GetDefault());
+}
+
+TEST_F(MoTest, TheScaleRatioValueIsLentAndLivesWithTheNode) {
+  std::vector<CMoNode*> mos = MakeRow("oi");
+  mos[0]->SetText(u"\u222E");
+  const CIntAttrVal* first = nullptr;
+  const CIntAttrVal* second = nullptr;
+  EXPECT_EQ(mos[0]->LookupAttributeAs(&AttrKw::QxiScaleratiopct, first), CMathMLNode::kDefaultValue);
+  EXPECT_EQ(mos[0]->LookupAttributeAs(&AttrKw::QxiScaleratiopct, second), CMathMLNode::kDefaultValue);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->GetValue(), 85);
+  // An own value is the collection's.
+  ASSERT_TRUE(mos[0]->SetAttributeFromText(&AttrKw::QxiScaleratiopct, u"50"));
+  EXPECT_EQ(mos[0]->LookupAttributeAs(&AttrKw::QxiScaleratiopct, second), CMathMLNode::kOwnValue);
+  EXPECT_EQ(second->GetValue(), 50);
+  EXPECT_EQ(first->GetValue(), 85);
+}
+
+TEST_F(MoTest, TheEitherLookupAnswersTheFirstKeywordFromTheRecord) {
+  std::vector<CMoNode*> mos = MakeRow("oi");
+  mos[0]->SetText(u"\u2211");
+  int32_t which = 0;
+  const CAttrValue* value = nullptr;
+  EXPECT_EQ(mos[0]->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value),
+            CMathMLNode::kDefaultValue);
+  EXPECT_EQ(which, 1);
+  EXPECT_EQ(Text(value), "true");
+  ASSERT_TRUE(row->SetAttributeFromText(&AttrKw::Moveablelimits, u"false"));
+  EXPECT_EQ(mos[0]->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value),
+            CMathMLNode::kAncestorValue);
+  EXPECT_EQ(which, 2);
+  EXPECT_EQ(Text(value), "false");
+  // The "qxi:" keywords are not answered by the record here.
+  EXPECT_EQ(mos[0]->LookupEitherAttribute(&AttrKw::QxiStretchby, nullptr, which, value),
+            CMathMLNode::kDefaultValue);
+  EXPECT_EQ(value, AttrKw::QxiStretchby.GetDefault());
+}
+
+}  // namespace
