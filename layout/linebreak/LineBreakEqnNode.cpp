@@ -15,3 +15,5 @@ bool CLineBreakEqnNode::Layout(int32_t width) {
   SetLaidOut(true);
   return false;
 }
+
+int32_t CLineBreakEqnNode::GetLineBaseline(int32_t) const { return originY; }

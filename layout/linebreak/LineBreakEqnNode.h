@@ -18,6 +18,8 @@ class CLineBreakEqnNode : public CEqnNode {
   /// The width of the last layout; 0 before.
   int32_t GetLayoutWidth() const { return m_layoutWidth; }
   int32_t GetLineCount() const { return m_lineCount; }
+  /// The baseline of a line (0 first); scripts on a broken base align with its first or last line.
+  int32_t GetLineBaseline(int32_t line) const;
 
  private:
   int32_t m_layoutWidth = 0;
