@@ -14,17 +14,20 @@
 #include "platform/Com.h"
 #include "platform/Gdi.h"
 
+namespace Ulvo {
+struct IHTMLElement;
+struct IElementBehaviorSite;
+}  // namespace Ulvo
+
 struct FORMATETC;
 struct STGMEDIUM;
 struct IEnumString;
-struct IHTMLElement;
-struct IElementBehaviorSite;
+struct IEqnLibMouseHost;
 struct CEquationMetrics;
 struct CMathMLOutputOptions;
 class CRenderOptions;
 class CSpeechRuleManifest;
 class CSpeechSettings;
-class IEqnLibMouseHost;
 
 class IEqnLibUnknown {
  public:
@@ -56,7 +59,7 @@ class IEqnLibEquation : public IEqnLibUnknown {
   virtual HRESULT SetHost(IEqnLibMathMLHost* host) = 0;
   /// 3: builds the MathML tree from a math element of a document; E_INVALIDARG for null, E_FAIL
   /// for another element or when building fails.
-  virtual HRESULT SetMathElement(IHTMLElement* element, IElementBehaviorSite* site) = 0;
+  virtual HRESULT SetMathElement(Ulvo::IHTMLElement* element, Ulvo::IElementBehaviorSite* site) = 0;
   /// 4: parses the text and builds the MathML tree.
   virtual HRESULT SetMathML(BSTR text) = 0;
   /// 5: builds the layout tree when needed and lays it out.
