@@ -12,6 +12,7 @@
 #include "mathml/input/HTMLElement.h"
 #include "mathml/input/KvContentHandler.h"
 #include "mathml/input/MathMLText.h"
+#include "mathml/input/MathTreeDump.h"
 #include "platform/ComWrappers.h"
 
 namespace {
@@ -43,29 +44,7 @@ std::string Take(BSTR bstr) {
   return Utf8(std::u16string_view(bstr ? bstr : u"", owner.Length()));
 }
 
-// A quoted text on one line: backslash, quote and control characters escaped.
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '\\' || c == '"') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c < 0x20 || c == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", c);
-      out += escape;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string Quoted(const std::string& text) { return QuoteText(text); }
 
 // Through the interfaces the tree builder reads.
 void PrintNode(std::string& out, IHTMLElement* element, int level) {

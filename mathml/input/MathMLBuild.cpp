@@ -1,0 +1,91 @@
+// mathml/input/MathMLBuild.cpp: the steps from MathML text to a MathML tree.
+
+#include "mathml/input/MathMLBuild.h"
+
+#include <exception>
+
+#include "mathml/input/ElementBehaviorSite.h"
+#include "mathml/input/HTMLElement.h"
+#include "mathml/input/KvContentHandler.h"
+#include "mathml/input/MathMLText.h"
+#include "mathml/input/MathTreeBuilder.h"
+#include "mathml/internal/ElementReading.h"
+#include "mathml/tree/MathNode.h"
+
+using Ulvo::CWString;
+using Ulvo::IHTMLElement;
+
+IHTMLElement* FindMathElement(IHTMLElement* element) {
+  if (element == nullptr) return nullptr;
+  CWString name;
+  if (ElementReading::GetTagName(element, name) && name != u"html" && name != u"!") return element;
+  IHTMLElement* found = nullptr;
+  ElementReading::ForEachChild(element, [&](IHTMLElement* child) {
+    // The child stays alive through its parent's reference.
+    if (found == nullptr) found = FindMathElement(child);
+  });
+  return found;
+}
+
+HRESULT BuildMathMLElement(IHTMLElement* element, Ulvo::IElementBehaviorSite* site, bool html,
+                           IMathTreeEquation& equation, const Ulvo::CAttributeCollection& ambient,
+                           std::shared_ptr<const COpDictFileTable> fileEntries,
+                           std::unique_ptr<CMainMathMLNode>& root) {
+  root.reset();
+  if (element == nullptr) return E_INVALIDARG;
+  CWString name;
+  if (!ElementReading::GetTagName(element, name) || name != u"math") return E_FAIL;
+  try {
+    CMathTreeBuilder builder(equation);
+    root = builder.Build(element, site, ambient, std::move(fileEntries), html);
+  } catch (const std::exception&) {
+    root.reset();
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+CMathMLBuildResult BuildMathMLFromText(const CWString& text, IMathTreeEquation& equation,
+                                       const Ulvo::CAttributeCollection& ambient,
+                                       std::shared_ptr<const COpDictFileTable> fileEntries) {
+  CMathMLBuildResult out;
+  Ulvo::KvContentHandler* handler = nullptr;
+  try {
+    handler = Ulvo::ParseMathMLText(text);
+  } catch (const std::exception&) {
+    out.result = E_FAIL;
+    return out;
+  }
+  if (handler == nullptr) {
+    out.result = kMathMLNoHandler;
+    return out;
+  }
+  CComPtr<Ulvo::KvContentHandler> holder;
+  holder.Attach(handler);
+  if (handler->GetParseResult() < 0 && !handler->GetErrorMessage().IsEmpty()) {
+    out.result = E_FAIL;
+    out.status = kMathMLStatusParseFailed;
+    out.message = handler->GetErrorMessage();
+    return out;
+  }
+  IHTMLElement* top = handler->GetRootElement();
+  if (top == nullptr) {
+    out.result = E_FAIL;
+    return out;
+  }
+  IHTMLElement* math = FindMathElement(top);
+  if (math == nullptr) {
+    out.result = E_FAIL;
+    out.status = kMathMLStatusNoMathElement;
+    return out;
+  }
+  CComPtr<Ulvo::IElementBehaviorSite> site;
+  try {
+    site = new Ulvo::FakeIElementBehaviorSite(math);
+  } catch (const std::exception&) {
+    out.result = E_FAIL;
+    return out;
+  }
+  out.result = BuildMathMLElement(math, site, false, equation, ambient, std::move(fileEntries), out.root);
+  return out;
+}

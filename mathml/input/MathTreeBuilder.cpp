@@ -1,0 +1,412 @@
+// mathml/input/MathTreeBuilder.cpp: building the MathML node tree from the element tree: the
+// root, the nodes, their attributes, their text and the equation's flags.
+
+#include "mathml/input/MathTreeBuilder.h"
+
+#include <string_view>
+
+#include "mathml/content/ContentConversion.h"
+#include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/TagDictionary.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/input/EntityMark.h"
+#include "mathml/input/IHTMLElement.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/internal/ElementReading.h"
+#include "mathml/input/Validation.h"
+#include "mathml/tree/ActionNode.h"
+#include "mathml/tree/ContentNodes.h"
+#include "mathml/tree/EmptyNodes.h"
+#include "mathml/tree/EnclosingNodes.h"
+#include "mathml/tree/ErrorNode.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/tree/MoNode.h"
+#include "mathml/tree/RowNodes.h"
+#include "mathml/tree/ScriptNodes.h"
+#include "mathml/tree/StackNodes.h"
+#include "mathml/tree/TableNodes.h"
+#include "mathml/tree/TokenNodes.h"
+#include "mathml/values/EnumAttrVal.h"
+#include "mathml/values/ScalarAttrVal.h"
+
+#include "platform/ComWrappers.h"
+
+using Ulvo::CAttrKeyword;
+using Ulvo::CWString;
+using Ulvo::IHTMLElement;
+namespace AttrKw = Ulvo::AttrKw;
+
+namespace {
+
+using FNodeMaker = CMathMLNode* (*)();
+
+template <class N>
+CMathMLNode* Make() {
+  return new N(CMathMLNode::kFromSource);
+}
+
+struct SNodeClass {
+  const CTagKeyword* tag;
+  FNodeMaker make;
+};
+
+const SNodeClass kNodeClasses[] = {
+    {&TagKw::Math, Make<CMathNode>},
+    {&TagKw::Mi, Make<CMiNode>},
+    {&TagKw::Mn, Make<CMnNode>},
+    {&TagKw::Mo, Make<CMoNode>},
+    {&TagKw::Ms, Make<CMsNode>},
+    {&TagKw::Mtext, Make<CMtextNode>},
+    {&TagKw::Mspace, Make<CMspaceNode>},
+    {&TagKw::Mglyph, Make<CMglyphNode>},
+    {&TagKw::Mrow, Make<CMrowNode>},
+    {&TagKw::Mstyle, Make<CMstyleNode>},
+    {&TagKw::Merror, Make<CMerrorNode>},
+    {&TagKw::Mpadded, Make<CMpaddedNode>},
+    {&TagKw::Mphantom, Make<CMphantomNode>},
+    {&TagKw::Mfenced, Make<CMfencedNode>},
+    {&TagKw::Menclose, Make<CMencloseNode>},
+    {&TagKw::Maction, Make<CMactionNode>},
+    {&TagKw::Mfrac, Make<CMfracNode>},
+    {&TagKw::Msqrt, Make<CMsqrtNode>},
+    {&TagKw::Mroot, Make<CMrootNode>},
+    {&TagKw::Msub, Make<CMsubNode>},
+    {&TagKw::Msup, Make<CMsupNode>},
+    {&TagKw::Msubsup, Make<CMsubsupNode>},
+    {&TagKw::Munder, Make<CMunderNode>},
+    {&TagKw::Mover, Make<CMoverNode>},
+    {&TagKw::Munderover, Make<CMunderoverNode>},
+    {&TagKw::Mmultiscripts, Make<CMmultiscriptsNode>},
+    {&TagKw::Mprescripts, Make<CMprescriptsNode>},
+    {&TagKw::None, Make<CNoneNode>},
+    {&TagKw::Mtable, Make<CMtableNode>},
+    {&TagKw::Mtr, Make<CMtrNode>},
+    {&TagKw::Mlabeledtr, Make<CMlabeledtrNode>},
+    {&TagKw::Mtd, Make<CMtdNode>},
+    {&TagKw::Maligngroup, Make<CMaligngroupNode>},
+    {&TagKw::Malignmark, Make<CMalignmarkNode>},
+    {&TagKw::Mstack, Make<CMstackNode>},
+    {&TagKw::Mlongdiv, Make<CMlongdivNode>},
+    {&TagKw::Msgroup, Make<CMsgroupNode>},
+    {&TagKw::Msrow, Make<CMsrowNode>},
+    {&TagKw::Mscarries, Make<CMscarriesNode>},
+    {&TagKw::Mscarry, Make<CMscarryNode>},
+    {&TagKw::Msline, Make<CMslineNode>},
+};
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i];
+    char16_t y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool InsideAnnotationXml(const CMathMLNode* node) {
+  for (; node != nullptr; node = node->GetParent()) {
+    if (node->GetEffectiveTag(false) == &TagKw::AnnotationXml) return true;
+  }
+  return false;
+}
+
+// Offers every keyword the tag accepts (the non-validating copy).
+class CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
+ public:
+  CSetAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node)
+      : m_builder(builder), m_element(element), m_node(node) {}
+
+  bool Visit(const CTagKeyword&, const CAttrKeyword& keyword) override {
+    m_builder.SetAttributeFromElement(m_element, &keyword, m_node);
+    return true;
+  }
+
+ private:
+  CMathTreeBuilder& m_builder;
+  IHTMLElement* m_element;
+  CMathMLNode* m_node;
+};
+
+}  // namespace
+
+bool CMathTreeBuilder::IsValidating() const { return GetMathMLValidation(); }
+
+std::unique_ptr<CMainMathMLNode> CMathTreeBuilder::Build(IHTMLElement* element, Ulvo::IElementBehaviorSite* site,
+                                                         const Ulvo::CAttributeCollection& environment,
+                                                         std::shared_ptr<const COpDictFileTable> fileEntries,
+                                                         bool html) {
+  const uint32_t before = TTreeNode<CMathMLNode>::GetConstructedCount();
+  auto root = std::make_unique<CMainMathMLNode>(&TagKw::Math, environment, std::move(fileEntries), site);
+  CMathMLNode* math = root->InsertBefore(new CMathNode(CMathMLNode::kFromSource), nullptr);
+  CMathMLNode* target = math;
+  if (element != nullptr) {
+    CopyAttributes(element, math);
+    if (HasReportableAttributeErrors(math)) {
+      ReportAttributeErrors(math, nullptr);
+      if (math->GetFirstChild() != nullptr) target = math->GetFirstChild();
+    }
+  }
+  SetEquationFlags(target);
+  if (element != nullptr) BuildChildren(target, element, html);
+  EnforceMaximumChildren(target->GetTag(), target);
+  m_equation.SetNodeCount(TTreeNode<CMathMLNode>::GetConstructedCount() - before);
+  return root;
+}
+
+bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, bool html) {
+  CWString name;
+  if (!ElementReading::GetTagName(element, name)) return false;
+  if (name == u"!") return true;
+  // A cn's separator is kept as a position in its text.
+  if (parent->GetTag() == &TagKw::Cn && name == u"sep") return true;
+  bool nested = false;
+  if (EqualsIgnoringAsciiCase(name.View(), u"math")) {
+    name = u"mrow";
+    nested = true;
+  }
+  const CTagKeyword* tag = kMathMLTagDictionary.Find(name);
+  if (tag == nullptr) {
+    if (InsideAnnotationXml(parent)) return true;
+    ReportUnknownTag(parent, name);
+    return false;
+  }
+
+  std::unique_ptr<CMathMLNode> made(CreateNode(tag));
+  CMathMLNode* node = made.get();
+  CopyAttributes(element, node);
+  const bool attributeErrors = HasReportableAttributeErrors(node);
+  bool entityError = false;
+  if (tag->IsToken() && !tag->IsEmpty()) {
+    CWString text;
+    CWString beforeSeparator;
+    const bool separated = GetElementText(tag, element, text, &beforeSeparator);
+    TrimWhitespace(text);
+    CollapseWhitespace(text);
+    if (html) RepairSplitEntityNames(text);
+    entityError = !ResolveEntities(text, html);
+    node->SetText(text);
+    if (separated) {
+      // The text before the separator goes the same way, but for the end trim.
+      CWString prefix = beforeSeparator;
+      int start = 0;
+      while (start < prefix.GetLength() && prefix[start] <= 0x20) ++start;
+      if (start > 0) prefix.Delete(0, start);
+      CollapseWhitespace(prefix);
+      if (html) RepairSplitEntityNames(prefix);
+      ResolveEntities(prefix, html);
+      const int position = prefix.GetLength() < text.GetLength() ? prefix.GetLength() : text.GetLength();
+      if (auto* content = dynamic_cast<CContentNode*>(node)) content->SetSeparatorPosition(position);
+    }
+  }
+  parent->InsertBefore(made.release(), nullptr);
+  SetEquationFlags(node);
+
+  bool result;
+  uint32_t converted = 0;
+  CMathMLNode* convertedNode = nullptr;
+  if (tag->IsContent()) {
+    result = BuildChildrenAndConvert(node, element, html, converted);
+    if (result) convertedNode = parent->GetLastChild();
+  } else {
+    result = BuildChildren(node, element, html);
+  }
+  if (converted == 1) return result;
+
+  const CTagKeyword* effective = node->GetEffectiveTag(true);
+  if (effective == nullptr || !effective->IsContent()) {
+    if (tag == &TagKw::Msup) DropFunctionApplication(node);
+    EnsureMinimumChildren(tag, node);
+    EnforceMaximumChildren(tag, node);
+    CheckRequiredAttributes(tag, node);
+    if (tag == &TagKw::Mmultiscripts) RepairMultiscripts(node);
+    NormalizeTableStructure(tag, node);
+  }
+  // A converted content node may stand outside the tree; its marks go to what replaced it.
+  CMathMLNode* marked = node->GetParent() == nullptr && convertedNode != nullptr ? convertedNode : node;
+  if (nested) {
+    if (CMerrorNode* wrapper = GetErrorWrapper(marked)) wrapper->AddError(CMathMLError::kNestedMath, nullptr);
+    result = false;
+  }
+  if (attributeErrors) {
+    ReportAttributeErrors(node, convertedNode);
+    result = false;
+  }
+  if (entityError) {
+    CWString text;
+    GetElementText(tag, element, text);
+    TrimWhitespace(text);
+    if (html) RepairSplitEntityNames(text);
+    std::u16string detail;
+    Ulvo::AppendUnmarkedText(detail, text.View());
+    if (CMerrorNode* wrapper = GetErrorWrapper(marked)) wrapper->AddError(CMathMLError::kUnknownEntity, detail.c_str());
+    result = false;
+  }
+  return result;
+}
+
+bool CMathTreeBuilder::BuildChildren(CMathMLNode* node, IHTMLElement* element, bool html) {
+  bool result = true;
+  ElementReading::ForEachChild(element, [&](IHTMLElement* child) {
+    if (!BuildElement(node, child, html)) result = false;
+  });
+  return result;
+}
+
+bool CMathTreeBuilder::BuildChildrenAndConvert(CMathMLNode* node, IHTMLElement* element, bool html,
+                                               uint32_t& converted) {
+  converted = 0;
+  const bool result = BuildChildren(node, element, html);
+  if (result) ConvertContentElement(node, converted);
+  return result;
+}
+
+CMathMLNode* CMathTreeBuilder::CreateNode(const CTagKeyword* tag) {
+  for (const SNodeClass& entry : kNodeClasses) {
+    if (entry.tag == tag) return entry.make();
+  }
+  if (tag != nullptr && tag->IsContent()) return new CContentNode(tag, CMathMLNode::kFromSource);
+  return new CUnknownNode(CMathMLNode::kFromSource);
+}
+
+void CMathTreeBuilder::CopyAttributes(IHTMLElement* element, CMathMLNode* node) {
+  const CTagKeyword* tag = node->GetTag();
+  if (tag == nullptr) return;
+  if (!IsValidating()) {
+    CSetAttributeVisitor visitor(*this, element, node);
+    tag->VisitAttributes(visitor);
+  } else {
+    ElementReading::ForEachAttributeName(element, [&](const CWString& name) {
+      if (const CAttrKeyword* keyword = tag->FindAttribute(name)) {
+        SetAttributeFromElement(element, keyword, node);
+        return;
+      }
+      // Namespace declarations and prefixed attributes belong to others.
+      if (name == u"xmlns" || name.FindChar(u':') >= 0) return;
+      CWString text;
+      if (GetAttributeText(element, name, text) != kTextFound) text = u"<value unavailable>";
+      node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
+                                                       name, text, Ulvo::CErrorAttrVal::kUnknownAttribute));
+    });
+  }
+  if (tag == &TagKw::Math && dynamic_cast<CMathNode*>(node) != nullptr) SetDisplayStyle(element, node);
+}
+
+void CMathTreeBuilder::SetDisplayStyle(IHTMLElement* element, CMathMLNode* math) {
+  CMathMLNode* root = math->GetParent();
+  if (root == nullptr) return;
+  CWString text;
+  if (GetAttributeText(element, u"display", text) != kTextFound &&
+      GetAttributeText(element, u"mode", text) != kTextFound) {
+    return;
+  }
+  if (text.IsEmpty()) return;
+  TrimWhitespace(text);
+  root->GetOwnAttributes().Set(&AttrKw::Displaystyle, std::make_unique<Ulvo::CBoolAttrVal>(text != u"inline"));
+}
+
+int32_t CMathTreeBuilder::GetAttributeText(IHTMLElement* element, const char16_t* name, CWString& text) {
+  const std::u16string_view asked = name;
+  if (EqualsIgnoringAsciiCase(asked, u"class")) {
+    const int32_t result = GetAttributeText(element, u"className", text);
+    if (result != kTextAbsent) return result;
+  }
+  CComVariant value;
+  if (FAILED(element->GetMarkedAttribute(name, &value))) return kTextAbsent;
+  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return kTextAbsent;
+  if (value.vt == VT_BSTR && value.bstrVal == nullptr && asked == u"dir") return kTextAbsent;
+  CWString raw;
+  if (value.vt == VT_BSTR) {
+    if (value.bstrVal != nullptr) raw.Assign(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+  } else {
+    CComVariant converted;
+    if (FAILED(VariantChangeType(&converted, &value, 0, VT_BSTR))) return kTextAbsent;
+    if (converted.bstrVal != nullptr) {
+      raw.Assign(converted.bstrVal, static_cast<int>(SysStringLen(converted.bstrVal)));
+    }
+  }
+  if (raw.IsEmpty() && ((asked == u"id" && !IsValidating()) || asked == u"className")) return kTextAbsent;
+  text = raw;
+  TrimWhitespace(text);
+  if (!ResolveEntities(text, false)) {
+    std::u16string plain;
+    Ulvo::AppendUnmarkedText(plain, raw.View());
+    text = CWString(std::u16string_view(plain));
+    return kTextUnresolved;
+  }
+  return kTextFound;
+}
+
+void CMathTreeBuilder::SetAttributeFromElement(IHTMLElement* element, const CAttrKeyword* keyword,
+                                               CMathMLNode* node) {
+  CWString text;
+  int32_t found = GetAttributeText(element, keyword->GetName(), text);
+  // The second spelling reads as well.
+  if (found == kTextAbsent && keyword->GetAlternateName() != nullptr) {
+    found = GetAttributeText(element, keyword->GetAlternateName(), text);
+  }
+  if (found == kTextFound) {
+    // Not validating, a value that does not parse is dropped and the default applies.
+    if (!node->SetAttributeFromText(keyword, text) && !IsValidating()) node->GetOwnAttributes().Remove(&AttrKw::Error);
+  } else if (found == kTextUnresolved) {
+    node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
+                                                     keyword->GetName(), text, Ulvo::CErrorAttrVal::kIllegalValue));
+  }
+}
+
+bool CMathTreeBuilder::GetElementText(const CTagKeyword* tag, IHTMLElement* element, CWString& text,
+                                      CWString* beforeSeparator) {
+  text.Clear();
+  bool separated = false;
+  ElementReading::ForEachChild(element, [&](IHTMLElement* child) {
+    if (ElementReading::AppendTextNodeData(child, text)) return;
+    if (tag != &TagKw::Cn || separated) return;
+    CWString name;
+    if (ElementReading::GetTagName(child, name) && name == u"sep") {
+      separated = true;
+      if (beforeSeparator != nullptr) *beforeSeparator = text;
+    }
+  });
+  return separated;
+}
+
+bool CMathTreeBuilder::HasReportableAttributeErrors(const CMathMLNode* node) const {
+  const Ulvo::CAttributeCollection& attributes = node->GetOwnAttributes();
+  if (!attributes.HasUnknownAttribute() && !attributes.HasBadValue()) return false;
+  return attributes.FindEntry(&AttrKw::Error) != nullptr;
+}
+
+void CMathTreeBuilder::SetEquationFlags(CMathMLNode* node) {
+  const CTagKeyword* tag = node->GetEffectiveTag(true);
+  if (tag == nullptr) return;
+  const Ulvo::CAttributeCollection& own = node->GetOwnAttributes();
+  uint32_t flags = 0;
+  if (own.Find(&AttrKw::Href) != nullptr) flags |= IMathTreeEquation::kLinks;
+  if (tag->IsContent() && tag != &TagKw::Semantics && tag != &TagKw::Annotation && tag != &TagKw::AnnotationXml) {
+    flags |= IMathTreeEquation::kContentMarkup;
+  }
+  if (tag->IsPresentationToken() || tag == &TagKw::Math || tag == &TagKw::Mstyle || tag == &TagKw::Mrow) {
+    const Ulvo::TEnumAttrVal<Ulvo::CDir>* dir = nullptr;
+    if (node->FindOwnAttributeAs(&AttrKw::Dir, dir) && dir->GetValue() == Ulvo::CDir::kRtl) {
+      flags |= IMathTreeEquation::kRightToLeft;
+    }
+  }
+  if (tag == &TagKw::Mstack || tag == &TagKw::Mlongdiv) flags |= IMathTreeEquation::kElementaryMath;
+  if (tag == &TagKw::Mo) {
+    const Ulvo::CAttrValue* value = nullptr;
+    if (node->LookupAttribute(&AttrKw::Linebreak, value) == CMathMLNode::kOwnValue) {
+      flags |= IMathTreeEquation::kMoLineBreak;
+    }
+  }
+  if (tag == &TagKw::Maction) {
+    flags |= IMathTreeEquation::kAction;
+    const Ulvo::TEnumAttrVal<Ulvo::CActionType>* action = nullptr;
+    if (node->FindOwnAttributeAs(&AttrKw::Actiontype, action) &&
+        (action->GetValue() == Ulvo::CActionType::kToggle || action->GetValue() == Ulvo::CActionType::kLink)) {
+      flags |= IMathTreeEquation::kLinks;
+    }
+  }
+  if (flags != 0) m_equation.AddContentFlags(flags);
+}

@@ -1,0 +1,106 @@
+// mathml/input/MathTreeBuilder.h: CMathTreeBuilder, which turns the math element of the
+// browser-like element tree into the MathML node tree: one node per known element, typed
+// attribute values, normalised token text with its entity references resolved, content
+// elements handed to content conversion, and every fault repaired in place and marked by an
+// merror (the repairs are in TreeRepair.cpp). The renderer makes one builder per build.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/text/String.h"
+
+namespace Ulvo {
+class CAttrKeyword;
+class CAttributeCollection;
+struct IElementBehaviorSite;
+struct IHTMLElement;
+}  // namespace Ulvo
+
+struct CTagKeyword;
+class CMainMathMLNode;
+class CMathMLNode;
+class CMerrorNode;
+class COpDictFileTable;
+class IMathTreeEquation;
+
+class CMathTreeBuilder {
+ public:
+  /// Answers of GetAttributeText.
+  enum EAttributeText : int32_t { kTextFound = 0, kTextAbsent = 1, kTextUnresolved = 2 };
+
+  explicit CMathTreeBuilder(IMathTreeEquation& equation) : m_equation(equation) {}
+  CMathTreeBuilder(const CMathTreeBuilder&) = delete;
+  CMathTreeBuilder& operator=(const CMathTreeBuilder&) = delete;
+
+  /// The tree of a math element: a root over the ambient attributes, the file entries (may be
+  /// null) and the site (may be null), with one math node. `html` is the HTML-source flag
+  /// (false for parsed MathML text). Stores the node count in the equation.
+  std::unique_ptr<CMainMathMLNode> Build(Ulvo::IHTMLElement* element, Ulvo::IElementBehaviorSite* site,
+                                         const Ulvo::CAttributeCollection& environment,
+                                         std::shared_ptr<const COpDictFileTable> fileEntries, bool html);
+
+  /// Builds the element as the parent's last child; true when nothing reportable was met.
+  bool BuildElement(CMathMLNode* parent, Ulvo::IHTMLElement* element, bool html);
+  /// Every child element; true when every one gave true.
+  bool BuildChildren(CMathMLNode* node, Ulvo::IHTMLElement* element, bool html);
+  /// BuildChildren, then, when it gave true, content conversion; `converted` is its flag word.
+  bool BuildChildrenAndConvert(CMathMLNode* node, Ulvo::IHTMLElement* element, bool html, uint32_t& converted);
+  /// A new node of origin 0 for a dictionary tag; owned by the caller.
+  static CMathMLNode* CreateNode(const CTagKeyword* tag);
+  void CopyAttributes(Ulvo::IHTMLElement* element, CMathMLNode* node);
+  /// The attribute's text, trimmed and with its entity references resolved (EAttributeText).
+  int32_t GetAttributeText(Ulvo::IHTMLElement* element, const char16_t* name, Ulvo::CWString& text);
+  void SetAttributeFromElement(Ulvo::IHTMLElement* element, const Ulvo::CAttrKeyword* keyword, CMathMLNode* node);
+  /// The character data of the element's text children, with their entity marks; child
+  /// elements add nothing. For a cn, true when it has a sep child, with the text before the
+  /// first one in `beforeSeparator` (may be null).
+  static bool GetElementText(const CTagKeyword* tag, Ulvo::IHTMLElement* element, Ulvo::CWString& text,
+                             Ulvo::CWString* beforeSeparator = nullptr);
+
+  /// Removes characters up to U+0020 from both ends.
+  static void TrimWhitespace(Ulvo::CWString& text);
+  /// Each run of characters up to U+0020 becomes one blank.
+  static void CollapseWhitespace(Ulvo::CWString& text);
+  /// Undoes an HTML parser's expansion of the first letters of a longer entity name.
+  static void RepairSplitEntityNames(Ulvo::CWString& text);
+  /// Resolves the entity marks in the text and maps characters to the fonts' private-use
+  /// codes; false when something could not be resolved under validation.
+  bool ResolveEntities(Ulvo::CWString& text, bool html) const;
+  void SetEquationFlags(CMathMLNode* node);
+
+  // Repairs (TreeRepair.cpp).
+
+  /// The merror that marks the node: its parent when that is an merror, else a new one (origin
+  /// 2) put in its place. Null for a node without a parent.
+  static CMerrorNode* GetErrorWrapper(CMathMLNode* node);
+  /// Marks the node's error entries; `converted` is what content conversion left in the
+  /// node's place, or null.
+  void ReportAttributeErrors(CMathMLNode* node, CMathMLNode* converted);
+  /// An merror holding an empty mrow, both origin 2, appended to the parent.
+  static void ReportUnknownTag(CMathMLNode* parent, const Ulvo::CWString& name);
+  static void DropFunctionApplication(CMathMLNode* node);
+  static void EnsureMinimumChildren(const CTagKeyword* tag, CMathMLNode* node);
+  static void EnforceMaximumChildren(const CTagKeyword* tag, CMathMLNode* node);
+  void CheckRequiredAttributes(const CTagKeyword* tag, CMathMLNode* node);
+  static void RepairMultiscripts(CMathMLNode* node);
+  static void NormalizeTableStructure(const CTagKeyword* tag, CMathMLNode* node);
+
+  // Tree helpers.
+
+  /// `replacement` takes the place of `old`, which is detached and answered.
+  static CMathMLNode* ReplaceChild(CMathMLNode* parent, CMathMLNode* old, CMathMLNode* replacement);
+  /// Moves `count` children (all for -1) of `from`, starting at position `first`, in order to
+  /// the end of `to`.
+  static void MoveChildren(CMathMLNode* from, CMathMLNode* to, int first, int count);
+  /// Detaches and answers the node's next sibling; null when there is none.
+  static CMathMLNode* RemoveNextSibling(CMathMLNode* parent, CMathMLNode* node);
+
+ private:
+  bool IsValidating() const;
+  // An error entry that will give a message (the flags of the collection never clear).
+  bool HasReportableAttributeErrors(const CMathMLNode* node) const;
+  void SetDisplayStyle(Ulvo::IHTMLElement* element, CMathMLNode* math);
+
+  IMathTreeEquation& m_equation;
+};

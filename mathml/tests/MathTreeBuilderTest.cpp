@@ -1,0 +1,377 @@
+// Tests of building MathML text into a repaired MathML tree: the steps up to the tree and their
+// failures, the nodes, attributes and token text the builder makes, the equation's flags and
+// node count, and the repairs with their messages.
+
+#include "mathml/input/MathTreeBuilder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "framework/text/String.h"
+#include "mathml/input/MathMLBuild.h"
+#include "mathml/input/MathTreeDump.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/input/Validation.h"
+#include "mathml/tests/MathTreeTestSupport.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/values/AttributeCollection.h"
+
+namespace {
+
+using namespace MathTreeTesting;
+using Ulvo::CWString;
+
+// ---- The steps from text to tree ----
+
+TEST(MathMLBuildTest, FailuresGiveTheResultAndStatusOfTheRenderer) {
+  struct Case {
+    const char* text;
+    HRESULT result;
+    int32_t status;
+    const char* messageStart;
+  } cases[] = {
+      {"<math><mi>x</mi>", E_FAIL, kMathMLStatusParseFailed, "At line 1, col "},
+      {"<mrow/>", E_FAIL, 0, ""},
+      {"<mathfoo/>", E_FAIL, 0, ""},
+      {"<mi>mathematics</mi>", E_FAIL, 0, ""},
+      {"", E_FAIL, kMathMLStatusParseFailed, "At line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CMathTreeEquationRecord equation;
+    CMathMLBuildResult built = BuildMathMLFromText(Wide(c.text), equation, Ulvo::CAttributeCollection());
+    EXPECT_EQ(built.result, c.result);
+    EXPECT_EQ(built.status, c.status);
+    EXPECT_EQ(Narrow(built.message).rfind(c.messageStart, 0), 0u) << Narrow(built.message);
+    EXPECT_EQ(built.root, nullptr);
+  }
+}
+
+TEST(MathMLBuildTest, AMathElementGivesARootWithOneMathNodeAndTheNodeCount) {
+  CMathTreeEquationRecord equation;
+  CMathMLBuildResult built =
+      BuildMathMLFromText(Wide("<math><mi>x</mi><mo>+</mo></math>"), equation, Ulvo::CAttributeCollection());
+  ASSERT_EQ(built.result, S_OK);
+  ASSERT_NE(built.root, nullptr);
+  EXPECT_EQ(built.status, 0);
+  EXPECT_TRUE(built.message.IsEmpty());
+  ASSERT_NE(dynamic_cast<CMathNode*>(built.root->GetFirstChild()), nullptr);
+  EXPECT_EQ(built.root->GetFirstChild()->GetNext(), nullptr);
+  // Root, math, the inferred mrow, mi and mo.
+  EXPECT_EQ(equation.nodeCount, 5u);
+  EXPECT_NE(built.root->GetBehaviorSite(), nullptr);
+}
+
+TEST(MathMLBuildTest, FindMathElementSkipsHtmlAndTextNodes) {
+  EXPECT_EQ(FindMathElement(nullptr), nullptr);
+  CMathTreeEquationRecord equation;
+  // A prefixed math element is found by its local name.
+  CMathMLBuildResult built = BuildMathMLFromText(
+      Wide("<m:math xmlns:m='http://www.w3.org/1998/Math/MathML'> <m:mi>x</m:mi></m:math>"), equation,
+      Ulvo::CAttributeCollection());
+  ASSERT_EQ(built.result, S_OK);
+  EXPECT_EQ(Dump(*built.root->GetFirstChild()), "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n");
+}
+
+TEST(MathMLBuildTest, BuildingAnElementRefusesNullAndOtherElements) {
+  CMathTreeEquationRecord equation;
+  std::unique_ptr<CMainMathMLNode> root;
+  EXPECT_EQ(BuildMathMLElement(nullptr, nullptr, false, equation, Ulvo::CAttributeCollection(), nullptr, root),
+            E_INVALIDARG);
+  EXPECT_EQ(root, nullptr);
+}
+
+// ---- Nodes, attributes and text ----
+
+struct SBuildCase {
+  const char* name;
+  const char* text;
+  bool validating;
+  const char* tree;
+};
+
+class MathTreeBuilderCases : public ValidationScope, public ::testing::WithParamInterface<SBuildCase> {};
+
+TEST_P(MathTreeBuilderCases, BuildsTheTree) {
+  const SBuildCase& c = GetParam();
+  SetMathMLValidation(c.validating);
+  EXPECT_EQ(BuildDump(c.text), c.tree) << c.text;
+}
+
+const SBuildCase kTokenCases[] = {
+    {"WhiteSpaceIsTrimmedAndCollapsed", "<math><mi> x \n\t y </mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x y\"\n"},
+    {"AnEntityResolves", "<math><mi>&alpha;</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xCE\xB1\"\n"},
+    {"AnEscapedReferenceStaysText", "<math><mtext>&amp;alpha;</mtext></math>", false,
+     "math origin=0\n  mrow origin=3\n    mtext origin=0 \"&alpha;\"\n"},
+    {"AnEscapedSplitNameStaysText", "<math><mi>&amp;lt;dot;</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"&lt;dot;\"\n"},
+    {"AnEscapedLessThanStaysText", "<math><mi>&lt;dot;</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"<dot;\"\n"},
+    {"AnUnknownEntityStaysTextWhenNotValidating", "<math><mi>&foo;</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"&foo;\"\n"},
+    {"AnUnknownEntityIsMarkedWhenValidating", "<math><mi>&foo;</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown entity: &foo;\"]\n"
+     "      mi origin=0 \"\xEF\xBF\xBD\"\n"},
+    {"AnUnmappedPlaneOneCharacterKeepsItsPair", "<math><mi>\xF0\x9F\x98\x80</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xF0\x9F\x98\x80\"\n"},
+    {"AnUnmappedPlaneOneCharacterIsRefusedWhenValidating", "<math><mi>\xF0\x9F\x98\x80</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown entity: \xF0\x9F\x98\x80\"]\n"
+     "      mi origin=0 \"\xEF\xBF\xBD\"\n"},
+    {"AGlyphChildIsKeptOutOfTheText", "<math><mi>x<mglyph fontfamily='f' index='1'/></mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n      mglyph origin=0 fontfamily=\"f\" index=\"1\"\n"},
+    {"AnotherChildOfATokenIsDropped", "<math><mi>x<mn>1</mn></mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <mi> node\"]\n"
+     "      mi origin=0 \"x\"\n"},
+    {"ASeparatorBecomesAPosition", "<math><cn type='rational'> 3 <sep/> 4 </cn></math>", false,
+     "math origin=0\n  mrow origin=3\n    cn origin=0 \"3 4\" sep=2 type=\"rational\"\n"},
+    {"ASeparatorAtTheEnd", "<math><cn type='rational'>3<sep/></cn></math>", false,
+     "math origin=0\n  mrow origin=3\n    cn origin=0 \"3\" sep=1 type=\"rational\"\n"},
+    {"ASeparatorOutsideACnIsAnElement", "<math><apply><sep/></apply></math>", false,
+     "math origin=0\n  mrow origin=3\n    apply origin=0\n      sep origin=0\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Tokens, MathTreeBuilderCases, ::testing::ValuesIn(kTokenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const SBuildCase kAttributeCases[] = {
+    {"AnAttributeTheTagRefusesIsIgnored", "<math><mi foo='1'>x</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
+    {"ValidatingAnUnknownAttributeIsMarked", "<math><mi foo='1'>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown attribute foo\"]\n"
+     "      mi origin=0 \"x\" error=\"foo=1\"\n"},
+    {"APrefixedAttributeIsIgnored", "<math><mi xlink:href='u'>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
+    {"AnIllegalValueIsDroppedWhenNotValidating", "<math><mi mathvariant='huge'>x</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
+    {"ValidatingAnIllegalValueIsMarked", "<math><mi mathvariant='huge'>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Illegal attribute value 'huge' for attribute "
+     "'mathvariant'\"]\n      mi origin=0 \"x\" error=\"mathvariant=huge\"\n"},
+    {"TwoErrorsGatherInOneMerror", "<math><mi foo='1' mathvariant='huge'>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown attribute foo\" \"Illegal attribute value "
+     "'huge' for attribute 'mathvariant'\"]\n      mi origin=0 \"x\" error=\"foo=1\" error=\"mathvariant=huge\"\n"},
+    {"AnErrorOnMathGoesIntoAnMerrorInsideIt", "<math foo='1'><mi>x</mi></math>", true,
+     "math origin=0 error=\"foo=1\"\n  merror origin=2 [\"Unknown attribute foo on <math> element\"]\n"
+     "    mrow origin=3\n      mi origin=0 \"x\"\n"},
+    {"AnEntityInAValueResolves", "<math alttext='&alpha; b'/>", false,
+     "math origin=0 alttext=\"\xCE\xB1 b\"\n  mrow origin=3\n"},
+    {"AnEscapedReferenceInAValueStaysText", "<math alttext='&amp;alpha;'/>", false,
+     "math origin=0 alttext=\"&alpha;\"\n  mrow origin=3\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Attributes, MathTreeBuilderCases, ::testing::ValuesIn(kAttributeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const SBuildCase kElementCases[] = {
+    {"NestedMathBecomesAMarkedMrow", "<math><math><mi>x</mi></math></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"<math> tag contained within another\"]\n"
+     "      mrow origin=0\n        mi origin=0 \"x\"\n"},
+    {"AnUnknownTagBecomesAnMerrorWithAnEmptyMrow", "<math><Foo a='1'><mi>x</mi></Foo></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown tag: <foo>\"]\n      mrow origin=2\n"},
+    {"AnUnknownTagInsideAnnotationXmlIsSkipped",
+     "<math><semantics><mi>x</mi><annotation-xml><foo/><mi>y</mi></annotation-xml></semantics></math>", false,
+     "math origin=0\n  mrow origin=3\n    semantics origin=0\n      mi origin=0 \"x\"\n"
+     "      annotation-xml origin=0\n        mi origin=0 \"y\"\n"},
+    {"TheNamespaceIsNotConsulted", "<math><x:mi xmlns:x='urn:other'>x</x:mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
+    {"TextBetweenElementsIsIgnored", "<math> a <mi>x</mi> b </math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Elements, MathTreeBuilderCases, ::testing::ValuesIn(kElementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const SBuildCase kRepairCases[] = {
+    {"TooFewChildrenGetEmptyRows", "<math><mfrac><mi>a</mi></mfrac></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too few children in <mfrac> node\"]\n"
+     "      mfrac origin=0\n        mi origin=0 \"a\"\n        mrow origin=2\n"},
+    {"TooManyChildrenAreDropped", "<math><msup><mi>x</mi><mn>2</mn><mn>3</mn></msup></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <msup> node\"]\n"
+     "      msup origin=0\n        mi origin=0 \"x\"\n        mn origin=0 \"2\"\n"},
+    {"AFunctionApplicationInMsupIsRemovedSilently",
+     "<math><msup><mi>sin</mi><mo>&#x2061;</mo><mn>2</mn></msup></math>", false,
+     "math origin=0\n  mrow origin=3\n    msup origin=0\n      mi origin=0 \"sin\"\n      mn origin=0 \"2\"\n"},
+    {"AnInferredRowGathersTheChildren", "<math><msqrt><mi>a</mi><mi>b</mi></msqrt></math>", false,
+     "math origin=0\n  mrow origin=3\n    msqrt origin=0\n      mrow origin=3\n        mi origin=0 \"a\"\n"
+     "        mi origin=0 \"b\"\n"},
+    {"ATableGetsRowsAndCells", "<math><mtable><mi>a</mi></mtable></math>", false,
+     "math origin=0\n  mrow origin=3\n    mtable origin=0\n      mtr origin=3\n        mtd origin=3\n"
+     "          mi origin=0 \"a\"\n"},
+    {"ARowGetsCells", "<math><mtable><mtr><mi>a</mi></mtr></mtable></math>", false,
+     "math origin=0\n  mrow origin=3\n    mtable origin=0\n      mtr origin=0\n        mtd origin=3\n"
+     "          mi origin=0 \"a\"\n"},
+    {"AnEmptyTableGetsARowOfOneCell", "<math><mtable/></math>", false,
+     "math origin=0\n  mrow origin=3\n    mtable origin=0\n      mtr origin=3\n        mtd origin=3\n"
+     "          mrow origin=3\n"},
+    {"MultiscriptsGetNoneNodes",
+     "<math><mmultiscripts><mi>x</mi><mi>a</mi><mprescripts/><mi>b</mi></mmultiscripts></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Badly formed <mmultiscript> node\" \"Badly formed "
+     "<mmultiscript> node\"]\n      mmultiscripts origin=0\n        mi origin=0 \"x\"\n        mi origin=0 \"a\"\n"
+     "        none origin=2\n        mprescripts origin=0\n        mi origin=0 \"b\"\n        none origin=2\n"},
+    {"MultiscriptsWithoutABaseGetOne", "<math><mmultiscripts><mprescripts/><mprescripts/></mmultiscripts></math>",
+     false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Badly formed <mmultiscript> node\" \"Badly formed "
+     "<mmultiscript> node\"]\n      mmultiscripts origin=0\n        mrow origin=2\n        mprescripts origin=0\n"},
+    {"AGlyphWithoutItsAttributesIsMarked", "<math><mglyph/></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Missing required value fontfamily\" \"Missing "
+     "required value index\"]\n      mglyph origin=0 error=\"fontfamily=\" error=\"index=\"\n"},
+    {"ValidatingAGlyphNeedsAltToo", "<math><mglyph fontfamily='f' index='1'/></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Missing required value alt\"]\n"
+     "      mglyph origin=0 fontfamily=\"f\" index=\"1\" error=\"alt=\"\n"},
+    {"AnActionWithoutActiontypeIsMarked", "<math><maction><mi>x</mi></maction></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Missing required value actiontype\"]\n"
+     "      maction origin=0 error=\"actiontype=\"\n        mi origin=0 \"x\"\n"},
+    {"AToggleNeedsTwoChildren", "<math><maction actiontype='toggle'><mi>x</mi></maction></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too few children in <maction> node\"]\n"
+     "      maction origin=0 actiontype=\"toggle\"\n        mi origin=0 \"x\"\n        mrow origin=2\n"},
+    {"ATooltipTakesTwoChildren",
+     "<math><maction actiontype='tooltip'><mi>x</mi><mi>y</mi><mi>z</mi></maction></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <maction> node\"]\n"
+     "      maction origin=0 actiontype=\"tooltip\"\n        mi origin=0 \"x\"\n        mi origin=0 \"y\"\n"},
+    {"AContentElementGetsNoStructureRepairs", "<math><apply/></math>", false,
+     "math origin=0\n  mrow origin=3\n    apply origin=0\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Repairs, MathTreeBuilderCases, ::testing::ValuesIn(kRepairCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MathTreeBuilderDisplayTest, DisplayAndModeSetTheRootsDisplayStyle) {
+  struct Case {
+    const char* text;
+    const char* root;
+  } cases[] = {
+      {"<math/>", "math origin=0\n"},
+      {"<math display='block'/>", "math origin=0 displaystyle=\"true\"\n"},
+      {"<math display='Block'/>", "math origin=0 displaystyle=\"true\"\n"},
+      {"<math display=' inline '/>", "math origin=0 displaystyle=\"false\"\n"},
+      {"<math mode='inline'/>", "math origin=0 displaystyle=\"false\"\n"},
+      {"<math mode='display'/>", "math origin=0 displaystyle=\"true\"\n"},
+      {"<math display='block' mode='inline'/>", "math origin=0 displaystyle=\"true\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CMathTreeEquationRecord equation;
+    CMathMLBuildResult built = BuildMathMLFromText(Wide(c.text), equation, Ulvo::CAttributeCollection());
+    ASSERT_EQ(built.result, S_OK);
+    const std::string dump = DumpMathMLTree(*built.root);
+    EXPECT_EQ(dump.substr(0, dump.find('\n') + 1), c.root);
+  }
+}
+
+// ---- The equation's flags ----
+
+TEST(MathTreeBuilderFlagsTest, NodesSetTheEquationsContentFlags) {
+  struct Case {
+    const char* text;
+    uint32_t flags;
+  } cases[] = {
+      {"<math><mi>x</mi></math>", 0},
+      {"<math><mi href='u'>x</mi></math>", IMathTreeEquation::kLinks},
+      {"<math><apply/></math>", IMathTreeEquation::kContentMarkup},
+      {"<math><semantics><mi>x</mi><annotation>a</annotation></semantics></math>", 0},
+      {"<math dir='rtl'/>", IMathTreeEquation::kRightToLeft},
+      {"<math><mi dir='rtl'>x</mi></math>", IMathTreeEquation::kRightToLeft},
+      {"<math><mstyle dir='rtl'/></math>", IMathTreeEquation::kRightToLeft},
+      {"<math><mstack/></math>", IMathTreeEquation::kElementaryMath},
+      {"<math><maction actiontype='statusline'><mi>x</mi><mi>y</mi></maction></math>", IMathTreeEquation::kAction},
+      {"<math><maction actiontype='toggle'><mi>x</mi><mi>y</mi></maction></math>",
+       IMathTreeEquation::kAction | IMathTreeEquation::kLinks},
+      {"<math><mo linebreak='newline'>a</mo></math>", IMathTreeEquation::kMoLineBreak},
+      {"<math><mstyle linebreak='newline'><mo>a</mo></mstyle></math>", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CMathTreeEquationRecord equation;
+    CMathMLBuildResult built = BuildMathMLFromText(Wide(c.text), equation, Ulvo::CAttributeCollection());
+    ASSERT_EQ(built.result, S_OK);
+    EXPECT_EQ(equation.contentFlags, c.flags);
+  }
+}
+
+// ---- Entity resolution ----
+
+class CTableHost final : public IMathMLEntityHost {
+ public:
+  HRESULT ResolveEntity(const char* name, bool& found, std::string& text) override {
+    found = std::string(name) == "mine";
+    if (found) text = "\xE2\x82\xAC!";
+    return S_OK;
+  }
+};
+
+TEST(MathTreeBuilderEntityTest, TheHostIsAskedFirst) {
+  CTableHost host;
+  CMathTreeEquationRecord equation;
+  equation.host = &host;
+  CMathMLBuildResult built =
+      BuildMathMLFromText(Wide("<math><mi>&mine;&alpha;</mi></math>"), equation, Ulvo::CAttributeCollection());
+  ASSERT_EQ(built.result, S_OK);
+  EXPECT_EQ(Dump(*built.root->GetFirstChild()), "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xE2\x82\xAC!\xCE\xB1\"\n");
+}
+
+TEST(MathTreeBuilderEntityTest, LongNamesAreNotResolved) {
+  CMathTreeEquationRecord equation;
+  CMathTreeBuilder builder(equation);
+  std::u16string marked = u"a";
+  Ulvo::AppendEntityMark(marked, std::u16string(40, u'x'));
+  CWString text(std::u16string_view{marked});
+  EXPECT_TRUE(builder.ResolveEntities(text, false));
+  EXPECT_EQ(Narrow(text), "a&" + std::string(40, 'x') + ";");
+}
+
+TEST(MathTreeBuilderEntityTest, HtmlSourceKeepsHtmlNamesAsText) {
+  CMathTreeEquationRecord equation;
+  CMathTreeBuilder builder(equation);
+  std::u16string marked;
+  Ulvo::AppendEntityMark(marked, u"amp");
+  Ulvo::AppendEntityMark(marked, u"alpha");
+  Ulvo::AppendEntityMark(marked, u"Alpha");
+  CWString text(std::u16string_view{marked});
+  EXPECT_TRUE(builder.ResolveEntities(text, true));
+  EXPECT_EQ(Narrow(text), "&amp;&alpha;&Alpha;");
+  text = CWString(std::u16string_view{marked});
+  EXPECT_TRUE(builder.ResolveEntities(text, false));
+  EXPECT_EQ(Narrow(text), "&\xCE\xB1\xCE\x91");
+}
+
+TEST(MathTreeBuilderTextTest, SplitEntityNamesAreRepaired) {
+  struct Case {
+    const char16_t* in;
+    const char16_t* out;
+  } cases[] = {
+      {u"<dot;", u"\u22D6"},
+      {u"a>rarr;b", u"a\u2978b"},
+      {u"\u00D7bar;", u"\u2A31"},
+      {u"<dot", u"<dot"},
+      {u"<unknown;", u"<unknown;"},
+      {u"<d1t;", u"<d1t;"},
+      {u"<averyveryverylong;", u"<averyveryverylong;"},
+      {u"<<dot;", u"<\u22D6"},
+  };
+  for (const Case& c : cases) {
+    CWString text(c.in);
+    CMathTreeBuilder::RepairSplitEntityNames(text);
+    EXPECT_EQ(text, CWString(c.out)) << Narrow(std::u16string_view(c.in));
+  }
+}
+
+TEST(MathTreeBuilderTextTest, WhiteSpaceHelpers) {
+  struct Case {
+    const char16_t* in;
+    const char16_t* trimmed;
+    const char16_t* collapsed;
+  } cases[] = {
+      {u"", u"", u""},
+      {u" \t\n", u"", u" "},
+      {u"a", u"a", u"a"},
+      {u" a  b\x01", u"a  b", u" a b "},
+      {u"a b", u"a b", u"a b"},
+  };
+  for (const Case& c : cases) {
+    CWString trimmed(c.in);
+    CMathTreeBuilder::TrimWhitespace(trimmed);
+    EXPECT_EQ(trimmed, CWString(c.trimmed));
+    CWString collapsed(c.in);
+    CMathTreeBuilder::CollapseWhitespace(collapsed);
+    EXPECT_EQ(collapsed, CWString(c.collapsed));
+  }
+}
+
+}  // namespace
