@@ -15,6 +15,7 @@
 #include "mathml/input/ElementBehaviorSite.h"
 #include "mathml/input/HTMLElement.h"
 #include "mathml/input/KvContentHandler.h"
+#include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathMLText.h"
 #include "mathml/tree/IEqnLibMouseHost.h"
 #include "mathml/tree/MathNode.h"
@@ -24,7 +25,9 @@
 #include "framework/app/Global.h"
 #include "platform/ComWrappers.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,17 +61,6 @@ std::u16string TagNameOf(Ulvo::IHTMLElement* element) {
   CComBSTR name;
   if (FAILED(element->get_tagName(&name)) || static_cast<BSTR>(name) == nullptr) return {};
   return {static_cast<BSTR>(name), name.Length()};
-}
-
-// The first element that is neither an html wrapper nor a text node: the element itself, else
-// the first answer among its children in document order. The parse depth bounds the recursion.
-Ulvo::MyIHTMLElement* FindMathElement(Ulvo::MyIHTMLElement* element) {
-  const std::u16string tag = TagNameOf(element);
-  if (tag != u"html" && tag != u"!") return element;
-  for (Ulvo::MyIHTMLElement* child : element->GetChildren().GetItems()) {
-    if (Ulvo::MyIHTMLElement* found = FindMathElement(child)) return found;
-  }
-  return nullptr;
 }
 
 // Releases the parse's handler however SetMathML ends.
@@ -106,6 +98,24 @@ class CChangeWatchingHost final : public IEqnLibMouseHost {
 
 }  // namespace
 
+// The program's host answers the entity names the tables do not know.
+class CMathMLEquation::CHostEntityResolver final : public IMathMLEntityHost {
+ public:
+  explicit CHostEntityResolver(IEqnLibMathMLHost& host) : m_host(host) {}
+
+  HRESULT ResolveEntity(const char* name, bool& found, std::string& text) override {
+    bool known = false;
+    Ulvo::CString value;
+    const HRESULT hr = m_host.GetHostText(name, &known, &value);
+    found = SUCCEEDED(hr) && known;
+    text = found ? std::string(value.View()) : std::string();
+    return hr;
+  }
+
+ private:
+  IEqnLibMathMLHost& m_host;
+};
+
 CMathMLEquation::CMathMLEquation() : m_breakWidth(1024, &Ulvo::CDistanceUnit::kPx) {}
 
 CMathMLEquation::~CMathMLEquation() {
@@ -134,7 +144,14 @@ HRESULT CMathMLEquation::SetOptions(const CRenderOptions* options) {
 
 HRESULT CMathMLEquation::SetHost(IEqnLibMathMLHost* host) {
   m_host = host;
+  m_entityHost.reset(host != nullptr ? new CHostEntityResolver(*host) : nullptr);
   return S_OK;
+}
+
+IMathMLEntityHost* CMathMLEquation::GetEntityHost() const { return m_entityHost.get(); }
+
+void CMathMLEquation::SetNodeCount(uint32_t count) {
+  m_nodeCount = static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX));
 }
 
 void CMathMLEquation::SetResolution(int32_t dpi) {
@@ -171,7 +188,7 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
   }
   Ulvo::MyIHTMLElement* root = handler->GetRootElement();
   if (root == nullptr) return E_FAIL;
-  Ulvo::MyIHTMLElement* element = FindMathElement(root);
+  Ulvo::IHTMLElement* element = FindMathElement(root);
   if (element == nullptr) {
     AddStatus(kStatusNoMathElement, nullptr);
     return E_FAIL;
@@ -190,6 +207,7 @@ HRESULT CMathMLEquation::SetMathElement(Ulvo::IHTMLElement* element, Ulvo::IElem
   if (!m_environment) return E_FAIL;
   try {
     DropMathML();
+    m_contentFlags = 0;
     if (!EqualsIgnoringAsciiCase(TagNameOf(element), u"math")) return E_FAIL;
     m_root = BuildEquationMathMLTree(*this, element, site, *m_environment, fromDocument);
     DropLayoutTree();

@@ -13,9 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "renderer/equation/IEqnLibEquation.h"
 #include "renderer/equation/IMathMLTextSource.h"
 #include "renderer/equation/RenderStatus.h"
 #include "renderer/equation/SpeechHighlighter.h"
+#include "mathml/input/MathTreeEquation.h"
 #include "mathml/values/Distance.h"
 #include "platform/Com.h"
 #include "platform/Gdi.h"
@@ -37,12 +39,11 @@ class CMainMathMLNode;
 class CMathMLNode;
 class CRenderOptions;
 class CSpeechSettings;
-class IEqnLibMathMLHost;
 
 /// Image formats of SaveImage and GetImageData.
 enum class EImageFormat { kGIF, kPNG };
 
-class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget {
+class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget, public IMathTreeEquation {
  public:
   /// Empty: no trees, no environment, resolution 0, break width 1024 px.
   CMathMLEquation();
@@ -156,13 +157,20 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget 
   const Ulvo::CDistance& GetBreakWidth() const { return m_breakWidth; }
   /// The MathML element nodes of the last build; 0 before.
   int32_t GetNodeCount() const { return m_nodeCount; }
-  void SetNodeCount(int32_t count) { m_nodeCount = count; }
+  /// What the last build met (IMathTreeEquation::EContentFlag bits).
+  uint32_t GetContentFlags() const { return m_contentFlags; }
   /// An integer no operation sets.
   int32_t GetReserved2() const { return m_reserved2; }
   /// The n-th source node (1-based, document order) from the math element; null for none.
   CMathMLNode* FindNodeByIndex(int32_t n) const;
   /// How many times the layout tree was laid out since it was built.
   int32_t GetLayoutCount() const { return m_layoutCount; }
+
+  // IMathTreeEquation.
+  void AddContentFlags(uint32_t flags) override { m_contentFlags |= flags; }
+  void SetNodeCount(uint32_t count) override;
+  /// The host's entity look-up; null without a host.
+  IMathMLEntityHost* GetEntityHost() const override;
 
   // IHighlightTarget.
   bool FindBookmarkNode(uint32_t serial, SBookmarkNode& node) override;
@@ -193,4 +201,8 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget 
   int32_t m_nodeCount = 0;
   int32_t m_reserved2 = 0;
   int32_t m_layoutCount = 0;
+  uint32_t m_contentFlags = 0;
+  class CHostEntityResolver;
+  /// The host seen as the tree builder's entity resolver.
+  std::unique_ptr<CHostEntityResolver> m_entityHost;
 };

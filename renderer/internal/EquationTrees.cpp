@@ -3,15 +3,19 @@
 
 #include "renderer/internal/EquationTrees.h"
 
+#include "renderer/equation/MathMLEquation.h"
+#include "renderer/records/AmbientEnvironment.h"
 #include "layout/base/MainEqnNode.h"
+#include "mathml/input/MathTreeBuilder.h"
 #include "mathml/tree/MathNode.h"
 
 #include <stdexcept>
 
-std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation&, Ulvo::IHTMLElement*,
-                                                         Ulvo::IElementBehaviorSite*, const CAmbientEnvironment&,
-                                                         bool) {
-  throw std::runtime_error("the MathML tree builder is not available");
+std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation& equation, Ulvo::IHTMLElement* element,
+                                                         Ulvo::IElementBehaviorSite* site,
+                                                         const CAmbientEnvironment& environment, bool fromDocument) {
+  CMathTreeBuilder builder(equation);
+  return builder.Build(element, site, environment, environment.GetOpDictTable(), fromDocument);
 }
 
 std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode&, bool) {
