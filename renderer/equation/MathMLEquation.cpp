@@ -127,7 +127,8 @@ HRESULT CMathMLEquation::SetOptions(const CRenderOptions* options) {
   if (options == nullptr) return E_POINTER;
   m_environment.reset();
   DropLayoutTree();
-  const int32_t dpi = options->resolution != 0 ? options->resolution : static_cast<int32_t>(Ulvo::GetScreenDpi());
+  // No resolution, or one that is no resolution at all, means the screen's.
+  const int32_t dpi = options->resolution > 0 ? options->resolution : static_cast<int32_t>(Ulvo::GetScreenDpi());
   SetResolution(dpi);
   const BSTR width = options->lineBreakWidth;
   SetBreakWidth(Ulvo::CDistance(width != nullptr ? width : u""));
@@ -257,7 +258,7 @@ HRESULT CMathMLEquation::Layout() {
     EnsureBuilt();
     if (!m_layoutTree) return E_FAIL;
     if (!m_laidOut) {
-      LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution > 0 ? m_resolution : 0));
+      LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution));
       m_laidOut = true;
       ++m_layoutCount;
     }

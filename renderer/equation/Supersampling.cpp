@@ -6,6 +6,7 @@
 #include "renderer/records/AmbientEnvironment.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -21,7 +22,10 @@ int32_t QuarterRoundingUp(int32_t value) { return static_cast<int32_t>((int64_t{
 bool DecideSupersampling(uint32_t flags, double fontPoints, int32_t resolution, int32_t& factor) {
   // The product stays an integer; only the division is taken as a real number.
   const double threshold = static_cast<double>(int64_t{resolution} * 14) / 96.0;
-  const bool supersample = (flags & kAntialiasAlways) != 0 || ((flags & kAntialiasAutomatic) != 0 && fontPoints >= threshold);
+  // A resolution that four times would not fit draws at its own; the bitmap limit refuses it anyway.
+  const bool fits = resolution <= INT32_MAX / kSupersamplingFactor;
+  const bool supersample =
+      fits && ((flags & kAntialiasAlways) != 0 || ((flags & kAntialiasAutomatic) != 0 && fontPoints >= threshold));
   factor = supersample ? kSupersamplingFactor : 1;
   return supersample;
 }
