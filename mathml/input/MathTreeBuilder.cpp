@@ -4,6 +4,7 @@
 #include "mathml/input/MathTreeBuilder.h"
 
 #include <string_view>
+#include <vector>
 
 #include "mathml/content/ContentConversion.h"
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -113,14 +114,54 @@ bool InsideAnnotationXml(const CMathMLNode* node) {
   return false;
 }
 
-// Offers every keyword the tag accepts (the non-validating copy).
-class CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
+}  // namespace
+
+// Offers every keyword the tag accepts (the non-validating copy). Only keywords the element
+// has an attribute for are looked up: math and mstyle accept over a hundred.
+class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
  public:
-  CSetAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node)
-      : m_builder(builder), m_element(element), m_node(node) {}
+  CSetAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node,
+                       const std::vector<CWString>& names)
+      : m_builder(builder), m_element(element), m_node(node), m_names(names) {}
 
   bool Visit(const CTagKeyword&, const CAttrKeyword& keyword) override {
-    m_builder.SetAttributeFromElement(m_element, &keyword, m_node);
+    if (IsGiven(keyword)) m_builder.SetAttributeFromElement(m_element, &keyword, m_node);
+    return true;
+  }
+
+ private:
+  bool IsGiven(const CAttrKeyword& keyword) const {
+    const bool isClass = EqualsIgnoringAsciiCase(keyword.GetName(), u"class");
+    for (const CWString& name : m_names) {
+      if (keyword.IsNamed(name.View()) || (isClass && name == u"className")) return true;
+    }
+    return false;
+  }
+
+  CMathTreeBuilder& m_builder;
+  IHTMLElement* m_element;
+  CMathMLNode* m_node;
+  const std::vector<CWString>& m_names;
+};
+
+// Visits the element's own attributes (the validating copy): known ones are set, others
+// marked unknown.
+class CMathTreeBuilder::CSetElementAttributeVisitor final : public CElementAttributeVisitor {
+ public:
+  CSetElementAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node)
+      : m_builder(builder), m_element(element), m_node(node) {}
+
+  bool Visit(const CWString& name) override {
+    if (const CAttrKeyword* keyword = m_node->GetTag()->FindAttribute(name)) {
+      m_builder.SetAttributeFromElement(m_element, keyword, m_node);
+      return true;
+    }
+    // Namespace declarations and prefixed attributes belong to others.
+    if (name == u"xmlns" || name.FindChar(u':') >= 0) return true;
+    CWString text;
+    if (m_builder.GetAttributeText(m_element, name, text) != kTextFound) text = u"<value unavailable>";
+    m_node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
+                                                       name, text, Ulvo::CErrorAttrVal::kUnknownAttribute));
     return true;
   }
 
@@ -129,8 +170,6 @@ class CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
   IHTMLElement* m_element;
   CMathMLNode* m_node;
 };
-
-}  // namespace
 
 bool CMathTreeBuilder::IsValidating() const { return GetMathMLValidation(); }
 
@@ -275,21 +314,18 @@ void CMathTreeBuilder::CopyAttributes(IHTMLElement* element, CMathMLNode* node) 
   const CTagKeyword* tag = node->GetTag();
   if (tag == nullptr) return;
   if (!IsValidating()) {
-    CSetAttributeVisitor visitor(*this, element, node);
-    tag->VisitAttributes(visitor);
-  } else {
+    std::vector<CWString> names;
     ElementReading::ForEachAttributeName(element, [&](const CWString& name) {
-      if (const CAttrKeyword* keyword = tag->FindAttribute(name)) {
-        SetAttributeFromElement(element, keyword, node);
-        return;
-      }
-      // Namespace declarations and prefixed attributes belong to others.
-      if (name == u"xmlns" || name.FindChar(u':') >= 0) return;
-      CWString text;
-      if (GetAttributeText(element, name, text) != kTextFound) text = u"<value unavailable>";
-      node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
-                                                       name, text, Ulvo::CErrorAttrVal::kUnknownAttribute));
+      names.push_back(name);
+      return true;
     });
+    if (!names.empty()) {
+      CSetAttributeVisitor visitor(*this, element, node, names);
+      tag->VisitAttributes(visitor);
+    }
+  } else {
+    CSetElementAttributeVisitor visitor(*this, element, node);
+    ElementReading::ForEachAttributeName(element, [&](const CWString& name) { return visitor.Visit(name); });
   }
   if (tag == &TagKw::Math && dynamic_cast<CMathNode*>(node) != nullptr) SetDisplayStyle(element, node);
 }

@@ -24,6 +24,14 @@ class CMerrorNode;
 class COpDictFileTable;
 class IMathTreeEquation;
 
+/// Visits the names of an element's own attributes.
+class CElementAttributeVisitor {
+ public:
+  virtual ~CElementAttributeVisitor() = default;
+  /// True to go on.
+  virtual bool Visit(const Ulvo::CWString& name) = 0;
+};
+
 class CMathTreeBuilder {
  public:
   /// Answers of GetAttributeText.
@@ -97,6 +105,9 @@ class CMathTreeBuilder {
   static CMathMLNode* RemoveNextSibling(CMathMLNode* parent, CMathMLNode* node);
 
  private:
+  class CSetAttributeVisitor;
+  class CSetElementAttributeVisitor;
+
   bool IsValidating() const;
   // An error entry that will give a message (the flags of the collection never clear).
   bool HasReportableAttributeErrors(const CMathMLNode* node) const;

@@ -171,8 +171,9 @@ void CMathTreeBuilder::CheckRequiredAttributes(const CTagKeyword* tag, CMathMLNo
   int missingCount = 0;
   for (int i = 0; i < count; ++i) {
     if (node->GetOwnAttributes().Find(required[i]) != nullptr) continue;
-    node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
-                                                     required[i]->GetName(), u"", Ulvo::CErrorAttrVal::kMissingAttribute));
+    node->GetOwnAttributes().Set(&AttrKw::Error,
+                                 std::make_unique<Ulvo::CErrorAttrVal>(required[i]->GetName(), u"",
+                                                                       Ulvo::CErrorAttrVal::kMissingAttribute));
     missing[missingCount++] = required[i];
   }
   for (int i = 0; i < missingCount; ++i) AddMessage(node, CMathMLError::kMissingValue, missing[i]->GetName());

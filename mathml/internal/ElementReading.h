@@ -36,7 +36,7 @@ void ForEachChild(Ulvo::IHTMLElement* element, F&& visit) {
 }
 
 /// Calls `visit(const CWString&)` with the name of each specified attribute, in order, until
-/// an attribute does not answer.
+/// an attribute does not answer or `visit` answers false.
 template <class F>
 void ForEachAttributeName(Ulvo::IHTMLElement* element, F&& visit) {
   CComPtr<Ulvo::IHTMLDOMNode> node;
@@ -56,7 +56,7 @@ void ForEachAttributeName(Ulvo::IHTMLElement* element, F&& visit) {
     CComBSTR owner;
     owner.Attach(text);
     if (specified == 0) continue;
-    visit(Ulvo::CWString(text != nullptr ? text : u"", static_cast<int>(owner.Length())));
+    if (!visit(Ulvo::CWString(text != nullptr ? text : u"", static_cast<int>(owner.Length())))) return;
   }
 }
 

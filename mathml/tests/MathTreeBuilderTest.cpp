@@ -38,8 +38,7 @@ TEST(MathMLBuildTest, FailuresGiveTheResultAndStatusOfTheRenderer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    CMathTreeEquationRecord equation;
-    CMathMLBuildResult built = BuildMathMLFromText(Wide(c.text), equation, Ulvo::CAttributeCollection());
+    CMathMLBuildResult built = Build(c.text);
     EXPECT_EQ(built.result, c.result);
     EXPECT_EQ(built.status, c.status);
     EXPECT_EQ(Narrow(built.message).rfind(c.messageStart, 0), 0u) << Narrow(built.message);
@@ -49,8 +48,7 @@ TEST(MathMLBuildTest, FailuresGiveTheResultAndStatusOfTheRenderer) {
 
 TEST(MathMLBuildTest, AMathElementGivesARootWithOneMathNodeAndTheNodeCount) {
   CMathTreeEquationRecord equation;
-  CMathMLBuildResult built =
-      BuildMathMLFromText(Wide("<math><mi>x</mi><mo>+</mo></math>"), equation, Ulvo::CAttributeCollection());
+  CMathMLBuildResult built = Build("<math><mi>x</mi><mo>+</mo></math>", equation);
   ASSERT_EQ(built.result, S_OK);
   ASSERT_NE(built.root, nullptr);
   EXPECT_EQ(built.status, 0);
@@ -64,11 +62,9 @@ TEST(MathMLBuildTest, AMathElementGivesARootWithOneMathNodeAndTheNodeCount) {
 
 TEST(MathMLBuildTest, FindMathElementSkipsHtmlAndTextNodes) {
   EXPECT_EQ(FindMathElement(nullptr), nullptr);
-  CMathTreeEquationRecord equation;
   // A prefixed math element is found by its local name.
-  CMathMLBuildResult built = BuildMathMLFromText(
-      Wide("<m:math xmlns:m='http://www.w3.org/1998/Math/MathML'> <m:mi>x</m:mi></m:math>"), equation,
-      Ulvo::CAttributeCollection());
+  CMathMLBuildResult built = Build(
+      "<m:math xmlns:m='http://www.w3.org/1998/Math/MathML'> <m:mi>x</m:mi></m:math>");
   ASSERT_EQ(built.result, S_OK);
   EXPECT_EQ(Dump(*built.root->GetFirstChild()), "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n");
 }
@@ -247,8 +243,7 @@ TEST(MathTreeBuilderDisplayTest, DisplayAndModeSetTheRootsDisplayStyle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    CMathTreeEquationRecord equation;
-    CMathMLBuildResult built = BuildMathMLFromText(Wide(c.text), equation, Ulvo::CAttributeCollection());
+    CMathMLBuildResult built = Build(c.text);
     ASSERT_EQ(built.result, S_OK);
     const std::string dump = DumpMathMLTree(*built.root);
     EXPECT_EQ(dump.substr(0, dump.find('\n') + 1), c.root);
@@ -279,7 +274,7 @@ TEST(MathTreeBuilderFlagsTest, NodesSetTheEquationsContentFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CMathTreeEquationRecord equation;
-    CMathMLBuildResult built = BuildMathMLFromText(Wide(c.text), equation, Ulvo::CAttributeCollection());
+    CMathMLBuildResult built = Build(c.text, equation);
     ASSERT_EQ(built.result, S_OK);
     EXPECT_EQ(equation.contentFlags, c.flags);
   }
@@ -300,10 +295,10 @@ TEST(MathTreeBuilderEntityTest, TheHostIsAskedFirst) {
   CTableHost host;
   CMathTreeEquationRecord equation;
   equation.host = &host;
-  CMathMLBuildResult built =
-      BuildMathMLFromText(Wide("<math><mi>&mine;&alpha;</mi></math>"), equation, Ulvo::CAttributeCollection());
+  CMathMLBuildResult built = Build("<math><mi>&mine;&alpha;</mi></math>", equation);
   ASSERT_EQ(built.result, S_OK);
-  EXPECT_EQ(Dump(*built.root->GetFirstChild()), "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xE2\x82\xAC!\xCE\xB1\"\n");
+  EXPECT_EQ(Dump(*built.root->GetFirstChild()),
+            "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xE2\x82\xAC!\xCE\xB1\"\n");
 }
 
 TEST(MathTreeBuilderEntityTest, LongNamesAreNotResolved) {

@@ -28,10 +28,18 @@ inline std::string Narrow(const Ulvo::CWString& text) { return Narrow(text.View(
 
 inline std::string Dump(const CMathMLNode& node) { return DumpMathMLTree(node); }
 
+/// The text built without ambient attributes; the equation's fields go to `equation`.
+inline CMathMLBuildResult Build(const std::string& text, CMathTreeEquationRecord& equation) {
+  return BuildMathMLFromText(Wide(text), equation, Ulvo::CAttributeCollection());
+}
+inline CMathMLBuildResult Build(const std::string& text) {
+  CMathTreeEquationRecord equation;
+  return Build(text, equation);
+}
+
 /// The math node of the text's tree as plain lines, or the failure.
 inline std::string BuildDump(const std::string& text) {
-  CMathTreeEquationRecord equation;
-  CMathMLBuildResult built = BuildMathMLFromText(Wide(text), equation, Ulvo::CAttributeCollection());
+  CMathMLBuildResult built = Build(text);
   if (built.root == nullptr) return "failed " + std::to_string(built.status) + ": " + Narrow(built.message);
   return Dump(*built.root->GetFirstChild());
 }

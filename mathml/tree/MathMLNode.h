@@ -55,6 +55,10 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
     kDefaultValue = 5,
   };
 
+  /// The MathML writer and the repaired-error counter (mathml/input/MathMLWriter.h).
+  class COutputVisitor;
+  class CErrorVisitor;
+
   /// Highlight groups of GetHighlightGroup.
   enum EHighlightGroup : int32_t {
     kNoHighlight = -1,

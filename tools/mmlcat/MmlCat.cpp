@@ -1,6 +1,7 @@
 // tools/mmlcat/MmlCat.cpp: reads UTF-8 MathML text from a file or standard input and prints
-// what text input makes of it: --wrap the wrapped document, --tree (the default) the element
-// tree, one node per line. A parse failure prints the message on standard error, exit 1.
+// what the engine makes of it: by default the MathML written back from the repaired MathML
+// tree (with the writer's options), --nodes that tree one node per line, --wrap the wrapped
+// document, --tree the element tree. A failure prints its message on standard error, exit 1.
 
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +10,17 @@
 #include <string_view>
 
 #include "framework/text/String.h"
+#include "framework/text/StringStream.h"
 #include "mathml/input/HTMLElement.h"
 #include "mathml/input/KvContentHandler.h"
+#include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathMLText.h"
+#include "mathml/input/MathMLWriter.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/input/Validation.h"
+#include "mathml/input/XmlName.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/values/AttributeCollection.h"
 #include "mathml/input/MathTreeDump.h"
 #include "platform/ComWrappers.h"
 
@@ -20,10 +29,18 @@ namespace {
 using namespace Ulvo;
 
 constexpr const char kUsage[] =
-    "usage: mmlcat [--wrap | --tree] [FILE]\n"
-    "  Reads UTF-8 MathML text from FILE or, without one (or for \"-\"), from standard input.\n"
-    "  --wrap  prints the document the text is parsed as\n"
-    "  --tree  prints the element tree, one node per line, two blanks per level (default)\n";
+    "usage: mmlcat [--nodes | --wrap | --tree] [OPTIONS] [FILE]\n"
+    "  Reads UTF-8 MathML text from FILE or, without one (or for \"-\"), from standard input,\n"
+    "  builds and repairs its MathML tree and writes it back as MathML, two blanks per level.\n"
+    "  --compact       no line breaks or indentation (a line feed ends the output)\n"
+    "  --entities=N    0 characters as they are, 1 decimal, 2 hexadecimal (default), 3 named\n"
+    "  --content=N     0 or 1 content markup as read (default 0), 2 the presentation made of it\n"
+    "  --prefix[=P]    prefixes every tag with P (default m)\n"
+    "  --ns            declares the MathML namespace on math\n"
+    "  --validate      builds under MathML validation\n"
+    "  --nodes         prints the MathML tree instead, one node per line\n"
+    "  --wrap          prints the document the text is parsed as\n"
+    "  --tree          prints the element tree parsing makes, one node per line\n";
 
 bool ReadAll(std::FILE* file, std::string& out) {
   char buffer[65536];
@@ -36,6 +53,12 @@ std::string Utf8(std::u16string_view text) {
   CString narrow;
   narrow.AssignWide(text.data(), static_cast<int>(text.size()));
   return std::string(narrow.GetText(), static_cast<size_t>(narrow.GetLength()));
+}
+
+CWString Wide(const std::string& text) {
+  CWString wide;
+  wide.AssignMultiByte(text.data(), static_cast<int>(text.size()), CWString::kUtf8);
+  return wide;
 }
 
 std::string Take(BSTR bstr) {
@@ -97,17 +120,83 @@ void PrintNode(std::string& out, IHTMLElement* element, int level) {
   }
 }
 
+enum EMode { kWrite, kNodes, kWrap, kTree };
+
+// "--name=N" with N from 0 to `most`; false when the text is not that.
+bool ReadNumberOption(const std::string& arg, const char* name, uint32_t most, uint32_t& value) {
+  const std::string start = std::string(name) + "=";
+  if (arg.rfind(start, 0) != 0 || arg.size() != start.size() + 1) return false;
+  const char digit = arg[start.size()];
+  if (digit < '0' || static_cast<uint32_t>(digit - '0') > most) return false;
+  value = static_cast<uint32_t>(digit - '0');
+  return true;
+}
+
+// Builds the text and prints the written MathML or the node lines.
+int BuildAndPrint(const CWString& text, EMode mode, const MMLOutputOptions& options, std::string& out) {
+  CMathTreeEquationRecord equation;
+  CMathMLBuildResult built = BuildMathMLFromText(text, equation, CAttributeCollection());
+  if (built.root == nullptr) {
+    if (built.status == kMathMLStatusParseFailed) {
+      std::fprintf(stderr, "status %d: %s\n", built.status, Utf8(built.message.View()).c_str());
+    } else if (built.status != 0) {
+      std::fprintf(stderr, "status %d\n", built.status);
+    } else if (built.result == kMathMLNoHandler) {
+      std::fputs("mmlcat: the XML reader cannot be created\n", stderr);
+    } else {
+      std::fputs("not a math element\n", stderr);
+    }
+    return 1;
+  }
+  if (mode == kNodes) {
+    out = DumpMathMLTree(*built.root);
+    return 0;
+  }
+  CString written;
+  CStringStream stream(written);
+  stream.SetIndentLevel(0);
+  stream.SetIndentWidth(2);
+  if (!WriteMathML(*built.root->GetFirstChild(), stream, options)) {
+    std::fputs("mmlcat: the MathML could not be written\n", stderr);
+    return 1;
+  }
+  out.assign(written.GetText(), static_cast<size_t>(written.GetLength()));
+  if (options.compact != 0) out += '\n';
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool wrap = false;
+  EMode mode = kWrite;
+  MMLOutputOptions options;
+  options.entityStyle = MMLOutputOptions::kHexadecimal;
+  CWString prefix;
+  bool validate = false;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--wrap") {
-      wrap = true;
+      mode = kWrap;
     } else if (arg == "--tree") {
-      wrap = false;
+      mode = kTree;
+    } else if (arg == "--nodes") {
+      mode = kNodes;
+    } else if (arg == "--compact") {
+      options.compact = 1;
+    } else if (arg == "--ns") {
+      options.namespaceDeclaration = 1;
+    } else if (arg == "--validate") {
+      validate = true;
+    } else if (arg == "--prefix") {
+      options.usePrefix = 1;
+    } else if (arg.rfind("--prefix=", 0) == 0 && IsXmlName(Wide(arg.substr(9)).View()) &&
+               arg.find(':') == std::string::npos) {
+      options.usePrefix = 1;
+      prefix = Wide(arg.substr(9));
+      options.prefix = prefix.GetText();
+    } else if (ReadNumberOption(arg, "--entities", 3, options.entityStyle) ||
+               ReadNumberOption(arg, "--content", 2, options.contentMode)) {
     } else if (arg == "-h" || arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -135,8 +224,11 @@ int main(int argc, char** argv) {
   CWString text;
   text.AssignMultiByte(bytes.data(), static_cast<int>(bytes.size()), CWString::kUtf8);
 
+  SetMathMLValidation(validate);
   std::string out;
-  if (wrap) {
+  if (mode == kWrite || mode == kNodes) {
+    if (const int status = BuildAndPrint(text, mode, options, out)) return status;
+  } else if (mode == kWrap) {
     out = Utf8(WrapMathMLDocument(text).View()) + "\n";
   } else {
     CComPtr<KvContentHandler> handler;

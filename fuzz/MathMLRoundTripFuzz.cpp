@@ -1,0 +1,92 @@
+// fuzz/MathMLRoundTripFuzz.cpp: MathML text (UTF-8) built into the repaired MathML tree and
+// written back, with validation off and on, in every entity style and content mode, compact
+// and indented. What is written must parse again (unless it is nested too deeply) and, built
+// and written once more, give the same text again and again: a repaired tree writes as MathML
+// that needs no further repair.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "framework/text/String.h"
+#include "framework/text/StringStream.h"
+#include "mathml/input/KvContentHandler.h"
+#include "mathml/input/MathMLBuild.h"
+#include "mathml/input/MathMLText.h"
+#include "mathml/input/MathMLWriter.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/input/Validation.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/values/AttributeCollection.h"
+#include "platform/ComWrappers.h"
+#include "platform/SaxReader.h"
+
+namespace {
+
+using namespace Ulvo;
+
+// The text built and written; false when it builds no tree.
+bool RoundTrip(const CWString& text, const MMLOutputOptions& options, std::string& out) {
+  CMathTreeEquationRecord equation;
+  CMathMLBuildResult built = BuildMathMLFromText(text, equation, CAttributeCollection());
+  if (built.root == nullptr) return false;
+  CString written;
+  CStringStream stream(written);
+  stream.SetIndentWidth(2);
+  if (!WriteMathML(*built.root->GetFirstChild(), stream, options)) std::abort();
+  out.assign(written.GetText(), static_cast<size_t>(written.GetLength()));
+  return true;
+}
+
+CWString Wide(const std::string& text) {
+  CWString wide;
+  wide.AssignMultiByte(text.data(), static_cast<int>(text.size()), CWString::kUtf8);
+  return wide;
+}
+
+std::string Utf8(const CWString& text) {
+  CString narrow;
+  narrow.AssignWide(text.GetText(), text.GetLength());
+  return std::string(narrow.GetText(), static_cast<size_t>(narrow.GetLength()));
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& first, const std::string& second) {
+  std::fprintf(stderr, "%s\n--- first:\n%s\n--- second:\n%s\n", what, first.c_str(), second.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CWString text;
+  text.AssignMultiByte(reinterpret_cast<const char*>(data), static_cast<int>(size), CWString::kUtf8);
+  for (const bool validating : {false, true}) {
+    SetMathMLValidation(validating);
+    for (uint32_t style = 0; style <= 3; ++style) {
+      for (uint32_t mode = 0; mode <= 2; ++mode) {
+        MMLOutputOptions options;
+        options.entityStyle = style;
+        options.contentMode = mode;
+        options.compact = (style + mode) % 2;
+        std::string first;
+        if (!RoundTrip(text, options, first)) {
+          SetMathMLValidation(false);
+          return 0;
+        }
+        std::string second;
+        if (!RoundTrip(Wide(first), options, second)) {
+          CComPtr<KvContentHandler> handler;
+          handler.Attach(ParseMathMLText(Wide(first)));
+          if (handler && handler->GetParseResult() == SAX_E_TOO_DEEP) continue;
+          Fail("the written MathML does not build", first, handler ? Utf8(handler->GetErrorMessage()) : "");
+        }
+        std::string third;
+        if (!RoundTrip(Wide(second), options, third) || third != second) Fail("no fixed point", second, third);
+      }
+    }
+  }
+  SetMathMLValidation(false);
+  return 0;
+}
