@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "framework/text/String.h"
@@ -27,16 +29,20 @@ namespace {
 
 using namespace Ulvo;
 
+std::string Write(CMathMLNode& math, const MMLOutputOptions& options) {
+  CString written;
+  CStringStream stream(written);
+  stream.SetIndentWidth(2);
+  if (!WriteMathML(math, stream, options)) std::abort();
+  return std::string(written.GetText(), static_cast<size_t>(written.GetLength()));
+}
+
 // The text built and written; false when it builds no tree.
 bool RoundTrip(const CWString& text, const MMLOutputOptions& options, std::string& out) {
   CMathTreeEquationRecord equation;
   CMathMLBuildResult built = BuildMathMLFromText(text, equation, CAttributeCollection());
   if (built.root == nullptr) return false;
-  CString written;
-  CStringStream stream(written);
-  stream.SetIndentWidth(2);
-  if (!WriteMathML(*built.root->GetFirstChild(), stream, options)) std::abort();
-  out.assign(written.GetText(), static_cast<size_t>(written.GetLength()));
+  out = Write(*built.root->GetFirstChild(), options);
   return true;
 }
 
@@ -64,27 +70,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.AssignMultiByte(reinterpret_cast<const char*>(data), static_cast<int>(size), CWString::kUtf8);
   for (const bool validating : {false, true}) {
     SetMathMLValidation(validating);
+    CMathTreeEquationRecord equation;
+    CMathMLBuildResult built = BuildMathMLFromText(text, equation, CAttributeCollection());
+    if (built.root == nullptr) break;
+    // Every option set is written; to keep each run short, the texts that differ are checked
+    // two at a time: the first, and one the input picks.
+    std::vector<std::pair<std::string, MMLOutputOptions>> texts;
     for (uint32_t style = 0; style <= 3; ++style) {
       for (uint32_t mode = 0; mode <= 2; ++mode) {
         MMLOutputOptions options;
         options.entityStyle = style;
         options.contentMode = mode;
         options.compact = (style + mode) % 2;
-        std::string first;
-        if (!RoundTrip(text, options, first)) {
-          SetMathMLValidation(false);
-          return 0;
-        }
-        std::string second;
-        if (!RoundTrip(Wide(first), options, second)) {
-          CComPtr<KvContentHandler> handler;
-          handler.Attach(ParseMathMLText(Wide(first)));
-          if (handler && handler->GetParseResult() == SAX_E_TOO_DEEP) continue;
-          Fail("the written MathML does not build", first, handler ? Utf8(handler->GetErrorMessage()) : "");
-        }
-        std::string third;
-        if (!RoundTrip(Wide(second), options, third) || third != second) Fail("no fixed point", second, third);
+        std::string written = Write(*built.root->GetFirstChild(), options);
+        bool seen = false;
+        for (const auto& text : texts) seen = seen || text.first == written;
+        if (!seen) texts.emplace_back(std::move(written), options);
       }
+    }
+    size_t pick = size;
+    for (size_t i = 0; i < size; ++i) pick = pick * 31 + data[i];
+    for (const size_t index : {size_t{0}, pick % texts.size()}) {
+      const std::string& first = texts[index].first;
+      const MMLOutputOptions& options = texts[index].second;
+      std::string second;
+      if (!RoundTrip(Wide(first), options, second)) {
+        CComPtr<KvContentHandler> handler;
+        handler.Attach(ParseMathMLText(Wide(first)));
+        if (handler && handler->GetParseResult() == SAX_E_TOO_DEEP) continue;
+        Fail("the written MathML does not build", first, handler ? Utf8(handler->GetErrorMessage()) : "");
+      }
+      std::string third;
+      if (!RoundTrip(Wide(second), options, third) || third != second) Fail("no fixed point", second, third);
     }
   }
   SetMathMLValidation(false);

@@ -8,13 +8,17 @@
 #include <string>
 
 #include "framework/text/String.h"
+#include "mathml/input/HTMLElement.h"
+#include "mathml/input/KvContentHandler.h"
 #include "mathml/input/MathMLBuild.h"
+#include "mathml/input/MathMLText.h"
 #include "mathml/input/MathTreeDump.h"
 #include "mathml/input/MathTreeEquation.h"
 #include "mathml/input/Validation.h"
 #include "mathml/tests/MathTreeTestSupport.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/values/AttributeCollection.h"
+#include "platform/ComWrappers.h"
 
 namespace {
 
@@ -74,6 +78,13 @@ TEST(MathMLBuildTest, BuildingAnElementRefusesNullAndOtherElements) {
   std::unique_ptr<CMainMathMLNode> root;
   EXPECT_EQ(BuildMathMLElement(nullptr, nullptr, false, equation, Ulvo::CAttributeCollection(), nullptr, root),
             E_INVALIDARG);
+  EXPECT_EQ(root, nullptr);
+  CComPtr<Ulvo::KvContentHandler> handler;
+  handler.Attach(Ulvo::ParseMathMLText(Wide("<html><mrow><mi>x</mi></mrow></html>")));
+  ASSERT_TRUE(handler);
+  Ulvo::IHTMLElement* first = FindMathElement(handler->GetRootElement());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(BuildMathMLElement(first, nullptr, false, equation, Ulvo::CAttributeCollection(), nullptr, root), E_FAIL);
   EXPECT_EQ(root, nullptr);
 }
 
@@ -153,6 +164,18 @@ const SBuildCase kAttributeCases[] = {
      "math origin=0 alttext=\"\xCE\xB1 b\"\n  mrow origin=3\n"},
     {"AnEscapedReferenceInAValueStaysText", "<math alttext='&amp;alpha;'/>", false,
      "math origin=0 alttext=\"&alpha;\"\n  mrow origin=3\n"},
+    {"AnUnknownEntityInAValueStaysTextWhenNotValidating", "<math><mi mathcolor='&foo;'>x</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
+    {"ValidatingAnUnknownEntityInAValueIsAnIllegalValue", "<math><mi mathcolor=' &foo; '>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Illegal attribute value ' &foo; ' for attribute "
+     "'mathcolor'\"]\n      mi origin=0 \"x\" error=\"mathcolor= &foo; \"\n"},
+    {"ValidatingAContentElementIsMarkedToo", "<math><ci foo='1'>x</ci></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown attribute foo\"]\n"
+     "      ci origin=0 \"x\" error=\"foo=1\"\n"},
+    {"ASecondSpellingReads", "<math><declare occurrance='prefix'/></math>", false,
+     "math origin=0\n  mrow origin=3\n    declare origin=0 occurrence=\"prefix\"\n"},
+    {"ValidatingASecondSpellingReads", "<math><declare occurrance='prefix'/></math>", true,
+     "math origin=0\n  mrow origin=3\n    declare origin=0 occurrence=\"prefix\"\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Attributes, MathTreeBuilderCases, ::testing::ValuesIn(kAttributeCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -222,6 +245,13 @@ const SBuildCase kRepairCases[] = {
      "<math><maction actiontype='tooltip'><mi>x</mi><mi>y</mi><mi>z</mi></maction></math>", false,
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <maction> node\"]\n"
      "      maction origin=0 actiontype=\"tooltip\"\n        mi origin=0 \"x\"\n        mi origin=0 \"y\"\n"},
+    {"AnEntityErrorInAContentTokenIsMarked", "<math><ci>&foo;</ci></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown entity: &foo;\"]\n"
+     "      ci origin=0 \"\xEF\xBF\xBD\"\n"},
+    {"AHighlightTakesOneChild", "<math><maction actiontype='highlight'><mi>x</mi><mi>y</mi></maction></math>",
+     false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <maction> node\"]\n"
+     "      maction origin=0 actiontype=\"highlight\"\n        mi origin=0 \"x\"\n"},
     {"AContentElementGetsNoStructureRepairs", "<math><apply/></math>", false,
      "math origin=0\n  mrow origin=3\n    apply origin=0\n"},
 };
