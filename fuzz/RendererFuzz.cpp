@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "renderer/equation/EquationMetrics.h"
-#include "renderer/equation/MathMLOutputOptions.h"
+#include "mathml/input/MathMLWriter.h"
 #include "renderer/equation/MathMLRender.h"
 #include "renderer/records/RenderOptions.h"
 #include "graphics/fonts/FontSetup.h"

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "renderer/equation/MathMLOutputOptions.h"
 #include "framework/text/String.h"
 #include "platform/Com.h"
 #include "platform/Gdi.h"
@@ -24,7 +25,6 @@ struct STGMEDIUM;
 struct IEnumString;
 struct IEqnLibMouseHost;
 struct CEquationMetrics;
-struct CMathMLOutputOptions;
 class CRenderOptions;
 class CSpeechRuleManifest;
 class CSpeechSettings;

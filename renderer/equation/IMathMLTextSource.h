@@ -3,13 +3,12 @@
 // equation: its MathML written with given options, and the text of an annotation.
 #pragma once
 
+#include "renderer/equation/MathMLOutputOptions.h"
 #include "platform/Com.h"
 
 namespace Ulvo {
 class CStream;
 }
-
-struct CMathMLOutputOptions;
 
 class IMathMLTextSource {
  public:

@@ -4,7 +4,7 @@
 
 #include "renderer/equation/EquationMetrics.h"
 #include "renderer/equation/IMathMLTextSource.h"
-#include "renderer/equation/MathMLOutputOptions.h"
+#include "mathml/input/MathMLWriter.h"
 #include "renderer/internal/MathMLTextStream.h"
 
 #include <cstring>
@@ -45,6 +45,7 @@ void PutInt16(uint8_t* out, int32_t value) {
 
 CMathMLOutputOptions GetImageRecordOutputOptions() {
   CMathMLOutputOptions options;
+  options.entityStyle = MMLOutputOptions::kHexadecimal;
   options.compact = 1;
   return options;
 }

@@ -5,11 +5,11 @@
 // after a "Created By" chunk; GIF: application extensions with the codes "001" and "002").
 #pragma once
 
+#include "renderer/equation/MathMLOutputOptions.h"
 #include "graphics/images/ImageMetadata.h"
 
 class IMathMLTextSource;
 struct CEquationMetrics;
-struct CMathMLOutputOptions;
 
 /// Records an export keeps room for.
 inline constexpr int kImageMetadataRoom = 5;

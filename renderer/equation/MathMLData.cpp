@@ -4,7 +4,7 @@
 
 #include "renderer/equation/EquationEditorData.h"
 #include "renderer/equation/IMathMLTextSource.h"
-#include "renderer/equation/MathMLOutputOptions.h"
+#include "mathml/input/MathMLWriter.h"
 #include "renderer/internal/MathMLTextStream.h"
 #include "windowing/transfer/Clipboard.h"
 #include "framework/text/String.h"
@@ -38,16 +38,16 @@ bool SelectFormat(UINT clipboardFormat, CMathMLOutputOptions& options, SDataForm
   }
   const struct {
     uint32_t format;
-    int32_t markup;
+    uint32_t markup;
   } registered[] = {
-      {Ulvo::GetMathMLClipboardFormat(), 0},
-      {Ulvo::GetMathMLPresentationClipboardFormat(), CMathMLOutputOptions::kGeneratedPresentation},
-      {Ulvo::GetMathMLContentClipboardFormat(), 1},
+      {Ulvo::GetMathMLClipboardFormat(), MMLOutputOptions::kContentAsRead},
+      {Ulvo::GetMathMLPresentationClipboardFormat(), MMLOutputOptions::kPresentationOnly},
+      {Ulvo::GetMathMLContentClipboardFormat(), MMLOutputOptions::kContentOnly},
   };
   for (const auto& entry : registered) {
     if (entry.format != 0 && entry.format == clipboardFormat) {
       data = {Ulvo::CStream::kUtf16, true, false};
-      options.markupSelection = entry.markup;
+      options.contentMode = entry.markup;
       return true;
     }
   }
@@ -121,6 +121,7 @@ HRESULT CopyToGlobalMemory(STGMEDIUM* medium, const void* bytes, size_t size) {
 
 CMathMLOutputOptions GetDialogOutputOptions() {
   CMathMLOutputOptions options;
+  options.entityStyle = MMLOutputOptions::kHexadecimal;
   options.namespaceDeclaration = 1;
   options.xmlDeclaration = 1;
   return options;

@@ -8,11 +8,11 @@
 
 #include <cstddef>
 
+#include "renderer/equation/MathMLOutputOptions.h"
 #include "platform/Com.h"
 
 struct FORMATETC;
 struct STGMEDIUM;
-struct CMathMLOutputOptions;
 class IMathMLTextSource;
 
 /// What GetData gives in place of MathML the writer could not produce.

@@ -7,7 +7,7 @@
 #include "renderer/equation/ImageBackground.h"
 #include "renderer/equation/ImageMetadataBuilder.h"
 #include "renderer/equation/MathMLData.h"
-#include "renderer/equation/MathMLOutputOptions.h"
+#include "mathml/input/MathMLWriter.h"
 #include "renderer/equation/Supersampling.h"
 #include "renderer/internal/EquationTrees.h"
 #include "renderer/records/AmbientEnvironment.h"
@@ -317,8 +317,7 @@ HRESULT CMathMLEquation::GetData(FORMATETC* format, STGMEDIUM* medium, const CMa
 HRESULT CMathMLEquation::WriteMathML(Ulvo::CStream& stream, const CMathMLOutputOptions& options) {
   if (!m_root) return E_FAIL;
   try {
-    WriteEquationMathML(*m_root, stream, options);
-    return S_OK;
+    return WriteEquationMathML(*m_root, stream, options) ? S_OK : E_FAIL;
   } catch (const std::exception& e) {
     if (e.what() == nullptr || *e.what() == '\0') return E_FAIL;
     if (m_layoutTree) {

@@ -6,10 +6,10 @@
 #include "renderer/equation/MathMLEquation.h"
 #include "renderer/records/AmbientEnvironment.h"
 #include "layout/base/MainEqnNode.h"
+#include "layout/builders/RenderTreeBuilder.h"
+#include "mathml/input/MathMLWriter.h"
 #include "mathml/input/MathTreeBuilder.h"
 #include "mathml/tree/MathNode.h"
-
-#include <stdexcept>
 
 std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation& equation, Ulvo::IHTMLElement* element,
                                                          Ulvo::IElementBehaviorSite* site,
@@ -18,10 +18,11 @@ std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation& equati
   return builder.Build(element, site, environment, environment.GetOpDictTable(), fromDocument);
 }
 
-std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode&, bool) {
-  throw std::runtime_error("the layout tree builder is not available");
+std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode& root, bool collect) {
+  return std::unique_ptr<CMainEqnNode>(BuildRenderTree(root, collect));
 }
 
-void WriteEquationMathML(const CMainMathMLNode&, Ulvo::CStream&, const CMathMLOutputOptions&) {
-  throw std::runtime_error("the MathML writer is not available");
+bool WriteEquationMathML(CMainMathMLNode& root, Ulvo::CStream& stream, const CMathMLOutputOptions& options) {
+  CMathMLNode* math = root.GetFirstChild();
+  return math == nullptr || WriteMathML(*math, stream, options);
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "renderer/equation/MathMLOutputOptions.h"
+
 namespace Ulvo {
 class CStream;
 struct IHTMLElement;
@@ -16,7 +18,6 @@ class CAmbientEnvironment;
 class CMainEqnNode;
 class CMainMathMLNode;
 class CMathMLEquation;
-struct CMathMLOutputOptions;
 
 /// The MathML tree of a math element, its root copying the environment's attributes and
 /// sharing its operator dictionary file table; the equation receives the node count.
@@ -24,7 +25,9 @@ struct CMathMLOutputOptions;
 std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation& equation, Ulvo::IHTMLElement* element,
                                                          Ulvo::IElementBehaviorSite* site,
                                                          const CAmbientEnvironment& environment, bool fromDocument);
-/// The layout tree of a MathML tree, not laid out; it keeps status messages when `collect` is set.
+/// The layout tree of a MathML tree, not laid out, or null when none can be made; it keeps
+/// status messages when `collect` is set.
 std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode& root, bool collect);
-/// The tree's MathML text (the math element and below) into the stream.
-void WriteEquationMathML(const CMainMathMLNode& root, Ulvo::CStream& stream, const CMathMLOutputOptions& options);
+/// The tree's MathML text (the math element and below) into the stream; false when a write
+/// to the stream failed.
+bool WriteEquationMathML(CMainMathMLNode& root, Ulvo::CStream& stream, const CMathMLOutputOptions& options);

@@ -23,7 +23,7 @@ TEST(BrailleDialogTest, TheDialogShowsTheTextAndReturns) {
   Ulvo::Testing::CFakeTextSource source;
   EXPECT_EQ(ShowBrailleDialog(source, registry), S_OK);
   ASSERT_FALSE(source.writes.empty());
-  EXPECT_EQ(source.writes.back().namespaceDeclaration, 1);
+  EXPECT_EQ(source.writes.back().namespaceDeclaration, 1u);
 }
 
 TEST(BrailleDialogTest, TheDialogsTranslatorsAreTheRegistrys) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "renderer/equation/IMathMLTextSource.h"
-#include "renderer/equation/MathMLOutputOptions.h"
+#include "mathml/input/MathMLWriter.h"
 
 namespace Ulvo::Testing {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "renderer/equation/EquationMetrics.h"
-#include "renderer/equation/MathMLOutputOptions.h"
+#include "mathml/input/MathMLWriter.h"
 #include "renderer/tests/FakeTextSource.h"
 
 namespace {
@@ -42,11 +42,11 @@ TEST(ImageMetadataTest, TheMathMLRecordHoldsCompactUnicodeTextAndItsNul) {
 
   ASSERT_EQ(source.writes.size(), 1u);
   const CMathMLOutputOptions& options = source.writes[0];
-  EXPECT_EQ(options.compact, 1);
-  EXPECT_EQ(options.characterReferences, CMathMLOutputOptions::kHexReferences);
-  EXPECT_EQ(options.namespaceDeclaration, 0);
-  EXPECT_EQ(options.prefixed, 0);
-  EXPECT_EQ(options.xmlDeclaration, 0);
+  EXPECT_EQ(options.compact, 1u);
+  EXPECT_EQ(options.entityStyle, MMLOutputOptions::kHexadecimal);
+  EXPECT_EQ(options.namespaceDeclaration, 0u);
+  EXPECT_EQ(options.usePrefix, 0u);
+  EXPECT_EQ(options.xmlDeclaration, 0u);
 }
 
 TEST(ImageMetadataTest, TheDimensionsAreDescentAndExtentsAsLittleEndianShorts) {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "renderer/equation/MathMLOutputOptions.h"
+#include "mathml/input/MathMLWriter.h"
 #include "renderer/tests/FakeTextSource.h"
 #include "windowing/transfer/Clipboard.h"
 #include "platform/Clipboard.h"
@@ -91,28 +91,28 @@ TEST(MathMLDataTest, EachFormatHasItsEncodingMarkAndDeclaration) {
 TEST(MathMLDataTest, TheRegisteredFormatsChooseTheMarkupOfConvertedContent) {
   const struct {
     uint32_t format;
-    int32_t markup;
+    uint32_t markup;
   } cases[] = {
-      {Ulvo::GetMathMLClipboardFormat(), 0},
-      {Ulvo::GetMathMLPresentationClipboardFormat(), CMathMLOutputOptions::kGeneratedPresentation},
-      {Ulvo::GetMathMLContentClipboardFormat(), 1},
+      {Ulvo::GetMathMLClipboardFormat(), MMLOutputOptions::kContentAsRead},
+      {Ulvo::GetMathMLPresentationClipboardFormat(), MMLOutputOptions::kPresentationOnly},
+      {Ulvo::GetMathMLContentClipboardFormat(), MMLOutputOptions::kContentOnly},
   };
   for (const auto& c : cases) {
     CFakeTextSource source;
     FORMATETC format = Format(c.format);
     STGMEDIUM medium{};
     CMathMLOutputOptions options;
-    options.markupSelection = 7;
+    options.contentMode = 7;
     options.compact = 1;
     ASSERT_EQ(GetMathMLData(source, &format, &medium, &options), S_OK);
     ReleaseStgMedium(&medium);
     ASSERT_EQ(source.writes.size(), 1u);
-    EXPECT_EQ(source.writes[0].markupSelection, c.markup) << c.format;
-    EXPECT_EQ(source.writes[0].compact, 1) << "the caller's other options pass through";
+    EXPECT_EQ(source.writes[0].contentMode, c.markup) << c.format;
+    EXPECT_EQ(source.writes[0].compact, 1u) << "the caller's other options pass through";
   }
   CFakeTextSource source;
   (void)Get(source, CF_TEXT);
-  EXPECT_EQ(source.writes.at(0).markupSelection, 0) << "the plain formats keep the caller's markup";
+  EXPECT_EQ(source.writes.at(0).contentMode, 0u) << "the plain formats keep the caller's markup";
 }
 
 TEST(MathMLDataTest, WithoutMathMLTheDataIsTheErrorText) {
@@ -182,10 +182,10 @@ TEST(MathMLDataTest, DialogsGetIndentedUnicodeTextWithTheNamespace) {
   SysFreeString(text);
   ASSERT_EQ(source.writes.size(), 1u);
   const CMathMLOutputOptions& options = source.writes[0];
-  EXPECT_EQ(options.characterReferences, CMathMLOutputOptions::kHexReferences);
-  EXPECT_EQ(options.compact, 0);
-  EXPECT_EQ(options.namespaceDeclaration, 1);
-  EXPECT_EQ(options.prefixed, 0);
+  EXPECT_EQ(options.entityStyle, MMLOutputOptions::kHexadecimal);
+  EXPECT_EQ(options.compact, 0u);
+  EXPECT_EQ(options.namespaceDeclaration, 1u);
+  EXPECT_EQ(options.usePrefix, 0u);
 
   CEmptyTextSource empty;
   ASSERT_EQ(GetDialogMathMLText(empty, &text), S_OK);

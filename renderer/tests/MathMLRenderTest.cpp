@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "renderer/equation/EquationMetrics.h"
-#include "renderer/equation/MathMLOutputOptions.h"
+#include "mathml/input/MathMLWriter.h"
 #include "renderer/equation/RenderStatus.h"
 #include "renderer/records/SpeechSettings.h"
 #include "renderer/tests/RendererTestSupport.h"
@@ -98,7 +98,9 @@ TEST_F(RendererTest, ParseFailuresLeaveTheirStatusEntries) {
       EXPECT_EQ(entries[i].code, c.codes[i]);
       EXPECT_EQ(entries[i].hasMessage, c.hasMessage);
     }
-    if (c.hasMessage) EXPECT_EQ(entries[0].message.rfind(u"At line 1, col ", 0), 0u) << "the parser's text";
+    if (c.hasMessage) {
+      EXPECT_EQ(entries[0].message.rfind(u"At line 1, col ", 0), 0u) << "the parser's text";
+    }
     int32_t nodes = -1;
     EXPECT_EQ(renderer.GetNodeCount(&nodes), S_OK);
     EXPECT_EQ(nodes, 0);

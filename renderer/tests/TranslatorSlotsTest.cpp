@@ -127,7 +127,7 @@ TEST_F(TranslatorSlotsTest, TheEquationsDialogTextIsTranslatedWithTheModeFlag) {
     ASSERT_EQ(slots.TranslateMathML(source, c.mode, &translated), S_OK) << c.mode;
     EXPECT_EQ(Text(translated), c.expected) << c.mode;
   }
-  EXPECT_EQ(source.writes.back().namespaceDeclaration, 1);
+  EXPECT_EQ(source.writes.back().namespaceDeclaration, 1u);
 }
 
 }  // namespace
