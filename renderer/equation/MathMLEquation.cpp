@@ -392,7 +392,7 @@ void CMathMLEquation::AddStatus(int32_t code, std::unique_ptr<Ulvo::CWString> me
 }
 
 HRESULT CMathMLEquation::GetErrors(int32_t* codes, BSTR* messages, int32_t capacity, int32_t* count) const {
-  if (m_layoutTree) return CopyLayoutStatus(*m_layoutTree, codes, messages, capacity, count);
+  if (m_layoutTree) return CopyLayoutStatus(*m_layoutTree, m_status, codes, messages, capacity, count);
   return m_status.CopyTo(codes, messages, capacity, count);
 }
 

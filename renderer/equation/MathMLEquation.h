@@ -113,7 +113,8 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   /// The message (null allowed) now belongs to the list.
   void AddStatus(int32_t code, std::unique_ptr<Ulvo::CWString> message);
   const CEquationStatusList& GetOwnStatus() const { return m_status; }
-  /// The layout tree's collection when there is a tree, else the own list; see CopyTo.
+  /// The layout tree's collection followed by the own list when there is a tree, else the own
+  /// list; see CopyLayoutStatus and CEquationStatusList::CopyTo.
   HRESULT GetErrors(int32_t* codes, BSTR* messages, int32_t capacity, int32_t* count) const;
 
   // Exports.

@@ -81,7 +81,15 @@ HRESULT CEquationStatusList::CopyTo(int32_t* codes, BSTR* messages, int32_t capa
 }
 
 HRESULT CopyLayoutStatus(const CMainEqnNode& root, int32_t* codes, BSTR* messages, int32_t capacity, int32_t* count) {
+  return CopyLayoutStatus(root, CEquationStatusList(), codes, messages, capacity, count);
+}
+
+HRESULT CopyLayoutStatus(const CMainEqnNode& root, const CEquationStatusList& own, int32_t* codes, BSTR* messages,
+                         int32_t capacity, int32_t* count) {
+  const size_t collected = root.GetMessageCount();
   return CopyEntries(
-      root.GetMessageCount(), [&root](size_t i) { return root.GetMessageCode(i); },
-      [&root](size_t i) { return root.GetMessageText(i); }, S_OK, codes, messages, capacity, count);
+      collected + own.GetCount(),
+      [&](size_t i) { return i < collected ? root.GetMessageCode(i) : own.GetCode(i - collected); },
+      [&](size_t i) { return i < collected ? root.GetMessageText(i) : own.GetMessage(i - collected); }, S_OK, codes,
+      messages, capacity, count);
 }

@@ -68,3 +68,7 @@ class CEquationStatusList {
 /// GetErrors over the layout tree's collection: as CEquationStatusList::CopyTo, except that the
 /// count query (`codes` null) answers S_OK.
 HRESULT CopyLayoutStatus(const CMainEqnNode& root, int32_t* codes, BSTR* messages, int32_t capacity, int32_t* count);
+/// The same over the collection followed by the own list, whose entries (an export's or the
+/// speech string's failures) would otherwise go unseen while a layout tree exists.
+HRESULT CopyLayoutStatus(const CMainEqnNode& root, const CEquationStatusList& own, int32_t* codes, BSTR* messages,
+                         int32_t capacity, int32_t* count);

@@ -140,6 +140,22 @@ TEST_F(StatusCopyTest, MessagesAreNewCopiesOrNullAndMayBeLeftOut) {
   EXPECT_EQ(m_root.GetMessageCount(), 3u);
 }
 
+TEST_F(StatusCopyTest, TheTreesEntriesComeBeforeTheOwnList) {
+  CEquationStatusList own;
+  own.Add(-4604, Message(u"image too large"));
+  int32_t count = 0;
+  EXPECT_EQ(CopyLayoutStatus(m_root, own, nullptr, nullptr, 0, &count), S_OK);
+  EXPECT_EQ(count, 4);
+  int32_t codes[4] = {};
+  BSTR messages[4] = {};
+  EXPECT_EQ(CopyLayoutStatus(m_root, own, codes, messages, 4, nullptr), S_OK);
+  EXPECT_EQ(std::vector<int32_t>(codes, codes + 4), (std::vector<int32_t>{-4605, -4606, 4102, -4604}));
+  EXPECT_EQ(std::u16string(messages[3], SysStringLen(messages[3])), u"image too large");
+  for (BSTR message : messages) SysFreeString(message);
+  EXPECT_EQ(CopyLayoutStatus(m_root, own, codes, messages, 3, nullptr), S_FALSE);
+  for (int i = 0; i < 3; ++i) SysFreeString(messages[i]);
+}
+
 TEST(RenderStatusTest, AnEmptyListCopiesCompletely) {
   CEquationStatusList list;
   int32_t count = -1;
