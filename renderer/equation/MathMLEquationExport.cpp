@@ -78,13 +78,19 @@ void RunIdleTasksOnce() {
   if (Ulvo::CExecModule* module = Ulvo::GetExecModule()) module->RunIdleTasks(0);
 }
 
-// The annotation text of the first placeholder child hiding an annotation of the encoding;
-// else the first non-empty answer of a child's subtree. The tree's depth bounds the recursion.
+// The annotation a child stands for: the one content conversion hid in a placeholder, or one
+// left in the tree as it was read.
+const CMathMLNode* AnnotationOf(const CMathMLNode& child) {
+  const CMathMLNode* node = child.GetTag() == &TagKw::Placeholder ? child.GetContentLink() : &child;
+  return node != nullptr && node->GetTag() == &TagKw::Annotation ? node : nullptr;
+}
+
+// The text of the first child annotation of the encoding; else the first non-empty answer of
+// a child's subtree. The tree's depth bounds the recursion.
 Ulvo::CWString FindAnnotation(const CMathMLNode& node, const Ulvo::CWString& encoding) {
   for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (child->GetTag() != &TagKw::Placeholder) continue;
-    const CMathMLNode* hidden = child->GetContentLink();
-    if (hidden == nullptr || hidden->GetTag() != &TagKw::Annotation) continue;
+    const CMathMLNode* hidden = AnnotationOf(*child);
+    if (hidden == nullptr) continue;
     Ulvo::CWString value;
     if (hidden->GetOwnAttributes().GetText(&Ulvo::AttrKw::Encoding, value) && value == encoding) {
       return hidden->GetText();

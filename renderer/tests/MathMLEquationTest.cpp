@@ -8,12 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "renderer/equation/MathMLRender.h"
+#include "renderer/equation/SpeechBookmark.h"
 #include "renderer/equation/SpeechServices.h"
 #include "renderer/records/RenderOptions.h"
 #include "renderer/records/SpeechSettings.h"
 #include "renderer/tests/RendererTestSupport.h"
+#include "layout/base/EqnNode.h"
+#include "layout/base/RenderAttrKeys.h"
 #include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/input/MathMLWriter.h"
 #include "mathml/tree/MathNode.h"
+#include "windowing/transfer/Clipboard.h"
+#include "platform/Clipboard.h"
+#include "platform/GlobalMemory.h"
+#include "platform/Ole.h"
 
 namespace {
 
@@ -174,6 +182,71 @@ TEST_F(EquationSpeechTest, TheHighlighterServesOneEquationUntilAnyLoad) {
   EXPECT_EQ(GetSpeechHighlighter(), nullptr) << "loading into any renderer discards it";
   EXPECT_EQ(first.HighlightBookmark(bookmark), E_FAIL);
   second->Release();
+}
+
+TEST_F(RendererTest, TheEditorsAnnotationTravelsWithTheClipboardText) {
+  std::u16string payload;
+  for (int i = 0; i < 120; ++i) payload += u"xyz0123456789"[i % 13];
+  const std::u16string mathml = u"<math><semantics><mi>x</mi><annotation encoding=\"Calvane-ZRQP\">"
+                                u"Calvane@ZRQP@5@5@+= " + payload + u"@Tr9x@ end</annotation></semantics></math>";
+  ASSERT_EQ(Load(mathml.c_str()), S_OK);
+  CComBSTR other(u"unchanged");
+  EXPECT_EQ(Render().GetAnnotation("TeX", &other), E_FAIL);
+  EXPECT_EQ(Text(other), u"unchanged");
+  CComBSTR annotation(u"old");
+  ASSERT_EQ(Render().GetAnnotation("Calvane-ZRQP", &annotation), S_OK);
+  EXPECT_NE(Text(annotation).find(payload), std::u16string::npos);
+
+  CMathMLOutputOptions options;
+  options.xmlDeclaration = 1;
+  FORMATETC unicode{static_cast<CLIPFORMAT>(CF_UNICODETEXT), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  ASSERT_EQ(Render().GetData(&unicode, &medium, &options), S_OK);
+  const std::u16string text(static_cast<const char16_t*>(Platform::GlobalLock(medium.hGlobal)));
+  Platform::GlobalUnlock(medium.hGlobal);
+  ReleaseStgMedium(&medium);
+  EXPECT_EQ(text.rfind(u"<math>", 0), 0u) << "never a declaration";
+  const std::u16string block = u"<!-- Calvane@ZRQP@5@5@+= -->\r\n<!-- " + payload.substr(0, 50) + u" -->\r\n<!-- " +
+                               payload.substr(50, 50) + u" -->\r\n<!-- " + payload.substr(100) + u"@Tr9x@ -->\r\n";
+  ASSERT_GE(text.size(), block.size());
+  EXPECT_EQ(text.substr(text.size() - block.size()), block);
+
+  FORMATETC registered{static_cast<CLIPFORMAT>(Ulvo::GetMathMLClipboardFormat()), nullptr, DVASPECT_CONTENT, -1,
+                       TYMED_HGLOBAL};
+  ASSERT_EQ(Render().GetData(&registered, &medium, &options), S_OK);
+  const auto* bytes = static_cast<const uint8_t*>(Platform::GlobalLock(medium.hGlobal));
+  EXPECT_EQ(bytes[0], 0xFF);
+  EXPECT_EQ(bytes[1], 0xFE);
+  const std::u16string marked(reinterpret_cast<const char16_t*>(bytes + 2));
+  Platform::GlobalUnlock(medium.hGlobal);
+  ReleaseStgMedium(&medium);
+  EXPECT_EQ(marked.rfind(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><math>", 0), 0u);
+}
+
+TEST_F(EquationSpeechTest, ABookmarkColoursItsNodeUntilTheClearAllBookmark) {
+  ASSERT_EQ(Load(u"<math><mi>x</mi><mo>+</mo><mn>1</mn></math>"), S_OK);
+  ASSERT_EQ(Render().Layout(), S_OK);
+  CSpeechSettings settings = Highlighting();
+  settings.highlightColors[1] = RGB(1, 2, 3);
+  CComBSTR speech;
+  ASSERT_EQ(Render().GetSpeechString(&settings, &speech), S_OK);
+  CMathMLEquation& equation = Render().GetEquation();
+  const CEqnNode* mo = equation.FindNodeByIndex(3)->GetEqnNode();
+  ASSERT_NE(mo, nullptr);
+
+  const Ulvo::CWString background = FormatBookmark(false, true, false, false, 3, 0);
+  CComBSTR bookmark(background.GetText());
+  ASSERT_EQ(Render().HighlightBookmark(bookmark), S_OK);
+  EXPECT_TRUE(equation.IsLaidOut()) << "laid out again";
+  EXPECT_TRUE(mo->CRenderAttrList::Has(RenderAttr::BkgndFill));
+  EXPECT_EQ(mo->GetRenderAttr(RenderAttr::BkgndFillColor).GetColor(), RGB(1, 2, 3));
+
+  CComBSTR clearAll(FormatCurrentBookmark().GetText());
+  ASSERT_EQ(Render().HighlightBookmark(clearAll), S_OK);
+  EXPECT_FALSE(mo->CRenderAttrList::Has(RenderAttr::BkgndFill));
+  EXPECT_FALSE(mo->CRenderAttrList::Has(RenderAttr::BkgndFillColor));
+  EXPECT_EQ(GetSpeechHighlighter(), nullptr) << "the clear-all bookmark ends the highlighter";
+  EXPECT_EQ(Render().HighlightBookmark(bookmark), E_FAIL);
 }
 
 }  // namespace
