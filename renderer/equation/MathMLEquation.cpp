@@ -10,6 +10,7 @@
 #include "renderer/records/SpeechSettings.h"
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
+#include "layout/builders/RenderTreeBuilder.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/input/ElementBehaviorSite.h"
@@ -28,24 +29,8 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <vector>
 
 namespace {
-
-// Every node of a subtree, parents before children, without recursion.
-template <class F>
-void ForEachNode(CMathMLNode* root, F&& visit) {
-  std::vector<CMathMLNode*> pending;
-  if (root != nullptr) pending.push_back(root);
-  while (!pending.empty()) {
-    CMathMLNode* node = pending.back();
-    pending.pop_back();
-    visit(*node);
-    for (CMathMLNode* child = node->GetLastChild(); child != nullptr; child = child->GetPrevious()) {
-      pending.push_back(child);
-    }
-  }
-}
 
 bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lower) {
   if (text.size() != lower.size()) return false;
@@ -229,7 +214,7 @@ void CMathMLEquation::DropMathML() {
 
 void CMathMLEquation::DropLayoutTree() {
   ForgetHighlightedNodes(*this);
-  ForEachNode(m_root.get(), [](CMathMLNode& node) { node.SetEqnNode(nullptr); });
+  if (m_root) CRenderTreeBuilder::ClearLayoutLinks(*m_root);
   m_layoutTree.reset();
   m_laidOut = false;
 }
