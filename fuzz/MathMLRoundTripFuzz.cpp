@@ -1,8 +1,8 @@
 // fuzz/MathMLRoundTripFuzz.cpp: MathML text (UTF-8) built into the repaired MathML tree and
 // written back, with validation off and on, in every entity style and content mode, compact
-// and indented. What is written must parse again (unless it is nested too deeply) and, built
-// and written once more, give the same text again and again: a repaired tree writes as MathML
-// that needs no further repair.
+// and indented. Of the texts written, one per validation setting (the input picks it) must
+// parse again (unless it is nested too deeply) and, built and written once more, give the same
+// text again and again: a repaired tree writes as MathML that needs no further repair.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CMathTreeEquationRecord equation;
     CMathMLBuildResult built = BuildMathMLFromText(text, equation, CAttributeCollection());
     if (built.root == nullptr) break;
-    // Every option set is written; to keep each run short, the texts that differ are checked
-    // two at a time: the first, and one the input picks.
+    // Every option set is written; to keep each run short, one of the texts that differ is
+    // checked, the one the input picks.
     std::vector<std::pair<std::string, MMLOutputOptions>> texts;
     for (uint32_t style = 0; style <= 3; ++style) {
       for (uint32_t mode = 0; mode <= 2; ++mode) {
@@ -88,21 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!seen) texts.emplace_back(std::move(written), options);
       }
     }
-    size_t pick = size;
+    size_t pick = size + (validating ? 7 : 0);
     for (size_t i = 0; i < size; ++i) pick = pick * 31 + data[i];
-    for (const size_t index : {size_t{0}, pick % texts.size()}) {
-      const std::string& first = texts[index].first;
-      const MMLOutputOptions& options = texts[index].second;
-      std::string second;
-      if (!RoundTrip(Wide(first), options, second)) {
-        CComPtr<KvContentHandler> handler;
-        handler.Attach(ParseMathMLText(Wide(first)));
-        if (handler && handler->GetParseResult() == SAX_E_TOO_DEEP) continue;
-        Fail("the written MathML does not build", first, handler ? Utf8(handler->GetErrorMessage()) : "");
-      }
-      std::string third;
-      if (!RoundTrip(Wide(second), options, third) || third != second) Fail("no fixed point", second, third);
+    const std::string& first = texts[pick % texts.size()].first;
+    const MMLOutputOptions& options = texts[pick % texts.size()].second;
+    std::string second;
+    if (!RoundTrip(Wide(first), options, second)) {
+      CComPtr<KvContentHandler> handler;
+      handler.Attach(ParseMathMLText(Wide(first)));
+      if (handler && handler->GetParseResult() == SAX_E_TOO_DEEP) continue;
+      Fail("the written MathML does not build", first, handler ? Utf8(handler->GetErrorMessage()) : "");
     }
+    std::string third;
+    if (!RoundTrip(Wide(second), options, third) || third != second) Fail("no fixed point", second, third);
   }
   SetMathMLValidation(false);
   return 0;

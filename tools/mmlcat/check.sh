@@ -25,6 +25,10 @@ out=$("$mmlcat" --nodes "$data/repairs.mml") || { echo "--nodes failed"; failed=
 expect "MathML tree" "$(cat "$data/repairs.nodes")" "$out"
 out=$("$mmlcat" --nodes --validate "$data/repairs.mml") || { echo "--nodes --validate failed"; failed=1; }
 expect "validated MathML tree" "$(cat "$data/repairs.validated.nodes")" "$out"
+out=$("$mmlcat" --nodes "$data/edges.mml") || { echo "--nodes failed"; failed=1; }
+expect "MathML tree" "$(cat "$data/edges.nodes")" "$out"
+out=$("$mmlcat" --nodes --validate "$data/edges.mml") || { echo "--nodes --validate failed"; failed=1; }
+expect "validated MathML tree" "$(cat "$data/edges.validated.nodes")" "$out"
 out=$(printf '<math><mi>x</mi></math>' | "$mmlcat" --compact --prefix --ns)
 expect "prefixed MathML" '<m:math xmlns:m="http://www.w3.org/1998/Math/MathML"><m:mi>x</m:mi></m:math>' "$out"
 out=$(printf '<math><mi>@&amp;</mi></math>' | "$mmlcat" --compact --entities=3 --prefix=p)
