@@ -28,4 +28,25 @@ inline bool LookupBool(const CMathMLNode& node, const Ulvo::CAttrKeyword& keywor
 /// The node's effective tag (a csymbol naming an element counts as it) is `tag`.
 inline bool IsTag(const CMathMLNode& node, const CTagKeyword& tag) { return node.GetEffectiveTag(true) == &tag; }
 
+/// An attribute set on an element while its subtree is built, and removed again whatever
+/// happens: the MathML tree is left as it was written. Nothing is set when `wanted` is false.
+class CTemporaryAttribute {
+ public:
+  CTemporaryAttribute(CMathMLNode* node, const Ulvo::CAttrKeyword& keyword, const char16_t* text, bool wanted)
+      : m_keyword(keyword) {
+    if (node == nullptr || !wanted || HasOwn(*node, keyword)) return;
+    node->SetAttributeFromText(&keyword, text);
+    m_node = node;
+  }
+  ~CTemporaryAttribute() {
+    if (m_node != nullptr) m_node->GetOwnAttributes().Remove(&m_keyword);
+  }
+  CTemporaryAttribute(const CTemporaryAttribute&) = delete;
+  CTemporaryAttribute& operator=(const CTemporaryAttribute&) = delete;
+
+ private:
+  const Ulvo::CAttrKeyword& m_keyword;
+  CMathMLNode* m_node = nullptr;
+};
+
 }  // namespace BuilderLookup

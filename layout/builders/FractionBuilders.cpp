@@ -19,29 +19,11 @@
 #include "mathml/values/ScalarAttrVal.h"
 
 using namespace Ulvo;
+using BuilderLookup::CTemporaryAttribute;
 using BuilderLookup::LookupBool;
 namespace RA = RenderAttr;
 
 namespace {
-
-// A display-style fraction's part is built with displaystyle false unless it sets its own; the
-// attribute goes again when the part is built, also when the build fails.
-class CTemporaryTextStyle {
- public:
-  explicit CTemporaryTextStyle(CMathMLNode* part) {
-    if (part == nullptr || part->GetOwnAttributes().Find(&AttrKw::Displaystyle) != nullptr) return;
-    part->SetAttributeFromText(&AttrKw::Displaystyle, u"false");
-    m_part = part;
-  }
-  ~CTemporaryTextStyle() {
-    if (m_part != nullptr) m_part->GetOwnAttributes().Remove(&AttrKw::Displaystyle);
-  }
-  CTemporaryTextStyle(const CTemporaryTextStyle&) = delete;
-  CTemporaryTextStyle& operator=(const CTemporaryTextStyle&) = delete;
-
- private:
-  CMathMLNode* m_part = nullptr;
-};
 
 // The part's node, or an empty row where the part is missing or builds nothing: the layouts of
 // fractions, roots and boxes place a part that is always there.
@@ -79,8 +61,9 @@ CEqnNode* CRenderTreeFracBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
   CMathMLNode* numerator = node.GetFirstChild();
   CMathMLNode* denominator = numerator != nullptr ? numerator->GetNext() : nullptr;
   {
-    CTemporaryTextStyle numeratorStyle(display ? numerator : nullptr);
-    CTemporaryTextStyle denominatorStyle(display ? denominator : nullptr);
+    // A part that sets no display style of its own is built in text style.
+    CTemporaryAttribute numeratorStyle(numerator, AttrKw::Displaystyle, u"false", display);
+    CTemporaryAttribute denominatorStyle(denominator, AttrKw::Displaystyle, u"false", display);
     fraction->AppendChild(BuildPart(numerator, *fraction, partLevel));
     fraction->AppendChild(BuildPart(denominator, *fraction, partLevel));
   }

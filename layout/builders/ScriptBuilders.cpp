@@ -16,6 +16,7 @@
 #include "mathml/values/ScalarAttrVal.h"
 
 using namespace Ulvo;
+using BuilderLookup::CTemporaryAttribute;
 using BuilderLookup::LookupBool;
 namespace RA = RenderAttr;
 
@@ -74,10 +75,6 @@ CAdornEqnNode* CRenderTreeScriptBuilder::CreateAdornNode(CMathMLNode& node) {
   const CMoNode* core = node.GetCoreOperator();
   const bool largeOp = core != nullptr && core->GetOperatorEntry().IsLargeOp();
   auto adorn = std::make_unique<CAdornEqnNode>(nullptr, largeOp ? CAdornEqnNode::kLargeOpBase : 0);
-  const CAttrValue* value = nullptr;
-  if (node.LookupAttribute(&AttrKw::Displaystyle, value) == CMathMLNode::kDefaultValue) {
-    node.SetAttributeFromText(&AttrKw::Displaystyle, u"false");
-  }
   node.SetEqnNode(adorn.get());
   return adorn.release();
 }
@@ -96,7 +93,13 @@ void CRenderTreeScriptBuilder::AttachScript(CAdornEqnNode& adorn, CMathMLNode* c
   ApplyScriptLevel(*attached, *child, level, scriptLevel, m1, m2);
 }
 
+bool CRenderTreeScriptBuilder::HasDefaultDisplayStyle(const CMathMLNode& node) {
+  const CAttrValue* value = nullptr;
+  return node.LookupAttribute(&AttrKw::Displaystyle, value) == CMathMLNode::kDefaultValue;
+}
+
 CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   std::unique_ptr<CAdornEqnNode> adorn(CreateAdornNode(node));
   const bool rtl = node.IsRightToLeft();
   flags = 0;
@@ -159,6 +162,7 @@ int32_t CRenderTreeUnderOverBuilder::IsAccent(const CMathMLNode& node, int32_t c
 }
 
 CEqnNode* CRenderTreeOScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   std::unique_ptr<CAdornEqnNode> adorn(CreateAdornNode(node));
   const bool rtl = node.IsRightToLeft();
   flags = 0;

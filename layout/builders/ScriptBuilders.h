@@ -28,8 +28,11 @@ class CRenderTreeScriptBuilder : public CRenderTreeBuilder {
   /// Positions 4 and 5 become 2 and 1 on a right-to-left element.
   static int32_t MirrorPosition(int32_t position, bool rightToLeft);
   /// An adornment node of kind 2 when the element's core operator is a large operator, else 0,
-  /// linked to the element; a displaystyle of the default becomes false on the element.
+  /// linked to the element.
   static CAdornEqnNode* CreateAdornNode(CMathMLNode& node);
+  /// The element's displaystyle is only the default: it is built in text style, with a
+  /// displaystyle false that it holds while it is built.
+  static bool HasDefaultDisplayStyle(const CMathMLNode& node);
   /// Builds the child at a level, attaches it and gives it its script size. Nothing for a
   /// missing child or one that builds nothing.
   void AttachScript(CAdornEqnNode& adorn, CMathMLNode* child, int32_t level, int32_t scriptLevel, int32_t position,

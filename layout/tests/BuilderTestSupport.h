@@ -4,10 +4,14 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
+#include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/RenderTreeBuilder.h"
+#include "layout/nodes/CharEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathTreeEquation.h"
@@ -16,6 +20,47 @@
 #include "mathml/tree/TokenNodes.h"
 
 namespace BuilderTesting {
+
+/// ASCII for test messages; other code units become '?'.
+inline std::string Narrow(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+/// The character of a character node; 0 for other nodes.
+inline char16_t CodeOf(const CEqnNode* node) {
+  const auto* c = dynamic_cast<const CCharEqnNode*>(node);
+  return c != nullptr ? c->GetCharInfo().code : 0;
+}
+
+/// The characters of the node's children in order.
+inline std::u16string ChildCodes(const CEqnNode* node) {
+  std::u16string codes;
+  if (node == nullptr) return codes;
+  for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    codes += CodeOf(child);
+  }
+  return codes;
+}
+
+/// The node's own flag; false when it has none.
+inline bool OwnBool(const CEqnNode* node, const CRenderAttrKey& key) {
+  const CRenderAttrValue* entry = node != nullptr ? node->Find(key) : nullptr;
+  return entry != nullptr && entry->value.GetBool();
+}
+
+/// The node's own integer, or `absent`.
+inline int32_t OwnInt(const CEqnNode* node, const CRenderAttrKey& key, int32_t absent = -1) {
+  const CRenderAttrValue* entry = node != nullptr ? node->Find(key) : nullptr;
+  return entry != nullptr ? entry->value.GetInt() : absent;
+}
+
+/// The number of the node's own FontSize entry; -1 without one.
+inline double FontSizeNumber(const CEqnNode* node) {
+  const CRenderAttrValue* entry = node != nullptr ? node->Find(RenderAttr::FontSize) : nullptr;
+  return entry != nullptr ? entry->value.GetNumber() : -1;
+}
 
 /// An element of class T with the children appended (origin 1).
 template <class T>
@@ -75,11 +120,12 @@ struct STextTree {
   std::unique_ptr<CMainMathMLNode> root;
   std::unique_ptr<CMainEqnNode> layout;
 
-  explicit STextTree(const char16_t* text, bool lay = true) {
+  /// Without `build` the text is only parsed.
+  explicit STextTree(const char16_t* text, bool lay = true, bool build = true) {
     CMathTreeEquationRecord equation;
     CMathMLBuildResult built = BuildMathMLFromText(Ulvo::CWString(text), equation, Ulvo::CAttributeCollection());
     root = std::move(built.root);
-    if (root == nullptr) return;
+    if (root == nullptr || !build) return;
     layout.reset(BuildRenderTree(*root, true));
     if (lay && layout != nullptr) LayoutRenderTree(*layout, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
   }

@@ -24,6 +24,8 @@
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/tests/BuilderTestSupport.h"
+#include "framework/text/StringStream.h"
+#include "mathml/input/MathMLWriter.h"
 #include "mathml/tree/ContentNodes.h"
 #include "mathml/tree/EmptyNodes.h"
 #include "mathml/tree/EnclosingNodes.h"
@@ -41,25 +43,6 @@ using namespace BuilderTesting;
 namespace AK = Ulvo::AttrKw;
 namespace RA = RenderAttr;
 using Ulvo::CDistanceUnit;
-
-std::string Narrow(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-
-char16_t CodeOf(const CEqnNode* node) {
-  const auto* c = dynamic_cast<const CCharEqnNode*>(node);
-  return c != nullptr ? c->GetCharInfo().code : 0;
-}
-
-std::vector<char16_t> ChildCodes(const CEqnNode* node) {
-  std::vector<char16_t> codes;
-  for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    codes.push_back(CodeOf(child));
-  }
-  return codes;
-}
 
 // The node's own value of the key; a failure and a zero value when it has none.
 const CRenderAttrData& OwnValue(const CEqnNode& node, const CRenderAttrKey& key) {
@@ -120,9 +103,9 @@ TEST(BuildProtocolTest, RightToLeftReversesARowsChildrenButNotTheDigitsOfANumber
   CMnNode* arabic = Mn(u"\u0661\u0662");
   STree tree(El<CMrowNode>({row, number, arabic}));
   ASSERT_NE(tree.Build(), nullptr);
-  EXPECT_EQ(ChildCodes(row->GetEqnNode()), (std::vector<char16_t>{u'c', u'b', u'a'}));
-  EXPECT_EQ(ChildCodes(number->GetEqnNode()), (std::vector<char16_t>{u'1', u'2'}));
-  EXPECT_EQ(ChildCodes(arabic->GetEqnNode()), (std::vector<char16_t>{u'\u0661', u'\u0662'}));
+  EXPECT_EQ(ChildCodes(row->GetEqnNode()), u"cba");
+  EXPECT_EQ(ChildCodes(number->GetEqnNode()), u"12");
+  EXPECT_EQ(ChildCodes(arabic->GetEqnNode()), u"\u0661\u0662");
 }
 
 TEST(BuildProtocolTest, ThePlaceholderAndEmptyElementsBuildNothing) {
@@ -155,6 +138,32 @@ TEST(BuildProtocolTest, RebuildingForgetsTheLinksOfTheLastLayoutTree) {
   tree.Build();
   EXPECT_EQ(tree.root->GetFirstChild()->GetFirstChild()->GetFirstChild()->GetEqnNode()->GetMathNode(),
             tree.root->GetFirstChild()->GetFirstChild()->GetFirstChild());
+}
+
+std::string WriteCompact(CMathMLNode& math) {
+  Ulvo::CString text;
+  Ulvo::CStringStream stream(text);
+  MMLOutputOptions options;
+  options.compact = 1;
+  EXPECT_TRUE(WriteMathML(math, stream, options));
+  return std::string(text.GetText(), static_cast<size_t>(text.GetLength()));
+}
+
+TEST(BuildProtocolTest, ALayoutLeavesTheMathMLAsItWasWritten) {
+  for (const char16_t* text : {u"<math><msup><mi>x</mi><mrow><mstyle scriptlevel=\"0\"><mi>n</mi></mstyle></mrow></msup></math>",
+                               u"<math><mrow><mrow><mi mathvariant=\"bold\" scriptlevel=\"+1\">n</mi></mrow></mrow></math>",
+                               u"<math display=\"block\"><mfrac><mi>a</mi><mi>b</mi></mfrac></math>",
+                               u"<math><mrow><mi>a</mi><mo>&#x2062;</mo><mi>b</mi></mrow></math>",
+                               u"<math><ms>a\"b</ms></math>",
+                               u"<math><msqrt></msqrt></math>",
+                               u"<math><munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover></math>"}) {
+    STextTree tree(text, false, false);
+    ASSERT_NE(tree.Math(), nullptr);
+    const std::string before = WriteCompact(*tree.Math());
+    tree.layout.reset(BuildRenderTree(*tree.root, true));
+    LayoutRenderTree(*tree.layout, Ulvo::CDistance(0, &CDistanceUnit::kPx), 96);
+    EXPECT_EQ(WriteCompact(*tree.Math()), before) << Narrow(text);
+  }
 }
 
 // Dispatch.

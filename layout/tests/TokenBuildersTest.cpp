@@ -26,36 +26,6 @@ class TokenBuildersTest : public ::testing::Test {
   static void SetUpTestSuite() { Ulvo::Testing::UseShippedFonts(); }
 };
 
-std::string Narrow(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-
-char16_t CodeOf(const CEqnNode* node) {
-  const auto* c = dynamic_cast<const CCharEqnNode*>(node);
-  return c != nullptr ? c->GetCharInfo().code : 0;
-}
-
-std::u16string ChildCodes(const CEqnNode* node) {
-  std::u16string codes;
-  if (node == nullptr) return codes;
-  for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    codes += CodeOf(child);
-  }
-  return codes;
-}
-
-int32_t OwnInt(const CEqnNode* node, const CRenderAttrKey& key, int32_t absent = -1) {
-  const CRenderAttrValue* entry = node != nullptr ? node->Find(key) : nullptr;
-  return entry != nullptr ? entry->value.GetInt() : absent;
-}
-
-bool OwnBool(const CEqnNode* node, const CRenderAttrKey& key) {
-  const CRenderAttrValue* entry = node != nullptr ? node->Find(key) : nullptr;
-  return entry != nullptr && entry->value.GetBool();
-}
-
 TEST_F(TokenBuildersTest, IdentifierStyles) {
   struct SCase {
     const char16_t* text;
