@@ -120,8 +120,6 @@ TEST(BuildProtocolTest, ThePlaceholderAndEmptyElementsBuildNothing) {
 TEST(BuildProtocolTest, CombineFlagsKeepsTheGroupBitOfEitherAndTheCarriedBitOfBoth) {
   const CMiNode mi(u"x", CMathMLNode::kFromSource);
   const CRenderTreeBuilder& builder = GetRenderTreeBuilder(mi);
-  const std::unique_ptr<CMathMLNode> mi(Mi(u"x"));
-  const CRenderTreeBuilder& builder = GetRenderTreeBuilder(*mi);
   struct SCase {
     uint32_t a, b, expected;
   };
