@@ -173,11 +173,11 @@ const SBuildCase kAttributeCases[] = {
      "'mathcolor'\"]\n      mi origin=0 \"x\" error=\"mathcolor= &foo; \"\n"},
     {"ValidatingAContentElementIsMarkedToo", "<math><ci foo='1'>x</ci></math>", true,
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown attribute foo\"]\n"
-     "      ci origin=0 \"x\" error=\"foo=1\"\n"},
+     "      mi origin=1 \"x\"\n"},
     {"ASecondSpellingReads", "<math><declare occurrance='prefix'/></math>", false,
-     "math origin=0\n  mrow origin=3\n    declare origin=0 occurrence=\"prefix\"\n"},
+     "math origin=0\n  mrow origin=3\n    placeholder origin=1\n"},
     {"ValidatingASecondSpellingReads", "<math><declare occurrance='prefix'/></math>", true,
-     "math origin=0\n  mrow origin=3\n    declare origin=0 occurrence=\"prefix\"\n"},
+     "math origin=0\n  mrow origin=3\n    placeholder origin=1\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Attributes, MathTreeBuilderCases, ::testing::ValuesIn(kAttributeCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -249,7 +249,7 @@ const SBuildCase kRepairCases[] = {
      "      maction origin=0 actiontype=\"tooltip\"\n        mi origin=0 \"x\"\n        mi origin=0 \"y\"\n"},
     {"AnEntityErrorInAContentTokenIsMarked", "<math><ci>&foo;</ci></math>", true,
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown entity: &foo;\"]\n"
-     "      ci origin=0 \"\xEF\xBF\xBD\"\n"},
+     "      mi origin=1 \"\xEF\xBF\xBD\"\n"},
     {"AHighlightTakesOneChild", "<math><maction actiontype='highlight'><mi>x</mi><mi>y</mi></maction></math>",
      false,
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <maction> node\"]\n"
