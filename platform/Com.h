@@ -31,17 +31,21 @@ inline constexpr HRESULT S_FALSE = 1;
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
 inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
+inline constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004);
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
 inline constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFF);
+inline constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005);
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 inline constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005);
 inline constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000A);
 inline constexpr HRESULT DISP_E_BADINDEX = static_cast<HRESULT>(0x8002000B);
+inline constexpr HRESULT DISP_E_ARRAYISLOCKED = static_cast<HRESULT>(0x8002000D);
 inline constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110);
 inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154);
 inline constexpr HRESULT CO_E_OBJNOTREG = static_cast<HRESULT>(0x800401FB);
+inline constexpr HRESULT CO_E_CLASS_CREATE_FAILED = static_cast<HRESULT>(0x80080001);
 
 inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
@@ -204,7 +208,8 @@ struct VARIANT {
 typedef VARIANT VARIANTARG;
 
 void VariantInit(VARIANT* v);
-/// Frees what the variant owns (BSTR, interface reference, array) and makes it empty.
+/// Frees what the variant owns (BSTR, interface reference, array) and makes it empty; an array
+/// that is still locked is left as it is, with DISP_E_ARRAYISLOCKED.
 HRESULT VariantClear(VARIANT* v);
 /// A deep copy: BSTRs and arrays are copied, interfaces get a reference.
 HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
@@ -215,10 +220,15 @@ HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
 /// the destination is left unchanged on failure. `destination` may be `source`.
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, uint16_t flags, VARTYPE type);
 
-/// A one-dimensional array of `count` elements of `type` (VT_VARIANT, VT_BSTR, VT_I4, ...),
-/// zero-filled, from lower bound `lowerBound`.
+/// A one-dimensional array of `count` elements of `type` (VT_VARIANT, VT_BSTR, VT_I4, VT_UI1
+/// for bytes, ...), zero-filled, from lower bound `lowerBound`.
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG count);
+/// DISP_E_ARRAYISLOCKED while the data is accessed: the array stays.
 HRESULT SafeArrayDestroy(SAFEARRAY* array);
+/// The elements in one block (counts a lock); E_INVALIDARG for a null argument.
+HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
+/// Releases one lock; E_UNEXPECTED when the array is not locked.
+HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
 HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dimension, LONG* bound);
 HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dimension, LONG* bound);
 /// The element at `index` (a bound-relative index), or null outside the array.

@@ -258,7 +258,7 @@ HRESULT VariantClear(VARIANT* v) {
   if (!v) return E_INVALIDARG;
   if (!(v->vt & VT_BYREF)) {
     if (v->vt & VT_ARRAY) {
-      SafeArrayDestroy(v->parray);
+      if (FAILED(SafeArrayDestroy(v->parray))) return DISP_E_ARRAYISLOCKED;
     } else if (v->vt == VT_BSTR) {
       SysFreeString(v->bstrVal);
     } else if ((v->vt == VT_UNKNOWN || v->vt == VT_DISPATCH) && v->punkVal) {
@@ -326,6 +326,7 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG count) {
 
 HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   if (!array) return S_OK;
+  if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
   ULONG count = array->rgsabound[0].cElements;
   for (ULONG k = 0; k < count; ++k) {
     void* element = static_cast<char*>(array->pvData) + static_cast<size_t>(k) * array->cbElements;
@@ -339,6 +340,20 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   }
   std::free(array->pvData);
   std::free(array);
+  return S_OK;
+}
+
+HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data) {
+  if (!array || !data) return E_INVALIDARG;
+  ++array->cLocks;
+  *data = array->pvData;
+  return S_OK;
+}
+
+HRESULT SafeArrayUnaccessData(SAFEARRAY* array) {
+  if (!array) return E_INVALIDARG;
+  if (array->cLocks == 0) return E_UNEXPECTED;
+  --array->cLocks;
   return S_OK;
 }
 

@@ -1,7 +1,8 @@
 // platform/GlobalMemory.h: stand-in for the Win32 global-memory blocks (HGLOBAL) over the heap.
 // A handle names a heap record holding the block, its size and a lock count; blocks never move,
 // so "movable" and "fixed" blocks behave alike. Left out on purpose: shared (DDE) and discardable
-// memory. Blocks are limited to 4 GB - 1, the largest size a stream can address.
+// memory; GMEM_DDESHARE is accepted and changes nothing, every block being visible to the whole
+// process. Blocks are limited to 4 GB - 1, the largest size a stream can address.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@ using HGLOBAL = SGlobalBlock*;
 inline constexpr unsigned GMEM_FIXED = 0x0;
 inline constexpr unsigned GMEM_MOVEABLE = 0x2;
 inline constexpr unsigned GMEM_ZEROINIT = 0x40;
+inline constexpr unsigned GMEM_DDESHARE = 0x2000;
 inline constexpr unsigned GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 namespace Platform {

@@ -21,6 +21,8 @@ struct IEnumSTATDATA;
 struct DVTARGETDEVICE;
 
 inline constexpr HRESULT DV_E_FORMATETC = static_cast<HRESULT>(0x80040064);
+inline constexpr HRESULT DV_E_TYMED = static_cast<HRESULT>(0x80040069);
+inline constexpr HRESULT DV_E_DVASPECT = static_cast<HRESULT>(0x8004006B);
 inline constexpr HRESULT OLE_E_ADVISENOTSUPPORTED = static_cast<HRESULT>(0x80040003);
 inline constexpr HRESULT DRAGDROP_E_NOTREGISTERED = static_cast<HRESULT>(0x80040100);
 inline constexpr HRESULT DRAGDROP_E_ALREADYREGISTERED = static_cast<HRESULT>(0x80040101);

@@ -42,6 +42,12 @@ CEqnNode::CEqnNode() = default;
 
 CEqnNode::~CEqnNode() = default;
 
+const Ulvo::CWString* CEqnNode::KeepText(const Ulvo::CWString& text) {
+  if (m_keptTexts == nullptr) m_keptTexts = std::make_unique<std::vector<std::unique_ptr<Ulvo::CWString>>>();
+  m_keptTexts->push_back(std::make_unique<Ulvo::CWString>(text));
+  return m_keptTexts->back().get();
+}
+
 void CEqnNode::Offset(int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return;
   CGlyph::Offset(dx, dy);

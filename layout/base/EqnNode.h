@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "layout/base/Glyph.h"
 #include "layout/base/RenderAttrList.h"
@@ -214,6 +215,10 @@ class CEqnNode : public CGlyph,
   /// main and math fonts (drawing happens after the run).
   Ulvo::SizeMetrics GetSizeMetrics(int32_t size) const;
 
+  /// A copy of the text that lives as long as the node: text render attributes (RAttrID,
+  /// IndentTarget) point at such copies, never into the MathML tree.
+  const Ulvo::CWString* KeepText(const Ulvo::CWString& text);
+
  private:
   int32_t ComputeFontSize() const;
   int32_t NamedSpaceAtDefaultSize(int32_t index) const;
@@ -227,4 +232,5 @@ class CEqnNode : public CGlyph,
   bool m_spacingOverrideSet = false;
   bool m_spaceLike = false;
   int32_t m_spacingOverride = 0;
+  std::unique_ptr<std::vector<std::unique_ptr<Ulvo::CWString>>> m_keptTexts;
 };

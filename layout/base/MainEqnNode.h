@@ -19,6 +19,8 @@ class CMainEqnNode : public CEqnNode {
     kBreakInFraction = 4099,
     kBreakInScriptBase = 4100,
     kBreakInRadical = 4101,
+    kMissingChar = 4102,      ///< no font has a character: a red question mark stands for it
+    kSubstitutedChar = 4103,  ///< a character was drawn as an interchangeable one
     kTooWide = -4608,
   };
 

@@ -17,6 +17,12 @@ CPadEqnNode::CPadEqnNode(CEqnNode* child, const PadValues& values) : m_values(va
   if (child != nullptr) AppendChild(child);
 }
 
+void CPadEqnNode::SetPadValue(int32_t dimension, const Ulvo::CPadValue& value) {
+  if (dimension < 0 || dimension >= kDimensionCount) return;
+  m_values[static_cast<size_t>(dimension)] = value;
+  InvalidateAncestors(nullptr);
+}
+
 int32_t CPadEqnNode::GetPadChange(int32_t dimension, const std::array<int32_t, kDimensionCount>& reference) const {
   const Ulvo::CPadValue& pad = GetPadValue(dimension);
   if (pad.referenceDimension < 0 || pad.referenceDimension >= kDimensionCount) return 0;

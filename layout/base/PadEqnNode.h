@@ -40,6 +40,8 @@ class CPadEqnNode : public CHiddenToStretchEqnNode {
   int32_t GetSpacingClass(int32_t side) const override;
 
   const Ulvo::CPadValue& GetPadValue(int32_t dimension) const { return m_values[static_cast<size_t>(dimension)]; }
+  /// Replaces one value (dimension 0-4; others are ignored) and invalidates the node.
+  void SetPadValue(int32_t dimension, const Ulvo::CPadValue& value);
   /// The change in pixels that one value makes to its dimension, given the child's dimensions.
   int32_t GetPadChange(int32_t dimension, const std::array<int32_t, kDimensionCount>& reference) const;
 

@@ -1,19 +1,102 @@
 // layout/nodes/HRowEqnNode.h: CHRowEqnNode, the row: children side by side on one baseline, the
-// layout node of mrow, of inferred rows and of table cells. So far it answers only what the
-// node base and the builders ask of it: it holds lines, and it is made with its spacing flag.
+// layout node of mrow, of the inferred rows of the schemata, of table cells and of the rows that
+// line breaking makes.
+//
+// A row spaces its children by their per-child side spaces or by the spacing between their
+// spacing classes, keeps a minimum gap after a slanted child (italic letters, integrals), centres
+// large operators on the math axis, and, when its content is taller than its font, hands a
+// stretch request of kind 2 to every descendant and lays the stretchable ones out again.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
 #include "layout/base/EqnNode.h"
+#include "layout/internal/InlineBuffer.h"
+
+/// The spacing classes of one child's two sides.
+struct SSpacingPair {
+  int32_t left = 0;
+  int32_t right = 0;
+
+  friend bool operator==(const SSpacingPair&, const SSpacingPair&) = default;
+};
+
+/// One pair per child that is not space-like, in child order; rows of up to kInlinePairs children
+/// allocate nothing.
+class CSpacingClassList {
+ public:
+  static constexpr size_t kInlinePairs = 200;
+
+  /// Room for `capacity` pairs, none used.
+  explicit CSpacingClassList(size_t capacity) : m_pairs(capacity) {}
+
+  size_t GetCount() const { return m_count; }
+  SSpacingPair& operator[](size_t i) { return m_pairs[i]; }
+  const SSpacingPair& operator[](size_t i) const { return m_pairs[i]; }
+  /// Beyond the capacity nothing is added.
+  void Append(const SSpacingPair& pair) {
+    if (m_count < m_pairs.GetCapacity()) m_pairs[m_count++] = pair;
+  }
+  bool IsInline() const { return m_pairs.IsInline(); }
+
+ private:
+  Ulvo::TInlineBuffer<SSpacingPair, kInlinePairs> m_pairs;
+  size_t m_count = 0;
+};
 
 class CHRowEqnNode : public CEqnNode {
  public:
-  /// With spacing, the row's classes are those of its first and last children that are not
-  /// space-like, and it puts spacing between its children.
-  explicit CHRowEqnNode(bool spacing) : m_spacing(spacing) {}
+  /// Stretch states (GetStoredCount): new, laid out, and laying the children out again after a
+  /// too-tall row's stretch request.
+  enum : int32_t { kStretchIdle = 0, kStretchNew = 1, kStretchAgain = 2 };
 
-  bool IsLineContainer() const override { return true; }
+  /// With spacing, the row's classes are those of its first and last children that are not
+  /// space-like, and it puts spacing between its children; without, it reports class 2 and
+  /// places its children advance to advance.
+  explicit CHRowEqnNode(bool spacing) : m_spacing(spacing) {}
+  /// Appends the children in order (null entries are skipped).
+  CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children);
+
   bool HasSpacing() const { return m_spacing; }
 
+  /// Places the children and, when the row is taller than 110 % of its font's ascent or
+  /// descent, lets its stretchy descendants grow to it. True when a child overflowed or the
+  /// row's LineBreak is 0.
+  bool Layout(int32_t width) override;
+  /// The stretch state: stretchy descendants read it while a request is delivered.
+  int32_t GetStoredCount() const override { return m_stretchState; }
+  /// The first (side 0) or last child's, unless there is none or its class on that side is 13
+  /// (a space): then the row's box edge.
+  int32_t GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const override;
+  void GetBounds(int32_t side, Ulvo::BandProfile& outline) const override;
+  /// With exactly one child, that child's core; else the row.
+  CEqnNode* GetCoreNode(int32_t code) override;
+  /// With exactly one child, that child's answer; else the box centre.
+  int32_t GetHorizAnchor(int32_t kind, int32_t y) const override;
+  /// Kind 0 asks the first child, kind 5 the last, kind 2 an only child; false otherwise.
+  bool FindAnchorPart(int32_t kind) const override;
+  bool IsLineContainer() const override { return true; }
+  /// Kinds 0-2 ask the last child, others the first; false without children.
+  bool IsOperator(int32_t kind) const override;
+  /// An only child's answer; false otherwise.
+  bool IsStretchable() const override;
+  /// 2 without spacing; else the class of the first (last) child that is not space-like, or of
+  /// the first (last) child when all are; 0 without children.
+  int32_t GetSpacingClass(int32_t side) const override;
+
+  /// The pairs of the children that are not space-like, after the binary-operator demotion;
+  /// true when the row is delimited by vertical bars (its pairs then start {8, 8} and end
+  /// {9, 9}, and layout gives the row class 11).
+  bool CollectSpacingClasses(CSpacingClassList& pairs) const;
+  /// The box becomes the union of the children's and the origin the first child's; line
+  /// breaking calls it after moving children.
+  void UpdateBoxFromChildren();
+
  private:
+  void PlaceChildren(const CSpacingClassList& pairs);
+
   bool m_spacing;
+  int32_t m_stretchState = kStretchNew;
 };

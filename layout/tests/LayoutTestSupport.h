@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
+#include "layout/base/EqnNode.h"
 #include "layout/base/LayoutContext.h"
-
-class CEqnNode;
 
 namespace Ulvo::Testing {
 
@@ -35,6 +34,32 @@ class CTestLayoutRun {
  private:
   CFixedSizeMetrics m_metrics;
   CLayoutContext m_context;
+};
+
+/// A leaf whose box reaches `ascent` above and `descent` below its origin and `width` to its right,
+/// with that advance and one spacing class. Tests set the slant flags of its edges (kinds 0 and
+/// 5 of FindAnchorPart) and the stretch-free answers they need.
+class CTestLeaf : public CEqnNode {
+ public:
+  CTestLeaf(int32_t width, int32_t ascent, int32_t descent, int32_t spacingClass = 2)
+      : m_width(width), m_ascent(ascent), m_descent(descent), m_class(spacingClass) {}
+
+  bool Layout(int32_t) override {
+    SetOrigin(0, 0);
+    SetBox({0, -m_ascent, m_width, m_descent});
+    advance = m_width;
+    ++layouts;
+    return false;
+  }
+  int32_t GetSpacingClass(int32_t) const override { return m_class; }
+  bool FindAnchorPart(int32_t kind) const override { return kind == 0 ? slantedLeft : kind == 5 && slantedRight; }
+
+  bool slantedLeft = false;
+  bool slantedRight = false;
+  int32_t layouts = 0;
+
+ private:
+  int32_t m_width, m_ascent, m_descent, m_class;
 };
 
 /// Sets the node's FontSize in pixels.

@@ -74,8 +74,9 @@ void CRecordingCanvas::FillPolygon(const CPoint* points, int count, const CColor
   calls.push_back(call + Of(colour));
 }
 
-void CRecordingCanvas::DrawText(CPoint start, const CEncodedString& text, const CFontSpec&, const CColor& colour) {
+void CRecordingCanvas::DrawText(CPoint start, const CEncodedString& text, const CFontSpec& font, const CColor& colour) {
   calls.push_back("DrawText" + Of(start) + Number(text.GetText().GetLength()) + Of(colour));
+  texts.push_back({start, text.GetText(), text.GetEncoding(), font, colour.GetColorRef()});
 }
 
 void CRecordingCanvas::DrawLine(CPoint from, CPoint to, const CColor& colour, int32_t thickness,

@@ -7,13 +7,30 @@
 #include <vector>
 
 #include "graphics/canvas/Canvas.h"
+#include "graphics/fonts/FontSpec.h"
+#include "framework/text/String.h"
+
+namespace Ulvo {
+class CEncoding;
+}
 
 namespace Ulvo::Testing {
 
 /// Calls read like "FillRect(0,0,10,5)#ff0000" or "DrawLine(0,3)-(10,3) 2 #000000 dash".
 class CRecordingCanvas : public CCanvas {
  public:
+  /// What a DrawText call was given.
+  struct SText {
+    CPoint at;
+    CWString text;
+    const CEncoding* encoding = nullptr;
+    CFontSpec font;
+    uint32_t colorRef = 0;
+  };
+
   std::vector<std::string> calls;
+  /// Every DrawText call in order, also listed in `calls`.
+  std::vector<SText> texts;
 
   /// The calls, one a line.
   std::string Joined() const;

@@ -271,6 +271,34 @@ TEST_F(ComTest, ArraysCopyAndFreeTheirElements) {
   EXPECT_EQ(VariantChangeType(&text, &copy, 0, VT_BSTR), DISP_E_TYPEMISMATCH);
 }
 
+// Image bytes travel in a byte array inside a variant: a locked array must survive a clear.
+TEST_F(ComTest, ByteArraysAreLockedWhileAccessed) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, 4);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->cbElements, 1u);
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(array, &data), S_OK);
+  std::memcpy(data, "\x89PNG", 4);
+
+  VARIANT holder;
+  VariantInit(&holder);
+  holder.vt = VT_ARRAY | VT_UI1;
+  EXPECT_EQ(holder.vt, 8209);
+  holder.parray = array;
+  EXPECT_EQ(SafeArrayDestroy(array), DISP_E_ARRAYISLOCKED);
+  EXPECT_EQ(VariantClear(&holder), DISP_E_ARRAYISLOCKED);
+  EXPECT_EQ(holder.parray, array) << "a locked array stays in its variant";
+  EXPECT_EQ(SafeArrayUnaccessData(array), S_OK);
+  EXPECT_EQ(SafeArrayUnaccessData(array), E_UNEXPECTED);
+
+  CComVariant copy(holder);
+  ASSERT_EQ(copy.vt, VT_ARRAY | VT_UI1);
+  EXPECT_EQ(std::memcmp(SafeArrayElement(copy.parray, 0), "\x89PNG", 4), 0);
+  EXPECT_EQ(VariantClear(&holder), S_OK);
+  EXPECT_EQ(holder.vt, VT_EMPTY);
+  EXPECT_EQ(SafeArrayAccessData(nullptr, &data), E_INVALIDARG);
+}
+
 TEST_F(ComTest, WrappersOwnWhatTheyHold) {
   CComBSTR text(u"ab");
   EXPECT_TRUE(text.Append(u"cd", 2));

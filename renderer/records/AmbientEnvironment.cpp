@@ -57,10 +57,7 @@ void CAmbientEnvironment::AddFontAttributes(const CRenderOptions& options) {
 
 void CAmbientEnvironment::AddScriptSizeMultipliers() {
   using namespace Ulvo;
-  double points = 0;
-  if (auto* size = dynamic_cast<const CReqNamedspaceAttrVal*>(Find(&AttrKw::Fontsize)); size && size->IsDistance()) {
-    points = size->GetNumber() * size->GetUnit()->GetFactor();
-  }
+  const double points = GetFontSizePoints();
   double multiplier = points > 18 ? 0.71 : points > 10 ? 0.8 : 0.9;
   Set(&AttrKw::QxiScriptsizemultiplier1, std::make_unique<CDoubleAttrVal>(multiplier));
   Set(&AttrKw::QxiScriptsizemultiplier2, std::make_unique<CDoubleAttrVal>(multiplier));
@@ -74,6 +71,14 @@ void CAmbientEnvironment::AddColorAndDisplayAttributes(const CRenderOptions& opt
   }
   Set(&AttrKw::Displaystyle, std::make_unique<CBoolAttrVal>(options.displayStyle));
   Set(&AttrKw::QxiScriptsatsameheight, std::make_unique<CBoolAttrVal>(options.scriptsAtSameHeight));
+}
+
+double CAmbientEnvironment::GetFontSizePoints() const {
+  using namespace Ulvo;
+  const CAttrValue* value = Find(&AttrKw::Fontsize);
+  if (value == nullptr) return 12;
+  auto* size = dynamic_cast<const CReqNamedspaceAttrVal*>(value);
+  return size && size->IsDistance() ? size->GetNumber() * size->GetUnit()->GetFactor() : 0;
 }
 
 void CAmbientEnvironment::LoadOperatorDictionaryFile(std::u16string_view path) {

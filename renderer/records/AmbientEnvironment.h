@@ -29,6 +29,10 @@ class CAmbientEnvironment : public Ulvo::CAttributeCollection {
   /// trees built under them; null when the options name no usable file.
   const COpDictFileTablePtr& GetOpDictTable() const { return m_opDictTable; }
 
+  /// The fontsize attribute in points: 12 without one, 0 when it is no length or its unit is
+  /// font-relative.
+  double GetFontSizePoints() const;
+
   /// The ascent and descent of the fontfamily list's font (else the serif class font) at a size
   /// in pixels; both 0 when no font is installed.
   void GetFontMetrics(int32_t pixelSize, int32_t& ascent, int32_t& descent) const;

@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "renderer/tests/FakeTranslatorPlugin.h"
+
 namespace {
+
+using Ulvo::Testing::CFakePlugin;
+using Ulvo::Testing::g_livePlugins;
+using Ulvo::Testing::SPluginSpec;
 
 constexpr CATID kTestCategory = {0x7E570001, 0x0001, 0x0001, {1, 1, 1, 1, 1, 1, 1, 1}};
 
@@ -22,90 +28,6 @@ std::vector<std::u16string> Texts(const std::vector<Ulvo::CWString>& list) {
   for (const Ulvo::CWString& text : list) out.push_back(Text(text));
   return out;
 }
-
-std::vector<std::u16string> Drain(IEnumString* strings) {
-  std::vector<std::u16string> out;
-  LPOLESTR text = nullptr;
-  while (strings && strings->Next(1, &text, nullptr) == S_OK) {
-    out.emplace_back(text);
-    CoTaskMemFree(text);
-  }
-  return out;
-}
-
-/// What a fake plug-in reports and where it fails.
-struct SPluginSpec {
-  std::u16string name;
-  std::vector<std::u16string> translations;
-  HRESULT infoResult = S_OK;
-  HRESULT enumResult = S_OK;
-  HRESULT intParamResult = S_OK;
-};
-
-int g_livePlugins = 0;
-
-// Translates into "<name>|<translation>|<int>|<string>|<text>|<mode>".
-class CFakePlugin final : public TComObject<ITranslatorPlugin, IID_ITranslatorPlugin> {
- public:
-  explicit CFakePlugin(const SPluginSpec& spec) : m_spec(spec) { ++g_livePlugins; }
-
-  HRESULT Translate(BSTR text, uint8_t mode, BSTR* result) override {
-    std::u16string out = m_spec.name + u"|" + m_translation + u"|" + Number(m_intParam) + u"|" + m_stringParam + u"|" +
-                         std::u16string(text ? text : u"") + u"|" + Number(mode);
-    *result = SysAllocStringLen(out.data(), static_cast<UINT>(out.size()));
-    return S_OK;
-  }
-  HRESULT EnumTranslations(IEnumString** translations) override {
-    if (FAILED(m_spec.enumResult)) return m_spec.enumResult;
-    std::vector<Ulvo::CWString> list;
-    for (const std::u16string& t : m_spec.translations) list.emplace_back(std::u16string_view(t));
-    return MakeStringEnumerator(list, translations);
-  }
-  HRESULT GetInfo(BSTR* name, BSTR* version, BSTR* description) override {
-    if (FAILED(m_spec.infoResult)) return m_spec.infoResult;
-    *name = SysAllocString(m_spec.name.c_str());
-    *version = SysAllocString((u"v-" + m_spec.name).c_str());
-    *description = SysAllocString((u"about " + m_spec.name).c_str());
-    return S_OK;
-  }
-  HRESULT GetTranslation(BSTR* translation) override {
-    *translation = SysAllocString(m_translation.c_str());
-    return S_OK;
-  }
-  HRESULT SetTranslation(BSTR translation) override {
-    m_translation = translation ? translation : u"";
-    return S_OK;
-  }
-  HRESULT GetIntParam(int32_t* value) override {
-    *value = m_intParam;
-    return S_OK;
-  }
-  HRESULT SetIntParam(int32_t value) override {
-    if (FAILED(m_spec.intParamResult)) return m_spec.intParamResult;
-    m_intParam = value;
-    return S_OK;
-  }
-  HRESULT GetStringParam(BSTR* value) override {
-    *value = SysAllocString(m_stringParam.c_str());
-    return S_OK;
-  }
-  HRESULT SetStringParam(BSTR value) override {
-    m_stringParam = value ? value : u"";
-    return S_OK;
-  }
-
- private:
-  ~CFakePlugin() override { --g_livePlugins; }
-  static std::u16string Number(int value) {
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-  }
-
-  SPluginSpec m_spec;
-  std::u16string m_translation;
-  int32_t m_intParam = -1;
-  std::u16string m_stringParam = u"unset";
-};
 
 // Makes fake plug-ins of one spec and counts them; failing to create when asked to.
 class CFakeFactory final : public TComObject<IClassFactory, IID_IClassFactory> {
@@ -191,7 +113,7 @@ TEST_F(TranslatorRegistryTest, WithoutPluginsEveryListIsEmptyAndTranslatingFails
     EXPECT_TRUE(list.empty());
     CComPtr<IEnumString> strings;
     ASSERT_EQ(MakeStringEnumerator(list, &strings), S_OK);
-    EXPECT_TRUE(Drain(strings).empty());
+    EXPECT_TRUE(Ulvo::Testing::DrainStrings(strings).empty());
     Ulvo::CWString current(u"stale");
     EXPECT_EQ(registry->GetCurrentTranslation(current), S_OK);
     EXPECT_EQ(Text(current), u"");
@@ -357,7 +279,7 @@ TEST_F(TranslatorRegistryTest, EnumeratorsHoldOneEntryPerListElement) {
   Registry().ListTranslatorsForTranslation(Ulvo::CWString(u"Only"), list);
   CComPtr<IEnumString> strings;
   ASSERT_EQ(MakeStringEnumerator(list, &strings), S_OK);
-  EXPECT_EQ(Drain(strings), (std::vector<std::u16string>{u"P1", u"P2", u"P3", u"P4"}));
+  EXPECT_EQ(Ulvo::Testing::DrainStrings(strings), (std::vector<std::u16string>{u"P1", u"P2", u"P3", u"P4"}));
   EXPECT_EQ(MakeStringEnumerator(list, nullptr), E_POINTER);
   Registry().ListTranslatorsForTranslation(Ulvo::CWString(u"Unknown"), list);
   EXPECT_TRUE(list.empty());

@@ -1,0 +1,286 @@
+// layout/builders/MoBuilder.cpp: the mo builder: operators that build nothing, function
+// application between its neighbours, stretchy, accent and large-operator characters, the side
+// spaces by where their values come from, the operator font size, and the spaces of the visible
+// multiplication sign shown at a line break on an invisible times.
+#include <memory>
+
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/builders/AttributeLookups.h"
+#include "layout/builders/TokenBuilders.h"
+#include "layout/builders/TokenStyle.h"
+#include "layout/builders/BuilderMaps.h"
+#include "layout/nodes/CharEqnNode.h"
+#include "layout/nodes/HRowEqnNode.h"
+#include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/MathNode.h"
+#include "mathml/tree/MoNode.h"
+#include "mathml/values/DistanceAttrVal.h"
+#include "mathml/values/EnumAttrVal.h"
+#include "mathml/values/ScalarAttrVal.h"
+
+using namespace Ulvo;
+using BuilderLookup::IsTag;
+using BuilderLookup::LookupBool;
+namespace RA = RenderAttr;
+
+namespace {
+
+constexpr char16_t kNothingOperator = 0xEF41;
+constexpr char16_t kFunctionApplication = 0x2061;
+constexpr char16_t kInvisibleTimes = 0x2062;
+constexpr double kLargeOpDisplayScale = 1.35;
+
+bool IsScriptElement(const CMathMLNode& node) {
+  const CTagKeyword* tag = node.GetEffectiveTag(true);
+  return tag == &TagKw::Msub || tag == &TagKw::Msup || tag == &TagKw::Msubsup || tag == &TagKw::Munder ||
+         tag == &TagKw::Mover || tag == &TagKw::Munderover;
+}
+
+// Which part of the nearest script element holds the node: 1 its base, 2 a script, 0 none.
+int ScriptPart(const CMathMLNode& node) {
+  const CMathMLNode* current = &node;
+  for (const CMathMLNode* parent = node.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+    if (IsTag(*parent, TagKw::Mrow)) {
+      if (parent->GetFirstChild() != parent->GetLastChild()) return 0;
+    } else if (IsScriptElement(*parent)) {
+      return parent->GetFirstChild() == current ? 1 : 2;
+    }
+    current = parent;
+  }
+  return 0;
+}
+
+// Side spaces are the element's own, an ancestor's or the operator dictionary file's; the
+// built-in defaults are the layout's own.
+void SetSideSpace(CEqnNode& eqn, const CRenderAttrKey& key, int32_t status, const CAttrValue* value, int32_t level) {
+  if (value == nullptr) return;
+  if (status == CMathMLNode::kOwnValue || status == CMathMLNode::kAncestorValue ||
+      (status == CMathMLNode::kRootValue && level <= 0)) {
+    CRenderTreeBuilder::SetDistanceRenderAttr(eqn, key, *value);
+  }
+}
+
+const COpDictFileTable* FindFileTable(const CMathMLNode& node) {
+  const CMathMLNode* top = &node;
+  while (top->GetParent() != nullptr) top = top->GetParent();
+  const auto* root = dynamic_cast<const CMainMathMLNode*>(top);
+  return root != nullptr ? root->GetFileEntries() : nullptr;
+}
+
+// The spaces of a visible multiplication sign, as the operator dictionary file gives them for
+// its text; kept per thread for the last text and file.
+struct SMultCharCache {
+  bool filled = false;
+  CWString text;
+  const COpDictFileTable* table = nullptr;
+  bool hasSpaces = false;
+  std::unique_ptr<CAttrValue> left;
+  std::unique_ptr<CAttrValue> right;
+};
+
+thread_local SMultCharCache t_multChar;
+
+// A temporary mo appended to a parent, taken out and deleted again whatever happens.
+class CTemporaryOperator {
+ public:
+  CTemporaryOperator(CMathMLNode& parent, const CWString& text)
+      : m_node(new CMoNode(text, CMathMLNode::kFromRepair)) {
+    m_node->SetAttributeFromText(&AttrKw::Form, u"infix");
+    parent.InsertBefore(m_node.get(), nullptr);
+  }
+  ~CTemporaryOperator() { m_node->Detach(); }
+  CTemporaryOperator(const CTemporaryOperator&) = delete;
+  CTemporaryOperator& operator=(const CTemporaryOperator&) = delete;
+
+  const CMoNode& Get() const { return *m_node; }
+
+ private:
+  std::unique_ptr<CMoNode> m_node;
+};
+
+void RefreshMultCharCache(CMathMLNode& node, const CWString& text) {
+  const COpDictFileTable* table = FindFileTable(node);
+  SMultCharCache& cache = t_multChar;
+  if (cache.filled && cache.table == table && cache.text.View() == text.View()) return;
+  cache.filled = true;
+  cache.hasSpaces = false;
+  cache.text = text;
+  cache.table = table;
+  CMathMLNode* parent = node.GetParent();
+  if (parent == nullptr) return;
+  CTemporaryOperator temporary(*parent, text);
+  const CAttrValue* value = nullptr;
+  if (temporary.Get().LookupAttribute(&AttrKw::LspaceMo, value) == CMathMLNode::kRootValue && value != nullptr) {
+    cache.hasSpaces = true;
+    cache.left = value->Clone();
+  }
+  if (temporary.Get().LookupAttribute(&AttrKw::Rspace, value) == CMathMLNode::kRootValue && value != nullptr) {
+    cache.right = value->Clone();
+  }
+}
+
+}  // namespace
+
+bool CRenderTreeMoBuilder::IsScriptBase(const CMathMLNode& node) { return ScriptPart(node) == 1; }
+
+bool CRenderTreeMoBuilder::IsScriptChild(const CMathMLNode& node) { return ScriptPart(node) == 2; }
+
+STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
+  STokenCharOptions options;
+  options.variantClass = GetVariantClass(node);
+  options.stretchy = LookupBool(node, AttrKw::Stretchy);
+  const TEnumAttrVal<CStretchBy>* stretchBy = nullptr;
+  node.LookupAttributeAs(&AttrKw::QxiStretchby, stretchBy);
+  options.stretchBySegments = stretchBy != nullptr && stretchBy->IsSet() && stretchBy->GetValue() == CStretchBy::kSegments;
+  const TEnumAttrVal<CStretchSizing>* sizing = nullptr;
+  node.LookupAttributeAs(&AttrKw::QxiStretchsizing, sizing);
+  options.exactSizing = sizing != nullptr && sizing->IsSet() && sizing->GetValue() == CStretchSizing::kExact;
+  const CIntAttrVal* scale = nullptr;
+  node.LookupAttributeAs(&AttrKw::QxiScaleratiopct, scale);
+  options.sizePercent = scale != nullptr ? scale->GetValue() : 70;
+  // A maximum of exactly one (in any unit) leaves nothing to stretch to.
+  const CEnumDistAttrVal* maxsize = nullptr;
+  node.LookupAttributeAs(&AttrKw::Maxsize, maxsize);
+  if (maxsize != nullptr && maxsize->IsDistance() && maxsize->GetNumber() == 1.0) options.stretchy = false;
+  options.accent = LookupBool(node, AttrKw::Accent) && IsScriptChild(node);
+  options.stretchGroup = IsScriptBase(node) ? 2 : 1;
+  options.largeop = LookupBool(node, AttrKw::Largeop);
+  return options;
+}
+
+CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  const CAttrValue* lspace = nullptr;
+  const CAttrValue* rspace = nullptr;
+  const int32_t lspaceStatus = node.LookupAttribute(&AttrKw::LspaceMo, lspace);
+  const int32_t rspaceStatus = node.LookupAttribute(&AttrKw::Rspace, rspace);
+  const CWString& ownText = node.GetText();
+  if (ownText.GetLength() == 1 && ownText[0] == kNothingOperator) {
+    flags = 0;
+    return nullptr;
+  }
+  const bool functionApplication = ownText.GetLength() == 1 && ownText[0] == kFunctionApplication;
+  CWString text(ownText);
+  if (functionApplication) {
+    const CMathMLNode* container = node.GetParent();
+    if (lspaceStatus == CMathMLNode::kOwnValue || rspaceStatus == CMathMLNode::kOwnValue) {
+      text = CWString(u"\u2062");
+    } else if (container != nullptr && (IsTag(*container, TagKw::Mrow) || IsTag(*container, TagKw::Mstyle))) {
+      const CMathMLNode* previous = node.GetPrevious();
+      const CMathMLNode* next = node.GetNext();
+      const bool built = (previous == nullptr && next == nullptr) ||
+                         (previous != nullptr && next != nullptr && IsTag(*previous, TagKw::Mi) &&
+                          (IsTag(*next, TagKw::Mi) || IsTag(*next, TagKw::Mn)));
+      if (!built) {
+        flags = 0;
+        if (previous != nullptr) {
+          if (CEqnNode* before = previous->GetEqnNode()) before->SetBool(RA::FunctionApplication, true);
+        }
+        return nullptr;
+      }
+    }
+  }
+  std::unique_ptr<CEqnNode> eqn;
+  uint32_t local = BuildFlag::kCarried;
+  const int32_t count = CountTokenItems(node, text);
+  if (count == 0) {
+    flags = 0;
+    eqn.reset(CreateEmptyTokenNode(node));
+    if (eqn == nullptr) return nullptr;
+    ApplyAttributes(*eqn, node, parent, level);
+  } else {
+    STokenCharOptions options = ReadCharOptions(node);
+    const bool accent = LookupBool(node, AttrKw::Accent);
+    bool fromGlyph = false;
+    if (count >= 2) {
+      STokenCharOptions rowOptions = options;
+      rowOptions.stretchGroup = options.stretchGroup + 1;
+      eqn.reset(BuildTokenText(node, text, rowOptions, local, 4));
+    } else {
+      if (text.GetLength() == 1) {
+        options.rightToLeft = node.IsRightToLeft();
+        eqn.reset(CreateSingleCharNode(text[0], options, local));
+      } else {
+        eqn.reset(BuildGlyphChildren(node, parent, level));
+        fromGlyph = true;
+      }
+      if (eqn != nullptr && dynamic_cast<CCharEqnNode*>(eqn.get()) != nullptr) {
+        const int32_t spacingClass = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
+        if (spacingClass == 1 || spacingClass == 2) eqn->SetSpacingOverride(11);
+      }
+    }
+    if (eqn == nullptr) return nullptr;
+    flags = local;
+    if (accent) eqn->SetBool(RA::IsAccent, true);
+    if (options.largeop) eqn->SetBool(RA::LargeOp, true);
+    SetSideSpace(*eqn, RA::LeftSideSpace, lspaceStatus, lspace, level);
+    SetSideSpace(*eqn, RA::RightSideSpace, rspaceStatus, rspace, level);
+    if (LookupBool(node, AttrKw::QxiLinebreakop)) eqn->SetBool(RA::LineBreakOp, true);
+    if (!fromGlyph) {
+      node.SetEqnNode(eqn.get());
+      BuildChildren(*eqn, node, level, local);
+    }
+    ApplyAttributes(*eqn, node, parent, level);
+  }
+  eqn->SetBool(RA::Operator, true);
+  const auto* mo = dynamic_cast<const CMoNode*>(&node);
+  const uint32_t priority = mo != nullptr ? mo->GetOperatorEntry().priority : 0;
+  eqn->SetInt(RA::Precedence, static_cast<int32_t>(priority));
+  if (functionApplication) {
+    eqn->ResetSubtreeLayout();
+    eqn->InvalidateAncestors(nullptr);
+    eqn->Remove(RA::InvisibleTimes);
+    eqn->SetBool(RA::FunctionApplication, true);
+  }
+  return eqn.release();
+}
+
+void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode*, int32_t) const {
+  const STokenStyleValues values = CollectTokenStyle(*this, eqn, node);
+  const CAttrValue* size = values.mathsize != nullptr ? values.mathsize : values.fontsize;
+  const auto* sizeLength = dynamic_cast<const CEnumDistAttrVal*>(size);
+  if (size != nullptr && (sizeLength == nullptr || sizeLength->GetNumber() == 0)) {
+    SetDistanceRenderAttr(eqn, RA::FontSize, *size);
+  } else {
+    double number = 100;
+    const CDistanceUnit* unit = &CDistanceUnit::kPercentFont;
+    if (sizeLength != nullptr && sizeLength->GetUnit() != nullptr) {
+      number = sizeLength->GetNumber();
+      unit = sizeLength->GetUnit();
+    }
+    if (LookupBool(node, AttrKw::Displaystyle) && LookupBool(node, AttrKw::Largeop)) number *= kLargeOpDisplayScale;
+    eqn.SetLength(RA::FontSize, number, *unit);
+  }
+  ApplyTokenColorsAndStyle(*this, eqn, node, values);
+  if (CSystemFont* font = ChooseFont(node, values.fontfamily, values.mathvariant)) eqn.SetPointer(RA::Font, font);
+  const CAttrValue* value = nullptr;
+  if (node.LookupAttribute(&AttrKw::Maxsize, value) != CMathMLNode::kDefaultValue && value != nullptr) {
+    SetDistanceRenderAttr(eqn, RA::FenceMaxSize, *value);
+  }
+  if (node.LookupAttribute(&AttrKw::Minsize, value) != CMathMLNode::kDefaultValue && value != nullptr) {
+    SetDistanceRenderAttr(eqn, RA::FenceMinSize, *value);
+  }
+  eqn.SetBool(RA::FenceIsSymmetric, LookupBool(node, AttrKw::Symmetric));
+  const TEnumAttrVal<CLineBreak>* linebreak = nullptr;
+  const int32_t status = node.LookupAttributeAs(&AttrKw::Linebreak, linebreak);
+  if (linebreak != nullptr && linebreak->IsSet() &&
+      (status == CMathMLNode::kOwnValue ||
+       (linebreak->GetValue() == CLineBreak::kLineBreakOp && LookupBool(node, AttrKw::QxiLinebreakop)))) {
+    eqn.SetInt(RA::LineBreak, MapLineBreak(linebreak->GetValue()));
+  }
+  ApplyLineBreakAttributes(eqn, node);
+  const CWString& text = node.GetText();
+  if (text.GetLength() == 1 && text[0] == kInvisibleTimes) ApplyMultCharSpaces(eqn, node);
+}
+
+void CRenderTreeMoBuilder::ApplyMultCharSpaces(CEqnNode& eqn, CMathMLNode& node) const {
+  const CStringAttrVal* multChar = nullptr;
+  node.LookupAttributeAs(&AttrKw::Linebreakmultchar, multChar);
+  if (multChar == nullptr) return;
+  RefreshMultCharCache(node, multChar->GetText());
+  const SMultCharCache& cache = t_multChar;
+  if (!cache.hasSpaces) return;
+  if (cache.left != nullptr) SetDistanceRenderAttr(eqn, RA::MultCharLeftSideSpace, *cache.left);
+  if (cache.right != nullptr) SetDistanceRenderAttr(eqn, RA::MultCharRightSideSpace, *cache.right);
+}

@@ -1,0 +1,200 @@
+// layout/builders/RenderTreeBuilder.cpp: the build protocol of the builder base, its row rules
+// (stretch groups, fence bars, Mrow) and BuildRenderTree.
+#include "layout/builders/RenderTreeBuilder.h"
+
+#include <memory>
+
+#include "layout/base/MainEqnNode.h"
+#include "layout/base/PadEqnNode.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/nodes/CharEqnNode.h"
+#include "layout/nodes/HRowEqnNode.h"
+#include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/MoNode.h"
+
+namespace {
+
+thread_local bool t_collectMessages = false;
+
+bool IsOwnTag(const CMathMLNode& node, const CTagKeyword& tag) { return node.GetTag() == &tag; }
+
+bool IsEffectiveTag(const CMathMLNode& node, const CTagKeyword& tag) { return node.GetEffectiveTag(true) == &tag; }
+
+// A one-child mrow gives way to its child.
+bool IsDroppedRow(const CMathMLNode& node) {
+  return IsOwnTag(node, TagKw::Mrow) && node.GetFirstChild() != nullptr &&
+         node.GetFirstChild() == node.GetLastChild();
+}
+
+bool IsFenceBarText(const Ulvo::CWString& text) {
+  if (text.GetLength() != 1) return false;
+  const char16_t c = text[0];
+  return c == 0x007C || c == 0x2016 || c == 0xE979 || c == 0x2758;
+}
+
+// The character node of a bar-like core operator of a row's child.
+CCharEqnNode* FindFenceBar(const CMathMLNode& child) {
+  const CMoNode* core = child.GetCoreOperator();
+  if (core == nullptr || !IsFenceBarText(core->GetText())) return nullptr;
+  return dynamic_cast<CCharEqnNode*>(core->GetEqnNode());
+}
+
+void ApplyFenceBars(const CMathMLNode& node) {
+  const CMathMLNode* first = node.GetFirstChild();
+  const CMathMLNode* last = node.GetLastChild();
+  if (first == nullptr || first == last) return;
+  if (CCharEqnNode* bar = FindFenceBar(*first)) bar->SetSpacingOverride(8);
+  if (CCharEqnNode* bar = FindFenceBar(*last)) bar->SetSpacingOverride(9);
+}
+
+}  // namespace
+
+CEqnNode* CRenderTreeBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  std::unique_ptr<CEqnNode> eqn(CreateNode(node, parent, level));
+  if (eqn == nullptr) return nullptr;
+  node.SetEqnNode(eqn.get());
+  try {
+    BuildChildren(*eqn, node, level, flags);
+    ApplyAttributes(*eqn, node, parent, level);
+  } catch (...) {
+    node.SetEqnNode(nullptr);
+    throw;
+  }
+  if (IsDroppedRow(node)) {
+    std::unique_ptr<CEqnNode> child(eqn->RemoveFirstChild());
+    node.SetEqnNode(nullptr);
+    eqn.reset();
+    return child.release();
+  }
+  return eqn.release();
+}
+
+void CRenderTreeBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const {
+  (void)parent;
+  (void)level;
+  for (const Ulvo::CAttributeEntry& entry : node.GetOwnAttributes().GetEntries()) {
+    ApplyAttribute(*entry.keyword, *entry.value, eqn);
+  }
+  const bool isRow = IsEffectiveTag(node, TagKw::Mrow);
+  // A dropped row is deleted after this step: its child must not keep it as a group.
+  if ((isRow || IsEffectiveTag(node, TagKw::Merror) || IsEffectiveTag(node, TagKw::Mphantom)) && !IsDroppedRow(node)) {
+    JoinVerticalStretchGroups(eqn, node);
+  }
+  if (!isRow) return;
+  ApplyFenceBars(node);
+  const CMathMLNode* parentElement = node.GetParent();
+  if (parentElement == nullptr || parentElement->GetEffectiveTag(true) != &TagKw::Mstyle) {
+    eqn.SetBool(RenderAttr::Mrow, true);
+  }
+}
+
+CEqnNode* CRenderTreeBuilder::CreateNode(CMathMLNode& node, CEqnNode*, int32_t) const {
+  const CTagKeyword* tag = node.GetEffectiveTag(true);
+  if (tag != nullptr && tag->IsEmpty()) return nullptr;
+  return new CHRowEqnNode(true);
+}
+
+void CRenderTreeBuilder::BuildChildren(CEqnNode& eqn, CMathMLNode& node, int32_t level, uint32_t& flags) const {
+  const CTagKeyword* tag = node.GetEffectiveTag(true);
+  const bool reversible = tag == &TagKw::Mrow || (tag != nullptr && tag->IsPresentationToken() && tag != &TagKw::Mn);
+  const bool reverse = reversible && node.IsRightToLeft();
+  for (CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    uint32_t childFlags = BuildFlag::kCarried;
+    CEqnNode* built = GetRenderTreeBuilder(*child).Build(*child, &eqn, level, childFlags);
+    CombineFlags(flags, childFlags);
+    if (built == nullptr) continue;
+    if (reverse) {
+      eqn.PrependChild(built);
+    } else {
+      eqn.AppendChild(built);
+    }
+  }
+}
+
+CEqnNode* CRenderTreeBuilder::BuildChild(CEqnNode& eqn, CMathMLNode& child, int32_t level, bool appendOnly,
+                                         uint32_t& flags) const {
+  uint32_t childFlags = BuildFlag::kCarried;
+  CEqnNode* built = GetRenderTreeBuilder(child).Build(child, &eqn, level, childFlags);
+  CombineFlags(flags, childFlags);
+  if (built == nullptr) return nullptr;
+  const CMathMLNode* parent = child.GetParent();
+  if (!appendOnly && parent != nullptr && parent->IsRightToLeft()) {
+    eqn.PrependChild(built);
+  } else {
+    eqn.AppendChild(built);
+  }
+  return built;
+}
+
+uint32_t CRenderTreeBuilder::CombineFlags(uint32_t& flags, uint32_t childFlags) const {
+  flags = ((flags | childFlags) & BuildFlag::kHasAlignGroup) | (flags & childFlags & BuildFlag::kCarried);
+  return flags;
+}
+
+void CRenderTreeBuilder::JoinStretchGroup(CEqnNode& group, const CMathMLNode& coreOperator) {
+  CEqnNode* opNode = coreOperator.GetEqnNode();
+  if (opNode == nullptr) return;
+  const int32_t distance = opNode->GetAncestorDistance(&group);
+  // Only a node inside the group's subtree can stretch with it.
+  if (distance <= 0) return;
+  if (opNode->GetFirstChild() == nullptr) {
+    opNode->SetStretchGroupOfSubtree(&group);
+  } else {
+    for (CEqnNode* child = opNode->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+      child->SetStretchGroupOfSubtree(&group);
+    }
+  }
+  int32_t levels = distance;
+  for (CEqnNode* up = opNode; up != nullptr && up != &group; up = up->GetParent(), --levels) {
+    if (auto* hidden = dynamic_cast<CHiddenToStretchEqnNode*>(up)) hidden->SetStretchLevels(levels);
+  }
+}
+
+void CRenderTreeBuilder::JoinVerticalStretchGroups(CEqnNode& group, const CMathMLNode& node) {
+  if (node.GetCoreOperator() != nullptr) return;
+  for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    const CMoNode* core = child->GetCoreOperator();
+    if (core == nullptr) continue;
+    if ((core->GetOperatorEntry().flags & COpKeyword::kStretchyVertical) == 0) continue;
+    JoinStretchGroup(group, *core);
+  }
+}
+
+void CRenderTreeBuilder::ClearLayoutLinks(CMathMLNode& top) {
+  // Iterative: trees may be nested deeply.
+  CMathMLNode* node = &top;
+  while (node != nullptr) {
+    node->SetEqnNode(nullptr);
+    if (node->GetFirstChild() != nullptr) {
+      node = node->GetFirstChild();
+      continue;
+    }
+    while (node != &top && node->GetNext() == nullptr) node = node->GetParent();
+    node = node == &top ? nullptr : node->GetNext();
+  }
+}
+
+bool GetBuildCollectFlag() { return t_collectMessages; }
+
+CMainEqnNode* BuildRenderTree(CMathMLNode& root, bool collectMessages) {
+  t_collectMessages = collectMessages;
+  // Links left from an earlier layout tree point at freed nodes.
+  CRenderTreeBuilder::ClearLayoutLinks(root);
+  uint32_t flags = 0;
+  std::unique_ptr<CEqnNode> built;
+  try {
+    built.reset(GetRenderTreeBuilder(root).Build(root, nullptr, 0, flags));
+  } catch (...) {
+    CRenderTreeBuilder::ClearLayoutLinks(root);
+    throw;
+  }
+  auto* main = dynamic_cast<CMainEqnNode*>(built.get());
+  if (main == nullptr) {
+    CRenderTreeBuilder::ClearLayoutLinks(root);
+    return nullptr;
+  }
+  built.release();
+  return main;
+}

@@ -1,0 +1,137 @@
+// layout/builders/RenderTreeBuilder.h: CRenderTreeBuilder, the base of the builders that turn a
+// MathML tree into a layout tree, and the entry points around them.
+//
+// There is one builder per element kind, a stateless process-wide object; GetRenderTreeBuilder
+// picks it by the node's tag. The base runs the build protocol (create the layout node, link it
+// to the MathML node, build the children, apply the attributes; a one-child mrow gives way to its
+// child) and holds the attribute translations every element shares. The third argument of the
+// build operations is the element's script level (0 at the root).
+//
+// A build returns a new layout node owned by the caller, or null when the element contributes
+// none. Allocation failures propagate as exceptions; a node under construction is freed then.
+#pragma once
+
+#include <cstdint>
+
+namespace Ulvo {
+class CAttrKeyword;
+class CAttrValue;
+class CSystemFont;
+class CWString;
+}  // namespace Ulvo
+
+class CEqnNode;
+class CMainEqnNode;
+class CMathMLNode;
+class CRenderAttrKey;
+
+/// Bits of the build-flag word a builder passes to each child's Build.
+namespace BuildFlag {
+/// Only carried along: set by the caller, cleared by builders of composite nodes.
+inline constexpr uint32_t kCarried = 0x1;
+/// The subtree holds an alignment group.
+inline constexpr uint32_t kHasAlignGroup = 0x2;
+}  // namespace BuildFlag
+
+/// Style codes of ApplyFontStyle and the CharStyle render attribute.
+namespace CharStyleCode {
+inline constexpr int32_t kPlain = 0;
+inline constexpr int32_t kBold = 1;
+inline constexpr int32_t kItalic = 2;
+inline constexpr int32_t kBoldItalic = 3;
+/// Nothing given: CharStyle is left unset.
+inline constexpr int32_t kNone = 5;
+}  // namespace CharStyleCode
+
+class CRenderTreeBuilder {
+ public:
+  constexpr CRenderTreeBuilder() = default;
+  virtual ~CRenderTreeBuilder() = default;
+  CRenderTreeBuilder(const CRenderTreeBuilder&) = delete;
+  CRenderTreeBuilder& operator=(const CRenderTreeBuilder&) = delete;
+
+  // The operations, in slot order.
+
+  /// The build protocol; null when the element builds no layout node.
+  virtual CEqnNode* Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const;
+  /// Every own attribute through ApplyAttribute, then the stretch groups, fence bars and Mrow of
+  /// rows.
+  virtual void ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const;
+  /// id, mathcolor and mathbackground; false for any other keyword.
+  virtual bool ApplyAttribute(const Ulvo::CAttrKeyword& keyword, const Ulvo::CAttrValue& value, CEqnNode& eqn) const;
+  /// The line-breaking attributes the element has itself.
+  virtual void ApplyLineBreakAttributes(CEqnNode& eqn, const CMathMLNode& node) const;
+  /// A row with spacing; null for elements with the empty-element flag.
+  virtual CEqnNode* CreateNode(CMathMLNode& node, CEqnNode* parent, int32_t level) const;
+  /// Builds every MathML child and links what they built; right to left in reverse order, except
+  /// in an mn.
+  virtual void BuildChildren(CEqnNode& eqn, CMathMLNode& node, int32_t level, uint32_t& flags) const;
+  /// Builds one child and appends it; it goes first instead when `appendOnly` is false and the
+  /// child's parent is right to left. Answers the child's node (null when it built none).
+  virtual CEqnNode* BuildChild(CEqnNode& eqn, CMathMLNode& child, int32_t level, bool appendOnly,
+                               uint32_t& flags) const;
+  /// A CharStyleCode from the element's own weight, style and variant values (each may be null)
+  /// and the inherited ones.
+  virtual int32_t ApplyFontStyle(const CMathMLNode& node, const Ulvo::CAttrValue* fontweight,
+                                 const Ulvo::CAttrValue* fontstyle, const Ulvo::CAttrValue* mathvariant) const;
+  /// FontSize of a part whose level goes from `parentLevel` to `level`.
+  virtual void ApplyScriptLevel(CEqnNode& eqn, const CMathMLNode& element, int32_t parentLevel, int32_t level,
+                                double m1, double m2) const;
+  /// Merges a child's word into `flags`: bit 1 of either, bit 0 of both; answers the result.
+  virtual uint32_t CombineFlags(uint32_t& flags, uint32_t childFlags) const;
+
+  // Shared translations.
+
+  /// An explicit length as {unit, number}; a named space as its keyword index 3-9; anything
+  /// else keyword 0.
+  static void SetDistanceRenderAttr(CEqnNode& eqn, const CRenderAttrKey& key, const Ulvo::CAttrValue& value);
+  /// Points a text render attribute at a copy of the text that the node keeps.
+  static void SetTextRenderAttr(CEqnNode& eqn, const CRenderAttrKey& key, const Ulvo::CWString& text);
+  /// The stretch group of the core operator's layout node becomes `group`; every hidden-to-stretch
+  /// node between them records its distance to the group.
+  static void JoinStretchGroup(CEqnNode& group, const CMathMLNode& coreOperator);
+  /// Unless the element is an embellished operator itself, every child whose core operator is
+  /// vertically stretchy joins the group.
+  static void JoinVerticalStretchGroups(CEqnNode& group, const CMathMLNode& node);
+  /// Clears the layout-node link of every node of the subtree (their layout nodes are gone or
+  /// about to go).
+  static void ClearLayoutLinks(CMathMLNode& top);
+};
+
+/// The builder for the node's tag.
+const CRenderTreeBuilder& GetRenderTreeBuilder(const CMathMLNode& node);
+
+/// The layout tree of a MathML tree's root, or null when its builder makes no main node.
+/// `collectMessages` is the main node's collection switch.
+CMainEqnNode* BuildRenderTree(CMathMLNode& root, bool collectMessages);
+
+/// The collection switch BuildRenderTree stored for the math builder.
+bool GetBuildCollectFlag();
+
+/// 100 times the font-size factor between two script levels: going up one level from L
+/// multiplies by m1 for L = -1 or 0 and by m2 for L = -2 or 1, going down divides likewise;
+/// other steps change nothing. A multiplier that is not a positive finite number counts as 1.
+double ScriptSizeFactor(int32_t from, int32_t to, double m1, double m2);
+
+/// The element's two script-size multipliers: scriptsizemultiplier when given anywhere (and
+/// positive and finite), else qxi:scriptsizemultiplier1 and 2 (0.71 each when unusable).
+void GetScriptSizeMultipliers(const CMathMLNode& element, double& m1, double& m2);
+
+/// The element's own scriptlevel value, or that of the child an mrow of one child gives way to.
+/// True with the value and whether it is signed (a step).
+bool FindOwnScriptLevel(const CMathMLNode& element, int32_t& value, bool& isStep);
+
+/// A level moved by a step or replaced, kept within +-1,000,000.
+int32_t ApplyLevelChange(int32_t level, int32_t value, bool isStep);
+
+/// The font for a fontfamily value and a mathvariant value (each may be null); null when none
+/// fits.
+Ulvo::CSystemFont* ChooseFont(const CMathMLNode& node, const Ulvo::CAttrValue* fontfamily,
+                              const Ulvo::CAttrValue* mathvariant);
+
+/// Stores the parsed text under the keyword, or, when it does not parse, an error value naming
+/// the keyword and the text.
+void SetAttributeText(CMathMLNode& node, const Ulvo::CAttrKeyword& keyword, const Ulvo::CWString& text);
+
+/// Whether a value's text contains a word ("bold", "italic").
+bool ValueTextContains(const Ulvo::CAttrValue* value, const char16_t* word);

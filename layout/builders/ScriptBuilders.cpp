@@ -1,0 +1,255 @@
+// layout/builders/ScriptBuilders.cpp: the script, under/over and multiscript builders: which
+// part becomes a script or a limit, at which position, on which script level, and which part is
+// an accent.
+#include "layout/builders/ScriptBuilders.h"
+
+#include <memory>
+
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/builders/AttributeLookups.h"
+#include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/HRowEqnNode.h"
+#include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/MoNode.h"
+#include "mathml/values/ScalarAttrVal.h"
+
+using namespace Ulvo;
+using BuilderLookup::LookupBool;
+namespace RA = RenderAttr;
+
+namespace {
+
+CMathMLNode* ChildAt(CMathMLNode& node, int32_t index) {
+  CMathMLNode* child = node.GetFirstChild();
+  for (int32_t i = 0; child != nullptr && i < index; ++i) child = child->GetNext();
+  return child;
+}
+
+// Builds the base; an element without one still gets a base to attach to.
+void AppendBase(CAdornEqnNode& adorn, CMathMLNode* child, int32_t level) {
+  CEqnNode* base = nullptr;
+  if (child != nullptr) {
+    uint32_t childFlags = BuildFlag::kCarried;
+    base = GetRenderTreeBuilder(*child).Build(*child, &adorn, level, childFlags);
+  }
+  adorn.AppendChild(base != nullptr ? base : new CHRowEqnNode(true));
+}
+
+// Scripts take the script flags and never display style.
+void MarkScripts(CEqnNode& adorn, bool subSup) {
+  CEqnNode* base = adorn.GetFirstChild();
+  if (base == nullptr) return;
+  for (CEqnNode* child = base->GetNext(); child != nullptr; child = child->GetNext()) {
+    child->SetBool(RA::IsScript, true);
+    if (subSup) child->SetBool(RA::IsSubSupScript, true);
+    child->SetBool(RA::DisplayStyle, false);
+  }
+}
+
+// Whether the limits of an under/over element sit beside its base as scripts.
+bool LimitsAsScripts(const CMathMLNode& node) {
+  const CMoNode* core = node.GetCoreOperator();
+  if (core == nullptr || LookupBool(*core, AttrKw::Displaystyle)) return false;
+  int32_t which = 0;
+  const CAttrValue* value = nullptr;
+  core->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value);
+  if (const auto* movable = dynamic_cast<const CBoolAttrVal*>(value); movable != nullptr && movable->IsSet()) {
+    return movable->GetValue();
+  }
+  return core->GetOperatorEntry().HasMovableLimits();
+}
+
+}  // namespace
+
+int32_t CRenderTreeScriptBuilder::MirrorPosition(int32_t position, bool rightToLeft) {
+  if (!rightToLeft) return position;
+  if (position == CAdornEqnNode::kRightSubscript) return CAdornEqnNode::kLeftSubscript;
+  if (position == CAdornEqnNode::kRightSuperscript) return CAdornEqnNode::kLeftSuperscript;
+  return position;
+}
+
+CAdornEqnNode* CRenderTreeScriptBuilder::CreateAdornNode(CMathMLNode& node) {
+  const CMoNode* core = node.GetCoreOperator();
+  const bool largeOp = core != nullptr && core->GetOperatorEntry().IsLargeOp();
+  auto adorn = std::make_unique<CAdornEqnNode>(nullptr, largeOp ? CAdornEqnNode::kLargeOpBase : 0);
+  const CAttrValue* value = nullptr;
+  if (node.LookupAttribute(&AttrKw::Displaystyle, value) == CMathMLNode::kDefaultValue) {
+    node.SetAttributeFromText(&AttrKw::Displaystyle, u"false");
+  }
+  node.SetEqnNode(adorn.get());
+  return adorn.release();
+}
+
+void CRenderTreeScriptBuilder::AttachScript(CAdornEqnNode& adorn, CMathMLNode* child, int32_t level,
+                                            int32_t scriptLevel, int32_t position, uint32_t attachFlags) const {
+  if (child == nullptr) return;
+  uint32_t childFlags = BuildFlag::kCarried;
+  std::unique_ptr<CEqnNode> script(GetRenderTreeBuilder(*child).Build(*child, &adorn, scriptLevel, childFlags));
+  if (script == nullptr) return;
+  CEqnNode* attached = script.get();
+  adorn.Attach(position, script.release(), attachFlags);
+  double m1 = 0;
+  double m2 = 0;
+  GetScriptSizeMultipliers(*child, m1, m2);
+  ApplyScriptLevel(*attached, *child, level, scriptLevel, m1, m2);
+}
+
+CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  std::unique_ptr<CAdornEqnNode> adorn(CreateAdornNode(node));
+  const bool rtl = node.IsRightToLeft();
+  flags = 0;
+  CMathMLNode* base = node.GetFirstChild();
+  AppendBase(*adorn, base, level);
+  const int32_t scriptLevel = ApplyLevelChange(level, 1, true);
+  CMathMLNode* script = base != nullptr ? base->GetNext() : nullptr;
+  AttachScript(*adorn, script, level, scriptLevel, MirrorPosition(m_position, rtl), 0);
+  if (script != nullptr && script->GetNext() != nullptr) {
+    AttachScript(*adorn, script->GetNext(), level, scriptLevel,
+                 MirrorPosition(CAdornEqnNode::kRightSuperscript, rtl), 0);
+  }
+  ApplyAttributes(*adorn, node, parent, level);
+  return adorn.release();
+}
+
+void CRenderTreeScriptBuilder::ApplyScriptLevel(CEqnNode& eqn, const CMathMLNode& element, int32_t parentLevel,
+                                                int32_t level, double m1, double m2) const {
+  if (level != parentLevel) CRenderTreeBuilder::ApplyScriptLevel(eqn, element, parentLevel, level, m1, m2);
+}
+
+void CRenderTreeScriptBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent,
+                                               int32_t level) const {
+  CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
+  const CAttrValue* value = nullptr;
+  if (node.LookupAttribute(&AttrKw::Subscriptshift, value) != CMathMLNode::kDefaultValue && value != nullptr) {
+    SetDistanceRenderAttr(eqn, RA::SubShift, *value);
+  }
+  if (node.LookupAttribute(&AttrKw::Superscriptshift, value) != CMathMLNode::kDefaultValue && value != nullptr) {
+    SetDistanceRenderAttr(eqn, RA::SupShift, *value);
+  }
+  if (LookupBool(node, AttrKw::QxiScriptsatsameheight)) eqn.SetBool(RA::ScriptsAtSameHeight, true);
+  MarkScripts(eqn, true);
+}
+
+// Under and over.
+
+int32_t UnderOverLevelStep(const CMathMLNode& node, int32_t childIndex, const CAttrKeyword& keyword) {
+  const CBoolAttrVal* accent = nullptr;
+  if (node.LookupAttributeAs(&keyword, accent) != CMathMLNode::kDefaultValue) {
+    return accent != nullptr && accent->IsSet() && accent->GetValue() ? 0 : 1;
+  }
+  const CMathMLNode* child = node.GetFirstChild();
+  for (int32_t i = 0; child != nullptr && i < childIndex; ++i) child = child->GetNext();
+  const CMoNode* core = child != nullptr ? child->GetCoreOperator() : nullptr;
+  if (core == nullptr) return 1;
+  return LookupBool(*core, AttrKw::Accent) ? 0 : 1;
+}
+
+int32_t CRenderTreeOverBuilder::IsAccent(const CMathMLNode& node, int32_t childIndex) const {
+  return UnderOverLevelStep(node, childIndex, AttrKw::Accent);
+}
+
+int32_t CRenderTreeUnderBuilder::IsAccent(const CMathMLNode& node, int32_t childIndex) const {
+  return UnderOverLevelStep(node, childIndex, AttrKw::Accentunder);
+}
+
+int32_t CRenderTreeUnderOverBuilder::IsAccent(const CMathMLNode& node, int32_t childIndex) const {
+  return UnderOverLevelStep(node, childIndex, childIndex == 1 ? AttrKw::Accentunder : AttrKw::Accent);
+}
+
+CEqnNode* CRenderTreeOScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  std::unique_ptr<CAdornEqnNode> adorn(CreateAdornNode(node));
+  const bool rtl = node.IsRightToLeft();
+  flags = 0;
+  AppendBase(*adorn, node.GetFirstChild(), level);
+  const bool asScripts = LimitsAsScripts(node);
+  if (CMathMLNode* first = ChildAt(node, 1)) {
+    const int32_t step = IsAccent(node, 1);
+    const int32_t position = asScripts ? GetPosition() : m_limitPosition;
+    AttachScript(*adorn, first, level, ApplyLevelChange(level, step, true), MirrorPosition(position, rtl),
+                 step == 0 ? uint32_t{CAdornEqnNode::kAccent} : 0u);
+    if (CMathMLNode* second = first->GetNext()) {
+      const int32_t overStep = IsAccent(node, 2);
+      const int32_t overPosition = asScripts ? int32_t{CAdornEqnNode::kRightSuperscript} : int32_t{CAdornEqnNode::kOver};
+      AttachScript(*adorn, second, level, ApplyLevelChange(level, overStep, true), MirrorPosition(overPosition, rtl),
+                   overStep == 0 ? uint32_t{CAdornEqnNode::kAccent} : 0u);
+    }
+  }
+  ApplyAttributes(*adorn, node, parent, level);
+  return adorn.release();
+}
+
+void CRenderTreeOScriptBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent,
+                                                int32_t level) const {
+  CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
+  for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    const CMoNode* core = child->GetCoreOperator();
+    if (core != nullptr && (core->GetOperatorEntry().flags & COpKeyword::kStretchyHorizontal) != 0) {
+      JoinStretchGroup(eqn, *core);
+    }
+  }
+  MarkScripts(eqn, false);
+}
+
+// mmultiscripts
+
+CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  flags = 0;
+  auto adorn = std::make_unique<CAdornEqnNode>(nullptr, CAdornEqnNode::kMultiscript);
+  node.SetEqnNode(adorn.get());
+  CMathMLNode* base = node.GetFirstChild();
+  AppendBase(*adorn, base, level);
+  const bool rtl = node.IsRightToLeft();
+  const int32_t postSub = rtl ? CAdornEqnNode::kLeftSubscript : CAdornEqnNode::kRightSubscript;
+  const int32_t postSup = rtl ? CAdornEqnNode::kLeftSuperscript : CAdornEqnNode::kRightSuperscript;
+  const int32_t preSub = rtl ? CAdornEqnNode::kRightSubscript : CAdornEqnNode::kLeftSubscript;
+  const int32_t preSup = rtl ? CAdornEqnNode::kRightSuperscript : CAdornEqnNode::kLeftSuperscript;
+  double m1 = 0;
+  double m2 = 0;
+  GetScriptSizeMultipliers(node, m1, m2);
+  const int32_t scriptLevel = ApplyLevelChange(level, 1, true);
+  auto attach = [&](CMathMLNode& child, int32_t position) {
+    std::unique_ptr<CEqnNode> script;
+    if (child.GetEffectiveTag(true) != &TagKw::None) {
+      uint32_t childFlags = BuildFlag::kCarried;
+      script.reset(GetRenderTreeBuilder(child).Build(child, adorn.get(), scriptLevel, childFlags));
+    }
+    // A script that builds nothing keeps its slot, so the pairs stay aligned.
+    if (script == nullptr) {
+      adorn->Attach(position, nullptr, CAdornEqnNode::kEmptySlot);
+      return;
+    }
+    CEqnNode* attached = script.get();
+    adorn->Attach(position, script.release(), 0);
+    ApplyScriptLevel(*attached, child, level, scriptLevel, m1, m2);
+  };
+  CMathMLNode* prescripts = nullptr;
+  int32_t index = 1;
+  for (CMathMLNode* child = base != nullptr ? base->GetNext() : nullptr; child != nullptr;
+       child = child->GetNext(), ++index) {
+    if (child->GetEffectiveTag(true) == &TagKw::Mprescripts) {
+      prescripts = child;
+      break;
+    }
+    attach(*child, index % 2 == 1 ? postSub : postSup);
+  }
+  if (prescripts != nullptr) {
+    int32_t last = index;
+    for (CMathMLNode* child = prescripts->GetNext(); child != nullptr; child = child->GetNext()) ++last;
+    int32_t k = last;
+    for (CMathMLNode* child = node.GetLastChild(); child != nullptr && child != prescripts;
+         child = child->GetPrevious(), --k) {
+      attach(*child, k % 2 == 1 ? preSup : preSub);
+    }
+  }
+  ApplyAttributes(*adorn, node, parent, level);
+  return adorn.release();
+}
+
+void CRenderTreeMultiBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent,
+                                              int32_t level) const {
+  CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
+  if (LookupBool(node, AttrKw::QxiScriptsatsameheight)) eqn.SetBool(RA::ScriptsAtSameHeight, true);
+  MarkScripts(eqn, true);
+}

@@ -1,0 +1,318 @@
+// layout/nodes/AdornDir.cpp: the placement of an adornment node's groups: scripts on each side
+// with slant, ink kerning and collision, stacks of limits and accents, centred overlays, and the
+// node's box.
+
+#include "layout/nodes/AdornDir.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "layout/base/PixelRounding.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/ink/BandProfile.h"
+#include "layout/ink/FontMathMetrics.h"
+#include "layout/linebreak/LineBreakEqnNode.h"
+
+namespace {
+
+namespace RA = RenderAttr;
+using A = CAdornEqnNode;
+
+int32_t Half(int64_t sum) { return ClampLength(sum / 2); }
+
+}  // namespace
+
+void CAdornDir::Add(const SAdornAttachment& record, CEqnNode* node) {
+  if (m_count < m_items.GetCapacity()) m_items[m_count++] = {&record, node};
+}
+
+CEqnNode* CAdornDir::GetFirstNode() const {
+  for (size_t i = 0; i < m_count; ++i) {
+    if (m_items[i].node != nullptr) return m_items[i].node;
+  }
+  return nullptr;
+}
+
+int32_t CScriptAdornDir::GetCode() const {
+  if ((m_layout.GetNode().GetKind() & A::kLargeOpBase) != 0) return m_superscript ? A::kDirLimitSup : A::kDirLimitSub;
+  if (m_right) return m_superscript ? A::kDirRightSup : A::kDirRightSub;
+  return m_superscript ? A::kDirLeftSup : A::kDirLeftSub;
+}
+
+void CScriptAdornDir::Prepare() {
+  const CEqnNode& base = m_layout.GetBase();
+  const CEqnNode* first = GetFirstNode();
+  switch (const int32_t code = GetCode()) {
+    case A::kDirLimitSub:
+      y = ClampLength(int64_t{base.bottom} + (first ? first->GetRenderAttrPixels(RA::LowerLimitShift) : 0));
+      break;
+    case A::kDirLimitSup:
+      y = ClampLength(int64_t{base.top} + (first ? first->GetRenderAttrPixels(RA::UpperLimitShift) : 0));
+      break;
+    default: {
+      const int32_t shift = m_layout.GetNode().GetRenderAttrPixels(m_superscript ? RA::SupShift : RA::SubShift);
+      y = base.GetAlignOffset(code, shift);
+      break;
+    }
+  }
+}
+
+void CScriptAdornDir::ComputeStart(int32_t slantOffset) {
+  CEqnNode& base = m_layout.GetBase();
+  const int64_t widthPart = (int64_t{base.right} - base.left) * 35 / 100;
+  int64_t kern = std::min<int64_t>(base.GetRenderAttrPixels(RA::ScriptMaxKern), widthPart);
+  kern = m_right ? kern - slantOffset : kern + slantOffset;
+  const int32_t limit = ClampLength(std::max<int64_t>(kern, 0));
+
+  const int32_t side = m_right ? CEqnNode::kRightSide : CEqnNode::kLeftSide;
+  const int32_t facing = m_right ? CEqnNode::kLeftSide : CEqnNode::kRightSide;
+  CEqnNode* kernNode = base.GetCoreNode(GetCode());
+  if (kernNode == nullptr) kernNode = &base;
+  int32_t edge = 0;
+  if (const CEqnNode* item = GetNode(0)) {
+    // The item's ink where it would stand: its facing edge on the kern node's edge, on the
+    // group's baseline.
+    Ulvo::BandProfile profile;
+    item->GetBounds(facing, profile);
+    const int64_t dx = int64_t{kernNode->GetEdge(side, 0, nullptr)} - item->GetEdge(facing, 0, nullptr);
+    const int64_t dy = int64_t{y} - item->GetBaseline();
+    profile.Offset(ClampLength(dx), ClampLength(dy));
+    edge = kernNode->GetEdge(side, limit, &profile);
+  } else {
+    edge = kernNode->GetEdge(side, limit, nullptr);
+  }
+  const int32_t gap = base.GetRenderAttrPixels(RA::MinGap);
+  x = ClampLength(m_right ? int64_t{edge} + gap : int64_t{edge} - gap);
+}
+
+int32_t CScriptAdornDir::PlaceItem(size_t i) {
+  CEqnNode* item = GetNode(i);
+  if (item == nullptr) return x;
+  int64_t pen = x;
+  if (i > 0) {
+    const int32_t space = m_layout.GetNode().GetRenderAttrPixels(RA::ScriptSpace);
+    pen += m_right ? space : -space;
+    item->MoveTo(m_right ? CGlyph::kOriginX : CGlyph::kAdvanceEnd, CGlyph::kBaseline, ClampLength(pen), y);
+    pen += m_right ? item->advance : -int64_t{item->advance};
+  } else if (m_right) {
+    item->MoveTo(CGlyph::kLeftEdge, CGlyph::kBaseline, x, y);
+    pen += int64_t{item->originX} + item->advance - item->left;
+  } else {
+    item->MoveTo(CGlyph::kRightEdge, CGlyph::kBaseline, x, y);
+    pen -= int64_t{item->right} - item->originX;
+  }
+  x = ClampLength(pen);
+  return m_right ? Half(int64_t{item->originX} + item->left)
+                 : Half(int64_t{item->right} + item->originX + item->advance);
+}
+
+void CScriptAdornDir::ShiftItem(size_t i, int32_t dx) {
+  if (CEqnNode* item = GetNode(i)) item->Offset(dx, 0);
+  x = ClampLength(int64_t{x} + dx);
+}
+
+int32_t CScriptAdornDir::GetMaxDescent() const {
+  bool any = false;
+  int32_t most = 0;
+  for (size_t i = 0; i < m_count; ++i) {
+    if (const CEqnNode* item = m_items[i].node) {
+      most = any ? std::max(most, item->GetDescent()) : item->GetDescent();
+      any = true;
+    }
+  }
+  return most;
+}
+
+int32_t CScriptAdornDir::GetMaxAscent() const {
+  bool any = false;
+  int32_t most = 0;
+  for (size_t i = 0; i < m_count; ++i) {
+    if (const CEqnNode* item = m_items[i].node) {
+      most = any ? std::max(most, item->GetAscent()) : item->GetAscent();
+      any = true;
+    }
+  }
+  return most;
+}
+
+void CNonScriptAdornDir::Widen(const CEqnNode& item) {
+  minLeft = std::min(minLeft, item.left);
+  maxRight = std::max(maxRight, item.right);
+}
+
+int32_t CUnderOverAdornDir::GetCode() const { return m_over ? A::kDirOver : A::kDirUnder; }
+
+void CUnderOverAdornDir::Prepare() {
+  const CEqnNode& base = m_layout.GetBase();
+  y = m_over ? base.top : base.bottom;
+  x = base.GetHorizAnchor(GetCode(), y);
+  minLeft = maxRight = x;
+}
+
+void CUnderOverAdornDir::PlaceItem(size_t i) {
+  CEqnNode* item = GetNode(i);
+  if (item == nullptr) return;
+  const bool accent = (m_items[i].record->flags & A::kAccent) != 0;
+  int64_t step = 0;
+  if (accent) {
+    step = item->GetRenderAttrPixels(RA::MinGap);
+  } else if (m_over) {
+    step = std::max<int64_t>(int64_t{item->GetRenderAttrPixels(RA::MinUpperLimitShift)} - item->GetDescent(),
+                             item->GetRenderAttrPixels(RA::MinUpperLimitGap));
+  } else {
+    step = std::max<int64_t>(int64_t{item->GetRenderAttrPixels(RA::MinLowerLimitShift)} - item->GetAscent(),
+                             item->GetRenderAttrPixels(RA::MinLowerLimitGap));
+  }
+  y = ClampLength(m_over ? int64_t{y} - step : int64_t{y} + step);
+  x = m_layout.GetBase().GetHorizAnchor(GetCode(), y);
+  item->MoveTo(CGlyph::kBoxCentre, m_over ? CGlyph::kBottomEdge : CGlyph::kTopEdge, x, y);
+  const int64_t height = int64_t{item->bottom} - item->top;
+  y = ClampLength(m_over ? int64_t{y} - height : int64_t{y} + height);
+  Widen(*item);
+}
+
+int32_t CCenterAdornDir::GetCode() const { return A::kDirCentred; }
+
+void CCenterAdornDir::Prepare() {
+  const CEqnNode& base = m_layout.GetBase();
+  x = Ulvo::RoundedMidpoint(base.left, base.right);
+  // The base's baseline: the base keeps its place when the node is laid out again.
+  y = base.originY;
+  minLeft = maxRight = x;
+}
+
+void CCenterAdornDir::PlaceItem(size_t i) {
+  CEqnNode* item = GetNode(i);
+  if (item == nullptr) return;
+  item->MoveTo(CGlyph::kBoxCentre, CGlyph::kBaseline, x, y);
+  Widen(*item);
+}
+
+CAdornLayout::CAdornLayout(CAdornEqnNode& node, CEqnNode& base)
+    : rightSup(*this, node.GetAttachmentCount(), true, true),
+      leftSup(*this, node.GetAttachmentCount(), false, true),
+      rightSub(*this, node.GetAttachmentCount(), true, false),
+      leftSub(*this, node.GetAttachmentCount(), false, false),
+      over(*this, node.GetAttachmentCount(), true),
+      under(*this, node.GetAttachmentCount(), false),
+      centre(*this, node.GetAttachmentCount()),
+      m_node(node),
+      m_base(base) {
+  CEqnNode* cursor = base.GetNext();
+  for (size_t i = 0; i < node.GetAttachmentCount(); ++i) {
+    const SAdornAttachment& record = node.GetAttachment(i);
+    CEqnNode* item = nullptr;
+    // Only records that were given a node own one of the children.
+    if ((record.flags & (A::kNodelessMark | A::kEmptySlot)) == 0 && cursor != nullptr) {
+      item = cursor;
+      cursor = cursor->GetNext();
+    }
+    CAdornDir* group = &rightSup;
+    switch (record.position) {
+      case A::kOver: group = &over; break;
+      case A::kLeftSuperscript: group = &leftSup; break;
+      case A::kLeftSubscript: group = &leftSub; break;
+      case A::kUnder: group = &under; break;
+      case A::kRightSubscript: group = &rightSub; break;
+      case A::kCentred: group = &centre; break;
+      default: break;
+    }
+    group->Add(record, item);
+  }
+}
+
+void CAdornLayout::Place() {
+  PlaceScriptSide(rightSup, rightSub, true);
+  PlaceScriptSide(leftSup, leftSub, false);
+  for (CNonScriptAdornDir* group : {static_cast<CNonScriptAdornDir*>(&over), static_cast<CNonScriptAdornDir*>(&under),
+                                    static_cast<CNonScriptAdornDir*>(&centre)}) {
+    if (group->IsEmpty()) continue;
+    group->Prepare();
+    for (size_t i = 0; i < group->GetCount(); ++i) group->PlaceItem(i);
+  }
+  SetNodeBox();
+}
+
+void CAdornLayout::PlaceScriptSide(CScriptAdornDir& sup, CScriptAdornDir& sub, bool right) {
+  if (sup.IsEmpty() && sub.IsEmpty()) return;
+  sup.Prepare();
+  sub.Prepare();
+  const bool multiscript = (m_node.GetKind() & A::kMultiscript) != 0;
+  int32_t slant = 0;
+  if (m_base.FindAnchorPart(right ? 5 : 0)) {
+    slant = ClampLength(std::llabs(int64_t{m_base.ScaleSpacing(ClampLength(int64_t{sub.y} - sup.y))}));
+    if (multiscript) {
+      slant = ClampLength(int64_t{slant} * m_node.GetRenderAttr(RA::MultiscriptAlignFactor).GetInt() / 100);
+    }
+  }
+  sup.ComputeStart(slant);
+  // The subscript sits a third of the slant further in.
+  sub.ComputeStart(slant / -3);
+  ResolveScriptCollision(sup, sub, right);
+
+  if (!multiscript && !sup.IsEmpty() && !sub.IsEmpty() && (sup.GetItem(0).record->flags & A::kAccent) == 0) {
+    const int64_t v = int64_t{sub.x} - sup.x + slant;
+    const bool integral = m_base.IsIntegral();
+    const bool moveSup = (!integral && ((!right && v <= 0) || (right && v > 0))) || (integral && !right);
+    if (moveSup) {
+      sup.x = ClampLength(sup.x + v);
+    } else {
+      sub.x = ClampLength(sub.x - v);
+    }
+  }
+
+  const size_t count = std::max(sup.GetCount(), sub.GetCount());
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t refSup = sup.PlaceItem(i);
+    const int32_t refSub = sub.PlaceItem(i);
+    if (!multiscript || sup.IsEmpty() || sub.IsEmpty()) continue;
+    const int32_t v = ClampLength(int64_t{refSub} - refSup + slant);
+    if ((right && v <= 0) || (!right && v > 0)) {
+      sub.ShiftItem(i, -v);
+    } else {
+      sup.ShiftItem(i, v);
+    }
+  }
+}
+
+void CAdornLayout::ResolveScriptCollision(CScriptAdornDir& sup, CScriptAdornDir& sub, bool right) {
+  const int64_t gap = m_base.GetRenderAttrPixels(RA::MinGap);
+  int64_t b = m_base.GetBaseline();
+  if (const auto* lines = dynamic_cast<const CLineBreakEqnNode*>(&m_base); lines && lines->GetLineCount() > 1) {
+    b = lines->GetLineBaseline(right ? lines->GetLineCount() - 1 : 0);
+  }
+  const int64_t axis = b - m_base.GetSizeMetrics(m_base.GetFontSize()).GetAxis(0);
+  const int64_t d = sup.GetMaxDescent();
+  const int64_t a = sub.GetMaxAscent();
+  if (!sup.IsEmpty() && !sub.IsEmpty()) {
+    if ((int64_t{sub.y} - a) - (int64_t{sup.y} + d) < gap) {
+      sup.y = ClampLength(axis - gap / 2 - d);
+      sub.y = ClampLength(axis + gap - gap / 2 + a);
+    }
+  } else if (!sup.IsEmpty()) {
+    if (sup.y + d > b) sup.y = ClampLength(b - d);
+  } else if (!sub.IsEmpty()) {
+    if (sub.y - a < sup.y) sub.y = ClampLength(sup.y + a);
+  }
+}
+
+void CAdornLayout::SetNodeBox() {
+  int64_t start = m_base.originX;
+  int64_t end = int64_t{m_base.originX} + m_base.advance;
+  for (const CScriptAdornDir* group : {&leftSup, &leftSub}) {
+    if (!group->IsEmpty()) start = std::min<int64_t>(start, group->x);
+  }
+  for (const CScriptAdornDir* group : {&rightSup, &rightSub}) {
+    if (!group->IsEmpty()) end = std::max<int64_t>(end, group->x);
+  }
+  for (const CNonScriptAdornDir* group : {static_cast<const CNonScriptAdornDir*>(&over),
+                                          static_cast<const CNonScriptAdornDir*>(&under),
+                                          static_cast<const CNonScriptAdornDir*>(&centre)}) {
+    if (group->IsEmpty()) continue;
+    start = std::min<int64_t>(start, group->minLeft);
+    end = std::max<int64_t>(end, group->maxRight);
+  }
+  m_node.SetOrigin(ClampLength(start), m_base.originY);
+  m_node.advance = ClampLength(end - start);
+  m_node.SetBoxToChildren();
+}

@@ -1,0 +1,250 @@
+// layout/nodes/HRowEqnNode.cpp: the row's spacing classes, its placement pass and its layout with
+// the stretch request of a too-tall row.
+
+#include "layout/nodes/HRowEqnNode.h"
+
+#include <algorithm>
+
+#include "layout/base/PixelRounding.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SizingInfo.h"
+#include "layout/ink/FontMathMetrics.h"
+#include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/CharEqnNode.h"
+
+namespace {
+
+namespace RA = RenderAttr;
+
+bool IsRow(const CEqnNode* node) { return dynamic_cast<const CHRowEqnNode*>(node) != nullptr; }
+
+/// Through script nodes to their base; a script node without one stands for itself.
+CEqnNode* ScriptBase(CEqnNode* node) {
+  while (auto* adorn = dynamic_cast<CAdornEqnNode*>(node)) {
+    CEqnNode* base = adorn->GetBase();
+    if (base == nullptr) break;
+    node = base;
+  }
+  return node;
+}
+
+/// Through rows to their first (last) child; an empty row is its own leaf.
+CEqnNode* FirstLeaf(CEqnNode* node) {
+  while (IsRow(node) && node->GetFirstChild() != nullptr) node = node->GetFirstChild();
+  return node;
+}
+CEqnNode* LastLeaf(CEqnNode* node) {
+  while (IsRow(node) && node->GetLastChild() != nullptr) node = node->GetLastChild();
+  return node;
+}
+
+bool IsBar(const CEqnNode* node) {
+  auto* c = dynamic_cast<const CCharEqnNode*>(node);
+  return c != nullptr && c->GetCharInfo().code == u'|';
+}
+
+/// Classes after which a binary operator is not one: the start, operators, relations, openings,
+/// punctuation.
+bool DemotesBinaryAfter(int32_t rightClass) {
+  switch (rightClass) {
+    case 0:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 10: return true;
+    default: return false;
+  }
+}
+
+bool DemotesBinaryBefore(int32_t leftClass) { return leftClass == 6 || leftClass == 9 || leftClass == 10; }
+
+CEqnNode* NextNotSpaceLike(CEqnNode* node) {
+  for (node = node->GetNext(); node != nullptr; node = node->GetNext()) {
+    if (!node->IsSpaceLike()) return node;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
+  for (CEqnNode* child : children) {
+    if (child != nullptr) AppendChild(child);
+  }
+}
+
+bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
+  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (child->IsSpaceLike()) continue;
+    pairs.Append({child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)});
+  }
+  const size_t count = pairs.GetCount();
+  // The zero pairs before the first and after the last take changes that are thrown away.
+  for (size_t i = 0; i <= count; ++i) {
+    SSpacingPair before, after;
+    SSpacingPair& prev = i > 0 ? pairs[i - 1] : before;
+    SSpacingPair& cur = i < count ? pairs[i] : after;
+    if (cur.left == 5 && DemotesBinaryAfter(prev.right)) {
+      cur = {1, 1};
+    } else if (DemotesBinaryBefore(cur.left) && prev.right == 5) {
+      prev = {1, 1};
+    }
+  }
+  if (count < 2 || !IsBar(GetFirstChild()) || !IsBar(GetLastChild())) return false;
+  pairs[0] = {8, 8};
+  pairs[count - 1] = {9, 9};
+  return true;
+}
+
+void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
+  int64_t pen = originX;
+  const int32_t base = GetBaseline();
+  const int32_t minGap = GetRenderAttrPixels(RA::MinGap);
+  const bool inScript = GetRenderAttr(RA::IsScript).GetBool();
+  const size_t count = pairs.GetCount();
+  size_t k = 0;
+  int32_t axis = 0;
+  bool axisRead = false;
+  for (CEqnNode* u = GetFirstChild(); u != nullptr; u = u->GetNext()) {
+    CEqnNode* v = u->GetNext();
+    CEqnNode* kern = ScriptBase(u);
+    // A script node sits so that its base lies where the base alone would.
+    const int32_t d = (kern->originX - kern->left) - (u->originX - u->left);
+    const int32_t x = ClampLength(pen - d);
+    int32_t centre = 0;
+    if (u->GetLargeOpCenter(centre)) {
+      if (!axisRead) {
+        axis = GetSizeMetrics(GetFontSize()).GetAxis(0);
+        axisRead = true;
+      }
+      const int32_t middle = static_cast<int32_t>((int64_t{u->top} + u->bottom) / 2);
+      u->MoveTo(kOriginX, kBoxMiddle, x, ClampLength(int64_t{base} - axis - (int64_t{centre} - middle)));
+    } else {
+      u->MoveTo(kOriginX, kBaseline, x, base);
+    }
+
+    int64_t a = int64_t{kern->originX} - kern->left;
+    int64_t b = int64_t{kern->right} - (int64_t{kern->originX} + kern->advance);
+    if (u != kern) {
+      a = std::min<int64_t>(a, 0);
+      b = std::min<int64_t>(b, 0);
+    }
+    pen += int64_t{u->right} - u->left - a - b;
+
+    if (m_spacing && !u->IsSpaceLike()) {
+      CEqnNode* next = NextNotSpaceLike(u);
+      CEqnNode* l = next ? ScriptBase(FirstLeaf(next)) : nullptr;
+      CEqnNode* r = ScriptBase(LastLeaf(kern));
+      const bool hasLeft = l != nullptr && l->Has(RA::LeftSideSpace);
+      const bool hasRight = r->Has(RA::RightSideSpace);
+      if (hasLeft || hasRight) {
+        const int32_t leftSpace = hasLeft ? l->GetRenderAttrPixels(RA::LeftSideSpace) : 0;
+        const int32_t rightSpace = hasRight ? r->GetRenderAttrPixels(RA::RightSideSpace) : 0;
+        pen += hasLeft && hasRight ? std::max(leftSpace, rightSpace) : leftSpace + rightSpace;
+        ++k;
+      } else if (v != nullptr && k + 1 < count) {
+        pen += GetSpaceBetween(pairs[k].right, pairs[k + 1].left, inScript);
+        ++k;
+      }
+    }
+
+    if (v != nullptr && u->FindAnchorPart(5) && !v->FindAnchorPart(0)) {
+      const int64_t gap = pen + v->left - v->originX - u->right;
+      if (gap < minGap) pen += minGap - gap;
+    }
+  }
+  advance = ClampLength(pen - originX);
+  SetBoxToChildren();
+}
+
+bool CHRowEqnNode::Layout(int32_t width) {
+  CSpacingClassList pairs(GetChildCount());
+  if (m_spacing && CollectSpacingClasses(pairs)) SetSpacingOverride(11);
+  SetOrigin(0, 0);
+  PlaceChildren(pairs);
+
+  const bool collecting = SetMessageCollection(false);
+  const Ulvo::SizeMetrics metrics = GetSizeMetrics(GetFontSize());
+  const bool tooTall = int64_t{GetAscent()} > int64_t{metrics.ascent} * 110 / 100 ||
+                       int64_t{GetDescent()} > int64_t{metrics.descent} * 110 / 100;
+  // While the request goes out, a stretchy descendant sees state 0 for a row of ordinary height
+  // and the previous state for a too-tall one.
+  if (!tooTall) m_stretchState = kStretchIdle;
+  ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
+  if (tooTall) m_stretchState = kStretchAgain;
+  const bool overflow = LayoutChildren(width);
+  PlaceChildren(pairs);
+  m_stretchState = kStretchIdle;
+  SetMessageCollection(collecting);
+
+  SetSpaceLike(GetSpacingClass(kLeftSide) == 13);
+  return overflow || GetRenderAttr(RA::LineBreak).GetInt() == 0;
+}
+
+int32_t CHRowEqnNode::GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const {
+  const CEqnNode* child = side == kLeftSide ? GetFirstChild() : GetLastChild();
+  if (child == nullptr || child->GetEffectiveSpacingClass(side) == 13) {
+    return CEqnNode::GetEdge(side, limit, neighbour);
+  }
+  return child->GetEdge(side, limit, neighbour);
+}
+
+void CHRowEqnNode::GetBounds(int32_t side, Ulvo::BandProfile& outline) const {
+  const CEqnNode* child = side == kLeftSide ? GetFirstChild() : GetLastChild();
+  if (child == nullptr || child->GetEffectiveSpacingClass(side) == 13) {
+    CEqnNode::GetBounds(side, outline);
+    return;
+  }
+  child->GetBounds(side, outline);
+}
+
+CEqnNode* CHRowEqnNode::GetCoreNode(int32_t code) {
+  CEqnNode* child = GetFirstChild();
+  if (child != nullptr && child->GetNext() == nullptr) return child->GetCoreNode(code);
+  return CEqnNode::GetCoreNode(code);
+}
+
+int32_t CHRowEqnNode::GetHorizAnchor(int32_t kind, int32_t y) const {
+  const CEqnNode* child = GetFirstChild();
+  if (child != nullptr && child->GetNext() == nullptr) return child->GetHorizAnchor(kind, y);
+  return CEqnNode::GetHorizAnchor(kind, y);
+}
+
+bool CHRowEqnNode::FindAnchorPart(int32_t kind) const {
+  const CEqnNode* first = GetFirstChild();
+  if (first == nullptr) return false;
+  switch (kind) {
+    case 0: return first->FindAnchorPart(0);
+    case 2: return first->GetNext() == nullptr && first->FindAnchorPart(2);
+    case 5: return GetLastChild()->FindAnchorPart(5);
+    default: return false;
+  }
+}
+
+bool CHRowEqnNode::IsOperator(int32_t kind) const {
+  const CEqnNode* child = kind >= 0 && kind <= 2 ? GetLastChild() : GetFirstChild();
+  return child != nullptr && child->IsOperator(kind);
+}
+
+bool CHRowEqnNode::IsStretchable() const {
+  const CEqnNode* child = GetFirstChild();
+  return child != nullptr && child->GetNext() == nullptr && child->IsStretchable();
+}
+
+int32_t CHRowEqnNode::GetSpacingClass(int32_t side) const {
+  if (!m_spacing) return 2;
+  const CEqnNode* end = side == kLeftSide ? GetFirstChild() : GetLastChild();
+  if (end == nullptr) return 0;
+  for (const CEqnNode* child = end; child != nullptr;
+       child = side == kLeftSide ? child->GetNext() : child->GetPrevious()) {
+    if (!child->IsSpaceLike()) return child->GetEffectiveSpacingClass(side);
+  }
+  return end->GetEffectiveSpacingClass(side);
+}
+
+void CHRowEqnNode::UpdateBoxFromChildren() {
+  SetBoxToChildren();
+  if (const CEqnNode* first = GetFirstChild()) SetOrigin(first->originX, first->originY);
+}

@@ -1,0 +1,451 @@
+// Tests of the row: spacing classes and the binary-operator demotion, bar-delimited rows,
+// placement with side spaces, class spacing and the minimum gap, large operators on the axis,
+// the too-tall test with its stretch request, and the slots that ask the children.
+
+#include "layout/nodes/HRowEqnNode.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "layout/base/LayoutDriver.h"
+#include "layout/base/MainEqnNode.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SizingInfo.h"
+#include "layout/base/SpaceEqnNode.h"
+#include "layout/ink/BandProfile.h"
+#include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/CharEqnNode.h"
+#include "layout/tests/LayoutTestSupport.h"
+
+namespace {
+
+using Ulvo::CDistance;
+using Ulvo::CDistanceUnit;
+using Ulvo::CRect;
+using Ulvo::Testing::CTestLayoutRun;
+using Ulvo::Testing::CTestLeaf;
+using Ulvo::Testing::SetFontSizePx;
+namespace RA = RenderAttr;
+
+// At a 20-px font with the fixed metrics: ascent 16, descent 4, axis 5, ThinSpace 3 px,
+// MediumSpace 4 px, ThickSpace 6 px, MinGap 2 px.
+constexpr int32_t kFont = 20;
+
+/// A row under a root at the test font, in a run at 96 dpi.
+struct SRowTree {
+  CTestLayoutRun run;
+  CMainEqnNode root{nullptr, true};
+  CHRowEqnNode* row;
+
+  explicit SRowTree(CHRowEqnNode* r) : row(r) {
+    SetFontSizePx(root, kFont);
+    root.AppendChild(row);
+  }
+  bool Lay() { return root.LayoutNode(kUnlimitedWidth); }
+};
+
+/// A leaf that writes down each stretch request and the stretch state of its row at that time;
+/// stretchable, so that rows lay it out again, when it records the state once more.
+class CStretchProbe : public CTestLeaf {
+ public:
+  using CTestLeaf::CTestLeaf;
+
+  struct SRequest {
+    int32_t depth;
+    int32_t kind;
+    CRect box;
+    int32_t axis;
+    int32_t rowState;
+  };
+
+  void ApplyStretch(int32_t depth, const CSizingInfo& request) override {
+    requests.push_back({depth, request.GetRequest(), request.GetBox(), request.GetAxisPos(0), RowState()});
+  }
+  bool IsStretchable() const override { return true; }
+  bool Layout(int32_t width) override {
+    layoutStates.push_back(RowState());
+    return CTestLeaf::Layout(width);
+  }
+
+  std::vector<SRequest> requests;
+  std::vector<int32_t> layoutStates;
+
+ private:
+  int32_t RowState() const { return GetParent() ? GetParent()->GetStoredCount() : -1; }
+};
+
+/// A leaf whose edges are a marker and whose outline is empty, to see whether a row asks it.
+class CMarkedEdgeLeaf : public CTestLeaf {
+ public:
+  static constexpr int32_t kEdge = 1000;
+  explicit CMarkedEdgeLeaf(int32_t spacingClass) : CTestLeaf(4, 4, 0, spacingClass) {}
+  int32_t GetEdge(int32_t, int32_t, const Ulvo::BandProfile*) const override { return kEdge; }
+  void GetBounds(int32_t, Ulvo::BandProfile& outline) const override { outline.count = 0; }
+};
+
+CCharEqnNode* Char(char16_t code, int32_t spacingClass = 2) {
+  CharFontInfo info(code);
+  info.spacingClass = spacingClass;
+  return new CSimpleCharEqnNode(info);
+}
+
+std::vector<SSpacingPair> Pairs(const CHRowEqnNode& row) {
+  CSpacingClassList list(row.GetChildCount());
+  row.CollectSpacingClasses(list);
+  std::vector<SSpacingPair> out;
+  for (size_t i = 0; i < list.GetCount(); ++i) out.push_back(list[i]);
+  return out;
+}
+
+TEST(HRowClassesTest, BinaryOperatorsAfterOperatorsOrBeforeRelationsAreSpacedAsOrdinary) {
+  struct Case {
+    std::vector<int32_t> classes;
+    std::vector<int32_t> expected;
+  } cases[] = {
+      {{5, 2}, {1, 2}},           // at the start
+      {{2, 5, 2}, {2, 5, 2}},     // between ordinaries
+      {{4, 5, 2}, {4, 1, 2}},     // after a large operator
+      {{6, 5, 2}, {6, 1, 2}},     // after a relation
+      {{8, 5, 2}, {8, 1, 2}},     // after an opening fence
+      {{10, 5, 2}, {10, 1, 2}},   // after punctuation
+      {{9, 5, 2}, {9, 5, 2}},     // after a closing fence it stays binary
+      {{2, 5, 6}, {2, 1, 6}},     // before a relation
+      {{2, 5, 9}, {2, 1, 9}},     // before a closing fence
+      {{2, 5, 10}, {2, 1, 10}},   // before punctuation
+      {{2, 5}, {2, 5}},           // trailing: kept
+      {{5, 5, 2}, {1, 5, 2}},     // the second follows a demoted one, whose right is 1
+      {{5, 5, 6}, {1, 1, 6}},     // ... and precedes a relation
+      {{2, 5, 5, 2}, {2, 5, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.classes));
+    CHRowEqnNode row(true);
+    for (int32_t k : c.classes) row.AppendChild(new CTestLeaf(5, 5, 0, k));
+    std::vector<SSpacingPair> pairs = Pairs(row);
+    ASSERT_EQ(pairs.size(), c.expected.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      EXPECT_EQ(pairs[i], (SSpacingPair{c.expected[i], c.expected[i]})) << "pair " << i;
+    }
+  }
+}
+
+TEST(HRowClassesTest, SpaceLikeChildrenHaveNoPairAndTheRowTakesItsClassesPastThem) {
+  CHRowEqnNode row(true);
+  auto* space = new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx));
+  row.AppendChild(space);
+  row.AppendChild(new CTestLeaf(5, 5, 0, 6));
+  row.AppendChild(new CTestLeaf(5, 5, 0, 3));
+  row.AppendChild(new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx)));
+  EXPECT_EQ(Pairs(row).size(), 2u);
+  EXPECT_EQ(row.GetSpacingClass(CEqnNode::kLeftSide), 6);
+  EXPECT_EQ(row.GetSpacingClass(CEqnNode::kRightSide), 3);
+
+  CHRowEqnNode spaces(true);
+  spaces.AppendChild(new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx)));
+  spaces.AppendChild(new CDistSpaceEqnNode(CDistance(3, &CDistanceUnit::kPx)));
+  EXPECT_EQ(spaces.GetSpacingClass(CEqnNode::kLeftSide), 13) << "all space-like: the first child's";
+  SRowTree tree(new CHRowEqnNode(true, {new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx))}));
+  tree.Lay();
+  EXPECT_TRUE(tree.row->IsSpaceLike()) << "a row of spaces is itself space-like";
+}
+
+TEST(HRowClassesTest, BarLetterBarMakesFencesOfTheBarsAndClassElevenOfTheRow) {
+  SRowTree tree(new CHRowEqnNode(true, {Char(u'|', 6), Char(u'x'), Char(u'|', 6)}));
+  std::vector<SSpacingPair> pairs = Pairs(*tree.row);
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0], (SSpacingPair{8, 8}));
+  EXPECT_EQ(pairs[1], (SSpacingPair{2, 2}));
+  EXPECT_EQ(pairs[2], (SSpacingPair{9, 9}));
+  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 6) << "before layout: the bar's own";
+  tree.Lay();
+  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 11);
+  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kRightSide), 11);
+
+  struct Case {
+    const char* what;
+    std::vector<CEqnNode*> children;
+  } plain[] = {
+      {"one bar", {Char(u'|', 6)}},
+      {"a bar at one end only", {Char(u'|', 6), Char(u'x')}},
+      {"bars that are not characters", {new CTestLeaf(1, 5, 0, 6), Char(u'x'), new CTestLeaf(1, 5, 0, 6)}},
+  };
+  for (Case& c : plain) {
+    SCOPED_TRACE(c.what);
+    CHRowEqnNode row(true);
+    for (CEqnNode* child : c.children) row.AppendChild(child);
+    CSpacingClassList list(row.GetChildCount());
+    EXPECT_FALSE(row.CollectSpacingClasses(list));
+    EXPECT_NE(list[0], (SSpacingPair{8, 8}));
+  }
+}
+
+TEST(HRowClassesTest, AnEmptyRowHasAZeroBoxAndClassZeroOrTwoWithoutSpacing) {
+  SRowTree tree(new CHRowEqnNode(true));
+  tree.Lay();
+  // The root has moved the row below its top gap; laid out again, the row is at rest.
+  EXPECT_FALSE(tree.row->Layout(kUnlimitedWidth));
+  EXPECT_EQ(tree.row->GetBox(), CRect());
+  EXPECT_EQ(tree.row->GetOrigin(), Ulvo::CPoint(0, 0));
+  EXPECT_EQ(tree.row->advance, 0);
+  EXPECT_EQ(tree.row->GetSpacingClass(CEqnNode::kLeftSide), 0);
+  EXPECT_FALSE(tree.row->IsSpaceLike());
+  EXPECT_EQ(CHRowEqnNode(false).GetSpacingClass(CEqnNode::kRightSide), 2);
+  EXPECT_FALSE(tree.row->FindAnchorPart(0));
+  EXPECT_FALSE(tree.row->IsOperator(0));
+  EXPECT_EQ(tree.row->GetCoreNode(0), tree.row);
+}
+
+TEST(HRowClassesTest, TwoHundredPairsStayInsideTheListAndMoreGoToTheHeap) {
+  EXPECT_TRUE(CSpacingClassList(200).IsInline());
+  EXPECT_FALSE(CSpacingClassList(201).IsInline());
+  CSpacingClassList list(201);
+  for (int i = 0; i < 202; ++i) list.Append({i, i});
+  EXPECT_EQ(list.GetCount(), 201u) << "nothing beyond the capacity";
+  EXPECT_EQ(list[200], (SSpacingPair{200, 200}));
+}
+
+/// The origins x of the row's children.
+std::vector<int32_t> Origins(const CHRowEqnNode& row) {
+  std::vector<int32_t> out;
+  for (const CEqnNode* c = row.GetFirstChild(); c != nullptr; c = c->GetNext()) out.push_back(c->originX);
+  return out;
+}
+
+TEST(HRowPlacementTest, NeighboursAreSpacedByTheirClasses) {
+  struct Case {
+    int32_t left, right;
+    int32_t space;
+  } cases[] = {
+      {2, 2, 0}, {2, 3, 3}, {2, 6, 6}, {6, 2, 6}, {2, 5, 4}, {8, 2, 0}, {10, 2, 3}, {1, 7, 0}, {13, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << " then " << c.right);
+    SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, c.left), new CTestLeaf(7, 5, 1, c.right),
+                                          new CTestLeaf(7, 5, 1, 2)}));
+    tree.Lay();
+    EXPECT_EQ(Origins(*tree.row)[1], 7 + c.space);
+  }
+}
+
+TEST(HRowPlacementTest, InScriptsTheScriptTableIsUsed) {
+  auto* row = new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), new CTestLeaf(7, 5, 1, 6)});
+  row->SetBool(RA::IsScript, true);
+  SRowTree tree(row);
+  tree.Lay();
+  EXPECT_EQ(Origins(*row)[1], 7 + 1) << "VeryVeryThinSpace, 1 px";
+}
+
+TEST(HRowPlacementTest, WithoutSpacingChildrenFollowEachOtherByTheirAdvances) {
+  auto* a = new CTestLeaf(7, 5, 1, 2);
+  auto* b = new CTestLeaf(9, 5, 1, 6);
+  b->SetLength(RA::LeftSideSpace, 4, CDistanceUnit::kPx);
+  SRowTree tree(new CHRowEqnNode(false, {a, b, new CTestLeaf(3, 5, 1, 2)}));
+  tree.Lay();
+  EXPECT_EQ(Origins(*tree.row), (std::vector<int32_t>{0, 7, 16}));
+  EXPECT_EQ(tree.row->advance, 19);
+  EXPECT_EQ(tree.row->right - tree.row->left, 19);
+  EXPECT_EQ(tree.row->bottom - tree.row->top, 6);
+}
+
+TEST(HRowPlacementTest, SideSpacesReplaceClassSpacingAndTheLargerOfTwoWins) {
+  struct Case {
+    const char* what;
+    int32_t rightOfFirst;  // -1: none
+    int32_t leftOfSecond;
+    int32_t gap;
+  } cases[] = {
+      {"both: the larger", 5, 3, 5},
+      {"both: the larger, the other way", 2, 7, 7},
+      {"only the right space of the first", 5, -1, 5},
+      {"only the left space of the second", -1, 3, 3},
+      {"zero side spaces still replace class spacing", 0, 0, 0},
+      {"neither: class spacing, 2 then 6", -1, -1, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* first = new CTestLeaf(7, 5, 1, 2);
+    auto* second = new CTestLeaf(7, 5, 1, 6);
+    if (c.rightOfFirst >= 0) first->SetLength(RA::RightSideSpace, c.rightOfFirst, CDistanceUnit::kPx);
+    if (c.leftOfSecond >= 0) second->SetLength(RA::LeftSideSpace, c.leftOfSecond, CDistanceUnit::kPx);
+    // The third pair keeps its own class spacing: 6 then 3 is ThickSpace.
+    SRowTree tree(new CHRowEqnNode(true, {first, second, new CTestLeaf(7, 5, 1, 3)}));
+    tree.Lay();
+    const std::vector<int32_t> x = Origins(*tree.row);
+    EXPECT_EQ(x[1], 7 + c.gap);
+    EXPECT_EQ(x[2] - x[1], 7 + 6);
+  }
+}
+
+TEST(HRowPlacementTest, SideSpacesAreThoseOfTheLeavesInsideRowsAndScriptsAndATrailingOneCounts) {
+  auto* inRow = new CTestLeaf(7, 5, 1, 2);
+  inRow->SetLength(RA::LeftSideSpace, 4, CDistanceUnit::kPx);
+  auto* base = new CTestLeaf(7, 5, 1, 2);
+  base->SetLength(RA::LeftSideSpace, 2, CDistanceUnit::kPx);
+  auto* script = new CAdornEqnNode(base, 0);
+  script->Attach(CAdornEqnNode::kRightSuperscript, new CTestLeaf(3, 3, 0), 0);
+  auto* last = new CTestLeaf(5, 5, 1, 2);
+  last->SetLength(RA::RightSideSpace, 6, CDistanceUnit::kPx);
+  // An empty row between is its own leaf: it has no side spaces, and class 0 gives no spacing.
+  SRowTree tree(new CHRowEqnNode(
+      true, {new CTestLeaf(7, 5, 1, 2), new CHRowEqnNode(true, {inRow}), script, new CHRowEqnNode(true), last}));
+  tree.Lay();
+  const std::vector<int32_t> x = Origins(*tree.row);
+  EXPECT_EQ(x[1], 7 + 4) << "the left space of the row's first leaf";
+  EXPECT_EQ(x[2], x[1] + 7 + 2) << "the left space of the script's base";
+  // The script: base 7, MinGap 2, superscript 3.
+  EXPECT_EQ(x[3], x[2] + 12);
+  EXPECT_EQ(x[4], x[3]);
+  EXPECT_EQ(tree.row->advance, x[4] + 5 + 6) << "the last child's right space after it";
+}
+
+TEST(HRowPlacementTest, AfterASlantedChildTheNextKeepsTheMinimumGap) {
+  struct Case {
+    const char* what;
+    bool slantedRight, nextSlantedLeft;
+    int32_t secondX;
+  } cases[] = {
+      {"slanted, then upright: MinGap (2 px)", true, false, 7 + 2},
+      {"slanted, then slanted too", true, true, 7},
+      {"upright", false, false, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* first = new CTestLeaf(7, 5, 1, 2);
+    first->slantedRight = c.slantedRight;
+    auto* second = new CTestLeaf(7, 5, 1, 2);
+    second->slantedLeft = c.nextSlantedLeft;
+    SRowTree tree(new CHRowEqnNode(true, {first, second}));
+    tree.Lay();
+    EXPECT_EQ(Origins(*tree.row)[1], c.secondX);
+  }
+}
+
+TEST(HRowPlacementTest, ALargeOperatorHasItsCentreOnTheMathAxisWhateverItsSize) {
+  for (int32_t height : {10, 32, 60}) {
+    SCOPED_TRACE(height);
+    auto* op = new CTestLeaf(9, height, 0, 4);
+    op->SetBool(RA::LargeOp, true);
+    SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), op}));
+    tree.Lay();
+    // The row's baseline is at 0 in its own frame; the root moved the row.
+    const int32_t baseline = tree.row->originY;
+    EXPECT_EQ((op->top + op->bottom) / 2, baseline - 5);
+  }
+}
+
+TEST(HRowPlacementTest, TwoHundredAndOneChildrenArePlacedAsTwoHundredAre) {
+  for (int count : {200, 201}) {
+    SCOPED_TRACE(count);
+    auto* row = new CHRowEqnNode(true);
+    for (int i = 0; i < count; ++i) row->AppendChild(new CTestLeaf(7, 5, 1, 3));
+    SRowTree tree(row);
+    tree.Lay();
+    const std::vector<int32_t> x = Origins(*row);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(x[static_cast<size_t>(i)], i * (7 + 3)) << "child " << i;
+    EXPECT_EQ(row->advance, count * 10 - 3);
+  }
+}
+
+TEST(HRowStretchTest, ExactlyOneHundredTenPercentOfTheAscentIsNotTooTallOnePixelMoreIs) {
+  struct Case {
+    int32_t ascent, descent;
+    bool tooTall;
+  } cases[] = {
+      {17, 4, false},  // 16 * 110 / 100 = 17
+      {18, 4, true},
+      {16, 4, false},  // 4 * 110 / 100 = 4
+      {16, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ascent " << c.ascent << ", descent " << c.descent);
+    auto* probe = new CStretchProbe(9, c.ascent, c.descent);
+    SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1), probe}));
+    tree.Lay();
+    ASSERT_EQ(probe->requests.size(), 1u);
+    const CStretchProbe::SRequest& r = probe->requests[0];
+    EXPECT_EQ(r.kind, 2);
+    EXPECT_EQ(r.depth, 1);
+    EXPECT_EQ(r.box, CRect(0, -c.ascent, 16, c.descent)) << "the row's box at the time";
+    EXPECT_EQ(r.axis, 5) << "the row's own axis";
+    // A too-tall row keeps its previous state (1 at its first layout) while the request goes
+    // out and is in state 2 while its stretchable children are laid out again.
+    EXPECT_EQ(r.rowState, c.tooTall ? CHRowEqnNode::kStretchNew : CHRowEqnNode::kStretchIdle);
+    ASSERT_EQ(probe->layoutStates.size(), 2u);
+    EXPECT_EQ(probe->layoutStates[1], c.tooTall ? CHRowEqnNode::kStretchAgain : CHRowEqnNode::kStretchIdle);
+    EXPECT_EQ(tree.row->GetStoredCount(), CHRowEqnNode::kStretchIdle);
+  }
+}
+
+TEST(HRowStretchTest, TheRequestGoesToEveryDescendantDepthFirstAndMessagesAreHeldBack) {
+  auto* deep = new CStretchProbe(3, 3, 0);
+  auto* near = new CStretchProbe(3, 3, 0);
+  SRowTree tree(new CHRowEqnNode(true, {new CHRowEqnNode(true, {deep}), near}));
+  tree.Lay();
+  // From the inner row, from the outer, then from the inner row laid out again (it is
+  // stretchable through its only child).
+  ASSERT_EQ(deep->requests.size(), 3u);
+  EXPECT_EQ(deep->requests[0].depth, 1);
+  EXPECT_EQ(deep->requests[1].depth, 2);
+  EXPECT_EQ(deep->requests[2].depth, 1);
+  ASSERT_EQ(near->requests.size(), 1u);
+  EXPECT_EQ(near->requests[0].depth, 1);
+  EXPECT_TRUE(tree.root.IsCollectingMessages()) << "collection is restored";
+}
+
+TEST(HRowStretchTest, LineBreakZeroOrAnOverflowingChildIsReported) {
+  SRowTree plain(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1)}));
+  plain.Lay();
+  EXPECT_FALSE(plain.row->Layout(kUnlimitedWidth));
+  plain.row->SetInt(RA::LineBreak, 0);
+  EXPECT_TRUE(plain.row->Layout(kUnlimitedWidth));
+}
+
+TEST(HRowSlotsTest, EdgesOutlinesAndAnswersComeFromTheChildren) {
+  auto* first = new CTestLeaf(7, 5, 1, 2);
+  first->slantedLeft = true;
+  auto* last = new CTestLeaf(9, 8, 2, 6);
+  last->slantedRight = true;
+  last->SetBool(RA::Operator, true);
+  SRowTree tree(new CHRowEqnNode(true, {first, last}));
+  tree.Lay();
+  CHRowEqnNode& row = *tree.row;
+  EXPECT_EQ(row.GetEdge(CEqnNode::kLeftSide, 0, nullptr), first->left);
+  EXPECT_EQ(row.GetEdge(CEqnNode::kRightSide, 0, nullptr), last->right);
+  EXPECT_TRUE(row.FindAnchorPart(0));
+  EXPECT_TRUE(row.FindAnchorPart(5));
+  EXPECT_FALSE(row.FindAnchorPart(2)) << "two children";
+  EXPECT_TRUE(row.IsOperator(1)) << "kinds 0-2 ask the last child";
+  EXPECT_FALSE(row.IsOperator(3)) << "others the first";
+  EXPECT_EQ(row.GetCoreNode(0), &row);
+  EXPECT_FALSE(row.IsStretchable());
+
+  // A child of class 13 at an end: the row's own box edge, not the child's.
+  for (int32_t spacingClass : {2, 13}) {
+    SCOPED_TRACE(spacingClass);
+    SRowTree edged(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), new CMarkedEdgeLeaf(spacingClass)}));
+    edged.Lay();
+    EXPECT_EQ(edged.row->GetEdge(CEqnNode::kRightSide, 0, nullptr),
+              spacingClass == 13 ? edged.row->right : CMarkedEdgeLeaf::kEdge);
+    Ulvo::BandProfile outline;
+    edged.row->GetBounds(CEqnNode::kRightSide, outline);
+    EXPECT_EQ(outline.count, spacingClass == 13 ? 1 : 0);
+  }
+
+  auto* only = new CStretchProbe(4, 4, 0);
+  SRowTree single(new CHRowEqnNode(true, {only}));
+  EXPECT_EQ(single.row->GetCoreNode(1), only);
+  EXPECT_TRUE(single.row->IsStretchable());
+}
+
+TEST(HRowSlotsTest, UpdatingTheBoxTakesTheChildrensUnionAndTheFirstOrigin) {
+  SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), new CTestLeaf(9, 8, 2, 2)}));
+  tree.Lay();
+  CEqnNode* first = tree.row->GetFirstChild();
+  first->Offset(-3, 20);
+  tree.row->UpdateBoxFromChildren();
+  EXPECT_EQ(tree.row->GetOrigin(), first->GetOrigin());
+  EXPECT_EQ(tree.row->left, first->left);
+  EXPECT_EQ(tree.row->bottom, first->bottom);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// Tests of the root and its radical sign: the box around the base, the sign width and its
+// factor, the index at the tick, the choice between the filled outline and the four strokes,
+// the mirrored sign, and signs too small for the outline's divisions.
+
+#include "layout/nodes/RootEqnNode.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/tests/RecordingCanvas.h"
+#include "layout/tests/RootedTestTree.h"
+
+namespace {
+
+using Ulvo::CDistanceUnit;
+using Ulvo::CRect;
+using Ulvo::Testing::BoxFrom;
+using Ulvo::Testing::CRecordingCanvas;
+using Ulvo::Testing::CTestLeaf;
+using Ulvo::Testing::SRootedTree;
+namespace RA = RenderAttr;
+
+// At a 100-px font the defaults give: sign width 60, stroke 5, horizontal gap 8, vertical gap
+// 17, overbar overhang 8, fence overhang 10, side bearing 8, MinGap 8.
+constexpr int32_t kFont = 100;
+
+struct SRoot {
+  CTestLeaf* base;
+  CRootEqnNode* root;
+  SRootedTree tree;
+
+  explicit SRoot(CTestLeaf* b, CEqnNode* index = nullptr, int32_t font = kFont)
+      : base(b), root(new CRootEqnNode(b, index)), tree(root, font) {}
+  CRadicalEqnNode& Sign() const { return *root->GetSign(); }
+  /// The drawn calls of the sign.
+  std::vector<std::string> Draw() const {
+    CRecordingCanvas canvas;
+    Sign().Draw(canvas, 0);
+    return canvas.calls;
+  }
+};
+
+/// The thicknesses of the DrawLine calls, in order.
+std::vector<int32_t> LineThicknesses(const std::vector<std::string>& calls) {
+  static const std::regex line(R"(^DrawLine\(-?\d+,-?\d+\)-\(-?\d+,-?\d+\) (-?\d+) )");
+  std::vector<int32_t> out;
+  for (const std::string& call : calls) {
+    std::smatch m;
+    if (std::regex_search(call, m, line)) out.push_back(std::stoi(m[1]));
+  }
+  return out;
+}
+
+TEST(RootLayoutTest, AtAHundredPixelsTheSignLeavesSixtyEightPixelsBeforeTheBase) {
+  SRoot r(new CTestLeaf(40, 30, 10));
+  EXPECT_FALSE(r.tree.Lay());
+  const CRadicalEqnNode& sign = r.Sign();
+  EXPECT_EQ(sign.GetSignWidth(), 60);
+  EXPECT_EQ(sign.GetStroke(), 5);
+  EXPECT_EQ(r.base->originX - sign.left, 68);
+  EXPECT_EQ(r.base->top - sign.top, 22);
+  EXPECT_EQ(sign.bottom - r.base->bottom, 10);
+  EXPECT_EQ(sign.right - (r.base->originX + r.base->advance), 8) << "the overbar's overhang";
+  EXPECT_EQ(sign.originX, sign.left - 8);
+  EXPECT_EQ(sign.originY, r.base->originY);
+  EXPECT_EQ(sign.advance, 40 + 68 + 8 + 16);
+  EXPECT_EQ(r.root->GetBox(), sign.GetBox());
+  EXPECT_EQ(r.root->GetOrigin(), sign.GetOrigin());
+  EXPECT_EQ(r.root->advance, sign.advance);
+}
+
+TEST(RootLayoutTest, TheWidthFactorScalesTheSign) {
+  struct Case {
+    int32_t factor;
+    int32_t width;
+  };
+  const Case cases[] = {{100, 60}, {50, 30}, {150, 90}, {0, 0}, {-50, -30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    SRoot r(new CTestLeaf(40, 30, 10));
+    r.root->SetInt(RA::RadicalWidthFactor, c.factor);
+    EXPECT_FALSE(r.tree.Lay());
+    EXPECT_EQ(r.Sign().GetSignWidth(), c.width);
+    EXPECT_EQ(r.base->originX - r.Sign().left, c.width + 8);
+    EXPECT_EQ(RadicalSignWidth(r.Sign(), kFont), c.width);
+  }
+}
+
+TEST(RootIndexTest, TheIndexSitsAGapAboveTheTickAndNeverPastTheInnerCrossing) {
+  auto* index = new CTestLeaf(20, 20, 5);
+  SRoot r(new CTestLeaf(40, 30, 10), index);
+  r.tree.Lay();
+  CRadicalEqnNode::Outline p;
+  ASSERT_TRUE(r.Sign().ComputeOutline(p));
+  EXPECT_EQ(index->bottom, p[1].y - 8);
+  EXPECT_EQ(index->right, std::min(p[2].x, p[1].x + 10));
+  EXPECT_LE(index->right, p[2].x);
+  EXPECT_EQ(r.root->GetBox(), r.Sign().GetBox()) << "a small index stays inside";
+  EXPECT_EQ(r.root->advance, r.Sign().advance);
+}
+
+TEST(RootIndexTest, ATallOrWideIndexGrowsTheRootUpOrLeft) {
+  auto* index = new CTestLeaf(200, 60, 5);
+  SRoot r(new CTestLeaf(40, 30, 10), index);
+  r.tree.Lay();
+  const CRadicalEqnNode& sign = r.Sign();
+  ASSERT_LT(index->top, sign.top);
+  ASSERT_LT(index->left, sign.left);
+  const int32_t d = sign.left - index->left;
+  EXPECT_EQ(r.root->top, index->top);
+  EXPECT_EQ(r.root->left, index->left);
+  EXPECT_EQ(r.root->originX, sign.originX - d);
+  EXPECT_EQ(r.root->advance, sign.advance + d);
+  EXPECT_EQ(r.root->right, sign.right);
+  EXPECT_EQ(r.root->bottom, sign.bottom);
+}
+
+TEST(RootIndexTest, RightToLeftTheIndexStartsAtTheMirroredCrossingAndWidensTheRoot) {
+  auto* index = new CTestLeaf(200, 20, 5);
+  SRoot r(new CTestLeaf(40, 30, 10), index);
+  r.root->SetBool(RA::IsRTL, true);
+  r.tree.Lay();
+  CRadicalEqnNode::Outline p;
+  ASSERT_TRUE(r.Sign().ComputeOutline(p));
+  EXPECT_EQ(index->left, p[2].x);
+  EXPECT_EQ(index->bottom, p[1].y - 8);
+  ASSERT_GT(index->right, r.Sign().right);
+  EXPECT_EQ(r.root->right, index->right) << "the index must not overlap what follows";
+  EXPECT_EQ(r.root->advance, r.Sign().advance + index->right - r.Sign().right);
+}
+
+TEST(RootIndexTest, SetIndexReplacesTheIndexAndNeedsABase) {
+  SRoot r(new CTestLeaf(40, 30, 10), new CTestLeaf(10, 10, 0));
+  r.tree.Lay();
+  auto* index = new CTestLeaf(200, 60, 5);
+  EXPECT_TRUE(r.root->SetIndex(index));
+  EXPECT_EQ(r.root->GetIndex(), index);
+  EXPECT_EQ(r.root->GetChildCount(), 3u);
+  EXPECT_FALSE(r.root->IsLaidOut());
+  r.tree.Lay();
+  EXPECT_EQ(r.root->top, index->top);
+  EXPECT_TRUE(r.root->SetIndex(nullptr));
+  EXPECT_EQ(r.root->GetIndex(), nullptr);
+
+  CRootEqnNode bare;
+  EXPECT_NE(bare.GetSign(), nullptr);
+  EXPECT_EQ(bare.GetBase(), nullptr);
+  EXPECT_FALSE(bare.SetIndex(new CTestLeaf(1, 1, 1))) << "and the index is deleted";
+  EXPECT_EQ(bare.GetChildCount(), 1u);
+}
+
+TEST(RadicalDrawTest, ShortOrNarrowSignsAreFourStrokesTallerOnesAFilledOutline) {
+  struct Case {
+    const char* name;
+    int32_t baseHeight;  ///< the outline is 32 px higher
+    int32_t factor;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"40 px high", 8, 100, false},
+      {"41 px high", 9, 100, true},
+      {"tall", 200, 100, true},
+      {"tall but narrow", 200, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SRoot r(new CTestLeaf(40, c.baseHeight, 0));
+    r.root->SetInt(RA::RadicalWidthFactor, c.factor);
+    r.tree.Lay();
+    ASSERT_EQ(r.Sign().bottom - r.Sign().top, c.baseHeight + 32);
+    const std::vector<std::string> calls = r.Draw();
+    if (c.filled) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].rfind("FillPolygon", 0), 0u) << calls[0];
+      EXPECT_EQ(std::count(calls[0].begin(), calls[0].end(), '('), 11);
+    } else {
+      EXPECT_EQ(LineThicknesses(calls), (std::vector<int32_t>{5, -5, 5, 5}));
+      ASSERT_EQ(calls.size(), 4u);
+    }
+  }
+}
+
+TEST(RadicalDrawTest, TheStrokesRunTickDescentRiseOverbarInTheTextColour) {
+  SRoot r(new CTestLeaf(40, 8, 0));
+  r.root->SetColor(RA::TextColor, 0x0000FF);
+  r.tree.Lay();
+  CRadicalEqnNode::Outline p;
+  r.Sign().ComputeOutline(p);
+  const std::vector<std::string> calls = r.Draw();
+  ASSERT_EQ(calls.size(), 4u);
+  auto at = [](Ulvo::CPoint q) { return "(" + std::to_string(q.x) + "," + std::to_string(q.y) + ")"; };
+  EXPECT_EQ(calls[0], "DrawLine" + at(p[0]) + "-" + at(p[1]) + " 5 #ff0000");
+  EXPECT_EQ(calls[1], "DrawLine" + at(p[1]) + "-" + at(p[7]) + " -5 #ff0000");
+  EXPECT_EQ(calls[2], "DrawLine" + at(p[7]) + "-" + at(p[3]) + " 5 #ff0000");
+  EXPECT_EQ(calls[3], "DrawLine" + at(p[3]) + "-" + at(p[4]) + " 5 #ff0000");
+  EXPECT_EQ(p[3].y, r.Sign().top);
+  EXPECT_EQ(p[4], Ulvo::CPoint(r.Sign().right, r.Sign().top));
+  EXPECT_EQ(p[7].y, r.Sign().bottom);
+}
+
+TEST(RadicalDrawTest, RightToLeftTheSignIsTheMirrorImage) {
+  SRoot ltr(new CTestLeaf(40, 60, 10));
+  ltr.tree.Lay();
+  SRoot rtl(new CTestLeaf(40, 60, 10));
+  rtl.root->SetBool(RA::IsRTL, true);
+  rtl.tree.Lay();
+  const CRadicalEqnNode& a = ltr.Sign();
+  const CRadicalEqnNode& b = rtl.Sign();
+  EXPECT_EQ(ltr.base->originX - a.left, 68);
+  EXPECT_EQ(b.right - (rtl.base->originX + rtl.base->advance), 68);
+  EXPECT_EQ(rtl.base->originX - b.left, 8);
+  ASSERT_EQ(a.right - a.left, b.right - b.left);
+  CRadicalEqnNode::Outline pa, pb;
+  ASSERT_TRUE(a.ComputeOutline(pa));
+  ASSERT_TRUE(b.ComputeOutline(pb));
+  for (size_t i = 0; i < pa.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pa[i].x - a.left, b.right - pb[i].x);
+    EXPECT_EQ(pa[i].y - a.bottom, pb[i].y - b.bottom);
+  }
+
+  SRoot shortRtl(new CTestLeaf(40, 8, 0));
+  shortRtl.root->SetBool(RA::IsRTL, true);
+  shortRtl.tree.Lay();
+  EXPECT_EQ(LineThicknesses(shortRtl.Draw()), (std::vector<int32_t>{-5, 5, -5, -5}));
+}
+
+TEST(RadicalOutlineTest, TheCornersStayInOrder) {
+  SRoot r(new CTestLeaf(40, 30, 10));
+  r.tree.Lay();
+  CRadicalEqnNode::Outline p;
+  ASSERT_TRUE(r.Sign().ComputeOutline(p));
+  const CRadicalEqnNode& sign = r.Sign();
+  EXPECT_EQ(p[0].x, sign.left);
+  EXPECT_EQ(p[0].y, sign.bottom - 72 * 330 / 1000);
+  EXPECT_EQ(p[1], Ulvo::CPoint(sign.left + 14, sign.bottom - 72 * 400 / 1000));
+  EXPECT_EQ(p[3], Ulvo::CPoint(sign.left + 60, sign.top));
+  EXPECT_EQ(p[5], Ulvo::CPoint(sign.right, sign.top + 5));
+  EXPECT_EQ(p[8], Ulvo::CPoint(sign.left + 33, sign.bottom));
+  EXPECT_GT(p[6].y, p[3].y);
+  EXPECT_GT(p[10].y, p[0].y);
+  EXPECT_GT(p[9].y, p[1].y);
+  EXPECT_GT(p[7].x, p[2].x);
+  EXPECT_GT(p[6].x, p[3].x);
+  EXPECT_GT(p[2].x, p[1].x);
+  EXPECT_LT(p[2].x, p[3].x);
+}
+
+TEST(RadicalOutlineTest, SignsTooSmallOrFlatForTheOutlineAreStrokedWithoutDividingByZero) {
+  // Font sizes of 1 and 2 px make every gap 0: the sign is as high as the base, 0 to 2 px, and
+  // strokes of 0 and widths of 0 make the outline's slopes infinite. Every case must draw.
+  struct Case {
+    int32_t font;
+    int32_t baseHeight;
+    int32_t strokePx;  ///< -1 keeps the default
+    int32_t factor;
+  };
+  std::vector<Case> cases;
+  for (int32_t font : {1, 2}) {
+    for (int32_t height : {0, 1, 2}) cases.push_back({font, height, -1, 100});
+  }
+  for (int32_t height : {0, 1, 2, 3, 4, 10, 60}) {
+    for (int32_t stroke : {0, 1, 5}) {
+      for (int32_t factor : {0, 1, 100}) cases.push_back({kFont, height, stroke, factor});
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.font << " px, base " << c.baseHeight << ", stroke " << c.strokePx
+                                    << ", factor " << c.factor);
+    SRoot r(new CTestLeaf(10, c.baseHeight, 0), new CTestLeaf(3, 3, 0), c.font);
+    r.root->SetInt(RA::RadicalWidthFactor, c.factor);
+    if (c.strokePx >= 0) r.root->SetLength(RA::RadicalStrokeThick, c.strokePx, CDistanceUnit::kPx);
+    if (c.font != kFont) {
+      for (const CRenderAttrKey* gap : {&RA::RadicalVertGap, &RA::FenceOverhang}) {
+        r.root->SetLength(*gap, 0, CDistanceUnit::kPx);
+      }
+    }
+    EXPECT_FALSE(r.tree.Lay());
+    CRadicalEqnNode::Outline p;
+    const bool full = r.Sign().ComputeOutline(p);
+    const int32_t height = r.Sign().bottom - r.Sign().top;
+    if (height < 3) {
+      EXPECT_FALSE(full) << height;
+    }
+    const std::vector<std::string> calls = r.Draw();
+    EXPECT_TRUE(calls.size() == 4u || (calls.size() == 1u && full)) << calls.size();
+    if (!full) {
+      // The strokes' points: tick start and top, bottom vertex, top of the rise, overbar end.
+      EXPECT_EQ(p[7].y, r.Sign().bottom);
+      EXPECT_EQ(p[4].x, r.Sign().right);
+      EXPECT_EQ(p[2], p[1]) << "the index is placed from the tick's top";
+    }
+  }
+}
+
+}  // namespace

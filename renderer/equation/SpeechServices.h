@@ -1,0 +1,33 @@
+// renderer/equation/SpeechServices.h: the registration point through which the speech library
+// offers the renderer its two entry points, the speech text of a MathML tree and building the
+// speech program, so that the renderer never links the speech library. Until they are
+// registered, speech is not available: the renderer's speech operations answer E_NOTIMPL.
+#pragma once
+
+#include "framework/text/String.h"
+#include "platform/Com.h"
+
+class CMathMLNode;
+class CSpeechRuleManifest;
+class CSpeechSettings;
+class CEquationStatusList;
+
+struct SSpeechServices {
+  /// The speech text of a tree (its root); may throw.
+  void (*computeSpeechString)(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) = nullptr;
+  /// Sets the speech program's passes from a rules folder (a native path) and a manifest.
+  HRESULT (*buildSpeechProgram)(const char* rulesFolder, const CSpeechRuleManifest& manifest) = nullptr;
+};
+
+/// Installs the entry points (copied); null removes them.
+void SetSpeechServices(const SSpeechServices* services);
+const SSpeechServices& GetSpeechServices();
+
+/// The renderer's LoadSpeechRules: E_NOTIMPL without a speech library, E_POINTER for a null
+/// folder or manifest, else the program's answer.
+HRESULT LoadRendererSpeechRules(const char* rulesFolder, const CSpeechRuleManifest* manifest);
+/// The speech text for the equation's GetSpeechString: E_FAIL without a tree (null root).
+/// Without a speech library: E_NOTIMPL and status -4604 "speech output is not available" in
+/// `status`. An exception gives E_FAIL.
+HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettings& settings, Ulvo::CWString& text,
+                                    CEquationStatusList& status);

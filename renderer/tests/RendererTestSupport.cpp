@@ -1,0 +1,84 @@
+// renderer/tests/RendererTestSupport.cpp: the renderer interface tests' fixture.
+
+#include "renderer/tests/RendererTestSupport.h"
+
+#include "renderer/equation/MathMLRender.h"
+#include "renderer/records/RenderOptions.h"
+#include "graphics/fonts/FontSetup.h"
+#include "graphics/fonts/SystemFontList.h"
+#include "platform/tests/TestFonts.h"
+
+#include <atomic>
+
+namespace Ulvo::Testing {
+
+std::u16string Text(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
+
+std::vector<SStatusEntry> ReadStatus(IEqnLibEquation& renderer, HRESULT* countAnswer) {
+  int32_t count = -1;
+  const HRESULT answer = renderer.GetErrors(nullptr, nullptr, 0, &count);
+  if (countAnswer) *countAnswer = answer;
+  std::vector<SStatusEntry> entries;
+  if (count <= 0) return entries;
+  std::vector<int32_t> codes(count);
+  std::vector<BSTR> messages(count, nullptr);
+  EXPECT_EQ(renderer.GetErrors(codes.data(), messages.data(), count, nullptr), S_OK);
+  for (int32_t i = 0; i < count; ++i) {
+    entries.push_back({codes[i], Text(messages[i]), messages[i] != nullptr});
+    SysFreeString(messages[i]);
+  }
+  return entries;
+}
+
+void RendererTest::SetUp() {
+  Platform::Testing::UseTestFonts();
+  Ulvo::InitFontsDefault(Ulvo::GetSystemFontList(), 0x18);
+  m_liveBstrs = Platform::GetLiveBstrCount();
+}
+
+void RendererTest::TearDown() {
+  if (m_renderer) m_renderer->Release();
+  m_renderer = nullptr;
+  EXPECT_EQ(Platform::GetLiveBstrCount(), m_liveBstrs) << "a BSTR was not freed";
+  if (!m_scratch.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_scratch, ignored);
+  }
+}
+
+IEqnLibEquation& RendererTest::Renderer(bool withOptions) {
+  if (m_renderer) m_renderer->Release();
+  m_renderer = CreateMathMLRender();
+  if (withOptions) {
+    CRenderOptions options(u"serif", 12, 96, u"0px");
+    EXPECT_EQ(m_renderer->SetOptions(&options), S_OK);
+  }
+  return *m_renderer;
+}
+
+CMathMLRender& RendererTest::Render() {
+  if (!m_renderer) Renderer();
+  return static_cast<CMathMLRender&>(*m_renderer);
+}
+
+HRESULT RendererTest::Load(const char16_t* mathml) {
+  if (!m_renderer) Renderer();
+  BSTR text = SysAllocString(mathml);
+  const HRESULT hr = m_renderer->SetMathML(text);
+  SysFreeString(text);
+  return hr;
+}
+
+const std::filesystem::path& RendererTest::Scratch() {
+  if (m_scratch.empty()) {
+    static std::atomic<int> serial{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_scratch = std::filesystem::path(::testing::TempDir()) /
+                ("renderer-" + std::string(info ? info->name() : "test") + "-" + std::to_string(serial++));
+    std::filesystem::remove_all(m_scratch);
+    std::filesystem::create_directories(m_scratch);
+  }
+  return m_scratch;
+}
+
+}  // namespace Ulvo::Testing

@@ -1,0 +1,80 @@
+// Tests of the speech registration point: without a speech library the renderer's speech
+// operations say so, with one they forward and turn its exceptions into failures.
+
+#include "renderer/equation/SpeechServices.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
+#include "renderer/equation/RenderStatus.h"
+#include "renderer/records/SpeechSettings.h"
+
+namespace {
+
+// Stand for objects of the speech library, which these tests never look into.
+const int g_rootObject = 0;
+const int g_manifestObject = 0;
+const auto* const kRoot = reinterpret_cast<const CMathMLNode*>(&g_rootObject);
+const auto* const kManifest = reinterpret_cast<const CSpeechRuleManifest*>(&g_manifestObject);
+
+const CMathMLNode* g_seenRoot = nullptr;
+bool g_throw = false;
+
+void Compute(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) {
+  g_seenRoot = &root;
+  if (g_throw) throw std::runtime_error("rules");
+  text = settings.kind == kSpeechEngineSsml ? u"<speak>x</speak>" : u"x";
+}
+
+HRESULT Build(const char* folder, const CSpeechRuleManifest& manifest) {
+  return std::string(folder) == "/rules" && &manifest == kManifest ? S_OK : E_INVALIDARG;
+}
+
+class SpeechServicesTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SetSpeechServices(nullptr);
+    g_throw = false;
+  }
+};
+
+TEST_F(SpeechServicesTest, WithoutASpeechLibrarySpeechIsNotAvailable) {
+  EXPECT_EQ(LoadRendererSpeechRules("/rules", kManifest), E_NOTIMPL);
+  CEquationStatusList status;
+  Ulvo::CWString text(u"kept");
+  EXPECT_EQ(ComputeRendererSpeechString(kRoot, CSpeechSettings(), text, status), E_NOTIMPL);
+  EXPECT_EQ(text.View(), u"kept");
+  ASSERT_EQ(status.GetCount(), 1u);
+  EXPECT_EQ(status.GetCode(0), kStatusInternalError);
+  ASSERT_NE(status.GetMessage(0), nullptr);
+  EXPECT_EQ(status.GetMessage(0)->View(), u"speech output is not available");
+}
+
+TEST_F(SpeechServicesTest, ARegisteredLibraryIsCalledAndItsFailuresCaught) {
+  SSpeechServices services;
+  services.computeSpeechString = &Compute;
+  services.buildSpeechProgram = &Build;
+  SetSpeechServices(&services);
+  EXPECT_EQ(LoadRendererSpeechRules("/rules", kManifest), S_OK);
+  EXPECT_EQ(LoadRendererSpeechRules("/other", kManifest), E_INVALIDARG);
+  EXPECT_EQ(LoadRendererSpeechRules(nullptr, kManifest), E_POINTER);
+  EXPECT_EQ(LoadRendererSpeechRules("/rules", nullptr), E_POINTER);
+
+  CEquationStatusList status;
+  CSpeechSettings settings;
+  settings.kind = kSpeechEngineSsml;
+  Ulvo::CWString text;
+  EXPECT_EQ(ComputeRendererSpeechString(kRoot, settings, text, status), S_OK);
+  EXPECT_EQ(text.View(), u"<speak>x</speak>");
+  EXPECT_EQ(g_seenRoot, kRoot);
+  g_throw = true;
+  EXPECT_EQ(ComputeRendererSpeechString(kRoot, settings, text, status), E_FAIL);
+  EXPECT_EQ(ComputeRendererSpeechString(nullptr, settings, text, status), E_FAIL);
+  EXPECT_EQ(status.GetCount(), 0u);
+
+  SetSpeechServices(nullptr);
+  EXPECT_EQ(GetSpeechServices().computeSpeechString, nullptr);
+}
+
+}  // namespace
