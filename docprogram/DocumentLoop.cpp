@@ -96,14 +96,6 @@ bool CLumidraxProcessor::ProcessDocument() {
   return written.Succeeded();
 }
 
-bool CLumidraxProcessor::ConvertMathElement(const Ulvo::CString&, Ulvo::CHTMLElementNode&) {
-  // An element that finds no fonts is not counted: the summary then counts none.
-  if (!PrepareFontsForElement()) return false;
-  ++m_encountered;
-  // Without the renderer the element is left as it is and does not count as converted.
-  return false;
-}
-
 bool CLumidraxProcessor::InitSpeech() {
   // Nothing to prepare until speech rules can be loaded.
   return true;

@@ -11,6 +11,7 @@
 #include "framework/files/PreferenceManager.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/String.h"
+#include "platform/Com.h"
 
 namespace Ulvo {
 class CHTMLDocumentNode;
@@ -46,10 +47,14 @@ class CLumidraxProcessor {
   /// Converts the input document into the output document. True only when the output document
   /// was written; every failure leaves a message.
   bool ProcessDocument();
-  /// One math element, serialised with CR LF line ends. Runs the font step and counts the
-  /// element as encountered once past it; the renderer is not there yet, so the element stays
-  /// as it is and nothing counts as converted.
-  bool ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element);
+  /// One math element, serialised with CR LF line ends: the font step, then the image file
+  /// beside the output document and the element's rewriting (its image and speech attributes,
+  /// or an img element in its place). S_OK when converted; otherwise a message was added, the
+  /// element is unchanged and the failure's code is answered (E_FAIL without fonts or MathML).
+  /// The element may be destroyed by the call.
+  HRESULT ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element);
+  /// The text between double quotation marks, the form SetAttribute takes as a quoted value.
+  static Ulvo::CString QuoteAttributeValue(const Ulvo::CString& text);
   /// The font step of an element. While the fonts are not ready: PrepareFonts with the font
   /// options, or with the font files shipped beside the program when neither -fontinfo nor
   /// -fontconfig is set, then, once the fonts are ready, the base-font check. False, with the

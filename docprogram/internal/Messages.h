@@ -44,6 +44,11 @@ enum EMessage : int {
   kMsgFontFileMissing = 64,
   kMsgFontsFailed = 65,
   kMsgBadBaseFont = 66,
+  kMsgCannotCreateImage = 70,
+  kMsgCannotCreateEPS = 71,
+  kMsgCannotCreatePNG = 72,
+  kMsgCannotCreateGIF = 73,
+  kMsgCannotWriteEPS = 74,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

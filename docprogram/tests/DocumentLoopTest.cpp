@@ -30,10 +30,11 @@ class DocumentLoopTest : public CProgramTest {
     if (!Ulvo::GetSystemFontList().IsUsable()) Ulvo::InitFontsDefault(Ulvo::GetSystemFontList(), 24);
   }
 
-  /// Runs the program on a document with this text; answers the exit code.
+  /// Runs the program on a document with this text, without images (they have tests of their
+  /// own), so that converted elements stay as they were; answers the exit code.
   int Convert(const std::string& document, std::vector<std::string> more = {}) {
     m_folder.WriteFile("doc.xml", document);
-    std::vector<std::string> args = {"-inputdoc", "doc.xml"};
+    std::vector<std::string> args = {"-inputdoc", "doc.xml", "-altimg", "false"};
     args.insert(args.end(), more.begin(), more.end());
     return Run(args);
   }
@@ -68,7 +69,7 @@ TEST_F(DocumentLoopTest, MathElementsOfAnyPrefixAndCaseAreCountedOnce) {
   for (const SDocumentCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Convert(c.document), 0);
-    EXPECT_EQ(Messages(), Summary(0, c.encountered));
+    EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
   }
 }
 
@@ -81,7 +82,7 @@ TEST_F(DocumentLoopTest, AnUntouchedDocumentIsWrittenAsItWasRead) {
 TEST_F(DocumentLoopTest, ADocumentThatIsNotXMLGoesThroughTheLenientParseOnce) {
   const std::string document = "<html><body><p>a<br>b</p><math><mi>x</mi></math></body></html>";
   EXPECT_EQ(Convert(document), 0);
-  EXPECT_EQ(Messages(), Summary(0, 1));
+  EXPECT_EQ(Messages(), Summary(1, 1));
   EXPECT_EQ(Output(), document);
 }
 
@@ -94,7 +95,7 @@ TEST_F(DocumentLoopTest, DocumentsThatCannotBeReadGiveNoOutputAndExitOne) {
 TEST_F(DocumentLoopTest, DebugAddsTheLayerDumpAfterTheSummaryAndMuteSaysNothing) {
   EXPECT_EQ(Convert("<math/>", {"-verbosity", "debug"}), 0);
   const std::string messages = Messages();
-  EXPECT_EQ(messages.rfind(Summary(0, 1).substr(0, Summary(0, 1).size() - 1) + "\n*** User Entered ***\n", 0), 0u)
+  EXPECT_EQ(messages.rfind(Summary(1, 1).substr(0, Summary(1, 1).size() - 1) + "\n*** User Entered ***\n", 0), 0u)
       << messages;
   EXPECT_NE(messages.find("\n*** Built-in ***\ninputdoc = \n"), std::string::npos);
 
@@ -107,7 +108,7 @@ TEST_F(DocumentLoopTest, AnOutputDocumentThatCannotBeWrittenIsReportedAndLeftOut
   m_folder.WriteFile("blocker", "a file where a folder should be");
   EXPECT_EQ(Convert("<math/>", {"-outputdoc", "blocker/out.xml"}), 1);
   std::string messages = Messages();
-  EXPECT_EQ(messages.rfind(Summary(0, 1).substr(0, Summary(0, 1).size() - 1) +
+  EXPECT_EQ(messages.rfind(Summary(1, 1).substr(0, Summary(1, 1).size() - 1) +
                                "error: could not write the outputdoc file ('blocker/out.xml'): ",
                            0),
             0u)

@@ -100,7 +100,7 @@ TEST_F(LumidraxProcessorTest, ARunWithALogFileWritesEveryLineThere) {
             " *log for Kelvaro Lumidrax* \r\n"
             "warning: ignoring unrecognized option -foo\r\n"
             " *log for Kelvaro Lumidrax* \r\n"
-            "Successfully processed 0 equations out of 1 equations encountered.\r\n\r\n");
+            "Successfully processed 1 equations out of 1 equations encountered.\r\n\r\n");
 }
 
 TEST_F(LumidraxProcessorTest, AnOptionsFileCanNameTheLogButNotOverruleTheCommandLine) {

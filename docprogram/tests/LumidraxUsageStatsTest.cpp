@@ -114,7 +114,7 @@ TEST_F(LumidraxUsageStatsTest, AStoreThatCannotBeWrittenChangesNeitherTheRunNorI
   Platform::ResetRegistryCache();
   EXPECT_FALSE(WriteUsageStats());
   EXPECT_EQ(RunOnElements(1), 0);
-  EXPECT_EQ(Messages(), "Successfully processed 0 equations out of 1 equations encountered.\n\n");
+  EXPECT_EQ(Messages(), "Successfully processed 1 equations out of 1 equations encountered.\n\n");
   Platform::ResetRegistryCache();
 }
 

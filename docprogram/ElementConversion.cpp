@@ -1,0 +1,291 @@
+// docprogram/ElementConversion.cpp: one math element of a document run: its image file beside
+// the output document, drawn by one renderer object, and the element rewritten to point at it
+// (image and speech attributes, metric attributes on request) or replaced by an img element.
+
+#include "docprogram/LumidraxProcessor.h"
+
+#include "docprogram/LumidraxOptions.h"
+#include "docprogram/internal/Messages.h"
+#include "framework/files/FSPath.h"
+#include "framework/files/HTMLElementNode.h"
+#include "framework/files/LocalFileSystem.h"
+#include "framework/text/FileStream.h"
+#include "framework/text/StringUtils.h"
+#include "framework/text/TextConversions.h"
+#include "platform/ComWrappers.h"
+#include "renderer/equation/EquationMetrics.h"
+#include "renderer/equation/MathMLRender.h"
+#include "renderer/records/RenderOptions.h"
+#include "renderer/records/SpeechSettings.h"
+
+#include <cstdio>
+
+namespace {
+
+/// Bound to the qxi prefix of the metric attributes; the same in every output document.
+constexpr const char* kMetricsNamespace = "http://www.corvanta.com/kelvaro/lumidrax";
+
+CComBSTR ToBSTR(const Ulvo::CString& text) {
+  Ulvo::CWString wide;
+  wide.AssignMultiByte(text.GetText(), text.GetLength(), Ulvo::CWString::kUtf8);
+  return CComBSTR(static_cast<UINT>(wide.GetLength()), wide.GetText());
+}
+
+Ulvo::CString FromBSTR(BSTR text) {
+  Ulvo::CString narrow;
+  if (text != nullptr) narrow.AssignWide(text, static_cast<int>(SysStringLen(text)));
+  return narrow;
+}
+
+/// The attribute value as SetAttribute takes it: escaped once, then quoted.
+Ulvo::CString AttributeValue(Ulvo::CString text) {
+  Ulvo::EscapeMarkup(text);
+  Ulvo::CString escaped;
+  for (char c : text.View()) {
+    if (c == '"')
+      escaped.Append("&quot;");
+    else
+      escaped.AppendChar(c);
+  }
+  return CLumidraxProcessor::QuoteAttributeValue(escaped);
+}
+
+Ulvo::CString DecimalValue(int32_t value) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
+  return CLumidraxProcessor::QuoteAttributeValue(Ulvo::CString(digits));
+}
+
+bool IsImageExtension(const Ulvo::CString& extension) {
+  for (const char* type : {"gif", "png", "eps"})
+    if (Ulvo::StrICmpAscii(extension.GetText(), type) == 0) return true;
+  return false;
+}
+
+uint16_t AntialiasMode(const Ulvo::CString& text) {
+  if (Ulvo::StrICmpAscii(text.GetText(), "true") == 0) return 1;
+  if (Ulvo::StrICmpAscii(text.GetText(), "automatic") == 0) return 4;
+  return 2;
+}
+
+/// The EPS text with CR LF line ends, through a sibling file that replaces the target only
+/// when whole, so that no half-written image stays behind.
+bool WriteEPSFile(const Ulvo::CFSPath& target, const Ulvo::CString& text) {
+  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+  Ulvo::CFSPath temporary;
+  if (fileSystem.MakeUniqueSiblingName(target, "tmp", temporary).Failed()) return false;
+  Ulvo::CFileStream file;
+  if (file.Open(temporary, Ulvo::CFileStream::kCreateNew | Ulvo::CStream::kWriteOnly |
+                               Ulvo::CStream::kTranslateLineEnds)
+          .Failed()) {
+    return false;
+  }
+  bool written = file.WriteString(text.GetText(), text.GetLength()) && file.Flush();
+  written = file.Close() && written;
+  if (written) {
+    Ulvo::RStatus moved = fileSystem.FileExists(target).Succeeded() ? fileSystem.ReplaceFile(temporary, target)
+                                                                   : fileSystem.RenamePath(temporary, target);
+    written = moved.Succeeded();
+  }
+  if (!written) (void)fileSystem.DeleteFile(temporary, true);
+  return written;
+}
+
+/// One renderer for one element, released on every way out.
+class CRendererHolder {
+ public:
+  CRendererHolder() : m_renderer(CreateMathMLRender()) {}
+  ~CRendererHolder() {
+    if (m_renderer != nullptr) m_renderer->Release();
+  }
+  CRendererHolder(const CRendererHolder&) = delete;
+  CRendererHolder& operator=(const CRendererHolder&) = delete;
+  IEqnLibEquation* operator->() const { return m_renderer; }
+  explicit operator bool() const { return m_renderer != nullptr; }
+
+ private:
+  IEqnLibEquation* m_renderer;
+};
+
+/// CoInitialize for the element's time, undone on every way out.
+class CComScope {
+ public:
+  CComScope() { (void)CoInitialize(nullptr); }
+  ~CComScope() { CoUninitialize(); }
+  CComScope(const CComScope&) = delete;
+  CComScope& operator=(const CComScope&) = delete;
+};
+
+/// The metrics record, its text freed at the end.
+struct CMetricsHolder : CEquationMetrics {
+  CMetricsHolder() = default;
+  CMetricsHolder(const CMetricsHolder&) = delete;
+  CMetricsHolder& operator=(const CMetricsHolder&) = delete;
+  ~CMetricsHolder() { SysFreeString(text); }
+};
+
+}  // namespace
+
+Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text) {
+  Ulvo::CString quoted("\"");
+  quoted.Append(text);
+  quoted.AppendChar('"');
+  return quoted;
+}
+
+HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element) {
+  // An element that finds no fonts is not counted: the summary then counts none.
+  if (!PrepareFontsForElement()) return E_FAIL;
+  ++m_encountered;
+  CLumidraxOptions& options = CLumidraxOptions::Get();
+
+  // An extension naming an image type is dropped for the rest of the run.
+  Ulvo::CString imageName = options.GetImageName();
+  Ulvo::CString imageType = options.GetImageType();
+  {
+    Ulvo::CFSPath namePath(imageName.GetText());
+    Ulvo::CString extension;
+    if (namePath.GetExtension(extension).Succeeded() && IsImageExtension(extension)) {
+      Ulvo::CString base;
+      if (namePath.GetPartText(Ulvo::kPartBaseName, base).Succeeded() && !base.IsEmpty()) {
+        imageName = base;
+        options.SetImageName(base);
+      }
+    }
+  }
+  ++m_imageCounter;
+  Ulvo::CString fileName = imageName;
+  {
+    char number[16];
+    std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(m_imageCounter));
+    fileName.Append(number);
+  }
+  fileName.AppendChar('.');
+  fileName.Append(imageType);
+
+  // The reference is the folder as given, with "/" separators; the file goes below the output
+  // document's folder when the folder is relative.
+  Ulvo::CFSPath imageFolder = options.GetImageFolder();
+  Ulvo::CString reference;
+  {
+    Ulvo::CFSPath referencePath = imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath("");
+    Ulvo::CString url;
+    if (referencePath.AppendComponent(fileName.GetText()).Succeeded() &&
+        referencePath.GetFileURL(url).Succeeded() && url.GetLength() >= 7) {
+      reference.Assign(url.GetText() + 7);
+    } else {
+      reference = fileName;
+    }
+  }
+  Ulvo::CFSPath imagePath;
+  {
+    Ulvo::CFSPath folder;
+    if (imageFolder.IsSet() && imageFolder.IsAbsolute()) {
+      folder = imageFolder;
+    } else if (options.GetOutputDoc().GetPart(Ulvo::kPartFolder, folder).Failed() ||
+               *folder.GetTextAfterPrefix() == '\0') {
+      folder = imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath(".");
+    } else if (imageFolder.IsSet()) {
+      (void)folder.AppendPath(imageFolder);
+    }
+    Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+    if (*folder.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(folder).Failed())
+      (void)fileSystem.CreateDirectories(folder);
+    imagePath = folder;
+    (void)imagePath.AppendComponent(fileName.GetText());
+  }
+
+  CRenderOptions renderOptions;
+  renderOptions.fontFamily = ToBSTR(options.GetBaseFont());
+  renderOptions.pointSize = options.GetPointSize();
+  renderOptions.resolution = options.GetDPI();
+  Ulvo::CString foreground = options.GetForeground();
+  Ulvo::CString background = options.GetBackground();
+  renderOptions.foreground = ToBSTR(foreground.IsEmpty() ? Ulvo::CString("black") : foreground);
+  renderOptions.background = ToBSTR(background.IsEmpty() ? Ulvo::CString("white") : background);
+  renderOptions.lineBreakWidth = ToBSTR(options.GetBreakWidth());
+  Ulvo::CFSPath opDict = options.GetOpDict();
+  renderOptions.opDictPath = ToBSTR(Ulvo::CString(opDict.IsSet() ? opDict.GetTextAfterPrefix() : ""));
+  renderOptions.scriptsAtSameHeight = options.GetScriptsAtSameHeight();
+  CComBSTR mathml = ToBSTR(text);
+
+  CComScope com;
+  CRendererHolder renderer;
+  if (!renderer) {
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
+    return E_FAIL;
+  }
+  const bool altText = options.GetAltText();
+  CSpeechSettings speechSettings;
+  if (altText) speechSettings.kind = options.GetTTS();
+  CMetricsHolder metrics;
+  (void)renderer->SetOptions(&renderOptions);
+  if (FAILED(renderer->SetMathML(mathml))) {
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
+    return E_FAIL;
+  }
+
+  const bool altImg = options.GetAltImg();
+  if (altImg) {
+    const uint16_t mode = AntialiasMode(options.GetUseAntialias());
+    Ulvo::CString native(imagePath.GetTextAfterPrefix());
+    if (Ulvo::StrICmpAscii(imageType.GetText(), "eps") == 0) {
+      CComBSTR eps;
+      HRESULT hr = renderer->GetEPS(&eps, mode);
+      if (FAILED(hr)) {
+        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateEPS, {text.View()}));
+        return hr;
+      }
+      (void)renderer->GetMetrics(&metrics);
+      // A reference to a file that is not there would pass for a converted element.
+      if (!WriteEPSFile(imagePath, FromBSTR(eps))) {
+        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteEPS, {text.View()}));
+        return E_FAIL;
+      }
+    } else {
+      const bool png = Ulvo::StrICmpAscii(imageType.GetText(), "png") == 0;
+      CComBSTR format(png ? u"PNG" : u"GIF");
+      HRESULT hr = renderer->SaveImage(format, ToBSTR(native), &metrics, mode);
+      if (FAILED(hr)) {
+        AddMessage(Lumidrax::MakeMessage(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
+                                         {text.View()}));
+        return hr;
+      }
+    }
+  }
+
+  auto speechText = [&]() {
+    CComBSTR speech;
+    if (FAILED(renderer->GetSpeechString(&speechSettings, &speech))) return Ulvo::CString();
+    return FromBSTR(speech);
+  };
+
+  Ulvo::CString outputType = options.GetOutputType();
+  if (altImg && (Ulvo::StrICmpAscii(outputType.GetText(), "images") == 0 ||
+                 Ulvo::StrICmpAscii(outputType.GetText(), "img") == 0)) {
+    if (element.GetParent() != nullptr) {
+      auto* image = new Ulvo::CHTMLElementNode(Ulvo::CHTMLElementNode::kEmpty, "img");
+      image->SetAttribute("src", AttributeValue(reference).GetText());
+      if (altText) image->SetAttribute("alt", AttributeValue(speechText()).GetText());
+      element.ReplaceWith(image);
+    }
+  } else {
+    const bool overwrite = options.GetOverwrite();
+    const bool fontMetrics = options.GetFontMetrics();
+    if (altImg) {
+      if (fontMetrics) element.SetAttribute("xmlns:qxi", AttributeValue(Ulvo::CString(kMetricsNamespace)).GetText());
+      if (overwrite || element.FindAttribute("altimg") < 0)
+        element.SetAttribute("altimg", AttributeValue(reference).GetText());
+    }
+    if (altText && (overwrite || element.FindAttribute("alttext") < 0))
+      element.SetAttribute("alttext", AttributeValue(speechText()).GetText());
+    if (fontMetrics && altImg) {
+      element.SetAttribute("qxi:ascent", DecimalValue(metrics.bottom - metrics.descent - metrics.top).GetText());
+      element.SetAttribute("qxi:descent", DecimalValue(metrics.descent).GetText());
+      element.SetAttribute("qxi:left", DecimalValue(metrics.leftExtent).GetText());
+      element.SetAttribute("qxi:right", DecimalValue(metrics.rightExtent).GetText());
+    }
+  }
+  ++m_converted;
+  return S_OK;
+}

@@ -1,0 +1,253 @@
+// docprogram/tests/ElementConversionTest.cpp: math elements becoming image files beside the
+// output document, with the element rewritten: names and numbering, references and folders, the
+// attribute and img forms, overwrite guards, metric attributes, failures and the sample corpus.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "docprogram/LumidraxOptions.h"
+#include "docprogram/LumidraxProcessor.h"
+#include "docprogram/tests/ProgramTestSupport.h"
+#include "graphics/tests/ImageTestSupport.h"
+
+namespace {
+
+using LumidraxTest::CProgramTest;
+
+const char* const kSum =
+    "<math><mrow><msup><mi>x</mi><mn>2</mn></msup><mo>+</mo><mfrac><mn>1</mn><mi>y</mi></mfrac></mrow></math>";
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> ReadLines(const char* path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+class ElementConversionTest : public CProgramTest {
+ protected:
+  /// doc.xml holding the math elements in a body; runs the program on it.
+  int RunOn(const std::vector<std::string>& elements, std::vector<std::string> more = {}) {
+    std::string document = "<html><body>";
+    for (const std::string& element : elements) document += "<p>" + element + "</p>";
+    m_folder.WriteFile("doc.xml", document + "</body></html>");
+    more.insert(more.begin(), {"-inputdoc", "doc.xml"});
+    return Run(more);
+  }
+  std::string Output(const std::string& name = "doc_out.xml") const { return m_folder.ReadFile(name); }
+};
+
+TEST_F(ElementConversionTest, OneElementGetsItsImageInTheNamedFolder) {
+  ASSERT_EQ(RunOn({kSum}, {"-imagename", "img", "-imagefolder", "imgs"}), 0) << Messages();
+  EXPECT_NE(Output().find("altimg=\"imgs/img1.gif\""), std::string::npos) << Output();
+  ASSERT_TRUE(m_folder.Exists("imgs/img1.gif"));
+  const ImageTestSupport::SGIF gif = ImageTestSupport::DecodeGIF(ReadBytes(m_folder.Native("imgs/img1.gif")));
+  ASSERT_EQ(gif.error, "");
+  ASSERT_GT(gif.width, 0);
+  ASSERT_GT(gif.height, 0);
+  bool differs = false;
+  for (uint32_t pixel : gif.argb) differs = differs || pixel != gif.argb.front();
+  EXPECT_TRUE(differs) << "a blank image";
+  EXPECT_NE(Messages().find("Successfully processed 1 equations out of 1"), std::string::npos) << Messages();
+}
+
+TEST_F(ElementConversionTest, TheImageFolderLiesBelowTheOutputDocumentsFolder) {
+  ASSERT_EQ(RunOn({kSum}, {"-imagename", "img", "-imagefolder", "imgs", "-outputdoc", "out/sub/result.xml"}), 0)
+      << Messages();
+  EXPECT_NE(Output("out/sub/result.xml").find("altimg=\"imgs/img1.gif\""), std::string::npos);
+  EXPECT_TRUE(m_folder.Exists("out/sub/imgs/img1.gif"));
+  EXPECT_FALSE(m_folder.Exists("imgs"));
+}
+
+TEST_F(ElementConversionTest, AnImageTypeExtensionOfTheNameIsDroppedForTheRun) {
+  ASSERT_EQ(RunOn({kSum, kSum}, {"-imagename", "pic.PNG", "-imagetype", "gif", "-imagefolder", "i"}), 0);
+  EXPECT_TRUE(m_folder.Exists("i/pic1.gif"));
+  EXPECT_TRUE(m_folder.Exists("i/pic2.gif"));
+  EXPECT_FALSE(m_folder.Exists("i/pic.PNG2.gif"));
+}
+
+TEST_F(ElementConversionTest, WithoutAnImageFolderTheImagesGoIntoUnderscoreImages) {
+  ASSERT_EQ(RunOn({kSum, kSum}), 0) << Messages();
+  EXPECT_NE(Output().find("altimg=\"_images/doc1.gif\""), std::string::npos) << Output();
+  EXPECT_NE(Output().find("altimg=\"_images/doc2.gif\""), std::string::npos);
+  EXPECT_TRUE(m_folder.Exists("_images/doc1.gif"));
+  EXPECT_TRUE(m_folder.Exists("_images/doc2.gif"));
+}
+
+TEST_F(ElementConversionTest, AnAbsoluteImageFolderIsReferencedByItsPath) {
+  const std::string folder = m_folder.Native("abs/imgs");
+  m_folder.MakeFolder("o");
+  ASSERT_EQ(RunOn({kSum}, {"-imagename", "img", "-imagefolder", folder, "-outputdoc", "o/doc.xml"}), 0);
+  EXPECT_NE(Output("o/doc.xml").find("altimg=\"" + folder + "/img1.gif\""), std::string::npos)
+      << Output("o/doc.xml");
+  EXPECT_TRUE(m_folder.Exists("abs/imgs/img1.gif"));
+}
+
+TEST_F(ElementConversionTest, OverwriteFalseKeepsExistingAttributesButWritesTheImage) {
+  ASSERT_EQ(RunOn({"<math altimg=\"old.png\" alttext=\"old text\"><mi>x</mi></math>"},
+                  {"-imagename", "img", "-imagefolder", "imgs", "-overwrite", "false", "-alttext", "true"}),
+            0)
+      << Messages();
+  EXPECT_NE(Output().find("altimg=\"old.png\""), std::string::npos) << Output();
+  EXPECT_NE(Output().find("alttext=\"old text\""), std::string::npos);
+  EXPECT_EQ(Count(Output(), "altimg="), 1);
+  EXPECT_EQ(Count(Output(), "alttext="), 1);
+  EXPECT_TRUE(m_folder.Exists("imgs/img1.gif"));
+  EXPECT_NE(Messages().find("Successfully processed 1 equations out of 1"), std::string::npos);
+}
+
+TEST_F(ElementConversionTest, OverwriteReplacesAnExistingAltimgInPlace) {
+  ASSERT_EQ(RunOn({"<math altimg=\"old.png\" id=\"a\"><mi>x</mi></math>"}, {"-imagename", "img"}), 0);
+  EXPECT_NE(Output().find("<math altimg=\"_images/img1.gif\" id=\"a\">"), std::string::npos) << Output();
+}
+
+TEST_F(ElementConversionTest, MetricAttributesOnlyWithAnImage) {
+  ASSERT_EQ(RunOn({kSum}, {"-fontmetrics", "true", "-altimg", "false"}), 0);
+  EXPECT_EQ(Output().find("xmlns:qxi"), std::string::npos) << Output();
+  EXPECT_EQ(Output().find("qxi:"), std::string::npos);
+  EXPECT_EQ(Output().find("altimg"), std::string::npos);
+  EXPECT_FALSE(m_folder.Exists("_images/doc1.gif"));
+
+  ASSERT_EQ(RunOn({kSum}, {"-fontmetrics", "true"}), 0);
+  const std::string out = Output();
+  EXPECT_NE(out.find("xmlns:qxi=\"http://"), std::string::npos) << out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out, m,
+                                std::regex("qxi:ascent=\"(-?\\d+)\" qxi:descent=\"(-?\\d+)\" "
+                                           "qxi:left=\"(-?\\d+)\" qxi:right=\"(-?\\d+)\"")))
+      << out;
+  EXPECT_GT(std::stoi(m[1]), 0) << "the height above the baseline";
+  EXPECT_GT(std::stoi(m[2]), 0) << "a fraction reaches below the baseline";
+}
+
+TEST_F(ElementConversionTest, ImagesOutputReplacesTheElement) {
+  ASSERT_EQ(RunOn({kSum}, {"-outputtype", "images", "-imagename", "img"}), 0) << Messages();
+  EXPECT_NE(Output().find("<p><img src=\"_images/img1.gif\" /></p>"), std::string::npos) << Output();
+  EXPECT_EQ(Output().find("<math"), std::string::npos);
+
+  // Without an image the element stays, in the attribute form.
+  ASSERT_EQ(RunOn({kSum}, {"-outputtype", "images", "-altimg", "false"}), 0);
+  EXPECT_NE(Output().find("<math>"), std::string::npos) << Output();
+  EXPECT_EQ(Output().find("<img"), std::string::npos);
+}
+
+TEST_F(ElementConversionTest, ImageTypesGiveTheirFiles) {
+  ASSERT_EQ(RunOn({kSum}, {"-imagetype", "png", "-imagename", "p"}), 0);
+  EXPECT_EQ(ImageTestSupport::DecodePNG(ReadBytes(m_folder.Native("_images/p1.png"))).error, "");
+
+  ASSERT_EQ(RunOn({kSum}, {"-imagetype", "eps", "-imagename", "e"}), 0) << Messages();
+  const std::string eps = m_folder.ReadFile("_images/e1.eps");
+  EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << eps.substr(0, 40);
+  EXPECT_NE(eps.find("\r\n"), std::string::npos) << "lines end in CR LF";
+  EXPECT_NE(Output().find("altimg=\"_images/e1.eps\""), std::string::npos);
+  const std::string command =
+      "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + m_folder.Native("_images/e1.eps") + "' 2>&1";
+  FILE* gs = popen(command.c_str(), "r");
+  ASSERT_NE(gs, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, gs)) output += buffer;
+  EXPECT_EQ(pclose(gs), 0) << output;
+  EXPECT_EQ(output, "");
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder.Native("_images")))
+    EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << "a temporary file was left behind";
+}
+
+TEST_F(ElementConversionTest, ARejectedElementKeepsItsTextAndUsesUpItsNumber) {
+  const std::string bad = "<math><mn>3 &amp 4</mn></math>";
+  m_folder.WriteFile("doc.xml", std::string("<html><body><p>") + kSum + "</p><p>" + bad + "</p><p>" + kSum +
+                                    "</p></body></html>");
+  ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagename", "img"}), 0);
+  const std::string messages = Messages();
+  SCOPED_TRACE(messages);
+  EXPECT_EQ(Count(messages, "error: Unable to create image for MathML: \n" + bad), 1);
+  EXPECT_TRUE(m_folder.Exists("_images/img1.gif"));
+  EXPECT_FALSE(m_folder.Exists("_images/img2.gif"));
+  EXPECT_TRUE(m_folder.Exists("_images/img3.gif"));
+  EXPECT_NE(Output().find("altimg=\"_images/img3.gif\""), std::string::npos) << Output();
+  EXPECT_NE(Output().find("<p>" + bad + "</p>"), std::string::npos) << "unchanged";
+  EXPECT_NE(messages.find("Successfully processed 2 equations out of 3"), std::string::npos);
+}
+
+TEST_F(ElementConversionTest, UnwritableImageFolderGivesTheImageMessageAndStillWritesTheDocument) {
+  // A file where the folder should be: no one may create the folder, root included.
+  m_folder.WriteFile("blocked", "x");
+  ASSERT_EQ(RunOn({kSum, kSum}, {"-imagefolder", "blocked/imgs", "-imagename", "img"}), 0);
+  const std::string messages = Messages();
+  EXPECT_EQ(Count(messages, "error: Unable to create GIF for MathML: \n<math>"), 2) << messages;
+  EXPECT_NE(messages.find("Successfully processed 0 equations out of 2"), std::string::npos) << messages;
+  ASSERT_TRUE(m_folder.Exists("doc_out.xml"));
+  EXPECT_EQ(Output().find("altimg"), std::string::npos);
+
+  ASSERT_EQ(RunOn({kSum}, {"-imagefolder", "blocked/imgs", "-imagetype", "eps"}), 0);
+  EXPECT_EQ(Count(Messages(), "error: Unable to write EPS for MathML: \n<math>"), 1) << Messages();
+  EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos);
+  EXPECT_EQ(Output().find("altimg"), std::string::npos);
+}
+
+TEST_F(ElementConversionTest, QuotedValuesAreEscapedOnce) {
+  EXPECT_EQ(CLumidraxProcessor::QuoteAttributeValue(Ulvo::CString("a b")), "\"a b\"");
+  EXPECT_EQ(CLumidraxProcessor::QuoteAttributeValue(Ulvo::CString("")), "\"\"");
+  // A folder name with markup characters still gives a well-formed document.
+  ASSERT_EQ(RunOn({kSum}, {"-imagefolder", "a&b", "-imagename", "img"}), 0) << Messages();
+  EXPECT_NE(Output().find("altimg=\"a&amp;b/img1.gif\""), std::string::npos) << Output();
+  EXPECT_TRUE(m_folder.Exists("a&b/img1.gif"));
+}
+
+TEST_F(ElementConversionTest, SpeechTextIsEmptyUntilSpeechIsAvailable) {
+  ASSERT_EQ(RunOn({kSum}, {"-alttext", "true"}), 0) << Messages();
+  EXPECT_NE(Output().find("alttext=\""), std::string::npos) << Output();
+  ASSERT_EQ(RunOn({kSum}, {"-alttext", "true", "-outputtype", "images"}), 0);
+  EXPECT_NE(Output().find("<img src=\"_images/doc1.gif\" alt=\""), std::string::npos) << Output();
+}
+
+TEST_F(ElementConversionTest, EveryTypicalExpressionConverts) {
+  const std::vector<std::string> lines = ReadLines("/work/shared/corpus/expressions.txt");
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(RunOn(lines, {"-imagename", "e", "-imagetype", "png"}), 0);
+  const std::string expected = "Successfully processed " + std::to_string(lines.size()) + " equations out of " +
+                               std::to_string(lines.size());
+  EXPECT_NE(Messages().find(expected), std::string::npos) << Messages();
+  for (size_t i = 1; i <= lines.size(); ++i) {
+    const std::string name = "_images/e" + std::to_string(i) + ".png";
+    ASSERT_TRUE(m_folder.Exists(name)) << name;
+    EXPECT_EQ(ImageTestSupport::DecodePNG(ReadBytes(m_folder.Native(name))).error, "") << name;
+  }
+}
+
+TEST_F(ElementConversionTest, MalformedExpressionsGetAMessageOrAnImage) {
+  const std::vector<std::string> lines = ReadLines("/work/shared/corpus/malformed.txt");
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(RunOn(lines, {"-imagename", "m"}), 0);
+  ASSERT_TRUE(m_folder.Exists("doc_out.xml"));
+  const std::string messages = Messages();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(messages, m, std::regex("Successfully processed (\\d+) equations out of (\\d+)")))
+      << messages;
+  const int converted = std::stoi(m[1]);
+  const int encountered = std::stoi(m[2]);
+  EXPECT_GT(encountered, 0);
+  EXPECT_EQ(Count(messages, "error: Unable to create "), encountered - converted) << messages;
+  EXPECT_EQ(Count(Output(), "altimg=\"_images/m"), converted) << Output();
+}
+
+}  // namespace
