@@ -47,7 +47,13 @@ void KeepForeignMarkup(CMathMLNode* node) {
   if (FAILED(element->get_innerHTML(&markup))) return;
   Ulvo::CWString text;
   Ulvo::BstrToWString(static_cast<BSTR>(markup), text);
-  node->SetText(text);
+  // The white space around the markup is the writer's indentation; kept, it would grow with
+  // every round trip.
+  std::u16string_view view = text.View();
+  const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+  while (!view.empty() && blank(view.front())) view.remove_prefix(1);
+  while (!view.empty() && blank(view.back())) view.remove_suffix(1);
+  node->SetText(Ulvo::CWString(view));
 }
 
 }  // namespace

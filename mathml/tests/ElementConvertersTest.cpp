@@ -199,6 +199,11 @@ TEST_F(ElementContentTest, ForeignTextIsKeptEscaped) {
   EXPECT_EQ(Narrow(Top()->GetLastChild()->GetContentLink()->GetText()), "<b>a &lt; b</b>");
 }
 
+TEST_F(ElementContentTest, TheIndentationAroundForeignMarkupIsNotKept) {
+  Convert("<semantics><ci>a</ci><annotation-xml encoding=\"x\">\n    <b>a</b>\n  </annotation-xml></semantics>");
+  EXPECT_EQ(Narrow(Top()->GetLastChild()->GetContentLink()->GetText()), "<b>a</b>");
+}
+
 TEST_F(ElementContentTest, PiecesGetTheirValuesContentBack) {
   Convert("<piecewise><piece><ci>a</ci><ci>p</ci></piece><otherwise><ci>c</ci></otherwise></piecewise>");
   EXPECT_EQ(Content(), "piecewise(piece(ci\"a\" ci\"p\") otherwise(ci\"c\"))");
