@@ -75,7 +75,7 @@ void CopyFontSpecWithAntialias(CFontSpec& dst, const CFontSpec& src, uint32_t mo
 /// The font's ascent, descent and line gap (in em-height units) scaled to `size`, rounded.
 void GetScaledMetrics(const CSystemFont& font, int32_t size, SScaledMetrics& out);
 
-/// A hash over all five fields, for caches keyed by font specifications.
+/// A hash over all five fields, for caches keyed by font specs.
 size_t HashFontSpec(const CFontSpec& spec);
 
 }  // namespace Ulvo

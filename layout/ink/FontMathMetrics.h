@@ -1,6 +1,6 @@
 // layout/ink/FontMathMetrics.h: typographic metrics of a font taken from the ink of reference
 // glyphs (the math axis, x-height, cap height and the slant of italic), cached process-wide by
-// (font specification, resolution), and SizeMetrics, the per-font-size record of the size table
+// (font spec, resolution), and SizeMetrics, the per-font-size record of the size table
 // that rows, fractions, scripts and tables read the axis and the font's extent from.
 #pragma once
 
@@ -19,7 +19,7 @@ constexpr int32_t MathAxis(int32_t top, int32_t bottom, int32_t e) {
   return static_cast<int32_t>((int64_t{top} + bottom + e) / 2);
 }
 
-/// Heights above the baseline are positive. Every value is 0 for a specification without a font.
+/// Heights above the baseline are positive. Every value is 0 for a font spec without a font.
 struct FontMathMetrics {
   CFontSpec spec;
   int32_t resolution = 0;
@@ -32,7 +32,7 @@ struct FontMathMetrics {
   int32_t xHeight = 0;
   int32_t capHeight = 0;
   /// How far the slant glyph's ink reaches right of its stem at the baseline; 0 unless the
-  /// specification is italic.
+  /// font spec is italic.
   int32_t slant = 0;
 
   /// The slant over a height of dy: slant * dy / cap height rounded half away from zero; 0 when

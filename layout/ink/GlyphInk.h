@@ -1,4 +1,4 @@
-// layout/ink/GlyphInk.h: GlyphInk, the measured ink of one glyph in one font specification: its
+// layout/ink/GlyphInk.h: GlyphInk, the measured ink of one glyph in one font spec: its
 // ink box, pen advance and a left/right outline in up to ten horizontal bands, with the queries
 // that kerning and accent placement make on it. The measurement and its cache are in
 // GlyphInkCache.h.

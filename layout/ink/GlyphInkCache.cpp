@@ -1,5 +1,5 @@
 // layout/ink/GlyphInkCache.cpp: measuring glyph ink in the shared 1-bit raster, and the cache of
-// measurements by (font specification, code).
+// measurements by (font spec, code).
 
 #include "layout/ink/GlyphInkCache.h"
 

@@ -2,7 +2,7 @@
 // drawn black on white into one shared 1-bit raster through the bitmap canvas (so the ink is what
 // a drawing without antialiasing shows) and the raster is scanned for its box and bands.
 //
-// Design: each (font specification, code) is measured once for the life of the process, or until
+// Design: each (font spec, code) is measured once for the life of the process, or until
 // a font list is rebuilt, which empties the cache because its keys hold font records. Glyphs
 // above 128 px are measured at 128 px and scaled, which bounds the raster. The raster starts at
 // the largest box a glyph of the size can take and grows by 20 px on each side that the ink

@@ -92,30 +92,30 @@ class CFontCharEqnNode : public CCharEqnNode {
   int32_t GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const override;
   /// The ink's bands at the origin.
   void GetBounds(int32_t side, Ulvo::BandProfile& outline) const override;
-  /// Slanted: an italic specification or an integral sign.
+  /// Slanted: an italic font spec or an integral sign.
   bool FindAnchorPart(int32_t kind) const override;
   /// The slant over dy: an integral's own (top-band end against the baseline row), else the
   /// font's italic slant.
   int32_t ScaleSpacing(int32_t dy) const override;
 
-  /// Fills the drawn code and the font specification (on failure also the colour), reporting a
+  /// Fills the drawn code and the font spec (on failure also the colour), reporting a
   /// substitute (4103) or a missing character (4102) to the root.
   void ChooseFont();
   /// A bold red question mark in the main font (the first installed font without one; no font
   /// at all gives an empty box); strokes keep their colour.
   void SetMissingGlyph(FontSlotCache& cache);
-  /// Box, origin (0, 0) and advance from the ink of the drawn code in the specification.
+  /// Box, origin (0, 0) and advance from the ink of the drawn code in the font spec.
   void SetBoxFromInk();
 
   char16_t GetDrawnCode() const { return m_drawnCode; }
   /// A COLORREF.
   uint32_t GetTextColor() const { return m_color; }
   const Ulvo::CFontSpec& GetFontSpec() const { return m_spec; }
-  /// The ink of the drawn code in the specification; an empty record without a font.
+  /// The ink of the drawn code in the font spec; an empty record without a font.
   const Ulvo::GlyphInk& GetInk() const;
 
  protected:
-  /// One character at a point in a specification and colour (a COLORREF), with the antialias
+  /// One character at a point in a font spec and colour (a COLORREF), with the antialias
   /// mode; nothing without a font.
   static void DrawCodeAt(Ulvo::CCanvas& canvas, Ulvo::CPoint at, char16_t code, const Ulvo::CFontSpec& spec,
                          uint32_t color, uint32_t flags);
@@ -143,7 +143,7 @@ class CTransformCharEqnNode : public CFontCharEqnNode {
       : CFontCharEqnNode(std::move(info)), m_xShift(xShift), m_yShift(yShift), m_stretch(stretch),
         m_sizePercent(sizePercent) {}
 
-  /// As a font character, at the specification changed by stretch and size, the box moved by the
+  /// As a font character, at the font spec changed by stretch and size, the box moved by the
   /// shift.
   bool Layout(int32_t width) override;
   void Draw(Ulvo::CCanvas& canvas, uint32_t flags) override;

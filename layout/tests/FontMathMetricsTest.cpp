@@ -1,5 +1,5 @@
 // Tests of the font metrics taken from reference glyphs: the reference set by encoding, the
-// values on the shipped fonts, the cache by (specification, resolution), the per-size records,
+// values on the shipped fonts, the cache by (font spec, resolution), the per-size records,
 // and the slant and axis formulas on hand-made records.
 
 #include "layout/ink/FontMathMetrics.h"

@@ -218,7 +218,7 @@ TEST_F(GlyphInkCacheTest, ABandInTheGapOfAnIHasBothEdgesAtTheMiddle) {
   EXPECT_GE(empty, 1) << "the gap between the dot and the stem is a band's height at 128 px";
 }
 
-TEST_F(GlyphInkCacheTest, EachSpecificationAndCodeIsMeasuredOnceWhateverTheResolution) {
+TEST_F(GlyphInkCacheTest, EachFontSpecAndCodeIsMeasuredOnceWhateverTheResolution) {
   const CFontSpec spec = Spec("Liberation Serif", 41);
   const uint64_t before = GetGlyphInkMeasurementCount();
   const GlyphInk& first = LookupGlyphInk(spec, u'k', kResolution);
