@@ -2,11 +2,13 @@
 
 #include "eqnprogram/OstrevelApp.h"
 #include "framework/app/FrameworkMain.h"
+#include "speech/services/RendererSpeechServices.h"
 
 // The factory that FrameworkMain calls: the one application object registers itself.
 void CreateApplication() { new COstrevelApp(); }
 
 int main(int argc, char** argv) {
   InstallAccessViolationHandler();
+  RegisterRendererSpeechServices();
   return Ulvo::FrameworkMain(argc, argv);
 }

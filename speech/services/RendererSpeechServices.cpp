@@ -1,0 +1,21 @@
+// speech/services/RendererSpeechServices.cpp: the speech library behind the renderer's speech seam.
+
+#include "speech/services/RendererSpeechServices.h"
+
+#include "renderer/equation/SpeechServices.h"
+#include "speech/program/SpeechProgram.h"
+
+namespace {
+
+void ComputeFromRoot(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) {
+  ComputeSpeechString(&root, text, settings);
+}
+
+}  // namespace
+
+void RegisterRendererSpeechServices() {
+  SSpeechServices services;
+  services.computeSpeechString = &ComputeFromRoot;
+  services.buildSpeechProgram = &BuildSpeechProgram;
+  SetSpeechServices(&services);
+}
