@@ -1,5 +1,5 @@
 // bench/MathMLBuildBench.cpp: MathML text input, tree building and writing on each expression
-// of the sample corpus (mathml/tests/testdata/expressions.txt): microseconds per expression for
+// of the sample corpus (examples/corpus/expressions.txt): microseconds per expression for
 // the parse into the element tree, the build of the repaired MathML tree from it, and the
 // compact write with hexadecimal references; best of several rounds. Goal: parse and build
 // together under 20 microseconds.
@@ -77,7 +77,7 @@ STimes Measure(const CWString& text) {
 }  // namespace
 
 int main() {
-  const std::string path = std::string(ULVO_SOURCE_DIR) + "/mathml/tests/testdata/expressions.txt";
+  const std::string path = std::string(ULVO_SOURCE_DIR) + "/examples/corpus/expressions.txt";
   std::ifstream file(path);
   if (!file) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());

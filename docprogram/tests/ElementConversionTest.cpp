@@ -15,6 +15,7 @@
 #include "docprogram/LumidraxOptions.h"
 #include "docprogram/LumidraxProcessor.h"
 #include "docprogram/tests/ProgramTestSupport.h"
+#include "framework/tests/Corpus.h"
 #include "graphics/tests/ImageTestSupport.h"
 
 namespace {
@@ -27,14 +28,6 @@ const char* const kSum =
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> ReadLines(const char* path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -221,7 +214,7 @@ TEST_F(ElementConversionTest, SpeechTextIsEmptyUntilSpeechIsAvailable) {
 }
 
 TEST_F(ElementConversionTest, EveryTypicalExpressionConverts) {
-  const std::vector<std::string> lines = ReadLines("/work/shared/corpus/expressions.txt");
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   ASSERT_FALSE(lines.empty());
   ASSERT_EQ(RunOn(lines, {"-imagename", "e", "-imagetype", "png"}), 0);
   const std::string expected = "Successfully processed " + std::to_string(lines.size()) + " equations out of " +
@@ -235,7 +228,7 @@ TEST_F(ElementConversionTest, EveryTypicalExpressionConverts) {
 }
 
 TEST_F(ElementConversionTest, MalformedExpressionsGetAMessageOrAnImage) {
-  const std::vector<std::string> lines = ReadLines("/work/shared/corpus/malformed.txt");
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("malformed.txt");
   ASSERT_FALSE(lines.empty());
   ASSERT_EQ(RunOn(lines, {"-imagename", "m"}), 0);
   ASSERT_TRUE(m_folder.Exists("doc_out.xml"));

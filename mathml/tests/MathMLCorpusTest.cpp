@@ -1,13 +1,12 @@
-// Tests over the sample MathML (tests/testdata): typical expressions build without repairs and
+// Tests over the sample MathML (examples/corpus): typical expressions build without repairs and
 // write MathML that builds to the same MathML; malformed ones get a failure or a repaired
 // expression that writes stable MathML.
 
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "framework/tests/Corpus.h"
 #include "framework/text/String.h"
 #include "framework/text/StringStream.h"
 #include "mathml/input/MathMLWriter.h"
@@ -16,18 +15,6 @@
 namespace {
 
 using namespace MathTreeTesting;
-
-std::vector<std::string> ReadLines(const char* name) {
-  const char* source = std::getenv("ULVO_SOURCE_DIR");
-  const std::string path = std::string(source != nullptr ? source : "..") + "/mathml/tests/testdata/" + name;
-  std::ifstream file(path);
-  EXPECT_TRUE(file.good()) << path;
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 // The text built and written compactly with hexadecimal references; "" when it builds no tree.
 std::string BuildAndWrite(const std::string& text) {
@@ -46,7 +33,7 @@ class MathMLCorpusTest : public ValidationScope, public ::testing::WithParamInte
 
 TEST_P(MathMLCorpusTest, TypicalExpressionsNeedNoRepairAndWriteStableMathML) {
   SetMathMLValidation(GetParam());
-  const std::vector<std::string> lines = ReadLines("expressions.txt");
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   EXPECT_EQ(lines.size(), 48u);
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
@@ -59,7 +46,7 @@ TEST_P(MathMLCorpusTest, TypicalExpressionsNeedNoRepairAndWriteStableMathML) {
 
 TEST_P(MathMLCorpusTest, MalformedExpressionsFailWithAMessageOrAreRepaired) {
   SetMathMLValidation(GetParam());
-  const std::vector<std::string> lines = ReadLines("malformed.txt");
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("malformed.txt");
   EXPECT_EQ(lines.size(), 13u);
   int repaired = 0;
   for (const std::string& line : lines) {

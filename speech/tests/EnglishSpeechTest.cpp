@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "speech/program/SpeechPass.h"
 #include "speech/tests/ShippedRulesSupport.h"
 
+#include "framework/tests/Corpus.h"
 #include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathTreeEquation.h"
 #include "mathml/tree/MathNode.h"
@@ -106,12 +106,10 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
 }
 
 TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
-  std::ifstream corpus(ULVO_SPEECH_CORPUS);
-  ASSERT_TRUE(corpus.good());
-  std::string line;
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
+  ASSERT_FALSE(lines.empty());
   int spoken = 0;
-  while (std::getline(corpus, line)) {
-    if (line.empty()) continue;
+  for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     const std::string speech = Speak(line);
     EXPECT_EQ(speech.find("(no tree"), std::string::npos) << speech;
@@ -185,11 +183,9 @@ TEST_F(EnglishSpeechTest, SwitchableChoicesFollowTheSettings) {
 TEST_F(EnglishSpeechTest, SsmlIsOneSpeakElement) {
   CSpeechSettings settings;
   settings.kind = kSpeechEngineSsml;
-  std::ifstream corpus(ULVO_SPEECH_CORPUS);
-  std::string line;
   std::vector<std::string> inputs = {"<math><mtext>a&lt;b&amp;c&gt;</mtext><ms>&lt;&amp;</ms><mo>&lt;</mo></math>"};
-  while (std::getline(corpus, line)) {
-    if (!line.empty()) inputs.push_back(line);
+  for (const std::string& line : Ulvo::Test::ReadCorpusLines("expressions.txt")) {
+    inputs.push_back(line);
   }
   for (const std::string& input : inputs) {
     SCOPED_TRACE(input);

@@ -1,0 +1,21 @@
+// framework/tests/Corpus.h: the sample MathML of examples/corpus, one expression per line, for
+// the tests of every subsystem that reads, lays out, speaks or converts expressions.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Ulvo::Test {
+
+/// The non-empty lines of examples/corpus/<name> ("expressions.txt" or "malformed.txt"); none
+/// when the file cannot be read.
+inline std::vector<std::string> ReadCorpusLines(const char* name) {
+  std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/" + name);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace Ulvo::Test
