@@ -9,12 +9,12 @@
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/WholeFile.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
 #include "platform/ComWrappers.h"
-#include "renderer/equation/EquationMetrics.h"
-#include "renderer/equation/MathMLRender.h"
+#include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
 #include "renderer/records/SpeechSettings.h"
 
@@ -24,18 +24,6 @@ namespace {
 
 /// Bound to the qxi prefix of the metric attributes; the same in every output document.
 constexpr const char* kMetricsNamespace = "http://www.corvanta.com/kelvaro/lumidrax";
-
-CComBSTR ToBSTR(const Ulvo::CString& text) {
-  Ulvo::CWString wide;
-  wide.AssignMultiByte(text.GetText(), text.GetLength(), Ulvo::CWString::kUtf8);
-  return CComBSTR(static_cast<UINT>(wide.GetLength()), wide.GetText());
-}
-
-Ulvo::CString FromBSTR(BSTR text) {
-  Ulvo::CString narrow;
-  if (text != nullptr) narrow.AssignWide(text, static_cast<int>(SysStringLen(text)));
-  return narrow;
-}
 
 /// The attribute value as SetAttribute takes it: escaped once, then quoted.
 Ulvo::CString AttributeValue(Ulvo::CString text) {
@@ -61,68 +49,6 @@ bool IsImageExtension(const Ulvo::CString& extension) {
     if (Ulvo::StrICmpAscii(extension.GetText(), type) == 0) return true;
   return false;
 }
-
-uint16_t AntialiasMode(const Ulvo::CString& text) {
-  if (Ulvo::StrICmpAscii(text.GetText(), "true") == 0) return 1;
-  if (Ulvo::StrICmpAscii(text.GetText(), "automatic") == 0) return 4;
-  return 2;
-}
-
-/// The EPS text with CR LF line ends, through a sibling file that replaces the target only
-/// when whole, so that no half-written image stays behind.
-bool WriteEPSFile(const Ulvo::CFSPath& target, const Ulvo::CString& text) {
-  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
-  Ulvo::CFSPath temporary;
-  if (fileSystem.MakeUniqueSiblingName(target, "tmp", temporary).Failed()) return false;
-  Ulvo::CFileStream file;
-  if (file.Open(temporary, Ulvo::CFileStream::kCreateNew | Ulvo::CStream::kWriteOnly |
-                               Ulvo::CStream::kTranslateLineEnds)
-          .Failed()) {
-    return false;
-  }
-  bool written = file.WriteString(text.GetText(), text.GetLength()) && file.Flush();
-  written = file.Close() && written;
-  if (written) {
-    Ulvo::RStatus moved = fileSystem.FileExists(target).Succeeded() ? fileSystem.ReplaceFile(temporary, target)
-                                                                   : fileSystem.RenamePath(temporary, target);
-    written = moved.Succeeded();
-  }
-  if (!written) (void)fileSystem.DeleteFile(temporary, true);
-  return written;
-}
-
-/// One renderer for one element, released on every way out.
-class CRendererHolder {
- public:
-  CRendererHolder() : m_renderer(CreateMathMLRender()) {}
-  ~CRendererHolder() {
-    if (m_renderer != nullptr) m_renderer->Release();
-  }
-  CRendererHolder(const CRendererHolder&) = delete;
-  CRendererHolder& operator=(const CRendererHolder&) = delete;
-  IEqnLibEquation* operator->() const { return m_renderer; }
-  explicit operator bool() const { return m_renderer != nullptr; }
-
- private:
-  IEqnLibEquation* m_renderer;
-};
-
-/// CoInitialize for the element's time, undone on every way out.
-class CComScope {
- public:
-  CComScope() { (void)CoInitialize(nullptr); }
-  ~CComScope() { CoUninitialize(); }
-  CComScope(const CComScope&) = delete;
-  CComScope& operator=(const CComScope&) = delete;
-};
-
-/// The metrics record, its text freed at the end.
-struct CMetricsHolder : CEquationMetrics {
-  CMetricsHolder() = default;
-  CMetricsHolder(const CMetricsHolder&) = delete;
-  CMetricsHolder& operator=(const CMetricsHolder&) = delete;
-  ~CMetricsHolder() { SysFreeString(text); }
-};
 
 }  // namespace
 
@@ -196,21 +122,21 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   }
 
   CRenderOptions renderOptions;
-  renderOptions.fontFamily = ToBSTR(options.GetBaseFont());
+  renderOptions.fontFamily = MakeBSTR(options.GetBaseFont());
   renderOptions.pointSize = options.GetPointSize();
   renderOptions.resolution = options.GetDPI();
   Ulvo::CString foreground = options.GetForeground();
   Ulvo::CString background = options.GetBackground();
-  renderOptions.foreground = ToBSTR(foreground.IsEmpty() ? Ulvo::CString("black") : foreground);
-  renderOptions.background = ToBSTR(background.IsEmpty() ? Ulvo::CString("white") : background);
-  renderOptions.lineBreakWidth = ToBSTR(options.GetBreakWidth());
+  renderOptions.foreground = MakeBSTR(foreground.IsEmpty() ? Ulvo::CString("black") : foreground);
+  renderOptions.background = MakeBSTR(background.IsEmpty() ? Ulvo::CString("white") : background);
+  renderOptions.lineBreakWidth = MakeBSTR(options.GetBreakWidth());
   Ulvo::CFSPath opDict = options.GetOpDict();
-  renderOptions.opDictPath = ToBSTR(Ulvo::CString(opDict.IsSet() ? opDict.GetTextAfterPrefix() : ""));
+  renderOptions.opDictPath = MakeBSTR(Ulvo::CString(opDict.IsSet() ? opDict.GetTextAfterPrefix() : ""));
   renderOptions.scriptsAtSameHeight = options.GetScriptsAtSameHeight();
-  CComBSTR mathml = ToBSTR(text);
+  CComBSTR mathml = MakeBSTR(text);
 
-  CComScope com;
-  CRendererHolder renderer;
+  CComInitScope com;
+  CMathMLRenderHolder renderer;
   if (!renderer) {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
     return E_FAIL;
@@ -218,7 +144,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   const bool altText = options.GetAltText();
   CSpeechSettings speechSettings;
   if (altText) speechSettings.kind = options.GetTTS();
-  CMetricsHolder metrics;
+  CEquationMetricsHolder metrics;
   (void)renderer->SetOptions(&renderOptions);
   if (FAILED(renderer->SetMathML(mathml))) {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
@@ -227,7 +153,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
 
   const bool altImg = options.GetAltImg();
   if (altImg) {
-    const uint16_t mode = AntialiasMode(options.GetUseAntialias());
+    const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
     Ulvo::CString native(imagePath.GetTextAfterPrefix());
     if (Ulvo::StrICmpAscii(imageType.GetText(), "eps") == 0) {
       CComBSTR eps;
@@ -238,14 +164,14 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       }
       (void)renderer->GetMetrics(&metrics);
       // A reference to a file that is not there would pass for a converted element.
-      if (!WriteEPSFile(imagePath, FromBSTR(eps))) {
+      if (!Ulvo::WriteWholeFile(imagePath, FromBSTR(eps).View(), Ulvo::CStream::kTranslateLineEnds)) {
         AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteEPS, {text.View()}));
         return E_FAIL;
       }
     } else {
       const bool png = Ulvo::StrICmpAscii(imageType.GetText(), "png") == 0;
       CComBSTR format(png ? u"PNG" : u"GIF");
-      HRESULT hr = renderer->SaveImage(format, ToBSTR(native), &metrics, mode);
+      HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
         AddMessage(Lumidrax::MakeMessage(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
                                          {text.View()}));

@@ -218,3 +218,12 @@ HRESULT CreateComObject(IUnknown* outer, REFIID iid, void** object) {
   made->Release();
   return hr;
 }
+
+/// CoInitialize for a scope, undone on every way out.
+class CComInitScope {
+ public:
+  CComInitScope() { (void)CoInitialize(nullptr); }
+  ~CComInitScope() { CoUninitialize(); }
+  CComInitScope(const CComInitScope&) = delete;
+  CComInitScope& operator=(const CComInitScope&) = delete;
+};
