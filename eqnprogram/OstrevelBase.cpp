@@ -47,13 +47,6 @@ int COstrevelBase::GetVerbosityLevel() const {
   return 1;
 }
 
-int32_t GetAntialiasMode(const char* text) {
-  if (!text) return 2;
-  if (Ulvo::StrICmpAscii(text, "true") == 0) return 1;
-  if (Ulvo::StrICmpAscii(text, "automatic") == 0) return 4;
-  return 2;
-}
-
 bool ReadTTSKind(const char* name, int32_t& kind) {
   struct SKind {
     const char* name;

@@ -10,6 +10,8 @@
 #include "framework/text/FileStream.h"
 #include "framework/text/String.h"
 
+class CEquationServer;
+
 class COstrevelBase {
  public:
   COstrevelBase();
@@ -22,6 +24,9 @@ class COstrevelBase {
   virtual void LogLine(const char16_t* text);
   /// LogLine of a narrow (UTF-8) text.
   virtual void LogText(const char* text);
+  /// Every status entry of the server, each with the prefix of its code and a line feed, as one
+  /// log entry; nothing when there are none.
+  void LogStatusMessages(const CEquationServer& server);
 
   /// 0 for "mute", 2 for "debug", 1 for any other text (ASCII case ignored).
   int GetVerbosityLevel() const;
@@ -60,11 +65,6 @@ class COstrevelBase {
   Ulvo::CString m_tts{"None"};
   Ulvo::CPreferenceManager m_speechPreferences;
 };
-
-/// The renderer's antialias mode for an option value: 1 for "true", 4 for "automatic" and 2
-/// (never) for anything else, ASCII case ignored, so that "TRUE" means what the option check
-/// accepted it as.
-int32_t GetAntialiasMode(const char* text);
 
 /// The speech settings' code of a -tts value: "None" 0, "SAPI4" 1, "SAPI5" 2, "SSML" 4, ASCII
 /// case ignored; false for any other name, with `kind` unchanged.

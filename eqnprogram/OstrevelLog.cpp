@@ -4,6 +4,7 @@
 
 #include "eqnprogram/OstrevelApp.h"
 
+#include "eqnprogram/EquationServer.h"
 #include "eqnprogram/internal/Messages.h"
 #include "framework/app/Status.h"
 #include "framework/config/TimeStamp.h"
@@ -23,7 +24,47 @@ void WriteToStandardError(const Ulvo::CString& text) {
   standardError.Flush();
 }
 
+/// The text a status code's message follows in the log; empty for codes without one.
+const char16_t* StatusPrefix(int32_t code) {
+  struct SPrefix {
+    int32_t code;
+    const char16_t* text;
+  };
+  static constexpr SPrefix kPrefixes[] = {
+      {4096, u"Warning: linebreak in token"},
+      {4097, u"Warning: token on a line by itself"},
+      {4098, u"Warning: linebreak in a table entry"},
+      {4099, u"Warning: linebreak in a fraction"},
+      {4100, u"Warning: linebreak in the base of a script or limit"},
+      {4101, u"Warning: linebreak in a radical"},
+      {4102, u"Warning: character not found in any font"},
+      {4103, u"Warning: original character not found in any font, substitute character used"},
+      {-4608, u"Error: unable to break expression into lines that fit in specified size"},
+      {-4607, u"MathML Validation Error: "},
+      {-4606, u"Parse tree problem (error at start of equation?) "},
+      {-4605, u"Parse Error: "},
+      {-4604, u"Internal Error: "},
+  };
+  for (const SPrefix& prefix : kPrefixes)
+    if (prefix.code == code) return prefix.text;
+  return u"";
+}
+
 }  // namespace
+
+void COstrevelBase::LogStatusMessages(const CEquationServer& server) {
+  const int32_t* codes = nullptr;
+  const Ulvo::CBStr* messages = nullptr;
+  int32_t count = 0;
+  (void)server.GetStatus(&codes, &messages, &count);
+  Ulvo::CWString text;
+  for (int32_t i = 0; i < count; ++i) {
+    text.Append(StatusPrefix(codes[i]));
+    if (messages[i].Get() != nullptr) text.Append(messages[i].Get(), messages[i].GetLength());
+    text.AppendChar(u'\n');
+  }
+  if (!text.IsEmpty()) LogLine(text.GetText());
+}
 
 void COstrevelBase::LogLine(const char16_t* text) {
   if (GetVerbosityLevel() <= 0 || !text || IsBlank(text)) return;

@@ -38,10 +38,4 @@ TEST(OstrevelAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
   }
 }
 
-TEST(OstrevelAppTest, ArgumentsSayThatConversionIsNotBuiltYet) {
-  std::string err;
-  EXPECT_EQ(RunProgram({"Ostrevel", "-mathml", "<math/>"}, err), 1);
-  EXPECT_NE(err.find("not built yet"), std::string::npos);
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "framework/app/ArgList.h"
 #include "framework/app/Global.h"
+#include "renderer/equation/RendererClient.h"
 
 namespace OstrevelTest {
 namespace {
@@ -293,8 +294,8 @@ TEST(OstrevelValueMappingTest, AntialiasAndTextToSpeechNamesIgnoreAsciiCase) {
     const char* text;
     int32_t mode;
   } const modes[] = {{"true", 1}, {"TRUE", 1}, {"automatic", 4}, {"Automatic", 4}, {"false", 2}, {"", 2}, {"yes", 2}};
-  for (const SAntialias& c : modes) EXPECT_EQ(GetAntialiasMode(c.text), c.mode) << c.text;
-  EXPECT_EQ(GetAntialiasMode(nullptr), 2);
+  for (const SAntialias& c : modes) EXPECT_EQ(AntialiasFlagsFromText(c.text), c.mode) << c.text;
+  EXPECT_EQ(AntialiasFlagsFromText(nullptr), 2);
 
   struct STTS {
     const char* name;
@@ -314,12 +315,6 @@ TEST_F(OstrevelCommandLineTest, TheSpeechStepRefusesAnUnknownTextToSpeechName) {
   EXPECT_EQ(Run({"-noimage", "-mathml", kMath, "-speechstring", "-speechrulesdir", Native(), "-tts", "foo"}, true), 1);
   EXPECT_TRUE(HasLine("error with text-to-speech (-tts) option value")) << RawErr();
   EXPECT_FALSE(m_folder.Exists("img.txt"));
-}
-
-TEST_F(OstrevelCommandLineTest, UntilTheRendererExistsARealRunSaysThatNoImageWasMade) {
-  EXPECT_EQ(Run({"-mathml", kMath}, true), 1);
-  EXPECT_TRUE(HasLine("error: equation conversion is not built yet; no image was made")) << RawErr();
-  EXPECT_FALSE(HasLine("generated image file " + Native("img.gif")));
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+// Tests of the equation program's output steps: the equation server's images, speech string and
+// status entries, their log lines, and whole runs of the real program over the sample corpus.
+
+#include "eqnprogram/tests/OstrevelTestSupport.h"
+
+#include <vector>
+
+#include "eqnprogram/EquationServer.h"
+#include "framework/tests/Corpus.h"
+#include "platform/ComWrappers.h"
+#include "graphics/tests/ImageTestSupport.h"
+#include "speech/services/RendererSpeechServices.h"
+
+namespace OstrevelTest {
+namespace {
+
+const char* const kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+class OstrevelConversionTest : public CProgramTest {
+ protected:
+  void SetUp() override {
+    UseShippedFonts();
+    RegisterRendererSpeechServices();
+  }
+  /// A real run with the shipped speech rules.
+  int RunReal(std::vector<std::string> args) {
+    args.insert(args.end(), {"-speechrulesdir", ULVO_SPEECH_RULES_DIR});
+    return Run(args, true);
+  }
+};
+
+TEST_F(OstrevelConversionTest, ARunWritesTheImageAndTheSpeechString) {
+  ASSERT_EQ(RunReal({"-mathml", kSum, "-imagetype", "png", "-speechstring"}), 0) << RawErr();
+  EXPECT_TRUE(HasLine("generated image file " + Native("img.png"))) << RawErr();
+  const ImageTestSupport::SPixels png = ImageTestSupport::DecodePNG(Bytes(m_folder.ReadFile("img.png")));
+  EXPECT_EQ(png.error, "");
+  EXPECT_GT(png.width, 10);
+  EXPECT_GT(png.height, 5);
+  EXPECT_EQ(m_folder.ReadFile("img.txt"), "x plus 1 \n");
+
+  ASSERT_EQ(RunReal({"-mathml", kSum, "-imagetype", "gif", "-imagename", "g"}), 0) << RawErr();
+  EXPECT_EQ(ImageTestSupport::DecodeGIF(Bytes(m_folder.ReadFile("g.gif"))).error, "");
+  ASSERT_EQ(RunReal({"-mathml", kSum, "-imagetype", "eps", "-imagename", "e"}), 0) << RawErr();
+  EXPECT_EQ(m_folder.ReadFile("e.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
+}
+
+TEST_F(OstrevelConversionTest, SsmlSpeechIsOneSpeakElement) {
+  ASSERT_EQ(RunReal({"-noimage", "-mathml", kSum, "-speechstring", "-tts", "ssml"}), 0) << RawErr();
+  EXPECT_EQ(m_folder.ReadFile("img.txt").rfind("<speak>", 0), 0u) << m_folder.ReadFile("img.txt");
+}
+
+TEST_F(OstrevelConversionTest, FailuresAreLoggedWithTheirPrefixesAndLeaveNoFile) {
+  struct SCase {
+    const char* mathml;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"<math><mi>x</mi>", {"Parse Error: At line 1, col 19:  mismatched tag", "error generating image -- check MathML"}},
+      {"<html>math</html>", {"Parse tree problem (error at start of equation?) ", "error generating image -- check MathML"}},
+      // The first element that is not html is taken, and it is no math element.
+      {"<html><body>no math here</body></html>", {"error generating image -- check MathML"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.mathml);
+    EXPECT_EQ(RunReal({"-mathml", c.mathml, "-imagetype", "png"}), 1);
+    for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(line)) << line << " in:\n" << RawErr();
+    EXPECT_FALSE(m_folder.Exists("img.png"));
+  }
+}
+
+TEST_F(OstrevelConversionTest, SpeechFailuresComeAfterTheImage) {
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-speechstring", "-speechlang", "xx"}), 1);
+  EXPECT_TRUE(HasLine("error: could not find speech in specified language -- xx")) << RawErr();
+  EXPECT_TRUE(m_folder.Exists("img.gif"));
+  EXPECT_FALSE(m_folder.Exists("img.txt"));
+}
+
+TEST_F(OstrevelConversionTest, ATooNarrowBreakWidthIsReported) {
+  const std::string wide = "<math><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi></math>";
+  (void)RunReal({"-mathml", wide, "-breakwidth", "2px"});
+  bool reported = false;
+  for (const std::string& line : Lines())
+    reported = reported || line.rfind("Error: unable to break expression into lines that fit in specified size", 0) == 0;
+  EXPECT_TRUE(reported) << RawErr();
+}
+
+TEST_F(OstrevelConversionTest, EveryCorpusExpressionBecomesAnImageAndSpeech) {
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
+  ASSERT_FALSE(lines.empty());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const std::string name = "e" + std::to_string(i);
+    m_folder.WriteFile(name + ".mml", lines[i]);
+    ASSERT_EQ(RunReal({"-mathmlfile", Native(name + ".mml"), "-imagetype", "png", "-imagename", name, "-speechstring"}),
+              0)
+        << RawErr();
+    EXPECT_EQ(ImageTestSupport::DecodePNG(Bytes(m_folder.ReadFile(name + ".png"))).error, "");
+    const std::string speech = m_folder.ReadFile(name + ".txt");
+    EXPECT_GT(speech.size(), 2u);
+    EXPECT_EQ(speech.find("Compile Error"), std::string::npos);
+  }
+}
+
+TEST_F(OstrevelConversionTest, MalformedInputGetsAMessageOrARepairedImage) {
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("malformed.txt");
+  ASSERT_FALSE(lines.empty());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const std::string name = "m" + std::to_string(i);
+    m_folder.WriteFile(name + ".mml", lines[i]);
+    const int code = RunReal({"-mathmlfile", Native(name + ".mml"), "-imagetype", "png", "-imagename", name});
+    if (code == 0) {
+      EXPECT_EQ(ImageTestSupport::DecodePNG(Bytes(m_folder.ReadFile(name + ".png"))).error, "");
+    } else {
+      EXPECT_EQ(code, 1);
+      EXPECT_FALSE(m_folder.Exists(name + ".png"));
+      EXPECT_NE(RawErr().find("error"), std::string::npos) << RawErr();
+    }
+  }
+}
+
+TEST(EquationServerTest, StatusEntriesAccumulateAcrossCalls) {
+  UseShippedFonts();
+  CEquationServer server(nullptr);
+  ASSERT_EQ(server.SetMathML(Ulvo::CBStr(u"<math><mi>x</mi>")), S_OK);
+  EXPECT_EQ(server.RenderImage(nullptr, SServerImageOptions(), SServerImageOutputs()), E_FAIL);
+  EXPECT_EQ(server.RenderImage(nullptr, SServerImageOptions(), SServerImageOutputs()), E_FAIL);
+  const int32_t* codes = nullptr;
+  const Ulvo::CBStr* messages = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(server.GetStatus(&codes, &messages, &count), S_OK);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(codes[0], -4605);
+  EXPECT_EQ(codes[1], -4605);
+}
+
+TEST(EquationServerTest, ImageDataAndSizesWithoutAFile) {
+  UseShippedFonts();
+  CEquationServer server(nullptr);
+  ASSERT_EQ(server.SetMathML(Ulvo::CBStr(u"<math><mi>x</mi></math>")), S_OK);
+  SServerImageOptions options;
+  options.format = kServerPNG;
+  options.dpi = 96;
+  options.baseFont = "Times New Roman";
+  CComVariant data;
+  int32_t descent = -1;
+  SServerImageOutputs outputs;
+  outputs.imageData = &data;
+  outputs.descent = &descent;
+  ASSERT_EQ(server.RenderImage(nullptr, options, outputs), S_OK);
+  EXPECT_EQ(data.vt, VT_ARRAY | VT_UI1);
+  int32_t width = 0, height = 0, ascent = 0;
+  ASSERT_EQ(server.GetWidth(&width), S_OK);
+  ASSERT_EQ(server.GetHeight(&height), S_OK);
+  ASSERT_EQ(server.GetAscent(&ascent), S_OK);
+  EXPECT_GT(width, 0);
+  EXPECT_EQ(ascent, height - descent);
+  EXPECT_EQ(server.GetWidth(nullptr), E_POINTER);
+}
+
+TEST(EquationServerTest, TextToSpeechNamesAndTheHost) {
+  CEquationServer server(nullptr);
+  EXPECT_EQ(server.SetTTSKind("ssml"), S_OK);
+  EXPECT_EQ(server.GetTTSKind(), 4);
+  EXPECT_EQ(server.SetTTSKind("foo"), E_INVALIDARG);
+  EXPECT_EQ(server.GetTTSKind(), 4);
+  Ulvo::CString error;
+  EXPECT_EQ(server.PrepareSpeechRules(error), E_FAIL);
+  EXPECT_EQ(std::string(error.GetText()), "error: could not find speech rules dir -- ");
+
+  CSdMathMLHost& host = CSdMathMLHost::Get();
+  bool found = true;
+  Ulvo::CString text("old");
+  EXPECT_EQ(host.GetHostText(nullptr, &found, &text), E_POINTER);
+  EXPECT_EQ(host.GetHostText("alpha", &found, &text), S_OK);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(text.IsEmpty());
+  int32_t value = 7;
+  EXPECT_EQ(host.GetHostValue(&value), S_OK);
+  EXPECT_EQ(value, 0);
+}
+
+}  // namespace
+}  // namespace OstrevelTest
