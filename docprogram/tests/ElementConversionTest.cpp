@@ -152,15 +152,8 @@ TEST_F(ElementConversionTest, ImageTypesGiveTheirFiles) {
   EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << eps.substr(0, 40);
   EXPECT_NE(eps.find("\r\n"), std::string::npos) << "lines end in CR LF";
   EXPECT_NE(Output().find("altimg=\"_images/e1.eps\""), std::string::npos);
-  const std::string command =
-      "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + m_folder.Native("_images/e1.eps") + "' 2>&1";
-  FILE* gs = popen(command.c_str(), "r");
-  ASSERT_NE(gs, nullptr);
   std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, gs)) output += buffer;
-  EXPECT_EQ(pclose(gs), 0) << output;
-  EXPECT_EQ(output, "");
+  EXPECT_TRUE(ImageTestSupport::CheckWithGhostscript(m_folder.Native("_images/e1.eps"), output)) << output;
   for (const auto& entry : std::filesystem::directory_iterator(m_folder.Native("_images")))
     EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << "a temporary file was left behind";
 }

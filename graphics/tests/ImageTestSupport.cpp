@@ -218,4 +218,14 @@ bool CheckWithPngcheck(const std::vector<uint8_t>& file, std::string& output) {
   return ok;
 }
 
+bool CheckWithGhostscript(const std::string& path, std::string& output) {
+  output.clear();
+  const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + path + "' 2>&1";
+  FILE* gs = popen(command.c_str(), "r");
+  if (gs == nullptr) return false;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, gs)) output += buffer;
+  return pclose(gs) == 0 && output.empty();
+}
+
 }  // namespace ImageTestSupport

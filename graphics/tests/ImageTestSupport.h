@@ -79,4 +79,8 @@ class CFullStream : public Ulvo::CStream {
 /// not installed.
 bool CheckWithPngcheck(const std::vector<uint8_t>& file, std::string& output);
 
+/// Whether Ghostscript reads the EPS file without a word and with exit status 0; its output in
+/// `output`.
+bool CheckWithGhostscript(const std::string& path, std::string& output);
+
 }  // namespace ImageTestSupport

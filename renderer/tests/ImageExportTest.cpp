@@ -242,14 +242,8 @@ TEST_F(ImageExportTest, EPSTwiceIsTheSameTextAndTheMetricsStayAtTheNormalScale) 
     std::ofstream out(path, std::ios::binary);
     for (char16_t c : Text(first)) out.put(static_cast<char>(c));
   }
-  const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + path.string() + "' 2>&1";
-  FILE* gs = popen(command.c_str(), "r");
-  ASSERT_NE(gs, nullptr);
   std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, gs)) output += buffer;
-  EXPECT_EQ(pclose(gs), 0) << output;
-  EXPECT_EQ(output, "");
+  EXPECT_TRUE(ImageTestSupport::CheckWithGhostscript(path.string(), output)) << output;
 }
 
 TEST_F(ImageExportTest, TheMetricsTextIsOneLineOfTheBox) {
