@@ -3,9 +3,7 @@
 
 #include "eqnprogram/EquationServer.h"
 
-#include "framework/config/LanguageTag.h"
 #include "framework/files/FSPath.h"
-#include "framework/files/LocalFileSystem.h"
 #include "framework/files/PreferenceManager.h"
 #include "framework/files/WholeFile.h"
 #include "framework/text/StringUtils.h"
@@ -13,8 +11,8 @@
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
 #include "renderer/records/SpeechSettings.h"
-#include "speech/catalogue/SpeechRuleCatalogue.h"
 #include "speech/program/SpeechProgram.h"
+#include "speech/program/SpeechSetup.h"
 
 #include "eqnprogram/OstrevelBase.h"
 #include "eqnprogram/internal/Messages.h"
@@ -51,22 +49,18 @@ HRESULT CEquationServer::SetTTSKind(const char* name) { return ReadTTSKind(name,
 HRESULT CEquationServer::PrepareSpeechRules(Ulvo::CString& error) {
   error.Clear();
   const char* folder = m_prefs != nullptr ? m_prefs->FindValue("SpeechRulesDir") : nullptr;
-  if (folder == nullptr || Ulvo::GetLocalFileSystem().DirectoryExists(Ulvo::CFSPath(folder)).Failed()) {
-    error = Ostrevel::MakeMessage(Ostrevel::kMsgServerNoRulesDir, {folder != nullptr ? folder : ""});
-    return E_FAIL;
+  const char* language = m_prefs != nullptr ? m_prefs->FindValue("SpeechLanguage") : nullptr;
+  switch (m_prefs != nullptr ? SetUpSpeechProgram(*m_prefs) : ESpeechSetup::kNoRulesFolder) {
+    case ESpeechSetup::kNoRulesFolder:
+      error = Ostrevel::MakeMessage(Ostrevel::kMsgServerNoRulesDir, {folder != nullptr ? folder : ""});
+      return E_FAIL;
+    case ESpeechSetup::kNoRuleFile:
+      error = Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechLanguage, {language != nullptr ? language : ""});
+      return E_FAIL;
+    // Passes compile on first use: a rule file that does not compile shows in GetSpeechString.
+    case ESpeechSetup::kBuildFailed:
+    case ESpeechSetup::kReady: return S_OK;
   }
-  const char* language = m_prefs->FindValue("SpeechLanguage");
-  const char* style = m_prefs->FindValue("SpeechStyle");
-  Ulvo::CWString wideStyle;
-  if (style != nullptr) wideStyle.AssignMultiByte(style, -1, Ulvo::CWString::kUtf8);
-  const char* folders[] = {folder, nullptr};
-  CSpeechRuleManifest manifest;
-  if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag(language != nullptr ? language : ""), wideStyle, manifest)) {
-    error = Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechLanguage, {language != nullptr ? language : ""});
-    return E_FAIL;
-  }
-  // Passes compile on first use, so a rule file that does not compile shows in GetSpeechString.
-  (void)BuildSpeechProgram(folder, manifest);
   return S_OK;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/StringUtils.h"
 #include "platform/CrashSignals.h"
+#include "speech/program/SpeechSetup.h"
 
 COstrevelBase::COstrevelBase() : m_logStream(&Ulvo::GetStandardError()) {
   // Each group goes in front, so lookups try User before Default.
@@ -27,19 +28,7 @@ void COstrevelBase::SetLogStream(Ulvo::CStream* stream) {
   Platform::SetAccessViolationDescriptor(descriptor >= 0 ? descriptor : 2);
 }
 
-void COstrevelBase::RegisterSpeechDefaults() {
-  // Both programs share one rules folder beside their own: <program folder>/../SpeechRules.
-  Ulvo::CFSPath folder;
-  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, folder).Succeeded() &&
-      folder.AppendRelative("../SpeechRules").Succeeded()) {
-    Ulvo::CString text;
-    if (folder.GetDisplayText(text, 0, nullptr).Succeeded()) {
-      m_speechPreferences.SetValue("Default", "SpeechRulesDir", text.GetText());
-    }
-  }
-  m_speechPreferences.SetValue("Default", "SpeechLanguage", "en");
-  m_speechPreferences.SetValue("Default", "SpeechStyle", "Simple Speech");
-}
+void COstrevelBase::RegisterSpeechDefaults() { RegisterProgramSpeechDefaults(m_speechPreferences, "Default"); }
 
 int COstrevelBase::GetVerbosityLevel() const {
   if (Ulvo::StrICmpAscii(m_verbosity.GetText(), "mute") == 0) return 0;

@@ -1,0 +1,36 @@
+// speech/program/SpeechSetup.cpp: the programs' speech defaults and the speech program they build.
+
+#include "speech/program/SpeechSetup.h"
+
+#include "framework/config/LanguageTag.h"
+#include "framework/files/FSPath.h"
+#include "framework/files/LocalFileSystem.h"
+#include "framework/files/PreferenceManager.h"
+#include "speech/catalogue/SpeechRuleCatalogue.h"
+#include "speech/program/SpeechProgram.h"
+
+void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* group) {
+  Ulvo::CFSPath folder;
+  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, folder).Succeeded() &&
+      folder.AppendRelative("../SpeechRules").Succeeded()) {
+    Ulvo::CString text;
+    if (folder.GetDisplayText(text, 0, nullptr).Succeeded()) prefs.SetValue(group, "SpeechRulesDir", text.GetText());
+  }
+  prefs.SetValue(group, "SpeechLanguage", "en");
+  prefs.SetValue(group, "SpeechStyle", "Simple Speech");
+}
+
+ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs) {
+  const char* folder = prefs.FindValue("SpeechRulesDir");
+  if (folder == nullptr || Ulvo::GetLocalFileSystem().DirectoryExists(Ulvo::CFSPath(folder)).Failed())
+    return ESpeechSetup::kNoRulesFolder;
+  const char* language = prefs.FindValue("SpeechLanguage");
+  const char* style = prefs.FindValue("SpeechStyle");
+  Ulvo::CWString wideStyle;
+  if (style != nullptr) wideStyle.AssignMultiByte(style, Ulvo::CWString::kUtf8);
+  const char* folders[] = {folder, nullptr};
+  CSpeechRuleManifest manifest;
+  if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag(language != nullptr ? language : ""), wideStyle, manifest))
+    return ESpeechSetup::kNoRuleFile;
+  return SUCCEEDED(BuildSpeechProgram(folder, manifest)) ? ESpeechSetup::kReady : ESpeechSetup::kBuildFailed;
+}

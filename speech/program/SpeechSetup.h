@@ -1,0 +1,18 @@
+// speech/program/SpeechSetup.h: what both programs do before their first speech string: the
+// defaults of their speech preferences, and the process-wide speech program built from the rule
+// file of a rules folder, language and style.
+#pragma once
+
+namespace Ulvo {
+class CPreferenceManager;
+}
+
+/// Into `group`: "SpeechRulesDir" the rules folder beside the programs (<program folder>/../
+/// SpeechRules), "SpeechLanguage" "en" and "SpeechStyle" "Simple Speech".
+void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* group);
+
+enum class ESpeechSetup { kReady, kNoRulesFolder, kNoRuleFile, kBuildFailed };
+
+/// Builds the process-wide speech program from the rule file that the preferences'
+/// "SpeechRulesDir", "SpeechLanguage" and "SpeechStyle" select; what stood in the way otherwise.
+ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs);
