@@ -12,6 +12,7 @@
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/StringStream.h"
+#include "speech/program/SpeechSetup.h"
 
 #include <algorithm>
 #include <memory>
@@ -97,8 +98,32 @@ bool CLumidraxProcessor::ProcessDocument() {
 }
 
 bool CLumidraxProcessor::InitSpeech() {
-  // Nothing to prepare until speech rules can be loaded.
-  return true;
+  // An option given anywhere outranks the document's preferences and the defaults.
+  const CLumidraxOptions& options = CLumidraxOptions::Get();
+  const struct {
+    const char* value;
+    const char* name;
+  } userValues[] = {{options.GetSpeechLang(), "SpeechLanguage"},
+                    {options.GetSpeechStyle(), "SpeechStyle"},
+                    {options.GetSpeechRulesDir(), "SpeechRulesDir"}};
+  for (const auto& user : userValues)
+    if (user.value != nullptr && *user.value != '\0') m_speechPreferences.SetValue("User", user.name, user.value);
+
+  const char* folder = m_speechPreferences.FindValue("SpeechRulesDir");
+  const char* language = m_speechPreferences.FindValue("SpeechLanguage");
+  switch (SetUpSpeechProgram(m_speechPreferences)) {
+    case ESpeechSetup::kReady: return true;
+    case ESpeechSetup::kNoRulesFolder:
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechRulesDir, {folder != nullptr ? folder : ""}));
+      return false;
+    case ESpeechSetup::kNoRuleFile:
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechLanguage, {language != nullptr ? language : ""}));
+      return false;
+    case ESpeechSetup::kBuildFailed:
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSpeechBuildFailed, {folder != nullptr ? folder : ""}));
+      return false;
+  }
+  return false;
 }
 
 void CLumidraxProcessor::ReadSpeechPreferences(Ulvo::CHTMLDocumentNode&) {

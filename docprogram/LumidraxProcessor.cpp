@@ -8,6 +8,7 @@
 #include "framework/app/Status.h"
 #include "framework/config/TimeStamp.h"
 #include "framework/files/FSPath.h"
+#include "speech/program/SpeechSetup.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ CLumidraxProcessor::CLumidraxProcessor() : m_logStream(&Ulvo::GetStandardError()
   m_speechPreferences.AddGroup("Default", true);
   m_speechPreferences.AddGroup("Document", true);
   m_speechPreferences.AddGroup("User", true);
+  RegisterProgramSpeechDefaults(m_speechPreferences, "Default");
 }
 
 CLumidraxProcessor::~CLumidraxProcessor() {

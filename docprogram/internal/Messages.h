@@ -49,6 +49,9 @@ enum EMessage : int {
   kMsgCannotCreatePNG = 72,
   kMsgCannotCreateGIF = 73,
   kMsgCannotWriteEPS = 74,
+  kMsgNoSpeechRulesDir = 80,
+  kMsgNoSpeechLanguage = 81,
+  kMsgSpeechBuildFailed = 82,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

@@ -17,6 +17,7 @@
 #include "docprogram/tests/ProgramTestSupport.h"
 #include "framework/tests/Corpus.h"
 #include "graphics/tests/ImageTestSupport.h"
+#include "speech/services/RendererSpeechServices.h"
 
 namespace {
 
@@ -199,11 +200,26 @@ TEST_F(ElementConversionTest, QuotedValuesAreEscapedOnce) {
   EXPECT_TRUE(m_folder.Exists("a&b/img1.gif"));
 }
 
-TEST_F(ElementConversionTest, SpeechTextIsEmptyUntilSpeechIsAvailable) {
-  ASSERT_EQ(RunOn({kSum}, {"-alttext", "true"}), 0) << Messages();
-  EXPECT_NE(Output().find("alttext=\""), std::string::npos) << Output();
-  ASSERT_EQ(RunOn({kSum}, {"-alttext", "true", "-outputtype", "images"}), 0);
-  EXPECT_NE(Output().find("<img src=\"_images/doc1.gif\" alt=\""), std::string::npos) << Output();
+TEST_F(ElementConversionTest, AltTextIsTheSpokenExpression) {
+  RegisterRendererSpeechServices();
+  const std::vector<std::string> rules = {"-speechrulesdir", ULVO_SPEECH_RULES_DIR};
+  std::vector<std::string> args = {"-alttext", "true"};
+  args.insert(args.end(), rules.begin(), rules.end());
+  ASSERT_EQ(RunOn({kSum}, args), 0) << Messages();
+  EXPECT_NE(Output().find("alttext=\"x squared plus the fraction 1 over y end fraction \""), std::string::npos)
+      << Output();
+  args.insert(args.end(), {"-outputtype", "images"});
+  ASSERT_EQ(RunOn({kSum}, args), 0);
+  EXPECT_NE(Output().find("<img src=\"_images/doc1.gif\" alt=\"x squared plus"), std::string::npos) << Output();
+}
+
+TEST_F(ElementConversionTest, AltTextWithoutItsRulesStopsTheRun) {
+  EXPECT_NE(RunOn({kSum}, {"-alttext", "true", "-speechrulesdir", m_folder.Native("none")}), 0);
+  EXPECT_NE(Messages().find("error: could not find speech rules dir -- " + m_folder.Native("none")), std::string::npos)
+      << Messages();
+  EXPECT_NE(RunOn({kSum}, {"-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR, "-speechlang", "xx"}), 0);
+  EXPECT_NE(Messages().find("error: could not find speech in specified language -- xx"), std::string::npos)
+      << Messages();
 }
 
 TEST_F(ElementConversionTest, EveryTypicalExpressionConverts) {
