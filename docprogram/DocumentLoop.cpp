@@ -111,7 +111,8 @@ bool CLumidraxProcessor::InitSpeech() {
 
   const char* folder = m_speechPreferences.FindValue("SpeechRulesDir");
   const char* language = m_speechPreferences.FindValue("SpeechLanguage");
-  switch (SetUpSpeechProgram(m_speechPreferences)) {
+  Ulvo::CString failedFile;
+  switch (SetUpSpeechProgram(m_speechPreferences, &failedFile)) {
     case ESpeechSetup::kReady: return true;
     case ESpeechSetup::kNoRulesFolder:
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechRulesDir, {folder != nullptr ? folder : ""}));
@@ -121,6 +122,9 @@ bool CLumidraxProcessor::InitSpeech() {
       return false;
     case ESpeechSetup::kBuildFailed:
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSpeechBuildFailed, {folder != nullptr ? folder : ""}));
+      return false;
+    case ESpeechSetup::kPassNotCompiled:
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgRulesNotCompiled, {failedFile.View()}));
       return false;
   }
   return false;

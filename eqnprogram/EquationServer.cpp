@@ -11,7 +11,6 @@
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
 #include "renderer/records/SpeechSettings.h"
-#include "speech/program/SpeechProgram.h"
 #include "speech/program/SpeechSetup.h"
 
 #include "eqnprogram/OstrevelBase.h"
@@ -50,14 +49,18 @@ HRESULT CEquationServer::PrepareSpeechRules(Ulvo::CString& error) {
   error.Clear();
   const char* folder = m_prefs != nullptr ? m_prefs->FindValue("SpeechRulesDir") : nullptr;
   const char* language = m_prefs != nullptr ? m_prefs->FindValue("SpeechLanguage") : nullptr;
-  switch (m_prefs != nullptr ? SetUpSpeechProgram(*m_prefs) : ESpeechSetup::kNoRulesFolder) {
+  Ulvo::CString failedFile;
+  switch (m_prefs != nullptr ? SetUpSpeechProgram(*m_prefs, &failedFile) : ESpeechSetup::kNoRulesFolder) {
     case ESpeechSetup::kNoRulesFolder:
       error = Ostrevel::MakeMessage(Ostrevel::kMsgServerNoRulesDir, {folder != nullptr ? folder : ""});
       return E_FAIL;
     case ESpeechSetup::kNoRuleFile:
       error = Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechLanguage, {language != nullptr ? language : ""});
       return E_FAIL;
-    // Passes compile on first use: a rule file that does not compile shows in GetSpeechString.
+    case ESpeechSetup::kPassNotCompiled:
+      error = Ostrevel::MakeMessage(Ostrevel::kMsgRulesNotCompiled, {failedFile.View()});
+      return E_FAIL;
+    // As before any rule is read: the speech call reports what it cannot do.
     case ESpeechSetup::kBuildFailed:
     case ESpeechSetup::kReady: return S_OK;
   }
@@ -143,15 +146,6 @@ HRESULT CEquationServer::GetSpeechString(Ulvo::CString& text) {
     CComBSTR speech;
     hr = renderer->GetSpeechString(&settings, &speech);
     if (SUCCEEDED(hr)) text = FromBSTR(speech);
-    // "Compile Error" would otherwise go out as if it were speech.
-    const CSpeechProgram* program = GetSpeechProgram();
-    if (SUCCEEDED(hr) && program != nullptr && !program->GetFailedPassFile().IsEmpty()) {
-      m_codes.push_back(0);
-      m_messages.emplace_back(
-          Ostrevel::MakeMessage(Ostrevel::kMsgRulesNotCompiled, {program->GetFailedPassFile().View()}).GetText());
-      text.Clear();
-      hr = E_FAIL;
-    }
   }
   CollectRenderErrors(*renderer.Get());
   return hr;

@@ -52,6 +52,7 @@ enum EMessage : int {
   kMsgNoSpeechRulesDir = 80,
   kMsgNoSpeechLanguage = 81,
   kMsgSpeechBuildFailed = 82,
+  kMsgRulesNotCompiled = 83,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

@@ -220,6 +220,14 @@ TEST_F(ElementConversionTest, AltTextWithoutItsRulesStopsTheRun) {
   EXPECT_NE(RunOn({kSum}, {"-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR, "-speechlang", "xx"}), 0);
   EXPECT_NE(Messages().find("error: could not find speech in specified language -- xx"), std::string::npos)
       << Messages();
+  // "Compile Error" must never become an alttext.
+  std::filesystem::copy(ULVO_SPEECH_RULES_DIR, m_folder.Native("rules"), std::filesystem::copy_options::recursive);
+  m_folder.WriteFile("rules/en/phase1.tdl", "\xEF\xBB\xBF this is ( not a rule file");
+  EXPECT_NE(RunOn({kSum}, {"-alttext", "true", "-speechrulesdir", m_folder.Native("rules")}), 0);
+  EXPECT_NE(Messages().find("error: speech rule file did not compile -- " + m_folder.Native("rules/en/phase1.tdl")),
+            std::string::npos)
+      << Messages();
+  EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
 }
 
 TEST_F(ElementConversionTest, EveryTypicalExpressionConverts) {

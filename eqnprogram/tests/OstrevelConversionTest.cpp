@@ -3,6 +3,7 @@
 
 #include "eqnprogram/tests/OstrevelTestSupport.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "eqnprogram/EquationServer.h"
@@ -72,6 +73,15 @@ TEST_F(OstrevelConversionTest, FailuresAreLoggedWithTheirPrefixesAndLeaveNoFile)
 TEST_F(OstrevelConversionTest, SpeechFailuresComeAfterTheImage) {
   EXPECT_EQ(RunReal({"-mathml", kSum, "-speechstring", "-speechlang", "xx"}), 1);
   EXPECT_TRUE(HasLine("error: could not find speech in specified language -- xx")) << RawErr();
+  EXPECT_TRUE(m_folder.Exists("img.gif"));
+  EXPECT_FALSE(m_folder.Exists("img.txt"));
+}
+
+TEST_F(OstrevelConversionTest, ARuleFileThatDoesNotCompileStopsTheSpeechStep) {
+  std::filesystem::copy(ULVO_SPEECH_RULES_DIR, Native("rules"), std::filesystem::copy_options::recursive);
+  m_folder.WriteFile("rules/tts.tdl", "\xEF\xBB\xBF this is ( not a rule file");
+  EXPECT_EQ(Run({"-mathml", kSum, "-speechstring", "-speechrulesdir", Native("rules")}, true), 1);
+  EXPECT_TRUE(HasLine("error: speech rule file did not compile -- " + Native("rules/tts.tdl"))) << RawErr();
   EXPECT_TRUE(m_folder.Exists("img.gif"));
   EXPECT_FALSE(m_folder.Exists("img.txt"));
 }

@@ -7,6 +7,7 @@
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/PreferenceManager.h"
 #include "speech/catalogue/SpeechRuleCatalogue.h"
+#include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
 
 void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* group) {
@@ -20,7 +21,7 @@ void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* 
   prefs.SetValue(group, "SpeechStyle", "Simple Speech");
 }
 
-ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs) {
+ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CString* failedFile) {
   const char* folder = prefs.FindValue("SpeechRulesDir");
   if (folder == nullptr || Ulvo::GetLocalFileSystem().DirectoryExists(Ulvo::CFSPath(folder)).Failed())
     return ESpeechSetup::kNoRulesFolder;
@@ -32,5 +33,16 @@ ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs) {
   CSpeechRuleManifest manifest;
   if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag(language != nullptr ? language : ""), wideStyle, manifest))
     return ESpeechSetup::kNoRuleFile;
-  return SUCCEEDED(BuildSpeechProgram(folder, manifest)) ? ESpeechSetup::kReady : ESpeechSetup::kBuildFailed;
+  if (FAILED(BuildSpeechProgram(folder, manifest))) return ESpeechSetup::kBuildFailed;
+  CSpeechProgram* program = GetSpeechProgram();
+  if (program == nullptr) return ESpeechSetup::kBuildFailed;
+  program->CompileAll();
+  for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
+    const CSpeechPass* pass = program->GetPass(slot);
+    if (pass != nullptr && !pass->IsCompiled()) {
+      if (failedFile != nullptr) *failedFile = pass->GetFileText();
+      return ESpeechSetup::kPassNotCompiled;
+    }
+  }
+  return ESpeechSetup::kReady;
 }

@@ -5,14 +5,17 @@
 
 namespace Ulvo {
 class CPreferenceManager;
-}
+class CString;
+}  // namespace Ulvo
 
 /// Into `group`: "SpeechRulesDir" the rules folder beside the programs (<program folder>/../
 /// SpeechRules), "SpeechLanguage" "en" and "SpeechStyle" "Simple Speech".
 void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* group);
 
-enum class ESpeechSetup { kReady, kNoRulesFolder, kNoRuleFile, kBuildFailed };
+enum class ESpeechSetup { kReady, kNoRulesFolder, kNoRuleFile, kBuildFailed, kPassNotCompiled };
 
 /// Builds the process-wide speech program from the rule file that the preferences'
-/// "SpeechRulesDir", "SpeechLanguage" and "SpeechStyle" select; what stood in the way otherwise.
-ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs);
+/// "SpeechRulesDir", "SpeechLanguage" and "SpeechStyle" select, and compiles its passes at once,
+/// so that a broken rule file stops a run instead of becoming the speech text; what stood in the
+/// way otherwise, with the file of the first pass that did not compile in `failedFile`.
+ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CString* failedFile = nullptr);
