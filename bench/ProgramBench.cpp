@@ -1,0 +1,128 @@
+// bench/ProgramBench.cpp: both programs as users run them, as separate processes: a cold
+// Ostrevel run from start to image and speech string written (goal under 15 ms), and Tavenor on a
+// document of 1,000 typical expressions with PNG images and alttext (goal under 1 ms per element
+// warm, peak memory under 30 MiB), each with the peak memory of the process.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchTiming.h"
+
+extern char** environ;
+
+namespace {
+
+struct SRun {
+  int status = -1;
+  double ms = 0;
+  double peakMiB = 0;
+};
+
+/// The program with its arguments, standard error to /dev/null; the wall time and peak memory.
+SRun RunProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  SRun run;
+  const auto start = Bench::Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+  }
+  rusage usage{};
+  int status = 0;
+  wait4(pid, &status, 0, &usage);
+  run.ms = Bench::Microseconds(Bench::Clock::now() - start) / 1000;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.peakMiB = usage.ru_maxrss / 1024.0;
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+std::vector<std::string> CorpusLines() {
+  std::ifstream file(std::string(ULVO_SOURCE_DIR) + "/examples/corpus/expressions.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+int main() {
+  const std::string bin = ULVO_BIN_DIR;
+  const std::vector<std::string> lines = CorpusLines();
+  if (lines.empty()) {
+    std::printf("no corpus\n");
+    return 1;
+  }
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / ("ulvo-program-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(work);
+
+  // Cold runs: each a fresh process with its own font set-up and speech program. The runs
+  // without speech, and without either output, split the time by step.
+  auto coldRuns = [&](std::vector<std::string> extra, double& peak) {
+    std::vector<double> times, peaks;
+    for (int i = 0; i < 15; ++i) {
+      std::vector<std::string> args = {bin + "/Ostrevel", "-mathml", lines[static_cast<size_t>(i) % lines.size()],
+                                       "-imagefolder", work.string()};
+      args.insert(args.end(), extra.begin(), extra.end());
+      const SRun run = RunProcess(args);
+      if (run.status != 0) return -1.0;
+      times.push_back(run.ms);
+      peaks.push_back(run.peakMiB);
+    }
+    peak = Bench::Median(peaks);
+    return Bench::Median(times);
+  };
+  double peak = 0, unused = 0;
+  const double full = coldRuns({"-imagetype", "png", "-speechstring"}, peak);
+  const double imageOnly = coldRuns({"-imagetype", "png"}, unused);
+  const double neither = coldRuns({"-noimage"}, unused);
+  if (full < 0 || imageOnly < 0 || neither < 0) {
+    std::printf("Ostrevel failed\n");
+    return 1;
+  }
+  std::printf("Ostrevel cold run, image and speech string: %.2f ms median (goal < 15 ms), peak %.1f MiB\n", full, peak);
+  std::printf("  start-up, options and font set-up %.2f ms, image %.2f ms, speech string %.2f ms\n", neither,
+              imageOnly - neither, full - imageOnly);
+
+  // One document of 1,000 expressions against one of a single expression: the difference is the
+  // warm cost of 999 elements.
+  auto document = [&](size_t count, const std::string& name) {
+    std::ofstream out(work / name);
+    out << "<html><body>\n";
+    for (size_t i = 0; i < count; ++i) out << "<p>" << lines[i % lines.size()] << "</p>\n";
+    out << "</body></html>\n";
+  };
+  document(1, "one.xhtml");
+  document(1000, "many.xhtml");
+  auto tavenor = [&](const std::string& name) {
+    return RunProcess({bin + "/Tavenor", "-inputdoc", (work / name).string(), "-imagetype", "png", "-alttext", "true"});
+  };
+  const SRun one = tavenor("one.xhtml");
+  const SRun many = tavenor("many.xhtml");
+  if (one.status != 0 || many.status != 0) {
+    std::printf("Tavenor failed (%d, %d)\n", one.status, many.status);
+    return 1;
+  }
+  std::printf("Tavenor, 1 element: %.2f ms (first element with start-up)\n", one.ms);
+  std::printf("Tavenor, 1,000 elements with PNG and alttext: %.1f ms, %.3f ms per element warm (goal < 1 ms), "
+              "peak %.1f MiB (goal < 30 MiB)\n",
+              many.ms, (many.ms - one.ms) / 999, many.peakMiB);
+  std::filesystem::remove_all(work);
+  return 0;
+}
