@@ -214,7 +214,7 @@ TEST_F(TranslatorWriterTest, AManifestNameWithQuotesIsCataloguedAsGiven) {
 }
 
 TEST_F(TranslatorWriterTest, BaseNamesThatLeaveTheFolderWriteNothing) {
-  for (const char* name : {"", "a/b", "a\\b", "..", "../x", "x..y", "tab\there", "del\x7F"}) {
+  for (const char* name : {"", "a/b", "a\\b", "..", "../x", "x..y", "tab\there", "del\x7F", "../../R/en/simple"}) {
     SCOPED_TRACE(name);
     Ulvo::CFSPath path = folder.Path("R/en");
     EXPECT_FALSE(CSpeechFileCreator::CreateTranslator(Ulvo::CVarList(), name, path));
@@ -222,7 +222,7 @@ TEST_F(TranslatorWriterTest, BaseNamesThatLeaveTheFolderWriteNothing) {
   Ulvo::CFSPath path = folder.Path("R/en");
   EXPECT_FALSE(CSpeechFileCreator::CreateTranslator(Ulvo::CVarList(), nullptr, path));
   int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(Native())) files += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Native("R"))) files += entry.is_regular_file();
   EXPECT_EQ(files, 4) << "the copied rule set and nothing else";
 }
 
