@@ -1,7 +1,8 @@
 // fuzz/SpeechTranslatorFuzz.cpp: submitted customisation fields through the user translator
-// writer over a copy of the shipped rule set. The input is lines "name=value" (a first line
-// "@name" gives the base name; "\n" in a value stands for a line end); whatever the writer
-// writes must compile in full as a speech pass, so no field can break or extend the rule file.
+// writer over a copy of the shipped rule set whose main translator is a small one of the same
+// shape (so that compiling each written file stays quick). The input is lines "name=value" (a
+// first line "@name" gives the base name; "\n" in a value stands for a line end); whatever the
+// writer writes must compile in full as a speech pass, so no field can break or extend the file.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,26 @@
 
 namespace {
 
+const char kSmallTranslator[] =
+    "\xEF\xBB\xBF"
+    "manifest { display = true; isoLanguage = \"en\"; language = \"English\"; speechStyle = \"Small\";\n"
+    "  description = \"d\"; systemRule = true; phaseIFile = \"phase1.tdl\"; }\n"
+    "outputs {\n"
+    "  Headings => values { ruleName = \"Rule\"; example = \"Example \\\"x\\\"\"; };\n"
+    "  CharactersTab => values { tabName = \"Characters\"; };\n"
+    "  UITemplate => t { tab = \"T\"; heading = \"H\"; ruleRef = \"FractionShort\"; example = \"<math/>\"; };\n"
+    "  RuleRefValues => values { FractionShort = false; };\n"
+    "  string => string { text = match.text; };\n"
+    "  ms => concat(string { text = \"\\\"\"; }, *, string { text = \"\\\"\"; });\n"
+    "  UIWord ? (ruleRef == \"Fraction\" && wordRef == \"Start\") => string { text = \"the \" + (nesting > 0 ? \"outer \" : \"\") + \"fraction\"; };\n"
+    "  UIWord ? (ruleRef == \"Enclose\" && wordRef == \"Start\") => string { text = \"the \" + match.notation; };\n"
+    "  UIWord ? (ruleRef == \"Table\" && wordRef == \"Row\") => string { text = \"row\"; }, string { text = match.number; };\n"
+    "  UIWord ? (ruleRef == \"ab_cd\") => [0, *], { n = -1; }, call toStr(\"\", 1);\n"
+    "  char ? (unicode == 0x0061) => string { text = \"a \\\\ \\\"b\\\"\"; };\n"
+    "  char ? (unicode == 0x03B1) => string { text = \"alpha\"; };\n"
+    "  char => string { text = toStr(\"unicode char\", unicode); };\n"
+    "}\n";
+
 /// The folder holding the copied rule set's English files, set up once with the process-wide
 /// program built on them.
 const Ulvo::CFSPath& EnglishFolder() {
@@ -33,14 +54,19 @@ const Ulvo::CFSPath& EnglishFolder() {
     setenv("TMPDIR", root.c_str(), 1);
     const std::string rules = root + "/R";
     std::filesystem::copy(ULVO_SPEECH_RULES_DIR, rules, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(rules + "/en/simple.tdl");
+    scratch.Put("R/en/small.tdl", kSmallTranslator);
     const char* folders[] = {rules.c_str(), nullptr};
     CSpeechRuleManifest manifest;
-    if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag("en"), u"Simple Speech", manifest) ||
+    if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag("en"), u"Small", manifest) ||
         BuildSpeechProgram(rules.c_str(), manifest) != S_OK) {
       std::abort();
     }
     GetSpeechProgram()->CompileAll();
     GetSpeechProgram()->CloseDebugLogs();
+    for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
+      if (!GetSpeechProgram()->GetPass(slot)->IsCompiled()) std::abort();
+    }
     return new Ulvo::CFSPath((rules + "/en").c_str());
   }();
   return *folder;
