@@ -185,6 +185,18 @@ TEST_F(CustomisationPageTest, RuleRowsShowTheirTemplates) {
   EXPECT_EQ(RowSpeech("<math><mi>z</mi></math>", u"zz_Q"), "<i>zz_Q</i> ") << "the speech string stays markup";
 }
 
+class EnglishPageTest : public Ulvo::Test::CustomisationFixture {};
+
+TEST_F(EnglishPageTest, TheShippedSetIsASystemRuleWithThreeTabs) {
+  ASSERT_FALSE(CSpeechFileCreator::CreateCustomizationPage(folder.Path("support"), 2).IsEmpty());
+  const std::string page = folder.ReadFile("SpeechCustomization.html");
+  EXPECT_NE(page.find("name='Filename' value='simple.tdl'/>\n<input type='hidden' name='SystemRule' value='true'/>"),
+            std::string::npos);
+  EXPECT_EQ(Count(page, "<h2>"), 4) << "the character tab and three template tabs";
+  EXPECT_NE(page.find("<td class=\"ExampleEven\">&lt;m:math&gt;&lt;m:mfrac&gt;"), std::string::npos);
+  EXPECT_NE(page.find("<td >the fraction a over b end fraction </td>"), std::string::npos);
+}
+
 TEST(CustomisationNamesTest, PrefixesAndIds) {
   const struct {
     const char16_t* example;
