@@ -273,6 +273,20 @@ class CPieceDrawer {
   void (*m_draw)(Ulvo::CCanvas&, Ulvo::CPoint, char16_t, const Ulvo::CFontSpec&, uint32_t, uint32_t);
 };
 
+/// The end of the run of k from `lo` up to `hi` for which `holds` is true.
+template <class F>
+int64_t PrefixEnd(int64_t lo, int64_t hi, F holds) {
+  while (lo < hi) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    if (holds(mid)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
 /// Extenders from a position up to a limit, within a range they may overlap into.
 struct SExtenderFiller {
   CPieceDrawer& drawer;
@@ -296,21 +310,13 @@ struct SExtenderFiller {
       const int64_t count = std::min(toLimit, toRange);
       const auto topOf = [&](int64_t k) { return q0 + k * step; };
       // Only those the clip shows are drawn, found by halving: huge spans stay cheap.
-      int64_t lo = 0, hi = count;
-      while (lo < hi) {
-        const int64_t mid = lo + (hi - lo) / 2;
-        if (drawer.Visible(q0, topOf(mid) + h)) hi = mid; else lo = mid + 1;
-      }
-      const int64_t first = lo;
-      hi = count;
-      while (lo < hi) {
-        const int64_t mid = lo + (hi - lo) / 2;
-        if (drawer.Visible(topOf(mid), topOf(count - 1) + h)) lo = mid + 1; else hi = mid;
-      }
+      const int64_t first = PrefixEnd(0, count, [&](int64_t k) { return !drawer.Visible(q0, topOf(k) + h); });
+      const int64_t end =
+          PrefixEnd(first, count, [&](int64_t k) { return drawer.Visible(topOf(k), topOf(count - 1) + h); });
       // On a canvas that shows everything, past a million the rest is one scaled extender.
-      const int64_t last = std::min(lo, first + kMaxExtenders);
+      const int64_t last = std::min(end, first + kMaxExtenders);
       for (int64_t k = first; k < last; ++k) drawer.Draw(extender, topOf(k) - ink.t);
-      if (last < lo) {
+      if (last < end) {
         a = topOf(last) + p;
         rs = a;
         scaledRest = true;
