@@ -1,5 +1,6 @@
 // bench/LayoutBuildBench.cpp: BuildRenderTree and LayoutRenderTree on typical expressions of 20
-// to 60 elements (quadratic formula, sum with limits, continued fraction, nested scripts), warm:
+// to 60 elements (quadratic formula, sum with limits, continued fraction, nested scripts, ten
+// fences growing around fractions), warm:
 // the MathML tree is built once, then its layout tree is built and laid out again and again.
 // Prints microseconds per expression for the build, the layout and both; best of several rounds.
 // Goal: both together under 100 microseconds.
@@ -56,6 +57,11 @@ const SExpression kExpressions[] = {
      u"<mo>,</mo><mi>j</mi></mrow></msub></mrow></msup><mo>=</mo><msubsup><mi>z</mi><mi>k</mi><msup><mi>n</mi>"
      u"<mn>3</mn></msup></msubsup><mo>&#x2062;</mo><msup><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo>"
      u"</mrow><mn>2</mn></msup></math>"},
+    {"ten fences",
+     u"<math display='block'><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mrow><mo>[</mo><mi>b</mi><mo>&#x2212;</mo><mrow>"
+     u"<mo>{</mo><mfrac><mi>c</mi><mi>d</mi></mfrac><mo>&#x22C5;</mo><mrow><mo>|</mo><msup><mi>x</mi><mn>2</mn>"
+     u"</msup><mo>|</mo></mrow><mo>}</mo></mrow><mo>]</mo></mrow><mo>)</mo></mrow><mo>=</mo><mrow><mo>&#x27E8;</mo>"
+     u"<mfrac><mi>u</mi><mn>2</mn></mfrac><mo>,</mo><mi>v</mi><mo>&#x27E9;</mo></mrow></math>"},
 };
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }

@@ -31,6 +31,9 @@ constexpr int32_t kMaxExtenders = 1 << 20;
 
 int32_t Clamp(int64_t v) { return ClampLength(v); }
 
+/// Canvas positions: the node's box may lie further out than any one length reaches.
+int32_t CanvasCoord(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
+
 /// The faces that hold pieces other fonts lack, found by name once per font list.
 CSystemFont* const* StixPieceFaces() {
   static CSystemFont* faces[3] = {};
@@ -250,13 +253,13 @@ class CPieceDrawer {
     return ExtentOf(Ulvo::LookupGlyphInk(piece.spec, piece.code, m_dpi), m_horizontal);
   }
   void Draw(const CSegStretchyCharEqnNode::SPiece& piece, int64_t main, const Ulvo::CFontSpec* spec = nullptr) {
-    const int32_t at = Clamp(main);
+    const int32_t at = CanvasCoord(main);
     const Ulvo::CPoint point = m_horizontal ? Ulvo::CPoint(at, m_cross) : Ulvo::CPoint(m_cross, at);
     m_draw(m_canvas, point, piece.code, spec ? *spec : piece.spec, m_color, m_flags);
   }
   bool Visible(int64_t from, int64_t to) const {
-    const Ulvo::CRect r = m_horizontal ? Ulvo::CRect(Clamp(from), INT32_MIN / 2, Clamp(to), INT32_MAX / 2)
-                                       : Ulvo::CRect(INT32_MIN / 2, Clamp(from), INT32_MAX / 2, Clamp(to));
+    const Ulvo::CRect r = m_horizontal ? Ulvo::CRect(CanvasCoord(from), INT32_MIN / 2, CanvasCoord(to), INT32_MAX / 2)
+                                       : Ulvo::CRect(INT32_MIN / 2, CanvasCoord(from), INT32_MAX / 2, CanvasCoord(to));
     return m_canvas.IsRectVisible(r);
   }
 
@@ -270,6 +273,20 @@ class CPieceDrawer {
   void (*m_draw)(Ulvo::CCanvas&, Ulvo::CPoint, char16_t, const Ulvo::CFontSpec&, uint32_t, uint32_t);
 };
 
+/// The end of the run of k from `lo` up to `hi` for which `holds` is true.
+template <class F>
+int64_t PrefixEnd(int64_t lo, int64_t hi, F holds) {
+  while (lo < hi) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    if (holds(mid)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
 /// Extenders from a position up to a limit, within a range they may overlap into.
 struct SExtenderFiller {
   CPieceDrawer& drawer;
@@ -280,23 +297,32 @@ struct SExtenderFiller {
   void Fill(int64_t a, int64_t rs, int64_t re, int64_t limit) {
     const SInkExtent ink = drawer.Ink(extender);
     const int64_t h = int64_t{ink.b} - ink.t;
-    int64_t q = a - p;
-    if (q >= limit || h < 1) return;
+    const int64_t q0 = a - p;
+    if (q0 >= limit || h < 1) return;
     // An extender no longer than the overlap step would never advance: one scaled extender.
     bool scaledRest = h <= p;
-    if (!scaledRest && q + h <= re) {
-      // Extenders no clip shows are not drawn; past a million the rest is one scaled extender.
-      for (int32_t n = 0;; ++n) {
-        if (drawer.Visible(q, q + h)) drawer.Draw(extender, q - ink.t);
-        a = q + h;
-        q = a - p;
-        if (q >= limit) return;
-        if (q + h > re) break;
-        if (n == kMaxExtenders) {
-          rs = a;
-          scaledRest = true;
-          break;
-        }
+    if (!scaledRest && q0 + h <= re) {
+      // Extender k has its ink top at q0 + k * step. The whole ones end at the first that reaches
+      // the limit (then nothing follows) or would pass the range end (then the last one below).
+      const int64_t step = h - p;
+      const int64_t toLimit = (limit - q0 + step - 1) / step;
+      const int64_t toRange = (re - h - q0) / step + 1;
+      const int64_t count = std::min(toLimit, toRange);
+      const auto topOf = [&](int64_t k) { return q0 + k * step; };
+      // Only those the clip shows are drawn, found by halving: huge spans stay cheap.
+      const int64_t first = PrefixEnd(0, count, [&](int64_t k) { return !drawer.Visible(q0, topOf(k) + h); });
+      const int64_t end =
+          PrefixEnd(first, count, [&](int64_t k) { return drawer.Visible(topOf(k), topOf(count - 1) + h); });
+      // On a canvas that shows everything, past a million the rest is one scaled extender.
+      const int64_t last = std::min(end, first + kMaxExtenders);
+      for (int64_t k = first; k < last; ++k) drawer.Draw(extender, topOf(k) - ink.t);
+      if (last < end) {
+        a = topOf(last) + p;
+        rs = a;
+        scaledRest = true;
+      } else {
+        if (toLimit <= toRange) return;
+        a = topOf(count) + p;
       }
     }
     if (scaledRest || re - h < rs) {
@@ -322,7 +348,7 @@ void CSegStretchyCharEqnNode::DrawFence(Ulvo::CCanvas& canvas) {
   const int64_t l = left, r = right, top_ = top, b = bottom;
   const int64_t h = std::max<int64_t>(b - top_, 1);
   const auto rect = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    return Ulvo::CRect(Clamp(x0), Clamp(y0), Clamp(x1), Clamp(y1));
+    return Ulvo::CRect(CanvasCoord(x0), CanvasCoord(y0), CanvasCoord(x1), CanvasCoord(y1));
   };
   // Quadrants: 0 top right, 1 top left, 2 bottom left, 3 bottom right. An over fence opens
   // towards the content below it.
@@ -372,7 +398,7 @@ void CSegStretchyCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t flags) {
   }
   const bool horizontal = (m_flags & SF::kHorizontal) != 0;
   if (!m_assembled || m_record == nullptr) {
-    DrawCodeAt(canvas, {originX, Clamp(int64_t{originY} + m_offset)}, m_drawnCode, m_spec, m_color, flags);
+    DrawCodeAt(canvas, {originX, CanvasCoord(int64_t{originY} + m_offset)}, m_drawnCode, m_spec, m_color, flags);
     return;
   }
   CPieceDrawer drawer(canvas, horizontal, horizontal ? originY : originX, m_color, flags, static_cast<int32_t>(GetDpi()),

@@ -15,6 +15,7 @@
 #include "layout/base/SizingInfo.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "layout/nodes/StretchyCharEqnNode.h"
 #include "layout/tables/TableEqnNode.h"
 
 namespace {
@@ -54,7 +55,7 @@ int32_t PositionItems(T* items, int32_t count, int32_t T::*size, int32_t T::*bef
 
 }  // namespace
 
-bool IsStretchyCellNode(const CEqnNode& node) { return node.GetFirstChild() == nullptr && node.IsStretchable(); }
+bool IsStretchyCellNode(const CEqnNode& node) { return dynamic_cast<const CStretchyCharEqnNode*>(&node) != nullptr; }
 
 CTableLayout::CTableLayout(CTableEqnNode& table)
     : m_table(table),

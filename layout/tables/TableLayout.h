@@ -89,8 +89,7 @@ struct CTableCell {
   int32_t spanFirstColumn = -1;
 };
 
-/// A stretchy character: a leaf that its parent lays out again whenever it lays out its
-/// children. Such a cell grows to its row and column.
+/// A stretchy character: such a cell grows to its row and column.
 bool IsStretchyCellNode(const CEqnNode& node);
 
 class CTableLayout {

@@ -14,8 +14,10 @@
 
 namespace Ulvo::Testing {
 
-void UseShippedFonts() {
-  Platform::Testing::UseTestFonts();
+void UseShippedFonts() { UseShippedFontsOver(&Platform::Testing::UseTestFonts); }
+
+void UseShippedFontsOver(void (*useConfiguration)(), bool usable) {
+  useConfiguration();
   const char* source = std::getenv("ULVO_SOURCE_DIR");
   const std::string data = std::string(source ? source : "..") + "/data";
   CFSPath folder(data.c_str());
@@ -24,7 +26,7 @@ void UseShippedFonts() {
   CIgnoreErrorHandler handler;
   CSystemFontList& list = GetSystemFontList();
   InitFonts(list, &handler, &info, &folder, &config, kInitFaceList | kInitCMapCoverage);
-  ASSERT_TRUE(list.WasFontConfigRead() && list.IsUsable()) << "the shipped font files in " << data;
+  ASSERT_TRUE(list.WasFontConfigRead() && (list.IsUsable() || !usable)) << "the shipped font files in " << data;
 }
 
 }  // namespace Ulvo::Testing

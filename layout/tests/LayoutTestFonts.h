@@ -9,5 +9,8 @@ namespace Ulvo::Testing {
 /// which empties every cache keyed by font records). Fails the calling test when the list is not
 /// usable.
 void UseShippedFonts();
+/// The same over another private configuration of platform/tests/TestFonts.h; without `usable`
+/// a list that the programs would refuse (no symbol fonts) is accepted.
+void UseShippedFontsOver(void (*useConfiguration)(), bool usable = true);
 
 }  // namespace Ulvo::Testing

@@ -40,6 +40,12 @@ std::string CRecordingCanvas::Joined() const {
   return out;
 }
 
+int CRecordingCanvas::CountCalls(const std::string& prefix) const {
+  int n = 0;
+  for (const std::string& call : calls) n += call.rfind(prefix, 0) == 0 ? 1 : 0;
+  return n;
+}
+
 void CRecordingCanvas::FrameRect(const CRect& r, const CColor& colour, int32_t thickness) {
   calls.push_back("FrameRect" + Of(r) + Of(colour) + Number(thickness));
 }

@@ -34,6 +34,8 @@ class CRecordingCanvas : public CCanvas {
 
   /// The calls, one a line.
   std::string Joined() const;
+  /// How many calls start with `prefix` ("DrawLine", "FillPolygon").
+  int CountCalls(const std::string& prefix) const;
 
   void FrameRect(const CRect& r, const CColor& colour, int32_t thickness) override;
   void FillRect(const CRect& r, const CColor& colour) override;

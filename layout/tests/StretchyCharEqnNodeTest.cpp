@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
@@ -259,12 +260,6 @@ TEST_F(StretchyCharTest, TheHorizontalBraceFindsNoPieceFontOnTheseFonts) {
   EXPECT_EQ(brace.GetPieceRecord()->number, 13);
 }
 
-int Count(const Ulvo::Testing::CRecordingCanvas& canvas, const std::string& call) {
-  int n = 0;
-  for (const std::string& c : canvas.calls) n += c.rfind(call, 0) == 0 ? 1 : 0;
-  return n;
-}
-
 TEST_F(StretchyCharTest, StrokedKindsDrawLinesBelowTheirSizeAndPolygonsFromIt) {
   struct SCase {
     char16_t code;
@@ -285,8 +280,8 @@ TEST_F(StretchyCharTest, StrokedKindsDrawLinesBelowTheirSizeAndPolygonsFromIt) {
     node->Assemble({0, 60}, {-60, 0});
     Ulvo::Testing::CRecordingCanvas canvas;
     node->Draw(canvas, 0);
-    EXPECT_EQ(Count(canvas, "DrawLine"), c.lines) << canvas.Joined();
-    EXPECT_EQ(Count(canvas, "FillPolygon"), c.polygons) << canvas.Joined();
+    EXPECT_EQ(canvas.CountCalls("DrawLine"), c.lines) << canvas.Joined();
+    EXPECT_EQ(canvas.CountCalls("FillPolygon"), c.polygons) << canvas.Joined();
   }
 }
 
@@ -300,7 +295,7 @@ TEST_F(StretchyCharTest, ABarWithExtraBeforeIsDrawnFurtherLeftAndAlways) {
   EXPECT_TRUE(bar->IsAlwaysDraw());
   Ulvo::Testing::CRecordingCanvas canvas;
   bar->Draw(canvas, 0);
-  ASSERT_EQ(Count(canvas, "FillRect"), 1);
+  ASSERT_EQ(canvas.CountCalls("FillRect"), 1);
   const std::string expected = "FillRect(" + std::to_string(bar->left - 3) + ",";
   EXPECT_EQ(canvas.calls[0].rfind(expected, 0), 0u) << canvas.calls[0];
 }
@@ -364,8 +359,8 @@ TEST_F(StretchyCharTest, AHorizontalFenceWithoutPieceFontsIsDrawnWithStrokesAsWi
     for (size_t i = 0; i < root.GetMessageCount(); ++i) EXPECT_EQ(root.GetMessageCode(i), CMainEqnNode::kMissingChar);
     Ulvo::Testing::CRecordingCanvas canvas;
     fence->Draw(canvas, 0);
-    EXPECT_EQ(Count(canvas, "FrameQuarterArc"), c.arcs) << canvas.Joined();
-    EXPECT_EQ(Count(canvas, "FillRect"), c.rects) << canvas.Joined();
+    EXPECT_EQ(canvas.CountCalls("FrameQuarterArc"), c.arcs) << canvas.Joined();
+    EXPECT_EQ(canvas.CountCalls("FillRect"), c.rects) << canvas.Joined();
   }
 }
 
@@ -389,7 +384,7 @@ TEST_F(StretchyCharTest, WithoutASymbolFontThePiecesComeFromAnInstalledFontThatM
   }
   Ulvo::Testing::CRecordingCanvas canvas;
   tree.open->Draw(canvas, 0);
-  EXPECT_GE(Count(canvas, "DrawText"), 3) << canvas.Joined();
+  EXPECT_GE(canvas.CountCalls("DrawText"), 3) << canvas.Joined();
 }
 
 }  // namespace
@@ -437,8 +432,35 @@ TEST_F(StretchyCharTest, TallFencesAndIntegralsAssembleFromTheStixFacesByDefault
     EXPECT_GE(fence->bottom - fence->top, 4 * kFont - 2);
     Ulvo::Testing::CRecordingCanvas canvas;
     fence->Draw(canvas, 0);
-    EXPECT_GE(Count(canvas, "DrawText"), 3) << canvas.Joined();
+    EXPECT_GE(canvas.CountCalls("DrawText"), 3) << canvas.Joined();
     EXPECT_TRUE(root.GetMessageCount() == 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StretchyCharTest, DrawnExtendersOverlapByTwoPixelsAt300DpiAndByOneAt150) {
+  for (auto [dpi, step] : {std::pair<uint32_t, int32_t>{150, 1}, {300, 2}}) {
+    SCOPED_TRACE(dpi);
+    SFenceRow tree(30 * kFont, Flag::kAssemble);
+    LayoutRenderTree(tree.root, CDistance(), dpi);
+    ASSERT_TRUE(tree.open->IsAssembled());
+    const CSegStretchyCharEqnNode::SPiece& extender = tree.open->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece);
+    const Ulvo::GlyphInk& ink = Ulvo::LookupGlyphInk(extender.spec, extender.code, static_cast<int32_t>(dpi));
+    const int32_t h = ink.box.bottom - ink.box.top;
+    ASSERT_GT(h, step);
+    Ulvo::Testing::CRecordingCanvas canvas;
+    tree.open->Draw(canvas, 0);
+    std::vector<int32_t> at;
+    for (const auto& text : canvas.texts) {
+      const bool plainExtender = text.text.GetLength() == 1 && text.text[0] == extender.code && text.font.stretch == 0;
+      if (plainExtender) at.push_back(text.at.y);
+    }
+    ASSERT_GE(at.size(), 3u) << canvas.Joined();
+    // The last one sits flush with the end of its range instead.
+    for (size_t i = 1; i + 1 < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], h - step) << i;
   }
 }
 

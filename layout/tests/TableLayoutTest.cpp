@@ -16,6 +16,7 @@
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/linebreak/LineBreakEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "layout/nodes/StretchyCharEqnNode.h"
 #include "layout/tables/TableEqnNode.h"
 #include "layout/tests/LayoutTestSupport.h"
 #include "layout/tests/TableTestSupport.h"
@@ -347,13 +348,19 @@ TEST(TableHeightTest, RowHeightIsAMinimumAndAnExplicitTableHeightShows) {
   EXPECT_EQ(tall.table->GetBox().Height(), 61);
 }
 
-/// A stretchy leaf that writes down its requests.
-class CStretchyLeaf : public CTestLeaf {
+/// A stretchy character of a fixed size that writes down its requests.
+class CStretchyLeaf : public CStretchyCharEqnNode {
  public:
-  using CTestLeaf::CTestLeaf;
-  bool IsStretchable() const override { return true; }
-  void ApplyStretch(int32_t depth, const CSizingInfo& request) override {
-    if (depth != 1) return;
+  CStretchyLeaf(int32_t width, int32_t ascent, int32_t descent)
+      : CStretchyCharEqnNode(CharFontInfo(u'|'), 1), m_leaf(width, ascent, descent) {}
+  bool Layout(int32_t width) override {
+    m_leaf.Layout(width);
+    SetOrigin(0, 0);
+    SetBox(m_leaf.GetBox());
+    advance = m_leaf.advance;
+    return false;
+  }
+  void Stretch(const CSizingInfo& request) override {
     requests.push_back({request.GetRequest(), request.GetFlag(), request.GetBox()});
   }
   struct SRequest {
@@ -362,6 +369,9 @@ class CStretchyLeaf : public CTestLeaf {
     CRect box;
   };
   std::vector<SRequest> requests;
+
+ private:
+  CTestLeaf m_leaf;
 };
 
 TEST(TableStretchTest, AStretchyCellIsAskedToFillItsColumnAndRow) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -61,16 +62,13 @@ constexpr const char* kConfig = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-// The same fonts without the STIX fonts, for the symbol-font check.
-constexpr const char* kConfigWithoutStix = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts/truetype/liberation2</dir>
-  <dir>/usr/share/fonts/opentype/urw-base35</dir>
-  <dir>/usr/share/fonts/type1/urw-base35</dir>
-  <cachedir>@CACHE@</cachedir>
-</fontconfig>
-)";
+// A configuration of the given font folders alone.
+std::string FoldersOnly(std::initializer_list<const char*> folders) {
+  std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n";
+  text += "<fontconfig>\n";
+  for (const char* folder : folders) text += std::string("  <dir>") + folder + "</dir>\n";
+  return text + "  <cachedir>@CACHE@</cachedir>\n</fontconfig>\n";
+}
 
 // A folder of our own: made with mode 0700, and refused when it is a link or someone else's.
 bool OwnFolder(const std::string& path) {
@@ -114,7 +112,26 @@ void UseTestFonts() {
 }
 
 void UseTestFontsWithoutStix() {
-  static const std::string path = WriteConfig(kConfigWithoutStix, "ulvo-test-fonts-nostix");
+  // The same fonts without the STIX fonts, for the symbol-font check.
+  static const std::string path =
+      WriteConfig(FoldersOnly({"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/opentype/urw-base35",
+                               "/usr/share/fonts/type1/urw-base35"})
+                      .c_str(),
+                  "ulvo-test-fonts-nostix");
+  Use(path);
+}
+
+void UseTestFontsStixOnly() {
+  // The pieces of the stretchy characters come from them alone.
+  static const std::string path =
+      WriteConfig(FoldersOnly({"/usr/share/fonts/opentype/stix"}).c_str(), "ulvo-test-fonts-stixonly");
+  Use(path);
+}
+
+void UseTestFontsTextOnly() {
+  // No font holds a piece of a stretchy character.
+  static const std::string path =
+      WriteConfig(FoldersOnly({"/usr/share/fonts/truetype/liberation2"}).c_str(), "ulvo-test-fonts-textonly");
   Use(path);
 }
 

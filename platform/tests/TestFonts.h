@@ -12,6 +12,10 @@ namespace Platform::Testing {
 void UseTestFonts();
 /// The same without the STIX fonts.
 void UseTestFontsWithoutStix();
+/// Only the STIX fonts (fonts-stix).
+void UseTestFontsStixOnly();
+/// Only the Liberation fonts: no symbol, STIX or wide-coverage font.
+void UseTestFontsTextOnly();
 
 /// The path of a file of an installed font package ("/usr/share/fonts/...").
 const char* TestFontPath(const char* name);

@@ -1,0 +1,358 @@
+// Tests of the stretchy characters through MathML text: fences growing with their row and table
+// cell, scaled or assembled by the content's height, size limits, braces and arrows over wide
+// rows, wide accents, and the piece fonts of other font sets.
+
+#include "layout/nodes/StretchyCharEqnNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "graphics/canvas/BitmapCanvas.h"
+#include "graphics/fonts/SystemFontList.h"
+#include "graphics/images/Bitmap.h"
+#include "graphics/images/Color.h"
+#include "layout/base/MainEqnNode.h"
+#include "layout/base/PixelRounding.h"
+#include "layout/ink/FontMathMetrics.h"
+#include "layout/nodes/StretchyTables.h"
+#include "layout/tests/BuilderTestSupport.h"
+#include "layout/tests/LayoutTestFonts.h"
+#include "layout/tests/RecordingCanvas.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "platform/tests/TestFonts.h"
+
+namespace {
+
+using namespace BuilderTesting;
+namespace RA = RenderAttr;
+
+constexpr int32_t kSize = 20;
+
+class StretchyMathMLTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts()); }
+  // Some tests lay out over other font sets; the next test finds the shipped one again.
+  void TearDown() override { Ulvo::Testing::UseShippedFonts(); }
+};
+
+/// The body inside a math element at a 20-px font size.
+std::u16string Math(const std::string& body) {
+  const std::string text = "<math><mstyle mathsize='20px'>" + body + "</mstyle></math>";
+  return std::u16string(text.begin(), text.end());
+}
+
+std::string Px(int32_t n) { return std::to_string(n) + "px"; }
+
+std::string Space(int32_t width, int32_t height, int32_t depth) {
+  return "<mspace width='" + Px(width) + "' height='" + Px(height) + "' depth='" + Px(depth) + "'/>";
+}
+
+int32_t Height(const CEqnNode* node) { return node->bottom - node->top; }
+int32_t Width(const CEqnNode* node) { return node->right - node->left; }
+
+template <class T>
+T* As(CEqnNode* node) {
+  return dynamic_cast<T*>(node);
+}
+
+/// The axis height of the font size, from a laid-out fence.
+int32_t AxisAt20Px() {
+  STextTree tree(Math("<mo>(</mo>").c_str());
+  const CEqnNode* fence = tree.Eqn(TagKw::Mo);
+  return fence != nullptr ? fence->GetSizeMetrics(fence->GetFontSize()).GetAxis(0) : 0;
+}
+
+/// The smallest left and largest right edge of the figures drawn.
+std::pair<int32_t, int32_t> DrawnExtent(const Ulvo::Testing::CRecordingCanvas& canvas) {
+  std::pair<int32_t, int32_t> extent{INT32_MAX, INT32_MIN};
+  for (const std::string& call : canvas.calls) {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    const size_t open = call.find('(');
+    if (open == std::string::npos || std::sscanf(call.c_str() + open, "(%d,%d,%d,%d)", &l, &t, &r, &b) != 4) continue;
+    extent.first = std::min(extent.first, l);
+    extent.second = std::max(extent.second, r);
+  }
+  return extent;
+}
+
+/// A recording canvas that shows only a rectangle.
+class CClippedCanvas : public Ulvo::Testing::CRecordingCanvas {
+ public:
+  explicit CClippedCanvas(const Ulvo::CRect& clip) : m_clip(clip) {}
+  bool IsRectVisible(const Ulvo::CRect& r) override {
+    return r.left < m_clip.right && m_clip.left < r.right && r.top < m_clip.bottom && m_clip.top < r.bottom;
+  }
+
+ private:
+  Ulvo::CRect m_clip;
+};
+
+/// Draws the whole tree into a small bitmap, as the programs do.
+void DrawIntoBitmap(CMainEqnNode& root) {
+  Ulvo::CRGBBitmap bitmap(64, 48);
+  Ulvo::CBitmapCanvas canvas(bitmap);
+  const Ulvo::CRect clip(0, 0, 64, 48);
+  canvas.FillRect(clip, Ulvo::WhiteColor());
+  root.DrawBackgrounds(canvas, clip);
+  root.DrawSubtree(canvas, clip, 0);
+}
+
+TEST_F(StretchyMathMLTest, TwoFencesInOneRowBothGrowToItsHeightAndKeepItWhenLaidOutAgain) {
+  struct SCase {
+    const char* open;
+    const char* close;
+  };
+  const SCase cases[] = {{"(", ")"}, {"[", "]"}, {"{", "}"}, {"|", "|"}, {"&#x2016;", "&#x2016;"}, {"&#x27E8;", "&#x27E9;"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.open);
+    STextTree tree(Math(std::string("<mrow><mo>") + c.open + "</mo>" + Space(10, 50, 30) + "<mo>" + c.close +
+                        "</mo></mrow>")
+                       .c_str());
+    CEqnNode* open = tree.Eqn(TagKw::Mo);
+    CEqnNode* close = tree.Eqn(TagKw::Mo, 1);
+    const CEqnNode* content = tree.Eqn(TagKw::Mspace);
+    ASSERT_NE(As<CStretchyCharEqnNode>(open), nullptr);
+    ASSERT_NE(As<CStretchyCharEqnNode>(close), nullptr);
+    ASSERT_NE(content, nullptr);
+    for (CEqnNode* fence : {open, close}) {
+      EXPECT_TRUE(As<CStretchyCharEqnNode>(fence)->IsStretchedVertically());
+      EXPECT_LE(fence->top, content->top);
+      EXPECT_GE(fence->bottom, content->bottom);
+    }
+    EXPECT_EQ(open->top, close->top);
+    EXPECT_EQ(open->bottom, close->bottom);
+    // The row laid its children out again after the stretch; a new layout keeps the boxes.
+    const Ulvo::CRect before[2] = {open->GetBox(), close->GetBox()};
+    tree.layout->ResetSubtreeLayout();
+    tree.layout->SetLaidOut(false);
+    LayoutRenderTree(*tree.layout, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
+    EXPECT_EQ(open->GetBox(), before[0]);
+    EXPECT_EQ(close->GetBox(), before[1]);
+  }
+}
+
+TEST_F(StretchyMathMLTest, ParenthesesAroundTwiceTheFontSizeScaleAroundThriceAssembleUnlessScalingIsAsked) {
+  const int32_t axis = AxisAt20Px();
+  struct SCase {
+    int32_t factor;
+    const char* attributes;
+    bool assembled;
+  };
+  const SCase cases[] = {{2, "", false}, {3, "", true}, {3, " qxi:stretchby='scaling'", false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.factor << " x" << c.attributes);
+    // Centred on the axis: as far above it as below.
+    const int32_t half = c.factor * kSize / 2;
+    const std::string open = std::string("<mo") + c.attributes + ">(</mo>";
+    const std::string close = std::string("<mo") + c.attributes + ">)</mo>";
+    STextTree tree(Math("<mrow>" + open + Space(10, half + axis, half - axis) + close + "</mrow>").c_str());
+    auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(fence->GetFontSize(), kSize);
+    EXPECT_TRUE(fence->IsStretchedVertically());
+    EXPECT_EQ(fence->IsAssembled(), c.assembled);
+    EXPECT_GE(Height(fence), c.factor * kSize - 2);
+    if (c.assembled) {
+      const char* face = fence->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece).spec.font->GetFaceName().GetText();
+      EXPECT_STREQ(face, "STIXSizeOneSym");
+    } else {
+      EXPECT_GT(fence->GetFontSpec().size, kSize);
+    }
+  }
+}
+
+TEST_F(StretchyMathMLTest, AMaxsizeBelowTheMinsizeForcesTheMaxsize) {
+  STextTree tree(Math("<mrow><mo minsize='100px' maxsize='60px'>(</mo>" + Space(5, 100, 60) + "<mo>)</mo></mrow>")
+                     .c_str());
+  auto* limited = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+  auto* free = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, 1));
+  ASSERT_NE(limited, nullptr);
+  ASSERT_NE(free, nullptr);
+  // Longer than the threshold: assembled, so exactly the span.
+  EXPECT_TRUE(limited->IsAssembled());
+  EXPECT_EQ(Height(limited), 60);
+  EXPECT_GE(Height(free), 160);
+}
+
+TEST_F(StretchyMathMLTest, ABraceOverAWideRowIsDrawnAsWideAsTheRow) {
+  struct SCase {
+    const char* element;
+    const char* code;
+    bool over;
+  };
+  // No Debian font holds the horizontal brace's pieces: both are drawn with strokes.
+  for (const SCase& c : {SCase{"mover", "&#xFE37;", true}, SCase{"munder", "&#xFE38;", false}}) {
+    SCOPED_TRACE(c.code);
+    STextTree tree(Math(std::string("<") + c.element +
+                        "><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi></mrow><mo>" +
+                        c.code + "</mo></" + c.element + ">")
+                       .c_str());
+    const CEqnNode* row = tree.Eqn(TagKw::Mrow);
+    auto* brace = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, 3));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(brace, nullptr);
+    ASSERT_TRUE(brace->IsDrawnFence());
+    EXPECT_GT(Width(row), 3 * kSize);
+    EXPECT_LE(brace->left, row->left);
+    EXPECT_GE(brace->right, row->right);
+    EXPECT_LE(Width(brace), Width(row) + 2 * brace->GetRenderAttrPixels(RA::FenceOverhang));
+    EXPECT_EQ(c.over, brace->bottom <= row->top) << brace->bottom << " " << row->top;
+    Ulvo::Testing::CRecordingCanvas canvas;
+    brace->Draw(canvas, 0);
+    EXPECT_EQ(canvas.CountCalls("FrameQuarterArc"), 4) << canvas.Joined();
+    EXPECT_EQ(canvas.CountCalls("FillRect"), 2) << canvas.Joined();
+    const auto [l, r] = DrawnExtent(canvas);
+    EXPECT_EQ(l, brace->left) << canvas.Joined();
+    EXPECT_EQ(r, brace->right) << canvas.Joined();
+    // The brace and its record's fallback were tried; only the font choice may report.
+    for (size_t i = 0; i < tree.layout->GetMessageCount(); ++i) {
+      EXPECT_EQ(tree.layout->GetMessageCode(i), CMainEqnNode::kMissingChar);
+    }
+  }
+}
+
+TEST_F(StretchyMathMLTest, AnAccentArrowOverAWideRowIsItsAccentFormAssembledFromTheArrowPieces) {
+  STextTree tree(Math("<mover accent='true'><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow>"
+                      "<mo>&#x2190;</mo></mover>")
+                     .c_str());
+  const CEqnNode* row = tree.Eqn(TagKw::Mrow);
+  auto* arrow = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, 2));
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->GetCharInfo().code, 0x20D6);
+  ASSERT_NE(arrow->GetPieceRecord(), nullptr);
+  // Record 37 needs a piece no font has; its fallback 21 is the left arrow's.
+  EXPECT_EQ(arrow->GetPieceRecord()->number, 21);
+  EXPECT_TRUE(arrow->IsAssembled());
+  EXPECT_GE(Width(arrow), Width(row));
+  Ulvo::Testing::CRecordingCanvas canvas;
+  arrow->Draw(canvas, 0);
+  EXPECT_GE(canvas.CountCalls("DrawText"), 2) << canvas.Joined();
+}
+
+TEST_F(StretchyMathMLTest, AHatOverWideContentTakesTheNearestVariantScaledToTheWidth) {
+  // The dictionary makes the circumflex but not the combining one stretchy.
+  for (const char* hat : {"^", "&#x302;"}) {
+    SCOPED_TRACE(hat);
+    STextTree tree(Math(std::string("<mover accent='true'><mrow><mi>a</mi><mi>b</mi><mi>c</mi><mi>d</mi><mi>e</mi>"
+                                    "</mrow><mo stretchy='true'>") +
+                        hat + "</mo></mover>")
+                       .c_str());
+    const CEqnNode* row = tree.Eqn(TagKw::Mrow);
+    auto* accent = As<CMultiStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(accent, nullptr);
+    // The private-use variants are in no font here: the combining circumflex, widened.
+    EXPECT_EQ(accent->GetDrawnCode(), 0x0302);
+    EXPECT_LT(accent->GetFontSpec().stretch, -100);
+    EXPECT_NEAR(Width(accent), Width(row), 1);
+  }
+}
+
+TEST_F(StretchyMathMLTest, WideAccentVariantsWithoutInkGiveAnEmptyBox) {
+  // Codes no font maps.
+  static const WideAccentVariants kNone{{0xFFF0, 0xFFF1, 0xFFF2, 0xFFF3}};
+  CMainEqnNode root{nullptr, true};
+  root.SetLength(RA::FontSize, kSize, Ulvo::CDistanceUnit::kPx);
+  auto* accent = new CMultiStretchyCharEqnNode(CharFontInfo(0x0302), 1, kNone);
+  root.AppendChild(accent);
+  LayoutRenderTree(root, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
+  accent->Assemble({0, 80}, {});
+  EXPECT_EQ(accent->GetBox(), Ulvo::CRect());
+  EXPECT_EQ(accent->advance, 0);
+  Ulvo::Testing::CRecordingCanvas canvas;
+  accent->Draw(canvas, 0);
+}
+
+TEST_F(StretchyMathMLTest, AFenceAloneInATableCellGrowsToItsRow) {
+  STextTree tree(Math("<mtable><mtr><mtd><mo>(</mo></mtd><mtd>" + Space(10, 60, 20) + "</mtd><mtd><mo>|</mo></mtd>"
+                      "</mtr></mtable>")
+                     .c_str());
+  for (int32_t i : {0, 1}) {
+    auto* fence = As<CStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, i));
+    ASSERT_NE(fence, nullptr) << i;
+    EXPECT_GE(Height(fence), 80) << i;
+  }
+}
+
+/// Fences, brackets, braces and an integral around tall content.
+const char* const kTallFences[] = {"(", ")", "[", "]", "{", "}", "&#x222B;"};
+
+std::string TallFence(const char* code) {
+  // The identifier keeps the row from being an embellished operator, which would stretch with
+  // the row around it (here none).
+  return std::string("<mrow><mo stretchy='true'>") + code + "</mo>" + Space(10, 2 * kSize + 5, 2 * kSize - 5) +
+         "<mi>x</mi></mrow>";
+}
+
+TEST_F(StretchyMathMLTest, WithOnlyTheStixFontsFencesBracesAndIntegralsAssembleFromStixSizeOneSym) {
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFontsOver(&Platform::Testing::UseTestFontsStixOnly));
+  ASSERT_EQ(Ulvo::GetSystemFontList().FindByName("Standard Symbols PS"), nullptr);
+  for (const char* code : kTallFences) {
+    SCOPED_TRACE(code);
+    STextTree tree(Math(TallFence(code)).c_str());
+    auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+    ASSERT_NE(fence, nullptr);
+    ASSERT_TRUE(fence->IsAssembled());
+    for (int32_t i = 0; i < 4; ++i) {
+      const CSegStretchyCharEqnNode::SPiece& piece = fence->GetPiece(i);
+      if (piece.code == 0) continue;
+      EXPECT_STREQ(piece.spec.font->GetFaceName().GetText(), "STIXSizeOneSym") << i;
+    }
+    EXPECT_GE(Height(fence), 4 * kSize - 2);
+    Ulvo::Testing::CRecordingCanvas canvas;
+    fence->Draw(canvas, 0);
+    EXPECT_GE(canvas.CountCalls("DrawText"), 3) << canvas.Joined();
+  }
+}
+
+TEST_F(StretchyMathMLTest, WithoutAnyPieceFontFencesScaleAndNothingReportsBeyondTheFontChoice) {
+  // The programs refuse such a font list; the layout must still hold.
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFontsOver(&Platform::Testing::UseTestFontsTextOnly, false));
+  std::vector<std::string> bodies;
+  for (const char* code : kTallFences) bodies.push_back(TallFence(code));
+  bodies.push_back("<mover><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo>&#xFE37;</mo></mover>");
+  bodies.push_back("<mover accent='true'><mrow><mi>a</mi><mi>b</mi></mrow><mo>&#x2192;</mo></mover>");
+  bodies.push_back("<mover accent='true'><mrow><mi>a</mi><mi>b</mi></mrow><mo>^</mo></mover>");
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body);
+    STextTree tree(Math(body).c_str());
+    ASSERT_NE(tree.layout, nullptr);
+    for (int32_t i = 0; CEqnNode* node = tree.Eqn(TagKw::Mo, i); ++i) {
+      if (auto* fence = As<CSegStretchyCharEqnNode>(node)) EXPECT_FALSE(fence->IsAssembled());
+    }
+    for (size_t i = 0; i < tree.layout->GetMessageCount(); ++i) {
+      EXPECT_EQ(tree.layout->GetMessageCode(i), CMainEqnNode::kMissingChar);
+    }
+    DrawIntoBitmap(*tree.layout);
+  }
+}
+
+TEST_F(StretchyMathMLTest, FencesAroundHugeContentLayOutAndDrawAtOnce) {
+  // Ten million pixels: the extenders the clip does not show are skipped by arithmetic. Lengths
+  // stop at a million pixels; by default a fence stops at 100 font sizes.
+  STextTree tree(Math("<mrow><mo maxsize='20000000px'>(</mo><mo>{</mo>" + Space(10, 5000000, 5000000) +
+                      "<mo>}</mo><mo>)</mo></mrow>")
+                     .c_str());
+  auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+  auto* limited = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, 1));
+  ASSERT_NE(fence, nullptr);
+  ASSERT_NE(limited, nullptr);
+  EXPECT_TRUE(fence->IsAssembled());
+  EXPECT_EQ(Height(fence), kMaxLengthPixels);
+  EXPECT_EQ(Height(limited), 100 * kSize);
+  DrawIntoBitmap(*tree.layout);
+  // Drawn through a window 200 px high half-way down: only the extenders there.
+  const int32_t middle = fence->top + Height(fence) / 2;
+  CClippedCanvas canvas({INT32_MIN / 2, middle - 100, INT32_MAX / 2, middle + 100});
+  fence->Draw(canvas, 0);
+  EXPECT_GT(canvas.CountCalls("DrawText"), 2);
+  EXPECT_LT(canvas.CountCalls("DrawText"), 2 + 200) << canvas.Joined().substr(0, 600);
+}
+
+}  // namespace
