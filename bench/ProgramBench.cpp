@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +25,7 @@ namespace {
 struct SRun {
   int status = -1;
   double ms = 0;
+  double cpuMs = 0;  ///< user and system time: less swayed by other load than the wall time
   double peakMiB = 0;
 };
 
@@ -48,6 +50,8 @@ SRun RunProcess(const std::vector<std::string>& args) {
   run.ms = Bench::Microseconds(Bench::Clock::now() - start) / 1000;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.peakMiB = usage.ru_maxrss / 1024.0;
+  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   posix_spawn_file_actions_destroy(&actions);
   return run;
 }
@@ -69,36 +73,61 @@ int main() {
     std::printf("no corpus\n");
     return 1;
   }
+  // The default runs measure the default font configuration.
+  unsetenv("FONTCONFIG_FILE");
   const std::filesystem::path work = std::filesystem::temp_directory_path() / ("ulvo-program-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
 
   // Cold runs: each a fresh process with its own font set-up and speech program. The runs
-  // without speech, and without either output, split the time by step.
-  auto coldRuns = [&](std::vector<std::string> extra, double& peak) {
-    std::vector<double> times, peaks;
+  // without speech, and without either output, split the time by step. Medians of the wall
+  // time and of the processor time.
+  struct SCold {
+    double ms = -1, cpuMs = -1, peakMiB = 0;
+  };
+  auto coldRuns = [&](std::vector<std::string> extra) {
+    std::vector<double> times, cpu, peaks;
     for (int i = 0; i < 15; ++i) {
       std::vector<std::string> args = {bin + "/Ostrevel", "-mathml", lines[static_cast<size_t>(i) % lines.size()],
                                        "-imagefolder", work.string()};
       args.insert(args.end(), extra.begin(), extra.end());
       const SRun run = RunProcess(args);
-      if (run.status != 0) return -1.0;
+      if (run.status != 0) return SCold{};
       times.push_back(run.ms);
+      cpu.push_back(run.cpuMs);
       peaks.push_back(run.peakMiB);
     }
-    peak = Bench::Median(peaks);
-    return Bench::Median(times);
+    return SCold{Bench::Median(times), Bench::Median(cpu), Bench::Median(peaks)};
   };
-  double peak = 0, unused = 0;
-  const double full = coldRuns({"-imagetype", "png", "-speechstring"}, peak);
-  const double imageOnly = coldRuns({"-imagetype", "png"}, unused);
-  const double neither = coldRuns({"-noimage"}, unused);
-  if (full < 0 || imageOnly < 0 || neither < 0) {
+  // The split by step, and the font set-up side by side: fontconfig reading the programs' own
+  // configuration (the default) against the system's, which FONTCONFIG_FILE puts back in charge.
+  auto split = [&](const char* title) {
+    const SCold full = coldRuns({"-imagetype", "png", "-speechstring"});
+    const SCold imageOnly = coldRuns({"-imagetype", "png"});
+    const SCold neither = coldRuns({"-noimage"});
+    if (full.ms < 0 || imageOnly.ms < 0 || neither.ms < 0) return false;
+    std::printf("Ostrevel cold run, %s, image and speech string: %.2f ms median (goal < 15 ms), processor %.2f ms, "
+                "peak %.1f MiB\n",
+                title, full.ms, full.cpuMs, full.peakMiB);
+    std::printf("  start-up, options and font set-up %.2f ms, image %.2f ms, speech string %.2f ms "
+                "(processor %.2f, %.2f, %.2f ms)\n",
+                neither.ms, imageOnly.ms - neither.ms, full.ms - imageOnly.ms, neither.cpuMs,
+                imageOnly.cpuMs - neither.cpuMs, full.cpuMs - imageOnly.cpuMs);
+    return true;
+  };
+  if (!split("the programs' own font configuration")) {
     std::printf("Ostrevel failed\n");
     return 1;
   }
-  std::printf("Ostrevel cold run, image and speech string: %.2f ms median (goal < 15 ms), peak %.1f MiB\n", full, peak);
-  std::printf("  start-up, options and font set-up %.2f ms, image %.2f ms, speech string %.2f ms\n", neither,
-              imageOnly - neither, full - imageOnly);
+  const char* systemConfig = "/etc/fonts/fonts.conf";
+  if (std::filesystem::exists(systemConfig)) {
+    setenv("FONTCONFIG_FILE", systemConfig, 1);
+    const bool ran = split("the system's font configuration");
+    unsetenv("FONTCONFIG_FILE");
+    if (!ran) {
+      std::printf("Ostrevel failed\n");
+      return 1;
+    }
+  }
 
   // One document of 1,000 expressions against one of a single expression: the difference is the
   // warm cost of 999 elements.

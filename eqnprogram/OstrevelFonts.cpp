@@ -1,6 +1,7 @@
 // eqnprogram/OstrevelFonts.cpp: the equation program's font set-up, once per process before
 // any option that checks a font. Without -fontconfig and -fontinfo the files shipped beside the
-// program are used, so that the symbol fonts get the encodings they need.
+// program are used, so that the symbol fonts get the encodings they need, and fontconfig reads
+// the configuration shipped with them (fonts.conf) in place of the system's.
 
 #include "eqnprogram/OstrevelApp.h"
 
@@ -10,6 +11,7 @@
 #include "framework/files/LocalFileSystem.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "platform/Gdi.h"
 
 using Ostrevel::MakeMessage;
 using Ulvo::CFSPath;
@@ -86,6 +88,11 @@ bool COstrevelApp::PrepareFonts() {
     CFSPath programFolder;
     if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, programFolder).Succeeded()) {
       FindShippedFontFiles(programFolder, config, info);
+      // Its folders are those of the shipped files' faces: with a file of the user's, every
+      // installed font stays in reach.
+      CFSPath ownConfig(programFolder, "fonts.conf");
+      if (Ulvo::GetLocalFileSystem().FileExists(ownConfig).Succeeded())
+        Platform::UseOwnFontConfiguration(ownConfig.GetTextAfterPrefix());
     }
   }
   if (InitializeFonts(config, info, m_fontEncodingsDir, GetVerbosityLevel() == 2).Succeeded()) return true;

@@ -234,4 +234,9 @@ namespace Platform {
 /// created before keep working.
 void ResetFontDatabase();
 
+/// From the next font call on, fontconfig reads the configuration file at `path` in place of the
+/// system's (and drops what it knew), unless FONTCONFIG_FILE names one; null or empty: the
+/// system's again. A file that does not load, or lists no font, leaves the system's in use.
+void UseOwnFontConfiguration(const char* path);
+
 }  // namespace Platform

@@ -1,15 +1,18 @@
 // platform/GdiFontDatabase.cpp: the installed faces over fontconfig, grouped into GDI
 // families, and EnumFontFamiliesExA over them. fontconfig names the files and answers the
 // font mapper's substitutions; each face is described once from its own headers
-// (GdiFontScan.cpp) and kept until ResetFontDatabase.
+// (GdiFontScan.cpp) and kept until ResetFontDatabase. A program may name a configuration of its
+// own to stand in for the system's, whose dozens of files take most of a cold start to read.
 
 #include "platform/internal/FontFaces.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <map>
+#include <string>
 
 #include "platform/internal/AsciiCase.h"
 
@@ -30,8 +33,13 @@ class CFontDatabase {
   }
 
   FcConfig* Config() {
-    if (!m_config) m_config = FcInitLoadConfigAndFonts();
+    if (!m_config) m_config = LoadConfig();
     return m_config;
+  }
+
+  void SetOwnConfigFile(const char* path) {
+    m_ownConfigFile = path ? path : "";
+    Reset();
   }
 
   const std::vector<std::shared_ptr<const SFamily>>& All() {
@@ -113,6 +121,23 @@ class CFontDatabase {
  private:
   using FaceKey = std::pair<std::string, int>;
 
+  // FONTCONFIG_FILE is the user's own choice and outranks the program's. A configuration that
+  // does not load, or that finds no font, leaves the system's in charge.
+  FcConfig* LoadConfig() const {
+    const char* chosen = std::getenv("FONTCONFIG_FILE");
+    if (!m_ownConfigFile.empty() && !(chosen && *chosen)) {
+      if (FcConfig* config = FcConfigCreate()) {
+        const auto* file = reinterpret_cast<const FcChar8*>(m_ownConfigFile.c_str());
+        if (FcConfigParseAndLoad(config, file, FcTrue) && FcConfigBuildFonts(config)) {
+          FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+          if (fonts && fonts->nfont > 0) return config;
+        }
+        FcConfigDestroy(config);
+      }
+    }
+    return FcInitLoadConfigAndFonts();
+  }
+
   std::shared_ptr<const SFaceInfo> Face(FcPattern* p) {
     FcChar8* file = nullptr;
     FcChar8* format = nullptr;
@@ -185,6 +210,7 @@ class CFontDatabase {
   }
 
   FcConfig* m_config = nullptr;
+  std::string m_ownConfigFile;
   std::map<FaceKey, std::shared_ptr<const SFaceInfo>> m_faces;
   std::vector<std::shared_ptr<const SFamily>> m_all;
   std::map<std::string, std::vector<std::shared_ptr<const SFamily>>> m_named;
@@ -336,3 +362,5 @@ int EnumFontFamiliesExA(HDC, const LOGFONTA* font, FONTENUMPROCA callback, LPARA
 }
 
 void Platform::ResetFontDatabase() { Database().Reset(); }
+
+void Platform::UseOwnFontConfiguration(const char* path) { Database().SetOwnConfigFile(path); }

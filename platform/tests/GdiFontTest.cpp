@@ -3,6 +3,8 @@
 
 #include "platform/Gdi.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -265,6 +267,40 @@ TEST_F(GdiFontTest, SelectedObjectsAreNotDeleted) {
   LOGFONTA lf;
   EXPECT_EQ(GetObjectA(GetStockObject(SYSTEM_FONT), sizeof lf, &lf), static_cast<int>(sizeof lf));
   EXPECT_EQ(sizeof lf, 60u);
+}
+
+// A program's own configuration stands in for the system's, but FONTCONFIG_FILE outranks it,
+// and one that finds no font leaves the system's in charge.
+TEST_F(GdiFontTest, AnOwnConfigurationStandsInUnlessTheUserNamedOne) {
+  Platform::Testing::UseTestFontsWithoutStix();
+  const std::string withoutStix = std::getenv("FONTCONFIG_FILE");
+  Platform::Testing::UseTestFonts();
+  const std::string full = std::getenv("FONTCONFIG_FILE");
+  const std::string noFonts = full + ".none";
+  {
+    FILE* file = std::fopen(noFonts.c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fputs("<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-font-folder</dir></fontconfig>\n", file);
+    std::fclose(file);
+  }
+
+  setenv("FONTCONFIG_FILE", withoutStix.c_str(), 1);
+  Platform::UseOwnFontConfiguration(full.c_str());
+  EXPECT_TRUE(Enumerate("STIXGeneral").empty()) << "the user's choice wins";
+
+  unsetenv("FONTCONFIG_FILE");
+  Platform::UseOwnFontConfiguration(withoutStix.c_str());
+  EXPECT_TRUE(Enumerate("STIXGeneral").empty());
+  EXPECT_FALSE(Enumerate("Liberation Serif").empty());
+  Platform::UseOwnFontConfiguration(full.c_str());
+  EXPECT_FALSE(Enumerate("STIXGeneral").empty());
+  Platform::UseOwnFontConfiguration(noFonts.c_str());
+  EXPECT_FALSE(Enumerate("Liberation Serif").empty()) << "the system's configuration";
+
+  Platform::UseOwnFontConfiguration(nullptr);
+  std::remove(noFonts.c_str());
+  setenv("FONTCONFIG_FILE", full.c_str(), 1);
+  Platform::ResetFontDatabase();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "rules/compiler/InputSource.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/files/FileSystem.h"
@@ -18,15 +20,29 @@ namespace Ulvo {
 CSourceEntry::CSourceEntry(CStream* stream, bool ownsStream, const char* name)
     : m_ownsStream(ownsStream), m_stream(stream), m_name(name ? name : "") {}
 
+CSourceEntry::CSourceEntry(std::u16string text, bool unicode, const char* name)
+    : m_ownsStream(false), m_stream(nullptr), m_text(std::move(text)), m_unicodeText(unicode), m_name(name ? name : "") {}
+
 CSourceEntry::~CSourceEntry() {
   if (m_ownsStream) delete m_stream;
 }
 
-bool CSourceEntry::IsUnicode() const { return m_stream && m_stream->IsUnicodeText(); }
+bool CSourceEntry::IsUnicode() const { return m_stream ? m_stream->IsUnicodeText() : m_unicodeText; }
 
 bool CSourceEntry::FillLine() {
   m_lineBuffer.Clear();
   m_position = 0;
+  if (!m_ended && !m_stream) {
+    if (m_textPosition >= m_text.size()) {
+      m_ended = true;
+      return false;
+    }
+    size_t end = m_text.find(u'\n', m_textPosition);
+    end = end == std::u16string::npos ? m_text.size() : end + 1;
+    m_lineBuffer.Assign(m_text.data() + m_textPosition, static_cast<int>(end - m_textPosition));
+    m_textPosition = end;
+    return true;
+  }
   if (m_ended || !m_stream) {
     m_ended = true;
     return false;
@@ -69,6 +85,29 @@ void CSourceEntry::ReadRestOfLine(CWString& text) {
 // ---- Files ----------------------------------------------------------------------------------------
 
 namespace {
+
+constexpr uint32_t kMaxCopiedSource = 16u << 20;
+
+// An entry reading a copy of a source's bytes, its encoding told by its byte-order mark. Text
+// that is plain ASCII after the mark, without line ends to translate, is its own decoding and
+// is widened at once instead of being read through the stream.
+CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
+  auto stream = std::make_unique<CMemStream>(CStream::kTranslateLineEnds);
+  uint32_t written = 0;
+  if (!bytes.empty() && !stream->Write(static_cast<uint32_t>(bytes.size()), bytes.data(), written)) return nullptr;
+  stream->SetPos(0);
+  stream->DetectTextEncoding();
+  uint32_t start = 0;
+  if (stream->GetTextEncoding() != CStream::kUtf16 && stream->GetPos(start) && start <= bytes.size()) {
+    auto plain = [](char c) {
+      auto byte = static_cast<unsigned char>(c);
+      return byte != 0 && byte < 0x80 && byte != '\r';
+    };
+    if (std::all_of(bytes.begin() + start, bytes.end(), plain))
+      return new CSourceEntry(std::u16string(bytes.begin() + start, bytes.end()), stream->IsUnicodeText(), name);
+  }
+  return new CSourceEntry(stream.release(), true, name);
+}
 
 class CNoCaseMatcher : public CFileSystem::CVisitor {
  public:
@@ -141,6 +180,17 @@ CSourceEntry* CFileDirInputSource::Open(const char* name, const CSourceEntry* fr
   if (stream->Open(path, CStream::kReadOnly | CStream::kTranslateLineEnds).Failed()) return nullptr;
   CString native;
   if (path.CopyTextAfterPrefix(native).Failed()) native = slashed;
+  // The compiler reads a character at a time: from a copy in memory, not through the C
+  // library's locks. A file too big to copy is read as it stands.
+  uint32_t length = 0;
+  if (stream->GetLength(length) && length <= kMaxCopiedSource && stream->SetPos(0)) {
+    std::string bytes(length, '\0');
+    uint32_t read = 0;
+    if (length == 0 || (stream->ReadBytes(length, bytes.data(), read) && read == length))
+      return EntryOfBytes(bytes, native.GetText());
+    (void)stream->SetPos(0);
+    (void)stream->DetectTextEncoding();
+  }
   return new CSourceEntry(stream.release(), true, native.GetText());
 }
 
@@ -151,13 +201,7 @@ void CMemoryInputSource::Add(const char* name, std::string bytes) { m_files[name
 CSourceEntry* CMemoryInputSource::Open(const char* name, const CSourceEntry*) {
   auto found = m_files.find(name ? name : "");
   if (found == m_files.end()) return nullptr;
-  auto stream = std::make_unique<CMemStream>(CStream::kTranslateLineEnds);
-  uint32_t written = 0;
-  const std::string& bytes = found->second;
-  if (!bytes.empty() && !stream->Write(static_cast<uint32_t>(bytes.size()), bytes.data(), written)) return nullptr;
-  stream->SetPos(0);
-  stream->DetectTextEncoding();
-  return new CSourceEntry(stream.release(), true, found->first.c_str());
+  return EntryOfBytes(found->second, found->first.c_str());
 }
 
 }  // namespace Ulvo

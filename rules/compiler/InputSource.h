@@ -26,6 +26,8 @@ class CSourceEntry {
   /// The stream is deleted with the entry when `ownsStream` is set. `name` is the full path
   /// (native text), used in messages and in the program's list of included files.
   CSourceEntry(CStream* stream, bool ownsStream, const char* name);
+  /// An entry over text already decoded, without carriage returns or NUL characters.
+  CSourceEntry(std::u16string text, bool unicode, const char* name);
   ~CSourceEntry();
   CSourceEntry(const CSourceEntry&) = delete;
   CSourceEntry& operator=(const CSourceEntry&) = delete;
@@ -48,6 +50,9 @@ class CSourceEntry {
 
   bool m_ownsStream;
   CStream* m_stream;
+  std::u16string m_text;  ///< the decoded text when there is no stream
+  size_t m_textPosition = 0;
+  bool m_unicodeText = false;
   CString m_name;
   int32_t m_line = 1;
   CWString m_lineBuffer;

@@ -179,8 +179,9 @@ int CRuleProgram::ScanWord(char16_t first) {
   char16_t c = first;
   for (; IsIdentifierChar(c, false); c = NextChar()) m_tokenText.AppendChar(c);
   UngetChar(c);
+  // Every word is tried: the first character rules out nearly all keywords at once.
   for (int i = 0; kRuleKeywords[i]; ++i) {
-    if (m_tokenText == kRuleKeywords[i]) return SetToken(kTokenInput + i);
+    if (m_tokenText[0] == kRuleKeywords[i][0] && m_tokenText == kRuleKeywords[i]) return SetToken(kTokenInput + i);
   }
   return SetToken(kTokenIdentifier);
 }

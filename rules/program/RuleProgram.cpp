@@ -48,13 +48,15 @@ void CRuleProgram::DumpNamespaces(CStream& stream) const {
 }
 
 IRuleEngineFunction* CRuleProgram::FindFunction(const char16_t* name) const {
-  std::u16string_view wanted(name ? name : u"");
-  for (IRuleEngineFunction* const* table : {GetBuiltinFunctions(), m_extraFunctions}) {
-    for (; table && *table; ++table) {
-      if (std::u16string_view((*table)->GetName()) == wanted) return *table;
+  if (m_functionIndex.empty()) {
+    // The first of a name wins: built-in functions before the extra table's.
+    for (IRuleEngineFunction* const* table : {GetBuiltinFunctions(), m_extraFunctions}) {
+      for (; table && *table; ++table)
+        if (const char16_t* own = (*table)->GetName()) m_functionIndex.emplace(own, *table);
     }
   }
-  return nullptr;
+  auto found = m_functionIndex.find(std::u16string_view(name ? name : u""));
+  return found == m_functionIndex.end() ? nullptr : found->second;
 }
 
 }  // namespace Ulvo

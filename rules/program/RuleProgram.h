@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "rules/match/NamedPattern.h"
@@ -201,6 +203,9 @@ class CRuleProgram {
 
   int32_t m_state = kConstructed;
   IRuleEngineFunction* const* m_extraFunctions;
+  /// FindFunction's index of both tables, made at its first call: every identifier of a rule
+  /// file is looked up.
+  mutable std::unordered_map<std::u16string_view, IRuleEngineFunction*> m_functionIndex;
   CStatementList m_manifestStatements;
   std::map<CWString, CWString> m_namespaces;
   CStatementList m_globalStatements;

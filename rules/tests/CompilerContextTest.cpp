@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,43 @@ TEST_F(FileIncludeTest, AFileStartingWithAUtf8MarkIsUnicode) {
   EXPECT_FALSE(plain->IsUnicode());
   EXPECT_EQ(std::string(bom->GetName().GetText()), folder.Native("bom.tdl"));
   EXPECT_EQ(bom->ReadChar(), u'x');
+}
+
+// Plain ASCII is widened at once, anything else goes through the stream's decoding: either way
+// a file gives the same characters, line ends, lines and end as its text in memory.
+TEST_F(FileIncludeTest, AFileReadsAsItsTextWhateverItHolds) {
+  struct SCase {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+    bool unicode;
+  };
+  const SCase cases[] = {
+      {"ascii", kBom + "a b\nc", u"a b\nc", true},
+      {"unmarked", "a\n\nb\n", u"a\n\nb\n", false},
+      {"crlf", kBom + "a\r\nb\rc", u"a\nb\nc", true},
+      {"utf8", kBom + "x \xC3\xA9\xE2\x88\x92\n", u"x \u00E9\u2212\n", true},
+      {"nul", kBom + std::string("a\0b", 3), u"a", true},
+      {"empty", kBom, u"", true},
+      {"utf16", std::string("\xFF\xFEx\0\n\0", 6), u"x\n", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WriteFile(c.name, c.bytes);
+    CFileDirInputSource files(folder.Path());
+    CMemoryInputSource memory;
+    memory.Add(c.name, c.bytes);
+    for (CInputSource* source : {static_cast<CInputSource*>(&files), static_cast<CInputSource*>(&memory)}) {
+      std::unique_ptr<CSourceEntry> entry(source->Open(c.name, nullptr));
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(entry->IsUnicode(), c.unicode);
+      std::u16string read;
+      for (char16_t ch = entry->ReadChar(); ch != 0; ch = entry->ReadChar()) read += ch;
+      EXPECT_EQ(read, c.text);
+      EXPECT_EQ(entry->GetLine(), 1 + static_cast<int>(std::count(c.text.begin(), c.text.end(), u'\n')));
+      EXPECT_EQ(entry->ReadChar(), 0);
+    }
+  }
 }
 
 }  // namespace
