@@ -220,6 +220,21 @@ void ApplyCarries(SStackFrame& frame, CTableEqnNode& table, int32_t s) {
   }
 }
 
+/// What the number's row set (colour, size, style) goes to a digit that leaves it; texts are
+/// copied, for the row keeps its own.
+void InheritRowAttributes(const CEqnNode& row, CEqnNode& digit) {
+  for (const CRenderAttrValue& entry : static_cast<const CRenderAttrList&>(row)) {
+    if (digit.CRenderAttrList::Find(*entry.key) != nullptr) continue;
+    if (entry.key == &RA::RAttrID || entry.key == &RA::IndentTarget) {
+      if (const auto* text = entry.value.GetPointerAs<CWString>()) {
+        CRenderTreeBuilder::SetTextRenderAttr(digit, *entry.key, *text);
+      }
+      continue;
+    }
+    digit.Set(*entry.key, entry.value);
+  }
+}
+
 /// The digits of a number one cell each; the number's element stands for its first digit.
 void AddDigitCells(SStackFrame& frame, CMathMLNode& mn, CTableEqnNode& table, CEqnNode* node) {
   auto* row = dynamic_cast<CHRowEqnNode*>(node);
@@ -230,7 +245,10 @@ void AddDigitCells(SStackFrame& frame, CMathMLNode& mn, CTableEqnNode& table, CE
   }
   std::unique_ptr<CEqnNode> emptied(node);
   mn.SetEqnNode(emptied->GetFirstChild());
-  while (CEqnNode* digit = emptied->RemoveFirstChild()) StackCells::Add(frame, table, digit, 1, 1);
+  while (CEqnNode* digit = emptied->RemoveFirstChild()) {
+    InheritRowAttributes(*emptied, *digit);
+    StackCells::Add(frame, table, digit, 1, 1);
+  }
 }
 
 /// Builds a child of a row with the table as its parent.

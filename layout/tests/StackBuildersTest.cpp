@@ -98,6 +98,21 @@ TEST_F(StackBuildersTest, NumbersLinedUpOnThePointMakeFiveColumnsWithGapsOfPoint
   EXPECT_EQ(tree.Find(TagKw::Mn)->GetEqnNode(), table->GetCellNode(0, 0));
 }
 
+TEST_F(StackBuildersTest, DigitsKeepTheColourAndSizeOfTheirNumber) {
+  STextTree tree(u"<math><mstack><mn mathcolor='red' mathsize='200%' id='n'>12</mn><mn>3</mn></mstack></math>");
+  CTableEqnNode* table = FirstTable(tree.layout.get());
+  ASSERT_NE(table, nullptr);
+  for (int32_t c = 0; c < 2; ++c) {
+    CEqnNode* digit = table->GetCellNode(0, c);
+    ASSERT_NE(digit, nullptr);
+    EXPECT_NE(digit->CRenderAttrList::Find(RA::TextColor), nullptr) << c;
+    EXPECT_NE(digit->CRenderAttrList::Find(RA::FontSize), nullptr) << c;
+    const CRenderAttrValue* id = digit->CRenderAttrList::Find(RA::RAttrID);
+    ASSERT_NE(id, nullptr) << c;
+    EXPECT_EQ(Narrow(id->value.GetPointerAs<Ulvo::CWString>()->View()), "n");
+  }
+}
+
 TEST_F(StackBuildersTest, TheGapAboveALineIsPointTwoEx) {
   STextTree tree(u"<math><mstack><mn>12</mn><msline/><mn>3</mn></mstack></math>");
   CTableEqnNode* table = FirstTable(tree.layout.get());
