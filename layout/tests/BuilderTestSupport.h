@@ -12,6 +12,8 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/RenderTreeBuilder.h"
 #include "layout/nodes/CharEqnNode.h"
+#include "framework/text/StringStream.h"
+#include "mathml/input/MathMLWriter.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathTreeEquation.h"
@@ -83,6 +85,16 @@ template <class T>
 T* Set(T* node, const Ulvo::CAttrKeyword& keyword, const char16_t* text) {
   node->SetAttributeFromText(&keyword, text);
   return node;
+}
+
+/// The math element and its subtree as compact MathML text; "write failed" when writing fails.
+inline std::string WriteCompact(CMathMLNode& math) {
+  Ulvo::CString text;
+  Ulvo::CStringStream stream(text);
+  MMLOutputOptions options;
+  options.compact = 1;
+  if (!WriteMathML(math, stream, options)) return "write failed";
+  return std::string(text.GetText(), static_cast<size_t>(text.GetLength()));
 }
 
 /// A MathML tree: the root, the math element, then the content; and its layout tree once built.

@@ -141,15 +141,6 @@ TEST(BuildProtocolTest, RebuildingForgetsTheLinksOfTheLastLayoutTree) {
             tree.root->GetFirstChild()->GetFirstChild()->GetFirstChild());
 }
 
-std::string WriteCompact(CMathMLNode& math) {
-  Ulvo::CString text;
-  Ulvo::CStringStream stream(text);
-  MMLOutputOptions options;
-  options.compact = 1;
-  EXPECT_TRUE(WriteMathML(math, stream, options));
-  return std::string(text.GetText(), static_cast<size_t>(text.GetLength()));
-}
-
 TEST(BuildProtocolTest, ALayoutLeavesTheMathMLAsItWasWritten) {
   for (const char16_t* text : {u"<math><msup><mi>x</mi><mrow><mstyle scriptlevel=\"0\"><mi>n</mi></mstyle></mrow></msup></math>",
                                u"<math><mrow><mrow><mi mathvariant=\"bold\" scriptlevel=\"+1\">n</mi></mrow></mrow></math>",

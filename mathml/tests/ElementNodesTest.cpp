@@ -114,7 +114,10 @@ TEST(ElementClassTest, EachClassAnswersTheStructuralQueries) {
     int32_t left = 0;
     int32_t right = 0;
     node->GetDigitExtents(left, right);
-    EXPECT_EQ(left, 1);
+    // Numbers, stack rows, carries and lines count their own columns: empty, they have none.
+    const bool ownColumns = c.tag == &TagKw::Mn || c.tag == &TagKw::Msrow || c.tag == &TagKw::Mscarries ||
+                            c.tag == &TagKw::Msline;
+    EXPECT_EQ(left, ownColumns ? 0 : 1);
     EXPECT_EQ(right, 0);
 
     CMoNode* mo = Add(node.get(), new CMoNode(u"+", 0));

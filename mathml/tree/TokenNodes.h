@@ -24,6 +24,9 @@ class CMiNode final : public TTokenNode<CMiNode, TagKw::Mi> {
 class CMnNode final : public TTokenNode<CMnNode, TagKw::Mn> {
  public:
   using TTokenNode::TTokenNode;
+  /// Every code unit is a column; those from the first decimal point on (the decimalpoint found
+  /// for the element, else ".") are right of the point.
+  void GetDigitExtents(int32_t& left, int32_t& right) const override;
 };
 
 class CMsNode final : public TTokenNode<CMsNode, TagKw::Ms> {
