@@ -100,10 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("the written MathML does not build", first, handler ? Utf8(handler->GetErrorMessage()) : "");
     }
     std::string third;
-    // Known open fault: a presentation child repaired inside content markup is repaired again on
-    // every round, so such texts reach no fixed point yet; they must still build.
-    const bool contentRepair = second.find("where a content element is required") != std::string::npos;
-    if (!RoundTrip(Wide(second), options, third) || (third != second && !contentRepair))
+    if (!RoundTrip(Wide(second), options, third) || third != second)
       Fail("no fixed point", second, third);
   }
   SetMathMLValidation(false);

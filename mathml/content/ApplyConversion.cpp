@@ -31,8 +31,6 @@ bool IsOneOf(const CTagKeyword* tag, std::initializer_list<const CTagKeyword*> t
 
 bool HasFlag(const CTagKeyword* tag, uint32_t flags) { return tag != nullptr && (tag->flags & flags) != 0; }
 
-bool IsProxy(const CMathMLNode* node) { return dynamic_cast<const CContentProxyNode*>(node) != nullptr; }
-
 bool IsComplexCartesianNumber(const CMathMLNode* child) {
   const CMathMLNode* link = child->GetContentLink();
   if (link == nullptr || link->GetEffectiveTag(true) != &TagKw::Cn) return false;
@@ -163,8 +161,8 @@ CMathMLNode* ConvertApply(CMathMLNode* apply) {
   CMathMLNode* opNode = apply->GetFirstChild();
   if (opNode == nullptr) return NewRow(CMathMLNode::kInferred);
 
-  CMathMLNode* link = opNode->GetContentLink();
-  if (link != nullptr && !IsProxy(link)) {
+  // An operator marked by a repair of its own is still the content it was made from.
+  if (CMathMLNode* link = GetConvertedFrom(opNode)) {
     s.op = link;
   } else {
     if (opNode->GetTag() == nullptr || !opNode->GetTag()->IsContent()) MarkPresentationOperator(opNode);

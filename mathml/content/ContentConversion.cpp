@@ -93,8 +93,7 @@ bool IsLeftToPiecewise(const CMathMLNode* node, const CTagKeyword* tag, bool asC
   if (tag != &TagKw::Apply) return false;
   const CMathMLNode* op = node->GetFirstChild();
   if (op == nullptr) return false;
-  const CMathMLNode* link = op->GetContentLink();
-  if (link != nullptr && dynamic_cast<const CContentProxyNode*>(link) == nullptr) op = link;
+  if (const CMathMLNode* link = GetConvertedFrom(op)) op = link;
   return IsPieceTag(op->GetEffectiveTag(true));
 }
 

@@ -99,6 +99,16 @@ const CTagKeyword* GetContentTag(const CMathMLNode* node) {
   return link != nullptr ? link->GetEffectiveTag(true) : nullptr;
 }
 
+CMathMLNode* GetConvertedFrom(const CMathMLNode* node) {
+  if (node == nullptr) return nullptr;
+  if (node->GetTag() == &TagKw::Merror && node->GetOrigin() == CMathMLNode::kFromRepair &&
+      node->GetFirstChild() != nullptr) {
+    node = node->GetFirstChild();
+  }
+  CMathMLNode* link = node->GetContentLink();
+  return link != nullptr && dynamic_cast<const CContentProxyNode*>(link) == nullptr ? link : nullptr;
+}
+
 void MoveChildren(CMathMLNode* from, CMathMLNode* to, int32_t first, int32_t end) {
   if (first < 0) first = 0;
   CMathMLNode* child = ChildAt(from, first);
@@ -182,6 +192,11 @@ void JoinWithOperator(CMathMLNode* row, CMathMLNode* op) {
     CMathMLNode* next = child->GetNext();
     row->InsertBefore(current, child);
     if (next == nullptr) break;
+    // A repair mark stays on the operator it marks; the copies are of the operator alone.
+    if (current->GetTag() == &TagKw::Merror && current->GetOrigin() == CMathMLNode::kFromRepair &&
+        current->GetFirstChild() != nullptr) {
+      current = current->GetFirstChild();
+    }
     CMathMLNode* copy = current->Clone();
     if (const CMathMLNode* link = current->GetContentLink()) copy->SetContentLink(link->Clone());
     current = copy;

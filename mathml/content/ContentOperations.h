@@ -40,6 +40,9 @@ bool IsNumberWithText(const CMathMLNode* node, const char16_t* text);
 bool IsOperatorWithText(const CMathMLNode* node, const char16_t* text);
 /// The resolved effective tag of the node's content link; null without a link.
 const CTagKeyword* GetContentTag(const CMathMLNode* node);
+/// The content node a converted node was made from: its link when that is no proxy, or, for
+/// an merror of origin 2 that marks converted markup, its first child's; null otherwise.
+CMathMLNode* GetConvertedFrom(const CMathMLNode* node);
 
 // The shared operations.
 

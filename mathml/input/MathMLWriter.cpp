@@ -38,6 +38,11 @@ bool HasSeparatedText(const CMathMLNode* node) {
          value == Ulvo::CNumType::kComplexPolar || value == Ulvo::CNumType::kComplexCartesian;
 }
 
+// A content element standing in the tree itself: one its conversion left alone.
+bool IsUnconvertedContent(const CMathMLNode* node) {
+  return node->GetOrigin() != CMathMLNode::kFromConversion && dynamic_cast<const CContentNode*>(node) != nullptr;
+}
+
 }  // namespace
 
 CMathMLNode::COutputVisitor::COutputVisitor(Ulvo::CStream& stream, const MMLOutputOptions& options)
@@ -65,6 +70,12 @@ CMathMLNode::COutputVisitor::EForm CMathMLNode::COutputVisitor::GetForm(const CM
 }
 
 bool CMathMLNode::COutputVisitor::VisitEnter(CMathMLNode* node) {
+  // No presentation was made of it; written with the presentation of its converted children it
+  // would be content holding presentation, which the next read repairs.
+  if (contentMode == kPresentationOnly && m_unconverted == nullptr && IsUnconvertedContent(node)) {
+    m_unconverted = node;
+    contentMode = kContentAsRead;
+  }
   // What a placeholder holds is never shown, so presentation gives none of it.
   if (contentMode == kPresentationOnly && dynamic_cast<const CContentPlaceholder*>(node) != nullptr) return false;
   switch (GetForm(node)) {
@@ -87,6 +98,10 @@ bool CMathMLNode::COutputVisitor::VisitEnter(CMathMLNode* node) {
 
 bool CMathMLNode::COutputVisitor::VisitLeave(CMathMLNode* node) {
   if (GetForm(node) == kElement && !node->GetTag()->IsEmpty()) WriteEndTag(node);
+  if (node == m_unconverted) {
+    m_unconverted = nullptr;
+    contentMode = kPresentationOnly;
+  }
   return true;
 }
 

@@ -73,6 +73,8 @@ class CMathMLNode::COutputVisitor : public TTreeNode<CMathMLNode>::CVisitor, pub
   Ulvo::CStream& m_stream;
   // The nodes whose content link is being written, so that a link back cannot loop.
   std::vector<const CMathMLNode*> m_following;
+  // Content left unconverted in the tree, written as read even when presentation is asked for.
+  const CMathMLNode* m_unconverted = nullptr;
   bool m_writeFailed = false;
 };
 

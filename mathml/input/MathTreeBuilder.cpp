@@ -248,7 +248,7 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
   CMathMLNode* convertedNode = nullptr;
   if (tag->IsContent()) {
     result = BuildChildrenAndConvert(node, element, html, converted);
-    if (result) convertedNode = parent->GetLastChild();
+    convertedNode = parent->GetLastChild();
   } else {
     result = BuildChildren(node, element, html);
   }
@@ -298,7 +298,9 @@ bool CMathTreeBuilder::BuildChildrenAndConvert(CMathMLNode* node, IHTMLElement* 
                                                uint32_t& converted) {
   converted = 0;
   const bool result = BuildChildren(node, element, html);
-  if (result) ConvertContentElement(node, converted);
+  // Converted even when a child was repaired: left as content, it would reach layout unconverted
+  // and come out of the writer as content that converts, with new repairs, only when read again.
+  ConvertContentElement(node, converted);
   return result;
 }
 

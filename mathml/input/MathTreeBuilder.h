@@ -52,7 +52,7 @@ class CMathTreeBuilder {
   bool BuildElement(CMathMLNode* parent, Ulvo::IHTMLElement* element, bool html);
   /// Every child element; true when every one gave true.
   bool BuildChildren(CMathMLNode* node, Ulvo::IHTMLElement* element, bool html);
-  /// BuildChildren, then, when it gave true, content conversion; `converted` is its flag word.
+  /// BuildChildren, then content conversion; `converted` is its flag word.
   bool BuildChildrenAndConvert(CMathMLNode* node, Ulvo::IHTMLElement* element, bool html, uint32_t& converted);
   /// A new node of origin 0 for a dictionary tag; owned by the caller.
   static CMathMLNode* CreateNode(const CTagKeyword* tag);

@@ -195,6 +195,57 @@ TEST_F(ContentTreeTest, TheWriterGivesTheContentBackOrThePresentation) {
   }
 }
 
+// Content whose children were repaired converts all the same, and a repair mark on a converted
+// operator leaves it the operator it was.
+const SConversionCase kRepairedChildCases[] = {
+    {"AnUnknownElementInAnApplyIsConverted", "<apply><plus/><ci>a</ci><foo/></apply>",
+     "mrow(mi\"a\" mo\"+\" merror[1:<foo>](mrow()))"},
+    {"AMarkedOperatorIsStillItsOperator", "<apply><plus foo=\"1\"/><ci>a</ci><ci>b</ci><ci>c</ci></apply>",
+     "mrow(mi\"a\" merror[22:foo](mo\"+\") mi\"b\" mo\"+\" mi\"c\")", true},
+    {"ARepairedApplicationAsOperatorIsNoPresentation",
+     "<apply><apply><divide/><ci>a</ci></apply><ci>x</ci></apply>",
+     "mrow(merror[4:divide](mfrac(mi\"a\" mn\"\u200B\")) mrow(mo\"(\" mi\"x\" mo\")\"))"},
+};
+INSTANTIATE_TEST_SUITE_P(RepairedChildren, ConversionCases, ::testing::ValuesIn(kRepairedChildCases), CaseName);
+
+// Written, read and written again, repaired content gives the same text: a repair made while
+// converting is not made anew, nor dropped, on the next round.
+TEST_F(ContentTreeTest, RepairedContentReachesAFixedPoint) {
+  struct Case {
+    const char* input;
+    bool validate;
+  } cases[] = {
+      {"<apply><foo/><ci>a</ci></apply>", false},
+      {"<apply><mi>f</mi><ci>x</ci></apply>", false},
+      {"<apply><ci foo=\"1\">f</ci><ci>a</ci></apply>", true},
+      {"<apply><plus/><ci>&foo;</ci></apply>", true},
+      {"<apply><csymbol cd=\"piece1\">piece</csymbol><ci>a</ci><ci>p</ci></apply>", false},
+      {"<piece><ci>a</ci><ci>p</ci></piece>", false},
+      {"<apply><apply><divide/><ci>a</ci></apply><ci>x</ci></apply>", false},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t mode : {0u, 2u}) {
+      SCOPED_TRACE(std::string(c.input) + " in mode " + std::to_string(mode));
+      Convert(c.input, c.validate);
+      std::string written = Written(mode);
+      std::string again;
+      for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(written.substr(0, 6), "<math>");
+        Convert(written.substr(6, written.size() - 13), c.validate);
+        again = Written(mode);
+        if (round == 0) written = again;
+      }
+      EXPECT_EQ(again, written);
+    }
+  }
+}
+
+TEST_F(ContentTreeTest, ContentLeftUnconvertedIsWrittenAsContentInPresentation) {
+  Convert("<piece><ci>a</ci><apply><plus/><ci>b</ci><ci>c</ci></apply></piece>");
+  EXPECT_EQ(Written(2),
+            "<math><piece><ci>a</ci><apply><plus /><ci>b</ci><ci>c</ci></apply></piece></math>");
+}
+
 TEST_F(ContentTreeTest, AnEmptyProxyWritesNothing) {
   Convert("<cs><mi>x</mi></cs>");
   const std::string written = Written(0);
