@@ -95,11 +95,14 @@ TEST_F(OstrevelConversionTest, ARuleFileThatDoesNotCompileStopsTheSpeechStep) {
 
 TEST_F(OstrevelConversionTest, ATooNarrowBreakWidthIsReported) {
   const std::string wide = "<math><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi></math>";
-  (void)RunReal({"-mathml", wide, "-breakwidth", "2px"});
-  bool reported = false;
-  for (const std::string& line : Lines())
-    reported = reported || line.rfind("Error: unable to break expression into lines that fit in specified size", 0) == 0;
-  EXPECT_TRUE(reported) << RawErr();
+  for (const char* width : {"2px", "10px"}) {
+    SCOPED_TRACE(width);
+    (void)RunReal({"-mathml", wide, "-breakwidth", width});
+    bool reported = false;
+    for (const std::string& line : Lines())
+      reported = reported || line.rfind("Error: unable to break expression into lines that fit in specified size", 0) == 0;
+    EXPECT_TRUE(reported) << RawErr();
+  }
 }
 
 TEST_F(OstrevelConversionTest, ADefaultRunWritesAGifInTheWorkingFolder) {
