@@ -98,17 +98,6 @@ bool CLumidraxProcessor::ProcessDocument() {
 }
 
 bool CLumidraxProcessor::InitSpeech() {
-  // An option given anywhere outranks the document's preferences and the defaults.
-  const CLumidraxOptions& options = CLumidraxOptions::Get();
-  const struct {
-    const char* value;
-    const char* name;
-  } userValues[] = {{options.GetSpeechLang(), "SpeechLanguage"},
-                    {options.GetSpeechStyle(), "SpeechStyle"},
-                    {options.GetSpeechRulesDir(), "SpeechRulesDir"}};
-  for (const auto& user : userValues)
-    if (user.value != nullptr && *user.value != '\0') m_speechPreferences.SetValue("User", user.name, user.value);
-
   const char* folder = m_speechPreferences.FindValue("SpeechRulesDir");
   const char* language = m_speechPreferences.FindValue("SpeechLanguage");
   Ulvo::CString failedFile;
@@ -130,6 +119,8 @@ bool CLumidraxProcessor::InitSpeech() {
   return false;
 }
 
-void CLumidraxProcessor::ReadSpeechPreferences(Ulvo::CHTMLDocumentNode&) {
-  // The preference groups stay empty until the speech preferences are read.
+void CLumidraxProcessor::ReadSpeechPreferences(const Ulvo::CHTMLDocumentNode& document) {
+  m_speechPreferences.ClearRunPreferences();
+  ReadHeadScriptPreferences(m_speechPreferences, document);
+  m_speechPreferences.LoadUserPrefs("User");
 }

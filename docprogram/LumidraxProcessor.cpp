@@ -8,7 +8,6 @@
 #include "framework/app/Status.h"
 #include "framework/config/TimeStamp.h"
 #include "framework/files/FSPath.h"
-#include "speech/program/SpeechSetup.h"
 
 namespace {
 
@@ -29,13 +28,7 @@ void CLumidraxProcessor::Destroy() {
   g_processor = nullptr;
 }
 
-CLumidraxProcessor::CLumidraxProcessor() : m_logStream(&Ulvo::GetStandardError()) {
-  // Each group goes in front, so lookups try User, then Document, then Default.
-  m_speechPreferences.AddGroup("Default", true);
-  m_speechPreferences.AddGroup("Document", true);
-  m_speechPreferences.AddGroup("User", true);
-  RegisterProgramSpeechDefaults(m_speechPreferences, "Default");
-}
+CLumidraxProcessor::CLumidraxProcessor() : m_logStream(&Ulvo::GetStandardError()) {}
 
 CLumidraxProcessor::~CLumidraxProcessor() {
   // The options live exactly as long as the processing object.

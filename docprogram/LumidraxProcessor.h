@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "docprogram/LumidraxSpeechPreferences.h"
 #include "framework/app/Status.h"
-#include "framework/files/PreferenceManager.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/String.h"
 #include "platform/Com.h"
@@ -67,7 +67,9 @@ class CLumidraxProcessor {
   /// they were before; Failure otherwise. Empty texts mean "not given".
   Ulvo::RStatus PrepareFonts(const char* fontConfigText, const char* fontInfoText, const char* encodingsDirText,
                              bool debug);
-  /// Prepares the speech program for the alternative texts; true when speech can be produced.
+  /// Builds the process-wide speech program from the rule file that the speech preferences
+  /// choose; true when speech can be produced. A run after a document with other settings
+  /// swaps in the other rule files; files that stayed the same keep their compiled passes.
   bool InitSpeech();
 
   uint32_t GetEncountered() const { return m_encountered; }
@@ -75,7 +77,7 @@ class CLumidraxProcessor {
   /// The number of the last image file named in this document.
   uint32_t GetImageCounter() const { return m_imageCounter; }
   /// Groups in lookup order User, Document, Default.
-  Ulvo::CPreferenceManager& GetSpeechPreferences() { return m_speechPreferences; }
+  CLumidraxSpeechPreferenceManager& GetSpeechPreferences() { return m_speechPreferences; }
 
  private:
   CLumidraxProcessor();
@@ -85,8 +87,9 @@ class CLumidraxProcessor {
   /// Replaces a -basefont that names no installed font with letters and digits by
   /// "Times New Roman", with a warning.
   void CheckBaseFont();
-  /// The document's own speech preferences and the speech options of the command line.
-  void ReadSpeechPreferences(Ulvo::CHTMLDocumentNode& document);
+  /// The document's own speech preferences and the speech options, in place of those of an
+  /// earlier document.
+  void ReadSpeechPreferences(const Ulvo::CHTMLDocumentNode& document);
 
   std::vector<Ulvo::CString> m_messages;
   uint32_t m_encountered = 0;
@@ -95,7 +98,7 @@ class CLumidraxProcessor {
   Ulvo::CStream* m_logStream;
   Ulvo::CFileStream m_logFile;
   Ulvo::CString m_logFileName;
-  Ulvo::CPreferenceManager m_speechPreferences;
+  CLumidraxSpeechPreferenceManager m_speechPreferences;
 };
 
 /// CLumidraxProcessor::Log on the processing object.

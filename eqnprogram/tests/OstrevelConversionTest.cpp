@@ -79,20 +79,48 @@ TEST_F(OstrevelConversionTest, SpeechFailuresComeAfterTheImage) {
 
 TEST_F(OstrevelConversionTest, ARuleFileThatDoesNotCompileStopsTheSpeechStep) {
   std::filesystem::copy(ULVO_SPEECH_RULES_DIR, Native("rules"), std::filesystem::copy_options::recursive);
-  m_folder.WriteFile("rules/tts.tdl", "\xEF\xBB\xBF this is ( not a rule file");
-  EXPECT_EQ(Run({"-mathml", kSum, "-speechstring", "-speechrulesdir", Native("rules")}, true), 1);
-  EXPECT_TRUE(HasLine("error: speech rule file did not compile -- " + Native("rules/tts.tdl"))) << RawErr();
-  EXPECT_TRUE(m_folder.Exists("img.gif"));
-  EXPECT_FALSE(m_folder.Exists("img.txt"));
+  const std::string shipped = m_folder.ReadFile("rules/tts.tdl");
+  ASSERT_EQ(shipped.rfind("\xEF\xBB\xBF", 0), 0u);
+  const std::string texts[] = {"\xEF\xBB\xBF this is ( not a rule file", shipped.substr(3) /* without its mark */};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    std::filesystem::remove(Native("img.gif"));
+    m_folder.WriteFile("rules/tts.tdl", text);
+    EXPECT_EQ(Run({"-mathml", kSum, "-speechstring", "-speechrulesdir", Native("rules")}, true), 1);
+    EXPECT_TRUE(HasLine("error: speech rule file did not compile -- " + Native("rules/tts.tdl"))) << RawErr();
+    EXPECT_TRUE(m_folder.Exists("img.gif"));
+    EXPECT_FALSE(m_folder.Exists("img.txt"));
+  }
 }
 
 TEST_F(OstrevelConversionTest, ATooNarrowBreakWidthIsReported) {
   const std::string wide = "<math><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi></math>";
-  (void)RunReal({"-mathml", wide, "-breakwidth", "2px"});
-  bool reported = false;
-  for (const std::string& line : Lines())
-    reported = reported || line.rfind("Error: unable to break expression into lines that fit in specified size", 0) == 0;
-  EXPECT_TRUE(reported) << RawErr();
+  for (const char* width : {"2px", "10px"}) {
+    SCOPED_TRACE(width);
+    (void)RunReal({"-mathml", wide, "-breakwidth", width});
+    bool reported = false;
+    for (const std::string& line : Lines())
+      reported = reported || line.rfind("Error: unable to break expression into lines that fit in specified size", 0) == 0;
+    EXPECT_TRUE(reported) << RawErr();
+  }
+}
+
+TEST_F(OstrevelConversionTest, ADefaultRunWritesAGifInTheWorkingFolder) {
+  ASSERT_EQ(RunReal({"-mathml", "<math><mi>x</mi></math>"}), 0) << RawErr();
+  EXPECT_TRUE(HasLine("generated image file " + Native("img.gif"))) << RawErr();
+  EXPECT_EQ(ImageTestSupport::DecodeGIF(Bytes(m_folder.ReadFile("img.gif"))).error, "");
+  EXPECT_FALSE(m_folder.Exists("img.txt"));
+}
+
+TEST_F(OstrevelConversionTest, AnUnknownTextToSpeechNameFailsAfterTheImage) {
+  ASSERT_EQ(RunReal({"-mathml", "<math><mi>x</mi><mo>+</mo><mn>2</mn></math>", "-speechstring"}), 0) << RawErr();
+  EXPECT_EQ(m_folder.ReadFile("img.txt"), "x plus 2 \n");
+  std::filesystem::remove(Native("img.gif"));
+  std::filesystem::remove(Native("img.txt"));
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-speechstring", "-tts", "foo"}), 1);
+  EXPECT_TRUE(HasLine("error with text-to-speech (-tts) option value")) << RawErr();
+  EXPECT_TRUE(m_folder.Exists("img.gif"));
+  EXPECT_FALSE(m_folder.Exists("img.txt"));
 }
 
 TEST_F(OstrevelConversionTest, EveryCorpusExpressionBecomesAnImageAndSpeech) {

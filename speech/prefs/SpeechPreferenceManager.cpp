@@ -82,15 +82,20 @@ bool CSpeechPreferenceManager::ReadDocumentPrefs(const char* group, const Ulvo::
   if (!finder.found) return false;
   CWString text;
   text.AssignMultiByte(finder.text.c_str(), static_cast<int>(finder.text.size()), CWString::kUtf8);
+  ParseDocumentPrefs(group, text.GetText());
+  return true;
+}
+
+bool CSpeechPreferenceManager::ParseDocumentPrefs(const char* group, const char16_t* text) {
   Ulvo::CPreferenceManager parsed;
   parsed.AddGroup("Document", false);
-  parsed.ParsePreferences("Document", text.GetText());
+  const bool complete = parsed.ParsePreferences("Document", text);
   for (const char* key : kDocumentKeys) {
     const char* value = parsed.GetValue("Document", key, true);
     if (!value) value = parsed.GetValue("Document", key, false);
     if (value) SetValue(group, key, value);
   }
-  return true;
+  return complete;
 }
 
 bool CSpeechPreferenceManager::LoadUserPrefs(const char* group) {

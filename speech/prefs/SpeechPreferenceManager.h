@@ -32,6 +32,10 @@ class CSpeechPreferenceManager : public Ulvo::CPreferenceManager {
   /// target group, subject area and the use of its own language, never the rules folders, and
   /// its "!" entries count as ordinary ones: rule files a document could choose would run.
   virtual bool ReadDocumentPrefs(const char* group, const Ulvo::CHTMLNode& document);
+  /// A document's preference text parsed into `group` as ReadDocumentPrefs keeps it: only the
+  /// names a document may set, "!" entries as ordinary ones. False after a syntax error; the
+  /// entries before it are kept.
+  bool ParseDocumentPrefs(const char* group, const char16_t* text);
   /// The speech keys found among the framework's configuration variables, into `group`. True.
   virtual bool LoadUserPrefs(const char* group);
   /// The environment's "SpeechRulesDir", else "SPEECH_RULES_DIR", else the program's folder

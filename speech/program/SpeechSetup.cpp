@@ -10,10 +10,19 @@
 #include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
 
+bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder) {
+  Ulvo::CFSPath module;
+  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, module).Failed() ||
+      module.AppendRelative("../SpeechRules").Failed()) {
+    return false;
+  }
+  folder = module;
+  return true;
+}
+
 void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* group) {
   Ulvo::CFSPath folder;
-  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, folder).Succeeded() &&
-      folder.AppendRelative("../SpeechRules").Succeeded()) {
+  if (GetProgramSpeechRulesDir(folder)) {
     Ulvo::CString text;
     if (folder.GetDisplayText(text, 0, nullptr).Succeeded()) prefs.SetValue(group, "SpeechRulesDir", text.GetText());
   }

@@ -4,9 +4,14 @@
 #pragma once
 
 namespace Ulvo {
+class CFSPath;
 class CPreferenceManager;
 class CString;
 }  // namespace Ulvo
+
+/// The rules folder beside the programs: <program folder>/../SpeechRules. False when the
+/// program's folder is unknown.
+bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder);
 
 /// Into `group`: "SpeechRulesDir" the rules folder beside the programs (<program folder>/../
 /// SpeechRules), "SpeechLanguage" "en" and "SpeechStyle" "Simple Speech".
