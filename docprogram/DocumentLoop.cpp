@@ -113,7 +113,7 @@ bool CLumidraxProcessor::InitSpeech() {
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSpeechBuildFailed, {folder != nullptr ? folder : ""}));
       return false;
     case ESpeechSetup::kPassNotCompiled:
-      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgRulesNotCompiled, {failedFile.View()}));
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgRulesNotCompiled, {failedFile.View(), SpeechDebugFileText().View()}));
       return false;
   }
   return false;

@@ -58,7 +58,7 @@ HRESULT CEquationServer::PrepareSpeechRules(Ulvo::CString& error) {
       error = Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechLanguage, {language != nullptr ? language : ""});
       return E_FAIL;
     case ESpeechSetup::kPassNotCompiled:
-      error = Ostrevel::MakeMessage(Ostrevel::kMsgRulesNotCompiled, {failedFile.View()});
+      error = Ostrevel::MakeMessage(Ostrevel::kMsgRulesNotCompiled, {failedFile.View(), SpeechDebugFileText().View()});
       return E_FAIL;
     // As before any rule is read: the speech call reports what it cannot do.
     case ESpeechSetup::kBuildFailed:

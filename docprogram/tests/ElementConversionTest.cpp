@@ -224,9 +224,11 @@ TEST_F(ElementConversionTest, AltTextWithoutItsRulesStopsTheRun) {
   std::filesystem::copy(ULVO_SPEECH_RULES_DIR, m_folder.Native("rules"), std::filesystem::copy_options::recursive);
   m_folder.WriteFile("rules/en/phase1.tdl", "\xEF\xBB\xBF this is ( not a rule file");
   EXPECT_NE(RunOn({kSum}, {"-alttext", "true", "-speechrulesdir", m_folder.Native("rules")}), 0);
-  EXPECT_NE(Messages().find("error: speech rule file did not compile -- " + m_folder.Native("rules/en/phase1.tdl")),
-            std::string::npos)
-      << Messages();
+  const std::string message =
+      "error: speech rule file did not compile -- " + m_folder.Native("rules/en/phase1.tdl") + " (its errors are in ";
+  const size_t at = Messages().find(message);
+  ASSERT_NE(at, std::string::npos) << Messages();
+  EXPECT_NE(Messages().find("speech-debug.txt)", at), std::string::npos) << Messages();
   EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
 }
 

@@ -87,7 +87,10 @@ TEST_F(OstrevelConversionTest, ARuleFileThatDoesNotCompileStopsTheSpeechStep) {
     std::filesystem::remove(Native("img.gif"));
     m_folder.WriteFile("rules/tts.tdl", text);
     EXPECT_EQ(Run({"-mathml", kSum, "-speechstring", "-speechrulesdir", Native("rules")}, true), 1);
-    EXPECT_TRUE(HasLine("error: speech rule file did not compile -- " + Native("rules/tts.tdl"))) << RawErr();
+    const std::string message = "error: speech rule file did not compile -- " + Native("rules/tts.tdl") + " (its errors are in ";
+    const size_t at = RawErr().find(message);
+    ASSERT_NE(at, std::string::npos) << RawErr();
+    EXPECT_EQ(RawErr().substr(RawErr().find('\n', at) - 17, 17), "speech-debug.txt)") << RawErr();
     EXPECT_TRUE(m_folder.Exists("img.gif"));
     EXPECT_FALSE(m_folder.Exists("img.txt"));
   }

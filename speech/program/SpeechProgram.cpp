@@ -78,14 +78,16 @@ void CSpeechProgram::CompileAll() {
   }
 }
 
+bool GetSpeechDebugFilePath(const char* name, CFSPath& path) {
+  return Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderTemp, path).Succeeded() &&
+         path.AppendComponent(name).Succeeded();
+}
+
 void CSpeechProgram::OpenDebugLogs() {
-  CFSPath temp;
-  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderTemp, temp).Succeeded()) {
-    CFSPath debug = temp;
-    CFSPath trees = temp;
-    if (debug.AppendComponent("speech-debug.txt").Succeeded()) m_debug.Arm(debug);
-    if (trees.AppendComponent("speech-trees.txt").Succeeded()) m_trees.Arm(trees);
-  }
+  CFSPath debug;
+  CFSPath trees;
+  if (GetSpeechDebugFilePath("speech-debug.txt", debug)) m_debug.Arm(debug);
+  if (GetSpeechDebugFilePath("speech-trees.txt", trees)) m_trees.Arm(trees);
   m_errors.SetStream(&m_debug);
 }
 

@@ -31,6 +31,7 @@ class CSpeechSettings;
 
 namespace Ulvo {
 class CAttrTreeNode;
+class CFSPath;
 class CRuleEngineTree;
 class CStream;
 }  // namespace Ulvo
@@ -121,3 +122,6 @@ HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& m
 /// its extension data), then ComputeFromTree. Without a program the text is left as it was;
 /// GetSpeechProgram()->GetFailedPassFile() names a rule file that did not compile.
 void ComputeSpeechString(const CMathMLNode* root, Ulvo::CWString& text, const CSpeechSettings& settings);
+/// Where the program's debug files go: `name` ("speech-debug.txt", "speech-trees.txt") in the
+/// temporary folder.
+bool GetSpeechDebugFilePath(const char* name, Ulvo::CFSPath& path);

@@ -55,3 +55,11 @@ ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CSt
   }
   return ESpeechSetup::kReady;
 }
+
+Ulvo::CString SpeechDebugFileText() {
+  Ulvo::CFSPath path;
+  Ulvo::CString text;
+  if (!GetSpeechDebugFilePath("speech-debug.txt", path) || path.GetDisplayText(text, 0, nullptr).Failed())
+    text = "speech-debug.txt";
+  return text;
+}

@@ -24,3 +24,7 @@ enum class ESpeechSetup { kReady, kNoRulesFolder, kNoRuleFile, kBuildFailed, kPa
 /// so that a broken rule file stops a run instead of becoming the speech text; what stood in the
 /// way otherwise, with the file of the first pass that did not compile in `failedFile`.
 ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CString* failedFile = nullptr);
+
+/// The file that holds the compile errors of a rule file that did not compile, as shown to the
+/// user.
+Ulvo::CString SpeechDebugFileText();
