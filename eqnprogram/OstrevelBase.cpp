@@ -8,14 +8,8 @@
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/StringUtils.h"
 #include "platform/CrashSignals.h"
-#include "speech/program/SpeechSetup.h"
 
-COstrevelBase::COstrevelBase() : m_logStream(&Ulvo::GetStandardError()) {
-  // Each group goes in front, so lookups try User before Default.
-  m_speechPreferences.AddGroup("Default", true);
-  m_speechPreferences.AddGroup("User", true);
-  RegisterSpeechDefaults();
-}
+COstrevelBase::COstrevelBase() : m_logStream(&Ulvo::GetStandardError()) {}
 
 COstrevelBase::~COstrevelBase() {
   // The log file closes with its stream; its descriptor number may then be reused.
@@ -27,8 +21,6 @@ void COstrevelBase::SetLogStream(Ulvo::CStream* stream) {
   int descriptor = stream == &m_logFile ? m_logFile.GetOSHandle() : Ulvo::GetStandardError().GetOSHandle();
   Platform::SetAccessViolationDescriptor(descriptor >= 0 ? descriptor : 2);
 }
-
-void COstrevelBase::RegisterSpeechDefaults() { RegisterProgramSpeechDefaults(m_speechPreferences, "Default"); }
 
 int COstrevelBase::GetVerbosityLevel() const {
   if (Ulvo::StrICmpAscii(m_verbosity.GetText(), "mute") == 0) return 0;

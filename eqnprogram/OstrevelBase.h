@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "eqnprogram/OstrevelSpeechPreferences.h"
 #include "framework/files/PreferenceManager.h"
 #include "framework/text/BStr.h"
 #include "framework/text/FileStream.h"
@@ -37,8 +38,6 @@ class COstrevelBase {
  protected:
   /// Sends the log to `stream` (standard error or the log file); a crash line follows it.
   void SetLogStream(Ulvo::CStream* stream);
-  /// The speech defaults of the "Default" group.
-  void RegisterSpeechDefaults();
 
   Ulvo::CStream* m_logStream;
   Ulvo::CFileStream m_logFile;
@@ -63,7 +62,7 @@ class COstrevelBase {
   int32_t m_imageTypeCode = 0;  ///< 0 gif, 1 eps, 2 png
   Ulvo::CString m_imageType{"gif"};
   Ulvo::CString m_tts{"None"};
-  Ulvo::CPreferenceManager m_speechPreferences;
+  COstrevelSpeechPreferenceManager m_speechPreferences;
 };
 
 /// The speech settings' code of a -tts value: "None" 0, "SAPI4" 1, "SAPI5" 2, "SSML" 4, ASCII
