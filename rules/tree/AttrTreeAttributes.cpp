@@ -34,6 +34,11 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
       m_text = value.GetText();
       m_node = value.GetNode();
       return;
+    case CRuleValue::kBoolean:
+      // The marks of every run land here: no copy of the value on the way.
+      m_text = value.GetInteger() ? u"true" : u"false";
+      m_node = nullptr;
+      return;
     default: {
       CRuleValue text = value;
       text.ConvertTo(CRuleValue::kString);
