@@ -100,6 +100,10 @@ bool CIdRefValueExpr::Lookup(CEvalContext& context, CRuleValue& result, bool mus
   throw error;
 }
 
+bool CIdRefValueExpr::ReadsOnlyOwnNode() const {
+  return m_scope == kPlain && !IsNamespaced() && m_name != u"this" && m_name != u"match";
+}
+
 void CIdRefValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const { Lookup(context, result, true); }
 
 bool CIdRefValueExpr::Exists(CEvalContext& context) const {

@@ -6,6 +6,7 @@
 #include "rules/compiler/RuleTokens.h"
 #include "rules/expr/EvalContext.h"
 #include "rules/functions/RuleEngineFunction.h"
+#include "rules/internal/BuiltinFunctionObjects.h"
 #include "rules/internal/DumpIndent.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/values/TextCaptureStream.h"
@@ -130,6 +131,11 @@ void CConstantValueExpr::Dump(CStream& log) const {
 
 CUnaryValueExpr::CUnaryValueExpr(int op, CValueExpr* operand) : m_op(op), m_operand(operand) {
   TakeDepth(operand);
+}
+
+bool CUnaryValueExpr::ReadsOnlyOwnNode() const {
+  // ^ and $ reach other nodes.
+  return (m_op == u'!' || m_op == u'-' || m_op == u'+') && m_operand && m_operand->ReadsOnlyOwnNode();
 }
 
 const char16_t* CUnaryValueExpr::KindName() const {
@@ -294,6 +300,25 @@ CTrinaryValueExpr::CTrinaryValueExpr(int op, CValueExpr* condition, CValueExpr* 
     : m_op(op), m_parts{TOwnedChild<CValueExpr>(condition), TOwnedChild<CValueExpr>(thenExpr),
                         TOwnedChild<CValueExpr>(elseExpr)} {
   for (const auto& part : m_parts) TakeDepth(part.Get());
+}
+
+bool CBinaryValueExpr::ReadsOnlyOwnNode() const {
+  return m_op != u'=' && m_left && m_right && m_left->ReadsOnlyOwnNode() && m_right->ReadsOnlyOwnNode();
+}
+
+bool CTrinaryValueExpr::ReadsOnlyOwnNode() const {
+  for (const auto& part : m_parts) {
+    if (!part || !part->ReadsOnlyOwnNode()) return false;
+  }
+  return true;
+}
+
+bool CFuncCallValueExpr::ReadsOnlyOwnNode() const {
+  if (m_function != &FunctionExists()) return false;
+  for (int32_t i = 0; i < m_arguments.GetCount(); ++i) {
+    if (!m_arguments.Get(i)->ReadsOnlyOwnNode()) return false;
+  }
+  return true;
 }
 
 const char16_t* CTrinaryValueExpr::KindName() const { return m_op == u'?' ? u" ?: " : u"(unknown)"; }

@@ -45,6 +45,9 @@ class CValueExpr {
   virtual int OperandCount() const { return 0; }
   /// Null when out of range (or for a "match[i]" without object).
   virtual const CValueExpr* Operand(int index) const;
+  /// Whether evaluating reads nothing but the match node's own attributes and the tags, and
+  /// writes nothing: the same nodes then always give the same value.
+  virtual bool ReadsOnlyOwnNode() const { return false; }
 
   // Evaluate, then convert (conversion failures throw).
   bool EvaluateBoolean(CEvalContext& context) const;
@@ -99,6 +102,7 @@ class CConstantValueExpr : public CValueExpr {
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override { return u"constant"; }
+  bool ReadsOnlyOwnNode() const override { return true; }
   const CRuleValue& GetValue() const { return m_value; }
 
  private:
@@ -109,6 +113,7 @@ class CConstantValueExpr : public CValueExpr {
 class CUnaryValueExpr : public CValueExpr {
  public:
   CUnaryValueExpr(int op, CValueExpr* operand);
+  bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   void Assign(CEvalContext& context, CRuleValue& target) const override;
   void Print(CStream& stream) const override;
@@ -127,6 +132,7 @@ class CUnaryValueExpr : public CValueExpr {
 class CBinaryValueExpr : public CValueExpr {
  public:
   CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right);
+  bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   void Assign(CEvalContext& context, CRuleValue& target) const override;
   void Print(CStream& stream) const override;
@@ -146,6 +152,7 @@ class CBinaryValueExpr : public CValueExpr {
 class CTrinaryValueExpr : public CValueExpr {
  public:
   CTrinaryValueExpr(int op, CValueExpr* condition, CValueExpr* thenExpr, CValueExpr* elseExpr);
+  bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
@@ -162,6 +169,8 @@ class CTrinaryValueExpr : public CValueExpr {
 class CFuncCallValueExpr : public CValueExpr {
  public:
   explicit CFuncCallValueExpr(IRuleEngineFunction* function) : m_function(function) {}
+  /// Only exists() of such operands: other functions may look anywhere.
+  bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
@@ -186,6 +195,8 @@ class CIdRefValueExpr : public CValueExpr {
   enum EScope : int { kPlain = 0, kGlobal = 1 };
   CIdRefValueExpr(int scope, const char16_t* name);
   CIdRefValueExpr(const char16_t* prefix, const char16_t* uri, const char16_t* name);
+  /// A plain name: the attributes of this, the tags and the match node.
+  bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   void Assign(CEvalContext& context, CRuleValue& target) const override;
   bool Exists(CEvalContext& context) const override;

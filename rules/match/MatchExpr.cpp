@@ -98,6 +98,10 @@ bool COrMatchExpr::CollectStartTypes(CNodeTypeList& list) {
   return true;
 }
 
+bool COrMatchExpr::LooksOnlyAtSiblings() const {
+  return (!m_left || m_left->LooksOnlyAtSiblings()) && (!m_right || m_right->LooksOnlyAtSiblings());
+}
+
 bool COrMatchExpr::CanMatchEmpty() const {
   return (m_left && m_left->CanMatchEmpty()) || (m_right && m_right->CanMatchEmpty());
 }

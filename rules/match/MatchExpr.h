@@ -53,6 +53,10 @@ class CMatchExpr {
   virtual bool CollectStartTypes(CNodeTypeList& list);
   /// Whether the pattern can succeed consuming no node.
   virtual bool CanMatchEmpty() const;
+  /// Whether the outcome depends on nothing but the names and own attributes of the siblings
+  /// its steps look at (and the tags it sets), so that a failed attempt fails again while
+  /// those siblings are unchanged.
+  virtual bool LooksOnlyAtSiblings() const { return false; }
   virtual void Print(CStream& stream) const = 0;
   virtual void Dump(CStream& log) const = 0;
   /// Matches at child `start` of `parent`; `count` receives the children consumed.
@@ -82,6 +86,7 @@ class CNodeTypeMatchExpr : public CMatchExpr {
   explicit CNodeTypeMatchExpr(const char16_t* name) : m_type(name ? name : u"") {}
   bool CollectStartTypes(CNodeTypeList& list) override;
   bool CanMatchEmpty() const override { return false; }
+  bool LooksOnlyAtSiblings() const override { return true; }
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
@@ -98,6 +103,7 @@ class COrMatchExpr : public CMatchExpr {
   COrMatchExpr(CMatchExpr* left, CMatchExpr* right);
   bool CollectStartTypes(CNodeTypeList& list) override;
   bool CanMatchEmpty() const override;
+  bool LooksOnlyAtSiblings() const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
@@ -116,6 +122,7 @@ class COneSubExprMatchExpr : public CMatchExpr {
  public:
   explicit COneSubExprMatchExpr(CMatchExpr* sub);
   bool CanMatchEmpty() const override;
+  bool LooksOnlyAtSiblings() const override { return m_sub && m_sub->LooksOnlyAtSiblings(); }
   void Dump(CStream& log) const override;
   virtual const char16_t* ClassName() const = 0;
   const CMatchExpr* GetSub() const { return m_sub.Get(); }
@@ -127,6 +134,9 @@ class COneSubExprMatchExpr : public CMatchExpr {
 class CTwoSubExprMatchExpr : public CMatchExpr {
  public:
   CTwoSubExprMatchExpr(CMatchExpr* first, CMatchExpr* second);
+  bool LooksOnlyAtSiblings() const override {
+    return m_first && m_second && m_first->LooksOnlyAtSiblings() && m_second->LooksOnlyAtSiblings();
+  }
   void Dump(CStream& log) const override;
   virtual const char16_t* ClassName() const = 0;
 
@@ -190,6 +200,7 @@ class CConditionMatchExpr : public CMatchExpr {
   CConditionMatchExpr(CMatchExpr* sub, CValueExpr* condition);
   ~CConditionMatchExpr() override;
   bool CanMatchEmpty() const override { return m_sub->CanMatchEmpty(); }
+  bool LooksOnlyAtSiblings() const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
@@ -204,6 +215,7 @@ class CTagAssignMatchExpr : public CMatchExpr {
  public:
   CTagAssignMatchExpr(CMatchExpr* sub, const char16_t* name);
   bool CanMatchEmpty() const override { return m_sub->CanMatchEmpty(); }
+  bool LooksOnlyAtSiblings() const override { return m_sub && m_sub->LooksOnlyAtSiblings(); }
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
@@ -218,6 +230,7 @@ class CNamedPatternMatchExpr : public CMatchExpr {
  public:
   explicit CNamedPatternMatchExpr(const CNamedPattern* pattern);
   bool CanMatchEmpty() const override;
+  bool LooksOnlyAtSiblings() const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;

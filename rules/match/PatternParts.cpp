@@ -23,6 +23,10 @@ CConditionMatchExpr::CConditionMatchExpr(CMatchExpr* sub, CValueExpr* condition)
 
 CConditionMatchExpr::~CConditionMatchExpr() = default;
 
+bool CConditionMatchExpr::LooksOnlyAtSiblings() const {
+  return m_sub && m_condition && m_sub->LooksOnlyAtSiblings() && m_condition->ReadsOnlyOwnNode();
+}
+
 bool CConditionMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start,
                                 int& count) const {
   int consumed = 0;
@@ -95,6 +99,10 @@ CNamedPatternMatchExpr::CNamedPatternMatchExpr(const CNamedPattern* pattern) : m
 }
 
 bool CNamedPatternMatchExpr::CanMatchEmpty() const { return m_pattern->GetExpression()->CanMatchEmpty(); }
+
+bool CNamedPatternMatchExpr::LooksOnlyAtSiblings() const {
+  return m_pattern && m_pattern->GetExpression() && m_pattern->GetExpression()->LooksOnlyAtSiblings();
+}
 
 bool CNamedPatternMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start,
                                    int& count) const {

@@ -10,6 +10,7 @@
 #include "rules/internal/DumpIndent.h"
 #include "rules/match/MatchExpr.h"
 #include "rules/output/NodeRange.h"
+#include "rules/program/RewriteMemo.h"
 #include "rules/run/RuleRunContext.h"
 #include "rules/values/ErrorWording.h"
 
@@ -140,12 +141,23 @@ void CBottomUpRule::Dump(CStream& log, int flags) const {
 }
 
 void CBottomUpRuleList::Apply(CRuleRunContext& run, CAttrTreeNode* parent) const {
+  // Every rewrite starts the rules again from the front; the memo spares the attempts that
+  // are bound to fail as before, which would otherwise make the rewriting quadratic.
+  CRewriteMemo memo(*this, parent);
   bool rewritten = true;
   while (rewritten) {
     rewritten = false;
     for (int32_t i = 0; i < GetCount() && !rewritten; ++i) {
+      CBottomUpRule* rule = Get(i);
       for (int position = 0; position < parent->GetChildCount() && !rewritten; ++position) {
-        rewritten = Get(i)->ApplyAt(run, parent, position);
+        if (memo.KnownToFail(i, position)) {
+          // As the attempt would have left it.
+          rule->GetTagHolder().DeleteAllAttributes();
+          continue;
+        }
+        run.ResetFurthestChild(position);
+        rewritten = rule->ApplyAt(run, parent, position);
+        if (!rewritten) memo.NoteFailure(i, position, run.GetFurthestChild(), rule->GetTagHolder());
       }
     }
   }

@@ -52,6 +52,7 @@ bool CRuleRunContext::ClockSaysOverTime() {
 }
 
 void CRuleRunContext::CountMatchStep(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex) {
+  if (childIndex > m_furthestChild) m_furthestChild = childIndex;
   if (ClockSaysOverTime()) ThrowOverTime(expression, parent, childIndex);
 }
 

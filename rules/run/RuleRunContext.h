@@ -83,6 +83,9 @@ class CRuleRunContext {
   /// Called before every match attempt of `expression` at child `childIndex` of `parent`; the
   /// time-limit check, with its log when over time.
   void CountMatchStep(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex);
+  /// The furthest child position a match step has looked at since the last reset.
+  int GetFurthestChild() const { return m_furthestChild; }
+  void ResetFurthestChild(int childIndex) { m_furthestChild = childIndex; }
 
   /// A step of the top-down translation, counted and checked like a match step.
   void CountTranslationStep(const CAttrTreeNode* input);
@@ -144,6 +147,7 @@ class CRuleRunContext {
   uint32_t m_firstSerial;
   uint32_t m_nodeLimit = kMaxNodesMade;
   int m_walkDepth = 0;
+  int m_furthestChild = 0;
   int32_t m_errors = 0;
   int32_t m_inputNodeMatches = 0;
   int32_t m_bottomUpApplications = 0;

@@ -68,6 +68,30 @@ TEST_F(RunTest, RewritingRestartsAndTranslationBuildsTheOutput) {
   EXPECT_EQ(ValueOfAttribute(*output->GetTopNode()->GetChild(0)->GetChild(0), u"n"), "2");
 }
 
+// A failed attempt is spared after a rewrite only while nothing it depends on has changed.
+TEST_F(RunTest, AttemptsThatFailedAreTriedAgainWhereARewriteChangedWhatTheyDependOn) {
+  struct SCase {
+    const char* rules;
+    const char* tree;
+    const char* shape;
+  };
+  const SCase cases[] = {
+      // A creator writes an attribute on a sibling outside its match.
+      {"rules { a ? ok => A; b => B { parent(this)[0].ok = 1; }; }", "r(a, b)", "r(A(a), B(b))"},
+      // A function sees the position, which the rewrite before it moved.
+      {"rules { x ? (index(match) == 1) => X; y y => Y; }", "r(y, y, x)", "r(Y(y, y), X(x))"},
+      // A not looks at the next sibling without taking it.
+      {"rules { x (! y) => E; y => Z; }", "r(x, y)", "r(E(x), Z(y))"},
+      // What it saw is wrapped together with what lies behind it.
+      {"rules { y any (! any) => E; x x x => X; }", "r(y, x, x, x)", "r(E(y, X(x, x, x)))"},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(Compile(std::string(c.rules) + " outputs { any => *; }")) << c.rules;
+    EXPECT_TRUE(Run(c.tree)) << c.rules;
+    EXPECT_EQ(Shape(input->GetTopNode()), c.shape) << c.rules;
+  }
+}
+
 TEST_F(RunTest, TheFirstRuleWhoseConditionHoldsIsTheOnlyOneApplied) {
   ASSERT_TRUE(Compile("outputs { a ? size > 2 => big; a ? missing => never; a => small; a => other; b => ; }"));
   input = std::make_unique<CRuleEngineTree>(BuildTree("r(a, a, b(a))"));

@@ -34,6 +34,11 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
       m_text = value.GetText();
       m_node = value.GetNode();
       return;
+    case CRuleValue::kBoolean:
+      // The marks of every run land here: no copy of the value on the way.
+      m_text = value.GetInteger() ? u"true" : u"false";
+      m_node = nullptr;
+      return;
     default: {
       CRuleValue text = value;
       text.ConvertTo(CRuleValue::kString);
@@ -86,6 +91,8 @@ CAttrTreeAttribute* CAttrTreeNode::FindAttribute(const char16_t* name) const {
 }
 
 CAttrTreeAttribute* CAttrTreeNode::FindOrAddAttribute(const char16_t* name) {
+  // Every write finds its record here.
+  NoteAttributeWrite();
   if (CAttrTreeAttribute* found = FindAttribute(name)) return found;
   m_attributes.push_back(std::make_unique<CAttrTreeAttribute>(name ? name : u""));
   return m_attributes.back().get();
@@ -277,6 +284,7 @@ bool CAttrTreeNode::DeleteAttribute(const char16_t* name) {
   std::u16string_view wanted(name ? name : u"");
   for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
     if ((*it)->GetName().View() == wanted) {
+      NoteAttributeWrite();
       m_attributes.erase(it);
       return true;
     }
@@ -284,14 +292,19 @@ bool CAttrTreeNode::DeleteAttribute(const char16_t* name) {
   return false;
 }
 
-void CAttrTreeNode::DeleteAllAttributes() { m_attributes.clear(); }
+void CAttrTreeNode::DeleteAllAttributes() {
+  if (!m_attributes.empty()) NoteAttributeWrite();
+  m_attributes.clear();
+}
 
 bool CAttrTreeNode::DeleteAttributes(const CAttrNameFilter* filter) {
   size_t before = m_attributes.size();
   std::erase_if(m_attributes, [filter](const std::unique_ptr<CAttrTreeAttribute>& attribute) {
     return !filter || filter->Passes(attribute->GetName().GetText());
   });
-  return m_attributes.size() != before;
+  if (m_attributes.size() == before) return false;
+  NoteAttributeWrite();
+  return true;
 }
 
 bool CAttrTreeNode::DeleteAttributesNamed(const char16_t* names, bool include) {

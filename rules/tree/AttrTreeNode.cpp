@@ -14,6 +14,7 @@ namespace Ulvo {
 namespace {
 
 uint32_t s_nextSerial = 0;
+uint32_t s_treeWriteClock = 0;
 
 }  // namespace
 
@@ -36,6 +37,15 @@ CAttrTreeNode::~CAttrTreeNode() {
 }
 
 uint32_t CAttrTreeNode::GetNextSerial() { return s_nextSerial; }
+
+uint32_t CAttrTreeNode::GetTreeWriteClock() { return s_treeWriteClock; }
+
+void CAttrTreeNode::NoteAttributeWrite() {
+  // Loose nodes (tag holders, globals) change on every attempt and concern no sibling run.
+  if (m_parent) m_writeStamp = ++s_treeWriteClock;
+}
+
+void CAttrTreeNode::NoteStructureWrite() { ++s_treeWriteClock; }
 
 CAttrTreeNode* CAttrTreeNode::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) return nullptr;
@@ -108,6 +118,7 @@ void CAttrTreeNode::CheckInsertable(const CAttrTreeNode* child) const {
 
 void CAttrTreeNode::InsertChild(CAttrTreeNode* child, int index) {
   CheckInsertable(child);
+  NoteStructureWrite();
   child->m_parent = this;
   if (index >= 0 && index < GetChildCount()) {
     m_children.insert(m_children.begin() + index, child);
@@ -119,6 +130,7 @@ void CAttrTreeNode::InsertChild(CAttrTreeNode* child, int index) {
 CAttrTreeNode* CAttrTreeNode::ReplaceChild(int index, CAttrTreeNode* child) {
   if (index < 0 || index >= GetChildCount()) return nullptr;
   CheckInsertable(child);
+  NoteStructureWrite();
   CAttrTreeNode* old = m_children[static_cast<size_t>(index)];
   old->m_parent = nullptr;
   m_children[static_cast<size_t>(index)] = child;
@@ -129,6 +141,7 @@ CAttrTreeNode* CAttrTreeNode::ReplaceChild(int index, CAttrTreeNode* child) {
 CAttrTreeNode* CAttrTreeNode::Detach() {
   if (!m_parent) return this;
   int index = GetIndex();
+  NoteStructureWrite();
   m_parent->m_children.erase(m_parent->m_children.begin() + index);
   m_parent = nullptr;
   return this;
@@ -137,6 +150,7 @@ CAttrTreeNode* CAttrTreeNode::Detach() {
 bool CAttrTreeNode::UnwrapChild(CAttrTreeNode* child) {
   int index = IndexOfChild(child);
   if (index < 0) return false;
+  NoteStructureWrite();
   for (CAttrTreeNode* grandchild : child->m_children) grandchild->m_parent = this;
   m_children.erase(m_children.begin() + index);
   m_children.insert(m_children.begin() + index, child->m_children.begin(), child->m_children.end());
@@ -153,6 +167,7 @@ void CAttrTreeNode::WrapChildren(CAttrTreeNode* node, int start, int count) {
     throw error;
   }
   CheckInsertable(node);
+  NoteStructureWrite();
   auto first = m_children.begin() + start;
   auto last = first + count;
   for (auto it = first; it != last; ++it) (*it)->m_parent = node;

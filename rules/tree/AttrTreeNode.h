@@ -90,6 +90,11 @@ class CAttrTreeNode {
   /// The serial number the next node will take.
   static uint32_t GetNextSerial();
   CAttrTreeNode* GetParent() const { return m_parent; }
+  /// Counts every change of a child list and every attribute change of a node that has a
+  /// parent: whoever remembers a reading knows that nothing has changed while it stays.
+  static uint32_t GetTreeWriteClock();
+  /// The clock's reading at this node's last attribute change while it had a parent; 0: none.
+  uint32_t GetWriteStamp() const { return m_writeStamp; }
 
   // Structure.
   int GetChildCount() const { return static_cast<int>(m_children.size()); }
@@ -199,11 +204,14 @@ class CAttrTreeNode {
 
  private:
   void CheckInsertable(const CAttrTreeNode* child) const;
+  void NoteAttributeWrite();
+  static void NoteStructureWrite();
   void WriteNodeHead(CStream& stream, int mode) const;
   bool HasDumpBody(int mode) const;
 
   CWString m_name;
   uint32_t m_serial;
+  uint32_t m_writeStamp = 0;
   std::vector<std::unique_ptr<CAttrTreeAttribute>> m_attributes;
   CAttrTreeNode* m_parent = nullptr;
   std::vector<CAttrTreeNode*> m_children;
