@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "speech/catalogue/SpeechRuleCatalogue.h"
 #include "speech/customisation/CustomisationText.h"
 #include "speech/customisation/RuleSourcePrinter.h"
+#include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
 
 #include "framework/files/FSPath.h"
@@ -83,8 +85,30 @@ const char16_t kCharTail[] =
     u"char\n"
     u"  => string{text=toStr(\"unicode char\", unicode);};\n";
 
+/// The main translator's included files, at the head of the char rules as in the main file:
+/// they hold what cannot be copied from the compiled rules (context and range char rules,
+/// silent characters, token rules). A file beside the written one goes in by its name, so the
+/// pair can move together; any other by its full path.
+void WriteIncludes(Ulvo::CStream& stream, const CSpeechPass& pass, const Ulvo::CFSPath& written) {
+  Ulvo::CFSPath writtenFolder;
+  if (written.GetPart(Ulvo::kPartFolder, writtenFolder).Failed()) return;
+  const std::vector<CString>& sources = pass.GetSourceFiles();
+  for (size_t i = 1; i < sources.size(); ++i) {
+    const Ulvo::CFSPath included(sources[i].GetText());
+    Ulvo::CFSPath includedFolder;
+    CString name;
+    const bool beside = included.GetPart(Ulvo::kPartFolder, includedFolder).Succeeded() &&
+                        includedFolder == writtenFolder &&
+                        included.GetPartText(Ulvo::kPartFileName, name).Succeeded();
+    CWString line = u"#include \"";
+    AppendRuleLiteral(line, FromUtf8(beside ? name.GetText() : sources[i].GetText()).View());
+    line += u"\"\n";
+    WriteText(stream, line);
+  }
+}
+
 /// Everything of the file behind the header.
-void WriteTranslatorBody(Ulvo::CStream& stream, const Ulvo::CVarList& variables) {
+void WriteTranslatorBody(Ulvo::CStream& stream, const Ulvo::CVarList& variables, const Ulvo::CFSPath& written) {
   CSpeechFileCreator::RuleSortingVisitor visitor;
   variables.Visit(visitor);
 
@@ -102,6 +126,7 @@ void WriteTranslatorBody(Ulvo::CStream& stream, const Ulvo::CVarList& variables)
     std::vector<CString> uncustomized;
     CSpeechFileCreator::FindUncustomizedRuleRefs(compiledRefs, visitor.GetGroups(), uncustomized);
     for (const CString& ref : uncustomized) Customisation::PrintUIWordRuleSources(*rules, FromUtf8(ref.GetText()), stream);
+    WriteIncludes(stream, *pass, written);
   }
 
   CSpeechFileCreator::CCharMap chars = visitor.GetCharTexts();
@@ -153,7 +178,7 @@ bool CSpeechFileCreator::CreateTranslator(const Ulvo::CVarList& variables, const
   if (folder.AppendComponent(fileName.GetText()).Failed()) return false;
   return WriteReplacing(folder, [&](Ulvo::CStream& stream) {
     WriteTranslatorHeader(stream, baseName);
-    WriteTranslatorBody(stream, variables);
+    WriteTranslatorBody(stream, variables, folder);
   });
 }
 

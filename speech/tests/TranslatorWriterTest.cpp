@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "speech/customisation/SpeechFileCreator.h"
 #include "speech/program/SpeechPass.h"
@@ -13,6 +14,8 @@
 
 #include "framework/config/VarList.h"
 #include "framework/files/FSPath.h"
+#include "framework/tests/Corpus.h"
+#include "rules/tree/AttrTreeNode.h"
 
 namespace {
 
@@ -88,7 +91,9 @@ TEST_F(TranslatorWriterTest, AnEmptySubmissionCopiesTheMainTranslator) {
   EXPECT_NE(text.find("\tlog_tree_full = true;\n\t}\n\t\n//"), std::string::npos);
   EXPECT_EQ(text.find("input="), std::string::npos);
   EXPECT_EQ(text.find("debug {"), std::string::npos);
-  EXPECT_EQ(text.find("#include"), std::string::npos);
+  EXPECT_EQ(Count(text, "#include"), 1);
+  EXPECT_NE(text.find("\n#include \"shared.tdl\"\nchar ? (unicode == 0x"), std::string::npos)
+      << "the main translator's include, beside both files, ahead of the char rules";
   EXPECT_NE(text.find("outputs {\n\t// copy over"), std::string::npos);
   for (const char* name : {"UITemplate", "CharactersTab", "Headings"}) EXPECT_NE(text.find(name), std::string::npos) << name;
   EXPECT_NE(text.find("\"FractionShort\""), std::string::npos);
@@ -110,11 +115,45 @@ TEST_F(TranslatorWriterTest, AnEmptySubmissionCopiesTheMainTranslator) {
       "<mi>&#x3B1;</mi><mo>&#x2264;</mo><mi>&#x393;</mi>",
       "<mi>sin</mi><mo>&#x2061;</mo><mi>x</mi>",
       "<munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover><mi>i</mi>",
+      "<mn>12</mn><mo>+</mo><mn>3.5</mn>",
+      "<mi>a</mi><mo>&#x2062;</mo><mi>b</mi><mo>&#x2063;</mo><mi>c</mi>",
+      "<mtext>a+b (x)&#xA0;y</mtext><ms>q</ms>",
+      "<mi>&#x1D400;</mi><mn>&#x1D7CF;</mn><mi>&#x7F;</mi>",
+      "<mglyph alt=\"star\"/>",
   };
   for (const char* inner : expressions) {
     const std::string mathml = std::string("<math>") + inner + "</math>";
     EXPECT_EQ(Speak(mine, mathml), Speak(*GetSpeechProgram(), mathml)) << mathml;
   }
+}
+
+TEST_F(TranslatorWriterTest, TheEnglishDefaultsSpeakTheCorpusAsTheEnglishSet) {
+  // A page submits its checked boxes only: those the English set switches on.
+  Ulvo::CAttrTreeNode defaults(u"values");
+  ASSERT_TRUE(CSpeechProgram::CollectRuleRefValues(GetSpeechProgram()->GetPass(2), defaults));
+  Ulvo::CVarList variables;
+  for (int i = 0; i < defaults.GetAttributeCount(); ++i) {
+    const char16_t* name = defaults.GetAttributeName(i);
+    bool on = false;
+    if (defaults.GetBooleanAttribute(name, on) && on) {
+      variables.Set(("checkbox_" + Ulvo::Test::U8(name)).c_str(), "checkbox");
+    }
+  }
+  EXPECT_EQ(variables.GetCount(), 2);
+  Write(variables);
+  CSpeechProgram& mine = Mine();
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
+  ASSERT_EQ(lines.size(), 48u);
+  for (const std::string& line : lines) EXPECT_EQ(Speak(mine, line), Speak(*GetSpeechProgram(), line)) << line;
+}
+
+TEST_F(TranslatorWriterTest, AFileOutsideTheMainFolderIncludesByFullPath) {
+  std::filesystem::create_directories(Native("R/own"));
+  Ulvo::CFSPath path = folder.Path("R/own");
+  ASSERT_TRUE(CSpeechFileCreator::CreateTranslator(Ulvo::CVarList(), "Mine", path));
+  const std::string text = folder.ReadFile("R/own/Mine.tdl");
+  EXPECT_NE(text.find("\n#include \"" + Native("R/en/shared.tdl") + "\"\n"), std::string::npos);
+  EXPECT_EQ(CompileErrors("R/own/Mine.tdl"), "");
 }
 
 TEST_F(TranslatorWriterTest, CheckboxesEnableTheirReferences) {
@@ -223,7 +262,7 @@ TEST_F(TranslatorWriterTest, BaseNamesThatLeaveTheFolderWriteNothing) {
   EXPECT_FALSE(CSpeechFileCreator::CreateTranslator(Ulvo::CVarList(), nullptr, path));
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(Native("R"))) files += entry.is_regular_file();
-  EXPECT_EQ(files, 4) << "the copied rule set and nothing else";
+  EXPECT_EQ(files, 5) << "the copied rule set and nothing else";
 }
 
 TEST_F(TranslatorWriterTest, ARewriteReplacesTheFileAndLeavesNoTemporary) {
@@ -233,7 +272,7 @@ TEST_F(TranslatorWriterTest, ARewriteReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_EQ(second.find("\"first\""), std::string::npos);
   int entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(Native("R/en"))) entries += !entry.is_directory();
-  EXPECT_EQ(entries, 3);
+  EXPECT_EQ(entries, 4);
 }
 
 }  // namespace
