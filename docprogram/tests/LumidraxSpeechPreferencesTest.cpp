@@ -164,7 +164,8 @@ class HeadPrefsRunTest : public CProgramTest {
     namespace fs = std::filesystem;
     fs::copy(ULVO_SPEECH_RULES_DIR, m_folder.Native("rules"), fs::copy_options::recursive);
     fs::create_directories(m_folder.Native("rules/de"));
-    fs::copy(m_folder.Native("rules/en/phase1.tdl"), m_folder.Native("rules/de/phase1.tdl"));
+    for (const char* file : {"phase1.tdl", "shared.tdl"})
+      fs::copy(m_folder.Native(std::string("rules/en/") + file), m_folder.Native(std::string("rules/de/") + file));
     std::string text = m_folder.ReadFile("rules/en/simple.tdl");
     ASSERT_TRUE(Replace(text, "isoLanguage = \"en\"", "isoLanguage = \"de\""));
     ASSERT_TRUE(Replace(text, "language = \"English\"", "language = \"German\""));
