@@ -1,6 +1,6 @@
 // bench/ProgramBench.cpp: both programs as users run them, as separate processes: a cold
 // Ostrevel run from start to image and speech string written (goal under 15 ms), and Tavenor on a
-// document of 1,000 typical expressions with PNG images and alttext (goal under 1 ms per element
+// document of 1,000 typical expressions with PNG images, without and with alttext (goal under 1 ms per element
 // warm, peak memory under 30 MiB), each with the peak memory of the process.
 
 #include <fcntl.h>
@@ -139,19 +139,25 @@ int main() {
   };
   document(1, "one.xhtml");
   document(1000, "many.xhtml");
-  auto tavenor = [&](const std::string& name) {
-    return RunProcess({bin + "/Tavenor", "-inputdoc", (work / name).string(), "-imagetype", "png", "-alttext", "true"});
-  };
-  const SRun one = tavenor("one.xhtml");
-  const SRun many = tavenor("many.xhtml");
-  if (one.status != 0 || many.status != 0) {
-    std::printf("Tavenor failed (%d, %d)\n", one.status, many.status);
-    return 1;
+  // Images only, then images with the spoken alttext.
+  for (const bool alttext : {false, true}) {
+    auto tavenor = [&](const std::string& name) {
+      std::vector<std::string> args = {bin + "/Tavenor", "-inputdoc", (work / name).string(), "-imagetype", "png"};
+      if (alttext) args.insert(args.end(), {"-alttext", "true"});
+      return RunProcess(args);
+    };
+    const SRun one = tavenor("one.xhtml");
+    const SRun many = tavenor("many.xhtml");
+    if (one.status != 0 || many.status != 0) {
+      std::printf("Tavenor failed (%d, %d)\n", one.status, many.status);
+      return 1;
+    }
+    const char* what = alttext ? "PNG and alttext" : "PNG";
+    std::printf("Tavenor, 1 element with %s: %.2f ms (first element with start-up)\n", what, one.ms);
+    std::printf("Tavenor, 1,000 elements with %s: %.1f ms, %.3f ms per element warm (goal < 1 ms), "
+                "peak %.1f MiB (goal < 30 MiB)\n",
+                what, many.ms, (many.ms - one.ms) / 999, many.peakMiB);
   }
-  std::printf("Tavenor, 1 element: %.2f ms (first element with start-up)\n", one.ms);
-  std::printf("Tavenor, 1,000 elements with PNG and alttext: %.1f ms, %.3f ms per element warm (goal < 1 ms), "
-              "peak %.1f MiB (goal < 30 MiB)\n",
-              many.ms, (many.ms - one.ms) / 999, many.peakMiB);
   std::filesystem::remove_all(work);
   return 0;
 }
