@@ -3,6 +3,7 @@
 
 #include "platform/internal/SaxDocument.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string_view>
@@ -33,12 +34,28 @@ size_t AmpersandLength(std::string_view bytes, size_t i) {
   return 1;
 }
 
+// Markup is mostly ASCII: the run of ASCII units from `i` goes over in one step. Gives the
+// end of the run.
+template <class Out, class In>
+size_t AppendAsciiRun(Out& out, const In* in, size_t i, size_t length) {
+  size_t end = i + 1;
+  while (end < length && in[end] < 0x80) ++end;
+  const size_t at = out.size();
+  out.resize(at + (end - i));
+  for (size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<typename Out::value_type>(in[k]);
+  return end;
+}
+
 }  // namespace
 
 CSaxDocument::CSaxDocument(const char16_t* text, size_t length) {
   m_bytes.reserve(length + length / 2);
   for (size_t i = 0; i < length; ++i) {
     uint32_t c = text[i];
+    if (c < 0x80) {
+      i = AppendAsciiRun(m_bytes, text, i, length) - 1;
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
@@ -50,7 +67,8 @@ CSaxDocument::CSaxDocument(const char16_t* text, size_t length) {
 std::string CSaxDocument::MakeMarkSubset() const {
   std::string_view bytes = m_bytes;
   std::set<std::string_view> names;
-  for (size_t i = 0; i < bytes.size(); ++i) {
+  // Every reference opener starts with an ampersand.
+  for (size_t i = bytes.find('&'); i < bytes.size(); i = bytes.find('&', i + 1)) {
     size_t opener = AmpersandLength(bytes, i);
     if (opener == 0) continue;
     size_t start = i + opener;
@@ -104,9 +122,15 @@ void CSaxDocument::GetPosition(size_t offset, int* line, int* column) {
 
 void AppendUtf8AsUtf16(std::u16string& out, const char* bytes, size_t length) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+  // No more code units than bytes; grown geometrically as callers may append repeatedly.
+  if (out.capacity() - out.size() < length) out.reserve(std::max(out.size() + length, 2 * out.capacity()));
   size_t i = 0;
   while (i < length) {
     unsigned char b = p[i];
+    if (b < 0x80) {
+      i = AppendAsciiRun(out, p, i, length);
+      continue;
+    }
     uint32_t c;
     size_t extra;
     if (b < 0x80) {

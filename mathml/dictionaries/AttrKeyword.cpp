@@ -12,9 +12,22 @@ namespace Ulvo {
 
 CAttrKeyword::~CAttrKeyword() = default;
 
+namespace {
+
+// Equal to a terminated name, compared without measuring it first: the tree builder asks
+// every keyword of a tag, and most differ at the first character.
+bool EqualsTerminated(std::u16string_view name, const char16_t* terminated) {
+  size_t i = 0;
+  for (; i < name.size(); ++i) {
+    if (terminated[i] == u'\0' || terminated[i] != name[i]) return false;
+  }
+  return terminated[i] == u'\0';
+}
+
+}  // namespace
+
 bool CAttrKeyword::IsNamed(std::u16string_view name) const {
-  return name == std::u16string_view(m_name) ||
-         (m_alternateName && name == std::u16string_view(m_alternateName));
+  return EqualsTerminated(name, m_name) || (m_alternateName && EqualsTerminated(name, m_alternateName));
 }
 
 namespace {

@@ -122,7 +122,11 @@ class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttrib
  public:
   CSetAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node,
                        const std::vector<CWString>& names)
-      : m_builder(builder), m_element(element), m_node(node), m_names(names) {}
+      : m_builder(builder), m_element(element), m_node(node), m_names(names) {
+    for (const CWString& name : names) {
+      if (name == u"className") m_hasClassName = true;
+    }
+  }
 
   bool Visit(const CTagKeyword&, const CAttrKeyword& keyword) override {
     if (IsGiven(keyword)) m_builder.SetAttributeFromElement(m_element, &keyword, m_node);
@@ -131,17 +135,18 @@ class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttrib
 
  private:
   bool IsGiven(const CAttrKeyword& keyword) const {
-    const bool isClass = EqualsIgnoringAsciiCase(keyword.GetName(), u"class");
     for (const CWString& name : m_names) {
-      if (keyword.IsNamed(name.View()) || (isClass && name == u"className")) return true;
+      if (keyword.IsNamed(name.View())) return true;
     }
-    return false;
+    return m_hasClassName && EqualsIgnoringAsciiCase(keyword.GetName(), u"class");
   }
 
   CMathTreeBuilder& m_builder;
   IHTMLElement* m_element;
   CMathMLNode* m_node;
   const std::vector<CWString>& m_names;
+  // Decided once per element, not once per keyword.
+  bool m_hasClassName = false;
 };
 
 // Visits the element's own attributes (the validating copy): known ones are set, others
