@@ -121,8 +121,13 @@ MyIHTMLElement::MyIHTMLElement() : m_element2(*this), m_attributes(*this), m_chi
 
 MyIHTMLElement::MyIHTMLElement(std::u16string_view namespaceURI, std::u16string_view localName,
                                std::u16string_view qualifiedName)
+    : MyIHTMLElement(namespaceURI.empty() ? nullptr : std::make_shared<const std::u16string>(namespaceURI), localName,
+                     qualifiedName) {}
+
+MyIHTMLElement::MyIHTMLElement(std::shared_ptr<const std::u16string> namespaceURI, std::u16string_view localName,
+                               std::u16string_view qualifiedName)
     : MyIHTMLElement() {
-  m_namespaceURI = namespaceURI;
+  m_namespaceURI = std::move(namespaceURI);
   m_localName = localName;
   m_qualifiedName = qualifiedName;
 }
@@ -168,7 +173,7 @@ HRESULT MyIHTMLElement::GetMarkedAttribute(const OLECHAR* name, VARIANT* value) 
 
 HRESULT MyIHTMLElement::get_tagName(BSTR* name) { return GiveText(m_isText ? u"!" : m_localName, name); }
 
-HRESULT MyIHTMLElement::GetNamespaceURI(BSTR* uri) { return GiveText(m_isText ? u"!" : m_namespaceURI, uri); }
+HRESULT MyIHTMLElement::GetNamespaceURI(BSTR* uri) { return GiveText(m_isText ? u"!" : m_namespaceURI ? std::u16string_view(*m_namespaceURI) : std::u16string_view(), uri); }
 
 void MyIHTMLElement::AppendOuterHTML(std::u16string& out) const {
   if (m_isText) {

@@ -8,6 +8,7 @@
 // parent pointer is not a reference.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,9 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   MyIHTMLElement();
   /// An element with copies of its names.
   MyIHTMLElement(std::u16string_view namespaceURI, std::u16string_view localName, std::u16string_view qualifiedName);
+  /// An element sharing its namespace name (null for none) with others of that namespace.
+  MyIHTMLElement(std::shared_ptr<const std::u16string> namespaceURI, std::u16string_view localName,
+                 std::u16string_view qualifiedName);
   /// A text node holding a copy of `text` (entity marks included).
   static MyIHTMLElement* NewTextNode(std::u16string_view text);
 
@@ -131,7 +135,8 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   ~MyIHTMLElement() override = default;
 
   bool m_isText = false;
-  std::u16string m_namespaceURI;
+  // Shared: a document's elements mostly have one long namespace name.
+  std::shared_ptr<const std::u16string> m_namespaceURI;
   std::u16string m_localName;
   std::u16string m_qualifiedName;
   std::u16string m_text;

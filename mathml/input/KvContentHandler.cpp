@@ -39,7 +39,13 @@ HRESULT KvContentHandler::processingInstruction(const OLECHAR*, int, const OLECH
 
 HRESULT KvContentHandler::startElement(const OLECHAR* uri, int uriLength, const OLECHAR* localName, int localLength,
                                        const OLECHAR* qName, int qLength, ISAXAttributes* attributes) {
-  auto* element = new MyIHTMLElement(View(uri, uriLength), View(localName, localLength), View(qName, qLength));
+  const std::u16string_view space = View(uri, uriLength);
+  if (space.empty()) {
+    m_namespace = nullptr;
+  } else if (!m_namespace || *m_namespace != space) {
+    m_namespace = std::make_shared<const std::u16string>(space);
+  }
+  auto* element = new MyIHTMLElement(m_namespace, View(localName, localLength), View(qName, qLength));
   m_currentText = nullptr;
   if (!m_current) {
     element->AddRef();

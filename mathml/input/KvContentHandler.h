@@ -3,6 +3,9 @@
 // root with the parse result and message.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "framework/text/String.h"
 #include "mathml/internal/HTMLObject.h"
 #include "platform/SaxReader.h"
@@ -53,6 +56,8 @@ class KvContentHandler final : public HTMLTree::TRefCounted<ISAXContentHandler> 
   MyIHTMLElement* m_root = nullptr;
   MyIHTMLElement* m_current = nullptr;
   MyIHTMLElement* m_currentText = nullptr;
+  // The last element's namespace name, shared by the elements that follow in it.
+  std::shared_ptr<const std::u16string> m_namespace;
   HRESULT m_parseResult = 0;
   CWString m_message;
 };
