@@ -218,8 +218,10 @@ class CFontDatabase {
 };
 
 CFontDatabase& Database() {
-  static CFontDatabase database;
-  return database;
+  // Never destroyed: closing every open face at exit unmaps each font file, which costs the
+  // programs' short runs more than their conversion; the process's end frees it all.
+  static CFontDatabase* const database = new CFontDatabase;
+  return *database;
 }
 
 struct SCharsetBit {
