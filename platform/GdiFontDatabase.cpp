@@ -218,10 +218,8 @@ class CFontDatabase {
 };
 
 CFontDatabase& Database() {
-  // Never destroyed: closing every open face at exit unmaps each font file, which costs the
-  // programs' short runs more than their conversion; the process's end frees it all.
-  static CFontDatabase* const database = new CFontDatabase;
-  return *database;
+  static CFontDatabase database;
+  return database;
 }
 
 struct SCharsetBit {
