@@ -58,8 +58,10 @@ TGdiCache<CCachedBrush>& BrushCache() {
   return cache;
 }
 TGdiCache<CCachedFont>& FontCache() {
-  static TGdiCache<CCachedFont> cache;
-  return cache;
+  // Never destroyed, like the font database: its fonts hold open faces, and unmapping their
+  // files at exit is a large share of a short run.
+  static TGdiCache<CCachedFont>* const cache = new TGdiCache<CCachedFont>;
+  return *cache;
 }
 
 }  // namespace

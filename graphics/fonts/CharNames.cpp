@@ -7,17 +7,28 @@
 #include "framework/app/ResString.h"
 #include "framework/text/String.h"
 
-#include <map>
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Ulvo {
 
 namespace {
 
-/// The name resources and the map from code to entry index, owned together.
+using SCharIndexEntry = std::pair<char16_t, int32_t>;
+
+/// The name resources and the code-to-entry index, owned together. The index is a sorted
+/// vector, not a map: thousands of node allocations at start-up cost more than the lookups.
 struct SCharNameTable {
   CResStringList strings{kFirstCharNameResource, kMaxCharNameEntries, nullptr};
-  std::map<char16_t, int32_t> index;
+  std::vector<SCharIndexEntry> index;
+
+  std::vector<SCharIndexEntry>::const_iterator Find(char16_t c) const {
+    auto it = std::lower_bound(index.begin(), index.end(), c,
+                               [](const SCharIndexEntry& e, char16_t code) { return e.first < code; });
+    return it != index.end() && it->first == c ? it : index.end();
+  }
 };
 
 struct SCharNameState {
@@ -58,11 +69,19 @@ void InitCharNames(uint32_t flags) {
   auto table = std::make_unique<SCharNameTable>();
   const int32_t count = table->strings.CountStrings();
   CString part;
+  std::vector<SCharIndexEntry>& index = table->index;
+  index.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     table->strings.GetString(i, part, kResSecondPart);
     uint32_t code = ParseCode(part);
-    if (code != 0) table->index[static_cast<char16_t>(code)] = i;  // a later entry wins
+    if (code != 0) index.emplace_back(static_cast<char16_t>(code), i);
   }
+  // Stable, so that of entries with one code the last one, which wins, ends each run.
+  std::stable_sort(index.begin(), index.end(),
+                   [](const SCharIndexEntry& a, const SCharIndexEntry& b) { return a.first < b.first; });
+  auto last = std::unique(index.rbegin(), index.rend(),
+                          [](const SCharIndexEntry& a, const SCharIndexEntry& b) { return a.first == b.first; });
+  index.erase(index.begin(), last.base());
   state.table = std::move(table);
 }
 
@@ -79,7 +98,7 @@ bool GetCharName(char16_t c, CString& text) {
   text.Clear();
   SCharNameTable* table = State().table.get();
   if (!table) return false;
-  auto it = table->index.find(c);
+  auto it = table->Find(c);
   if (it == table->index.end()) return false;
   table->strings.GetString(it->second, text, kResThirdPart);
   return !text.IsEmpty();
@@ -105,7 +124,11 @@ char16_t NextNamedChar(bool restart, CString& name) {
   }
   SCharNameTable* table = state.table.get();
   if (!table) return 0;
-  auto it = state.walkingTable ? table->index.upper_bound(state.walkLast) : table->index.begin();
+  auto it = table->index.begin();
+  if (state.walkingTable) {
+    it = std::upper_bound(table->index.begin(), table->index.end(), state.walkLast,
+                          [](char16_t code, const SCharIndexEntry& e) { return code < e.first; });
+  }
   for (; it != table->index.end(); ++it) {
     state.walkingTable = true;
     state.walkLast = it->first;
