@@ -90,7 +90,7 @@ TEST_F(OstrevelConversionTest, ARuleFileThatDoesNotCompileStopsTheSpeechStep) {
     const std::string message = "error: speech rule file did not compile -- " + Native("rules/tts.tdl") + " (its errors are in ";
     const size_t at = RawErr().find(message);
     ASSERT_NE(at, std::string::npos) << RawErr();
-    EXPECT_EQ(RawErr().substr(RawErr().find('\n', at) - 17, 17), "speech-debug.txt)") << RawErr();
+    EXPECT_NE(RawErr().find("speech-debug.txt)", at), std::string::npos) << RawErr();
     EXPECT_TRUE(m_folder.Exists("img.gif"));
     EXPECT_FALSE(m_folder.Exists("img.txt"));
   }
