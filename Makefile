@@ -5,6 +5,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 60
 FUZZ_CI_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
@@ -13,7 +14,7 @@ CMAKE_GEN  := -G Ninja
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz fuzz bench clean
+.PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz test-tsan fuzz bench clean
 
 all: build
 
@@ -29,6 +30,9 @@ $(ASAN_BUILD)/build.ninja:
 # The fuzz targets need clang; only they and the libraries they link are built there.
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_FUZZ=ON
+
+$(TSAN_BUILD)/build.ninja:
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_SANITIZE_THREAD=ON -DULVO_BENCH=OFF
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -54,6 +58,13 @@ test-fuzz: build-fuzz
 
 test: test-plain test-asan test-fuzz
 
+# Ostrevel sets its speech program up on a second thread: its tests and the speech tests under
+# ThreadSanitizer. A build of its own, so not part of `test`.
+test-tsan: setup $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target eqnprogram_tests speech_tests
+	cd $(TSAN_BUILD) && export ULVO_REGISTRY_DIR=$$(mktemp -d) TSAN_OPTIONS=halt_on_error=1 && \
+		./tests/eqnprogram_tests && ./tests/speech_tests
+
 fuzz: build-fuzz
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -61,4 +72,4 @@ bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

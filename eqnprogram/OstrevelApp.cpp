@@ -11,6 +11,7 @@
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "speech/program/SpeechSetup.h"
 
 namespace {
 
@@ -237,6 +238,10 @@ void COstrevelApp::GetUsageText(CString& text) {
 }
 
 int COstrevelApp::Run() {
+  // A set-up started ahead must end before the process's objects are torn down.
+  struct SFinishSpeechSetUp {
+    ~SFinishSpeechSetUp() { FinishSpeechProgramSetUp(); }
+  } finish;
   try {
     return RunSteps();
   } catch (const Ulvo::CExitRequest&) {
@@ -264,6 +269,7 @@ int COstrevelApp::RunSteps() {
   if (!TakeLeadingOptions(list, logNamed)) return 1;
   OpenLogAndReadOptionsFile(logNamed);
   if (!TakeFontOptions(list)) return 1;
+  StartSpeechSetUpAhead(list);
   if (!PrepareFonts()) return 1;
   if (!TakeOptions(list)) return 1;
 

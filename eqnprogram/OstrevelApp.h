@@ -103,6 +103,9 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   bool PrepareFonts();
   /// Every other option, in order; false after a message.
   bool TakeOptions(Ulvo::CArgList& list);
+  /// With -speechstring among the arguments, starts setting the speech program up from the
+  /// speech preferences the options will give, while fonts are set up and the image is drawn.
+  void StartSpeechSetUpAhead(const Ulvo::CArgList& list);
   /// The base font when it is installed with Latin letters and digits, else the default.
   void CheckBaseFont();
   /// A name that may not be a file name becomes "img", with a message.

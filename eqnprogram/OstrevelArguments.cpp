@@ -14,6 +14,7 @@
 #include "graphics/fonts/SystemFontList.h"
 #include "graphics/images/CSSColor.h"
 #include "platform/Gdi.h"
+#include "speech/program/SpeechSetup.h"
 
 #include <cstring>
 
@@ -266,6 +267,22 @@ bool COstrevelApp::TakeFontOptions(CArgList& list) {
     }
   }
   return true;
+}
+
+void COstrevelApp::StartSpeechSetUpAhead(const CArgList& list) {
+  bool wanted = false;
+  SSpeechSetUpInputs inputs = SSpeechSetUpInputs::From(m_speechPreferences);
+  // A value never begins with a dash, so an option name is never a value; a guess that
+  // TakeOptions does not confirm costs a second set-up, never a wrong one.
+  for (int i = 0; i < list.GetCount(); ++i) {
+    if (list.IsOptionAt(i, "speechstring")) wanted = true;
+    const char* name = list.IsOptionAt(i, "speechrulesdir") ? "SpeechRulesDir"
+                       : list.IsOptionAt(i, "speechstyle")  ? "SpeechStyle"
+                       : list.IsOptionAt(i, "speechlang")   ? "SpeechLanguage"
+                                                            : nullptr;
+    if (name != nullptr && i + 1 < list.GetCount() && !BeginsWithDash(list[i + 1])) inputs.Set(name, list[i + 1].GetText());
+  }
+  if (wanted) StartSpeechProgramSetUp(inputs);
 }
 
 bool COstrevelApp::TakeOptions(CArgList& list) {

@@ -2,6 +2,11 @@
 
 #include "speech/program/SpeechSetup.h"
 
+#include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include "framework/config/LanguageTag.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
@@ -30,17 +35,38 @@ void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* 
   prefs.SetValue(group, "SpeechStyle", "Simple Speech");
 }
 
-ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CString* failedFile) {
-  const char* folder = prefs.FindValue("SpeechRulesDir");
+SSpeechSetUpInputs SSpeechSetUpInputs::From(const Ulvo::CPreferenceManager& prefs) {
+  SSpeechSetUpInputs inputs;
+  for (const char* name : {"SpeechRulesDir", "SpeechLanguage", "SpeechStyle"}) inputs.Set(name, prefs.FindValue(name));
+  return inputs;
+}
+
+void SSpeechSetUpInputs::Set(const char* name, const char* value) {
+  auto put = [value](Ulvo::CString& text, bool& has) {
+    has = value != nullptr;
+    text = value != nullptr ? value : "";
+  };
+  if (std::strcmp(name, "SpeechRulesDir") == 0) put(rulesFolder, hasRulesFolder);
+  else if (std::strcmp(name, "SpeechLanguage") == 0) put(language, hasLanguage);
+  else if (std::strcmp(name, "SpeechStyle") == 0) put(style, hasStyle);
+}
+
+bool SSpeechSetUpInputs::operator==(const SSpeechSetUpInputs& other) const {
+  return hasRulesFolder == other.hasRulesFolder && hasLanguage == other.hasLanguage && hasStyle == other.hasStyle &&
+         rulesFolder == other.rulesFolder && language == other.language && style == other.style;
+}
+
+namespace {
+
+ESpeechSetup SetUpFrom(const SSpeechSetUpInputs& inputs, Ulvo::CString* failedFile) {
+  const char* folder = inputs.hasRulesFolder ? inputs.rulesFolder.GetText() : nullptr;
   if (folder == nullptr || Ulvo::GetLocalFileSystem().DirectoryExists(Ulvo::CFSPath(folder)).Failed())
     return ESpeechSetup::kNoRulesFolder;
-  const char* language = prefs.FindValue("SpeechLanguage");
-  const char* style = prefs.FindValue("SpeechStyle");
   Ulvo::CWString wideStyle;
-  if (style != nullptr) wideStyle.AssignMultiByte(style, Ulvo::CWString::kUtf8);
+  if (inputs.hasStyle) wideStyle.AssignMultiByte(inputs.style.GetText(), Ulvo::CWString::kUtf8);
   const char* folders[] = {folder, nullptr};
   CSpeechRuleManifest manifest;
-  if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag(language != nullptr ? language : ""), wideStyle, manifest))
+  if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag(inputs.language.GetText()), wideStyle, manifest))
     return ESpeechSetup::kNoRuleFile;
   if (FAILED(BuildSpeechProgram(folder, manifest))) return ESpeechSetup::kBuildFailed;
   CSpeechProgram* program = GetSpeechProgram();
@@ -54,6 +80,67 @@ ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CSt
     }
   }
   return ESpeechSetup::kReady;
+}
+
+// The one set-up started ahead. Only the main thread starts, waits for and reads it; the
+// worker writes the outcome, which the join hands over.
+struct SSetUpAhead {
+  std::thread worker;
+  SSpeechSetUpInputs inputs;
+  ESpeechSetup result = ESpeechSetup::kBuildFailed;
+  Ulvo::CString failedFile;
+  bool done = false;  ///< false also when the worker met an exception: the set-up is then redone
+
+  ~SSetUpAhead() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+SSetUpAhead& SetUpAhead() {
+  static SSetUpAhead ahead;
+  return ahead;
+}
+
+}  // namespace
+
+void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
+  // Made first, so that it is destroyed after the record whose destructor waits for the worker.
+  if (GetSpeechProgram() == nullptr) return;
+  SSetUpAhead& ahead = SetUpAhead();
+  FinishSpeechProgramSetUp();
+  ahead.inputs = inputs;
+  ahead.done = false;
+  ahead.failedFile.Clear();
+  try {
+    ahead.worker = std::thread([&ahead] {
+      try {
+        ahead.result = SetUpFrom(ahead.inputs, &ahead.failedFile);
+        ahead.done = true;
+      } catch (...) {
+        ahead.done = false;
+      }
+    });
+  } catch (const std::system_error&) {
+  }
+}
+
+void FinishSpeechProgramSetUp() {
+  SSetUpAhead& ahead = SetUpAhead();
+  if (ahead.worker.joinable()) ahead.worker.join();
+}
+
+ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CString* failedFile) {
+  const SSpeechSetUpInputs inputs = SSpeechSetUpInputs::From(prefs);
+  SSetUpAhead& ahead = SetUpAhead();
+  FinishSpeechProgramSetUp();
+  if (ahead.done) {
+    ahead.done = false;
+    if (ahead.inputs == inputs) {
+      if (failedFile != nullptr && ahead.result == ESpeechSetup::kPassNotCompiled) *failedFile = ahead.failedFile;
+      return ahead.result;
+    }
+  }
+  return SetUpFrom(inputs, failedFile);
 }
 
 Ulvo::CString SpeechDebugFileText() {

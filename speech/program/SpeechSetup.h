@@ -3,10 +3,11 @@
 // file of a rules folder, language and style.
 #pragma once
 
+#include "framework/text/String.h"
+
 namespace Ulvo {
 class CFSPath;
 class CPreferenceManager;
-class CString;
 }  // namespace Ulvo
 
 /// The rules folder beside the programs: <program folder>/../SpeechRules. False when the
@@ -23,7 +24,27 @@ enum class ESpeechSetup { kReady, kNoRulesFolder, kNoRuleFile, kBuildFailed, kPa
 /// "SpeechRulesDir", "SpeechLanguage" and "SpeechStyle" select, and compiles its passes at once,
 /// so that a broken rule file stops a run instead of becoming the speech text; what stood in the
 /// way otherwise, with the file of the first pass that did not compile in `failedFile`.
+/// A set-up started ahead with the same three preferences is waited for and its outcome taken.
 ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CString* failedFile = nullptr);
+
+/// The three preferences a speech program is set up from; a null value is unset.
+struct SSpeechSetUpInputs {
+  Ulvo::CString rulesFolder, language, style;
+  bool hasRulesFolder = false, hasLanguage = false, hasStyle = false;
+
+  static SSpeechSetUpInputs From(const Ulvo::CPreferenceManager& prefs);
+  void Set(const char* name, const char* value);
+  bool operator==(const SSpeechSetUpInputs& other) const;
+};
+
+/// Starts setting the speech program up on a thread of its own, so that compiling the rules
+/// overlaps a program's other start-up work (fonts, the image). Until SetUpSpeechProgram or
+/// FinishSpeechProgramSetUp returns, nothing else may touch the speech program. Without a thread
+/// nothing starts and the set-up happens when asked for.
+void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs);
+
+/// Waits for a set-up started ahead; a program calls it before it ends.
+void FinishSpeechProgramSetUp();
 
 /// The file that holds the compile errors of a rule file that did not compile, as shown to the
 /// user.
