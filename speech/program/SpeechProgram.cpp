@@ -104,15 +104,11 @@ CString CSpeechProgram::GetMainRuleFileName() const {
 CWString CSpeechProgram::GetTreeText(const Ulvo::CRuleEngineTree& tree) { return TreeToText(tree.GetTopNode()); }
 
 CSpeechProgram* GetSpeechProgram() {
-  static std::unique_ptr<CSpeechProgram> program;
-  if (!program) {
-    try {
-      program = std::make_unique<CSpeechProgram>();
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
-  }
-  return program.get();
+  // Never torn down: freeing every compiled rule at exit only costs a short run time, and the C
+  // library flushes the debug files.
+  static CSpeechProgram* program = nullptr;
+  if (!program) program = new (std::nothrow) CSpeechProgram();
+  return program;
 }
 
 HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& manifest) {

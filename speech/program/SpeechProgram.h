@@ -113,8 +113,8 @@ class CSpeechProgram {
   Ulvo::CString m_failedPassFile;
 };
 
-/// The process-wide program, made at the first call; null when it cannot be made (the next
-/// call tries again).
+/// The process-wide program, made at the first call and kept to the end of the process; null
+/// when it cannot be made (the next call tries again).
 CSpeechProgram* GetSpeechProgram();
 /// Build of the process-wide program; E_FAIL when there is none.
 HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& manifest);

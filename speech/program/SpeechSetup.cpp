@@ -104,7 +104,7 @@ SSetUpAhead& SetUpAhead() {
 }  // namespace
 
 void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
-  // Made first, so that it is destroyed after the record whose destructor waits for the worker.
+  // Made here, not by the worker: the worker then only reads the pointer.
   if (GetSpeechProgram() == nullptr) return;
   SSetUpAhead& ahead = SetUpAhead();
   FinishSpeechProgramSetUp();
