@@ -10,12 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+
+#include "rules/compiler/InputSource.h"
 
 #include "framework/text/String.h"
 
 namespace Ulvo {
-
-class CSourceEntry;
 
 /// Resource numbers of the rule engine's messages.
 enum ERuleEngineMessage : int32_t {
@@ -74,7 +75,12 @@ class CCompilerContext {
 
   /// The next character, from the pushback or the top source; an ended include is popped and
   /// reading goes on below it; 0 at the end of the main source.
-  char16_t NextChar();
+  char16_t NextChar() {
+    if (m_pushback) return std::exchange(m_pushback, char16_t{0});
+    char16_t c = 0;
+    if (m_runEntry && m_runEntry == Top() && m_runEntry->ReadPlainChar(c)) return c;
+    return NextCharSlow();
+  }
   /// One character of pushback; 0 means none.
   void UngetChar(char16_t c) { m_pushback = c; }
   /// Reads the rest of the top source's current line.
@@ -104,13 +110,26 @@ class CCompilerContext {
 
  private:
   CSourceEntry* Top() const { return m_sources[static_cast<size_t>(m_top)]; }
+  char16_t NextCharSlow();
+  /// Moves the run's characters before `end` into the current line and ends the run.
+  void EndRun(int end);
+  void EndRun() {
+    if (m_runEntry) EndRun(m_runEntry->GetBufferPosition());
+  }
+  /// The current line as read so far.
+  CWString GetLineReadSoFar() const;
   void ReportResourceText(int32_t number, const char16_t* placeholder, const char16_t* value);
 
   ICompileError* m_sink;
   std::array<CSourceEntry*, kMaxSources> m_sources{};
   int m_top = 0;
   char16_t m_pushback = 0;
+  /// The current line read so far is m_currentLine followed by the run: the characters of
+  /// m_runEntry's buffered line from m_runStart to its position. Characters are not copied one
+  /// by one; the run is moved into m_currentLine only when reading leaves that buffer.
   CWString m_currentLine;
+  CSourceEntry* m_runEntry = nullptr;
+  int m_runStart = 0;
   bool m_throwOnStop;
   bool m_requireUnicode;
   bool m_lastAnswer = true;

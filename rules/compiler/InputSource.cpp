@@ -60,13 +60,6 @@ bool CSourceEntry::FillLine() {
   return !m_lineBuffer.IsEmpty();
 }
 
-char16_t CSourceEntry::ReadChar() {
-  if (m_position >= m_lineBuffer.GetLength() && !FillLine()) return 0;
-  char16_t c = m_lineBuffer[m_position++];
-  if (c == u'\n') ++m_line;
-  return c;
-}
-
 void CSourceEntry::PeekRestOfLine(CWString& text) const {
   int end = m_position;
   while (end < m_lineBuffer.GetLength() && m_lineBuffer[end] != u'\n') ++end;

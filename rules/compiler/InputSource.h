@@ -39,7 +39,27 @@ class CSourceEntry {
   bool IsUnicode() const;
 
   /// The next character; 0 at the end of the text (and at a NUL), again on every later read.
-  char16_t ReadChar();
+  char16_t ReadChar() {
+    if (m_position >= m_lineBuffer.GetLength() && !FillLine()) return 0;
+    char16_t c = m_lineBuffer[m_position++];
+    if (c == u'\n') ++m_line;
+    return c;
+  }
+  /// Takes the next character when it is neither a line break nor a NUL nor past the buffered
+  /// line: the reader's common case, which leaves the line count alone.
+  bool ReadPlainChar(char16_t& c) {
+    if (m_position >= m_lineBuffer.GetLength()) return false;
+    char16_t next = m_lineBuffer[m_position];
+    if (next == 0 || next == u'\n' || next == u'\r') return false;
+    ++m_position;
+    c = next;
+    return true;
+  }
+  /// The next read moves on to the next line buffer (or ends), so the present one goes.
+  bool IsAtBufferEnd() const { return m_position >= m_lineBuffer.GetLength(); }
+  /// The buffered line (with its line feed) and the position reached in it.
+  const char16_t* GetBufferText() const { return m_lineBuffer.GetText(); }
+  int GetBufferPosition() const { return m_position; }
   /// The characters still to come on the current line, without its line feed.
   void PeekRestOfLine(CWString& text) const;
   /// Reads the rest of the current line (its line feed is read, counted and not stored).

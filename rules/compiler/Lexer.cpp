@@ -8,6 +8,8 @@
 #include "rules/compiler/RuleTokens.h"
 #include "rules/values/ErrorWording.h"
 
+#include <string_view>
+
 #include "framework/text/Stream.h"
 #include "framework/text/StringUtils.h"
 
@@ -28,6 +30,34 @@ namespace {
 constexpr int kMaxDirectiveNesting = 8;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+// The identifier characters, all ASCII: the lexer asks for every character of every word.
+bool IsWordChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsDigit(c) || c == u'_'; }
+
+// Characters gather here and reach the token text in one append, not one call each; Flush
+// ends the token.
+class CTokenChars {
+ public:
+  explicit CTokenChars(CWString& text) : m_text(text) { m_text.Clear(); }
+  CTokenChars(const CTokenChars&) = delete;
+  CTokenChars& operator=(const CTokenChars&) = delete;
+  void Add(char16_t c) {
+    if (m_count == kSize) Flush();
+    m_chars[m_count++] = c;
+  }
+  /// The characters gathered so far, when they are all still here.
+  std::u16string_view Whole() const { return m_text.IsEmpty() ? std::u16string_view(m_chars, m_count) : std::u16string_view(); }
+  void Flush() {
+    if (m_count) m_text.Append(m_chars, m_count);
+    m_count = 0;
+  }
+
+ private:
+  static constexpr int kSize = 64;
+  CWString& m_text;
+  char16_t m_chars[kSize];
+  int m_count = 0;
+};
+
 bool IsOctalDigit(char16_t c) { return c >= u'0' && c <= u'7'; }
 
 const char16_t* TwoCharacterTokenName(int code) {
@@ -136,7 +166,7 @@ int CRuleProgram::ScanToken() {
         break;
     }
     if (IsDigit(c)) return ScanNumber(c);
-    if (IsIdentifierChar(c, true)) return ScanWord(c);
+    if (IsWordChar(c) && !IsDigit(c)) return ScanWord(c);
     ReportError(MakeWrappedString(u"Unexpected character: '%C' (0x%02X).", static_cast<unsigned>(c),
                                   static_cast<unsigned>(c)));
     return SetToken(kTokenEnd);
@@ -175,13 +205,16 @@ int CRuleProgram::ScanNumber(char16_t first) {
 }
 
 int CRuleProgram::ScanWord(char16_t first) {
-  m_tokenText.Clear();
+  CTokenChars word(m_tokenText);
   char16_t c = first;
-  for (; IsIdentifierChar(c, false); c = NextChar()) m_tokenText.AppendChar(c);
+  for (; IsWordChar(c); c = NextChar()) word.Add(c);
   UngetChar(c);
   // Every word is tried: the first character rules out nearly all keywords at once.
-  for (int i = 0; kRuleKeywords[i]; ++i) {
-    if (m_tokenText[0] == kRuleKeywords[i][0] && m_tokenText == kRuleKeywords[i]) return SetToken(kTokenInput + i);
+  // A word too long to be still gathered is no keyword.
+  std::u16string_view text = word.Whole();
+  word.Flush();
+  for (int i = 0; kRuleKeywords[i] && !text.empty(); ++i) {
+    if (text[0] == kRuleKeywords[i][0] && text == std::u16string_view(kRuleKeywords[i])) return SetToken(kTokenInput + i);
   }
   return SetToken(kTokenIdentifier);
 }
@@ -223,18 +256,20 @@ char16_t CRuleProgram::ReadEscape() {
 }
 
 int CRuleProgram::ScanQuoted(char16_t quote) {
-  m_tokenText.Clear();
+  CTokenChars text(m_tokenText);
   for (;;) {
     char16_t c = NextChar();
     if (c == 0) {
+      text.Flush();
       ReportError(MakeWrappedString(u"Unexpected end-of-file inside string constant."));
       return SetToken(kTokenEnd);
     }
     if (c == quote) break;
     if (c == u'\\') c = ReadEscape();
     // A zero character cannot live in a text; an escape that gives one adds nothing.
-    if (c != 0) m_tokenText.AppendChar(c);
+    if (c != 0) text.Add(c);
   }
+  text.Flush();
   return SetToken(quote == u'"' ? kTokenString : kTokenIdentifier);
 }
 
