@@ -9,6 +9,7 @@
 #include "rules/values/ErrorWording.h"
 
 #include <string_view>
+#include <utility>
 
 #include "framework/text/Stream.h"
 #include "framework/text/StringUtils.h"
@@ -86,7 +87,18 @@ void CRuleProgram::ReportError(const CWString& message) {
   if (m_context) m_context->ReportError(message.GetText());
 }
 
+bool CRuleProgram::IsTextToken(int code) {
+  return code == kTokenIdentifier || code == kTokenString || (code >= kTokenInput && code < kTokenInput + kRuleKeywordCount);
+}
+
 int CRuleProgram::ScanToken() {
+  // The text being replaced stays readable until the next text token is replaced, so that the
+  // parser need not copy a name before looking at the token after it.
+  if (IsTextToken(m_token)) std::swap(m_tokenText, m_previousText);
+  return ScanNextToken();
+}
+
+int CRuleProgram::ScanNextToken() {
   for (;;) {
     char16_t c = NextChar();
     switch (c) {
@@ -308,13 +320,13 @@ void CRuleProgram::HandleDirective() {
     int& depth;
     ~SDepth() { --depth; }
   } depthGuard{m_directiveDepth};
-  ScanToken();
+  ScanNextToken();
   if (!Expect(kTokenIdentifier)) return;
   if (m_tokenText != u"include") {
     ReportError(MakeWrappedString(u"unknown preprocessor command."));
     return;
   }
-  ScanToken();
+  ScanNextToken();
   if (!Expect(kTokenString)) return;
   CString name;
   name.AssignWide(m_tokenText.GetText(), m_tokenText.GetLength());
@@ -351,13 +363,7 @@ bool CRuleProgram::Expect(int code) {
   return false;
 }
 
-const char16_t* CRuleProgram::GetTokenText() const {
-  if (m_token == kTokenIdentifier || m_token == kTokenString ||
-      (m_token >= kTokenInput && m_token < kTokenInput + kRuleKeywordCount)) {
-    return m_tokenText.GetText();
-  }
-  return u"(error)";
-}
+const char16_t* CRuleProgram::GetTokenText() const { return IsTextToken(m_token) ? m_tokenText.GetText() : u"(error)"; }
 
 bool CRuleProgram::IsIdentifier(const char16_t* text) const {
   return m_token == kTokenIdentifier && m_tokenText == text;

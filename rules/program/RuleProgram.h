@@ -149,6 +149,12 @@ class CRuleProgram {
   void UngetChar(char16_t c);
   void ReportError(const CWString& message);
   int SetToken(int code) { return m_token = code; }
+  /// Identifiers, strings and keywords.
+  static bool IsTextToken(int code);
+  /// ScanToken without keeping the text: a directive's tokens leave the parser's texts alone.
+  int ScanNextToken();
+  /// The text of the text token before the current one, until the next text token is replaced.
+  const CWString& GetPreviousText() const { return m_previousText; }
   int ScanQuoted(char16_t quote);
   int ScanCharConstant();
   int ScanNumber(char16_t first);
@@ -219,6 +225,7 @@ class CRuleProgram {
   // Token state.
   int m_token = 255;
   CWString m_tokenText;
+  CWString m_previousText;
   uint32_t m_number = 0;
   int m_directiveDepth = 0;
   int m_nesting = 0;
