@@ -92,12 +92,15 @@ CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
   stream->DetectTextEncoding();
   uint32_t start = 0;
   if (stream->GetTextEncoding() != CStream::kUtf16 && stream->GetPos(start) && start <= bytes.size()) {
-    auto plain = [](char c) {
-      auto byte = static_cast<unsigned char>(c);
-      return byte != 0 && byte < 0x80 && byte != '\r';
-    };
-    if (std::all_of(bytes.begin() + start, bytes.end(), plain))
-      return new CSourceEntry(std::u16string(bytes.begin() + start, bytes.end()), stream->IsUnicodeText(), name);
+    // Widened and checked in one plain loop that the compiler can vectorise.
+    std::u16string text(bytes.size() - start, u'\0');
+    bool plain = true;
+    for (size_t i = start; i < bytes.size(); ++i) {
+      auto byte = static_cast<unsigned char>(bytes[i]);
+      plain &= byte != 0 && byte < 0x80 && byte != '\r';
+      text[i - start] = byte;
+    }
+    if (plain) return new CSourceEntry(std::move(text), stream->IsUnicodeText(), name);
   }
   return new CSourceEntry(stream.release(), true, name);
 }

@@ -34,6 +34,27 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 // The identifier characters, all ASCII: the lexer asks for every character of every word.
 bool IsWordChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsDigit(c) || c == u'_'; }
 
+// The keyword's position in the table (ORDER KEYWORDS), or -1. The first letter, and for the
+// three pairs that share one the length or the second letter, leave one candidate to compare.
+int KeywordOf(std::u16string_view word) {
+  int candidate = -1;
+  switch (word[0]) {
+    case u'a': candidate = 11; break;
+    case u'c': candidate = 12; break;
+    case u'f': candidate = 8; break;
+    case u'g': candidate = 3; break;
+    case u'i': candidate = 0; break;
+    case u'm': candidate = word.size() == 5 ? 9 : 1; break;
+    case u'n': candidate = word.size() == 3 ? 13 : 2; break;
+    case u'o': candidate = 6; break;
+    case u'p': candidate = 4; break;
+    case u'r': candidate = 5; break;
+    case u't': candidate = word.size() > 1 && word[1] == u'h' ? 10 : 7; break;
+    default: return -1;
+  }
+  return word == std::u16string_view(kRuleKeywords[candidate]) ? candidate : -1;
+}
+
 // Characters gather here and reach the token text in one append, not one call each; Flush
 // ends the token.
 class CTokenChars {
@@ -217,7 +238,7 @@ int CRuleProgram::ScanNumber(char16_t first) {
 }
 
 int CRuleProgram::ScanWord(char16_t first) {
-  CTokenChars word(m_tokenText);
+  CTokenChars word(*m_tokenText);
   char16_t c = first;
   for (; IsWordChar(c); c = NextChar()) word.Add(c);
   UngetChar(c);
@@ -225,10 +246,8 @@ int CRuleProgram::ScanWord(char16_t first) {
   // A word too long to be still gathered is no keyword.
   std::u16string_view text = word.Whole();
   word.Flush();
-  for (int i = 0; kRuleKeywords[i] && !text.empty(); ++i) {
-    if (text[0] == kRuleKeywords[i][0] && text == std::u16string_view(kRuleKeywords[i])) return SetToken(kTokenInput + i);
-  }
-  return SetToken(kTokenIdentifier);
+  int keyword = text.empty() ? -1 : KeywordOf(text);
+  return SetToken(keyword >= 0 ? kTokenInput + keyword : kTokenIdentifier);
 }
 
 char16_t CRuleProgram::ReadEscape() {
@@ -268,7 +287,7 @@ char16_t CRuleProgram::ReadEscape() {
 }
 
 int CRuleProgram::ScanQuoted(char16_t quote) {
-  CTokenChars text(m_tokenText);
+  CTokenChars text(*m_tokenText);
   for (;;) {
     char16_t c = NextChar();
     if (c == 0) {
@@ -286,7 +305,7 @@ int CRuleProgram::ScanQuoted(char16_t quote) {
 }
 
 int CRuleProgram::ScanCharConstant() {
-  m_tokenText.Clear();
+  m_tokenText->Clear();
   m_number = 0;
   SetToken(kTokenNumber);
   char16_t c = NextChar();
@@ -322,14 +341,14 @@ void CRuleProgram::HandleDirective() {
   } depthGuard{m_directiveDepth};
   ScanNextToken();
   if (!Expect(kTokenIdentifier)) return;
-  if (m_tokenText != u"include") {
+  if (*m_tokenText != u"include") {
     ReportError(MakeWrappedString(u"unknown preprocessor command."));
     return;
   }
   ScanNextToken();
   if (!Expect(kTokenString)) return;
   CString name;
-  name.AssignWide(m_tokenText.GetText(), m_tokenText.GetLength());
+  name.AssignWide(m_tokenText->GetText(), m_tokenText->GetLength());
   if (!m_context) return;
   if (const char* opened = m_context->OpenInclude(name.GetText())) m_includedFiles.emplace_back(opened);
 }
@@ -363,10 +382,10 @@ bool CRuleProgram::Expect(int code) {
   return false;
 }
 
-const char16_t* CRuleProgram::GetTokenText() const { return IsTextToken(m_token) ? m_tokenText.GetText() : u"(error)"; }
+const char16_t* CRuleProgram::GetTokenText() const { return IsTextToken(m_token) ? m_tokenText->GetText() : u"(error)"; }
 
 bool CRuleProgram::IsIdentifier(const char16_t* text) const {
-  return m_token == kTokenIdentifier && m_tokenText == text;
+  return m_token == kTokenIdentifier && *m_tokenText == text;
 }
 
 void CRuleProgram::DumpTokens(CStream& log) {

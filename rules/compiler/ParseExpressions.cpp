@@ -132,7 +132,7 @@ CValueExpr* CRuleProgram::ParsePostfix() {
     } else {
       base = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kPlain, u"match");
     }
-  } else if (IRuleEngineFunction* function = m_token == kTokenIdentifier ? FindFunction(m_tokenText.GetText()) : nullptr) {
+  } else if (IRuleEngineFunction* function = m_token == kTokenIdentifier ? FindFunction(m_tokenText->GetText()) : nullptr) {
     ScanToken();
     std::vector<Expr> arguments;
     ParseArgumentList(&arguments);
@@ -161,7 +161,7 @@ CValueExpr* CRuleProgram::ParsePostfix() {
       CWString name = GetPreviousText();
       ScanToken();
       if (!Expect(kTokenIdentifier)) return nullptr;
-      CWString member = m_tokenText;
+      CWString member = *m_tokenText;
       ScanToken();
       if (const CWString* uri = FindNamespace(name.GetText())) {
         base.reset(Checked(new CMemberOfValueExpr(base.release(), name.GetText(), uri->GetText(), member.GetText())));
@@ -208,7 +208,7 @@ CValueExpr* CRuleProgram::ParsePrimary() {
     case kTokenScope: {
       ScanToken();
       if (!Expect(kTokenIdentifier)) return nullptr;
-      auto global = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kGlobal, m_tokenText.GetText());
+      auto global = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kGlobal, m_tokenText->GetText());
       ScanToken();
       return global.release();
     }
@@ -218,7 +218,7 @@ CValueExpr* CRuleProgram::ParsePrimary() {
       CWString name = GetPreviousText();
       ScanToken();
       if (!Expect(kTokenIdentifier)) return nullptr;
-      CWString member = m_tokenText;
+      CWString member = *m_tokenText;
       ScanToken();
       const CWString* uri = FindNamespace(name.GetText());
       if (!uri) {
@@ -231,7 +231,7 @@ CValueExpr* CRuleProgram::ParsePrimary() {
       constant.SetNumber(static_cast<int32_t>(m_number));
       break;
     case kTokenString:
-      constant.SetString(m_tokenText);
+      constant.SetString(*m_tokenText);
       break;
     case kTokenTrue:
     case kTokenFalse:
@@ -239,7 +239,7 @@ CValueExpr* CRuleProgram::ParsePrimary() {
       break;
     case kTokenMatch:
     case kTokenThis: {
-      auto keyword = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kPlain, m_tokenText.GetText());
+      auto keyword = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kPlain, m_tokenText->GetText());
       ScanToken();
       return keyword.release();
     }

@@ -120,7 +120,7 @@ CMatchExpr* CRuleProgram::ParseMatchItem() {
   if (m_token == '@') {
     ScanToken();
     if (!Expect(kTokenIdentifier)) return nullptr;
-    item.reset(Checked(new CTagAssignMatchExpr(item.release(), m_tokenText.GetText())));
+    item.reset(Checked(new CTagAssignMatchExpr(item.release(), m_tokenText->GetText())));
     ScanToken();
   }
   return item.release();
