@@ -203,8 +203,14 @@ int32_t CCompilerContext::GetCurrentLine() const {
   return top ? top->GetLine() : 0;
 }
 
-CSourcePosition::CSourcePosition(const CCompilerContext& context)
-    : m_file(context.GetCurrentFileName()), m_line(context.GetCurrentLine()) {}
+CSourcePosition::CSourcePosition(const CCompilerContext& context) : m_line(context.GetCurrentLine()) {
+  if (CSourceEntry* top = context.GetTopSource()) m_file = top->GetSharedName();
+}
+
+const CString& CSourcePosition::GetFile() const {
+  static const CString kNoFile;
+  return m_file ? *m_file : kNoFile;
+}
 
 void ThrowPositionedError(const CSourcePosition& position, const char16_t* format, ...) {
   CWString message;

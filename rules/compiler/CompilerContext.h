@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "rules/compiler/InputSource.h"
@@ -105,6 +106,8 @@ class CCompilerContext {
   /// The top source's name ("" without one) and line (0 without one).
   const char* GetCurrentFileName() const;
   int32_t GetCurrentLine() const;
+  /// The source being read, or null.
+  CSourceEntry* GetTopSource() const { return Top(); }
   /// Index of the source being read: 0 the main source.
   int GetIncludeDepth() const { return m_top; }
 
@@ -137,19 +140,20 @@ class CCompilerContext {
   int32_t m_errorCount = 0;
 };
 
-/// Where a syntax-tree object was written: a file name and a line.
+/// Where a syntax-tree object was written: a file name and a line. Positions made while one
+/// source is read share its name instead of each holding a copy.
 class CSourcePosition {
  public:
   CSourcePosition() = default;
   /// The context's top source and its current line.
   explicit CSourcePosition(const CCompilerContext& context);
-  CSourcePosition(const char* file, int32_t line) : m_file(file ? file : ""), m_line(line) {}
+  CSourcePosition(const char* file, int32_t line) : m_file(std::make_shared<const CString>(file ? file : "")), m_line(line) {}
 
-  const CString& GetFile() const { return m_file; }
+  const CString& GetFile() const;
   int32_t GetLine() const { return m_line; }
 
  private:
-  CString m_file;
+  std::shared_ptr<const CString> m_file;
   int32_t m_line = 0;
 };
 

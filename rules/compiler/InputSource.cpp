@@ -18,10 +18,10 @@ namespace Ulvo {
 // ---- Source entries ----------------------------------------------------------------------------
 
 CSourceEntry::CSourceEntry(CStream* stream, bool ownsStream, const char* name)
-    : m_ownsStream(ownsStream), m_stream(stream), m_name(name ? name : "") {}
+    : m_ownsStream(ownsStream), m_stream(stream), m_name(std::make_shared<const CString>(name ? name : "")) {}
 
 CSourceEntry::CSourceEntry(std::u16string text, bool unicode, const char* name)
-    : m_ownsStream(false), m_stream(nullptr), m_text(std::move(text)), m_unicodeText(unicode), m_name(name ? name : "") {}
+    : m_ownsStream(false), m_stream(nullptr), m_text(std::move(text)), m_unicodeText(unicode), m_name(std::make_shared<const CString>(name ? name : "")) {}
 
 CSourceEntry::~CSourceEntry() {
   if (m_ownsStream) delete m_stream;
@@ -31,6 +31,8 @@ bool CSourceEntry::IsUnicode() const { return m_stream ? m_stream->IsUnicodeText
 
 bool CSourceEntry::FillLine() {
   m_lineBuffer.Clear();
+  m_lineText = m_lineBuffer.GetText();
+  m_lineLength = 0;
   m_position = 0;
   if (!m_ended && !m_stream) {
     if (m_textPosition >= m_text.size()) {
@@ -39,7 +41,9 @@ bool CSourceEntry::FillLine() {
     }
     size_t end = m_text.find(u'\n', m_textPosition);
     end = end == std::u16string::npos ? m_text.size() : end + 1;
-    m_lineBuffer.Assign(m_text.data() + m_textPosition, static_cast<int>(end - m_textPosition));
+    // The decoded text is kept whole, so its lines are read where they lie.
+    m_lineText = m_text.data() + m_textPosition;
+    m_lineLength = static_cast<int>(end - m_textPosition);
     m_textPosition = end;
     return true;
   }
@@ -57,13 +61,15 @@ bool CSourceEntry::FillLine() {
     m_lineBuffer.AppendChar(c);
     if (c == u'\n') break;
   }
-  return !m_lineBuffer.IsEmpty();
+  m_lineText = m_lineBuffer.GetText();
+  m_lineLength = m_lineBuffer.GetLength();
+  return m_lineLength > 0;
 }
 
 void CSourceEntry::PeekRestOfLine(CWString& text) const {
   int end = m_position;
-  while (end < m_lineBuffer.GetLength() && m_lineBuffer[end] != u'\n') ++end;
-  text.Assign(m_lineBuffer.GetText() + m_position, end - m_position);
+  while (end < m_lineLength && m_lineText[end] != u'\n') ++end;
+  text.Assign(m_lineText + m_position, end - m_position);
 }
 
 void CSourceEntry::ReadRestOfLine(CWString& text) {

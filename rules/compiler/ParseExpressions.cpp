@@ -4,6 +4,7 @@
 #include "rules/program/RuleProgram.h"
 
 #include <memory>
+#include <utility>
 
 #include "rules/compiler/CompilerContext.h"
 #include "rules/compiler/RuleTokens.h"
@@ -249,7 +250,7 @@ CValueExpr* CRuleProgram::ParsePrimary() {
       return nullptr;
   }
   ScanToken();
-  return new CConstantValueExpr(constant);
+  return new CConstantValueExpr(std::move(constant));
 }
 
 }  // namespace Ulvo

@@ -222,9 +222,15 @@ COutputExpr* CRuleProgram::ParseOutput() {
     return TooDeep(statements->GetDepth()) ? nullptr : statements.release();
   }
   if (m_token == kTokenIdentifier) {
-    CWString name = *m_tokenText;
     CWString options;
     ScanToken();
+    // The name is the previous text until an option's word replaces it.
+    const CWString* name = m_previousText;
+    CWString ownName;
+    if (m_token == '/') {
+      ownName = *name;
+      name = &ownName;
+    }
     while (m_token == '/') {
       ScanToken();
       if (m_token == kTokenIdentifier) {
@@ -237,7 +243,7 @@ COutputExpr* CRuleProgram::ParseOutput() {
       }
       ScanToken();
     }
-    auto node = std::make_unique<CNodeOutputExpr>(name.GetText(), options.GetText());
+    auto node = std::make_unique<CNodeOutputExpr>(name->GetText(), options.GetText());
     CNodeOutputExpr* target = node.get();
     if (m_token == '(') {
       ScanToken();
