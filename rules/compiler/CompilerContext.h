@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "rules/compiler/InputSource.h"
@@ -81,6 +82,14 @@ class CCompilerContext {
     char16_t c = 0;
     if (m_runEntry && m_runEntry == Top() && m_runEntry->ReadPlainChar(c)) return c;
     return NextCharSlow();
+  }
+  /// NextChar over a run of characters that `take` accepts, none of them a line break or NUL:
+  /// what it gives may be fewer than NextChar would, never others, so the caller reads on with
+  /// NextChar after it.
+  template <class FTake>
+  std::u16string_view TakePlainWhile(FTake take) {
+    if (m_pushback || !m_runEntry || m_runEntry != Top()) return {};
+    return m_runEntry->TakePlainWhile(take);
   }
   /// One character of pushback; 0 means none.
   void UngetChar(char16_t c) { m_pushback = c; }

@@ -3,6 +3,7 @@
 #include "rules/compiler/InputSource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,12 +40,11 @@ bool CSourceEntry::FillLine() {
       m_ended = true;
       return false;
     }
-    size_t end = m_text.find(u'\n', m_textPosition);
-    end = end == std::u16string::npos ? m_text.size() : end + 1;
-    // The decoded text is kept whole, so its lines are read where they lie.
+    // The decoded text is kept whole, so it is read where it lies, as one buffer.
     m_lineText = m_text.data() + m_textPosition;
-    m_lineLength = static_cast<int>(end - m_textPosition);
-    m_textPosition = end;
+    size_t length = std::min(m_text.size() - m_textPosition, static_cast<size_t>(INT32_MAX));
+    m_lineLength = static_cast<int>(length);
+    m_textPosition += length;
     return true;
   }
   if (m_ended || !m_stream) {
@@ -98,14 +98,19 @@ CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
   stream->DetectTextEncoding();
   uint32_t start = 0;
   if (stream->GetTextEncoding() != CStream::kUtf16 && stream->GetPos(start) && start <= bytes.size()) {
-    // Widened and checked in one plain loop that the compiler can vectorise.
-    std::u16string text(bytes.size() - start, u'\0');
-    bool plain = true;
-    for (size_t i = start; i < bytes.size(); ++i) {
-      auto byte = static_cast<unsigned char>(bytes[i]);
-      plain &= byte != 0 && byte < 0x80 && byte != '\r';
-      text[i - start] = byte;
+    // Widened and checked in one plain loop: a byte of 0 or of 0x80 and above, or a carriage
+    // return, sends the text through the stream.
+    size_t count = bytes.size() - start;
+    std::u16string text(count, u'\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + start;
+    char16_t* out = text.data();
+    unsigned bad = 0;
+    for (size_t i = 0; i < count; ++i) {
+      unsigned byte = in[i];
+      bad |= static_cast<unsigned>(byte - 1u >= 0x7Fu) | static_cast<unsigned>(byte == '\r');
+      out[i] = static_cast<char16_t>(byte);
     }
+    bool plain = bad == 0;
     if (plain) return new CSourceEntry(std::move(text), stream->IsUnicodeText(), name);
   }
   return new CSourceEntry(stream.release(), true, name);

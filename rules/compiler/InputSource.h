@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/files/FSPath.h"
 #include "framework/text/String.h"
@@ -58,6 +59,18 @@ class CSourceEntry {
     c = next;
     return true;
   }
+  /// Takes the characters that follow on the buffered line while `take` accepts them, stopping
+  /// before a line break or NUL: ReadPlainChar over a whole run at once.
+  template <class FTake>
+  std::u16string_view TakePlainWhile(FTake take) {
+    int start = m_position;
+    while (m_position < m_lineLength) {
+      char16_t next = m_lineText[m_position];
+      if (next == 0 || next == u'\n' || next == u'\r' || !take(next)) break;
+      ++m_position;
+    }
+    return std::u16string_view(m_lineText + start, static_cast<size_t>(m_position - start));
+  }
   /// The next read moves on to the next line buffer (or ends), so the present one goes.
   bool IsAtBufferEnd() const { return m_position >= m_lineLength; }
   /// The buffered line (with its line feed) and the position reached in it.
@@ -79,7 +92,7 @@ class CSourceEntry {
   std::shared_ptr<const CString> m_name;
   int32_t m_line = 1;
   CWString m_lineBuffer;  ///< the line read from the stream
-  /// The buffered line: in the decoded text itself, or in m_lineBuffer.
+  /// The buffered text: the decoded text itself, whole, or the stream's line in m_lineBuffer.
   const char16_t* m_lineText = u"";
   int m_lineLength = 0;
   int m_position = 0;

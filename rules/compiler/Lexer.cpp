@@ -8,6 +8,7 @@
 #include "rules/compiler/RuleTokens.h"
 #include "rules/values/ErrorWording.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -31,8 +32,12 @@ namespace {
 constexpr int kMaxDirectiveNesting = 8;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+// Function objects rather than functions, so that the character runs inline them.
+constexpr auto IsBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
 // The identifier characters, all ASCII: the lexer asks for every character of every word.
-bool IsWordChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsDigit(c) || c == u'_'; }
+constexpr auto IsWordChar = [](char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsDigit(c) || c == u'_';
+};
 
 // The keyword's position in the table (ORDER KEYWORDS), or -1. The first letter, and for the
 // three pairs that share one the length or the second letter, leave one candidate to compare.
@@ -65,6 +70,16 @@ class CTokenChars {
   void Add(char16_t c) {
     if (m_count == kSize) Flush();
     m_chars[m_count++] = c;
+  }
+  void Add(std::u16string_view run) {
+    if (run.empty()) return;
+    if (m_count + run.size() > kSize) {
+      Flush();
+      m_text.Append(run.data(), static_cast<int>(run.size()));
+      return;
+    }
+    std::copy(run.begin(), run.end(), m_chars + m_count);
+    m_count += static_cast<int>(run.size());
   }
   /// The characters gathered so far, when they are all still here.
   std::u16string_view Whole() const { return m_text.IsEmpty() ? std::u16string_view(m_chars, m_count) : std::u16string_view(); }
@@ -100,6 +115,11 @@ const char16_t* TwoCharacterTokenName(int code) {
 
 char16_t CRuleProgram::NextChar() { return m_context ? m_context->NextChar() : char16_t{0}; }
 
+template <class FTake>
+std::u16string_view CRuleProgram::TakePlainWhile(FTake take) {
+  return m_context ? m_context->TakePlainWhile(take) : std::u16string_view();
+}
+
 void CRuleProgram::UngetChar(char16_t c) {
   if (m_context) m_context->UngetChar(c);
 }
@@ -127,8 +147,10 @@ int CRuleProgram::ScanNextToken() {
         return SetToken(kTokenEnd);
       case u' ':
       case u'\t':
+        TakePlainWhile(IsBlank);
         continue;
       case u'\n': {
+        TakePlainWhile(IsBlank);
         char16_t d = NextChar();
         while (d == u' ' || d == u'\t') d = NextChar();
         if (d == u'#' && m_directiveDepth < kMaxDirectiveNesting) {
@@ -173,7 +195,10 @@ int CRuleProgram::ScanNextToken() {
       case u'/': {
         char16_t d = NextChar();
         if (d == u'/') {
-          do d = NextChar(); while (d != 0 && d != u'\n');
+          do {
+            TakePlainWhile([](char16_t) { return true; });
+            d = NextChar();
+          } while (d != 0 && d != u'\n');
           if (d == 0) return SetToken(kTokenEnd);
           // The line break still starts the next line (directives).
           UngetChar(d);
@@ -209,6 +234,8 @@ int CRuleProgram::ScanNextToken() {
 bool CRuleProgram::SkipBlockComment() {
   bool star = false;
   for (;;) {
+    // Neither can end the comment; a '/' may, after a '*'.
+    if (!TakePlainWhile([](char16_t c) { return c != u'*' && c != u'/'; }).empty()) star = false;
     char16_t c = NextChar();
     if (c == 0) {
       ReportError(MakeWrappedString(u"Unexpected end-of-file inside /*...*/ comment."));
@@ -240,7 +267,10 @@ int CRuleProgram::ScanNumber(char16_t first) {
 int CRuleProgram::ScanWord(char16_t first) {
   CTokenChars word(*m_tokenText);
   char16_t c = first;
-  for (; IsWordChar(c); c = NextChar()) word.Add(c);
+  for (; IsWordChar(c); c = NextChar()) {
+    word.Add(c);
+    word.Add(TakePlainWhile(IsWordChar));
+  }
   UngetChar(c);
   // Every word is tried: the first character rules out nearly all keywords at once.
   // A word too long to be still gathered is no keyword.
@@ -299,6 +329,7 @@ int CRuleProgram::ScanQuoted(char16_t quote) {
     if (c == u'\\') c = ReadEscape();
     // A zero character cannot live in a text; an escape that gives one adds nothing.
     if (c != 0) text.Add(c);
+    text.Add(TakePlainWhile([quote](char16_t d) { return d != quote && d != u'\\'; }));
   }
   text.Flush();
   return SetToken(quote == u'"' ? kTokenString : kTokenIdentifier);

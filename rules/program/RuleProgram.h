@@ -146,6 +146,9 @@ class CRuleProgram {
 
   // Lexer (Lexer.cpp).
   char16_t NextChar();
+  /// The context's TakePlainWhile (Lexer.cpp only).
+  template <class FTake>
+  std::u16string_view TakePlainWhile(FTake take);
   void UngetChar(char16_t c);
   void ReportError(const CWString& message);
   int SetToken(int code) { return m_token = code; }
