@@ -163,6 +163,48 @@ TEST(CompilerContextTest, ANulEndsASourcesText) {
   EXPECT_EQ(Identifiers(context), "a i b");
 }
 
+TEST(CompilerContextTest, TheCurrentLineRunsOnAcrossIncludesUntilALineBreak) {
+  // The line read so far is everything read since the last line break, whichever sources gave
+  // it: an include's first line follows its directive, and the including file's line goes on
+  // after an include that does not end with one.
+  CMemoryInputSource source;
+  source.Add("main.tdl", "x\n#include \"inc\" y \f z\nw \f\n");
+  source.Add("inc", "i1 \f i2\ni3 \f i4");
+  CRecordingSink sink;
+  CTestContext context(source, &sink);
+  ASSERT_TRUE(context.OpenMain("main.tdl"));
+  context.SetReportPositions(true);
+  EXPECT_EQ(Identifiers(context), "x i1 i2 i3 i4 y z w");
+  ASSERT_EQ(sink.messages.size(), 4u);
+  EXPECT_EQ(sink.messages[0], "Error in inc, line 1:\n  Current line: #include \"inc\"i1 \f_ i2\n"
+                              "  Unexpected character: '\f' (0x0C).");
+  EXPECT_EQ(sink.messages[1], "Error in inc, line 2:\n  Current line: i3 \f_ i4\n  Unexpected character: '\f' (0x0C).");
+  EXPECT_EQ(sink.messages[2], "Error in main.tdl, line 2:\n  Current line: i3 \f i4 y \f_ z\n"
+                              "  Unexpected character: '\f' (0x0C).");
+  EXPECT_EQ(sink.messages[3], "Error in main.tdl, line 3:\n  Current line: w \f_\n  Unexpected character: '\f' (0x0C).");
+}
+
+TEST(CompilerContextTest, TheRestOfALineReadWholeDoesNotJoinTheCurrentLine) {
+  CMemoryInputSource source;
+  source.Add("main", "ab cd\nef gh\nij");
+  CRecordingSink sink;
+  CTestContext context(source, &sink);
+  ASSERT_TRUE(context.OpenMain("main"));
+  context.SetReportPositions(true);
+  EXPECT_EQ(context.NextChar(), u'a');
+  CWString rest;
+  context.ReadRestOfLine(rest);
+  EXPECT_EQ(U8(rest), "b cd");
+  EXPECT_EQ(context.NextChar(), u'e');
+  context.ReportError(u"m");
+  context.ReadRestOfLine(rest);
+  EXPECT_EQ(context.NextChar(), u'i');
+  context.ReportError(u"n");
+  ASSERT_EQ(sink.messages.size(), 2u);
+  EXPECT_EQ(sink.messages[0], "Error in main, line 2:\n  Current line: ae_f gh\n  m");
+  EXPECT_EQ(sink.messages[1], "Error in main, line 3:\n  Current line: aei_j\n  n");
+}
+
 class FileIncludeTest : public ::testing::Test {
  protected:
   Ulvo::Test::CTestFolder folder;
