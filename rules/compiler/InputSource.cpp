@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,21 @@ namespace {
 
 constexpr uint32_t kMaxCopiedSource = 16u << 20;
 
+// No NUL, no carriage return and no byte of 0x80 or above: text that is its own decoding. The
+// library's searches and a word at a time, as every byte of every rule file is looked at.
+bool IsPlainAscii(const unsigned char* bytes, size_t count) {
+  if (std::memchr(bytes, '\r', count) || std::memchr(bytes, 0, count)) return false;
+  uint64_t seen = 0;
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    seen |= word;
+  }
+  for (; i < count; ++i) seen |= bytes[i];
+  return (seen & 0x8080808080808080u) == 0;
+}
+
 // An entry reading a copy of a source's bytes, its encoding told by its byte-order mark. Text
 // that is plain ASCII after the mark, without line ends to translate, is its own decoding and
 // is widened at once instead of being read through the stream.
@@ -98,19 +114,15 @@ CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
   stream->DetectTextEncoding();
   uint32_t start = 0;
   if (stream->GetTextEncoding() != CStream::kUtf16 && stream->GetPos(start) && start <= bytes.size()) {
-    // Widened and checked in one plain loop: a byte of 0 or of 0x80 and above, or a carriage
-    // return, sends the text through the stream.
-    size_t count = bytes.size() - start;
-    std::u16string text(count, u'\0');
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + start;
-    char16_t* out = text.data();
-    unsigned bad = 0;
-    for (size_t i = 0; i < count; ++i) {
-      unsigned byte = in[i];
-      bad |= static_cast<unsigned>(byte - 1u >= 0x7Fu) | static_cast<unsigned>(byte == '\r');
-      out[i] = static_cast<char16_t>(byte);
+    size_t count = bytes.size() - start;
+    bool plain = IsPlainAscii(in, count);
+    std::u16string text;
+    if (plain) {
+      text.resize(count);
+      char16_t* out = text.data();
+      for (size_t i = 0; i < count; ++i) out[i] = in[i];
     }
-    bool plain = bad == 0;
     if (plain) return new CSourceEntry(std::move(text), stream->IsUnicodeText(), name);
   }
   return new CSourceEntry(stream.release(), true, name);

@@ -84,7 +84,12 @@ class CTokenChars {
   /// The characters gathered so far, when they are all still here.
   std::u16string_view Whole() const { return m_text.IsEmpty() ? std::u16string_view(m_chars, m_count) : std::u16string_view(); }
   void Flush() {
-    if (m_count) m_text.Append(m_chars, m_count);
+    // The first flush assigns: an append measures what it is given, an assignment does not.
+    if (m_count && m_text.IsEmpty()) {
+      m_text.Assign(m_chars, m_count);
+    } else if (m_count) {
+      m_text.Append(m_chars, m_count);
+    }
     m_count = 0;
   }
 
