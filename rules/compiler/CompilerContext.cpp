@@ -7,8 +7,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "rules/compiler/InputSource.h"
-
 #include "framework/app/ResString.h"
 #include "framework/config/TextTemplate.h"
 #include "framework/text/ErrorMessage.h"
@@ -97,28 +95,51 @@ const char* CCompilerContext::OpenInclude(const char* name) {
   return entry->GetName().GetText();
 }
 
-char16_t CCompilerContext::NextChar() {
-  if (m_pushback) return std::exchange(m_pushback, char16_t{0});
-  char16_t c = 0;
+char16_t CCompilerContext::NextCharSlow() {
   for (;;) {
     CSourceEntry* top = Top();
     if (!top) return 0;
-    c = top->ReadChar();
-    if (c != 0) break;
+    // A refill replaces the buffer the run points into.
+    if (top != m_runEntry || top->IsAtBufferEnd()) EndRun();
+    char16_t c = top->ReadChar();
+    int position = top->GetBufferPosition();
+    if (c == u'\n' || c == u'\r') {
+      m_currentLine.Clear();
+      m_runEntry = top;
+      m_runStart = position;
+      return c;
+    }
+    if (c != 0) {
+      if (!m_runEntry) {
+        m_runEntry = top;
+        m_runStart = position - 1;
+      }
+      return c;
+    }
+    EndRun(position - 1);
     if (m_top == 0) return 0;
     delete top;
     m_sources[static_cast<size_t>(m_top--)] = nullptr;
   }
-  if (c == u'\n' || c == u'\r') {
-    m_currentLine.Clear();
-  } else {
-    m_currentLine.AppendChar(c);
-  }
-  return c;
+}
+
+void CCompilerContext::EndRun(int end) {
+  if (!m_runEntry) return;
+  if (end > m_runStart) m_currentLine.Append(m_runEntry->GetBufferText() + m_runStart, end - m_runStart);
+  m_runEntry = nullptr;
+}
+
+CWString CCompilerContext::GetLineReadSoFar() const {
+  CWString line = m_currentLine;
+  if (m_runEntry && m_runEntry->GetBufferPosition() > m_runStart)
+    line.Append(m_runEntry->GetBufferText() + m_runStart, m_runEntry->GetBufferPosition() - m_runStart);
+  return line;
 }
 
 void CCompilerContext::ReadRestOfLine(CWString& text) {
   text.Clear();
+  // What it reads does not join the current line.
+  EndRun();
   if (CSourceEntry* top = Top()) top->ReadRestOfLine(text);
 }
 
@@ -132,7 +153,7 @@ void CCompilerContext::ReportError(const char16_t* message) {
     file.AssignMultiByte(top->GetName().GetText());
     CWString line;
     line.Format(u"%d", static_cast<int>(top->GetLine()));
-    CWString source = m_currentLine;
+    CWString source = GetLineReadSoFar();
     source.AppendChar(u'_');
     CWString rest;
     top->PeekRestOfLine(rest);
@@ -182,8 +203,14 @@ int32_t CCompilerContext::GetCurrentLine() const {
   return top ? top->GetLine() : 0;
 }
 
-CSourcePosition::CSourcePosition(const CCompilerContext& context)
-    : m_file(context.GetCurrentFileName()), m_line(context.GetCurrentLine()) {}
+CSourcePosition::CSourcePosition(const CCompilerContext& context) : m_line(context.GetCurrentLine()) {
+  if (CSourceEntry* top = context.GetTopSource()) m_file = top->GetSharedName();
+}
+
+const CString& CSourcePosition::GetFile() const {
+  static const CString kNoFile;
+  return m_file ? *m_file : kNoFile;
+}
 
 void ThrowPositionedError(const CSourcePosition& position, const char16_t* format, ...) {
   CWString message;

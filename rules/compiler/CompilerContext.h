@@ -10,12 +10,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "rules/compiler/InputSource.h"
 
 #include "framework/text/String.h"
 
 namespace Ulvo {
-
-class CSourceEntry;
 
 /// Resource numbers of the rule engine's messages.
 enum ERuleEngineMessage : int32_t {
@@ -74,7 +77,20 @@ class CCompilerContext {
 
   /// The next character, from the pushback or the top source; an ended include is popped and
   /// reading goes on below it; 0 at the end of the main source.
-  char16_t NextChar();
+  char16_t NextChar() {
+    if (m_pushback) return std::exchange(m_pushback, char16_t{0});
+    char16_t c = 0;
+    if (m_runEntry && m_runEntry == Top() && m_runEntry->ReadPlainChar(c)) return c;
+    return NextCharSlow();
+  }
+  /// NextChar over a run of characters that `take` accepts, none of them a line break or NUL:
+  /// what it gives may be fewer than NextChar would, never others, so the caller reads on with
+  /// NextChar after it.
+  template <class FTake>
+  std::u16string_view TakePlainWhile(FTake take) {
+    if (m_pushback || !m_runEntry || m_runEntry != Top()) return {};
+    return m_runEntry->TakePlainWhile(take);
+  }
   /// One character of pushback; 0 means none.
   void UngetChar(char16_t c) { m_pushback = c; }
   /// Reads the rest of the top source's current line.
@@ -99,18 +115,33 @@ class CCompilerContext {
   /// The top source's name ("" without one) and line (0 without one).
   const char* GetCurrentFileName() const;
   int32_t GetCurrentLine() const;
+  /// The source being read, or null.
+  CSourceEntry* GetTopSource() const { return Top(); }
   /// Index of the source being read: 0 the main source.
   int GetIncludeDepth() const { return m_top; }
 
  private:
   CSourceEntry* Top() const { return m_sources[static_cast<size_t>(m_top)]; }
+  char16_t NextCharSlow();
+  /// Moves the run's characters before `end` into the current line and ends the run.
+  void EndRun(int end);
+  void EndRun() {
+    if (m_runEntry) EndRun(m_runEntry->GetBufferPosition());
+  }
+  /// The current line as read so far.
+  CWString GetLineReadSoFar() const;
   void ReportResourceText(int32_t number, const char16_t* placeholder, const char16_t* value);
 
   ICompileError* m_sink;
   std::array<CSourceEntry*, kMaxSources> m_sources{};
   int m_top = 0;
   char16_t m_pushback = 0;
+  /// The current line read so far is m_currentLine followed by the run: the characters of
+  /// m_runEntry's buffered line from m_runStart to its position. Characters are not copied one
+  /// by one; the run is moved into m_currentLine only when reading leaves that buffer.
   CWString m_currentLine;
+  CSourceEntry* m_runEntry = nullptr;
+  int m_runStart = 0;
   bool m_throwOnStop;
   bool m_requireUnicode;
   bool m_lastAnswer = true;
@@ -118,19 +149,20 @@ class CCompilerContext {
   int32_t m_errorCount = 0;
 };
 
-/// Where a syntax-tree object was written: a file name and a line.
+/// Where a syntax-tree object was written: a file name and a line. Positions made while one
+/// source is read share its name instead of each holding a copy.
 class CSourcePosition {
  public:
   CSourcePosition() = default;
   /// The context's top source and its current line.
   explicit CSourcePosition(const CCompilerContext& context);
-  CSourcePosition(const char* file, int32_t line) : m_file(file ? file : ""), m_line(line) {}
+  CSourcePosition(const char* file, int32_t line) : m_file(std::make_shared<const CString>(file ? file : "")), m_line(line) {}
 
-  const CString& GetFile() const { return m_file; }
+  const CString& GetFile() const;
   int32_t GetLine() const { return m_line; }
 
  private:
-  CString m_file;
+  std::shared_ptr<const CString> m_file;
   int32_t m_line = 0;
 };
 

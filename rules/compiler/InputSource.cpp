@@ -3,6 +3,8 @@
 #include "rules/compiler/InputSource.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,10 +20,10 @@ namespace Ulvo {
 // ---- Source entries ----------------------------------------------------------------------------
 
 CSourceEntry::CSourceEntry(CStream* stream, bool ownsStream, const char* name)
-    : m_ownsStream(ownsStream), m_stream(stream), m_name(name ? name : "") {}
+    : m_ownsStream(ownsStream), m_stream(stream), m_name(std::make_shared<const CString>(name ? name : "")) {}
 
 CSourceEntry::CSourceEntry(std::u16string text, bool unicode, const char* name)
-    : m_ownsStream(false), m_stream(nullptr), m_text(std::move(text)), m_unicodeText(unicode), m_name(name ? name : "") {}
+    : m_ownsStream(false), m_stream(nullptr), m_text(std::move(text)), m_unicodeText(unicode), m_name(std::make_shared<const CString>(name ? name : "")) {}
 
 CSourceEntry::~CSourceEntry() {
   if (m_ownsStream) delete m_stream;
@@ -31,16 +33,19 @@ bool CSourceEntry::IsUnicode() const { return m_stream ? m_stream->IsUnicodeText
 
 bool CSourceEntry::FillLine() {
   m_lineBuffer.Clear();
+  m_lineText = m_lineBuffer.GetText();
+  m_lineLength = 0;
   m_position = 0;
   if (!m_ended && !m_stream) {
     if (m_textPosition >= m_text.size()) {
       m_ended = true;
       return false;
     }
-    size_t end = m_text.find(u'\n', m_textPosition);
-    end = end == std::u16string::npos ? m_text.size() : end + 1;
-    m_lineBuffer.Assign(m_text.data() + m_textPosition, static_cast<int>(end - m_textPosition));
-    m_textPosition = end;
+    // The decoded text is kept whole, so it is read where it lies, as one buffer.
+    m_lineText = m_text.data() + m_textPosition;
+    size_t length = std::min(m_text.size() - m_textPosition, static_cast<size_t>(INT32_MAX));
+    m_lineLength = static_cast<int>(length);
+    m_textPosition += length;
     return true;
   }
   if (m_ended || !m_stream) {
@@ -57,20 +62,15 @@ bool CSourceEntry::FillLine() {
     m_lineBuffer.AppendChar(c);
     if (c == u'\n') break;
   }
-  return !m_lineBuffer.IsEmpty();
-}
-
-char16_t CSourceEntry::ReadChar() {
-  if (m_position >= m_lineBuffer.GetLength() && !FillLine()) return 0;
-  char16_t c = m_lineBuffer[m_position++];
-  if (c == u'\n') ++m_line;
-  return c;
+  m_lineText = m_lineBuffer.GetText();
+  m_lineLength = m_lineBuffer.GetLength();
+  return m_lineLength > 0;
 }
 
 void CSourceEntry::PeekRestOfLine(CWString& text) const {
   int end = m_position;
-  while (end < m_lineBuffer.GetLength() && m_lineBuffer[end] != u'\n') ++end;
-  text.Assign(m_lineBuffer.GetText() + m_position, end - m_position);
+  while (end < m_lineLength && m_lineText[end] != u'\n') ++end;
+  text.Assign(m_lineText + m_position, end - m_position);
 }
 
 void CSourceEntry::ReadRestOfLine(CWString& text) {
@@ -88,6 +88,21 @@ namespace {
 
 constexpr uint32_t kMaxCopiedSource = 16u << 20;
 
+// No NUL, no carriage return and no byte of 0x80 or above: text that is its own decoding. The
+// library's searches and a word at a time, as every byte of every rule file is looked at.
+bool IsPlainAscii(const unsigned char* bytes, size_t count) {
+  if (std::memchr(bytes, '\r', count) || std::memchr(bytes, 0, count)) return false;
+  uint64_t seen = 0;
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    seen |= word;
+  }
+  for (; i < count; ++i) seen |= bytes[i];
+  return (seen & 0x8080808080808080u) == 0;
+}
+
 // An entry reading a copy of a source's bytes, its encoding told by its byte-order mark. Text
 // that is plain ASCII after the mark, without line ends to translate, is its own decoding and
 // is widened at once instead of being read through the stream.
@@ -99,12 +114,16 @@ CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
   stream->DetectTextEncoding();
   uint32_t start = 0;
   if (stream->GetTextEncoding() != CStream::kUtf16 && stream->GetPos(start) && start <= bytes.size()) {
-    auto plain = [](char c) {
-      auto byte = static_cast<unsigned char>(c);
-      return byte != 0 && byte < 0x80 && byte != '\r';
-    };
-    if (std::all_of(bytes.begin() + start, bytes.end(), plain))
-      return new CSourceEntry(std::u16string(bytes.begin() + start, bytes.end()), stream->IsUnicodeText(), name);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + start;
+    size_t count = bytes.size() - start;
+    bool plain = IsPlainAscii(in, count);
+    std::u16string text;
+    if (plain) {
+      text.resize(count);
+      char16_t* out = text.data();
+      for (size_t i = 0; i < count; ++i) out[i] = in[i];
+    }
+    if (plain) return new CSourceEntry(std::move(text), stream->IsUnicodeText(), name);
   }
   return new CSourceEntry(stream.release(), true, name);
 }

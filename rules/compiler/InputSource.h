@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/files/FSPath.h"
 #include "framework/text/String.h"
@@ -32,14 +34,48 @@ class CSourceEntry {
   CSourceEntry(const CSourceEntry&) = delete;
   CSourceEntry& operator=(const CSourceEntry&) = delete;
 
-  const CString& GetName() const { return m_name; }
+  const CString& GetName() const { return *m_name; }
+  /// The name, shared with the source positions made while reading this entry.
+  const std::shared_ptr<const CString>& GetSharedName() const { return m_name; }
   /// From 1; a line feed counts before it is handed on.
   int32_t GetLine() const { return m_line; }
   /// The stream started with a UTF-8 or UTF-16 byte-order mark.
   bool IsUnicode() const;
 
   /// The next character; 0 at the end of the text (and at a NUL), again on every later read.
-  char16_t ReadChar();
+  char16_t ReadChar() {
+    if (m_position >= m_lineLength && !FillLine()) return 0;
+    char16_t c = m_lineText[m_position++];
+    if (c == u'\n') ++m_line;
+    return c;
+  }
+  /// Takes the next character when it is neither a line break nor a NUL nor past the buffered
+  /// line: the reader's common case, which leaves the line count alone.
+  bool ReadPlainChar(char16_t& c) {
+    if (m_position >= m_lineLength) return false;
+    char16_t next = m_lineText[m_position];
+    if (next == 0 || next == u'\n' || next == u'\r') return false;
+    ++m_position;
+    c = next;
+    return true;
+  }
+  /// Takes the characters that follow on the buffered line while `take` accepts them, stopping
+  /// before a line break or NUL: ReadPlainChar over a whole run at once.
+  template <class FTake>
+  std::u16string_view TakePlainWhile(FTake take) {
+    int start = m_position;
+    while (m_position < m_lineLength) {
+      char16_t next = m_lineText[m_position];
+      if (next == 0 || next == u'\n' || next == u'\r' || !take(next)) break;
+      ++m_position;
+    }
+    return std::u16string_view(m_lineText + start, static_cast<size_t>(m_position - start));
+  }
+  /// The next read moves on to the next line buffer (or ends), so the present one goes.
+  bool IsAtBufferEnd() const { return m_position >= m_lineLength; }
+  /// The buffered line (with its line feed) and the position reached in it.
+  const char16_t* GetBufferText() const { return m_lineText; }
+  int GetBufferPosition() const { return m_position; }
   /// The characters still to come on the current line, without its line feed.
   void PeekRestOfLine(CWString& text) const;
   /// Reads the rest of the current line (its line feed is read, counted and not stored).
@@ -53,9 +89,12 @@ class CSourceEntry {
   std::u16string m_text;  ///< the decoded text when there is no stream
   size_t m_textPosition = 0;
   bool m_unicodeText = false;
-  CString m_name;
+  std::shared_ptr<const CString> m_name;
   int32_t m_line = 1;
-  CWString m_lineBuffer;
+  CWString m_lineBuffer;  ///< the line read from the stream
+  /// The buffered text: the decoded text itself, whole, or the stream's line in m_lineBuffer.
+  const char16_t* m_lineText = u"";
+  int m_lineLength = 0;
   int m_position = 0;
   bool m_ended = false;
 };

@@ -8,6 +8,10 @@
 #include "rules/compiler/RuleTokens.h"
 #include "rules/values/ErrorWording.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "framework/text/Stream.h"
 #include "framework/text/StringUtils.h"
 
@@ -28,6 +32,74 @@ namespace {
 constexpr int kMaxDirectiveNesting = 8;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+// Function objects rather than functions, so that the character runs inline them.
+constexpr auto IsBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+// The identifier characters, all ASCII: the lexer asks for every character of every word.
+constexpr auto IsWordChar = [](char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsDigit(c) || c == u'_';
+};
+
+// The keyword's position in the table (ORDER KEYWORDS), or -1. The first letter, and for the
+// three pairs that share one the length or the second letter, leave one candidate to compare.
+int KeywordOf(std::u16string_view word) {
+  int candidate = -1;
+  switch (word[0]) {
+    case u'a': candidate = 11; break;
+    case u'c': candidate = 12; break;
+    case u'f': candidate = 8; break;
+    case u'g': candidate = 3; break;
+    case u'i': candidate = 0; break;
+    case u'm': candidate = word.size() == 5 ? 9 : 1; break;
+    case u'n': candidate = word.size() == 3 ? 13 : 2; break;
+    case u'o': candidate = 6; break;
+    case u'p': candidate = 4; break;
+    case u'r': candidate = 5; break;
+    case u't': candidate = word.size() > 1 && word[1] == u'h' ? 10 : 7; break;
+    default: return -1;
+  }
+  return word == std::u16string_view(kRuleKeywords[candidate]) ? candidate : -1;
+}
+
+// Characters gather here and reach the token text in one append, not one call each; Flush
+// ends the token.
+class CTokenChars {
+ public:
+  explicit CTokenChars(CWString& text) : m_text(text) { m_text.Clear(); }
+  CTokenChars(const CTokenChars&) = delete;
+  CTokenChars& operator=(const CTokenChars&) = delete;
+  void Add(char16_t c) {
+    if (m_count == kSize) Flush();
+    m_chars[m_count++] = c;
+  }
+  void Add(std::u16string_view run) {
+    if (run.empty()) return;
+    if (m_count + run.size() > kSize) {
+      Flush();
+      m_text.Append(run.data(), static_cast<int>(run.size()));
+      return;
+    }
+    std::copy(run.begin(), run.end(), m_chars + m_count);
+    m_count += static_cast<int>(run.size());
+  }
+  /// The characters gathered so far, when they are all still here.
+  std::u16string_view Whole() const { return m_text.IsEmpty() ? std::u16string_view(m_chars, m_count) : std::u16string_view(); }
+  void Flush() {
+    // The first flush assigns: an append measures what it is given, an assignment does not.
+    if (m_count && m_text.IsEmpty()) {
+      m_text.Assign(m_chars, m_count);
+    } else if (m_count) {
+      m_text.Append(m_chars, m_count);
+    }
+    m_count = 0;
+  }
+
+ private:
+  static constexpr int kSize = 64;
+  CWString& m_text;
+  char16_t m_chars[kSize];
+  int m_count = 0;
+};
+
 bool IsOctalDigit(char16_t c) { return c >= u'0' && c <= u'7'; }
 
 const char16_t* TwoCharacterTokenName(int code) {
@@ -48,6 +120,11 @@ const char16_t* TwoCharacterTokenName(int code) {
 
 char16_t CRuleProgram::NextChar() { return m_context ? m_context->NextChar() : char16_t{0}; }
 
+template <class FTake>
+std::u16string_view CRuleProgram::TakePlainWhile(FTake take) {
+  return m_context ? m_context->TakePlainWhile(take) : std::u16string_view();
+}
+
 void CRuleProgram::UngetChar(char16_t c) {
   if (m_context) m_context->UngetChar(c);
 }
@@ -56,7 +133,18 @@ void CRuleProgram::ReportError(const CWString& message) {
   if (m_context) m_context->ReportError(message.GetText());
 }
 
+bool CRuleProgram::IsTextToken(int code) {
+  return code == kTokenIdentifier || code == kTokenString || (code >= kTokenInput && code < kTokenInput + kRuleKeywordCount);
+}
+
 int CRuleProgram::ScanToken() {
+  // The text being replaced stays readable until the next text token is replaced, so that the
+  // parser need not copy a name before looking at the token after it.
+  if (IsTextToken(m_token)) std::swap(m_tokenText, m_previousText);
+  return ScanNextToken();
+}
+
+int CRuleProgram::ScanNextToken() {
   for (;;) {
     char16_t c = NextChar();
     switch (c) {
@@ -64,8 +152,10 @@ int CRuleProgram::ScanToken() {
         return SetToken(kTokenEnd);
       case u' ':
       case u'\t':
+        TakePlainWhile(IsBlank);
         continue;
       case u'\n': {
+        TakePlainWhile(IsBlank);
         char16_t d = NextChar();
         while (d == u' ' || d == u'\t') d = NextChar();
         if (d == u'#' && m_directiveDepth < kMaxDirectiveNesting) {
@@ -110,7 +200,10 @@ int CRuleProgram::ScanToken() {
       case u'/': {
         char16_t d = NextChar();
         if (d == u'/') {
-          do d = NextChar(); while (d != 0 && d != u'\n');
+          do {
+            TakePlainWhile([](char16_t) { return true; });
+            d = NextChar();
+          } while (d != 0 && d != u'\n');
           if (d == 0) return SetToken(kTokenEnd);
           // The line break still starts the next line (directives).
           UngetChar(d);
@@ -136,7 +229,7 @@ int CRuleProgram::ScanToken() {
         break;
     }
     if (IsDigit(c)) return ScanNumber(c);
-    if (IsIdentifierChar(c, true)) return ScanWord(c);
+    if (IsWordChar(c) && !IsDigit(c)) return ScanWord(c);
     ReportError(MakeWrappedString(u"Unexpected character: '%C' (0x%02X).", static_cast<unsigned>(c),
                                   static_cast<unsigned>(c)));
     return SetToken(kTokenEnd);
@@ -146,6 +239,8 @@ int CRuleProgram::ScanToken() {
 bool CRuleProgram::SkipBlockComment() {
   bool star = false;
   for (;;) {
+    // Neither can end the comment; a '/' may, after a '*'.
+    if (!TakePlainWhile([](char16_t c) { return c != u'*' && c != u'/'; }).empty()) star = false;
     char16_t c = NextChar();
     if (c == 0) {
       ReportError(MakeWrappedString(u"Unexpected end-of-file inside /*...*/ comment."));
@@ -175,15 +270,19 @@ int CRuleProgram::ScanNumber(char16_t first) {
 }
 
 int CRuleProgram::ScanWord(char16_t first) {
-  m_tokenText.Clear();
+  CTokenChars word(*m_tokenText);
   char16_t c = first;
-  for (; IsIdentifierChar(c, false); c = NextChar()) m_tokenText.AppendChar(c);
+  for (; IsWordChar(c); c = NextChar()) {
+    word.Add(c);
+    word.Add(TakePlainWhile(IsWordChar));
+  }
   UngetChar(c);
   // Every word is tried: the first character rules out nearly all keywords at once.
-  for (int i = 0; kRuleKeywords[i]; ++i) {
-    if (m_tokenText[0] == kRuleKeywords[i][0] && m_tokenText == kRuleKeywords[i]) return SetToken(kTokenInput + i);
-  }
-  return SetToken(kTokenIdentifier);
+  // A word too long to be still gathered is no keyword.
+  std::u16string_view text = word.Whole();
+  word.Flush();
+  int keyword = text.empty() ? -1 : KeywordOf(text);
+  return SetToken(keyword >= 0 ? kTokenInput + keyword : kTokenIdentifier);
 }
 
 char16_t CRuleProgram::ReadEscape() {
@@ -223,23 +322,26 @@ char16_t CRuleProgram::ReadEscape() {
 }
 
 int CRuleProgram::ScanQuoted(char16_t quote) {
-  m_tokenText.Clear();
+  CTokenChars text(*m_tokenText);
   for (;;) {
     char16_t c = NextChar();
     if (c == 0) {
+      text.Flush();
       ReportError(MakeWrappedString(u"Unexpected end-of-file inside string constant."));
       return SetToken(kTokenEnd);
     }
     if (c == quote) break;
     if (c == u'\\') c = ReadEscape();
     // A zero character cannot live in a text; an escape that gives one adds nothing.
-    if (c != 0) m_tokenText.AppendChar(c);
+    if (c != 0) text.Add(c);
+    text.Add(TakePlainWhile([quote](char16_t d) { return d != quote && d != u'\\'; }));
   }
+  text.Flush();
   return SetToken(quote == u'"' ? kTokenString : kTokenIdentifier);
 }
 
 int CRuleProgram::ScanCharConstant() {
-  m_tokenText.Clear();
+  m_tokenText->Clear();
   m_number = 0;
   SetToken(kTokenNumber);
   char16_t c = NextChar();
@@ -273,16 +375,16 @@ void CRuleProgram::HandleDirective() {
     int& depth;
     ~SDepth() { --depth; }
   } depthGuard{m_directiveDepth};
-  ScanToken();
+  ScanNextToken();
   if (!Expect(kTokenIdentifier)) return;
-  if (m_tokenText != u"include") {
+  if (*m_tokenText != u"include") {
     ReportError(MakeWrappedString(u"unknown preprocessor command."));
     return;
   }
-  ScanToken();
+  ScanNextToken();
   if (!Expect(kTokenString)) return;
   CString name;
-  name.AssignWide(m_tokenText.GetText(), m_tokenText.GetLength());
+  name.AssignWide(m_tokenText->GetText(), m_tokenText->GetLength());
   if (!m_context) return;
   if (const char* opened = m_context->OpenInclude(name.GetText())) m_includedFiles.emplace_back(opened);
 }
@@ -316,16 +418,10 @@ bool CRuleProgram::Expect(int code) {
   return false;
 }
 
-const char16_t* CRuleProgram::GetTokenText() const {
-  if (m_token == kTokenIdentifier || m_token == kTokenString ||
-      (m_token >= kTokenInput && m_token < kTokenInput + kRuleKeywordCount)) {
-    return m_tokenText.GetText();
-  }
-  return u"(error)";
-}
+const char16_t* CRuleProgram::GetTokenText() const { return IsTextToken(m_token) ? m_tokenText->GetText() : u"(error)"; }
 
 bool CRuleProgram::IsIdentifier(const char16_t* text) const {
-  return m_token == kTokenIdentifier && m_tokenText == text;
+  return m_token == kTokenIdentifier && *m_tokenText == text;
 }
 
 void CRuleProgram::DumpTokens(CStream& log) {

@@ -4,6 +4,7 @@
 #include "rules/program/RuleProgram.h"
 
 #include <memory>
+#include <utility>
 
 #include "rules/compiler/CompilerContext.h"
 #include "rules/compiler/RuleTokens.h"
@@ -17,27 +18,29 @@ namespace {
 
 using Expr = std::unique_ptr<CValueExpr>;
 
-// Levels 3 to 8 (ORDER LEVELS): the operators of each, and whether they chain (left to right)
-// or stand at most once.
-struct SBinaryLevel {
-  int operators[4];
-  bool chains;
+// Levels 3 to 8 (ORDER LEVELS), lowest precedence first: whether their operators chain (left
+// to right) or stand at most once.
+constexpr bool kLevelChains[] = {
+    true,   // or: ||
+    true,   // and: &&
+    false,  // equality: == !=
+    false,  // relational: < > <= >=
+    true,   // additive: + -
+    true,   // multiplicative: * / %
 };
-constexpr SBinaryLevel kBinaryLevels[] = {
-    {{kTokenOrOr}, true},                                      // or
-    {{kTokenAndAnd}, true},                                    // and
-    {{kTokenEqual, kTokenNotEqual}, false},                    // equality
-    {{'<', '>', kTokenLessEqual, kTokenGreaterEqual}, false},  // relational
-    {{'+', '-'}, true},                                        // additive
-    {{'*', '/', '%'}, true},                                   // multiplicative
-};
-constexpr int kBinaryLevelCount = sizeof(kBinaryLevels) / sizeof(kBinaryLevels[0]);
+constexpr int kBinaryLevelCount = sizeof(kLevelChains) / sizeof(kLevelChains[0]);
 
-bool IsLevelOperator(int level, int token) {
-  for (int op : kBinaryLevels[level].operators) {
-    if (op && op == token) return true;
+// The level of a binary operator token, or -1.
+int BinaryLevel(int token) {
+  switch (token) {
+    case kTokenOrOr: return 0;
+    case kTokenAndAnd: return 1;
+    case kTokenEqual: case kTokenNotEqual: return 2;
+    case '<': case '>': case kTokenLessEqual: case kTokenGreaterEqual: return 3;
+    case '+': case '-': return 4;
+    case '*': case '/': case '%': return 5;
+    default: return -1;
   }
-  return false;
 }
 
 }  // namespace
@@ -82,18 +85,20 @@ CValueExpr* CRuleProgram::ParseConditional() {
 }
 
 // level -> next { operator next }   (equality and relational: at most one operator)
-CValueExpr* CRuleProgram::ParseBinaryLevel(int level) {
-  auto operand = [&]() -> CValueExpr* {
-    return level + 1 < kBinaryLevelCount ? ParseBinaryLevel(level + 1) : ParseUnary();
-  };
-  Expr left(operand());
-  while (left && IsLevelOperator(level, m_token)) {
+// Parsed by precedence climbing: the operators of `lowest` and above. An operator of a level
+// that has already taken its one operator ends the expression, as no level could take it.
+CValueExpr* CRuleProgram::ParseBinaryLevel(int lowest) {
+  Expr left(ParseUnary());
+  int highest = kBinaryLevelCount - 1;
+  while (left) {
+    int level = BinaryLevel(m_token);
+    if (level < lowest || level > highest) break;
     int op = m_token;
     ScanToken();
-    Expr right(operand());
+    Expr right(ParseBinaryLevel(level + 1));
     if (!right) return nullptr;
     left.reset(Checked(new CBinaryValueExpr(op, left.release(), right.release())));
-    if (!kBinaryLevels[level].chains) break;
+    highest = kLevelChains[level] ? level : level - 1;
   }
   return left.release();
 }
@@ -114,7 +119,8 @@ CValueExpr* CRuleProgram::ParseUnary() {
 // head -> 'match' [ '[' expression ']' ] | function '(' arguments ')' | reference
 CValueExpr* CRuleProgram::ParsePostfix() {
   Expr base;
-  CWString headName;
+  // The reference a call would have named; looked at only when reporting one.
+  const CValueExpr* head = nullptr;
   if (m_token == kTokenMatch) {
     ScanToken();
     if (m_token == '[') {
@@ -127,7 +133,7 @@ CValueExpr* CRuleProgram::ParsePostfix() {
     } else {
       base = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kPlain, u"match");
     }
-  } else if (IRuleEngineFunction* function = m_token == kTokenIdentifier ? FindFunction(m_tokenText.GetText()) : nullptr) {
+  } else if (IRuleEngineFunction* function = m_token == kTokenIdentifier ? FindFunction(m_tokenText->GetText()) : nullptr) {
     ScanToken();
     std::vector<Expr> arguments;
     ParseArgumentList(&arguments);
@@ -136,8 +142,7 @@ CValueExpr* CRuleProgram::ParsePostfix() {
     base.reset(Checked(call.release()));
   } else {
     base.reset(ParseReference());
-    const auto* name = dynamic_cast<const CIdRefValueExpr*>(base.get());
-    if (name && name->GetScope() == CIdRefValueExpr::kPlain && !name->IsNamespaced()) headName = name->GetName();
+    head = base.get();
   }
   while (base) {
     if (m_token == '[') {
@@ -149,15 +154,15 @@ CValueExpr* CRuleProgram::ParsePostfix() {
     } else if (m_token == '.') {
       ScanToken();
       if (m_token != kTokenIdentifier) return nullptr;
-      CWString name = m_tokenText;
       ScanToken();
       if (m_token != kTokenScope) {
-        base.reset(Checked(new CMemberOfValueExpr(base.release(), name.GetText())));
+        base.reset(Checked(new CMemberOfValueExpr(base.release(), GetPreviousText().GetText())));
         continue;
       }
+      CWString name = GetPreviousText();
       ScanToken();
       if (!Expect(kTokenIdentifier)) return nullptr;
-      CWString member = m_tokenText;
+      CWString member = *m_tokenText;
       ScanToken();
       if (const CWString* uri = FindNamespace(name.GetText())) {
         base.reset(Checked(new CMemberOfValueExpr(base.release(), name.GetText(), uri->GetText(), member.GetText())));
@@ -165,7 +170,10 @@ CValueExpr* CRuleProgram::ParsePostfix() {
         ReportError(MakeWrappedString(u"unknown namespace prefix '%S'", name.GetText()));
       }
     } else if (m_token == '(') {
-      ReportError(MakeWrappedString(u"unknown function '%S'", headName.GetText()));
+      // The head is still owned by the base: nothing has been given up since it was parsed.
+      const auto* name = dynamic_cast<const CIdRefValueExpr*>(head);
+      bool plain = name && name->GetScope() == CIdRefValueExpr::kPlain && !name->IsNamespaced();
+      ReportError(MakeWrappedString(u"unknown function '%S'", plain ? name->GetName().GetText() : u""));
       ParseArgumentList(nullptr);
     } else {
       break;
@@ -201,17 +209,17 @@ CValueExpr* CRuleProgram::ParsePrimary() {
     case kTokenScope: {
       ScanToken();
       if (!Expect(kTokenIdentifier)) return nullptr;
-      auto global = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kGlobal, m_tokenText.GetText());
+      auto global = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kGlobal, m_tokenText->GetText());
       ScanToken();
       return global.release();
     }
     case kTokenIdentifier: {
-      CWString name = m_tokenText;
       ScanToken();
-      if (m_token != kTokenScope) return new CIdRefValueExpr(CIdRefValueExpr::kPlain, name.GetText());
+      if (m_token != kTokenScope) return new CIdRefValueExpr(CIdRefValueExpr::kPlain, GetPreviousText().GetText());
+      CWString name = GetPreviousText();
       ScanToken();
       if (!Expect(kTokenIdentifier)) return nullptr;
-      CWString member = m_tokenText;
+      CWString member = *m_tokenText;
       ScanToken();
       const CWString* uri = FindNamespace(name.GetText());
       if (!uri) {
@@ -224,7 +232,7 @@ CValueExpr* CRuleProgram::ParsePrimary() {
       constant.SetNumber(static_cast<int32_t>(m_number));
       break;
     case kTokenString:
-      constant.SetString(m_tokenText);
+      constant.SetString(*m_tokenText);
       break;
     case kTokenTrue:
     case kTokenFalse:
@@ -232,7 +240,7 @@ CValueExpr* CRuleProgram::ParsePrimary() {
       break;
     case kTokenMatch:
     case kTokenThis: {
-      auto keyword = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kPlain, m_tokenText.GetText());
+      auto keyword = std::make_unique<CIdRefValueExpr>(CIdRefValueExpr::kPlain, m_tokenText->GetText());
       ScanToken();
       return keyword.release();
     }
@@ -242,7 +250,7 @@ CValueExpr* CRuleProgram::ParsePrimary() {
       return nullptr;
   }
   ScanToken();
-  return new CConstantValueExpr(constant);
+  return new CConstantValueExpr(std::move(constant));
 }
 
 }  // namespace Ulvo

@@ -100,14 +100,15 @@ CMatchExpr* CRuleProgram::ParseMatchItem() {
     ScanToken();
     return new CNodeTypeMatchExpr(u"");
   }
-  CWString name = m_token == kTokenAny ? CWString(u"any") : m_tokenText;
+  bool any = m_token == kTokenAny;
   ScanToken();
+  const char16_t* name = any ? u"any" : GetPreviousText().GetText();
   Match item;
-  if (const CNamedPattern* pattern = m_patterns.Find(name.GetText())) {
+  if (const CNamedPattern* pattern = m_patterns.Find(name)) {
     item.reset(Checked(new CNamedPatternMatchExpr(pattern)));
     if (!item) return nullptr;
   } else {
-    item = std::make_unique<CNodeTypeMatchExpr>(name.GetText());
+    item = std::make_unique<CNodeTypeMatchExpr>(name);
   }
   if (m_token == '?') {
     ScanToken();
@@ -119,7 +120,7 @@ CMatchExpr* CRuleProgram::ParseMatchItem() {
   if (m_token == '@') {
     ScanToken();
     if (!Expect(kTokenIdentifier)) return nullptr;
-    item.reset(Checked(new CTagAssignMatchExpr(item.release(), m_tokenText.GetText())));
+    item.reset(Checked(new CTagAssignMatchExpr(item.release(), m_tokenText->GetText())));
     ScanToken();
   }
   return item.release();

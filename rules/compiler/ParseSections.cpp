@@ -89,7 +89,7 @@ void CRuleProgram::ParseNamespaces() {
     if (!Expect('=')) continue;
     ScanToken();
     if (!Expect(kTokenString)) continue;
-    CWString uri = m_tokenText;
+    CWString uri = *m_tokenText;
     ScanToken();
     if (!Expect(';')) continue;
     if (FindNamespace(prefix.GetText())) {
@@ -104,7 +104,7 @@ void CRuleProgram::ParsePatterns() {
   Expect('{');
   while (NextInSection(u"Unexpected end-of-file inside of patterns section.")) {
     if (!Expect(kTokenIdentifier)) continue;
-    CWString name = m_tokenText;
+    CWString name = *m_tokenText;
     CSourcePosition position(*m_context);
     ScanToken();
     if (!Expect('=')) continue;
@@ -139,7 +139,7 @@ void CRuleProgram::ParseBottomUpRule() {
   auto rule = std::make_unique<CBottomUpRule>(position, pattern.release());
   while (m_token != ';' && m_token != '}') {
     if (!Expect(kTokenIdentifier)) break;
-    CWString name = m_tokenText;
+    CWString name = *m_tokenText;
     ScanToken();
     std::unique_ptr<CNodeRange> range;
     if (m_token != ';' && m_token != '{' && m_token != kTokenIdentifier) range.reset(ParseRange());
@@ -164,7 +164,7 @@ void CRuleProgram::ParseTopDownRule() {
   CSourcePosition position(*m_context);
   CWString name;
   if (m_token == kTokenIdentifier || m_token == kTokenAny) {
-    name = m_token == kTokenAny ? CWString(u"any") : m_tokenText;
+    name = m_token == kTokenAny ? CWString(u"any") : *m_tokenText;
   } else if (m_context) {
     m_context->ReportBadSyntax();
   }
@@ -203,9 +203,9 @@ COutputExpr* CRuleProgram::ParseOutput() {
   if (m_token == kTokenCall) {
     ScanToken();
     if (!Expect(kTokenIdentifier)) return nullptr;
-    IRuleEngineFunction* function = FindFunction(m_tokenText.GetText());
+    IRuleEngineFunction* function = FindFunction(m_tokenText->GetText());
     if (!function) {
-      ReportError(MakeWrappedString(u"Unknown function '%S' in call expression", m_tokenText.GetText()));
+      ReportError(MakeWrappedString(u"Unknown function '%S' in call expression", m_tokenText->GetText()));
       return nullptr;
     }
     ScanToken();
@@ -222,14 +222,20 @@ COutputExpr* CRuleProgram::ParseOutput() {
     return TooDeep(statements->GetDepth()) ? nullptr : statements.release();
   }
   if (m_token == kTokenIdentifier) {
-    CWString name = m_tokenText;
     CWString options;
     ScanToken();
+    // The name is the previous text until an option's word replaces it.
+    const CWString* name = m_previousText;
+    CWString ownName;
+    if (m_token == '/') {
+      ownName = *name;
+      name = &ownName;
+    }
     while (m_token == '/') {
       ScanToken();
       if (m_token == kTokenIdentifier) {
         options.AppendChar(u'/');
-        options.Append(m_tokenText);
+        options.Append(*m_tokenText);
       } else if (m_token == kTokenNumber) {
         options.AppendFormat(u"/%u", static_cast<unsigned>(m_number));
       } else if (m_context) {
@@ -237,7 +243,7 @@ COutputExpr* CRuleProgram::ParseOutput() {
       }
       ScanToken();
     }
-    auto node = std::make_unique<CNodeOutputExpr>(name.GetText(), options.GetText());
+    auto node = std::make_unique<CNodeOutputExpr>(name->GetText(), options.GetText());
     CNodeOutputExpr* target = node.get();
     if (m_token == '(') {
       ScanToken();

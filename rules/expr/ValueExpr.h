@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "rules/program/OwningPointers.h"
 #include "rules/values/RuleValue.h"
@@ -98,6 +99,7 @@ class CValueExprList : private TPointerArray<CValueExpr> {
 class CConstantValueExpr : public CValueExpr {
  public:
   explicit CConstantValueExpr(const CRuleValue& value) : m_value(value) {}
+  explicit CConstantValueExpr(CRuleValue&& value) : m_value(std::move(value)) {}
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;

@@ -146,9 +146,18 @@ class CRuleProgram {
 
   // Lexer (Lexer.cpp).
   char16_t NextChar();
+  /// The context's TakePlainWhile (Lexer.cpp only).
+  template <class FTake>
+  std::u16string_view TakePlainWhile(FTake take);
   void UngetChar(char16_t c);
   void ReportError(const CWString& message);
   int SetToken(int code) { return m_token = code; }
+  /// Identifiers, strings and keywords.
+  static bool IsTextToken(int code);
+  /// ScanToken without keeping the text: a directive's tokens leave the parser's texts alone.
+  int ScanNextToken();
+  /// The text of the text token before the current one, until the next text token is replaced.
+  const CWString& GetPreviousText() const { return *m_previousText; }
   int ScanQuoted(char16_t quote);
   int ScanCharConstant();
   int ScanNumber(char16_t first);
@@ -218,7 +227,10 @@ class CRuleProgram {
 
   // Token state.
   int m_token = 255;
-  CWString m_tokenText;
+  /// The current and the previous text token's texts, in two buffers that change places.
+  CWString m_tokenTexts[2];
+  CWString* m_tokenText = &m_tokenTexts[0];
+  CWString* m_previousText = &m_tokenTexts[1];
   uint32_t m_number = 0;
   int m_directiveDepth = 0;
   int m_nesting = 0;

@@ -61,10 +61,15 @@ TEST_F(CompileTest, GrammarMessages) {
   } cases[] = {
       {"globals { a < b < c; }", "Syntax: wanted ';', but got '<'"},
       {"globals { a == b == c; }", "Syntax: wanted ';', but got '=='"},
+      {"globals { a && b == c == d; }", "Syntax: wanted ';', but got '=='"},
+      {"globals { a == b < c < d; }", "Syntax: wanted ';', but got '<'"},
+      {"globals { a || b != c * d == e; }", "Syntax: wanted ';', but got '=='"},
       {"globals { a = min; }", "Syntax: wanted '(', but got ';'"},
       {"globals { a = min(1 2); }", "Syntax: wanted ',', but got number"},
       {"globals { a = x(1); }", "unknown function 'x'"},
       {"globals { a = (1)(2); }", "unknown function ''"},
+      {"globals { a = x.y[1](2); }", "unknown function 'x'"},
+      {"globals { a = (x)(2); }", "unknown function 'x'"},
       {"globals { a = q::b; }", "unknown namespace prefix 'q'"},
       {"globals { a = this.q::b; }", "unknown namespace prefix 'q'"},
       {"globals { a = 1", "Syntax: wanted ';', but got end-of-file"},
@@ -105,6 +110,7 @@ TEST_F(CompileTest, WhatCompilesWithoutAMessage) {
       "patterns { p = later; later = x; } rules { p => y; }",
       "outputs { any => *; x ? a == 1 => y/z/3(w, *, [*, $0], call min(1, 2)) { n = 1; }, { m = 2; }; y => ; }",
       "// comment only\n",
+      "globals { a = 1 < 2 == 3 < 4 || 5 == 6 && 7 != 8 - 9 * 10; b = 1 == 2 && 3 == 4; }",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -114,7 +120,8 @@ TEST_F(CompileTest, WhatCompilesWithoutAMessage) {
 
 TEST_F(CompileTest, OperatorsGroupAsTheGrammarSays) {
   ASSERT_TRUE(Compile("globals { a = 0x1F; b = 1 - 2 - 3; c = -2147483648 / -1; d = -2147483648 % -1; e = \"x\" + 1;"
-                      " f = 2 + 3 * 4; g = h = 5; i = 1 < 2 == true; j = !false && 1 > 2 || 3 >= 3; }"));
+                      " f = 2 + 3 * 4; g = h = 5; i = 1 < 2 == true; j = !false && 1 > 2 || 3 >= 3;"
+                      " k = false == 2 > 3 && 20 - 2 * 3 - 4 == 10 % 4 + 8 || 1 < 0; }"));
   CTestLog log;
   ASSERT_TRUE(Run("r", &log.Stream()));
   CAttrTreeNode* globals = program->GetGlobalsNode();
@@ -124,7 +131,7 @@ TEST_F(CompileTest, OperatorsGroupAsTheGrammarSays) {
   } cases[] = {
       {u"a", "31 /* 0x001f */"}, {u"b", "-4 /* 0xfffffffc */"}, {u"c", "-2147483648 /* 0x80000000 */"},
       {u"d", "0"}, {u"e", "\"x1\""}, {u"f", "14 /* 0x000e */"}, {u"g", "5"}, {u"h", "5"},
-      {u"i", "true"}, {u"j", "true"},
+      {u"i", "true"}, {u"j", "true"}, {u"k", "true"},
   };
   for (auto& c : cases) EXPECT_EQ(ValueOfAttribute(*globals, c.name), c.value) << U8(c.name);
   std::string text = log.Text();

@@ -91,20 +91,31 @@ TEST(CompilerContextTest, MissingIncludesAndMissingMarksAreReported) {
   EXPECT_FALSE(plain.OpenMain("main"));
 }
 
-TEST(CompilerContextTest, PositionedErrorsShowTheLineAndThePointReached) {
+// The positioned messages of scanning "main.tdl" and "inc" to the end; `words` gets the
+// identifiers found.
+std::vector<std::string> PositionedMessages(const std::string& mainText, const std::string& incText,
+                                            std::string& words) {
   CMemoryInputSource source;
-  source.Add("main.tdl", "ab \f cd\nnext\n#include \"inc\"\nafter \f!\n");
-  source.Add("inc", "i1\ni2");
+  source.Add("main.tdl", mainText);
+  source.Add("inc", incText);
   CRecordingSink sink;
   CTestContext context(source, &sink);
-  ASSERT_TRUE(context.OpenMain("main.tdl"));
+  EXPECT_TRUE(context.OpenMain("main.tdl"));
   context.SetReportPositions(true);
-  EXPECT_EQ(Identifiers(context), "ab cd next i1 i2 after");
-  ASSERT_EQ(sink.messages.size(), 2u);
-  EXPECT_EQ(sink.messages[0],
+  words = Identifiers(context);
+  return sink.messages;
+}
+
+TEST(CompilerContextTest, PositionedErrorsShowTheLineAndThePointReached) {
+  std::string words;
+  std::vector<std::string> messages =
+      PositionedMessages("ab \f cd\nnext\n#include \"inc\"\nafter \f!\n", "i1\ni2", words);
+  EXPECT_EQ(words, "ab cd next i1 i2 after");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0],
             "Error in main.tdl, line 1:\n  Current line: ab \f_ cd\n  Unexpected character: '\f' (0x0C).");
   // After the include has ended, the including file and its own line count are named.
-  EXPECT_EQ(sink.messages[1],
+  EXPECT_EQ(messages[1],
             "Error in main.tdl, line 4:\n  Current line: after \f_!\n  Unexpected character: '\f' (0x0C).");
 }
 
@@ -161,6 +172,44 @@ TEST(CompilerContextTest, ANulEndsASourcesText) {
   CTestContext context(source, nullptr);
   ASSERT_TRUE(context.OpenMain("main"));
   EXPECT_EQ(Identifiers(context), "a i b");
+}
+
+TEST(CompilerContextTest, TheCurrentLineRunsOnAcrossIncludesUntilALineBreak) {
+  // The line read so far is everything read since the last line break, whichever sources gave
+  // it: an include's first line follows its directive, and the including file's line goes on
+  // after an include that does not end with one.
+  std::string words;
+  std::vector<std::string> messages =
+      PositionedMessages("x\n#include \"inc\" y \f z\nw \f\n", "i1 \f i2\ni3 \f i4", words);
+  EXPECT_EQ(words, "x i1 i2 i3 i4 y z w");
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[0], "Error in inc, line 1:\n  Current line: #include \"inc\"i1 \f_ i2\n"
+                         "  Unexpected character: '\f' (0x0C).");
+  EXPECT_EQ(messages[1], "Error in inc, line 2:\n  Current line: i3 \f_ i4\n  Unexpected character: '\f' (0x0C).");
+  EXPECT_EQ(messages[2], "Error in main.tdl, line 2:\n  Current line: i3 \f i4 y \f_ z\n"
+                         "  Unexpected character: '\f' (0x0C).");
+  EXPECT_EQ(messages[3], "Error in main.tdl, line 3:\n  Current line: w \f_\n  Unexpected character: '\f' (0x0C).");
+}
+
+TEST(CompilerContextTest, TheRestOfALineReadWholeDoesNotJoinTheCurrentLine) {
+  CMemoryInputSource source;
+  source.Add("main", "ab cd\nef gh\nij");
+  CRecordingSink sink;
+  CTestContext context(source, &sink);
+  ASSERT_TRUE(context.OpenMain("main"));
+  context.SetReportPositions(true);
+  EXPECT_EQ(context.NextChar(), u'a');
+  CWString rest;
+  context.ReadRestOfLine(rest);
+  EXPECT_EQ(U8(rest), "b cd");
+  EXPECT_EQ(context.NextChar(), u'e');
+  context.ReportError(u"m");
+  context.ReadRestOfLine(rest);
+  EXPECT_EQ(context.NextChar(), u'i');
+  context.ReportError(u"n");
+  ASSERT_EQ(sink.messages.size(), 2u);
+  EXPECT_EQ(sink.messages[0], "Error in main, line 2:\n  Current line: ae_f gh\n  m");
+  EXPECT_EQ(sink.messages[1], "Error in main, line 3:\n  Current line: aei_j\n  n");
 }
 
 class FileIncludeTest : public ::testing::Test {

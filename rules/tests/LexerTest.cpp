@@ -71,6 +71,25 @@ TEST_F(LexerTest, NumbersIdentifiersAndKeywords) {
   EXPECT_TRUE(sink.messages.empty());
 }
 
+TEST_F(LexerTest, EveryKeywordAndOnlyTheKeywordsAreRecognised) {
+  std::string text;
+  std::string expected;
+  for (int i = 0; kRuleKeywords[i]; ++i) {
+    text += U8(kRuleKeywords[i]) + " ";
+    expected += "keyword " + std::to_string(kTokenInput + i) + " | ";
+  }
+  // Words sharing a keyword's first letter, length or beginning; and a word longer than any
+  // that the lexer gathers before handing it on.
+  const std::string longWord(150, 't');
+  text += "t th thi thisx tru ne newx nex m matc matches a an anyone call_ i input1 _input " + longWord;
+  expected += "identifier t | identifier th | identifier thi | identifier thisx | identifier tru | identifier ne | "
+              "identifier newx | identifier nex | identifier m | identifier matc | identifier matches | "
+              "identifier a | identifier an | identifier anyone | identifier call_ | identifier i | "
+              "identifier input1 | identifier _input | identifier " + longWord;
+  EXPECT_EQ(Joined(Scan(text)), expected);
+  EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST_F(LexerTest, OperatorsAndPunctuation) {
   EXPECT_EQ(Joined(Scan("=> == != && || <= >= :: ! < > = : | $ % ( ) * + , - . ; ? @ [ ] ^ { } / 12ab 0x 09")),
             "'=>' | '==' | '!=' | '&&' | '||' | '<=' | '>=' | '::' | '!' | '<' | '>' | '=' | ':' | '|' | '$' | "

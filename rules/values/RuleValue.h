@@ -37,6 +37,7 @@ class CRuleValue {
 
   CRuleValue() = default;
   CRuleValue(const CRuleValue&) = default;
+  CRuleValue(CRuleValue&&) noexcept = default;
   CRuleValue& operator=(const CRuleValue&);
 
   uint32_t GetKind() const { return m_kind; }
