@@ -1,6 +1,6 @@
 // platform/GdiFont.cpp: font objects of the GDI stand-in: the font mapper (CreateFontIndirectA),
-// text metrics, face names and font tables (GetFontData over FreeType's table access), and
-// the FreeType faces behind them.
+// text metrics, face names and font tables (GetFontData straight from the file, by the table
+// directory the scan kept), and the FreeType faces behind them.
 
 #include "platform/internal/GdiObjects.h"
 
@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include FT_TRUETYPE_TABLES_H
 
 namespace Platform::Gdi {
 namespace {
@@ -135,16 +134,16 @@ int GetTextFaceA(HDC hdc, int size, CHAR* name) {
 
 DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, void* buffer, DWORD size) {
   CDeviceContext* dc = AsDeviceContext(hdc);
-  if (!dc) return GDI_ERROR;
-  FT_Face face = dc->state.font->FreeTypeFace();
-  if (!face || !FT_IS_SFNT(face)) return GDI_ERROR;
-  // GDI packs the tag with its first character in the low byte, FreeType in the high one.
-  FT_ULong tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
-  FT_ULong length = 0;
-  if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return GDI_ERROR;
-  if (!buffer || size == 0) return static_cast<DWORD>(length);
-  if (offset >= length) return GDI_ERROR;
-  FT_ULong count = std::min<FT_ULong>(size, length - offset);
-  if (FT_Load_Sfnt_Table(face, tag, offset, static_cast<FT_Byte*>(buffer), &count) != 0) return GDI_ERROR;
-  return static_cast<DWORD>(count);
+  if (!dc || !dc->state.font->face) return GDI_ERROR;
+  const SFaceInfo& face = *dc->state.font->face;
+  // GDI packs the tag with its first character in the low byte, the file in the high one.
+  uint32_t tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
+  SFaceTable whole{};
+  const SFaceTable* found = FindFaceTable(face, tag, whole);
+  if (!found) return GDI_ERROR;
+  if (!buffer || size == 0) return found->length;
+  if (offset >= found->length) return GDI_ERROR;
+  DWORD count = std::min<DWORD>(size, found->length - offset);
+  if (!ReadFaceBytes(face, static_cast<uint64_t>(found->offset) + offset, buffer, count)) return GDI_ERROR;
+  return count;
 }

@@ -53,13 +53,19 @@ class CFontFile {
   /// The bytes [offset, offset + length); false when the range is not wholly inside the file.
   bool Read(uint64_t offset, uint64_t length, CBytes& out) const {
     out.data.clear();
-    if (m_fd < 0 || offset > m_size || length > m_size - offset || length > kMaxRead) return false;
+    if (length > kMaxRead) return false;
     out.data.resize(static_cast<size_t>(length));
-    size_t done = 0;
-    while (done < out.data.size()) {
-      ssize_t n = pread(m_fd, out.data.data() + done, out.data.size() - done, static_cast<off_t>(offset + done));
+    return ReadInto(offset, out.data.data(), length);
+  }
+
+  bool ReadInto(uint64_t offset, void* buffer, uint64_t length) const {
+    if (m_fd < 0 || offset > m_size || length > m_size - offset) return false;
+    auto* to = static_cast<uint8_t*>(buffer);
+    uint64_t done = 0;
+    while (done < length) {
+      ssize_t n = pread(m_fd, to + done, static_cast<size_t>(length - done), static_cast<off_t>(offset + done));
       if (n <= 0) return false;
-      done += static_cast<size_t>(n);
+      done += static_cast<uint64_t>(n);
     }
     return true;
   }
@@ -74,12 +80,6 @@ constexpr uint32_t Tag(const char (&t)[5]) {
   return (static_cast<uint32_t>(static_cast<uint8_t>(t[0])) << 24) | (static_cast<uint32_t>(static_cast<uint8_t>(t[1])) << 16) |
          (static_cast<uint32_t>(static_cast<uint8_t>(t[2])) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(t[3]));
 }
-
-struct STableEntry {
-  uint32_t tag;
-  uint32_t offset;
-  uint32_t length;
-};
 
 // The upper half of Mac OS Roman, for names that only have a Macintosh record.
 constexpr char16_t kMacRomanHigh[128] = {
@@ -188,19 +188,26 @@ bool ScanSfnt(const CFontFile& file, int index, SFaceInfo& out) {
   uint16_t numTables = b.U16(4);
   CBytes dir;
   if (!file.Read(start + 12, 16 * static_cast<uint64_t>(numTables), dir)) return false;
-  std::vector<STableEntry> tables;
+  std::vector<SFaceTable>& tables = out.tables;
+  tables.clear();
   for (uint16_t i = 0; i < numTables; ++i) {
-    STableEntry t{dir.U32(16 * i), dir.U32(16 * i + 8), dir.U32(16 * i + 12)};
-    if (t.offset > file.Size() || t.length > file.Size() - t.offset) continue;
+    SFaceTable t{dir.U32(16 * i), dir.U32(16 * i + 8), dir.U32(16 * i + 12)};
+    if (t.offset > file.Size()) continue;
+    if (t.length > file.Size() - t.offset) {
+      // FreeType keeps the metrics tables cut to whole entries at the file's end, and these
+      // are the tables GetFontData answers from.
+      if (t.tag != Tag("hmtx") && t.tag != Tag("vmtx")) continue;
+      t.length = static_cast<uint32_t>((file.Size() - t.offset) & ~uint64_t{3});
+    }
     tables.push_back(t);
   }
-  auto find = [&](const char (&tag)[5]) -> const STableEntry* {
-    for (const STableEntry& t : tables)
+  auto find = [&](const char (&tag)[5]) -> const SFaceTable* {
+    for (const SFaceTable& t : tables)
       if (t.tag == Tag(tag)) return &t;
     return nullptr;
   };
   auto load = [&](const char (&tag)[5], uint32_t maxLength, CBytes& into) {
-    const STableEntry* t = find(tag);
+    const SFaceTable* t = find(tag);
     into.data.clear();
     return t && file.Read(t->offset, t->length < maxLength ? t->length : maxLength, into);
   };
@@ -413,7 +420,26 @@ bool ScanFontFile(const std::string& path, int index, bool type1, SFaceInfo& out
   if (file.Size() == 0) return false;
   out.file = path;
   out.index = index;
+  out.fileSize = file.Size();
   return type1 ? index == 0 && ScanType1(file, out) : ScanSfnt(file, index, out);
+}
+
+const SFaceTable* FindFaceTable(const SFaceInfo& face, uint32_t tag, SFaceTable& whole) {
+  if (!face.sfnt) return nullptr;
+  if (tag == 0) {
+    if (face.fileSize > UINT32_MAX) return nullptr;
+    whole = SFaceTable{0, 0, static_cast<uint32_t>(face.fileSize)};
+    return &whole;
+  }
+  for (const SFaceTable& t : face.tables)
+    if (t.tag == tag && t.length != 0) return &t;  // an empty table counts as none, as in GDI
+  return nullptr;
+}
+
+bool ReadFaceBytes(const SFaceInfo& face, uint64_t offset, void* buffer, uint64_t length) {
+  CFontFile file(face.file);
+  // A file that changed since the scan is no longer the face that was described.
+  return file.Size() == face.fileSize && file.ReadInto(offset, buffer, length);
 }
 
 }  // namespace Platform::Gdi
