@@ -137,9 +137,14 @@ CFontObject* StockFont(int which) {
     font->stock = true;
     return font;
   };
+  // Each made when first asked for: every memory DC starts with the system font, few programs
+  // ask for the other.
+  if (which == DEFAULT_GUI_FONT) {
+    static CFontObject* guiFont = make(-11);
+    return guiFont;
+  }
   static CFontObject* systemFont = make(16);
-  static CFontObject* guiFont = make(-11);
-  return which == DEFAULT_GUI_FONT ? guiFont : systemFont;
+  return systemFont;
 }
 
 }  // namespace Platform::Gdi
