@@ -31,6 +31,8 @@ class CFontDatabase {
     m_all.clear();
     m_named.clear();
     m_substituted.clear();
+    m_familyNames.clear();
+    m_familyNamesTaken = false;
     m_allListed = false;
   }
 
@@ -127,6 +129,10 @@ class CFontDatabase {
 
  private:
   using FaceKey = std::pair<std::string, int>;
+  struct SFamilyName {
+    FcPattern* font;
+    const FcChar8* name;
+  };
   using SubstituteKey = std::tuple<std::string, std::string, int, int>;
 
   // FONTCONFIG_FILE is the user's own choice and outranks the program's. A configuration that
@@ -188,21 +194,32 @@ class CFontDatabase {
   // one asked for.
   std::vector<std::shared_ptr<const SFaceInfo>> ListFamily(const std::string& name) {
     std::vector<std::shared_ptr<const SFaceInfo>> out;
-    FcConfig* config = Config();
-    if (!config) return out;
     const auto* wanted = reinterpret_cast<const FcChar8*>(name.c_str());
-    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-      FcFontSet* set = FcConfigGetFonts(config, which);
-      for (int i = 0; set && i < set->nfont; ++i) {
-        FcChar8* family = nullptr;
-        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-          if (!SameFamilyName(family, wanted)) continue;
-          if (auto face = Face(set->fonts[i])) out.push_back(std::move(face));
-          break;
+    FcPattern* last = nullptr;
+    for (const SFamilyName& f : FamilyNames()) {
+      if (f.font == last || !SameFamilyName(f.name, wanted)) continue;
+      last = f.font;  // a face with two matching names is listed once
+      if (auto face = Face(f.font)) out.push_back(std::move(face));
+    }
+    return out;
+  }
+
+  // Every family name of every font of the configuration, taken once: the strings stay the
+  // configuration's own, in the order of its fonts.
+  const std::vector<SFamilyName>& FamilyNames() {
+    FcConfig* config = Config();
+    if (!m_familyNamesTaken && config) {
+      m_familyNamesTaken = true;
+      for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+        FcFontSet* set = FcConfigGetFonts(config, which);
+        for (int i = 0; set && i < set->nfont; ++i) {
+          FcChar8* family = nullptr;
+          for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+            m_familyNames.push_back({set->fonts[i], family});
         }
       }
     }
-    return out;
+    return m_familyNames;
   }
 
   static bool SameFamilyName(const FcChar8* a, const FcChar8* b) {
@@ -266,6 +283,8 @@ class CFontDatabase {
   std::vector<std::shared_ptr<const SFamily>> m_all;
   std::map<std::string, std::vector<std::shared_ptr<const SFamily>>> m_named;
   std::map<SubstituteKey, std::shared_ptr<const SFamily>> m_substituted;
+  std::vector<SFamilyName> m_familyNames;
+  bool m_familyNamesTaken = false;
   bool m_allListed = false;
 };
 

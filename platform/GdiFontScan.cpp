@@ -20,19 +20,34 @@
 namespace Platform::Gdi {
 namespace {
 
-// Bytes read from one range of a file; every accessor answers 0 past the end.
+// Bytes read from one range of a file; every accessor answers 0 past the end. The buffer is
+// kept for the next read and not cleared first: the read fills it.
 class CBytes {
  public:
-  std::vector<uint8_t> data;
-  size_t Size() const { return data.size(); }
-  uint8_t U8(size_t at) const { return at < data.size() ? data[at] : 0; }
+  size_t Size() const { return m_size; }
+  const uint8_t* Data() const { return m_data.get(); }
+  uint8_t* Resize(size_t size) {
+    if (size > m_capacity) {
+      m_data.reset(new uint8_t[size]);
+      m_capacity = size;
+    }
+    m_size = size;
+    return m_data.get();
+  }
+  void Clear() { m_size = 0; }
+  uint8_t U8(size_t at) const { return at < m_size ? m_data[at] : 0; }
   uint16_t U16(size_t at) const {
-    return at + 2 <= data.size() ? static_cast<uint16_t>((data[at] << 8) | data[at + 1]) : 0;
+    return at + 2 <= m_size ? static_cast<uint16_t>((m_data[at] << 8) | m_data[at + 1]) : 0;
   }
   int16_t S16(size_t at) const { return static_cast<int16_t>(U16(at)); }
   uint32_t U32(size_t at) const {
-    return at + 4 <= data.size() ? (static_cast<uint32_t>(U16(at)) << 16) | U16(at + 2) : 0;
+    return at + 4 <= m_size ? (static_cast<uint32_t>(U16(at)) << 16) | U16(at + 2) : 0;
   }
+
+ private:
+  std::unique_ptr<uint8_t[]> m_data;
+  size_t m_size = 0;
+  size_t m_capacity = 0;
 };
 
 class CFontFile {
@@ -52,10 +67,12 @@ class CFontFile {
 
   /// The bytes [offset, offset + length); false when the range is not wholly inside the file.
   bool Read(uint64_t offset, uint64_t length, CBytes& out) const {
-    out.data.clear();
-    if (length > kMaxRead) return false;
-    out.data.resize(static_cast<size_t>(length));
-    return ReadInto(offset, out.data.data(), length);
+    out.Clear();
+    if (length > kMaxRead || !ReadInto(offset, out.Resize(static_cast<size_t>(length)), length)) {
+      out.Clear();
+      return false;
+    }
+    return true;
   }
 
   bool ReadInto(uint64_t offset, void* buffer, uint64_t length) const {
@@ -208,7 +225,7 @@ bool ScanSfnt(const CFontFile& file, int index, SFaceInfo& out) {
   };
   auto load = [&](const char (&tag)[5], uint32_t maxLength, CBytes& into) {
     const SFaceTable* t = find(tag);
-    into.data.clear();
+    into.Clear();
     return t && file.Read(t->offset, t->length < maxLength ? t->length : maxLength, into);
   };
   CBytes head, hhea, os2, post, name, cmap;
@@ -357,7 +374,7 @@ bool ScanType1(const CFontFile& file, SFaceInfo& out) {
   CBytes b;
   uint64_t length = file.Size() < 65536 ? file.Size() : 65536;
   if (!file.Read(0, length, b) || b.Size() < 16) return false;
-  std::string_view text(reinterpret_cast<const char*>(b.data.data()), b.Size());
+  std::string_view text(reinterpret_cast<const char*>(b.Data()), b.Size());
   if (b.U8(0) == 0x80 && b.U8(1) == 1) {
     uint32_t segment = b.U8(2) | (b.U8(3) << 8) | (b.U8(4) << 16) | (static_cast<uint32_t>(b.U8(5)) << 24);
     text = text.substr(6, segment < text.size() - 6 ? segment : text.size() - 6);
