@@ -6,9 +6,11 @@
 
 #include "platform/internal/FontFaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -20,24 +22,30 @@
 namespace Platform::Gdi {
 namespace {
 
-// Bytes read from one range of a file; every accessor answers 0 past the end. The buffer is
-// kept for the next read and not cleared first: the read fills it.
+// Bytes read from one range of a file, or a part of other such bytes; every accessor answers 0
+// past the end. The buffer is kept for the next read and not cleared first: the read fills it.
 class CBytes {
  public:
   size_t Size() const { return m_size; }
-  const uint8_t* Data() const { return m_data.get(); }
+  const uint8_t* Data() const { return m_bytes; }
   uint8_t* Resize(size_t size) {
     if (size > m_capacity) {
       m_data.reset(new uint8_t[size]);
       m_capacity = size;
     }
     m_size = size;
+    m_bytes = m_data.get();
     return m_data.get();
   }
+  /// Bytes [at, at + length) of `from`, which must outlive this view.
+  void View(const CBytes& from, size_t at, size_t length) {
+    m_bytes = from.m_bytes + at;
+    m_size = length;
+  }
   void Clear() { m_size = 0; }
-  uint8_t U8(size_t at) const { return at < m_size ? m_data[at] : 0; }
+  uint8_t U8(size_t at) const { return at < m_size ? m_bytes[at] : 0; }
   uint16_t U16(size_t at) const {
-    return at + 2 <= m_size ? static_cast<uint16_t>((m_data[at] << 8) | m_data[at + 1]) : 0;
+    return at + 2 <= m_size ? static_cast<uint16_t>((m_bytes[at] << 8) | m_bytes[at + 1]) : 0;
   }
   int16_t S16(size_t at) const { return static_cast<int16_t>(U16(at)); }
   uint32_t U32(size_t at) const {
@@ -46,9 +54,12 @@ class CBytes {
 
  private:
   std::unique_ptr<uint8_t[]> m_data;
+  const uint8_t* m_bytes = nullptr;
   size_t m_size = 0;
   size_t m_capacity = 0;
 };
+
+constexpr uint64_t kMaxFontRead = 1u << 20;
 
 class CFontFile {
  public:
@@ -88,7 +99,7 @@ class CFontFile {
   }
 
  private:
-  static constexpr uint64_t kMaxRead = 1u << 20;
+  static constexpr uint64_t kMaxRead = kMaxFontRead;
   int m_fd = -1;
   uint64_t m_size = 0;
 };
@@ -187,16 +198,72 @@ BYTE FamilyFromPanose(const CBytes& os2, bool fixed) {
   return family;
 }
 
+// What the scan reads of an sfnt file: its first block, which holds the table directory (and
+// often some tables), then the tables it wants, neighbours within a block of each other read
+// together: two or three reads a face instead of one for each table.
+class CSfntParts {
+ public:
+  static constexpr uint64_t kBlock = 4096;
+
+  explicit CSfntParts(const CFontFile& file) : m_file(file) {
+    if (!file.Read(0, file.Size() < kBlock ? file.Size() : kBlock, m_first)) m_first.Clear();
+  }
+
+  /// The bytes [offset, offset + length) of the file, from the first block when they lie in it.
+  bool Read(uint64_t offset, uint64_t length, CBytes& out) const {
+    if (offset <= m_first.Size() && length <= m_first.Size() - offset) {
+      out.View(m_first, static_cast<size_t>(offset), static_cast<size_t>(length));
+      return true;
+    }
+    return m_file.Read(offset, length, out);
+  }
+
+  struct SWanted {
+    uint64_t offset;
+    uint64_t length;
+    CBytes* into;
+    bool read;
+  };
+
+  /// Reads every wanted range; `read` tells which were. `wanted` is reordered.
+  void ReadAll(std::vector<SWanted>& wanted) {
+    std::sort(wanted.begin(), wanted.end(), [](const SWanted& a, const SWanted& b) { return a.offset < b.offset; });
+    for (size_t i = 0; i < wanted.size();) {
+      uint64_t start = wanted[i].offset, end = start + wanted[i].length;
+      size_t last = i + 1;
+      for (; last < wanted.size() && wanted[last].offset <= end + kBlock; ++last) {
+        uint64_t e = wanted[last].offset + wanted[last].length;
+        if ((e > end ? e : end) - start > kMaxFontRead) break;
+        if (e > end) end = e;
+      }
+      m_groups.emplace_back();
+      CBytes& group = m_groups.back();
+      bool read = Read(start, end - start, group);
+      for (; i < last; ++i) {
+        wanted[i].read = read;
+        if (read) wanted[i].into->View(group, static_cast<size_t>(wanted[i].offset - start), static_cast<size_t>(wanted[i].length));
+        else wanted[i].into->Clear();
+      }
+    }
+  }
+
+ private:
+  const CFontFile& m_file;
+  CBytes m_first;
+  std::deque<CBytes> m_groups;  // the views point into these
+};
+
 bool ScanSfnt(const CFontFile& file, int index, SFaceInfo& out) {
+  CSfntParts parts(file);
   CBytes b;
-  if (!file.Read(0, 12, b)) return false;
+  if (!parts.Read(0, 12, b)) return false;
   uint64_t start = 0;
   if (b.U32(0) == Tag("ttcf")) {
     uint32_t count = b.U32(8);
     if (index < 0 || static_cast<uint32_t>(index) >= count || count > 65535) return false;
-    if (!file.Read(12 + 4 * static_cast<uint64_t>(index), 4, b)) return false;
+    if (!parts.Read(12 + 4 * static_cast<uint64_t>(index), 4, b)) return false;
     start = b.U32(0);
-    if (!file.Read(start, 12, b)) return false;
+    if (!parts.Read(start, 12, b)) return false;
   } else if (index != 0) {
     return false;
   }
@@ -204,7 +271,7 @@ bool ScanSfnt(const CFontFile& file, int index, SFaceInfo& out) {
   if (version != 0x00010000 && version != Tag("OTTO") && version != Tag("true")) return false;
   uint16_t numTables = b.U16(4);
   CBytes dir;
-  if (!file.Read(start + 12, 16 * static_cast<uint64_t>(numTables), dir)) return false;
+  if (!parts.Read(start + 12, 16 * static_cast<uint64_t>(numTables), dir)) return false;
   std::vector<SFaceTable>& tables = out.tables;
   tables.clear();
   for (uint16_t i = 0; i < numTables; ++i) {
@@ -223,17 +290,27 @@ bool ScanSfnt(const CFontFile& file, int index, SFaceInfo& out) {
       if (t.tag == Tag(tag)) return &t;
     return nullptr;
   };
-  auto load = [&](const char (&tag)[5], uint32_t maxLength, CBytes& into) {
-    const SFaceTable* t = find(tag);
-    into.Clear();
-    return t && file.Read(t->offset, t->length < maxLength ? t->length : maxLength, into);
-  };
   CBytes head, hhea, os2, post, name, cmap;
-  if (!load("head", 54, head) || head.Size() < 54 || !load("hhea", 36, hhea) || hhea.Size() < 36) return false;
-  if (!load("name", 1u << 20, name)) return false;
-  load("OS/2", 96, os2);
-  load("post", 32, post);
-  load("cmap", 4 + 8 * 64, cmap);
+  struct STableWanted {
+    const char (&tag)[5];
+    uint32_t maxLength;
+    CBytes& into;
+  };
+  const STableWanted kWanted[] = {{"head", 54, head}, {"hhea", 36, hhea}, {"name", 1u << 20, name},
+                                  {"OS/2", 96, os2},  {"post", 32, post}, {"cmap", 4 + 8 * 64, cmap}};
+  std::vector<CSfntParts::SWanted> wanted;
+  for (const STableWanted& w : kWanted) {
+    if (const SFaceTable* t = find(w.tag))
+      wanted.push_back({t->offset, t->length < w.maxLength ? t->length : w.maxLength, &w.into, false});
+  }
+  parts.ReadAll(wanted);
+  auto loaded = [&](const CBytes& table) {
+    for (const CSfntParts::SWanted& w : wanted)
+      if (w.into == &table) return w.read;
+    return false;
+  };
+  if (!loaded(head) || head.Size() < 54 || !loaded(hhea) || hhea.Size() < 36) return false;
+  if (!loaded(name)) return false;
 
   out.sfnt = true;
   out.hasGlyf = find("glyf") != nullptr;
