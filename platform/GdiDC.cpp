@@ -133,7 +133,8 @@ CFontObject* StockFont(int which) {
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    CFontObject* font = AsFont(CreateFontIndirectA(&lf));
+    // Mapped when first drawn with or measured.
+    CFontObject* font = RegisterObject(std::make_unique<CFontObject>(lf));
     font->stock = true;
     return font;
   };
