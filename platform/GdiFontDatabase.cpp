@@ -234,10 +234,11 @@ class CFontDatabase {
     }
   }
 
-  static std::basic_string<FcChar8> WithoutBlanks(const FcChar8* text) {
-    std::basic_string<FcChar8> out;
+  static std::vector<FcChar8> WithoutBlanks(const FcChar8* text) {
+    std::vector<FcChar8> out;
     for (const FcChar8* c = text; *c; ++c)
-      if (*c != ' ') out += *c;
+      if (*c != ' ') out.push_back(*c);
+    out.push_back(0);
     return out;
   }
 

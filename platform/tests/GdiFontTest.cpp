@@ -158,6 +158,11 @@ TEST_F(GdiFontTest, NamedEnumerationGivesEveryStyle) {
   for (const auto& s : styles) seen.emplace_back(s.weight, s.italic);
   EXPECT_EQ(seen, (std::vector<std::pair<LONG, BYTE>>{{400, 0}, {400, 1}, {700, 0}, {700, 1}}));
   EXPECT_TRUE(Enumerate("No Such Family").empty());
+  // A family is its own name, case aside: fontconfig's looser names find no other.
+  EXPECT_EQ(Enumerate("LIBERATION SERIF", ANSI_CHARSET).size(), 4u);
+  EXPECT_TRUE(Enumerate("LiberationSerif").empty());
+  EXPECT_TRUE(Enumerate("Liberation").empty());
+  EXPECT_EQ(Enumerate("STIXGeneral").size(), Enumerate("stixgeneral").size());
 }
 
 TEST_F(GdiFontTest, TheMapperSubstitutesMissingFaces) {
