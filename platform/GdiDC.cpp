@@ -133,13 +133,19 @@ CFontObject* StockFont(int which) {
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    CFontObject* font = AsFont(CreateFontIndirectA(&lf));
+    // Mapped when first drawn with or measured.
+    CFontObject* font = RegisterObject(std::make_unique<CFontObject>(lf));
     font->stock = true;
     return font;
   };
+  // Each made when first asked for: every memory DC starts with the system font, few programs
+  // ask for the other.
+  if (which == DEFAULT_GUI_FONT) {
+    static CFontObject* guiFont = make(-11);
+    return guiFont;
+  }
   static CFontObject* systemFont = make(16);
-  static CFontObject* guiFont = make(-11);
-  return which == DEFAULT_GUI_FONT ? guiFont : systemFont;
+  return systemFont;
 }
 
 }  // namespace Platform::Gdi

@@ -1,6 +1,6 @@
 // platform/GdiFont.cpp: font objects of the GDI stand-in: the font mapper (CreateFontIndirectA),
-// text metrics, face names and font tables (GetFontData over FreeType's table access), and
-// the FreeType faces behind them.
+// text metrics, face names and font tables (GetFontData straight from the file, by the table
+// directory the scan kept), and the FreeType faces behind them.
 
 #include "platform/internal/GdiObjects.h"
 
@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include FT_TRUETYPE_TABLES_H
 
 namespace Platform::Gdi {
 namespace {
@@ -73,8 +72,41 @@ std::shared_ptr<CFreeTypeFace> OpenFreeTypeFace(const SFaceInfo& face) {
 }
 
 FT_Face CFontObject::FreeTypeFace() {
-  if (!freeType && face) freeType = OpenFreeTypeFace(*face);
+  if (!freeType && Realised().face) freeType = OpenFreeTypeFace(*face);
   return freeType ? freeType->Get() : nullptr;
+}
+
+CFontObject& CFontObject::Realised() {
+  if (m_mapped) return *this;
+  m_mapped = true;
+  const LOGFONTA& lf = logFont;
+  LONG weight = RequestedWeight(lf);
+  bool italic = lf.lfItalic != 0;
+  if (auto family = MapFamily(lf)) {
+    face = family->ClosestStyle(weight, italic);
+    const SFaceInfo& chosen = *face;
+    syntheticBold = weight >= 600 && weight - chosen.weight >= 200;
+    syntheticItalic = italic && !chosen.italic;
+    ppem = ResolvePpem(chosen, lf.lfHeight);
+    if (lf.lfWidth != 0 && chosen.avgWidth > 0) {
+      double natural = static_cast<double>(chosen.avgWidth) * ppem / chosen.unitsPerEm;
+      xScale = std::clamp(std::abs(static_cast<double>(lf.lfWidth)) / natural, 1.0 / 64, 64.0);
+    }
+    ComputeTextMetrics(chosen, ppem, xScale, metrics);
+    if (syntheticBold) metrics.tmWeight = weight;
+    if (syntheticItalic) metrics.tmItalic = 1;
+  } else {
+    ppem = lf.lfHeight < 0 ? static_cast<int>(std::min<int64_t>(-static_cast<int64_t>(lf.lfHeight), kMaxPpem))
+                           : kDefaultCellHeight;
+    metrics.tmAscent = ppem * 4 / 5;
+    metrics.tmDescent = ppem - metrics.tmAscent;
+    metrics.tmHeight = ppem;
+    metrics.tmWeight = weight;
+  }
+  metrics.tmUnderlined = lf.lfUnderline ? 1 : 0;
+  metrics.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+  if (lf.lfCharSet != DEFAULT_CHARSET && face && !face->symbolEncoded) metrics.tmCharSet = lf.lfCharSet;
+  return *this;
 }
 
 }  // namespace Platform::Gdi
@@ -83,50 +115,23 @@ using namespace Platform::Gdi;
 
 HFONT CreateFontIndirectA(const LOGFONTA* request) {
   if (!request) return nullptr;
-  auto font = std::make_unique<CFontObject>();
-  font->logFont = *request;
-  font->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
-  const LOGFONTA& lf = font->logFont;
-  LONG weight = RequestedWeight(lf);
-  bool italic = lf.lfItalic != 0;
-  if (auto family = MapFamily(lf)) {
-    font->face = family->ClosestStyle(weight, italic);
-    const SFaceInfo& face = *font->face;
-    font->syntheticBold = weight >= 600 && weight - face.weight >= 200;
-    font->syntheticItalic = italic && !face.italic;
-    font->ppem = ResolvePpem(face, lf.lfHeight);
-    if (lf.lfWidth != 0 && face.avgWidth > 0) {
-      double natural = static_cast<double>(face.avgWidth) * font->ppem / face.unitsPerEm;
-      font->xScale = std::clamp(std::abs(static_cast<double>(lf.lfWidth)) / natural, 1.0 / 64, 64.0);
-    }
-    ComputeTextMetrics(face, font->ppem, font->xScale, font->metrics);
-    if (font->syntheticBold) font->metrics.tmWeight = weight;
-    if (font->syntheticItalic) font->metrics.tmItalic = 1;
-  } else {
-    font->ppem = lf.lfHeight < 0 ? static_cast<int>(std::min<int64_t>(-static_cast<int64_t>(lf.lfHeight), kMaxPpem))
-                                 : kDefaultCellHeight;
-    font->metrics.tmAscent = font->ppem * 4 / 5;
-    font->metrics.tmDescent = font->ppem - font->metrics.tmAscent;
-    font->metrics.tmHeight = font->ppem;
-    font->metrics.tmWeight = weight;
-  }
-  font->metrics.tmUnderlined = lf.lfUnderline ? 1 : 0;
-  font->metrics.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-  if (lf.lfCharSet != DEFAULT_CHARSET && font->face && !font->face->symbolEncoded) font->metrics.tmCharSet = lf.lfCharSet;
+  auto font = std::make_unique<CFontObject>(*request);
+  font->Realised();
   return RegisterObject(std::move(font));
 }
 
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !metrics) return 0;
-  *metrics = dc->state.font->metrics;
+  *metrics = dc->state.font->Realised().metrics;
   return 1;
 }
 
 int GetTextFaceA(HDC hdc, int size, CHAR* name) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !name || size <= 0) return 0;
-  const std::string& family = dc->state.font->face ? dc->state.font->face->family : std::string();
+  const CFontObject& font = dc->state.font->Realised();
+  const std::string& family = font.face ? font.face->family : std::string();
   size_t n = std::min(family.size(), static_cast<size_t>(size - 1));
   std::memcpy(name, family.data(), n);
   name[n] = 0;
@@ -135,16 +140,16 @@ int GetTextFaceA(HDC hdc, int size, CHAR* name) {
 
 DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, void* buffer, DWORD size) {
   CDeviceContext* dc = AsDeviceContext(hdc);
-  if (!dc) return GDI_ERROR;
-  FT_Face face = dc->state.font->FreeTypeFace();
-  if (!face || !FT_IS_SFNT(face)) return GDI_ERROR;
-  // GDI packs the tag with its first character in the low byte, FreeType in the high one.
-  FT_ULong tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
-  FT_ULong length = 0;
-  if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return GDI_ERROR;
-  if (!buffer || size == 0) return static_cast<DWORD>(length);
-  if (offset >= length) return GDI_ERROR;
-  FT_ULong count = std::min<FT_ULong>(size, length - offset);
-  if (FT_Load_Sfnt_Table(face, tag, offset, static_cast<FT_Byte*>(buffer), &count) != 0) return GDI_ERROR;
-  return static_cast<DWORD>(count);
+  if (!dc || !dc->state.font->Realised().face) return GDI_ERROR;
+  const SFaceInfo& face = *dc->state.font->face;
+  // GDI packs the tag with its first character in the low byte, the file in the high one.
+  uint32_t tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
+  SFaceTable whole{};
+  const SFaceTable* found = FindFaceTable(face, tag, whole);
+  if (!found) return GDI_ERROR;
+  if (!buffer || size == 0) return found->length;
+  if (offset >= found->length) return GDI_ERROR;
+  DWORD count = std::min<DWORD>(size, found->length - offset);
+  if (!ReadFaceBytes(face, static_cast<uint64_t>(found->offset) + offset, buffer, count)) return GDI_ERROR;
+  return count;
 }

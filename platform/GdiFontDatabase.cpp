@@ -13,6 +13,7 @@
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/internal/AsciiCase.h"
 
@@ -29,6 +30,9 @@ class CFontDatabase {
     m_faces.clear();
     m_all.clear();
     m_named.clear();
+    m_substituted.clear();
+    m_familyNames.clear();
+    m_familyNamesTaken = false;
     m_allListed = false;
   }
 
@@ -66,14 +70,11 @@ class CFontDatabase {
     std::string key = FoldedAscii(name);
     auto known = m_named.find(key);
     if (known != m_named.end()) return known->second;
-    // fontconfig knows every family name a face carries, so asking it for the name finds the
-    // faces without reading all the others.
-    FcPattern* pattern = FcPatternCreate();
+    // fontconfig knows every family name a face carries, so its list finds the faces of the
+    // name without reading all the others.
     std::string text(name);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(text.c_str()));
-    for (auto& f : Group(List(pattern)))
+    for (auto& f : Group(ListFamily(text)))
       if (matches(*f)) out.push_back(std::move(f));
-    FcPatternDestroy(pattern);
     m_named.emplace(std::move(key), out);
     return out;
   }
@@ -81,10 +82,8 @@ class CFontDatabase {
   std::shared_ptr<const SFamily> Substitute(const LOGFONTA& font) {
     FcConfig* config = Config();
     if (!config) return nullptr;
-    FcPattern* pattern = FcPatternCreate();
     char name[LF_FACESIZE + 1] = {};
     std::memcpy(name, font.lfFaceName, LF_FACESIZE);
-    if (name[0]) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
     const char* generic = nullptr;
     if ((font.lfPitchAndFamily & 3) == FIXED_PITCH) generic = "monospace";
     switch (font.lfPitchAndFamily & 0xF0) {
@@ -95,9 +94,18 @@ class CFontDatabase {
       case FF_DECORATIVE: generic = "fantasy"; break;
       default: break;
     }
+    int weight = FcWeightFromOpenType(RequestedWeight(font));
+    int slant = font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+    // fontconfig's match weighs every installed face; the request has only these parts, and
+    // the stock fonts and a document's fonts ask the same again and again.
+    SubstituteKey key(name, generic ? generic : "", weight, slant);
+    auto known = m_substituted.find(key);
+    if (known != m_substituted.end()) return known->second;
+    FcPattern* pattern = FcPatternCreate();
+    if (name[0]) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
     if (generic) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(RequestedWeight(font)));
-    FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcPatternAddInteger(pattern, FC_SLANT, slant);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -115,11 +123,17 @@ class CFontDatabase {
       }
     }
     FcPatternDestroy(pattern);
+    m_substituted.emplace(std::move(key), family);
     return family;
   }
 
  private:
   using FaceKey = std::pair<std::string, int>;
+  struct SFamilyName {
+    FcPattern* font;
+    const FcChar8* name;
+  };
+  using SubstituteKey = std::tuple<std::string, std::string, int, int>;
 
   // FONTCONFIG_FILE is the user's own choice and outranks the program's. A configuration that
   // does not load, or that finds no font, leaves the system's in charge.
@@ -173,6 +187,61 @@ class CFontDatabase {
     return out;
   }
 
+  // The faces fontconfig names the family by. A set-up asks for a score of names, and each of
+  // fontconfig's own lists copies every font it finds: the configuration's own font sets are
+  // walked instead. Blanks are ignored as well as case, so that these are never fewer than
+  // fontconfig's list by name would give; the caller keeps those whose own family name is the
+  // one asked for.
+  std::vector<std::shared_ptr<const SFaceInfo>> ListFamily(const std::string& name) {
+    std::vector<std::shared_ptr<const SFaceInfo>> out;
+    const auto* wanted = reinterpret_cast<const FcChar8*>(name.c_str());
+    FcPattern* last = nullptr;
+    for (const SFamilyName& f : FamilyNames()) {
+      if (f.font == last || !SameFamilyName(f.name, wanted)) continue;
+      last = f.font;  // a face with two matching names is listed once
+      if (auto face = Face(f.font)) out.push_back(std::move(face));
+    }
+    return out;
+  }
+
+  // Every family name of every font of the configuration, taken once: the strings stay the
+  // configuration's own, in the order of its fonts.
+  const std::vector<SFamilyName>& FamilyNames() {
+    FcConfig* config = Config();
+    if (!m_familyNamesTaken && config) {
+      m_familyNamesTaken = true;
+      for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+        FcFontSet* set = FcConfigGetFonts(config, which);
+        for (int i = 0; set && i < set->nfont; ++i) {
+          FcChar8* family = nullptr;
+          for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+            m_familyNames.push_back({set->fonts[i], family});
+        }
+      }
+    }
+    return m_familyNames;
+  }
+
+  static bool SameFamilyName(const FcChar8* a, const FcChar8* b) {
+    for (;;) {
+      while (*a == ' ') ++a;
+      while (*b == ' ') ++b;
+      if (*a >= 0x80 || *b >= 0x80) return FcStrCmpIgnoreCase(WithoutBlanks(a).data(), WithoutBlanks(b).data()) == 0;
+      if (FoldAscii(static_cast<char>(*a)) != FoldAscii(static_cast<char>(*b))) return false;
+      if (*a == 0) return true;
+      ++a;
+      ++b;
+    }
+  }
+
+  static std::vector<FcChar8> WithoutBlanks(const FcChar8* text) {
+    std::vector<FcChar8> out;
+    for (const FcChar8* c = text; *c; ++c)
+      if (*c != ' ') out.push_back(*c);
+    out.push_back(0);
+    return out;
+  }
+
   static std::vector<std::shared_ptr<const SFamily>> Group(const std::vector<std::shared_ptr<const SFaceInfo>>& faces) {
     std::map<std::pair<std::string, bool>, std::shared_ptr<SFamily>> groups;
     for (const auto& face : faces) {
@@ -214,6 +283,9 @@ class CFontDatabase {
   std::map<FaceKey, std::shared_ptr<const SFaceInfo>> m_faces;
   std::vector<std::shared_ptr<const SFamily>> m_all;
   std::map<std::string, std::vector<std::shared_ptr<const SFamily>>> m_named;
+  std::map<SubstituteKey, std::shared_ptr<const SFamily>> m_substituted;
+  std::vector<SFamilyName> m_familyNames;
+  bool m_familyNamesTaken = false;
   bool m_allListed = false;
 };
 

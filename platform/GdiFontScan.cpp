@@ -6,9 +6,11 @@
 
 #include "platform/internal/FontFaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -20,20 +22,44 @@
 namespace Platform::Gdi {
 namespace {
 
-// Bytes read from one range of a file; every accessor answers 0 past the end.
+// Bytes read from one range of a file, or a part of other such bytes; every accessor answers 0
+// past the end. The buffer is kept for the next read and not cleared first: the read fills it.
 class CBytes {
  public:
-  std::vector<uint8_t> data;
-  size_t Size() const { return data.size(); }
-  uint8_t U8(size_t at) const { return at < data.size() ? data[at] : 0; }
+  size_t Size() const { return m_size; }
+  const uint8_t* Data() const { return m_bytes; }
+  uint8_t* Resize(size_t size) {
+    if (size > m_capacity) {
+      m_data.reset(new uint8_t[size]);
+      m_capacity = size;
+    }
+    m_size = size;
+    m_bytes = m_data.get();
+    return m_data.get();
+  }
+  /// Bytes [at, at + length) of `from`, which must outlive this view.
+  void View(const CBytes& from, size_t at, size_t length) {
+    m_bytes = from.m_bytes + at;
+    m_size = length;
+  }
+  void Clear() { m_size = 0; }
+  uint8_t U8(size_t at) const { return at < m_size ? m_bytes[at] : 0; }
   uint16_t U16(size_t at) const {
-    return at + 2 <= data.size() ? static_cast<uint16_t>((data[at] << 8) | data[at + 1]) : 0;
+    return at + 2 <= m_size ? static_cast<uint16_t>((m_bytes[at] << 8) | m_bytes[at + 1]) : 0;
   }
   int16_t S16(size_t at) const { return static_cast<int16_t>(U16(at)); }
   uint32_t U32(size_t at) const {
-    return at + 4 <= data.size() ? (static_cast<uint32_t>(U16(at)) << 16) | U16(at + 2) : 0;
+    return at + 4 <= m_size ? (static_cast<uint32_t>(U16(at)) << 16) | U16(at + 2) : 0;
   }
+
+ private:
+  std::unique_ptr<uint8_t[]> m_data;
+  const uint8_t* m_bytes = nullptr;
+  size_t m_size = 0;
+  size_t m_capacity = 0;
 };
+
+constexpr uint64_t kMaxFontRead = 1u << 20;
 
 class CFontFile {
  public:
@@ -52,20 +78,28 @@ class CFontFile {
 
   /// The bytes [offset, offset + length); false when the range is not wholly inside the file.
   bool Read(uint64_t offset, uint64_t length, CBytes& out) const {
-    out.data.clear();
-    if (m_fd < 0 || offset > m_size || length > m_size - offset || length > kMaxRead) return false;
-    out.data.resize(static_cast<size_t>(length));
-    size_t done = 0;
-    while (done < out.data.size()) {
-      ssize_t n = pread(m_fd, out.data.data() + done, out.data.size() - done, static_cast<off_t>(offset + done));
+    out.Clear();
+    if (length > kMaxRead || !ReadInto(offset, out.Resize(static_cast<size_t>(length)), length)) {
+      out.Clear();
+      return false;
+    }
+    return true;
+  }
+
+  bool ReadInto(uint64_t offset, void* buffer, uint64_t length) const {
+    if (m_fd < 0 || offset > m_size || length > m_size - offset) return false;
+    auto* to = static_cast<uint8_t*>(buffer);
+    uint64_t done = 0;
+    while (done < length) {
+      ssize_t n = pread(m_fd, to + done, static_cast<size_t>(length - done), static_cast<off_t>(offset + done));
       if (n <= 0) return false;
-      done += static_cast<size_t>(n);
+      done += static_cast<uint64_t>(n);
     }
     return true;
   }
 
  private:
-  static constexpr uint64_t kMaxRead = 1u << 20;
+  static constexpr uint64_t kMaxRead = kMaxFontRead;
   int m_fd = -1;
   uint64_t m_size = 0;
 };
@@ -74,12 +108,6 @@ constexpr uint32_t Tag(const char (&t)[5]) {
   return (static_cast<uint32_t>(static_cast<uint8_t>(t[0])) << 24) | (static_cast<uint32_t>(static_cast<uint8_t>(t[1])) << 16) |
          (static_cast<uint32_t>(static_cast<uint8_t>(t[2])) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(t[3]));
 }
-
-struct STableEntry {
-  uint32_t tag;
-  uint32_t offset;
-  uint32_t length;
-};
 
 // The upper half of Mac OS Roman, for names that only have a Macintosh record.
 constexpr char16_t kMacRomanHigh[128] = {
@@ -170,16 +198,72 @@ BYTE FamilyFromPanose(const CBytes& os2, bool fixed) {
   return family;
 }
 
+// What the scan reads of an sfnt file: its first block, which holds the table directory (and
+// often some tables), then the tables it wants, neighbours within a block of each other read
+// together: two or three reads a face instead of one for each table.
+class CSfntParts {
+ public:
+  static constexpr uint64_t kBlock = 4096;
+
+  explicit CSfntParts(const CFontFile& file) : m_file(file) {
+    if (!file.Read(0, file.Size() < kBlock ? file.Size() : kBlock, m_first)) m_first.Clear();
+  }
+
+  /// The bytes [offset, offset + length) of the file, from the first block when they lie in it.
+  bool Read(uint64_t offset, uint64_t length, CBytes& out) const {
+    if (offset <= m_first.Size() && length <= m_first.Size() - offset) {
+      out.View(m_first, static_cast<size_t>(offset), static_cast<size_t>(length));
+      return true;
+    }
+    return m_file.Read(offset, length, out);
+  }
+
+  struct SWanted {
+    uint64_t offset;
+    uint64_t length;
+    CBytes* into;
+    bool read;
+  };
+
+  /// Reads every wanted range; `read` tells which were. `wanted` is reordered.
+  void ReadAll(std::vector<SWanted>& wanted) {
+    std::sort(wanted.begin(), wanted.end(), [](const SWanted& a, const SWanted& b) { return a.offset < b.offset; });
+    for (size_t i = 0; i < wanted.size();) {
+      uint64_t start = wanted[i].offset, end = start + wanted[i].length;
+      size_t last = i + 1;
+      for (; last < wanted.size() && wanted[last].offset <= end + kBlock; ++last) {
+        uint64_t e = wanted[last].offset + wanted[last].length;
+        if ((e > end ? e : end) - start > kMaxFontRead) break;
+        if (e > end) end = e;
+      }
+      m_groups.emplace_back();
+      CBytes& group = m_groups.back();
+      bool read = Read(start, end - start, group);
+      for (; i < last; ++i) {
+        wanted[i].read = read;
+        if (read) wanted[i].into->View(group, static_cast<size_t>(wanted[i].offset - start), static_cast<size_t>(wanted[i].length));
+        else wanted[i].into->Clear();
+      }
+    }
+  }
+
+ private:
+  const CFontFile& m_file;
+  CBytes m_first;
+  std::deque<CBytes> m_groups;  // the views point into these
+};
+
 bool ScanSfnt(const CFontFile& file, int index, SFaceInfo& out) {
+  CSfntParts parts(file);
   CBytes b;
-  if (!file.Read(0, 12, b)) return false;
+  if (!parts.Read(0, 12, b)) return false;
   uint64_t start = 0;
   if (b.U32(0) == Tag("ttcf")) {
     uint32_t count = b.U32(8);
     if (index < 0 || static_cast<uint32_t>(index) >= count || count > 65535) return false;
-    if (!file.Read(12 + 4 * static_cast<uint64_t>(index), 4, b)) return false;
+    if (!parts.Read(12 + 4 * static_cast<uint64_t>(index), 4, b)) return false;
     start = b.U32(0);
-    if (!file.Read(start, 12, b)) return false;
+    if (!parts.Read(start, 12, b)) return false;
   } else if (index != 0) {
     return false;
   }
@@ -187,29 +271,46 @@ bool ScanSfnt(const CFontFile& file, int index, SFaceInfo& out) {
   if (version != 0x00010000 && version != Tag("OTTO") && version != Tag("true")) return false;
   uint16_t numTables = b.U16(4);
   CBytes dir;
-  if (!file.Read(start + 12, 16 * static_cast<uint64_t>(numTables), dir)) return false;
-  std::vector<STableEntry> tables;
+  if (!parts.Read(start + 12, 16 * static_cast<uint64_t>(numTables), dir)) return false;
+  std::vector<SFaceTable>& tables = out.tables;
+  tables.clear();
   for (uint16_t i = 0; i < numTables; ++i) {
-    STableEntry t{dir.U32(16 * i), dir.U32(16 * i + 8), dir.U32(16 * i + 12)};
-    if (t.offset > file.Size() || t.length > file.Size() - t.offset) continue;
+    SFaceTable t{dir.U32(16 * i), dir.U32(16 * i + 8), dir.U32(16 * i + 12)};
+    if (t.offset > file.Size()) continue;
+    if (t.length > file.Size() - t.offset) {
+      // FreeType keeps the metrics tables cut to whole entries at the file's end, and these
+      // are the tables GetFontData answers from.
+      if (t.tag != Tag("hmtx") && t.tag != Tag("vmtx")) continue;
+      t.length = static_cast<uint32_t>((file.Size() - t.offset) & ~uint64_t{3});
+    }
     tables.push_back(t);
   }
-  auto find = [&](const char (&tag)[5]) -> const STableEntry* {
-    for (const STableEntry& t : tables)
+  auto find = [&](const char (&tag)[5]) -> const SFaceTable* {
+    for (const SFaceTable& t : tables)
       if (t.tag == Tag(tag)) return &t;
     return nullptr;
   };
-  auto load = [&](const char (&tag)[5], uint32_t maxLength, CBytes& into) {
-    const STableEntry* t = find(tag);
-    into.data.clear();
-    return t && file.Read(t->offset, t->length < maxLength ? t->length : maxLength, into);
-  };
   CBytes head, hhea, os2, post, name, cmap;
-  if (!load("head", 54, head) || head.Size() < 54 || !load("hhea", 36, hhea) || hhea.Size() < 36) return false;
-  if (!load("name", 1u << 20, name)) return false;
-  load("OS/2", 96, os2);
-  load("post", 32, post);
-  load("cmap", 4 + 8 * 64, cmap);
+  struct STableWanted {
+    const char (&tag)[5];
+    uint32_t maxLength;
+    CBytes& into;
+  };
+  const STableWanted kWanted[] = {{"head", 54, head}, {"hhea", 36, hhea}, {"name", 1u << 20, name},
+                                  {"OS/2", 96, os2},  {"post", 32, post}, {"cmap", 4 + 8 * 64, cmap}};
+  std::vector<CSfntParts::SWanted> wanted;
+  for (const STableWanted& w : kWanted) {
+    if (const SFaceTable* t = find(w.tag))
+      wanted.push_back({t->offset, t->length < w.maxLength ? t->length : w.maxLength, &w.into, false});
+  }
+  parts.ReadAll(wanted);
+  auto loaded = [&](const CBytes& table) {
+    for (const CSfntParts::SWanted& w : wanted)
+      if (w.into == &table) return w.read;
+    return false;
+  };
+  if (!loaded(head) || head.Size() < 54 || !loaded(hhea) || hhea.Size() < 36) return false;
+  if (!loaded(name)) return false;
 
   out.sfnt = true;
   out.hasGlyf = find("glyf") != nullptr;
@@ -350,7 +451,7 @@ bool ScanType1(const CFontFile& file, SFaceInfo& out) {
   CBytes b;
   uint64_t length = file.Size() < 65536 ? file.Size() : 65536;
   if (!file.Read(0, length, b) || b.Size() < 16) return false;
-  std::string_view text(reinterpret_cast<const char*>(b.data.data()), b.Size());
+  std::string_view text(reinterpret_cast<const char*>(b.Data()), b.Size());
   if (b.U8(0) == 0x80 && b.U8(1) == 1) {
     uint32_t segment = b.U8(2) | (b.U8(3) << 8) | (b.U8(4) << 16) | (static_cast<uint32_t>(b.U8(5)) << 24);
     text = text.substr(6, segment < text.size() - 6 ? segment : text.size() - 6);
@@ -413,7 +514,26 @@ bool ScanFontFile(const std::string& path, int index, bool type1, SFaceInfo& out
   if (file.Size() == 0) return false;
   out.file = path;
   out.index = index;
+  out.fileSize = file.Size();
   return type1 ? index == 0 && ScanType1(file, out) : ScanSfnt(file, index, out);
+}
+
+const SFaceTable* FindFaceTable(const SFaceInfo& face, uint32_t tag, SFaceTable& whole) {
+  if (!face.sfnt) return nullptr;
+  if (tag == 0) {
+    if (face.fileSize > UINT32_MAX) return nullptr;
+    whole = SFaceTable{0, 0, static_cast<uint32_t>(face.fileSize)};
+    return &whole;
+  }
+  for (const SFaceTable& t : face.tables)
+    if (t.tag == tag && t.length != 0) return &t;  // an empty table counts as none, as in GDI
+  return nullptr;
+}
+
+bool ReadFaceBytes(const SFaceInfo& face, uint64_t offset, void* buffer, uint64_t length) {
+  CFontFile file(face.file);
+  // A file that changed since the scan is no longer the face that was described.
+  return file.Size() == face.fileSize && file.ReadInto(offset, buffer, length);
 }
 
 }  // namespace Platform::Gdi

@@ -204,6 +204,9 @@ const CGlyphCache::SGlyph& CGlyphCache::Glyph(CFontObject& font, uint32_t glyph,
 }
 
 CFontObject::CFontObject() = default;
+CFontObject::CFontObject(const LOGFONTA& request) : logFont(request), m_mapped(false) {
+  logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+}
 CFontObject::~CFontObject() = default;
 
 CGlyphCache& CFontObject::Glyphs() {
@@ -216,7 +219,7 @@ namespace {
 BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool bytes) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc) return 0;
-  CFontObject& font = *dc->state.font;
+  CFontObject& font = dc->state.font->Realised();
   CSurface surface(*dc);
   bool mono = IsMono(font, surface.Bitmap());
   SRun run = LayOut(font, codes.data(), codes.size(), bytes, mono);
@@ -247,7 +250,7 @@ BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool by
 BOOL Extent(HDC hdc, const std::vector<uint32_t>& codes, bool bytes, SIZE* size) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !size) return 0;
-  CFontObject& font = *dc->state.font;
+  CFontObject& font = dc->state.font->Realised();
   SRun run = LayOut(font, codes.data(), codes.size(), bytes, IsMono(font, *dc->state.bitmap));
   *size = {run.width, font.metrics.tmHeight};
   return 1;
@@ -281,7 +284,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, const WCHAR* text, int count, SIZE* size) {
 BOOL GetCharABCWidthsW(HDC hdc, UINT first, UINT last, ABC* widths) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !widths || last < first || last - first > 0xFFFF) return 0;
-  CFontObject& font = *dc->state.font;
+  CFontObject& font = dc->state.font->Realised();
   bool mono = IsMono(font, *dc->state.bitmap);
   CGlyphCache& cache = font.Glyphs();
   for (UINT c = first; c <= last; ++c) {
@@ -297,7 +300,7 @@ DWORD GetGlyphOutlineW(HDC hdc, UINT character, UINT format, GLYPHMETRICS* metri
                        const MAT2*) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !metrics || (format != GGO_METRICS && format != GGO_BITMAP && format != GGO_GRAY8_BITMAP)) return GDI_ERROR;
-  CFontObject& font = *dc->state.font;
+  CFontObject& font = dc->state.font->Realised();
   bool mono = format == GGO_BITMAP || IsMono(font, *dc->state.bitmap);
   CGlyphCache& cache = font.Glyphs();
   const CGlyphCache::SGlyph& g = cache.Glyph(font, cache.GlyphOfChar(font, character, false), mono);

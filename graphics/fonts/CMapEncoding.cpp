@@ -4,6 +4,8 @@
 
 #include "graphics/fonts/FontTables.h"
 
+#include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "graphics/fonts/Encoding.h"
@@ -28,7 +30,8 @@ bool BuildBitEncodingFromCMap(CBitEncoding& encoding, const uint8_t* subtable, u
     uint32_t end = Internal::ReadU16BE(subtable + 14 + 2 * i);
     uint32_t start = Internal::ReadU16BE(subtable + 16 + 2 * segments + 2 * i);
     if (start > end) return false;
-    for (uint32_t c = start; c <= end; ++c) {
+    // A page's share of the segment at a time, a mask word at a time.
+    for (uint32_t c = start; c <= end;) {
       uint16_t base = static_cast<uint16_t>(c & 0xFF80);
       if (pages.empty() || base != pages.back().base) {
         if (!pages.empty() && base < pages.back().base) return false;
@@ -36,11 +39,16 @@ bool BuildBitEncodingFromCMap(CBitEncoding& encoding, const uint8_t* subtable, u
         pages.push_back(SEncodingPage{base, 0, {0, 0, 0, 0}});
       }
       SEncodingPage& page = pages.back();
-      uint32_t bit = c - base, mask = 1u << (bit % 32);
-      // Overlapping segments must not count a code twice: the count is the page's bit count.
-      if (page.mask[bit / 32] & mask) continue;
-      page.mask[bit / 32] |= mask;
-      ++page.bitsSet;
+      uint32_t last = std::min<uint32_t>(end, base + 127u) - base;
+      for (uint32_t bit = c - base; bit <= last;) {
+        uint32_t word = bit / 32, from = bit % 32, to = std::min<uint32_t>(31, last - word * 32);
+        uint32_t mask = (to - from == 31 ? 0xFFFFFFFFu : ((1u << (to - from + 1)) - 1)) << from;
+        // Overlapping segments must not count a code twice: the count is the page's bit count.
+        page.bitsSet = static_cast<uint16_t>(page.bitsSet + std::popcount(mask & ~page.mask[word]));
+        page.mask[word] |= mask;
+        bit = word * 32 + to + 1;
+      }
+      c = base + last + 1;
     }
   }
   if (pages.empty()) return false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct SCharNameTable {
 
 struct SCharNameState {
   bool done = false;
+  // Reading thousands of name resources is a good part of a cold start, and most runs never
+  // name a character: the table is built on the first lookup, under the lock.
+  bool wanted = false;
+  std::mutex building;
   std::unique_ptr<SCharNameTable> table;
   int walkDef = 0;
   bool walkingTable = false;
@@ -59,13 +64,7 @@ uint32_t ParseCode(const CString& part) {
   return code;
 }
 
-}  // namespace
-
-void InitCharNames(uint32_t flags) {
-  SCharNameState& state = State();
-  if (state.done) return;
-  state.done = true;
-  if (flags & kNoCharNames) return;
+std::unique_ptr<SCharNameTable> BuildTable() {
   auto table = std::make_unique<SCharNameTable>();
   const int32_t count = table->strings.CountStrings();
   CString part;
@@ -82,21 +81,48 @@ void InitCharNames(uint32_t flags) {
   auto last = std::unique(index.rbegin(), index.rend(),
                           [](const SCharIndexEntry& a, const SCharIndexEntry& b) { return a.first == b.first; });
   index.erase(index.begin(), last.base());
-  state.table = std::move(table);
+  return table;
+}
+
+SCharNameTable* Table() {
+  SCharNameState& state = State();
+  std::lock_guard<std::mutex> lock(state.building);
+  if (state.wanted) {
+    state.wanted = false;
+    state.table = BuildTable();
+  }
+  return state.table.get();
+}
+
+}  // namespace
+
+void InitCharNames(uint32_t flags) {
+  SCharNameState& state = State();
+  std::lock_guard<std::mutex> lock(state.building);
+  if (state.done) return;
+  state.done = true;
+  state.wanted = (flags & kNoCharNames) == 0;
 }
 
 bool CharNamesInitialised() { return State().done; }
 
-void ReleaseCharNames() { State().table.reset(); }
+void ReleaseCharNames() {
+  SCharNameState& state = State();
+  std::lock_guard<std::mutex> lock(state.building);
+  state.wanted = false;
+  state.table.reset();
+}
 
 void ResetCharNames() {
   ReleaseCharNames();
-  State().done = false;
+  SCharNameState& state = State();
+  std::lock_guard<std::mutex> lock(state.building);
+  state.done = false;
 }
 
 bool GetCharName(char16_t c, CString& text) {
   text.Clear();
-  SCharNameTable* table = State().table.get();
+  SCharNameTable* table = Table();
   if (!table) return false;
   auto it = table->Find(c);
   if (it == table->index.end()) return false;
@@ -122,7 +148,7 @@ char16_t NextNamedChar(bool restart, CString& name) {
     const CZRCodeDef* def = GetZRCodeDef(state.walkDef++);
     if (GetZRCodeDefName(*def, name)) return def->code;
   }
-  SCharNameTable* table = state.table.get();
+  SCharNameTable* table = Table();
   if (!table) return 0;
   auto it = table->index.begin();
   if (state.walkingTable) {

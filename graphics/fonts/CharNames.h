@@ -1,7 +1,7 @@
 // graphics/fonts/CharNames.h: character names for display, built once per process from the
 // string resources numbered from 14000 (entries "0041!Latin capital letter A", up to "!END!")
-// and from the names of the ZRCode definitions. The font set-up builds the table; the installed-
-// font list releases it at exit.
+// and from the names of the ZRCode definitions. The font set-up asks for the table, the first
+// lookup builds it; the installed-font list releases it at exit.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@ inline constexpr uint32_t kNoCharNames = 0x01;
 inline constexpr int kFirstCharNameResource = 14000;
 inline constexpr int kMaxCharNameEntries = 5000;
 
-/// Runs once per process: unless flag kNoCharNames, builds the character-name table from the
-/// string resources of the default resource source.
+/// Runs once per process: unless flag kNoCharNames, the character-name table is to be built
+/// from the string resources of the default resource source, on the first lookup.
 void InitCharNames(uint32_t flags);
 /// Whether InitCharNames has run.
 bool CharNamesInitialised();

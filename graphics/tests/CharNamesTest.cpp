@@ -64,6 +64,17 @@ TEST_F(CharNamesTest, EntriesMapCodesToNames) {
   EXPECT_FALSE(GetCharName(0x0009, name));
 }
 
+TEST_F(CharNamesTest, AReleaseBeforeTheFirstLookupLeavesTheTableUnbuilt) {
+  // The table is built on the first lookup; one released at exit before any lookup is not
+  // built afterwards.
+  UseEntries({"0041!A", "!END!"});
+  InitCharNames(0);
+  ReleaseCharNames();
+  CString name;
+  EXPECT_FALSE(GetCharName('A', name));
+  EXPECT_EQ(NextNamedChar(true, name), 0);
+}
+
 TEST_F(CharNamesTest, FlagOneLeavesTheTableOut) {
   UseEntries({"0041!A", "!END!"});
   InitCharNames(kNoCharNames);

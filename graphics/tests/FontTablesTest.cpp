@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "graphics/fonts/Encoding.h"
 #include "graphics/tests/FontTableBytes.h"
 
@@ -190,6 +192,27 @@ TEST_F(CMapEncodingTest, OverlappingSegmentsCountACodeOnce) {
   ASSERT_NE(encoding, nullptr);
   EXPECT_EQ(encoding->GetCharCount(), 7u);
   EXPECT_EQ(encoding->NthCode(6), 0x47);
+  GetEncodingList().Remove(encoding);
+}
+
+// Segments are set a mask word at a time: every code of a segment whose ends fall on either
+// side of word and page edges is covered, and no other code.
+TEST_F(CMapEncodingTest, SegmentsAcrossWordAndPageEdgesCoverExactlyTheirCodes) {
+  std::vector<SSegment> segments = {{0x1F, 0x20, 0, 0},   {0x3F, 0x40, 0, 0},   {0x60, 0x9F, 0, 0},
+                                    {0x9F, 0x9F, 0, 0},   {0x100, 0x27F, 0, 0}, {0x2A1, 0x2A1, 0, 0},
+                                    {0x2C0, 0x2DF, 0, 0}, {0x2D0, 0x2F0, 0, 0}, {0xFF80, 0xFFFE, 0, 0}};
+  CTableBytes bytes = CMap({{3, 1, Format4(segments)}});
+  CTTCMapTable cmap(bytes.Data(), bytes.Size());
+  CBitEncoding* encoding = cmap.BuildUnicodeEncoding();
+  ASSERT_NE(encoding, nullptr);
+  uint32_t expected = 0, wrong = 0;
+  for (uint32_t c = 0; c <= 0xFFFF; ++c) {
+    bool covered = std::any_of(segments.begin(), segments.end(), [&](const SSegment& s) { return c >= s.start && c <= s.end; });
+    expected += covered ? 1 : 0;
+    if (encoding->HasAnyInRange(static_cast<char16_t>(c), static_cast<char16_t>(c)) != covered) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(encoding->GetCharCount(), expected);
   GetEncodingList().Remove(encoding);
 }
 

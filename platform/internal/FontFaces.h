@@ -14,10 +14,21 @@
 
 namespace Platform::Gdi {
 
+/// One sfnt table of a face: where it lies in the file.
+struct SFaceTable {
+  uint32_t tag;  ///< first character in the high byte
+  uint32_t offset;
+  uint32_t length;
+};
+
 /// What the enumeration and the font mapper know of one face, in design units.
 struct SFaceInfo {
   std::string file;
   int index = 0;
+  uint64_t fileSize = 0;
+  /// sfnt fonts: the table directory as FreeType reads it (tables outside the file left out,
+  /// 'hmtx' and 'vmtx' cut at its end), so that tables are read without opening a FreeType face.
+  std::vector<SFaceTable> tables;
   std::string family;    ///< GDI family name, whole
   std::string style;     ///< style name ("Regular", "Bold Italic", ...)
   std::string fullName;  ///< full name ("Liberation Serif Bold")
@@ -41,6 +52,12 @@ struct SFaceInfo {
 /// Reads a face's description from its file; false when the file is not a usable sfnt or
 /// Type 1 font (every offset is checked against the file's length).
 bool ScanFontFile(const std::string& file, int index, bool type1, SFaceInfo& out);
+
+/// The sfnt table of a face (tag 0: the whole file), first of its tag that is not empty;
+/// null when the face has none.
+const SFaceTable* FindFaceTable(const SFaceInfo& face, uint32_t tag, SFaceTable& whole);
+/// Reads `length` bytes at `offset` of the file of a face; false when they are not all there.
+bool ReadFaceBytes(const SFaceInfo& face, uint64_t offset, void* buffer, uint64_t length);
 
 /// A GDI family: faces of one name and one kind (sfnt or Type 1), sorted by weight then slant.
 struct SFamily {

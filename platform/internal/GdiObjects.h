@@ -43,9 +43,11 @@ FT_Library FreeTypeLibrary();
 
 class CGlyphCache;
 
-/// A realised font: the LOGFONT it was made from and what the font mapper chose for it.
+/// A font object: the LOGFONT it was made from and what the font mapper chose for it.
 struct CFontObject final : HFONT__, SObjectState {
   CFontObject();
+  /// A font of the request, mapped when first asked for what it is (Realised).
+  explicit CFontObject(const LOGFONTA& request);
   ~CFontObject() override;
 
   LOGFONTA logFont{};
@@ -58,10 +60,17 @@ struct CFontObject final : HFONT__, SObjectState {
   std::shared_ptr<CFreeTypeFace> freeType;  ///< opened on the first table or glyph request
   std::unique_ptr<CGlyphCache> glyphs;      ///< outlines and advances of the glyphs drawn so far
 
+  /// The font with what the font mapper chose for it: face, sizes and metrics are only
+  /// valid on the object this returns. Every memory DC starts with the stock font, which
+  /// few of them draw with, and mapping it asks fontconfig to weigh every installed face.
+  CFontObject& Realised();
   /// The FreeType face, opened on demand; null when there is none.
   FT_Face FreeTypeFace();
   /// The glyph cache, made on first use.
   CGlyphCache& Glyphs();
+
+ private:
+  bool m_mapped = true;
 };
 
 struct CPenObject final : HPEN__, SObjectState {

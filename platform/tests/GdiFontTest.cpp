@@ -8,6 +8,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <sys/stat.h>
 #include <vector>
 
@@ -157,6 +158,11 @@ TEST_F(GdiFontTest, NamedEnumerationGivesEveryStyle) {
   for (const auto& s : styles) seen.emplace_back(s.weight, s.italic);
   EXPECT_EQ(seen, (std::vector<std::pair<LONG, BYTE>>{{400, 0}, {400, 1}, {700, 0}, {700, 1}}));
   EXPECT_TRUE(Enumerate("No Such Family").empty());
+  // A family is its own name, case aside: fontconfig's looser names find no other.
+  EXPECT_EQ(Enumerate("LIBERATION SERIF", ANSI_CHARSET).size(), 4u);
+  EXPECT_TRUE(Enumerate("LiberationSerif").empty());
+  EXPECT_TRUE(Enumerate("Liberation").empty());
+  EXPECT_EQ(Enumerate("STIXGeneral").size(), Enumerate("stixgeneral").size());
 }
 
 TEST_F(GdiFontTest, TheMapperSubstitutesMissingFaces) {
@@ -180,6 +186,45 @@ TEST_F(GdiFontTest, TheMapperSubstitutesMissingFaces) {
   HFONT unknown = Font("No Such Family", -20);
   EXPECT_FALSE(FaceOf(unknown).empty());
   DeleteObject(unknown);
+}
+
+// The stock fonts are mapped when first measured or drawn with, and then as any font of their
+// description; a substitution asked again gives the same face, one of another weight its own.
+TEST_F(GdiFontTest, StockFontsAndRepeatedSubstitutionsMapAsFreshFonts) {
+  auto describe = [](HDC dc) {
+    TEXTMETRICA tm{};
+    char name[LF_FACESIZE] = {};
+    EXPECT_TRUE(GetTextMetricsA(dc, &tm));
+    GetTextFaceA(dc, sizeof name, name);
+    return std::make_tuple(std::string(name), tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmAveCharWidth, tm.tmWeight);
+  };
+  for (int which : {SYSTEM_FONT, DEFAULT_GUI_FONT}) {
+    SCOPED_TRACE(which);
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(SelectObject(dc, GetStockObject(which)), nullptr);
+    auto stock = describe(dc);
+    EXPECT_FALSE(std::get<0>(stock).empty());
+    LOGFONTA lf{};
+    ASSERT_EQ(GetObjectA(GetStockObject(which), sizeof lf, &lf), static_cast<int>(sizeof lf));
+    HFONT fresh = CreateFontIndirectA(&lf);
+    SelectObject(dc, fresh);
+    EXPECT_EQ(describe(dc), stock);
+    SelectObject(dc, GetStockObject(which));
+    DeleteObject(fresh);
+    DeleteDC(dc);
+  }
+  std::tuple<std::string, LONG, LONG, LONG, LONG, LONG> first, again, bold;
+  for (auto* into : {&first, &again, &bold}) {
+    HFONT font = Font("No Such Family", -20, into == &bold ? FW_BOLD : FW_NORMAL);
+    HGDIOBJ old = SelectObject(m_dc, font);
+    *into = describe(m_dc);
+    SelectObject(m_dc, old);
+    DeleteObject(font);
+  }
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(std::get<0>(bold), std::get<0>(first));
+  EXPECT_EQ(std::get<5>(bold), FW_BOLD);
+  EXPECT_NE(std::get<5>(first), FW_BOLD);
 }
 
 TEST_F(GdiFontTest, TextMetricsScaleTheDesignMetrics) {
