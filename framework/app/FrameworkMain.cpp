@@ -2,6 +2,7 @@
 
 #include "framework/app/FrameworkMain.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -76,7 +77,12 @@ int FrameworkWinMainWith(void (*factory)(), void* instance, void* previousInstan
   });
 }
 
-int FrameworkMain(int argc, const char* const* argv) { return FrameworkMainWith(&::CreateApplication, argc, argv); }
+int FrameworkMain(int argc, const char* const* argv) {
+  // Messages reach the standard error a character at a time: buffered by line, each line is one
+  // write instead of one per character.
+  std::setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
+  return FrameworkMainWith(&::CreateApplication, argc, argv);
+}
 
 int FrameworkWinMain(void* instance, void* previousInstance, const char* commandLine, int showMode) {
   return FrameworkWinMainWith(&::CreateApplication, instance, previousInstance, commandLine, showMode);
