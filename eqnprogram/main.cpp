@@ -2,12 +2,15 @@
 
 #include "eqnprogram/OstrevelApp.h"
 #include "framework/app/FrameworkMain.h"
+#include "platform/PageMemory.h"
 #include "speech/services/RendererSpeechServices.h"
 
 // The factory that FrameworkMain calls: the one application object registers itself.
 void CreateApplication() { new COstrevelApp(); }
 
 int main(int argc, char** argv) {
+  // The speech rules compile on a second thread into a heap of its own, growing by the megabyte.
+  Platform::SetHeapGrowthStep(4u << 20);
   InstallAccessViolationHandler();
   RegisterRendererSpeechServices();
   return Ulvo::FrameworkMain(argc, argv);

@@ -2,6 +2,9 @@
 
 #include "platform/PageMemory.h"
 
+#include <malloc.h>
+
+#include <climits>
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -24,6 +27,11 @@ void* AllocatePageBlock(size_t size) {
 
 void FreePageBlock(void* block, size_t size) {
   if (block) ::munmap(block, size);
+}
+
+void SetHeapGrowthStep(size_t bytes) {
+  // The pad also sizes a thread's first heap, which otherwise grows by one mprotect per page.
+  (void)::mallopt(M_TOP_PAD, bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes));
 }
 
 }  // namespace Platform

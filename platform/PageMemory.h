@@ -13,4 +13,9 @@ void* AllocatePageBlock(size_t size);
 /// Returns a block of AllocatePageBlock of the same size.
 void FreePageBlock(void* block, size_t size);
 
+/// Lets the C library's heap (a thread's heap too) be extended `bytes` ahead of need: a heap that
+/// grows then costs one system call per `bytes` instead of one per page. Pages still cost only
+/// when first touched.
+void SetHeapGrowthStep(size_t bytes);
+
 }  // namespace Platform
