@@ -116,8 +116,8 @@ class TTreeNode {
     return AsT(m_next);
   }
 
-  /// Tree nodes of this kind constructed in the process so far (wraps at 2^32): the difference
-  /// across a build is how many nodes it made.
+  /// Tree nodes of this kind constructed by the calling thread so far (wraps at 2^32): the
+  /// difference across a build is how many nodes it made, whatever other threads build.
   static uint32_t GetConstructedCount() { return s_constructed; }
 
  private:
@@ -141,7 +141,7 @@ class TTreeNode {
     m_next = nullptr;
   }
 
-  inline static uint32_t s_constructed = 0;
+  inline static thread_local uint32_t s_constructed = 0;
 
   TTreeNode* m_parent = nullptr;
   TTreeNode* m_previous = nullptr;
