@@ -62,8 +62,9 @@ test: test-plain test-asan test-fuzz
 # ThreadSanitizer. A build of its own, so not part of `test`.
 test-tsan: setup $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target eqnprogram_tests speech_tests
-	cd $(TSAN_BUILD) && export ULVO_REGISTRY_DIR=$$(mktemp -d) TSAN_OPTIONS=halt_on_error=1 && \
-		./tests/eqnprogram_tests && ./tests/speech_tests
+	cd $(TSAN_BUILD) && rm -f tsan-report.* && \
+		export ULVO_REGISTRY_DIR=$$(mktemp -d) TSAN_OPTIONS="halt_on_error=1 log_path=tsan-report" && \
+		{ ./tests/eqnprogram_tests && ./tests/speech_tests; } || { cat tsan-report.* 2>/dev/null; exit 1; }
 
 fuzz: build-fuzz
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -240,8 +240,12 @@ void COstrevelApp::GetUsageText(CString& text) {
 int COstrevelApp::Run() {
   // A set-up started ahead must end before the process's objects are torn down.
   struct SFinishSpeechSetUp {
-    ~SFinishSpeechSetUp() { FinishSpeechProgramSetUp(); }
-  } finish;
+    COstrevelApp& app;
+    ~SFinishSpeechSetUp() {
+      app.FinishSpeechAhead();
+      FinishSpeechProgramSetUp();
+    }
+  } finish{*this};
   try {
     return RunSteps();
   } catch (const Ulvo::CExitRequest&) {
@@ -308,6 +312,8 @@ int COstrevelApp::RunSteps() {
     return 1;
   }
 
+  // The speech text does not depend on the image: it is made beside it.
+  if (m_speechStringWanted && !m_noImage) StartSpeechAhead(mathML);
   if (!m_noImage) {
     if (GenerateImage(imagePath, mathML, m_imageTypeCode, m_pointSize, m_dpi, m_antialias, m_breakWidth,
                       m_foreground, m_background, m_baseFont, m_opDict, m_scriptsAtSameHeight)

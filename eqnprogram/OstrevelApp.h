@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <thread>
 
+#include "eqnprogram/EquationServer.h"
 #include "eqnprogram/OstrevelBase.h"
 #include "framework/app/Application.h"
 
@@ -84,6 +87,23 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
                                       bool scriptsAtSameHeight);
   virtual Ulvo::RStatus GenerateSpeechString(const Ulvo::CFSPath& path, const Ulvo::CBStr& mathML);
 
+  /// What the speech step found before it logs or writes anything.
+  struct SSpeechOutcome {
+    enum EStep { kNotRun, kParseError, kBadTTS, kRulesError, kSpoken };
+    EStep step = kNotRun;
+    std::unique_ptr<CEquationServer> server;
+    HRESULT result = S_OK;  ///< of the speech call
+    Ulvo::CBStr mathML;
+    Ulvo::CString error;  ///< the rules' message
+    Ulvo::CString speech;
+  };
+  /// The speech step up to its text; logs nothing, so it may run beside the image step.
+  SSpeechOutcome ComputeSpeech(const Ulvo::CBStr& mathML);
+  /// Starts ComputeSpeech on a thread of its own; GenerateSpeechString takes its outcome.
+  void StartSpeechAhead(const Ulvo::CBStr& mathML);
+  /// Waits for a speech step started ahead.
+  void FinishSpeechAhead();
+
   bool m_noImage = false;
   bool m_scriptsAtSameHeight = false;
   Ulvo::CString m_mathMLFile;
@@ -112,6 +132,8 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   bool AcceptImageName(Ulvo::CString name);
 
   Ulvo::CFSPath m_readOptionsPath;
+  std::thread m_speechAhead;
+  SSpeechOutcome m_speechAheadOutcome;
 };
 
 /// Makes an access violation (SIGSEGV, SIGBUS) end the process with the log line "Internal

@@ -9,6 +9,18 @@
 #include "framework/files/WholeFile.h"
 #include "platform/ComWrappers.h"
 
+#include <cstring>
+#include <system_error>
+
+namespace {
+
+bool SameText(const Ulvo::CBStr& a, const Ulvo::CBStr& b) {
+  return a.GetLength() == b.GetLength() &&
+         (a.GetLength() == 0 || std::memcmp(a.Get(), b.Get(), sizeof(char16_t) * static_cast<size_t>(a.GetLength())) == 0);
+}
+
+}  // namespace
+
 Ulvo::RStatus COstrevelApp::GenerateImage(const Ulvo::CFSPath& imagePath, const Ulvo::CBStr& mathML, int32_t format,
                                           double pointSize, int32_t dpi, Ulvo::CString antialias,
                                           Ulvo::CString breakWidth, Ulvo::CString foreground,
@@ -45,31 +57,76 @@ Ulvo::RStatus COstrevelApp::GenerateImage(const Ulvo::CFSPath& imagePath, const 
   return Ulvo::Ok;
 }
 
-Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, const Ulvo::CBStr& mathML) {
+COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& mathML) {
   CComInitScope com;
-  CEquationServer server(&GetSpeechPreferences());
+  SSpeechOutcome outcome;
+  outcome.mathML = mathML;
+  outcome.server = std::make_unique<CEquationServer>(&GetSpeechPreferences());
+  CEquationServer& server = *outcome.server;
   if (FAILED(server.SetMathML(mathML))) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgParseError).GetText());
-    return Ulvo::Failure;
+    outcome.step = SSpeechOutcome::kParseError;
+    return outcome;
   }
   // The -tts value is checked before any speech rule is read.
   if (FAILED(server.SetTTSKind(m_tts.GetText()))) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgBadTTS).GetText());
-    return Ulvo::Failure;
+    outcome.step = SSpeechOutcome::kBadTTS;
+    return outcome;
   }
-  Ulvo::CString error;
-  (void)server.PrepareSpeechRules(error);
-  if (!error.IsEmpty()) {
-    LogText(error.GetText());
-    return Ulvo::Failure;
+  (void)server.PrepareSpeechRules(outcome.error);
+  if (!outcome.error.IsEmpty()) {
+    outcome.step = SSpeechOutcome::kRulesError;
+    return outcome;
   }
-  Ulvo::CString speech;
-  const HRESULT hr = server.GetSpeechString(speech);
-  LogStatusMessages(server);
-  if (FAILED(hr)) {
+  outcome.result = server.GetSpeechString(outcome.speech);
+  outcome.step = SSpeechOutcome::kSpoken;
+  return outcome;
+}
+
+void COstrevelApp::StartSpeechAhead(const Ulvo::CBStr& mathML) {
+  FinishSpeechAhead();
+  m_speechAheadOutcome = SSpeechOutcome();
+  try {
+    m_speechAhead = std::thread([this, mathML] {
+      try {
+        m_speechAheadOutcome = ComputeSpeech(mathML);
+      } catch (...) {
+        // Not run: the speech step runs again where it stands and meets the failure there.
+        m_speechAheadOutcome = SSpeechOutcome();
+      }
+    });
+  } catch (const std::system_error&) {
+  }
+}
+
+void COstrevelApp::FinishSpeechAhead() {
+  if (m_speechAhead.joinable()) m_speechAhead.join();
+}
+
+Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, const Ulvo::CBStr& mathML) {
+  FinishSpeechAhead();
+  SSpeechOutcome outcome = std::move(m_speechAheadOutcome);
+  m_speechAheadOutcome = SSpeechOutcome();
+  if (outcome.step == SSpeechOutcome::kNotRun || !SameText(outcome.mathML, mathML)) outcome = ComputeSpeech(mathML);
+  switch (outcome.step) {
+    case SSpeechOutcome::kNotRun:
+    case SSpeechOutcome::kParseError:
+      LogText(Ostrevel::MakeMessage(Ostrevel::kMsgParseError).GetText());
+      return Ulvo::Failure;
+    case SSpeechOutcome::kBadTTS:
+      LogText(Ostrevel::MakeMessage(Ostrevel::kMsgBadTTS).GetText());
+      return Ulvo::Failure;
+    case SSpeechOutcome::kRulesError:
+      LogText(outcome.error.GetText());
+      return Ulvo::Failure;
+    case SSpeechOutcome::kSpoken:
+      break;
+  }
+  LogStatusMessages(*outcome.server);
+  if (FAILED(outcome.result)) {
     LogText(Ostrevel::MakeMessage(Ostrevel::kMsgSpeechError).GetText());
     return Ulvo::Failure;
   }
+  Ulvo::CString speech = outcome.speech;
   if (!path.IsSet()) {
     LogText(Ostrevel::MakeMessage(Ostrevel::kMsgBadSpeechPath, {path.GetTextAfterPrefix()}).GetText());
     return Ulvo::Failure;
