@@ -76,10 +76,10 @@ class CValueExpr {
 };
 
 /// The arguments of a call: an owning list; printed joined by ",".
-class CValueExprList : private TPointerArray<CValueExpr> {
+class CValueExprList : private TPointerArray<CValueExpr, kSyntaxListCapacity> {
  public:
   CValueExprList() = default;
-  virtual ~CValueExprList() = default;
+  ~CValueExprList() = default;
   using TPointerArray::Add;
   using TPointerArray::Get;
   using TPointerArray::GetCount;

@@ -26,10 +26,10 @@ class CStream;
 class CValueExpr;
 
 /// Node-type names of an alternative; sorted (by code units, equal names allowed) on first use.
-class CNodeTypeList : private TPointerArray<CFixedText> {
+class CNodeTypeList : private TPointerArray<CFixedText, kSyntaxListCapacity> {
  public:
   CNodeTypeList() = default;
-  virtual ~CNodeTypeList() = default;
+  ~CNodeTypeList() = default;
   using TPointerArray::Get;
   using TPointerArray::GetCount;
   using TPointerArray::IsEmpty;

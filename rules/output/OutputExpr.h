@@ -56,10 +56,10 @@ class COutputExpr {
   int m_depth = 1;
 };
 
-class COutputExprList : private TPointerArray<COutputExpr> {
+class COutputExprList : private TPointerArray<COutputExpr, kSyntaxListCapacity> {
  public:
   COutputExprList() = default;
-  virtual ~COutputExprList() = default;
+  ~COutputExprList() = default;
   using TPointerArray::Add;
   using TPointerArray::Get;
   using TPointerArray::GetCount;

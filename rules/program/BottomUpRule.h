@@ -47,10 +47,10 @@ class CBUNodeCreator {
   CStatementList m_statements;
 };
 
-class CBUNodeCreatorList : private TPointerArray<CBUNodeCreator> {
+class CBUNodeCreatorList : private TPointerArray<CBUNodeCreator, kSyntaxListCapacity> {
  public:
   CBUNodeCreatorList() = default;
-  virtual ~CBUNodeCreatorList() = default;
+  ~CBUNodeCreatorList() = default;
   using TPointerArray::Add;
   using TPointerArray::Get;
   using TPointerArray::GetCount;

@@ -53,6 +53,10 @@ class TPointerArray {
   int32_t m_count = 0;
 };
 
+/// The first capacity of the lists inside syntax trees (arguments, statements, outputs): most
+/// hold one to three entries, and a compiled program has thousands of them.
+inline constexpr int kSyntaxListCapacity = 3;
+
 /// One child of a syntax-tree object with its owned flag: set when the pointer is given
 /// non-null at construction; the child is deleted only when owned. Moving hands over pointer
 /// and flag and clears the source's flag.
