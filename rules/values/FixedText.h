@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "framework/text/String.h"
@@ -27,9 +28,9 @@ class CFixedText {
   /// The terminated text; never null.
   const char16_t* GetText() const { return m_text; }
   operator const char16_t*() const { return m_text; }
-  int32_t GetLength() const { return m_length; }
-  bool IsEmpty() const { return m_length == 0; }
-  std::u16string_view View() const { return {m_text, static_cast<size_t>(m_length)}; }
+  int32_t GetLength() const;
+  bool IsEmpty() const { return GetLength() == 0; }
+  std::u16string_view View() const { return {m_text, static_cast<size_t>(GetLength())}; }
   /// A string of its own, for callers that change or keep it.
   CWString ToString() const;
 
@@ -39,10 +40,18 @@ class CFixedText {
   friend bool operator==(const CFixedText& a, const CFixedText& b) { return a.View() == b.View(); }
 
  private:
-  static const char16_t s_empty[1];
+  // The length goes in the two characters before the text, so that a text costs one pointer.
+  static constexpr int kLengthChars = 2;
+  static_assert(sizeof(int32_t) == kLengthChars * sizeof(char16_t));
+  static const char16_t s_empty[kLengthChars + 1];
 
-  const char16_t* m_text = s_empty;
-  int32_t m_length = 0;
+  const char16_t* m_text = s_empty + kLengthChars;
 };
+
+inline int32_t CFixedText::GetLength() const {
+  int32_t length;
+  std::memcpy(&length, m_text - kLengthChars, sizeof length);
+  return length;
+}
 
 }  // namespace Ulvo
