@@ -22,9 +22,9 @@ namespace {
 const char16_t* kNoThis = u"'this' not allowed in this context";
 
 // The attribute `name` of the node's extension record for `uri`.
-bool ExtensionAttribute(CAttrTreeNode* node, const CWString& uri, const CWString& name, CRuleValue& result) {
+bool ExtensionAttribute(CAttrTreeNode* node, const CFixedText& uri, const CFixedText& name, CRuleValue& result) {
   int32_t range = -1;
-  CAttrTreeNode* record = FindNodeExtData(node, uri.GetText(), range);
+  CAttrTreeNode* record = FindNodeExtData(node, uri, range);
   return record && record->GetAttributeValue(name.GetText(), result);
 }
 
@@ -41,18 +41,18 @@ void NameNodes(const CEvalContext& context, CAttrTreeNode* (&nodes)[3]) {
 
 }  // namespace
 
-bool IsInRange(const CAttrTreeNode* node, const CWString& uri, const char16_t* attribute) {
+bool IsInRange(const CAttrTreeNode* node, const char16_t* uri, const char16_t* attribute) {
   int32_t range = -1;
-  CAttrTreeNode* record = FindNodeExtData(const_cast<CAttrTreeNode*>(node), uri.GetText(), range);
+  CAttrTreeNode* record = FindNodeExtData(const_cast<CAttrTreeNode*>(node), uri, range);
   return record && (!attribute || record->FindAttribute(attribute));
 }
 
-bool IsRangeBoundary(CAttrTreeNode* node, const CWString& uri, const char16_t* attribute, bool previous) {
+bool IsRangeBoundary(CAttrTreeNode* node, const char16_t* uri, const char16_t* attribute, bool previous) {
   if (!node || !IsInRange(node, uri, attribute)) return false;
   CAttrTreeNode* sibling = node->GetSibling(previous ? -1 : 1);
   if (!sibling || !IsInRange(sibling, uri, attribute)) return true;
   int32_t range = -1;
-  return FindNodeExtData(node, uri.GetText(), range) != FindNodeExtData(sibling, uri.GetText(), range);
+  return FindNodeExtData(node, uri, range) != FindNodeExtData(sibling, uri, range);
 }
 
 // ---- Identifiers -------------------------------------------------------------------------------
@@ -214,9 +214,9 @@ void CMemberOfValueExpr::Assign(CEvalContext& context, CRuleValue& target) const
   target.SetAttributeReference(node, m_name.GetText());
 }
 
-void CMemberOfValueExpr::RangeArguments(CEvalContext& context, CWString& uri, const char16_t*& attribute) const {
+void CMemberOfValueExpr::RangeArguments(CEvalContext& context, const char16_t*& uri, const char16_t*& attribute) const {
   if (IsNamespaced()) {
-    uri = m_uri;
+    uri = m_uri.GetText();
     attribute = m_name.GetText();
     return;
   }
@@ -228,13 +228,13 @@ void CMemberOfValueExpr::RangeArguments(CEvalContext& context, CWString& uri, co
     AddOperationItem(error);
     throw error;
   }
-  uri = *declared;
+  uri = declared->GetText();
   attribute = nullptr;
 }
 
 bool CMemberOfValueExpr::IsInRange(CEvalContext& context) const {
   CAttrTreeNode* node = m_object->EvaluateNode(context);
-  CWString uri;
+  const char16_t* uri = nullptr;
   const char16_t* attribute = nullptr;
   RangeArguments(context, uri, attribute);
   return Ulvo::IsInRange(node, uri, attribute);
@@ -242,7 +242,7 @@ bool CMemberOfValueExpr::IsInRange(CEvalContext& context) const {
 
 bool CMemberOfValueExpr::IsRangeBoundary(CEvalContext& context, bool previous) const {
   CAttrTreeNode* node = m_object->EvaluateNode(context);
-  CWString uri;
+  const char16_t* uri = nullptr;
   const char16_t* attribute = nullptr;
   RangeArguments(context, uri, attribute);
   return Ulvo::IsRangeBoundary(node, uri, attribute, previous);

@@ -6,11 +6,10 @@
 namespace Ulvo {
 
 class CAttrTreeNode;
-class CWString;
 
-bool IsInRange(const CAttrTreeNode* node, const CWString& uri, const char16_t* attribute);
+bool IsInRange(const CAttrTreeNode* node, const char16_t* uri, const char16_t* attribute);
 /// In range, and the sibling before (`previous`) or after is missing, out of range, or in
 /// another record of the same namespace.
-bool IsRangeBoundary(CAttrTreeNode* node, const CWString& uri, const char16_t* attribute, bool previous);
+bool IsRangeBoundary(CAttrTreeNode* node, const char16_t* uri, const char16_t* attribute, bool previous);
 
 }  // namespace Ulvo

@@ -117,13 +117,45 @@ int CValueExprList::GetDepth() const {
 
 // ---- Constants ---------------------------------------------------------------------------------
 
-void CConstantValueExpr::Evaluate(CEvalContext&, CRuleValue& result) const { result = m_value; }
+CConstantValueExpr::CConstantValueExpr(const CRuleValue& value)
+    : m_kind(value.GetKind()), m_integer(value.GetInteger()), m_text(value.GetText().View()), m_node(value.GetNode()) {}
 
-void CConstantValueExpr::Print(CStream& stream) const { m_value.Print(stream, CRuleValue::kAnnotated); }
+void CConstantValueExpr::Evaluate(CEvalContext&, CRuleValue& result) const { Fill(result); }
+
+void CConstantValueExpr::Fill(CRuleValue& result) const {
+  switch (m_kind) {
+    case CRuleValue::kString:
+      result.SetString(m_text.GetText(), m_text.GetLength());
+      break;
+    case CRuleValue::kBoolean:
+      result.SetBoolean(m_integer != 0);
+      break;
+    case CRuleValue::kNumber:
+      result.SetNumber(m_integer);
+      break;
+    case CRuleValue::kNodeRef:
+      result.SetNode(m_node);
+      break;
+    case CRuleValue::kAttrRef:
+      result.SetAttributeReference(m_node, m_text.GetText());
+      break;
+    default:
+      result.SetNone();
+      break;
+  }
+}
+
+CRuleValue CConstantValueExpr::GetValue() const {
+  CRuleValue value;
+  Fill(value);
+  return value;
+}
+
+void CConstantValueExpr::Print(CStream& stream) const { GetValue().Print(stream, CRuleValue::kAnnotated); }
 
 void CConstantValueExpr::Dump(CStream& log) const {
   log.WriteWString(u"CConstantValueExpr: ");
-  m_value.Print(log, CRuleValue::kAnnotated);
+  GetValue().Print(log, CRuleValue::kAnnotated);
   log.WriteWString(u";\n");
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "rules/program/OwningPointers.h"
+#include "rules/values/FixedText.h"
 #include "rules/values/RuleValue.h"
 
 #include "framework/text/String.h"
@@ -75,10 +76,10 @@ class CValueExpr {
 };
 
 /// The arguments of a call: an owning list; printed joined by ",".
-class CValueExprList : private TPointerArray<CValueExpr> {
+class CValueExprList : private TPointerArray<CValueExpr, kSyntaxListCapacity> {
  public:
   CValueExprList() = default;
-  virtual ~CValueExprList() = default;
+  ~CValueExprList() = default;
   using TPointerArray::Add;
   using TPointerArray::Get;
   using TPointerArray::GetCount;
@@ -98,17 +99,22 @@ class CValueExprList : private TPointerArray<CValueExpr> {
 
 class CConstantValueExpr : public CValueExpr {
  public:
-  explicit CConstantValueExpr(const CRuleValue& value) : m_value(value) {}
-  explicit CConstantValueExpr(CRuleValue&& value) : m_value(std::move(value)) {}
+  explicit CConstantValueExpr(const CRuleValue& value);
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override { return u"constant"; }
   bool ReadsOnlyOwnNode() const override { return true; }
-  const CRuleValue& GetValue() const { return m_value; }
+  CRuleValue GetValue() const;
 
  private:
-  CRuleValue m_value;
+  void Fill(CRuleValue& result) const;
+
+  // The value's fields, its text in exact-size storage.
+  uint32_t m_kind;
+  int32_t m_integer;
+  CFixedText m_text;
+  CAttrTreeNode* m_node;
 };
 
 /// "!", "+", "-", "$" (match element) and "^" (parent).
@@ -206,9 +212,9 @@ class CIdRefValueExpr : public CValueExpr {
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override { return u"identifier reference"; }
 
-  const CWString& GetName() const { return m_name; }
-  const CWString& GetPrefix() const { return m_prefix; }
-  const CWString& GetUri() const { return m_uri; }
+  const CFixedText& GetName() const { return m_name; }
+  const CFixedText& GetPrefix() const { return m_prefix; }
+  const CFixedText& GetUri() const { return m_uri; }
   int GetScope() const { return m_scope; }
   bool IsNamespaced() const { return !m_uri.IsEmpty(); }
 
@@ -223,9 +229,9 @@ class CIdRefValueExpr : public CValueExpr {
   bool Lookup(CEvalContext& context, CRuleValue& result, bool mustExist) const;
 
   int m_scope;
-  CWString m_prefix;
-  CWString m_uri;
-  CWString m_name;
+  CFixedText m_prefix;
+  CFixedText m_uri;
+  CFixedText m_name;
 };
 
 /// object.name or object.p::name: an attribute of the node the object gives.
@@ -242,8 +248,8 @@ class CMemberOfValueExpr : public CValueExpr {
   int OperandCount() const override { return 1; }
   const CValueExpr* Operand(int index) const override { return index == 0 ? m_object.Get() : nullptr; }
 
-  const CWString& GetName() const { return m_name; }
-  const CWString& GetPrefix() const { return m_prefix; }
+  const CFixedText& GetName() const { return m_name; }
+  const CFixedText& GetPrefix() const { return m_prefix; }
   bool IsNamespaced() const { return !m_uri.IsEmpty(); }
   bool IsInRange(CEvalContext& context) const;
   bool IsRangeBoundary(CEvalContext& context, bool previous) const;
@@ -251,12 +257,12 @@ class CMemberOfValueExpr : public CValueExpr {
  private:
   bool Lookup(CEvalContext& context, CRuleValue& result, CAttrTreeNode*& node) const;
   /// The namespace and attribute name of a range test (a plain member names a prefix).
-  void RangeArguments(CEvalContext& context, CWString& uri, const char16_t*& attribute) const;
+  void RangeArguments(CEvalContext& context, const char16_t*& uri, const char16_t*& attribute) const;
 
   TOwnedChild<CValueExpr> m_object;
-  CWString m_prefix;
-  CWString m_uri;
-  CWString m_name;
+  CFixedText m_prefix;
+  CFixedText m_uri;
+  CFixedText m_name;
 };
 
 /// object[index] (a child; negative counts from the end) or match[index] (a match element).

@@ -17,7 +17,7 @@ namespace {
 
 void WriteText(CStream& stream, const CWString& text) { stream.WriteWString(text.GetText(), text.GetLength()); }
 
-void PrintNodeType(CStream& stream, const CWString& type) {
+void PrintNodeType(CStream& stream, const CFixedText& type) {
   CWString quoted;
   QuoteNodeName(type.GetText(), quoted);
   WriteText(stream, quoted);
@@ -38,26 +38,27 @@ bool CMatchExpr::CanMatchEmpty() const { return true; }
 
 // ---- Node-type lists ----------------------------------------------------------------------------
 
-void CNodeTypeList::Add(const CWString& name) {
-  TPointerArray::Add(new CWString(name));
+void CNodeTypeList::Add(std::u16string_view name) {
+  TPointerArray::Add(new CFixedText(name));
   m_sorted = false;
 }
 
-bool CNodeTypeList::Contains(const CWString& name) {
-  CWString** items = Items();
-  auto less = [](const CWString* a, const CWString* b) { return a->View() < b->View(); };
+bool CNodeTypeList::Contains(std::u16string_view name) {
+  CFixedText** items = Items();
   if (!m_sorted) {
-    std::sort(items, items + GetCount(), less);
+    std::sort(items, items + GetCount(), [](const CFixedText* a, const CFixedText* b) { return a->View() < b->View(); });
     m_sorted = true;
   }
-  return std::binary_search(items, items + GetCount(), &name, less);
+  CFixedText** end = items + GetCount();
+  CFixedText** found = std::lower_bound(items, end, name, [](const CFixedText* a, std::u16string_view b) { return a->View() < b; });
+  return found != end && (*found)->View() == name;
 }
 
 // ---- Node types ----------------------------------------------------------------------------------
 
 bool CNodeTypeMatchExpr::CollectStartTypes(CNodeTypeList& list) {
   if (m_type == u"any") return false;
-  list.Add(m_type);
+  list.Add(m_type.View());
   return true;
 }
 
@@ -94,7 +95,7 @@ COrMatchExpr::COrMatchExpr(CMatchExpr* left, CMatchExpr* right) {
 
 bool COrMatchExpr::CollectStartTypes(CNodeTypeList& list) {
   if (m_left || m_right) return false;
-  for (int32_t i = 0; i < m_types.GetCount(); ++i) list.Add(*m_types.Get(i));
+  for (int32_t i = 0; i < m_types.GetCount(); ++i) list.Add(m_types.Get(i)->View());
   return true;
 }
 
@@ -111,7 +112,7 @@ bool COrMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeN
   if (m_left && MatchAt(*m_left, run, context, parent, start, count)) return true;
   if (!m_types.IsEmpty()) {
     CAttrTreeNode* child = parent ? parent->GetChild(start) : nullptr;
-    if (child && m_types.Contains(child->GetName())) {
+    if (child && m_types.Contains(child->GetName().View())) {
       count = 1;
       return true;
     }

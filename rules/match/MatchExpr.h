@@ -12,6 +12,7 @@
 #pragma once
 
 #include "rules/program/OwningPointers.h"
+#include "rules/values/FixedText.h"
 
 #include "framework/text/String.h"
 
@@ -25,18 +26,18 @@ class CStream;
 class CValueExpr;
 
 /// Node-type names of an alternative; sorted (by code units, equal names allowed) on first use.
-class CNodeTypeList : private TPointerArray<CWString> {
+class CNodeTypeList : private TPointerArray<CFixedText, kSyntaxListCapacity> {
  public:
   CNodeTypeList() = default;
-  virtual ~CNodeTypeList() = default;
+  ~CNodeTypeList() = default;
   using TPointerArray::Get;
   using TPointerArray::GetCount;
   using TPointerArray::IsEmpty;
   /// Adds a copy and clears the sorted flag.
-  void Add(const CWString& name);
+  void Add(std::u16string_view name);
   bool IsSorted() const { return m_sorted; }
   /// Sorts when needed, then searches.
-  bool Contains(const CWString& name);
+  bool Contains(std::u16string_view name);
 
  private:
   bool m_sorted = false;
@@ -83,17 +84,17 @@ bool MatchAt(const CMatchExpr& expression, CRuleRunContext& run, CEvalContext& c
 /// A node name, or "any" for every node.
 class CNodeTypeMatchExpr : public CMatchExpr {
  public:
-  explicit CNodeTypeMatchExpr(const char16_t* name) : m_type(name ? name : u"") {}
+  explicit CNodeTypeMatchExpr(const char16_t* name) : m_type(name) {}
   bool CollectStartTypes(CNodeTypeList& list) override;
   bool CanMatchEmpty() const override { return false; }
   bool LooksOnlyAtSiblings() const override { return true; }
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
-  const CWString& GetType() const { return m_type; }
+  const CFixedText& GetType() const { return m_type; }
 
  private:
-  CWString m_type;
+  CFixedText m_type;
 };
 
 /// left | right: the left alternative, then the absorbed names, then the right alternative.
@@ -222,7 +223,7 @@ class CTagAssignMatchExpr : public CMatchExpr {
 
  private:
   TOwnedChild<CMatchExpr> m_sub;
-  CWString m_name;
+  CFixedText m_name;
 };
 
 /// A reference to a pattern defined earlier (owned by the program).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rules/match/MatchExpr.h"
+#include "rules/values/FixedText.h"
 #include "rules/program/Statements.h"
 
 namespace Ulvo {
@@ -11,11 +12,11 @@ class CNamedPattern : public CRuleEngineStatement {
  public:
   /// Takes ownership of the expression.
   CNamedPattern(const CSourcePosition& position, const char16_t* name, CMatchExpr* expression);
-  const CWString& GetName() const { return m_name; }
+  const CFixedText& GetName() const { return m_name; }
   const CMatchExpr* GetExpression() const { return m_expression.Get(); }
 
  private:
-  CWString m_name;
+  CFixedText m_name;
   TOwnedChild<CMatchExpr> m_expression;
 };
 

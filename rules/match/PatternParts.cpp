@@ -61,7 +61,7 @@ void CConditionMatchExpr::Dump(CStream& log) const {
 
 // ---- Tags --------------------------------------------------------------------------------------------
 
-CTagAssignMatchExpr::CTagAssignMatchExpr(CMatchExpr* sub, const char16_t* name) : m_sub(sub), m_name(name ? name : u"") {
+CTagAssignMatchExpr::CTagAssignMatchExpr(CMatchExpr* sub, const char16_t* name) : m_sub(sub), m_name(name) {
   TakeDepth(sub ? sub->GetDepth() : 0);
 }
 
@@ -116,7 +116,7 @@ void CNamedPatternMatchExpr::Dump(CStream& log) const {
 }
 
 CNamedPattern::CNamedPattern(const CSourcePosition& position, const char16_t* name, CMatchExpr* expression)
-    : CRuleEngineStatement(position), m_name(name ? name : u""), m_expression(expression) {}
+    : CRuleEngineStatement(position), m_name(name), m_expression(expression) {}
 
 const CNamedPattern* CNamedPatternList::Find(const char16_t* name) const {
   std::u16string_view wanted(name ? name : u"");

@@ -41,7 +41,7 @@ int COutputExprList::GetDepth() const {
 // ---- Node outputs --------------------------------------------------------------------------------
 
 CNodeOutputExpr::CNodeOutputExpr(const char16_t* name, const char16_t* options)
-    : m_name(name ? name : u""), m_options(options ? options : u"") {}
+    : m_name(name), m_options(options) {}
 
 void CNodeOutputExpr::AddOutput(COutputExpr* output) {
   if (output) TakeDepth(output->GetDepth());

@@ -6,6 +6,7 @@
 #include "rules/expr/ValueExpr.h"
 #include "rules/program/OwningPointers.h"
 #include "rules/program/Statements.h"
+#include "rules/values/FixedText.h"
 
 #include "framework/text/String.h"
 
@@ -41,7 +42,7 @@ class COutputExpr {
   /// Whether the output prints over several lines.
   virtual bool HasBody() const { return false; }
   /// The name of the node a node output creates; null for other outputs.
-  virtual const CWString* GetNodeName() const { return nullptr; }
+  virtual const CFixedText* GetNodeName() const { return nullptr; }
   /// Levels of this syntax tree; the parser bounds it.
   int GetDepth() const { return m_depth; }
 
@@ -55,10 +56,10 @@ class COutputExpr {
   int m_depth = 1;
 };
 
-class COutputExprList : private TPointerArray<COutputExpr> {
+class COutputExprList : private TPointerArray<COutputExpr, kSyntaxListCapacity> {
  public:
   COutputExprList() = default;
-  virtual ~COutputExprList() = default;
+  ~COutputExprList() = default;
   using TPointerArray::Add;
   using TPointerArray::Get;
   using TPointerArray::GetCount;
@@ -78,9 +79,9 @@ class CNodeOutputExpr : public COutputExpr {
                CAttrTreeNode* outputParent) const override;
   void Print(CStream& stream, int flags) const override;
   bool HasBody() const override { return m_outputs.AnyHasBody() || !m_statements.IsEmpty(); }
-  const CWString* GetNodeName() const override { return &m_name; }
+  const CFixedText* GetNodeName() const override { return &m_name; }
 
-  const CWString& GetOptions() const { return m_options; }
+  const CFixedText& GetOptions() const { return m_options; }
   /// Takes ownership (the parser fills these).
   void AddOutput(COutputExpr* output);
   void AddStatement(CImperativeStatement* statement);
@@ -88,8 +89,8 @@ class CNodeOutputExpr : public COutputExpr {
   const CStatementList& GetStatements() const { return m_statements; }
 
  private:
-  CWString m_name;
-  CWString m_options;
+  CFixedText m_name;
+  CFixedText m_options;
   COutputExprList m_outputs;
   CStatementList m_statements;
 };

@@ -47,7 +47,7 @@ class CCapturedMatch {
 // ---- Node creators -------------------------------------------------------------------------------
 
 CBUNodeCreator::CBUNodeCreator(CBottomUpRule* rule, const char16_t* name, CNodeRange* range)
-    : m_rule(rule), m_name(name ? name : u""), m_range(range) {}
+    : m_rule(rule), m_name(name), m_range(range) {}
 
 CBUNodeCreator::~CBUNodeCreator() = default;
 

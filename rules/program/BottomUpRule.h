@@ -8,6 +8,7 @@
 #include "rules/program/OwningPointers.h"
 #include "rules/program/Statements.h"
 #include "rules/tree/AttrTreeNode.h"
+#include "rules/values/FixedText.h"
 
 #include "framework/text/String.h"
 
@@ -30,7 +31,7 @@ class CBUNodeCreator {
   CBUNodeCreator& operator=(const CBUNodeCreator&) = delete;
 
   CBottomUpRule* GetRule() const { return m_rule; }
-  const CWString& GetName() const { return m_name; }
+  const CFixedText& GetName() const { return m_name; }
   const CNodeRange* GetRange() const { return m_range.Get(); }
   CStatementList& GetStatements() { return m_statements; }
   const CStatementList& GetStatements() const { return m_statements; }
@@ -41,15 +42,15 @@ class CBUNodeCreator {
 
  private:
   CBottomUpRule* m_rule;
-  CWString m_name;
+  CFixedText m_name;
   TOwnedChild<CNodeRange> m_range;
   CStatementList m_statements;
 };
 
-class CBUNodeCreatorList : private TPointerArray<CBUNodeCreator> {
+class CBUNodeCreatorList : private TPointerArray<CBUNodeCreator, kSyntaxListCapacity> {
  public:
   CBUNodeCreatorList() = default;
-  virtual ~CBUNodeCreatorList() = default;
+  ~CBUNodeCreatorList() = default;
   using TPointerArray::Add;
   using TPointerArray::Get;
   using TPointerArray::GetCount;

@@ -53,50 +53,57 @@ class TPointerArray {
   int32_t m_count = 0;
 };
 
+/// The first capacity of the lists inside syntax trees (arguments, statements, outputs): most
+/// hold one to three entries, and a compiled program has thousands of them.
+inline constexpr int kSyntaxListCapacity = 3;
+
 /// One child of a syntax-tree object with its owned flag: set when the pointer is given
 /// non-null at construction; the child is deleted only when owned. Moving hands over pointer
-/// and flag and clears the source's flag.
+/// and flag and clears the source's flag. The flag lives in the pointer's lowest bit (the
+/// children are polymorphic, so never at an odd address): a syntax tree holds thousands.
 template <class T>
 class TOwnedChild {
  public:
   TOwnedChild() = default;
-  explicit TOwnedChild(T* child) : m_owned(child != nullptr), m_child(child) {}
+  explicit TOwnedChild(T* child) : m_bits(Bits(child) | (child ? kOwned : 0)) {}
   /// A child that belongs to someone else.
   static TOwnedChild Borrowed(T* child) {
     TOwnedChild holder;
-    holder.m_child = child;
+    holder.m_bits = Bits(child);
     return holder;
   }
   ~TOwnedChild() {
-    if (m_owned) delete m_child;
+    static_assert(alignof(T) > 1, "the owned flag needs the pointer's lowest bit");
+    if (IsOwned()) delete Get();
   }
   TOwnedChild(const TOwnedChild&) = delete;
   TOwnedChild& operator=(const TOwnedChild&) = delete;
-  TOwnedChild(TOwnedChild&& other) noexcept : m_owned(other.m_owned), m_child(other.m_child) { other.m_owned = false; }
+  TOwnedChild(TOwnedChild&& other) noexcept : m_bits(other.m_bits) { other.m_bits &= ~kOwned; }
   TOwnedChild& operator=(TOwnedChild&& other) noexcept {
     if (this != &other) {
-      if (m_owned && m_child != other.m_child) delete m_child;
-      m_owned = other.m_owned;
-      m_child = other.m_child;
-      other.m_owned = false;
+      if (IsOwned() && Get() != other.Get()) delete Get();
+      m_bits = other.m_bits;
+      other.m_bits &= ~kOwned;
     }
     return *this;
   }
 
-  T* Get() const { return m_child; }
-  T* operator->() const { return m_child; }
-  T& operator*() const { return *m_child; }
-  explicit operator bool() const { return m_child != nullptr; }
-  bool IsOwned() const { return m_owned; }
+  T* Get() const { return reinterpret_cast<T*>(m_bits & ~kOwned); }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool IsOwned() const { return (m_bits & kOwned) != 0; }
   /// Hands the child over: the holder no longer owns it (the pointer stays readable).
   T* Release() {
-    m_owned = false;
-    return m_child;
+    m_bits &= ~kOwned;
+    return Get();
   }
 
  private:
-  bool m_owned = false;
-  T* m_child = nullptr;
+  static constexpr uintptr_t kOwned = 1;
+  static uintptr_t Bits(T* child) { return reinterpret_cast<uintptr_t>(child); }
+
+  uintptr_t m_bits = 0;
 };
 
 }  // namespace Ulvo

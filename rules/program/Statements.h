@@ -50,10 +50,10 @@ class CExprStatement : public CImperativeStatement {
   TOwnedChild<CValueExpr> m_expression;
 };
 
-class CStatementList : private TPointerArray<CImperativeStatement> {
+class CStatementList : private TPointerArray<CImperativeStatement, kSyntaxListCapacity> {
  public:
   CStatementList() = default;
-  virtual ~CStatementList() = default;
+  ~CStatementList() = default;
   using TPointerArray::Add;
   using TPointerArray::Get;
   using TPointerArray::GetCount;

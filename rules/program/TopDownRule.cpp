@@ -26,7 +26,7 @@ void AddRuleContext(CErrorMessage& error, const CTopDownRule& rule, const CAttrT
 }  // namespace
 
 CTopDownRule::CTopDownRule(const CSourcePosition& position, const char16_t* nodeType, CValueExpr* condition)
-    : CRuleEngineStatement(position), m_number(s_nextTopDownRule++), m_nodeType(nodeType ? nodeType : u""),
+    : CRuleEngineStatement(position), m_number(s_nextTopDownRule++), m_nodeType(nodeType),
       m_condition(condition) {}
 
 CTopDownRule::~CTopDownRule() = default;

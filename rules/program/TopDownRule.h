@@ -7,6 +7,7 @@
 #include "rules/output/OutputExpr.h"
 #include "rules/program/OwningPointers.h"
 #include "rules/program/Statements.h"
+#include "rules/values/FixedText.h"
 
 #include "framework/text/String.h"
 
@@ -26,7 +27,7 @@ class CTopDownRule : public CRuleEngineStatement {
 
   int GetRuleNumber() const { return m_number; }
   /// The node type the rule takes; "any" takes every node.
-  const CWString& GetName() const { return m_nodeType; }
+  const CFixedText& GetName() const { return m_nodeType; }
   const CValueExpr* GetCondition() const { return m_condition.Get(); }
   const COutputExprList& GetOutputs() const { return m_outputs; }
   /// Takes ownership (the parser adds the outputs in order).
@@ -41,7 +42,7 @@ class CTopDownRule : public CRuleEngineStatement {
 
  private:
   int m_number;
-  CWString m_nodeType;
+  CFixedText m_nodeType;
   TOwnedChild<CValueExpr> m_condition;
   COutputExprList m_outputs;
 };

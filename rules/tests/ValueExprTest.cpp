@@ -167,6 +167,32 @@ TEST_F(ValueExprTest, NamespacedNamesReadTheExtensionRecord) {
             List({"global reference \"::g\" not valid in this context", "in identifier reference operation"}));
 }
 
+TEST_F(ValueExprTest, ConstantsGiveBackTheirValueOfEveryKind) {
+  CAttrTreeNode node(u"mi");
+  CEvalContext context(&run, Top(), nullptr, nullptr, false);
+  CRuleValue values[7];
+  values[1].SetString(u"plus");
+  values[2].SetString(u"");
+  values[3].SetBoolean(true);
+  values[4].SetNumber(-7);
+  values[5].SetNode(&node);
+  values[6].SetAttributeReference(&node, u"text");
+  for (const CRuleValue& value : values) {
+    SCOPED_TRACE(testing::Message() << "kind " << value.GetKind());
+    CConstantValueExpr constant(value);
+    // A result that held something else before: no field of it may survive.
+    CRuleValue result;
+    result.SetAttributeReference(&node, u"an earlier and longer text");
+    constant.Evaluate(context, result);
+    for (const CRuleValue& got : {result, constant.GetValue()}) {
+      EXPECT_EQ(got.GetKind(), value.GetKind());
+      EXPECT_EQ(got.GetInteger(), value.GetInteger());
+      EXPECT_TRUE(got.GetText() == value.GetText());
+      EXPECT_EQ(got.GetNode(), value.GetNode());
+    }
+  }
+}
+
 TEST_F(ValueExprTest, PrintedAndDumpedForms) {
   std::unique_ptr<CValueExpr> member(new CMemberOfValueExpr(Id(u"a"), u"p", u"urn:p", u"b"));
   EXPECT_EQ(Printed(*member), "a.p::b");

@@ -71,6 +71,12 @@ void CRuleValue::SetString(const char16_t* text) {
 
 void CRuleValue::SetString(const CWString& text) { SetString(text.GetText()); }
 
+void CRuleValue::SetString(const char16_t* text, int32_t length) {
+  SetNone();
+  m_kind = kString;
+  m_text.Assign(text, length);
+}
+
 void CRuleValue::SetBoolean(bool flag) {
   SetNone();
   m_kind = kBoolean;

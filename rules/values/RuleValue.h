@@ -53,6 +53,8 @@ class CRuleValue {
   void SetNone();
   void SetString(const char16_t* text);
   void SetString(const CWString& text);
+  /// `length` characters of `text`, which must not be this value's own text.
+  void SetString(const char16_t* text, int32_t length);
   void SetBoolean(bool flag);
   void SetNumber(int32_t n);
   void SetNode(CAttrTreeNode* node);

@@ -28,13 +28,13 @@ bool IsNameChar(char16_t c) {
 
 /// Names as the parser took them: keywords such as "match" and "any" stay bare, and only a
 /// name that no plain word can spell goes back into back quotes.
-void AppendName(CWString& out, const CWString& name) {
-  bool plain = !name.IsEmpty() && !(name[0] >= u'0' && name[0] <= u'9');
-  for (char16_t c : name.View()) plain = plain && IsNameChar(c);
+void AppendName(CWString& out, std::u16string_view name) {
+  bool plain = !name.empty() && !(name[0] >= u'0' && name[0] <= u'9');
+  for (char16_t c : name) plain = plain && IsNameChar(c);
   if (plain) {
-    out += name;
+    out.Append(name.data(), static_cast<int>(name.size()));
   } else {
-    AppendRuleIdentifier(out, name.View());
+    AppendRuleIdentifier(out, name);
   }
 }
 
@@ -80,7 +80,7 @@ void AppendBound(CWString& out, const Ulvo::CValueExpr* bound) {
 
 void AppendOutput(CWString& out, const Ulvo::COutputExpr& output) {
   if (const auto* node = dynamic_cast<const Ulvo::CNodeOutputExpr*>(&output)) {
-    AppendName(out, *node->GetNodeName());
+    AppendName(out, node->GetNodeName()->View());
     out += node->GetOptions();
     if (node->GetOutputs().GetCount()) {
       out += u'(';
@@ -142,18 +142,18 @@ void AppendExpressionSource(CWString& out, const Ulvo::CValueExpr& expression) {
   } else if (const auto* id = dynamic_cast<const Ulvo::CIdRefValueExpr*>(&expression)) {
     if (id->GetScope() == Ulvo::CIdRefValueExpr::kGlobal) out += u"::";
     if (id->IsNamespaced()) {
-      AppendName(out, id->GetPrefix());
+      AppendName(out, id->GetPrefix().View());
       out += u"::";
     }
-    AppendName(out, id->GetName());
+    AppendName(out, id->GetName().View());
   } else if (const auto* member = dynamic_cast<const Ulvo::CMemberOfValueExpr*>(&expression)) {
     AppendExpressionSource(out, *member->Operand(0));
     out += u'.';
     if (member->IsNamespaced()) {
-      AppendName(out, member->GetPrefix());
+      AppendName(out, member->GetPrefix().View());
       out += u"::";
     }
-    AppendName(out, member->GetName());
+    AppendName(out, member->GetName().View());
   } else if (const auto* index = dynamic_cast<const Ulvo::CArrayIndexValueExpr*>(&expression)) {
     AppendExpressionSource(out, *index->Operand(0));
     out += u'[';
@@ -165,7 +165,7 @@ void AppendExpressionSource(CWString& out, const Ulvo::CValueExpr& expression) {
 }
 
 void AppendRuleSource(CWString& out, const Ulvo::CTopDownRule& rule) {
-  AppendName(out, rule.GetName());
+  AppendName(out, rule.GetName().View());
   if (const Ulvo::CValueExpr* condition = rule.GetCondition()) {
     out += u" ? (";
     AppendExpressionSource(out, *condition);

@@ -46,7 +46,7 @@ void VisitAssignments(const Ulvo::CNodeOutputExpr& output, const FAssignment& vi
     const auto* name = dynamic_cast<const Ulvo::CIdRefValueExpr*>(assignment->Operand(0));
     const auto* constant = dynamic_cast<const Ulvo::CConstantValueExpr*>(assignment->Operand(1));
     CWString text;
-    if (name && constant && ConstantText(constant->GetValue(), text)) visit(name->GetName(), text);
+    if (name && constant && ConstantText(constant->GetValue(), text)) visit(name->GetName().ToString(), text);
   }
 }
 

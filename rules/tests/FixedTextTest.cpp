@@ -1,0 +1,117 @@
+// rules/tests/FixedTextTest.cpp: the exact-size texts of compiled programs and the owned-child
+// holder of syntax trees.
+
+#include "rules/values/FixedText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "rules/program/OwningPointers.h"
+
+namespace Ulvo {
+namespace {
+
+using namespace std::string_view_literals;
+
+TEST(FixedTextTest, KeepsExactlyTheTextGiven) {
+  struct SCase {
+    CFixedText text;
+    std::u16string_view expected;
+  };
+  SCase cases[] = {
+      {CFixedText(), u""sv},
+      {CFixedText(static_cast<const char16_t*>(nullptr)), u""sv},
+      {CFixedText(u""), u""sv},
+      {CFixedText(u"x"), u"x"sv},
+      {CFixedText(u"mfrac"), u"mfrac"sv},
+      {CFixedText(u"a\0b"sv), u"a\0b"sv},
+      {CFixedText(std::u16string_view(u"long enough to pass a hundred characters? no, but past any short buffer")),
+       u"long enough to pass a hundred characters? no, but past any short buffer"sv},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.expected.size() << " characters");
+    EXPECT_EQ(c.text.GetLength(), static_cast<int32_t>(c.expected.size()));
+    EXPECT_EQ(c.text.IsEmpty(), c.expected.empty());
+    EXPECT_TRUE(c.text.View() == c.expected);
+    ASSERT_NE(c.text.GetText(), nullptr);
+    EXPECT_EQ(c.text.GetText()[c.expected.size()], u'\0');
+    EXPECT_TRUE(c.text.ToString().View() == c.expected);
+  }
+}
+
+TEST(FixedTextTest, ComparesWithEveryTextKind) {
+  CFixedText name(u"any");
+  EXPECT_TRUE(name == u"any");
+  EXPECT_FALSE(name != u"any");
+  EXPECT_TRUE(name != u"an");
+  EXPECT_TRUE(name != u"anyway");
+  EXPECT_TRUE(name == CWString(u"any"));
+  EXPECT_TRUE(CWString(u"any") == name);
+  EXPECT_TRUE(CWString(u"none") != name);
+  EXPECT_TRUE(name == CFixedText(u"any"));
+  EXPECT_TRUE(CFixedText() == static_cast<const char16_t*>(nullptr));
+  EXPECT_TRUE(CFixedText(u"a\0b"sv) != u"a");
+}
+
+TEST(FixedTextTest, MovingHandsTheTextOverAndCopyingDuplicatesIt) {
+  CFixedText first(u"mrow");
+  const char16_t* characters = first.GetText();
+  CFixedText second(std::move(first));
+  EXPECT_EQ(second.GetText(), characters);
+  EXPECT_TRUE(first.IsEmpty());
+  EXPECT_EQ(first.GetText()[0], u'\0');
+
+  CFixedText third(u"msub");
+  third = std::move(second);
+  EXPECT_TRUE(third == u"mrow");
+  EXPECT_TRUE(second.IsEmpty());
+
+  CFixedText copy(third);
+  EXPECT_TRUE(copy == u"mrow");
+  EXPECT_NE(copy.GetText(), third.GetText());
+}
+
+struct SProbe {
+  explicit SProbe(int* deletions) : m_deletions(deletions) {}
+  virtual ~SProbe() { ++*m_deletions; }
+  int* m_deletions;
+};
+
+TEST(OwnedChildTest, DeletesOnlyWhatItOwnsAndMovesTheFlag) {
+  int deletions = 0;
+  SProbe borrowed(&deletions);
+  {
+    TOwnedChild<SProbe> owned(new SProbe(&deletions));
+    TOwnedChild<SProbe> lent = TOwnedChild<SProbe>::Borrowed(&borrowed);
+    TOwnedChild<SProbe> none(nullptr);
+    EXPECT_TRUE(owned.IsOwned());
+    EXPECT_FALSE(lent.IsOwned());
+    EXPECT_FALSE(none.IsOwned());
+    EXPECT_FALSE(none);
+    EXPECT_EQ(lent.Get(), &borrowed);
+    EXPECT_EQ(lent->m_deletions, &deletions);
+
+    SProbe* child = owned.Get();
+    TOwnedChild<SProbe> taken(std::move(owned));
+    EXPECT_FALSE(owned.IsOwned());
+    EXPECT_EQ(owned.Get(), child);
+    EXPECT_TRUE(taken.IsOwned());
+    EXPECT_EQ(taken.Get(), child);
+
+    lent = std::move(taken);  // a borrowed child is never deleted by reassignment
+    EXPECT_TRUE(lent.IsOwned());
+    EXPECT_EQ(deletions, 0);
+
+    TOwnedChild<SProbe> released(new SProbe(&deletions));
+    std::unique_ptr<SProbe> keeper(released.Release());
+    EXPECT_FALSE(released.IsOwned());
+    EXPECT_EQ(released.Get(), keeper.get());
+  }
+  EXPECT_EQ(deletions, 2);  // the moved child and the released one, once each
+}
+
+}  // namespace
+}  // namespace Ulvo
