@@ -8,6 +8,7 @@
 #include "framework/files/FSPath.h"
 #include "framework/files/WholeFile.h"
 #include "platform/ComWrappers.h"
+#include "platform/CrashSignals.h"
 
 #include <cstring>
 #include <system_error>
@@ -87,6 +88,7 @@ void COstrevelApp::StartSpeechAhead(const Ulvo::CBStr& mathML) {
   m_speechAheadOutcome = SSpeechOutcome();
   try {
     m_speechAhead = std::thread([this, mathML] {
+      Platform::CThreadSignalStack signalStack;
       try {
         m_speechAheadOutcome = ComputeSpeech(mathML);
       } catch (...) {

@@ -440,6 +440,27 @@ void RemoveCrashHandlers() {
 
 bool AreCrashHandlersInstalled() { return g_installed != nullptr; }
 
+CThreadSignalStack::CThreadSignalStack() {
+  long minimum = sysconf(_SC_SIGSTKSZ);
+  size_t size = std::max(kAltStackMinimum, minimum > 0 ? static_cast<size_t>(minimum) : size_t{0});
+  m_stack = std::malloc(size);
+  stack_t stack{};
+  stack.ss_sp = m_stack;
+  stack.ss_size = size;
+  if (m_stack && sigaltstack(&stack, nullptr) != 0) {
+    std::free(m_stack);
+    m_stack = nullptr;
+  }
+}
+
+CThreadSignalStack::~CThreadSignalStack() {
+  if (!m_stack) return;
+  stack_t off{};
+  off.ss_flags = SS_DISABLE;
+  sigaltstack(&off, nullptr);
+  std::free(m_stack);
+}
+
 bool InstallAccessViolationHandler(const std::string& text, int descriptor) {
   RemoveAccessViolationHandler();
   auto* handler = new SAccessHandler;

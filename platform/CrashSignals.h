@@ -49,6 +49,20 @@ void SetAccessViolationDescriptor(int descriptor);
 void RemoveAccessViolationHandler();
 bool IsAccessViolationHandlerInstalled();
 
+/// An alternate signal stack for the calling thread while the object lives. Signal stacks are
+/// per thread: without one, a stack overflow on a thread the program starts kills the process
+/// before either handler above can report it.
+class CThreadSignalStack {
+ public:
+  CThreadSignalStack();
+  ~CThreadSignalStack();
+  CThreadSignalStack(const CThreadSignalStack&) = delete;
+  CThreadSignalStack& operator=(const CThreadSignalStack&) = delete;
+
+ private:
+  void* m_stack = nullptr;
+};
+
 /// True when a tracer (a debugger) is attached to this process (TracerPid of /proc/self/status).
 bool IsDebuggerAttached();
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <thread>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,16 @@ void EarlierHandler(int) {}
 __attribute__((no_sanitize("undefined"), noinline)) void StoreThroughNull() {
   volatile int* volatile nowhere = nullptr;
   *nowhere = 1;
+}
+
+volatile bool g_deepEnough = false;
+
+// Recurses until the thread's stack runs out; the volatile frame keeps it a real recursion.
+__attribute__((noinline)) int Descend(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (g_deepEnough) return frame[0];
+  return Descend(depth + 1) + frame[0];
 }
 
 // Runs `crash` in a child whose handler writes to a pipe; answers what the child wrote and
@@ -85,6 +96,13 @@ TEST(CrashSignalsTest, AnAccessViolationWritesOneStampedLineToTheLogAndExitsWith
   } const cases[] = {
       {"null store", &StoreThroughNull},
       {"bus error", [] { raise(SIGBUS); }},
+      {"stack overflow on a thread", [] {
+         std::thread thread([] {
+           Platform::CThreadSignalStack stack;
+           (void)Descend(0);
+         });
+         thread.join();
+       }},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "speech/catalogue/SpeechRuleCatalogue.h"
 #include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
+#include "platform/CrashSignals.h"
 
 bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder) {
   Ulvo::CFSPath module;
@@ -113,6 +114,8 @@ void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
   ahead.failedFile.Clear();
   try {
     ahead.worker = std::thread([&ahead] {
+      // A stack overflow here is reported like one on the main thread.
+      Platform::CThreadSignalStack signalStack;
       try {
         ahead.result = SetUpFrom(ahead.inputs, &ahead.failedFile);
         ahead.done = true;
