@@ -382,20 +382,27 @@ void RemoveSignalSet(SSignalSet& set) {
   set.altStack = nullptr;
 }
 
+// An alternate stack for the calling thread, big enough for the handlers; `previous` (when
+// given) gets the one it replaces. Null, with nothing installed, when it cannot be set.
+void* InstallAltStack(stack_t* previous) {
+  long minimum = sysconf(_SC_SIGSTKSZ);
+  size_t size = std::max(kAltStackMinimum, minimum > 0 ? static_cast<size_t>(minimum) : size_t{0});
+  void* memory = std::malloc(size);
+  stack_t stack{};
+  stack.ss_sp = memory;
+  stack.ss_size = size;
+  if (!memory || sigaltstack(&stack, previous) != 0) {
+    std::free(memory);
+    return nullptr;
+  }
+  return memory;
+}
+
 // An alternate stack and `handler` for the signals; false, with everything put back, when
 // either cannot be set.
 bool InstallSignalSet(SSignalSet& set, const int* signals, int count, void (*handler)(int, siginfo_t*, void*)) {
-  long minimum = sysconf(_SC_SIGSTKSZ);
-  size_t size = std::max(kAltStackMinimum, minimum > 0 ? static_cast<size_t>(minimum) : size_t{0});
-  set.altStack = std::malloc(size);
-  stack_t stack{};
-  stack.ss_sp = set.altStack;
-  stack.ss_size = size;
-  if (!set.altStack || sigaltstack(&stack, &set.oldStack) != 0) {
-    std::free(set.altStack);
-    set.altStack = nullptr;
-    return false;
-  }
+  set.altStack = InstallAltStack(&set.oldStack);
+  if (!set.altStack) return false;
   struct sigaction action {};
   action.sa_sigaction = handler;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
@@ -440,18 +447,7 @@ void RemoveCrashHandlers() {
 
 bool AreCrashHandlersInstalled() { return g_installed != nullptr; }
 
-CThreadSignalStack::CThreadSignalStack() {
-  long minimum = sysconf(_SC_SIGSTKSZ);
-  size_t size = std::max(kAltStackMinimum, minimum > 0 ? static_cast<size_t>(minimum) : size_t{0});
-  m_stack = std::malloc(size);
-  stack_t stack{};
-  stack.ss_sp = m_stack;
-  stack.ss_size = size;
-  if (m_stack && sigaltstack(&stack, nullptr) != 0) {
-    std::free(m_stack);
-    m_stack = nullptr;
-  }
-}
+CThreadSignalStack::CThreadSignalStack() : m_stack(InstallAltStack(nullptr)) {}
 
 CThreadSignalStack::~CThreadSignalStack() {
   if (!m_stack) return;

@@ -20,21 +20,19 @@ using Ulvo::Test::Count;
 using Ulvo::Test::FlatTree;
 using Ulvo::Test::U8;
 
-const char* const kIdentity = "outputs {\n  char => char { unicode = match.unicode; };\n}\n";
+using Ulvo::Test::kIdentityRules;
+using Ulvo::Test::kPlainRules;
+
 const char* const kSpeak =
     "outputs {\n  char ? unicode == 43 => string { text = \"plus\"; };\n"
     "  char ? unicode == 120 => string { text = \"x\"; };\n"
     "  char => string { text = match.unicode; };\n}\n";
-const char* const kPlain = "outputs {\n  string => string { text = match.text; };\n  concat => concat(*);\n}\n";
 const char* const kXPlus2 = "b_mi char:120 e_mi b_mo char:43 e_mo b_mn char:50 e_mn";
 
 class SpeechProgramTest : public Ulvo::Test::SpeechFolderTest {
  protected:
   void SetUp() override {
-    WriteRules("R/canonicalize.tdl", kIdentity);
-    WriteRules("R/en/phase1.tdl", kIdentity);
-    WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech") + kSpeak);
-    WriteRules("R/tts.tdl", kPlain);
+    WriteRuleSet(kSpeak);
     for (const char* file : {"R/canonicalize.tdl", "R/en/phase1.tdl", "R/en/simple.tdl", "R/tts.tdl"}) SetTime(file, 0);
     manifest.phaseIFile = Native("R/en/phase1.tdl").c_str();
     manifest.ruleFile = Native("R/en/simple.tdl").c_str();
@@ -145,14 +143,14 @@ TEST_F(SpeechProgramTest, AMissingFileGivesCompileErrorUntilItIsWritten) {
     EXPECT_EQ(Speak(), "Compile Error");
     EXPECT_EQ(std::string(program.GetFailedPassFile().GetText()), Native("R/en/phase1.tdl"));
   }
-  WriteRules("R/en/phase1.tdl", kIdentity);
+  WriteRules("R/en/phase1.tdl", kIdentityRules);
   EXPECT_EQ(Speak(), "x plus 50 ");
   EXPECT_TRUE(program.GetFailedPassFile().IsEmpty());
 }
 
 TEST_F(SpeechProgramTest, ABrokenFileIsLoggedAndMendedAtTheNextExpression) {
   WriteRules("R/tts.tdl", "outputs { string => ; broken");
-  folder.WriteFile("R/canonicalize.tdl", kIdentity);  // no byte-order mark
+  folder.WriteFile("R/canonicalize.tdl", kIdentityRules);  // no byte-order mark
   ASSERT_EQ(Build(), S_OK);
   RemoveDebugFiles();
   EXPECT_EQ(Speak(), "Compile Error");
@@ -160,10 +158,10 @@ TEST_F(SpeechProgramTest, ABrokenFileIsLoggedAndMendedAtTheNextExpression) {
   const std::string log = DebugFile();
   EXPECT_NE(log.find("File is not Unicode"), std::string::npos) << log;
   EXPECT_NE(log.find("Syntax"), std::string::npos) << log;
-  WriteRules("R/canonicalize.tdl", kIdentity);
+  WriteRules("R/canonicalize.tdl", kIdentityRules);
   EXPECT_EQ(Speak(), "Compile Error");
   EXPECT_EQ(std::string(program.GetFailedPassFile().GetText()), Native("R/tts.tdl"));
-  WriteRules("R/tts.tdl", kPlain);
+  WriteRules("R/tts.tdl", kPlainRules);
   EXPECT_EQ(Speak(), "x plus 50 ");
 }
 
@@ -220,7 +218,7 @@ TEST_F(SpeechProgramTest, OutputRootsAreNamedByPass) {
 }
 
 TEST_F(SpeechProgramTest, LogSwitchesBringTheRunLog) {
-  WriteRules("R/en/phase1.tdl", "manifest { log_tree_full = true; }\n" + std::string(kIdentity));
+  WriteRules("R/en/phase1.tdl", "manifest { log_tree_full = true; }\n" + std::string(kIdentityRules));
   ASSERT_EQ(Build(), S_OK);
   Speak();
   RemoveDebugFiles();

@@ -12,16 +12,10 @@
 
 namespace {
 
-const char* const kIdentity = "outputs {\n  char => char { unicode = match.unicode; };\n}\n";
-const char* const kPlain = "outputs {\n  string => string { text = match.text; };\n  concat => concat(*);\n}\n";
-
 class SpeechSetUpAheadTest : public Ulvo::Test::SpeechFolderTest {
  protected:
   void SetUp() override {
-    WriteRules("R/canonicalize.tdl", kIdentity);
-    WriteRules("R/en/phase1.tdl", kIdentity);
-    WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech") + kIdentity);
-    WriteRules("R/tts.tdl", kPlain);
+    WriteRuleSet(Ulvo::Test::kIdentityRules);
     prefs.AddGroup("User", false);
     Ask("en");
   }

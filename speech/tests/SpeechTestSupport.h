@@ -37,6 +37,12 @@ inline std::string Manifest(const std::string& language, const std::string& styl
          "\"; description = \"d\"; systemRule = true; phaseIFile = \"" + phaseI + "\"; " + extra + "}\n";
 }
 
+/// A pass that copies characters through.
+inline constexpr const char* kIdentityRules = "outputs {\n  char => char { unicode = match.unicode; };\n}\n";
+/// A last pass that keeps strings and concatenations.
+inline constexpr const char* kPlainRules =
+    "outputs {\n  string => string { text = match.text; };\n  concat => concat(*);\n}\n";
+
 /// A fresh folder that is also TMPDIR for the test's lifetime.
 class SpeechFolderTest : public ::testing::Test {
  protected:
@@ -44,6 +50,14 @@ class SpeechFolderTest : public ::testing::Test {
 
   /// Writes a rule file with a byte-order mark.
   void WriteRules(const std::string& relative, const std::string& text) const { folder.WriteFile(relative, kBom + text); }
+  /// A rules folder R of one English "Simple Speech" set: identity passes around `mainRules`
+  /// and the plain last pass.
+  void WriteRuleSet(const std::string& mainRules) const {
+    WriteRules("R/canonicalize.tdl", kIdentityRules);
+    WriteRules("R/en/phase1.tdl", kIdentityRules);
+    WriteRules("R/en/simple.tdl", Manifest("en", "Simple Speech") + mainRules);
+    WriteRules("R/tts.tdl", kPlainRules);
+  }
   std::string Native(const std::string& relative = "") const { return folder.Native(relative); }
   /// Sets a file's last-write time to `seconds` and `nanoseconds` after a fixed instant.
   void SetTime(const std::string& relative, int64_t seconds, int64_t nanoseconds = 0) const {
