@@ -42,6 +42,14 @@ bool IsOneOf(const char* text, const char* const* words) { return text && Ulvo::
 
 bool BeginsWithDash(const CString& text) { return text.GetLength() > 0 && text[0] == '-'; }
 
+// The speech preference the option at `index` sets, or null for another option.
+const char* SpeechPreferenceOfOption(const CArgList& list, int index) {
+  return list.IsOptionAt(index, "speechrulesdir") ? "SpeechRulesDir"
+         : list.IsOptionAt(index, "speechstyle")  ? "SpeechStyle"
+         : list.IsOptionAt(index, "speechlang")   ? "SpeechLanguage"
+                                                  : nullptr;
+}
+
 // "/" and one of the program's option names, exactly: a switch, not an absolute path.
 bool NamesOption(const CString& text) {
   if (text.GetLength() < 2 || text[0] != '/') return false;
@@ -276,10 +284,7 @@ void COstrevelApp::StartSpeechSetUpAhead(const CArgList& list) {
   // TakeOptions does not confirm costs a second set-up, never a wrong one.
   for (int i = 0; i < list.GetCount(); ++i) {
     if (list.IsOptionAt(i, "speechstring")) wanted = true;
-    const char* name = list.IsOptionAt(i, "speechrulesdir") ? "SpeechRulesDir"
-                       : list.IsOptionAt(i, "speechstyle")  ? "SpeechStyle"
-                       : list.IsOptionAt(i, "speechlang")   ? "SpeechLanguage"
-                                                            : nullptr;
+    const char* name = SpeechPreferenceOfOption(list, i);
     if (name != nullptr && i + 1 < list.GetCount() && !BeginsWithDash(list[i + 1])) inputs.Set(name, list[i + 1].GetText());
   }
   if (wanted) StartSpeechProgramSetUp(inputs);
@@ -359,11 +364,7 @@ bool COstrevelApp::TakeOptions(CArgList& list) {
     } else if (list.IsOptionAt(0, "speechstring")) {
       m_speechStringWanted = true;
       TakeOptionalPathArg(list, m_speechStringPath);
-    } else if (list.IsOptionAt(0, "speechrulesdir") || list.IsOptionAt(0, "speechstyle") ||
-               list.IsOptionAt(0, "speechlang")) {
-      const char* name = list.IsOptionAt(0, "speechrulesdir") ? "SpeechRulesDir"
-                         : list.IsOptionAt(0, "speechstyle")  ? "SpeechStyle"
-                                                              : "SpeechLanguage";
+    } else if (const char* name = SpeechPreferenceOfOption(list, 0)) {
       if (!TakeStringArg(list, value)) return false;
       m_speechPreferences.SetValue("User", name, value.GetText());
     } else if (list.IsOptionAt(0, "tts")) {

@@ -83,8 +83,8 @@ ESpeechSetup SetUpFrom(const SSpeechSetUpInputs& inputs, Ulvo::CString* failedFi
   return ESpeechSetup::kReady;
 }
 
-// The one set-up started ahead. Only the main thread starts, waits for and reads it; the
-// worker writes the outcome, which the join hands over.
+// The one set-up started ahead. One thread at a time starts, waits for and reads it: the one
+// that started it, or a thread that one waits for in turn; the join hands the outcome over.
 struct SSetUpAhead {
   std::thread worker;
   SSpeechSetUpInputs inputs;
@@ -120,7 +120,7 @@ void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
         ahead.result = SetUpFrom(ahead.inputs, &ahead.failedFile);
         ahead.done = true;
       } catch (...) {
-        ahead.done = false;
+        // Not done: the set-up runs again where it is asked for and meets the failure there.
       }
     });
   } catch (const std::system_error&) {
