@@ -8,7 +8,7 @@
 #include "framework/files/FSPath.h"
 #include "framework/files/WholeFile.h"
 #include "platform/ComWrappers.h"
-#include "platform/CrashSignals.h"
+#include "platform/WorkerThread.h"
 
 #include <cstring>
 #include <system_error>
@@ -87,8 +87,7 @@ void COstrevelApp::StartSpeechAhead(const Ulvo::CBStr& mathML) {
   FinishSpeechAhead();
   m_speechAheadOutcome = SSpeechOutcome();
   try {
-    m_speechAhead = std::thread([this, mathML] {
-      Platform::CThreadSignalStack signalStack;
+    m_speechAhead = Platform::StartWorkerThread([this, mathML] {
       try {
         m_speechAheadOutcome = ComputeSpeech(mathML);
       } catch (...) {

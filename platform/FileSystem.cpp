@@ -323,7 +323,8 @@ int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& f
   if (share == kShareRead && ::flock(fd.Get(), (writes ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
     return errno == EWOULDBLOCK ? EACCES : errno;
   // Emptied only once the lock is held, so that a refused open never destroys a file in use.
-  if (create && ::ftruncate(fd.Get(), 0) != 0) return errno;
+  // An empty file is left alone: ext4 writes a file emptied by ftruncate out when it is closed.
+  if (create && st.st_size > 0 && ::ftruncate(fd.Get(), 0) != 0) return errno;
 
   const char* fdMode = update ? (create ? "w+b" : "r+b") : (create ? "wb" : "rb");
   file = ::fdopen(fd.Get(), fdMode);
@@ -340,8 +341,22 @@ int OpenPrivateFile(const char* path, std::FILE*& file) {
   struct stat st{};
   if (::fstat(fd.Get(), &st) != 0) return errno;
   if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) return EACCES;
+  if (st.st_size > 0) {
+    // Replaced by a new file rather than emptied: ext4 writes a file emptied by ftruncate out
+    // when it is closed, at the end of the process. A name taken again between the two steps
+    // (a shared folder) is refused like a link.
+    ::close(fd.Release());
+    if (::unlink(path) != 0) return errno;
+    CFd fresh(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fresh.Get() < 0) return errno == EEXIST || errno == ELOOP ? EACCES : errno;
+    if (::fstat(fresh.Get(), &st) != 0) return errno;
+    if ((st.st_mode & 07777) != 0600 && ::fchmod(fresh.Get(), 0600) != 0) return errno;
+    file = ::fdopen(fresh.Get(), "wb");
+    if (!file) return errno;
+    fresh.Release();
+    return 0;
+  }
   if ((st.st_mode & 07777) != 0600 && ::fchmod(fd.Get(), 0600) != 0) return errno;
-  if (::ftruncate(fd.Get(), 0) != 0) return errno;
   file = ::fdopen(fd.Get(), "wb");
   if (!file) return errno;
   fd.Release();

@@ -87,7 +87,7 @@ enum EShareMode : int {
 int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file);
 /// Creates or empties a regular file for writing, never through a symbolic link, readable and
 /// writable by its owner only. An existing file must be a regular file of this user with no
-/// other hard link (EACCES otherwise); its permissions become 0600.
+/// other hard link (EACCES otherwise); one with content is replaced by a new file of mode 0600.
 int OpenPrivateFile(const char* path, std::FILE*& file);
 /// fflush, then ftruncate to the length (extending with zero bytes).
 int SetOpenFileLength(std::FILE* file, uint64_t length);

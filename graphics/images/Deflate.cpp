@@ -21,10 +21,31 @@ CDeflater::~CDeflater() {
   if (m_state->open) deflateEnd(&m_state->stream);
 }
 
-RStatus CDeflater::Begin(int level) {
+namespace {
+
+// The smallest power of two exponent e with 2^e >= n.
+int CeilLog2(size_t n) {
+  int e = 0;
+  while (e < 62 && (size_t{1} << e) < n) ++e;
+  return e;
+}
+
+}  // namespace
+
+RStatus CDeflater::Begin(int level, size_t expectedBytes) {
   if (m_state->open) deflateEnd(&m_state->stream);
   m_state->stream = z_stream{};
-  m_state->open = deflateInit(&m_state->stream, level) == Z_OK;
+  // A window that holds the whole input finds every match the full one would; the hash table
+  // and symbol buffer follow the input's size (memory level 8, zlib's default, from 16 KB on).
+  int windowBits = MAX_WBITS;
+  int memLevel = 8;
+  if (expectedBytes > 0) {
+    const int bits = CeilLog2(expectedBytes + 262);  // zlib's look-ahead beyond the input
+    windowBits = bits < 9 ? 9 : (bits > MAX_WBITS ? MAX_WBITS : bits);
+    const int wanted = CeilLog2(expectedBytes) - 6;
+    memLevel = wanted < 2 ? 2 : (wanted > 8 ? 8 : wanted);
+  }
+  m_state->open = deflateInit2(&m_state->stream, level, Z_DEFLATED, windowBits, memLevel, Z_DEFAULT_STRATEGY) == Z_OK;
   return m_state->open ? Ok : E_Alloc;
 }
 

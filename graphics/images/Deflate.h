@@ -22,7 +22,10 @@ class CDeflater {
   CDeflater& operator=(const CDeflater&) = delete;
 
   /// Starts a zlib stream at `level` (0-9, or kDefaultDeflateLevel); E_Alloc when zlib cannot.
-  RStatus Begin(int level);
+  /// `expectedBytes` (0: unknown) is how much input the stream will take: a small input gets a
+  /// window and tables of its size instead of zlib's 256 KB, which it would touch mostly for
+  /// nothing.
+  RStatus Begin(int level, size_t expectedBytes = 0);
   /// Compresses `size` bytes and appends all output they produce to `out`. With `flush` the
   /// output is complete up to here (a sync flush), so that it can end a chunk; with `finish` the
   /// stream ends. Failure is E_BadData (zlib refused) or E_Alloc.

@@ -180,10 +180,10 @@ class CRowSource {
 // The IDAT chunks: one per full slice but the last, each slice sync-flushed; the last slice ends
 // the zlib stream in the last chunk.
 RStatus WriteImageData(CChunkWriter& chunks, CRowSource& rows, int32_t height) {
-  CDeflater deflater;
-  RStatus status = deflater.Begin(kDefaultDeflateLevel);
-  if (status.Failed()) return status;
   const size_t total = rows.FilteredRowSize() * static_cast<size_t>(height);
+  CDeflater deflater;
+  RStatus status = deflater.Begin(kDefaultDeflateLevel, total);
+  if (status.Failed()) return status;
   size_t consumed = 0;
   int32_t nextRow = 0;
   std::vector<uint8_t> pending;

@@ -14,7 +14,7 @@
 #include "speech/catalogue/SpeechRuleCatalogue.h"
 #include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
-#include "platform/CrashSignals.h"
+#include "platform/WorkerThread.h"
 
 bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder) {
   Ulvo::CFSPath module;
@@ -113,9 +113,7 @@ void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
   ahead.done = false;
   ahead.failedFile.Clear();
   try {
-    ahead.worker = std::thread([&ahead] {
-      // A stack overflow here is reported like one on the main thread.
-      Platform::CThreadSignalStack signalStack;
+    ahead.worker = Platform::StartWorkerThread([&ahead] {
       try {
         ahead.result = SetUpFrom(ahead.inputs, &ahead.failedFile);
         ahead.done = true;
