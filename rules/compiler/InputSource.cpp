@@ -103,29 +103,61 @@ bool IsPlainAscii(const unsigned char* bytes, size_t count) {
   return (seen & 0x8080808080808080u) == 0;
 }
 
-// An entry reading a copy of a source's bytes, its encoding told by its byte-order mark. Text
-// that is plain ASCII after the mark, without line ends to translate, is its own decoding and
-// is widened at once instead of being read through the stream.
-CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
+// Where the text starts after a UTF-8 byte-order mark, and whether there is one, as
+// CStream::DetectTextEncoding reads the marks; false for a UTF-16 mark, which only the stream
+// decodes.
+bool FindTextStart(const unsigned char* bytes, size_t count, size_t& start, bool& utf8Mark) {
+  start = 0;
+  utf8Mark = false;
+  if (count >= 3) {
+    if ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE)) return false;
+    if (bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+      start = 3;
+      utf8Mark = true;
+    }
+  }
+  return true;
+}
+
+// An entry reading a copy of a source's bytes through a stream, which tells the encoding by
+// its byte-order mark and decodes it.
+CSourceEntry* StreamEntryOfBytes(const std::string& bytes, const char* name) {
   auto stream = std::make_unique<CMemStream>(CStream::kTranslateLineEnds);
   uint32_t written = 0;
   if (!bytes.empty() && !stream->Write(static_cast<uint32_t>(bytes.size()), bytes.data(), written)) return nullptr;
   stream->SetPos(0);
   stream->DetectTextEncoding();
-  uint32_t start = 0;
-  if (stream->GetTextEncoding() != CStream::kUtf16 && stream->GetPos(start) && start <= bytes.size()) {
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data()) + start;
-    size_t count = bytes.size() - start;
-    bool plain = IsPlainAscii(in, count);
-    std::u16string text;
-    if (plain) {
-      text.resize(count);
-      char16_t* out = text.data();
-      for (size_t i = 0; i < count; ++i) out[i] = in[i];
-    }
-    if (plain) return new CSourceEntry(std::move(text), stream->IsUnicodeText(), name);
-  }
   return new CSourceEntry(stream.release(), true, name);
+}
+
+// Text that is plain ASCII after its mark, without line ends to translate, is its own decoding
+// and is widened at once instead of being read through a stream.
+CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t start = 0;
+  bool utf8Mark = false;
+  if (FindTextStart(in, bytes.size(), start, utf8Mark) && IsPlainAscii(in + start, bytes.size() - start)) {
+    std::u16string text(in + start, in + bytes.size());
+    return new CSourceEntry(std::move(text), utf8Mark, name);
+  }
+  return StreamEntryOfBytes(bytes, name);
+}
+
+// The same for a file's bytes read into the upper half of `text` (as many characters as there
+// are bytes): plain text is widened where it lies, so that the bytes need no buffer of their own.
+// Each character is written below the bytes still to be read.
+CSourceEntry* EntryOfBytesInText(std::u16string text, const char* name) {
+  const size_t count = text.size();
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data()) + count;
+  size_t start = 0;
+  bool utf8Mark = false;
+  if (FindTextStart(in, count, start, utf8Mark) && IsPlainAscii(in + start, count - start)) {
+    char16_t* out = text.data();
+    for (size_t i = 0; i < count - start; ++i) out[i] = in[start + i];
+    text.resize(count - start);
+    return new CSourceEntry(std::move(text), utf8Mark, name);
+  }
+  return StreamEntryOfBytes(std::string(reinterpret_cast<const char*>(in), count), name);
 }
 
 class CNoCaseMatcher : public CFileSystem::CVisitor {
@@ -203,10 +235,10 @@ CSourceEntry* CFileDirInputSource::Open(const char* name, const CSourceEntry* fr
   // library's locks. A file too big to copy is read as it stands.
   uint32_t length = 0;
   if (stream->GetLength(length) && length <= kMaxCopiedSource && stream->SetPos(0)) {
-    std::string bytes(length, '\0');
+    std::u16string text(length, u'\0');
     uint32_t read = 0;
-    if (length == 0 || (stream->ReadBytes(length, bytes.data(), read) && read == length))
-      return EntryOfBytes(bytes, native.GetText());
+    if (length == 0 || (stream->ReadBytes(length, reinterpret_cast<char*>(text.data()) + length, read) && read == length))
+      return EntryOfBytesInText(std::move(text), native.GetText());
     (void)stream->SetPos(0);
     (void)stream->DetectTextEncoding();
   }

@@ -278,6 +278,9 @@ TEST_F(FileIncludeTest, AFileReadsAsItsTextWhateverItHolds) {
       {"nul", kBom + std::string("a\0b", 3), u"a", true},
       {"empty", kBom, u"", true},
       {"utf16", std::string("\xFF\xFEx\0\n\0", 6), u"x\n", true},
+      {"utf16be", std::string("\xFE\xFF\0x\0\n", 6), u"x\n", true},
+      {"short", "ab", u"ab", false},
+      {"mark only", "\xEF\xBB", u"\uFFFD", false},  // too short to be a mark: not UTF-8 either
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
