@@ -77,6 +77,8 @@ int main() {
   unsetenv("FONTCONFIG_FILE");
   const std::filesystem::path work = std::filesystem::temp_directory_path() / ("ulvo-program-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
+  // The font-face cache of its own, filled by the first run as a user's first run fills it.
+  setenv("ULVO_CACHE_DIR", (work / "cache").c_str(), 1);
 
   // Cold runs: each a fresh process with its own font set-up and speech program. The runs
   // without speech, and without either output, split the time by step. Medians of the wall

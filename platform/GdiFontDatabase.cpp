@@ -5,6 +5,7 @@
 // own to stand in for the system's, whose dozens of files take most of a cold start to read.
 
 #include "platform/internal/FontFaces.h"
+#include "platform/internal/FontFaceCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,8 @@ class CFontDatabase {
   ~CFontDatabase() { Reset(); }
 
   void Reset() {
+    (void)m_faceCache.Save();
+    m_faceCache = CFontFaceCache(CFontFaceCache::DefaultPath());
     if (m_config) FcConfigDestroy(m_config);
     m_config = nullptr;
     m_faces.clear();
@@ -168,7 +171,7 @@ class CFontDatabase {
     if (found != m_faces.end()) return found->second;
     auto face = std::make_shared<SFaceInfo>();
     std::shared_ptr<const SFaceInfo> result;
-    if (ScanFontFile(key.first, index, type1, *face)) result = std::move(face);
+    if (m_faceCache.Describe(key.first, index, type1, *face)) result = std::move(face);
     m_faces.emplace(std::move(key), result);
     return result;
   }
@@ -280,6 +283,7 @@ class CFontDatabase {
 
   FcConfig* m_config = nullptr;
   std::string m_ownConfigFile;
+  CFontFaceCache m_faceCache{CFontFaceCache::DefaultPath()};
   std::map<FaceKey, std::shared_ptr<const SFaceInfo>> m_faces;
   std::vector<std::shared_ptr<const SFamily>> m_all;
   std::map<std::string, std::vector<std::shared_ptr<const SFamily>>> m_named;

@@ -1,0 +1,282 @@
+// platform/GdiFontFaceCache.cpp: the face-description cache, one text line per face.
+//
+//   Corvanta font faces 1
+//   file TAB index TAB type1 TAB size TAB seconds TAB nanoseconds TAB inode TAB usable
+//        [TAB family TAB style TAB full name TAB the numbers of SFaceInfo TAB tables]
+//
+// Texts escape backslash, tab, line feed and carriage return; tables are "tag:offset:length"
+// joined by commas, in hexadecimal.
+
+#include "platform/internal/FontFaceCache.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/internal/WriteAll.h"
+
+namespace Platform::Gdi {
+namespace {
+
+constexpr std::string_view kHeader = "Corvanta font faces 1";
+constexpr size_t kMaxCacheBytes = 16u << 20;
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+}
+
+bool Unescape(std::string_view text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return false;
+    switch (text[i]) {
+      case '\\': out += '\\'; break;
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+template <class T>
+bool ParseNumber(std::string_view text, T& value, int base = 10) {
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, value, base);
+  return error == std::errc() && at == end && !text.empty();
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(separator, start);
+    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return out;
+    start = at + 1;
+  }
+}
+
+template <class T>
+void AppendNumber(std::string& out, T value, int base = 10) {
+  char buffer[24];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, base);
+  out.append(buffer, error == std::errc() ? end : buffer);
+}
+
+}  // namespace
+
+CFontFaceCache::CFontFaceCache(std::string path) : m_path(std::move(path)) {}
+
+std::string CFontFaceCache::DefaultPath() {
+  if (const char* chosen = std::getenv("ULVO_CACHE_DIR")) return *chosen ? std::string(chosen) + "/fontfaces.txt" : std::string();
+  std::string folder;
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (cache && *cache == '/') folder = cache;
+  else if (home && *home == '/') folder = std::string(home) + "/.cache";
+  else return {};  // no folder of this user's own
+  return folder + "/Corvanta/fontfaces.txt";
+}
+
+bool CFontFaceCache::Describe(const std::string& file, int index, bool type1, SFaceInfo& out) {
+  if (m_path.empty()) return ScanFontFile(file, index, type1, out);
+  if (!m_loaded) Load();
+  struct stat st{};
+  if (::stat(file.c_str(), &st) != 0) return ScanFontFile(file, index, type1, out);
+  const SStamp stamp{static_cast<uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_ino)};
+  Key key(file, index, type1);
+  auto known = m_entries.find(key);
+  if (known != m_entries.end() && known->second.stamp == stamp) {
+    if (known->second.usable) out = known->second.face;
+    return known->second.usable;
+  }
+  SEntry entry;
+  entry.stamp = stamp;
+  entry.usable = ScanFontFile(file, index, type1, entry.face);
+  // A file that changed while it was read is described again next time.
+  struct stat after{};
+  if (::stat(file.c_str(), &after) == 0 && after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+      after.st_mtim.tv_nsec == st.st_mtim.tv_nsec) {
+    m_entries[key] = entry;
+    m_changed = true;
+  }
+  if (entry.usable) out = std::move(entry.face);
+  return entry.usable;
+}
+
+void CFontFaceCache::Load() {
+  m_loaded = true;
+  int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  struct stat st{};
+  std::string text;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && static_cast<uint64_t>(st.st_size) <= kMaxCacheBytes) {
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < text.size()) {
+      ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+  }
+  ::close(fd);
+  std::string_view rest(text);
+  size_t lineEnd = rest.find('\n');
+  if (lineEnd == std::string_view::npos || rest.substr(0, lineEnd) != kHeader) return;
+  rest.remove_prefix(lineEnd + 1);
+  while (!rest.empty()) {
+    lineEnd = rest.find('\n');
+    if (lineEnd == std::string_view::npos) break;  // a last line cut short is left out
+    Key key;
+    SEntry entry;
+    if (ParseLine(std::string(rest.substr(0, lineEnd)), key, entry)) m_entries[key] = std::move(entry);
+    rest.remove_prefix(lineEnd + 1);
+  }
+}
+
+bool CFontFaceCache::ParseLine(const std::string& line, Key& key, SEntry& entry) {
+  const std::vector<std::string_view> f = Split(line, '\t');
+  if (f.size() != 8 && f.size() != 28) return false;
+  std::string file;
+  int index = 0, type1 = 0, usable = 0;
+  SStamp& s = entry.stamp;
+  if (!Unescape(f[0], file) || file.empty() || !ParseNumber(f[1], index) || !ParseNumber(f[2], type1) ||
+      !ParseNumber(f[3], s.size) || !ParseNumber(f[4], s.seconds) || !ParseNumber(f[5], s.nanoseconds) ||
+      !ParseNumber(f[6], s.inode) || !ParseNumber(f[7], usable) || type1 > 1 || usable > 1 || (usable == 1) != (f.size() == 28)) {
+    return false;
+  }
+  key = Key(file, index, type1 == 1);
+  entry.usable = usable == 1;
+  if (!entry.usable) return true;
+  SFaceInfo& face = entry.face;
+  face.file = file;
+  face.index = index;
+  int flags[6] = {};
+  int pitchAndFamily = 0;
+  if (!Unescape(f[8], face.family) || !Unescape(f[9], face.style) || !Unescape(f[10], face.fullName)) return false;
+  for (int i = 0; i < 6; ++i)
+    if (!ParseNumber(f[11 + static_cast<size_t>(i)], flags[i]) || flags[i] > 1 || flags[i] < 0) return false;
+  if (!ParseNumber(f[17], face.weight) || !ParseNumber(f[18], face.codePages) || !ParseNumber(f[19], pitchAndFamily) ||
+      pitchAndFamily < 0 || pitchAndFamily > 255 || !ParseNumber(f[20], face.unitsPerEm) || !ParseNumber(f[21], face.ascent) ||
+      !ParseNumber(f[22], face.descent) || !ParseNumber(f[23], face.externalLeading) || !ParseNumber(f[24], face.avgWidth) ||
+      !ParseNumber(f[25], face.maxWidth) || !ParseNumber(f[26], face.fileSize) || face.fileSize != s.size) {
+    return false;
+  }
+  face.sfnt = flags[0] == 1;
+  face.hasGlyf = flags[1] == 1;
+  face.hasCff = flags[2] == 1;
+  face.hasDsig = flags[3] == 1;
+  face.symbolEncoded = flags[4] == 1;
+  face.italic = flags[5] == 1;
+  face.pitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+  face.tables.clear();
+  if (!f[27].empty()) {
+    for (std::string_view table : Split(f[27], ',')) {
+      const std::vector<std::string_view> parts = Split(table, ':');
+      SFaceTable t{};
+      if (parts.size() != 3 || !ParseNumber(parts[0], t.tag, 16) || !ParseNumber(parts[1], t.offset, 16) ||
+          !ParseNumber(parts[2], t.length, 16) || uint64_t{t.offset} + t.length > face.fileSize) {
+        return false;  // the same bounds as the scan's
+      }
+      face.tables.push_back(t);
+    }
+  }
+  return true;
+}
+
+std::string CFontFaceCache::FormatLine(const Key& key, const SEntry& entry) {
+  std::string out;
+  auto number = [&out](int64_t n) {
+    out += '\t';
+    AppendNumber(out, n);
+  };
+  auto text = [&out](const std::string& t) {
+    out += '\t';
+    AppendEscaped(out, t);
+  };
+  AppendEscaped(out, std::get<0>(key));
+  const SStamp& s = entry.stamp;
+  number(std::get<1>(key));
+  number(std::get<2>(key) ? 1 : 0);
+  number(static_cast<int64_t>(s.size));
+  number(s.seconds);
+  number(s.nanoseconds);
+  number(static_cast<int64_t>(s.inode));
+  number(entry.usable ? 1 : 0);
+  if (entry.usable) {
+    const SFaceInfo& face = entry.face;
+    text(face.family);
+    text(face.style);
+    text(face.fullName);
+    for (bool flag : {face.sfnt, face.hasGlyf, face.hasCff, face.hasDsig, face.symbolEncoded, face.italic}) number(flag ? 1 : 0);
+    for (int64_t n : {int64_t{face.weight}, int64_t{face.codePages}, int64_t{face.pitchAndFamily}, int64_t{face.unitsPerEm},
+                      int64_t{face.ascent}, int64_t{face.descent}, int64_t{face.externalLeading}, int64_t{face.avgWidth},
+                      int64_t{face.maxWidth}, static_cast<int64_t>(face.fileSize)}) {
+      number(n);
+    }
+    out += '\t';
+    for (size_t i = 0; i < face.tables.size(); ++i) {
+      if (i) out += ',';
+      AppendNumber(out, face.tables[i].tag, 16);
+      out += ':';
+      AppendNumber(out, face.tables[i].offset, 16);
+      out += ':';
+      AppendNumber(out, face.tables[i].length, 16);
+    }
+  }
+  out += '\n';
+  return out;
+}
+
+bool CFontFaceCache::Save() {
+  if (m_path.empty() || !m_changed) return true;
+  std::string text(kHeader);
+  text += '\n';
+  for (const auto& [key, entry] : m_entries) {
+    struct stat st{};
+    if (::stat(std::get<0>(key).c_str(), &st) != 0) continue;  // a font since removed
+    text += FormatLine(key, entry);
+  }
+  const size_t slash = m_path.rfind('/');
+  if (slash == std::string::npos) return false;
+  const std::string folder = m_path.substr(0, slash);
+  // The folder and the file are this user's only.
+  for (size_t at = folder.find('/', 1); ; at = folder.find('/', at + 1)) {
+    const std::string part = at == std::string::npos ? folder : folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (at == std::string::npos) break;
+  }
+  std::string temporary = m_path + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, text.data(), text.size()) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::rename(temporary.c_str(), m_path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  m_changed = false;
+  return true;
+}
+
+}  // namespace Platform::Gdi
