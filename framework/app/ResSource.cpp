@@ -49,19 +49,17 @@ RStatus CResourceModule::LoadStrings(const char* text, int length, int* errorLin
     if (errorLine) *errorLine = error.line;
     return E_BadSyntax;
   }
-  // The texts are complete before the table points into them.
   m_ownedTexts.clear();
-  m_ownedTexts.reserve(entries.size());
-  for (const auto& entry : entries) {
-    m_ownedTexts.emplace_back(entry.text.data(), static_cast<int>(entry.text.size()));
-  }
   m_ownedStrings.clear();
   m_ownedStrings.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    m_ownedStrings.push_back({entries[i].number, m_ownedTexts[i].GetLength(), m_ownedTexts[i].GetText()});
+  for (const auto& entry : entries) {
+    m_ownedStrings.push_back({entry.number, static_cast<int32_t>(entry.text.size()), static_cast<uint32_t>(m_ownedTexts.size())});
+    m_ownedTexts.append(entry.text.data(), entry.text.size());
+    m_ownedTexts += '\0';
   }
   m_data.strings = m_ownedStrings.data();
   m_data.stringCount = static_cast<int32_t>(m_ownedStrings.size());
+  m_data.texts = m_ownedTexts.data();
   return Ok;
 }
 
@@ -108,7 +106,7 @@ int LoadResourceString(void* module, int32_t number, char* buffer, int size) {
   const SResourceString* entry = found ? found->FindString(number) : nullptr;
   if (!entry) return 0;
   int n = std::min(entry->length, size - 1);
-  std::memcpy(buffer, entry->text, static_cast<size_t>(n));
+  std::memcpy(buffer, found->TextOf(*entry), static_cast<size_t>(n));
   buffer[n] = 0;
   return n;
 }

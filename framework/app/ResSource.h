@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/app/ResourceData.h"
@@ -43,12 +44,14 @@ class CResourceModule {
 
   void* GetHandle() const { return const_cast<CResourceModule*>(this); }
   const SResourceString* FindString(int32_t number) const;
+  /// The terminated text of one of this module's strings.
+  const char* TextOf(const SResourceString& entry) const { return m_data.texts + entry.offset; }
   const SResourceBlob* FindBlob(uint32_t type, uint32_t number) const;
 
  private:
   SResourceModuleData m_data{};
   std::vector<SResourceString> m_ownedStrings;
-  std::vector<CString> m_ownedTexts;
+  std::string m_ownedTexts;
 };
 
 /// The module a handle names: the program's own module for the main module handle, a live

@@ -101,7 +101,7 @@ int CResStringBase::GetString(int32_t index, CString& text, uint32_t flags) cons
   if (!entry || entry->length == 0) return 0;
   {
     CString::CBuffer buffer(text, entry->length + 1);
-    std::memcpy(buffer.Get(), entry->text, static_cast<size_t>(entry->length) + 1);
+    std::memcpy(buffer.Get(), module->TextOf(*entry), static_cast<size_t>(entry->length) + 1);
     SelectResStringPart(buffer.Get(), flags);
   }
   if (flags & kResFillGlobals) GetGlobalVariables().Substitute(text);

@@ -7,11 +7,13 @@
 
 namespace Ulvo {
 
-/// One string resource: UTF-8 text, terminated, `length` bytes before the terminator.
+/// One string resource: UTF-8 text at `offset` in its module's texts, terminated, `length`
+/// bytes before the terminator. An offset rather than a pointer: a table of pointers would be
+/// relocated, page by page, when each program starts.
 struct SResourceString {
   int32_t number;
   int32_t length;
-  const char* text;
+  uint32_t offset;
 };
 
 /// One binary resource (a registry script, a bitmap...). A zero byte follows the data, not
@@ -27,6 +29,7 @@ struct SResourceBlob {
 struct SResourceModuleData {
   const SResourceString* strings;
   int32_t stringCount;
+  const char* texts;  ///< every string's text, each terminated
   const SResourceBlob* blobs;
   int32_t blobCount;
 };

@@ -10,7 +10,9 @@
 namespace Ulvo {
 
 struct SEntityRecord {
-  const char* name;
+  /// The name in the record itself: a table of pointers would be relocated, page by page, when
+  /// each program starts. The longest name has 31 characters.
+  char name[32];
   char16_t code;
   /// 1 keeps the name from being chosen when a character is turned into a name.
   uint8_t alternate;

@@ -122,13 +122,21 @@ std::string Generate(const SOptions& options, const std::vector<Ulvo::StringsFil
   out += ".\n// Do not edit; re-run the generator (the build does).\n\n";
   out += "#include \"framework/app/ResourceData.h\"\n\nnamespace Ulvo {\nnamespace {\n\n";
 
-  out += "constexpr SResourceString kStrings[] = {\n";
+  // One text of every string, each terminated, and the table of their offsets.
+  out += "constexpr char kTexts[] =\n";
   for (const auto& entry : strings) {
-    out += "    {" + std::to_string(entry.number) + ", " + std::to_string(entry.text.size()) + ", ";
-    AppendLiteral(out, entry.text);
-    out += "},\n";
+    out += "    ";
+    AppendLiteral(out, entry.text + '\0');
+    out += "\n";
   }
-  if (strings.empty()) out += "    {0, 0, nullptr},\n";
+  out += "    \"\";\n\n";
+  out += "constexpr SResourceString kStrings[] = {\n";
+  size_t offset = 0;
+  for (const auto& entry : strings) {
+    out += "    {" + std::to_string(entry.number) + ", " + std::to_string(entry.text.size()) + ", " + std::to_string(offset) + "},\n";
+    offset += entry.text.size() + 1;
+  }
+  if (strings.empty()) out += "    {0, 0, 0},\n";
   out += "};\n\n";
 
   for (size_t i = 0; i < blobs.size(); ++i) {
@@ -148,7 +156,7 @@ std::string Generate(const SOptions& options, const std::vector<Ulvo::StringsFil
   out += "};\n\n}  // namespace\n\n";
   out += "extern const SResourceModuleData " + options.symbol + ";\n";
   out += "const SResourceModuleData " + options.symbol + " = {kStrings, " + std::to_string(strings.size()) +
-         ", kBlobs, " + std::to_string(blobs.size()) + "};\n\n}  // namespace Ulvo\n";
+         ", kTexts, kBlobs, " + std::to_string(blobs.size()) + "};\n\n}  // namespace Ulvo\n";
   return out;
 }
 
