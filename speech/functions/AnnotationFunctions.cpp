@@ -259,17 +259,13 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
   }
 };
 
-namespace {
-
-CFunction_fraction_nesting_level g_fractionNestingLevel;
-CFunction_root_nesting_level g_rootNestingLevel;
-CFunction_script_string g_scriptString;
-CFunction_compute_script_position g_computeScriptPosition;
-CFunction_compute_table_rows_column_indexes g_computeTableRowsColumnIndexes;
-
-}  // namespace
-
 void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
-  functions.insert(functions.end(), {&g_fractionNestingLevel, &g_rootNestingLevel, &g_scriptString,
-                                     &g_computeScriptPosition, &g_computeTableRowsColumnIndexes});
+  // Made when first asked for, on the thread that compiles the rules, not before main.
+  static CFunction_fraction_nesting_level fractionNestingLevel;
+  static CFunction_root_nesting_level rootNestingLevel;
+  static CFunction_script_string scriptString;
+  static CFunction_compute_script_position computeScriptPosition;
+  static CFunction_compute_table_rows_column_indexes computeTableRowsColumnIndexes;
+  functions.insert(functions.end(), {&fractionNestingLevel, &rootNestingLevel, &scriptString,
+                                     &computeScriptPosition, &computeTableRowsColumnIndexes});
 }

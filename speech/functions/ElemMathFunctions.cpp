@@ -127,13 +127,9 @@ class CFunction_convert_mfenced_to_mrow : public Ulvo::CSimpleRuleEngineFunction
   }
 };
 
-namespace {
-
-CFunction_compute_elem_math_attrs_and_normalize g_computeElemMathAttrsAndNormalize;
-CFunction_convert_mfenced_to_mrow g_convertMfencedToMrow;
-
-}  // namespace
-
 void AppendElemMathFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
-  functions.insert(functions.end(), {&g_computeElemMathAttrsAndNormalize, &g_convertMfencedToMrow});
+  // Made when first asked for, on the thread that compiles the rules, not before main.
+  static CFunction_compute_elem_math_attrs_and_normalize computeElemMathAttrsAndNormalize;
+  static CFunction_convert_mfenced_to_mrow convertMfencedToMrow;
+  functions.insert(functions.end(), {&computeElemMathAttrsAndNormalize, &convertMfencedToMrow});
 }

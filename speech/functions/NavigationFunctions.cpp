@@ -235,24 +235,20 @@ class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
-namespace {
-
-CFunction_child g_child;
-CFunction_has_parent g_hasParent;
-CFunction_has_next g_hasNext;
-CFunction_next g_next;
-CFunction_has_previous g_hasPrevious;
-CFunction_previous g_previous;
-CFunction_edge_node g_edgeNode;
-CFunction_descendant_count g_descendantCount;
-CFunction_is_continued_fraction g_isContinuedFraction;
-CFunction_is_simple_nested_modifier g_isSimpleNestedModifier;
-CFunction_is_large_op g_isLargeOp;
-
-}  // namespace
-
 void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
-  functions.insert(functions.end(), {&g_child, &g_hasParent, &g_hasNext, &g_next, &g_hasPrevious, &g_previous,
-                                     &g_edgeNode, &g_descendantCount, &g_isContinuedFraction,
-                                     &g_isSimpleNestedModifier, &g_isLargeOp});
+  // Made when first asked for, on the thread that compiles the rules, not before main.
+  static CFunction_child child;
+  static CFunction_has_parent hasParent;
+  static CFunction_has_next hasNext;
+  static CFunction_next next;
+  static CFunction_has_previous hasPrevious;
+  static CFunction_previous previous;
+  static CFunction_edge_node edgeNode;
+  static CFunction_descendant_count descendantCount;
+  static CFunction_is_continued_fraction isContinuedFraction;
+  static CFunction_is_simple_nested_modifier isSimpleNestedModifier;
+  static CFunction_is_large_op isLargeOp;
+  functions.insert(functions.end(), {&child, &hasParent, &hasNext, &next, &hasPrevious, &previous,
+                                     &edgeNode, &descendantCount, &isContinuedFraction,
+                                     &isSimpleNestedModifier, &isLargeOp});
 }

@@ -234,24 +234,20 @@ class CFunction_matches : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
-namespace {
-
-CFunction_sum g_sum;
-CFunction_mod g_mod;
-CFunction_pow g_pow;
-CFunction_rootof g_rootof;
-CFunction_toStr g_toStr;
-CFunction_charAt g_charAt;
-CFunction_digit_to_string g_digitToString;
-CFunction_is_upper_word g_isUpperWord;
-CFunction_is_upper_letter g_isUpperLetter;
-CFunction_is_roman g_isRoman;
-CFunction_contains_character g_containsCharacter;
-CFunction_matches g_matches;
-
-}  // namespace
-
 void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
-  functions.insert(functions.end(), {&g_sum, &g_mod, &g_pow, &g_rootof, &g_toStr, &g_charAt, &g_digitToString,
-                                     &g_isUpperWord, &g_isUpperLetter, &g_isRoman, &g_containsCharacter, &g_matches});
+  // Made when first asked for, on the thread that compiles the rules, not before main.
+  static CFunction_sum sum;
+  static CFunction_mod mod;
+  static CFunction_pow pow;
+  static CFunction_rootof rootof;
+  static CFunction_toStr toStr;
+  static CFunction_charAt charAt;
+  static CFunction_digit_to_string digitToString;
+  static CFunction_is_upper_word isUpperWord;
+  static CFunction_is_upper_letter isUpperLetter;
+  static CFunction_is_roman isRoman;
+  static CFunction_contains_character containsCharacter;
+  static CFunction_matches matches;
+  functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &digitToString,
+                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches});
 }

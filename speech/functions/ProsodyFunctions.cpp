@@ -23,9 +23,20 @@ constexpr uint32_t kTwoNumbers[] = {CRuleValue::kNumber, CRuleValue::kNumber};
 constexpr uint32_t kBookmarkKinds[] = {CRuleValue::kNumber, CRuleValue::kNumber, CRuleValue::kString,
                                        CRuleValue::kNumber};
 
-std::deque<double> g_pitchStack;
-std::deque<double> g_rateStack;
-std::deque<double> g_volumeStack;
+// The stacks and functions are made when first asked for, on the thread that compiles the
+// rules, not before main.
+std::deque<double>& PitchStack() {
+  static std::deque<double> stack;
+  return stack;
+}
+std::deque<double>& RateStack() {
+  static std::deque<double> stack;
+  return stack;
+}
+std::deque<double>& VolumeStack() {
+  static std::deque<double> stack;
+  return stack;
+}
 
 }  // namespace
 
@@ -63,7 +74,7 @@ class CFunction_SetTTS_Value : public Ulvo::CSimpleRuleEngineFunction {
 class CFunction_pitch_change : public CFunction_SetTTS_Value {
  public:
   CFunction_pitch_change() : CFunction_pitch_change(u"pitch_change") {}
-  std::deque<double>& GetValueStack() override { return g_pitchStack; }
+  std::deque<double>& GetValueStack() override { return PitchStack(); }
 
  protected:
   explicit CFunction_pitch_change(const char16_t* name) : CFunction_SetTTS_Value(name) {}
@@ -80,7 +91,7 @@ class CFunction_pitch_change_sapi5 : public CFunction_pitch_change {
 class CFunction_rate_change : public CFunction_SetTTS_Value {
  public:
   CFunction_rate_change() : CFunction_rate_change(u"rate_change") {}
-  std::deque<double>& GetValueStack() override { return g_rateStack; }
+  std::deque<double>& GetValueStack() override { return RateStack(); }
 
  protected:
   explicit CFunction_rate_change(const char16_t* name) : CFunction_SetTTS_Value(name) {}
@@ -97,7 +108,7 @@ class CFunction_rate_change_sapi5 : public CFunction_rate_change {
 class CFunction_volume_change : public CFunction_SetTTS_Value {
  public:
   CFunction_volume_change() : CFunction_SetTTS_Value(u"volume_change") {}
-  std::deque<double>& GetValueStack() override { return g_volumeStack; }
+  std::deque<double>& GetValueStack() override { return VolumeStack(); }
 };
 
 class CFunction_sapi5_pause : public Ulvo::CSimpleRuleEngineFunction {
@@ -147,25 +158,34 @@ class CFunction_compute_bookmark : public Ulvo::CSimpleRuleEngineFunction {
 
 namespace {
 
-CFunction_pitch_change g_pitchChange;
-CFunction_pitch_change_sapi5 g_pitchChangeSapi5;
-CFunction_rate_change g_rateChange;
-CFunction_rate_change_sapi5 g_rateChangeSapi5;
-CFunction_volume_change g_volumeChange;
-CFunction_sapi5_pause g_sapi5Pause;
-CFunction_compute_bookmark g_computeBookmark;
+struct SProsodyFunctions {
+  CFunction_pitch_change pitchChange;
+  CFunction_pitch_change_sapi5 pitchChangeSapi5;
+  CFunction_rate_change rateChange;
+  CFunction_rate_change_sapi5 rateChangeSapi5;
+  CFunction_volume_change volumeChange;
+  CFunction_sapi5_pause sapi5Pause;
+  CFunction_compute_bookmark computeBookmark;
+};
+
+SProsodyFunctions& ProsodyFunctions() {
+  static SProsodyFunctions functions;
+  return functions;
+}
 
 }  // namespace
 
 void AppendProsodyFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
-  functions.insert(functions.end(), {&g_pitchChange, &g_pitchChangeSapi5, &g_rateChange, &g_rateChangeSapi5,
-                                     &g_volumeChange, &g_sapi5Pause, &g_computeBookmark});
+  SProsodyFunctions& f = ProsodyFunctions();
+  functions.insert(functions.end(), {&f.pitchChange, &f.pitchChangeSapi5, &f.rateChange, &f.rateChangeSapi5,
+                                     &f.volumeChange, &f.sapi5Pause, &f.computeBookmark});
 }
 
 void ResetProsodyStacks() {
   // Each function's stack, in the order the program resets them.
+  SProsodyFunctions& f = ProsodyFunctions();
   for (CFunction_SetTTS_Value* function : std::initializer_list<CFunction_SetTTS_Value*>{
-           &g_rateChange, &g_rateChangeSapi5, &g_pitchChange, &g_pitchChangeSapi5, &g_volumeChange}) {
+           &f.rateChange, &f.rateChangeSapi5, &f.pitchChange, &f.pitchChangeSapi5, &f.volumeChange}) {
     function->GetValueStack().clear();
   }
 }
