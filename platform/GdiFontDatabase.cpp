@@ -44,8 +44,6 @@ class CFontDatabase {
     return m_config;
   }
 
-  void SaveFaceCache() { (void)m_faceCache.Save(); }
-
   void SetOwnConfigFile(const char* path) {
     m_ownConfigFile = path ? path : "";
     Reset();
@@ -295,15 +293,9 @@ class CFontDatabase {
   bool m_allListed = false;
 };
 
-// Kept to the end of the process: taking fontconfig's configuration apart at exit costs a run
-// time and frees nothing the system would not. What the process learnt of its faces is saved.
 CFontDatabase& Database() {
-  static CFontDatabase* database = [] {
-    auto* made = new CFontDatabase;
-    std::atexit([] { Database().SaveFaceCache(); });
-    return made;
-  }();
-  return *database;
+  static CFontDatabase database;
+  return database;
 }
 
 struct SCharsetBit {
