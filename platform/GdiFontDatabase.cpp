@@ -169,9 +169,7 @@ class CFontDatabase {
     FaceKey key(reinterpret_cast<const char*>(file), index);
     auto found = m_faces.find(key);
     if (found != m_faces.end()) return found->second;
-    auto face = std::make_shared<SFaceInfo>();
-    std::shared_ptr<const SFaceInfo> result;
-    if (m_faceCache.Describe(key.first, index, type1, *face)) result = std::move(face);
+    std::shared_ptr<const SFaceInfo> result = m_faceCache.Describe(key.first, index, type1);
     m_faces.emplace(std::move(key), result);
     return result;
   }

@@ -97,21 +97,23 @@ std::string CFontFaceCache::DefaultPath() {
   return folder + "/Corvanta/fontfaces.txt";
 }
 
-bool CFontFaceCache::Describe(const std::string& file, int index, bool type1, SFaceInfo& out) {
-  if (m_path.empty()) return ScanFontFile(file, index, type1, out);
+std::shared_ptr<const SFaceInfo> CFontFaceCache::Describe(const std::string& file, int index, bool type1) {
+  auto scanned = [&]() -> std::shared_ptr<const SFaceInfo> {
+    auto face = std::make_shared<SFaceInfo>();
+    if (!ScanFontFile(file, index, type1, *face)) return nullptr;
+    return face;
+  };
+  if (m_path.empty()) return scanned();
   if (!m_loaded) Load();
   struct stat st{};
-  if (::stat(file.c_str(), &st) != 0) return ScanFontFile(file, index, type1, out);
+  if (::stat(file.c_str(), &st) != 0) return scanned();
   const SStamp stamp{static_cast<uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_ino)};
   Key key(file, index, type1);
   auto known = m_entries.find(key);
-  if (known != m_entries.end() && known->second.stamp == stamp) {
-    if (known->second.usable) out = known->second.face;
-    return known->second.usable;
-  }
+  if (known != m_entries.end() && known->second.stamp == stamp) return known->second.face;
   SEntry entry;
   entry.stamp = stamp;
-  entry.usable = ScanFontFile(file, index, type1, entry.face);
+  entry.face = scanned();
   // A file that changed while it was read is described again next time.
   struct stat after{};
   if (::stat(file.c_str(), &after) == 0 && after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
@@ -119,8 +121,7 @@ bool CFontFaceCache::Describe(const std::string& file, int index, bool type1, SF
     m_entries[key] = entry;
     m_changed = true;
   }
-  if (entry.usable) out = std::move(entry.face);
-  return entry.usable;
+  return entry.face;
 }
 
 void CFontFaceCache::Load() {
@@ -166,9 +167,10 @@ bool CFontFaceCache::ParseLine(const std::string& line, Key& key, SEntry& entry)
     return false;
   }
   key = Key(file, index, type1 == 1);
-  entry.usable = usable == 1;
-  if (!entry.usable) return true;
-  SFaceInfo& face = entry.face;
+  entry.face = nullptr;
+  if (usable == 0) return true;
+  auto described = std::make_shared<SFaceInfo>();
+  SFaceInfo& face = *described;
   face.file = file;
   face.index = index;
   int flags[6] = {};
@@ -201,6 +203,7 @@ bool CFontFaceCache::ParseLine(const std::string& line, Key& key, SEntry& entry)
       face.tables.push_back(t);
     }
   }
+  entry.face = std::move(described);
   return true;
 }
 
@@ -222,9 +225,9 @@ std::string CFontFaceCache::FormatLine(const Key& key, const SEntry& entry) {
   number(s.seconds);
   number(s.nanoseconds);
   number(static_cast<int64_t>(s.inode));
-  number(entry.usable ? 1 : 0);
-  if (entry.usable) {
-    const SFaceInfo& face = entry.face;
+  number(entry.face ? 1 : 0);
+  if (entry.face) {
+    const SFaceInfo& face = *entry.face;
     text(face.family);
     text(face.style);
     text(face.fullName);

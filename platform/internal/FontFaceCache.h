@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/internal/FontFaces.h"
@@ -23,8 +24,9 @@ class CFontFaceCache {
   /// $XDG_CACHE_HOME or ~/.cache, under Corvanta; empty when there is no home folder.
   static std::string DefaultPath();
 
-  /// ScanFontFile through the cache: false when the file is not a usable face, as the scan says.
-  bool Describe(const std::string& file, int index, bool type1, SFaceInfo& out);
+  /// ScanFontFile through the cache, shared with the cache's own entry: null when the file is
+  /// not a usable face, as the scan says.
+  std::shared_ptr<const SFaceInfo> Describe(const std::string& file, int index, bool type1);
   /// Writes the cache when a description was added or changed since it was read (temporary file
   /// and rename, so that a reader never sees half of one); false when that write failed.
   bool Save();
@@ -39,8 +41,7 @@ class CFontFaceCache {
   };
   struct SEntry {
     SStamp stamp;
-    bool usable = false;
-    SFaceInfo face;
+    std::shared_ptr<const SFaceInfo> face;  ///< null: not a usable face
   };
   using Key = std::tuple<std::string, int, bool>;
 

@@ -43,6 +43,14 @@ class CScopedEnvironment {
   bool m_had = false;
 };
 
+// Describe, the face copied out: false when there is none.
+template <class TCache>
+bool DescribeInto(TCache&& cache, const std::string& file, int index, bool type1, SFaceInfo& out) {
+  std::shared_ptr<const SFaceInfo> face = cache.Describe(file, index, type1);
+  if (face) out = *face;
+  return face != nullptr;
+}
+
 void ExpectSameFace(const SFaceInfo& a, const SFaceInfo& b) {
   EXPECT_EQ(a.file, b.file);
   EXPECT_EQ(a.index, b.index);
@@ -110,7 +118,7 @@ TEST_F(FontFaceCacheTest, AFaceComesFromTheCacheWhileItsFileIsUnchanged) {
     for (const auto& f : faces) {
       SFaceInfo scanned, described;
       ASSERT_TRUE(Platform::Gdi::ScanFontFile(f.file, 0, f.type1, scanned)) << f.file;
-      ASSERT_TRUE(cache.Describe(f.file, 0, f.type1, described));
+      ASSERT_TRUE(DescribeInto(cache, f.file, 0, f.type1, described));
       ExpectSameFace(described, scanned);
     }
     ASSERT_TRUE(cache.Save());
@@ -120,7 +128,7 @@ TEST_F(FontFaceCacheTest, AFaceComesFromTheCacheWhileItsFileIsUnchanged) {
   for (const auto& f : faces) {
     SFaceInfo scanned, described;
     ASSERT_TRUE(Platform::Gdi::ScanFontFile(f.file, 0, f.type1, scanned));
-    ASSERT_TRUE(again.Describe(f.file, 0, f.type1, described));
+    ASSERT_TRUE(DescribeInto(again, f.file, 0, f.type1, described));
     ExpectSameFace(described, scanned);
   }
 
@@ -131,13 +139,13 @@ TEST_F(FontFaceCacheTest, AFaceComesFromTheCacheWhileItsFileIsUnchanged) {
   text.replace(at, 18, "\tFrom The Cache\t");
   WriteCache(text);
   SFaceInfo face;
-  ASSERT_TRUE(CFontFaceCache(cachePath).Describe(faces[0].file, 0, false, face));
+  ASSERT_TRUE(DescribeInto(CFontFaceCache(cachePath), faces[0].file, 0, false, face));
   EXPECT_EQ(face.family, "From The Cache");
 
   // A file with another time is described again, and the cache rewritten.
   fs::last_write_time(faces[0].file, fs::last_write_time(faces[0].file) + std::chrono::seconds(5));
   CFontFaceCache changed(cachePath);
-  ASSERT_TRUE(changed.Describe(faces[0].file, 0, false, face));
+  ASSERT_TRUE(DescribeInto(changed, faces[0].file, 0, false, face));
   EXPECT_EQ(face.family, "Liberation Serif");
   ASSERT_TRUE(changed.Save());
   EXPECT_EQ(CacheText().find("From The Cache"), std::string::npos);
@@ -147,12 +155,12 @@ TEST_F(FontFaceCacheTest, AFileThatIsNoFontIsRememberedAsNone) {
   std::ofstream(At("broken.ttf")) << "not a font at all";
   SFaceInfo face;
   CFontFaceCache cache(cachePath);
-  EXPECT_FALSE(cache.Describe(At("broken.ttf"), 0, false, face));
+  EXPECT_FALSE(DescribeInto(cache, At("broken.ttf"), 0, false, face));
   ASSERT_TRUE(cache.Save());
   EXPECT_NE(CacheText().find("broken.ttf\t0\t0\t17\t"), std::string::npos);
-  EXPECT_FALSE(CFontFaceCache(cachePath).Describe(At("broken.ttf"), 0, false, face));
+  EXPECT_FALSE(DescribeInto(CFontFaceCache(cachePath), At("broken.ttf"), 0, false, face));
   // A missing file is no face and leaves no entry.
-  EXPECT_FALSE(cache.Describe(At("missing.ttf"), 0, false, face));
+  EXPECT_FALSE(DescribeInto(cache, At("missing.ttf"), 0, false, face));
 }
 
 TEST_F(FontFaceCacheTest, WhatDoesNotReadIsDescribedAgain) {
@@ -162,7 +170,7 @@ TEST_F(FontFaceCacheTest, WhatDoesNotReadIsDescribedAgain) {
   {
     CFontFaceCache cache(cachePath);
     SFaceInfo face;
-    ASSERT_TRUE(cache.Describe(file, 0, false, face));
+    ASSERT_TRUE(DescribeInto(cache, file, 0, false, face));
     ASSERT_TRUE(cache.Save());
   }
   const std::string good = CacheText();
@@ -188,7 +196,7 @@ TEST_F(FontFaceCacheTest, WhatDoesNotReadIsDescribedAgain) {
     SCOPED_TRACE(text.substr(0, 60));
     WriteCache(text);
     SFaceInfo face;
-    ASSERT_TRUE(CFontFaceCache(cachePath).Describe(file, 0, false, face));
+    ASSERT_TRUE(DescribeInto(CFontFaceCache(cachePath), file, 0, false, face));
     ExpectSameFace(face, scanned);
   }
 }
@@ -218,7 +226,7 @@ TEST_F(FontFaceCacheTest, TheCacheFolderIsTheUsersOwn) {
   // The folders made for the cache and the file are readable by the user only.
   CFontFaceCache cache((root / "made" / "deeper" / "fontfaces.txt").string());
   SFaceInfo face;
-  ASSERT_TRUE(cache.Describe(At("STIXGeneral-Regular.otf"), 0, false, face));
+  ASSERT_TRUE(DescribeInto(cache, At("STIXGeneral-Regular.otf"), 0, false, face));
   ASSERT_TRUE(cache.Save());
   EXPECT_EQ(fs::status(root / "made" / "deeper").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::status(root / "made" / "deeper" / "fontfaces.txt").permissions() & fs::perms::all,
