@@ -6,7 +6,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <link.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -32,6 +34,26 @@ void FreePageBlock(void* block, size_t size) {
 void SetHeapGrowthStep(size_t bytes) {
   // The pad also sizes a thread's first heap, which otherwise grows by one mprotect per page.
   (void)::mallopt(M_TOP_PAD, bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes));
+}
+
+void MapProgramImage() {
+#ifndef MADV_POPULATE_READ
+  constexpr int MADV_POPULATE_READ = 22;
+#endif
+  // The first object the loader lists is the program itself.
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) -> int {
+        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0 || segment.p_memsz == 0) continue;
+          const uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
+          const uintptr_t end = (info->dlpi_addr + segment.p_vaddr + segment.p_memsz + page - 1) & ~(page - 1);
+          (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ);
+        }
+        return 1;
+      },
+      nullptr);
 }
 
 }  // namespace Platform

@@ -1,0 +1,73 @@
+// Tests of the page-memory calls: page blocks are aligned and zero-filled, and the program's own
+// read-only image is mapped whole by one request.
+
+#include "platform/PageMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// The size and the resident size, in kB, of the mapping that holds `address`.
+bool MappingOf(const void* address, long& sizeKb, long& rssKb) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  bool inside = false;
+  sizeKb = rssKb = -1;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.empty()) continue;
+    // A mapping's line starts with its address range; its fields start with a capital.
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) && !std::isupper(static_cast<unsigned char>(line[0]))) {
+      uintptr_t start = 0, end = 0;
+      char dash = 0;
+      std::istringstream range(line);
+      inside = range >> std::hex >> start >> dash >> end && dash == '-' && at >= start && at < end;
+      continue;
+    }
+    if (!inside) continue;
+    if (line.rfind("Size:", 0) == 0) sizeKb = std::stol(line.substr(5));
+    if (line.rfind("Rss:", 0) == 0) {
+      rssKb = std::stol(line.substr(4));
+      return sizeKb >= 0;
+    }
+  }
+  return false;
+}
+
+// Whether the kernel maps pages ahead on request (Linux 5.14 on).
+bool KernelMapsAhead() {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  void* probe = ::mmap(nullptr, static_cast<size_t>(page), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  const bool done = ::madvise(probe, static_cast<size_t>(page), 22 /* MADV_POPULATE_READ */) == 0;
+  ::munmap(probe, static_cast<size_t>(page));
+  return done;
+}
+
+TEST(PageMemoryTest, PageBlocksAreAlignedAndZero) {
+  for (size_t size : {size_t{4096}, size_t{1} << 16, size_t{1} << 21}) {
+    auto* block = static_cast<unsigned char*>(Platform::AllocatePageBlock(size));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % size, 0u);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[size - 1], 0);
+    Platform::FreePageBlock(block, size);
+  }
+}
+
+TEST(PageMemoryTest, TheProgramsCodeIsMappedWhole) {
+  if (!KernelMapsAhead()) GTEST_SKIP() << "the kernel maps pages only as they are touched";
+  Platform::MapProgramImage();
+  long sizeKb = 0, rssKb = 0;
+  ASSERT_TRUE(MappingOf(reinterpret_cast<const void*>(&Platform::MapProgramImage), sizeKb, rssKb));
+  EXPECT_EQ(rssKb, sizeKb);
+}
+
+}  // namespace
