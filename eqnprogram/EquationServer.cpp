@@ -40,6 +40,7 @@ CEquationServer::~CEquationServer() { ClearStatus(); }
 
 HRESULT CEquationServer::SetMathML(const Ulvo::CBStr& text) {
   m_mathML = text;
+  m_speechRenderer.reset();
   return S_OK;
 }
 
@@ -132,22 +133,31 @@ HRESULT CEquationServer::RenderImage(const char* path, const SServerImageOptions
   return hr;
 }
 
-HRESULT CEquationServer::GetSpeechString(Ulvo::CString& text) {
-  text.Clear();
-  CMathMLRenderHolder renderer;
-  if (!renderer) return E_FAIL;
+HRESULT CEquationServer::ReadSpeechMathML() {
+  m_speechRenderer = std::make_unique<CMathMLRenderHolder>();
+  CMathMLRenderHolder& renderer = *m_speechRenderer;
+  if (!renderer) return m_speechReadResult = E_FAIL;
   (void)renderer->ClearErrors();
   const CRenderOptions options(u"Times New Roman", 12, 0, u"0px");
   HRESULT hr = renderer->SetOptions(&options);
   if (SUCCEEDED(hr)) hr = renderer->SetMathML(m_mathML.Get());
+  return m_speechReadResult = hr;
+}
+
+HRESULT CEquationServer::GetSpeechString(Ulvo::CString& text) {
+  text.Clear();
+  if (!m_speechRenderer) (void)ReadSpeechMathML();
+  const std::unique_ptr<CMathMLRenderHolder> renderer = std::move(m_speechRenderer);
+  if (!*renderer) return E_FAIL;
+  HRESULT hr = m_speechReadResult;
   if (SUCCEEDED(hr)) {
     CSpeechSettings settings;
     settings.kind = m_ttsKind;
     CComBSTR speech;
-    hr = renderer->GetSpeechString(&settings, &speech);
+    hr = (*renderer)->GetSpeechString(&settings, &speech);
     if (SUCCEEDED(hr)) text = FromBSTR(speech);
   }
-  CollectRenderErrors(*renderer.Get());
+  CollectRenderErrors(*renderer->Get());
   return hr;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/text/BStr.h"
@@ -14,6 +15,7 @@
 namespace Ulvo {
 class CPreferenceManager;
 }
+class CMathMLRenderHolder;
 
 /// Answers an empty text, false and 0: the program has no entities or values of its own.
 class CSdMathMLHost final : public IEqnLibMathMLHost {
@@ -65,6 +67,10 @@ class CEquationServer {
   virtual HRESULT RenderImage(const char* path, const SServerImageOptions& options, const SServerImageOutputs& outputs);
   /// The speech string of the held MathML with the server's engine kind.
   virtual HRESULT GetSpeechString(Ulvo::CString& text);
+  /// Makes the speech step's renderer and reads the held MathML into it, so that a caller
+  /// waiting for the speech rules does it meanwhile; GetSpeechString does it when not done. The
+  /// renderer's result.
+  HRESULT ReadSpeechMathML();
   /// Keeps a copy of the text.
   virtual HRESULT SetMathML(const Ulvo::CBStr& text);
   /// "None", "SAPI4", "SAPI5" or "SSML" (ASCII case ignored); E_INVALIDARG for another name,
@@ -87,6 +93,8 @@ class CEquationServer {
   void ClearStatus();
 
   Ulvo::CBStr m_mathML{u""};
+  std::unique_ptr<CMathMLRenderHolder> m_speechRenderer;  ///< read ahead, for the held MathML
+  HRESULT m_speechReadResult = S_OK;
   int32_t m_width = 0;
   int32_t m_height = 0;
   int32_t m_ascent = 0;

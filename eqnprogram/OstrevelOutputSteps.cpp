@@ -73,6 +73,8 @@ COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& math
     outcome.step = SSpeechOutcome::kBadTTS;
     return outcome;
   }
+  // The MathML is read while the rules may still be compiling on the thread set up ahead.
+  (void)server.ReadSpeechMathML();
   (void)server.PrepareSpeechRules(outcome.error);
   if (!outcome.error.IsEmpty()) {
     outcome.step = SSpeechOutcome::kRulesError;
