@@ -133,6 +133,7 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
 
   Ulvo::CFSPath m_readOptionsPath;
   std::thread m_speechAhead;
+  bool m_speechAheadOnSetUp = false;  ///< the text is made on the thread setting the rules up
   SSpeechOutcome m_speechAheadOutcome;
 };
 

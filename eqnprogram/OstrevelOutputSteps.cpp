@@ -9,6 +9,7 @@
 #include "framework/files/WholeFile.h"
 #include "platform/ComWrappers.h"
 #include "platform/WorkerThread.h"
+#include "speech/program/SpeechSetup.h"
 
 #include <cstring>
 #include <system_error>
@@ -88,20 +89,30 @@ COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& math
 void COstrevelApp::StartSpeechAhead(const Ulvo::CBStr& mathML) {
   FinishSpeechAhead();
   m_speechAheadOutcome = SSpeechOutcome();
+  auto compute = [this, mathML] {
+    try {
+      m_speechAheadOutcome = ComputeSpeech(mathML);
+    } catch (...) {
+      // Not run: the speech step runs again where it stands and meets the failure there.
+      m_speechAheadOutcome = SSpeechOutcome();
+    }
+  };
+  // The thread compiling the rules goes on with the text, which would wait for the rules anyway.
+  if (RunAfterSpeechProgramSetUp(compute)) {
+    m_speechAheadOnSetUp = true;
+    return;
+  }
   try {
-    m_speechAhead = Platform::StartWorkerThread([this, mathML] {
-      try {
-        m_speechAheadOutcome = ComputeSpeech(mathML);
-      } catch (...) {
-        // Not run: the speech step runs again where it stands and meets the failure there.
-        m_speechAheadOutcome = SSpeechOutcome();
-      }
-    });
+    m_speechAhead = Platform::StartWorkerThread(compute);
   } catch (const std::system_error&) {
   }
 }
 
 void COstrevelApp::FinishSpeechAhead() {
+  if (m_speechAheadOnSetUp) {
+    m_speechAheadOnSetUp = false;
+    FinishSpeechProgramSetUp();
+  }
   if (m_speechAhead.joinable()) m_speechAhead.join();
 }
 

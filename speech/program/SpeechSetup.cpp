@@ -2,8 +2,11 @@
 
 #include "speech/program/SpeechSetup.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -91,9 +94,22 @@ struct SSetUpAhead {
   ESpeechSetup result = ESpeechSetup::kBuildFailed;
   Ulvo::CString failedFile;
   bool done = false;  ///< false also when the worker met an exception: the set-up is then redone
+  // The worker waits after the set-up for one more task, or to be told that none comes.
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::function<void()> followUp;
+  bool taking = false;  ///< the worker still takes a task
 
-  ~SSetUpAhead() {
-    if (worker.joinable()) worker.join();
+  ~SSetUpAhead() { Join(); }
+
+  void Join() {
+    if (!worker.joinable() || worker.get_id() == std::this_thread::get_id()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      taking = false;
+    }
+    wake.notify_one();
+    worker.join();
   }
 };
 
@@ -112,6 +128,8 @@ void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
   ahead.inputs = inputs;
   ahead.done = false;
   ahead.failedFile.Clear();
+  ahead.followUp = nullptr;
+  ahead.taking = true;
   try {
     ahead.worker = Platform::StartWorkerThread([&ahead] {
       try {
@@ -120,14 +138,33 @@ void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
       } catch (...) {
         // Not done: the set-up runs again where it is asked for and meets the failure there.
       }
+      std::function<void()> task;
+      {
+        std::unique_lock<std::mutex> lock(ahead.mutex);
+        ahead.wake.wait(lock, [&ahead] { return ahead.followUp || !ahead.taking; });
+        task = std::move(ahead.followUp);
+        ahead.followUp = nullptr;
+        ahead.taking = false;
+      }
+      if (task) task();
     });
   } catch (const std::system_error&) {
+    ahead.taking = false;
   }
 }
 
-void FinishSpeechProgramSetUp() {
+void FinishSpeechProgramSetUp() { SetUpAhead().Join(); }
+
+bool RunAfterSpeechProgramSetUp(std::function<void()> task) {
   SSetUpAhead& ahead = SetUpAhead();
-  if (ahead.worker.joinable()) ahead.worker.join();
+  if (!task || !ahead.worker.joinable()) return false;
+  {
+    std::lock_guard<std::mutex> lock(ahead.mutex);
+    if (!ahead.taking || ahead.followUp) return false;
+    ahead.followUp = std::move(task);
+  }
+  ahead.wake.notify_one();
+  return true;
 }
 
 ESpeechSetup SetUpSpeechProgram(const Ulvo::CPreferenceManager& prefs, Ulvo::CString* failedFile) {

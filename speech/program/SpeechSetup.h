@@ -3,6 +3,8 @@
 // file of a rules folder, language and style.
 #pragma once
 
+#include <functional>
+
 #include "framework/text/String.h"
 
 namespace Ulvo {
@@ -45,6 +47,12 @@ void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs);
 
 /// Waits for a set-up started ahead; a program calls it before it ends.
 void FinishSpeechProgramSetUp();
+
+/// Gives the thread of a set-up started ahead one more task, run there once the set-up is done
+/// (a worker of its own would cost a thread's start and a heap of its own). False when no such
+/// thread waits for one: the caller runs the task its own way. FinishSpeechProgramSetUp waits
+/// for the task too; a SetUpSpeechProgram called by the task takes the set-up's outcome.
+bool RunAfterSpeechProgramSetUp(std::function<void()> task);
 
 /// The file that holds the compile errors of a rule file that did not compile, as shown to the
 /// user.

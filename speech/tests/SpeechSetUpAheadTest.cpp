@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "framework/files/PreferenceManager.h"
 #include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
@@ -80,3 +82,31 @@ TEST_F(SpeechSetUpAheadTest, TheOutcomeIsTakenOnlyOnce) {
 }
 
 }  // namespace
+
+TEST_F(SpeechSetUpAheadTest, ATaskGivenToTheSetUpsThreadRunsThereAfterTheSetUp) {
+  // Nobody to give it to: the caller keeps its task.
+  EXPECT_FALSE(RunAfterSpeechProgramSetUp([] {}));
+
+  StartAhead("en");
+  std::thread::id ranOn;
+  ESpeechSetup seen = ESpeechSetup::kBuildFailed;
+  // The task breaks the rule file, which the set-up has read by then: a task that takes the
+  // set-up's outcome sees the rules ready, one that set up again would see the broken file.
+  ASSERT_TRUE(RunAfterSpeechProgramSetUp([&] {
+    ranOn = std::this_thread::get_id();
+    BreakMainRuleFile(30);
+    seen = SetUpSpeechProgram(prefs);
+  }));
+  EXPECT_FALSE(RunAfterSpeechProgramSetUp([] {})) << "one task only";
+  FinishSpeechProgramSetUp();
+  EXPECT_NE(ranOn, std::thread::id());
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+  EXPECT_EQ(seen, ESpeechSetup::kReady);
+  EXPECT_FALSE(RunAfterSpeechProgramSetUp([] {})) << "the thread has ended";
+}
+
+TEST_F(SpeechSetUpAheadTest, ASetUpAskedWithoutATaskLetsTheThreadEnd) {
+  StartAhead("en");
+  EXPECT_EQ(SetUpSpeechProgram(prefs), ESpeechSetup::kReady);
+  EXPECT_FALSE(RunAfterSpeechProgramSetUp([] { FAIL() << "no thread should run this"; }));
+}
