@@ -146,7 +146,11 @@ void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
         ahead.followUp = nullptr;
         ahead.taking = false;
       }
-      if (task) task();
+      try {
+        if (task) task();
+      } catch (...) {
+        // A task gives its outcome its own way; one that throws leaves nothing to take.
+      }
     });
   } catch (const std::system_error&) {
     ahead.taking = false;
