@@ -3,6 +3,7 @@
 // request, one speech-string file. Its settings and log are COstrevelBase.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -16,6 +17,12 @@ class CArgList;
 class CFSPath;
 class CStream;
 }  // namespace Ulvo
+
+/// Ostrevel's heaps grow this much at a time: the speech rules compile on a second thread into a
+/// heap of its own, which would otherwise grow by one system call per page.
+inline constexpr size_t kHeapGrowthStep = 4u << 20;
+/// What the compiled speech rules and the speech text take of that thread's heap, mapped ahead.
+inline constexpr size_t kSpeechHeapAhead = 640u << 10;
 
 class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
  public:

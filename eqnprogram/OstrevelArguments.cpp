@@ -287,7 +287,7 @@ void COstrevelApp::StartSpeechSetUpAhead(const CArgList& list) {
     const char* name = SpeechPreferenceOfOption(list, i);
     if (name != nullptr && i + 1 < list.GetCount() && !BeginsWithDash(list[i + 1])) inputs.Set(name, list[i + 1].GetText());
   }
-  if (wanted) StartSpeechProgramSetUp(inputs);
+  if (wanted) StartSpeechProgramSetUp(inputs, kSpeechHeapAhead);
 }
 
 bool COstrevelApp::TakeOptions(CArgList& list) {

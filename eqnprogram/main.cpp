@@ -11,8 +11,7 @@ void CreateApplication() { new COstrevelApp(); }
 int main(int argc, char** argv) {
   // One request for the code and constant data a run touches all over, not a fault per region.
   Platform::MapProgramImage();
-  // The speech rules compile on a second thread into a heap of its own, growing by the megabyte.
-  Platform::SetHeapGrowthStep(4u << 20);
+  Platform::SetHeapGrowthStep(kHeapGrowthStep);
   InstallAccessViolationHandler();
   RegisterRendererSpeechServices();
   return Ulvo::FrameworkMain(argc, argv);

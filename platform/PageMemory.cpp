@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
+#include <cstdlib>
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -34,6 +36,27 @@ void FreePageBlock(void* block, size_t size) {
 void SetHeapGrowthStep(size_t bytes) {
   // The pad also sizes a thread's first heap, which otherwise grows by one mprotect per page.
   (void)::mallopt(M_TOP_PAD, bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes));
+}
+
+void PrefaultHeap(size_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+  // Pieces below the size the C library maps on its own, so that they come from the heap; freed,
+  // they join its top again.
+  constexpr size_t kPiece = 96u << 10;
+  const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<void*> pieces;
+  pieces.reserve(bytes / kPiece + 1);
+  for (size_t taken = 0; taken < bytes; taken += kPiece) {
+    void* piece = std::malloc(kPiece);
+    if (!piece) break;
+    pieces.push_back(piece);
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(piece) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(piece) + kPiece) & ~(page - 1);
+    if (end > start) (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+  }
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) std::free(*piece);
 }
 
 void MapProgramImage() {

@@ -18,6 +18,12 @@ void FreePageBlock(void* block, size_t size);
 /// when first touched.
 void SetHeapGrowthStep(size_t bytes);
 
+/// Maps the next `bytes` of the calling thread's heap in one request, ahead of need: a fresh
+/// heap hands its memory out from its top, in order, so these are the pages the thread's next
+/// allocations take, and each would otherwise be a page fault of its own. For after
+/// SetHeapGrowthStep of at least `bytes`: a heap gives back what is freed at its top beyond that.
+void PrefaultHeap(size_t bytes);
+
 /// Maps every read-only page of the program's own image (its code and constant data) in one
 /// request. A program started for one conversion touches its code all over, and each first touch
 /// of a region is a page fault of its own; mapped together they cost a cold start less. Nothing

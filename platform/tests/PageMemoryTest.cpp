@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <utility>
+#include <vector>
+#include <thread>
+#include <cstring>
+#include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -60,6 +67,41 @@ TEST(PageMemoryTest, PageBlocksAreAlignedAndZero) {
     EXPECT_EQ(block[size - 1], 0);
     Platform::FreePageBlock(block, size);
   }
+}
+
+// The page faults of two threads, alive at once so that each has a fresh heap of its own (the C
+// library gives a new thread the heap of one that has ended), that take `bytes` in small
+// blocks and write them: the first as it is, the second after mapping `ahead` bytes ahead.
+std::pair<long, long> FaultsTakingHeaps(size_t ahead, size_t bytes) {
+  long faults[2] = {-1, -1};
+  std::atomic<int> measured{0};
+  auto take = [&](int which) {
+    if (which == 1) Platform::PrefaultHeap(ahead);
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_THREAD, &before);
+    std::vector<char*> blocks;
+    for (size_t taken = 0; taken < bytes; taken += 200) {
+      blocks.push_back(static_cast<char*>(std::malloc(200)));
+      std::memset(blocks.back(), 1, 200);
+    }
+    ::getrusage(RUSAGE_THREAD, &after);
+    faults[which] = after.ru_minflt - before.ru_minflt;
+    ++measured;
+    while (measured < 2) std::this_thread::yield();
+    for (char* block : blocks) std::free(block);
+  };
+  std::thread plain(take, 0), mapped(take, 1);
+  plain.join();
+  mapped.join();
+  return {faults[0], faults[1]};
+}
+
+TEST(PageMemoryTest, AHeapMappedAheadTakesItsNextBlocksWithoutFaults) {
+  if (!KernelMapsAhead()) GTEST_SKIP() << "the kernel maps pages only as they are touched";
+  Platform::SetHeapGrowthStep(4u << 20);
+  const auto [plain, ahead] = FaultsTakingHeaps(512u << 10, 400u << 10);
+  EXPECT_GT(plain, 50);
+  EXPECT_LT(ahead, plain / 5) << plain << " faults without";
 }
 
 TEST(PageMemoryTest, TheProgramsCodeIsMappedWhole) {

@@ -17,6 +17,7 @@
 #include "speech/catalogue/SpeechRuleCatalogue.h"
 #include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
+#include "platform/PageMemory.h"
 #include "platform/WorkerThread.h"
 
 bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder) {
@@ -120,7 +121,7 @@ SSetUpAhead& SetUpAhead() {
 
 }  // namespace
 
-void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
+void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs, size_t heapAhead) {
   // Made here, not by the worker: the worker then only reads the pointer.
   if (GetSpeechProgram() == nullptr) return;
   SSetUpAhead& ahead = SetUpAhead();
@@ -131,7 +132,8 @@ void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs) {
   ahead.followUp = nullptr;
   ahead.taking = true;
   try {
-    ahead.worker = Platform::StartWorkerThread([&ahead] {
+    ahead.worker = Platform::StartWorkerThread([&ahead, heapAhead] {
+      if (heapAhead > 0) Platform::PrefaultHeap(heapAhead);
       try {
         ahead.result = SetUpFrom(ahead.inputs, &ahead.failedFile);
         ahead.done = true;

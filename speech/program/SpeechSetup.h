@@ -3,6 +3,7 @@
 // file of a rules folder, language and style.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "framework/text/String.h"
@@ -43,7 +44,9 @@ struct SSpeechSetUpInputs {
 /// overlaps a program's other start-up work (fonts, the image). Until SetUpSpeechProgram or
 /// FinishSpeechProgramSetUp returns, nothing else may touch the speech program. Without a thread
 /// nothing starts and the set-up happens when asked for.
-void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs);
+/// `heapAhead` bytes of the thread's heap are mapped before it compiles (Platform::PrefaultHeap),
+/// for a program whose heap grows by at least as much at a time.
+void StartSpeechProgramSetUp(const SSpeechSetUpInputs& inputs, size_t heapAhead = 0);
 
 /// Waits for a set-up started ahead; a program calls it before it ends.
 void FinishSpeechProgramSetUp();
