@@ -48,6 +48,19 @@ bool MappingOf(const void* address, long& sizeKb, long& rssKb) {
   return false;
 }
 
+// Sanitizer builds take memory from an allocator of their own, not the C library's heaps.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kOwnAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
 // Whether the kernel maps pages ahead on request (Linux 5.14 on).
 bool KernelMapsAhead() {
   const long page = ::sysconf(_SC_PAGESIZE);
@@ -98,6 +111,7 @@ std::pair<long, long> FaultsTakingHeaps(size_t ahead, size_t bytes) {
 
 TEST(PageMemoryTest, AHeapMappedAheadTakesItsNextBlocksWithoutFaults) {
   if (!KernelMapsAhead()) GTEST_SKIP() << "the kernel maps pages only as they are touched";
+  if (kOwnAllocator) GTEST_SKIP() << "a sanitizer's allocator has heaps of its own";
   Platform::SetHeapGrowthStep(4u << 20);
   const auto [plain, ahead] = FaultsTakingHeaps(512u << 10, 400u << 10);
   EXPECT_GT(plain, 50);
