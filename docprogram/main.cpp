@@ -2,15 +2,12 @@
 
 #include "docprogram/LumidraxApp.h"
 #include "framework/app/FrameworkMain.h"
-#include "platform/PageMemory.h"
 #include "speech/services/RendererSpeechServices.h"
 
 // The factory that FrameworkMain calls: the one application object registers itself.
 void CreateApplication() { new LumidraxApp(); }
 
 int main(int argc, char** argv) {
-  // One request for the code and constant data a run touches all over, not a fault per region.
-  Platform::MapProgramImage();
   RegisterRendererSpeechServices();
   return Ulvo::FrameworkMain(argc, argv);
 }

@@ -9,8 +9,6 @@
 void CreateApplication() { new COstrevelApp(); }
 
 int main(int argc, char** argv) {
-  // One request for the code and constant data a run touches all over, not a fault per region.
-  Platform::MapProgramImage();
   Platform::SetHeapGrowthStep(kHeapGrowthStep);
   InstallAccessViolationHandler();
   RegisterRendererSpeechServices();

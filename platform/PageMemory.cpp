@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 #include <cstdlib>
-#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -57,26 +56,6 @@ void PrefaultHeap(size_t bytes) {
     if (end > start) (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
   }
   for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) std::free(*piece);
-}
-
-void MapProgramImage() {
-#ifndef MADV_POPULATE_READ
-  constexpr int MADV_POPULATE_READ = 22;
-#endif
-  // The first object the loader lists is the program itself.
-  ::dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) -> int {
-        const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-        for (int i = 0; i < info->dlpi_phnum; ++i) {
-          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-          if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0 || segment.p_memsz == 0) continue;
-          const uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
-          const uintptr_t end = (info->dlpi_addr + segment.p_vaddr + segment.p_memsz + page - 1) & ~(page - 1);
-          (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ);
-        }
-        return 1;
-      },
-      nullptr);
 }
 
 }  // namespace Platform

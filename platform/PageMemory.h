@@ -24,10 +24,4 @@ void SetHeapGrowthStep(size_t bytes);
 /// SetHeapGrowthStep of at least `bytes`: a heap gives back what is freed at its top beyond that.
 void PrefaultHeap(size_t bytes);
 
-/// Maps every read-only page of the program's own image (its code and constant data) in one
-/// request. A program started for one conversion touches its code all over, and each first touch
-/// of a region is a page fault of its own; mapped together they cost a cold start less. Nothing
-/// changes where the kernel cannot (before Linux 5.14): the pages are then mapped as touched.
-void MapProgramImage();
-
 }  // namespace Platform

@@ -1,52 +1,22 @@
-// Tests of the page-memory calls: page blocks are aligned and zero-filled, and the program's own
-// read-only image is mapped whole by one request.
+// Tests of the page-memory calls: page blocks are aligned and zero-filled, and a heap mapped
+// ahead hands out its next blocks without page faults.
 
 #include "platform/PageMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <thread>
-#include <cstring>
-#include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
-
-// The size and the resident size, in kB, of the mapping that holds `address`.
-bool MappingOf(const void* address, long& sizeKb, long& rssKb) {
-  std::ifstream maps("/proc/self/smaps");
-  const auto at = reinterpret_cast<uintptr_t>(address);
-  bool inside = false;
-  sizeKb = rssKb = -1;
-  for (std::string line; std::getline(maps, line);) {
-    if (line.empty()) continue;
-    // A mapping's line starts with its address range; its fields start with a capital.
-    if (std::isxdigit(static_cast<unsigned char>(line[0])) && !std::isupper(static_cast<unsigned char>(line[0]))) {
-      uintptr_t start = 0, end = 0;
-      char dash = 0;
-      std::istringstream range(line);
-      inside = range >> std::hex >> start >> dash >> end && dash == '-' && at >= start && at < end;
-      continue;
-    }
-    if (!inside) continue;
-    if (line.rfind("Size:", 0) == 0) sizeKb = std::stol(line.substr(5));
-    if (line.rfind("Rss:", 0) == 0) {
-      rssKb = std::stol(line.substr(4));
-      return sizeKb >= 0;
-    }
-  }
-  return false;
-}
 
 // Sanitizer builds take memory from an allocator of their own, not the C library's heaps.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -64,9 +34,9 @@ constexpr bool kOwnAllocator = false;
 // Whether the kernel maps pages ahead on request (Linux 5.14 on).
 bool KernelMapsAhead() {
   const long page = ::sysconf(_SC_PAGESIZE);
-  void* probe = ::mmap(nullptr, static_cast<size_t>(page), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* probe = ::mmap(nullptr, static_cast<size_t>(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (probe == MAP_FAILED) return false;
-  const bool done = ::madvise(probe, static_cast<size_t>(page), 22 /* MADV_POPULATE_READ */) == 0;
+  const bool done = ::madvise(probe, static_cast<size_t>(page), 23 /* MADV_POPULATE_WRITE */) == 0;
   ::munmap(probe, static_cast<size_t>(page));
   return done;
 }
@@ -116,14 +86,6 @@ TEST(PageMemoryTest, AHeapMappedAheadTakesItsNextBlocksWithoutFaults) {
   const auto [plain, ahead] = FaultsTakingHeaps(512u << 10, 400u << 10);
   EXPECT_GT(plain, 50);
   EXPECT_LT(ahead, plain / 5) << plain << " faults without";
-}
-
-TEST(PageMemoryTest, TheProgramsCodeIsMappedWhole) {
-  if (!KernelMapsAhead()) GTEST_SKIP() << "the kernel maps pages only as they are touched";
-  Platform::MapProgramImage();
-  long sizeKb = 0, rssKb = 0;
-  ASSERT_TRUE(MappingOf(reinterpret_cast<const void*>(&Platform::MapProgramImage), sizeKb, rssKb));
-  EXPECT_EQ(rssKb, sizeKb);
 }
 
 }  // namespace
