@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/internal/PrivateFiles.h"
 #include "platform/internal/WriteAll.h"
 
 namespace Platform {
@@ -44,6 +45,10 @@ class CFd {
   CFd& operator=(const CFd&) = delete;
   int Get() const { return m_fd; }
   int Release() { return std::exchange(m_fd, -1); }
+  void Reset(int fd) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = fd;
+  }
 
  private:
   int m_fd;
@@ -341,25 +346,22 @@ int OpenPrivateFile(const char* path, std::FILE*& file) {
   struct stat st{};
   if (::fstat(fd.Get(), &st) != 0) return errno;
   if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) return EACCES;
+  CFd fresh;
   if (st.st_size > 0) {
     // Replaced by a new file rather than emptied: ext4 writes a file emptied by ftruncate out
     // when it is closed, at the end of the process. A name taken again between the two steps
     // (a shared folder) is refused like a link.
     ::close(fd.Release());
     if (::unlink(path) != 0) return errno;
-    CFd fresh(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    fresh.Reset(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fresh.Get() < 0) return errno == EEXIST || errno == ELOOP ? EACCES : errno;
     if (::fstat(fresh.Get(), &st) != 0) return errno;
-    if ((st.st_mode & 07777) != 0600 && ::fchmod(fresh.Get(), 0600) != 0) return errno;
-    file = ::fdopen(fresh.Get(), "wb");
-    if (!file) return errno;
-    fresh.Release();
-    return 0;
   }
-  if ((st.st_mode & 07777) != 0600 && ::fchmod(fd.Get(), 0600) != 0) return errno;
-  file = ::fdopen(fd.Get(), "wb");
+  CFd& opened = fresh.Get() >= 0 ? fresh : fd;
+  if ((st.st_mode & 07777) != 0600 && ::fchmod(opened.Get(), 0600) != 0) return errno;
+  file = ::fdopen(opened.Get(), "wb");
   if (!file) return errno;
-  fd.Release();
+  opened.Release();
   return 0;
 }
 
@@ -381,5 +383,27 @@ int GetOpenFileLength(std::FILE* file, uint64_t& length) {
 }
 
 int GetFileDescriptor(std::FILE* file) { return file ? ::fileno(file) : -1; }
+
+bool MakePrivateFolders(const std::string& folder) {
+  for (size_t i = 1; i <= folder.size(); ++i) {
+    if (i < folder.size() && folder[i] != '/') continue;
+    const std::string part = folder.substr(0, i);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+bool ReplaceFileWith(const std::string& path, std::string_view text) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, text.data(), text.size()) == 0;
+  if (::close(fd) != 0) written = false;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace Platform

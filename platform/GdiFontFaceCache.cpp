@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/internal/WriteAll.h"
+#include "platform/internal/PrivateFiles.h"
 
 namespace Platform::Gdi {
 namespace {
@@ -150,12 +150,12 @@ void CFontFaceCache::Load() {
     if (lineEnd == std::string_view::npos) break;  // a last line cut short is left out
     Key key;
     SEntry entry;
-    if (ParseLine(std::string(rest.substr(0, lineEnd)), key, entry)) m_entries[key] = std::move(entry);
+    if (ParseLine(rest.substr(0, lineEnd), key, entry)) m_entries[key] = std::move(entry);
     rest.remove_prefix(lineEnd + 1);
   }
 }
 
-bool CFontFaceCache::ParseLine(const std::string& line, Key& key, SEntry& entry) {
+bool CFontFaceCache::ParseLine(std::string_view line, Key& key, SEntry& entry) {
   const std::vector<std::string_view> f = Split(line, '\t');
   if (f.size() != 8 && f.size() != 28) return false;
   std::string file;
@@ -261,23 +261,8 @@ bool CFontFaceCache::Save() {
     text += FormatLine(key, entry);
   }
   const size_t slash = m_path.rfind('/');
-  if (slash == std::string::npos) return false;
-  const std::string folder = m_path.substr(0, slash);
   // The folder and the file are this user's only.
-  for (size_t at = folder.find('/', 1); ; at = folder.find('/', at + 1)) {
-    const std::string part = at == std::string::npos ? folder : folder.substr(0, at);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (at == std::string::npos) break;
-  }
-  std::string temporary = m_path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, text.data(), text.size()) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), m_path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
+  if (slash == std::string::npos || !MakePrivateFolders(m_path.substr(0, slash)) || !ReplaceFileWith(m_path, text)) return false;
   m_changed = false;
   return true;
 }

@@ -18,7 +18,7 @@
 #include "platform/RegistryText.h"
 #include "platform/internal/AsciiCase.h"
 #include "platform/internal/RegistryStore.h"
-#include "platform/internal/WriteAll.h"
+#include "platform/internal/PrivateFiles.h"
 
 namespace Platform::Reg {
 
@@ -170,20 +170,9 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-bool MakeFolders(const std::string& folder) {
-  std::string part;
-  for (size_t i = 0; i <= folder.size(); ++i) {
-    if (i == folder.size() || (folder[i] == '/' && i > 0)) {
-      part = folder.substr(0, i);
-      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-  }
-  return true;
-}
-
 LONG Lock(SStore& store) {
   if (store.lockFd >= 0) return ERROR_SUCCESS;
-  if (!MakeFolders(FolderOf(store.path))) return ERROR_ACCESS_DENIED;
+  if (!MakePrivateFolders(FolderOf(store.path))) return ERROR_ACCESS_DENIED;
   std::string lockPath = store.path + ".lock";
   int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return ERROR_ACCESS_DENIED;
@@ -209,17 +198,7 @@ LONG WriteStore(SStore& store) {
   RegText::CWriter writer;
   WriteKey(store.tree, writer);
   std::string text = writer.Finish();
-  std::string temporary = store.path + ".XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back(0);
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return ERROR_WRITE_FAULT;
-  bool written = WriteAll(fd, text.data(), text.size()) == 0;
-  if (::close(fd) != 0) written = false;
-  if (!written || ::rename(name.data(), store.path.c_str()) != 0) {
-    ::unlink(name.data());
-    return ERROR_WRITE_FAULT;
-  }
+  if (!ReplaceFileWith(store.path, text)) return ERROR_WRITE_FAULT;
   struct stat now {};
   if (::stat(store.path.c_str(), &now) == 0) {
     store.identity = now;

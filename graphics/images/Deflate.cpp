@@ -2,6 +2,8 @@
 
 #include "graphics/images/Deflate.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <zlib.h>
 
@@ -21,17 +23,6 @@ CDeflater::~CDeflater() {
   if (m_state->open) deflateEnd(&m_state->stream);
 }
 
-namespace {
-
-// The smallest power of two exponent e with 2^e >= n.
-int CeilLog2(size_t n) {
-  int e = 0;
-  while (e < 62 && (size_t{1} << e) < n) ++e;
-  return e;
-}
-
-}  // namespace
-
 RStatus CDeflater::Begin(int level, size_t expectedBytes) {
   if (m_state->open) deflateEnd(&m_state->stream);
   m_state->stream = z_stream{};
@@ -40,10 +31,10 @@ RStatus CDeflater::Begin(int level, size_t expectedBytes) {
   int windowBits = MAX_WBITS;
   int memLevel = 8;
   if (expectedBytes > 0) {
-    const int bits = CeilLog2(expectedBytes + 262);  // zlib's look-ahead beyond the input
-    windowBits = bits < 9 ? 9 : (bits > MAX_WBITS ? MAX_WBITS : bits);
-    const int wanted = CeilLog2(expectedBytes) - 6;
-    memLevel = wanted < 2 ? 2 : (wanted > 8 ? 8 : wanted);
+    // bit_width(n - 1): the smallest e with 2^e >= n; 262 is zlib's look-ahead beyond the input.
+    const int bits = static_cast<int>(std::bit_width(expectedBytes + 262 - 1));
+    windowBits = std::clamp(bits, 9, MAX_WBITS);
+    memLevel = std::clamp(static_cast<int>(std::bit_width(expectedBytes - 1)) - 6, 2, 8);
   }
   m_state->open = deflateInit2(&m_state->stream, level, Z_DEFLATED, windowBits, memLevel, Z_DEFAULT_STRATEGY) == Z_OK;
   return m_state->open ? Ok : E_Alloc;

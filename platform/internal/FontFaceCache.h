@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -46,7 +47,7 @@ class CFontFaceCache {
   using Key = std::tuple<std::string, int, bool>;
 
   void Load();
-  static bool ParseLine(const std::string& line, Key& key, SEntry& entry);
+  static bool ParseLine(std::string_view line, Key& key, SEntry& entry);
   static std::string FormatLine(const Key& key, const SEntry& entry);
 
   std::string m_path;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/tests/ScopedEnvironment.h"
 #include "platform/tests/TestFonts.h"
 
 namespace {
@@ -21,27 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using Platform::Gdi::CFontFaceCache;
 using Platform::Gdi::SFaceInfo;
-
-// An environment variable set (or removed, for null) while the object lives.
-class CScopedEnvironment {
- public:
-  CScopedEnvironment(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    m_had = std::getenv(name) != nullptr;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~CScopedEnvironment() {
-    if (m_had) ::setenv(m_name.c_str(), m_old.c_str(), 1);
-    else ::unsetenv(m_name.c_str());
-  }
-  CScopedEnvironment(const CScopedEnvironment&) = delete;
-  CScopedEnvironment& operator=(const CScopedEnvironment&) = delete;
-
- private:
-  std::string m_name, m_old;
-  bool m_had = false;
-};
 
 // Describe, the face copied out: false when there is none.
 template <class TCache>
@@ -202,6 +182,7 @@ TEST_F(FontFaceCacheTest, WhatDoesNotReadIsDescribedAgain) {
 }
 
 TEST_F(FontFaceCacheTest, TheCacheFolderIsTheUsersOwn) {
+  using Platform::Testing::CScopedEnvironment;
   {
     CScopedEnvironment chosen("ULVO_CACHE_DIR", "/chosen");
     EXPECT_EQ(CFontFaceCache::DefaultPath(), "/chosen/fontfaces.txt");

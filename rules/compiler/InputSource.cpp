@@ -121,31 +121,19 @@ bool FindTextStart(const unsigned char* bytes, size_t count, size_t& start, bool
 
 // An entry reading a copy of a source's bytes through a stream, which tells the encoding by
 // its byte-order mark and decodes it.
-CSourceEntry* StreamEntryOfBytes(const std::string& bytes, const char* name) {
+CSourceEntry* StreamEntryOfBytes(const unsigned char* bytes, size_t count, const char* name) {
   auto stream = std::make_unique<CMemStream>(CStream::kTranslateLineEnds);
   uint32_t written = 0;
-  if (!bytes.empty() && !stream->Write(static_cast<uint32_t>(bytes.size()), bytes.data(), written)) return nullptr;
+  if (count > 0 && !stream->Write(static_cast<uint32_t>(count), bytes, written)) return nullptr;
   stream->SetPos(0);
   stream->DetectTextEncoding();
   return new CSourceEntry(stream.release(), true, name);
 }
 
-// Text that is plain ASCII after its mark, without line ends to translate, is its own decoding
-// and is widened at once instead of being read through a stream.
-CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  size_t start = 0;
-  bool utf8Mark = false;
-  if (FindTextStart(in, bytes.size(), start, utf8Mark) && IsPlainAscii(in + start, bytes.size() - start)) {
-    std::u16string text(in + start, in + bytes.size());
-    return new CSourceEntry(std::move(text), utf8Mark, name);
-  }
-  return StreamEntryOfBytes(bytes, name);
-}
-
-// The same for a file's bytes read into the upper half of `text` (as many characters as there
-// are bytes): plain text is widened where it lies, so that the bytes need no buffer of their own.
-// Each character is written below the bytes still to be read.
+// The entry of a source's bytes, read into the upper half of `text` (as many characters as
+// there are bytes). Text that is plain ASCII after its mark, without line ends to translate, is
+// its own decoding: it is widened where it lies, each character written below the bytes still
+// to be read, so that the bytes need no buffer of their own. Anything else goes through a stream.
 CSourceEntry* EntryOfBytesInText(std::u16string text, const char* name) {
   const size_t count = text.size();
   const auto* in = reinterpret_cast<const unsigned char*>(text.data()) + count;
@@ -157,7 +145,13 @@ CSourceEntry* EntryOfBytesInText(std::u16string text, const char* name) {
     text.resize(count - start);
     return new CSourceEntry(std::move(text), utf8Mark, name);
   }
-  return StreamEntryOfBytes(std::string(reinterpret_cast<const char*>(in), count), name);
+  return StreamEntryOfBytes(in, count, name);
+}
+
+CSourceEntry* EntryOfBytes(const std::string& bytes, const char* name) {
+  std::u16string text(bytes.size(), u'\0');
+  if (!bytes.empty()) std::memcpy(reinterpret_cast<char*>(text.data()) + bytes.size(), bytes.data(), bytes.size());
+  return EntryOfBytesInText(std::move(text), name);
 }
 
 class CNoCaseMatcher : public CFileSystem::CVisitor {

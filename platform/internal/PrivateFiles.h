@@ -1,0 +1,18 @@
+// platform/internal/PrivateFiles.h: the files the stand-ins keep for the user (registry stores,
+// caches): folders only the user may enter, and files replaced whole, so that a reader sees the
+// old text or the new one, never a part. Implemented in FileSystem.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+/// Makes the folder and every missing folder above it, readable by the user only (0700); false
+/// when one cannot be made.
+bool MakePrivateFolders(const std::string& folder);
+/// Writes `text` to a new file beside `path` (mode 0600) and renames it over `path`; false, with
+/// the temporary file removed and `path` as it was, when any step fails.
+bool ReplaceFileWith(const std::string& path, std::string_view text);
+
+}  // namespace Platform
