@@ -8,8 +8,8 @@
 
 namespace Ulvo::Test {
 
-/// The non-empty lines of examples/corpus/<name> ("expressions.txt" or "malformed.txt"); none
-/// when the file cannot be read.
+/// The non-empty lines of examples/corpus/<name> ("expressions.txt", "malformed.txt" or
+/// "realworld-sample.txt"); none when the file cannot be read.
 inline std::vector<std::string> ReadCorpusLines(const char* name) {
   std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/" + name);
   std::vector<std::string> lines;

@@ -79,11 +79,11 @@ const char16_t kFixedHead[] =
     u"\tvolume => volume{level=match.level;};\n";
 
 const char16_t kCharTail[] =
-    u"\n\n\n//  default if unknown char -- say \"unicode char dddd\" if not ASCII\n"
+    u"\n\n\n//  default if unknown char -- say its Unicode name if not ASCII\n"
     u"char ? (unicode < 128)\n"
     u"  => string{ text=toStr(\"\", unicode); };\n"
     u"char\n"
-    u"  => string{text=toStr(\"unicode char\", unicode);};\n";
+    u"  => string{text=char_name(unicode) != \"\" ? char_name(unicode) : \"unknown character\";};\n";
 
 /// The main translator's included files, at the head of the char rules as in the main file:
 /// they hold what cannot be copied from the compiled rules (context and range char rules,

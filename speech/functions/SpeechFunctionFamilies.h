@@ -18,6 +18,7 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 void AppendElemMathFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 void AppendProsodyFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+void AppendCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 
 /// Empties the pitch, rate and volume stacks.
 void ResetProsodyStacks();

@@ -48,6 +48,10 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"matches",
     u"is_roman",
     u"contains_character",
+    u"char_style",
+    u"plain_char",
+    u"variant_style",
+    u"char_name",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
@@ -59,6 +63,7 @@ Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
     AppendAnnotationFunctions(functions);
     AppendElemMathFunctions(functions);
     AppendProsodyFunctions(functions);
+    AppendCharacterFunctions(functions);
     std::vector<Ulvo::IRuleEngineFunction*> ordered;
     for (const char16_t* name : kSpeechFunctionNames) {
       for (Ulvo::IRuleEngineFunction* function : functions) {

@@ -19,7 +19,10 @@ namespace {
 
 CWString MarkerName(const char16_t* prefix, const CMathMLNode& element) {
   CWString name(prefix);
-  name += element.GetTagName();
+  // The content conversion makes a row of a semantics element; speech says only what it
+  // annotates, so the row keeps the name.
+  const CMathMLNode* source = element.GetContentLink();
+  name += source && source->GetTag() == &TagKw::Semantics ? source->GetTagName() : element.GetTagName();
   return name;
 }
 

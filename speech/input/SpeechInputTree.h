@@ -7,7 +7,8 @@
 // "ext_data"), then either its children's sequences or, for an element without children, one
 // "char" node per UTF-16 unit of its text (attribute "unicode"), then an end marker "e_<tag>"
 // without attributes. The math element (index 0) adds no markers, and its attributes are
-// dropped. Tags are the effective ones (a csymbol naming a tag counts as that tag).
+// dropped. Tags are the effective ones (a csymbol naming a tag counts as that tag), and the
+// row the content conversion makes of a semantics element keeps the tag "semantics".
 //
 //   <math><mi mathvariant="bold">x</mi></math>  ->  root: b_mi{dfs=1, mathvariant="bold"},
 //                                                         char{unicode=120}, e_mi

@@ -8,39 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "speech/input/SpeechInputTree.h"
-#include "speech/program/SpeechPass.h"
 #include "speech/tests/ShippedRulesSupport.h"
 
 #include "framework/tests/Corpus.h"
-#include "mathml/input/MathMLBuild.h"
-#include "mathml/input/MathTreeEquation.h"
-#include "mathml/tree/MathNode.h"
-#include "mathml/values/AttributeCollection.h"
-#include "renderer/records/SpeechSettings.h"
 
 namespace {
 
 using Ulvo::Test::U8;
 
-class EnglishSpeechTest : public Ulvo::Test::ShippedRulesFixture {
- protected:
-  /// The speech of MathML text, or what failed.
-  std::string Speak(const std::string& mathml, const CSpeechSettings& settings = CSpeechSettings()) {
-    CMathTreeEquationRecord equation;
-    CMathMLBuildResult built = BuildMathMLFromText(Ulvo::Test::W(mathml), equation, Ulvo::CAttributeCollection());
-    if (!built.root) return "(no tree: " + U8(built.message) + ")";
-    Ulvo::CWString text;
-    program.ComputeFromTree(ConvertMathMLToSpeechTree(built.root.get(), true), text, settings);
-    if (!program.GetFailedPassFile().IsEmpty()) return "(failed pass " + std::string(program.GetFailedPassFile()) + ")";
-    for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
-      const Ulvo::CWString& error = program.GetPass(slot)->GetProgram()->GetLastRunError();
-      if (!error.IsEmpty()) return "(run error in pass " + std::to_string(slot) + ": " + U8(error) + ")";
-    }
-    return U8(text);
-  }
-  std::string SpeakMath(const std::string& inner) { return Speak("<math>" + inner + "</math>"); }
-};
+class EnglishSpeechTest : public Ulvo::Test::EnglishSpeechFixture {};
 
 struct SpeechCase {
   const char* mathml;  // inside <math>
@@ -82,7 +58,7 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
        "</mtr></mtable>",
        "the table row 1 column 1 a column 2 b row 2 column 1 c column 2 d end table"},
       {"<mover><mi>x</mi><mo>^</mo></mover>", "x hat"},
-      {"<mi>&#x2603;</mi>", "unicode char 2 6 0 3"},
+      {"<mi>&#x2603;</mi>", "snowman"},
       {"<mi>x</mi><mo>=</mo><mfrac><mrow><mo>&#x2212;</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</mi><mn>2</mn>"
        "</msup><mo>&#x2212;</mo><mn>4</mn><mo>&#x2062;</mo><mi>a</mi><mo>&#x2062;</mo><mi>c</mi></msqrt></mrow><mrow>"
        "<mn>2</mn><mo>&#x2062;</mo><mi>a</mi></mrow></mfrac>",

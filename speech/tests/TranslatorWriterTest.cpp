@@ -99,7 +99,8 @@ TEST_F(TranslatorWriterTest, AnEmptySubmissionCopiesTheMainTranslator) {
   EXPECT_NE(text.find("\"FractionShort\""), std::string::npos);
   EXPECT_NE(text.find("\"LongDivision\""), std::string::npos) << "every compiled UIWord rule is copied";
   EXPECT_NE(text.find("char ? (unicode == 0x03B1) => string{text=\"alpha\";};\n"), std::string::npos);
-  EXPECT_NE(text.find("char\n  => string{text=toStr(\"unicode char\", unicode);};\nRuleRefValues => values{\n\t};\n\n}\n"),
+  EXPECT_NE(text.find("char\n  => string{text=char_name(unicode) != \"\" ? char_name(unicode) : \"unknown character\";};\n"
+                      "RuleRefValues => values{\n\t};\n\n}\n"),
             std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 2), "}\n");
 

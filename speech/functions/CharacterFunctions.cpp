@@ -1,0 +1,84 @@
+// speech/functions/CharacterFunctions.cpp: what the rules cannot know of a character:
+// char_style, plain_char, variant_style and char_name.
+
+#include <string>
+#include <vector>
+
+#include "speech/functions/CharacterNames.h"
+#include "speech/functions/SpeechFunctionFamilies.h"
+
+#include "rules/functions/RuleEngineFunction.h"
+#include "rules/values/RuleValue.h"
+
+using Ulvo::CRuleValue;
+using Ulvo::CWString;
+
+namespace {
+
+constexpr uint32_t kNumber[] = {CRuleValue::kNumber};
+constexpr uint32_t kNumberString[] = {CRuleValue::kNumber, CRuleValue::kString};
+
+uint32_t CodeOf(const CRuleValue& value) {
+  const int32_t code = value.GetInteger();
+  return code < 0 ? 0 : static_cast<uint32_t>(code);
+}
+
+}  // namespace
+
+/// The style of a styled letter or digit as its mathvariant value, "" for any other character.
+class CFunction_char_style : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_char_style() : CSimpleRuleEngineFunction(u"char_style", 1, kNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    uint32_t plain = 0;
+    const char16_t* style = SpeechCharacterNames::FindCharStyle(CodeOf(values[0]), plain);
+    result.SetString(style ? style : u"");
+    return true;
+  }
+};
+
+/// The character speech names in place of a styled or private-use one.
+class CFunction_plain_char : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_plain_char() : CSimpleRuleEngineFunction(u"plain_char", 1, kNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetNumber(static_cast<int32_t>(SpeechCharacterNames::FindSpokenChar(CodeOf(values[0]))));
+    return true;
+  }
+};
+
+/// The mathvariant value when the character has a styled form in it, else "".
+class CFunction_variant_style : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_variant_style() : CSimpleRuleEngineFunction(u"variant_style", 2, kNumberString) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CWString& variant = values[1].GetText();
+    const bool styled = SpeechCharacterNames::FindStyledChar(CodeOf(values[0]), variant.View()) != 0;
+    result.SetString(styled ? variant : CWString());
+    return true;
+  }
+};
+
+/// The lower-case Unicode name, "" for a character without one.
+class CFunction_char_name : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_char_name() : CSimpleRuleEngineFunction(u"char_name", 1, kNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    std::string name;
+    CWString text;
+    if (SpeechCharacterNames::FindUnicodeName(CodeOf(values[0]), name)) {
+      // The names are ASCII.
+      for (char c : name) text.AppendChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+    result.SetString(text);
+    return true;
+  }
+};
+
+void AppendCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
+  static CFunction_char_style charStyle;
+  static CFunction_plain_char plainChar;
+  static CFunction_variant_style variantStyle;
+  static CFunction_char_name charName;
+  functions.insert(functions.end(), {&charStyle, &plainChar, &variantStyle, &charName});
+}

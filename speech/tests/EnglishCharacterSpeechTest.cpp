@@ -1,0 +1,167 @@
+// Tests of the shipped English rule set on what is hidden and on characters: annotations are
+// never spoken, styled letters say their style, private-use characters the letter they stand
+// for, and every other character a name, never its code.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "speech/tests/ShippedRulesSupport.h"
+
+#include "framework/tests/Corpus.h"
+
+namespace {
+
+struct SpeechCase {
+  const char* mathml;  // inside <math>
+  const char* speech;  // without the final blank
+};
+
+class EnglishCharacterSpeechTest : public Ulvo::Test::EnglishSpeechFixture {
+ protected:
+  void ExpectSpeech(std::span<const SpeechCase> cases) {
+    for (const SpeechCase& c : cases) {
+      SCOPED_TRACE(c.mathml);
+      EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
+    }
+  }
+};
+
+TEST_F(EnglishCharacterSpeechTest, AnnotationsAreNeverSpoken) {
+  const SpeechCase cases[] = {
+      {"<semantics><mi>x</mi><annotation-xml encoding=\"MathML-Content\"><ci>y</ci></annotation-xml></semantics>", "x"},
+      {"<semantics><mi>x</mi><annotation encoding=\"application/x-tex\">y+z</annotation></semantics>", "x"},
+      {"<semantics><mi>x</mi><annotation-xml encoding=\"application/xhtml+xml\"><span>y</span></annotation-xml>"
+       "</semantics>",
+       "x"},
+      {"<semantics><mi>x</mi><annotation-xml encoding=\"MathML-Presentation\"><mi>y</mi></annotation-xml></semantics>",
+       "x"},
+      {"<semantics><mi>x</mi><annotation-xml encoding=\"MathML-Content\"><apply><plus/><ci>y</ci><ci>z</ci></apply>"
+       "</annotation-xml><annotation encoding=\"TeX\">y+z</annotation></semantics><mo>=</mo><mn>1</mn>",
+       "x equals 1"},
+      // Content MathML first: its converted presentation, once.
+      {"<semantics><apply><plus/><ci>a</ci><ci>b</ci></apply><annotation encoding=\"TeX\">a+b</annotation></semantics>",
+       "a plus b"},
+      {"<semantics><apply><plus/><ci>a</ci><ci>b</ci></apply><annotation-xml encoding=\"MathML-Presentation\">"
+       "<mi>y</mi></annotation-xml></semantics>",
+       "a plus b"},
+  };
+  ExpectSpeech(cases);
+}
+
+TEST_F(EnglishCharacterSpeechTest, StyledLettersSayTheirStyle) {
+  const SpeechCase cases[] = {
+      // Each style of the plane-1 letters, which the reader keeps at private-use codes.
+      {"<mi>&#x1D431;</mi>", "bold x"},
+      {"<mi>&#x1D465;</mi>", "italic x"},
+      {"<mi>&#x1D499;</mi>", "bold italic x"},
+      {"<mi>&#x1D49C;</mi>", "script A"},
+      {"<mi>&#x1D4D0;</mi>", "bold script A"},
+      {"<mi>&#x1D524;</mi>", "fraktur g"},
+      {"<mi>&#x1D538;</mi>", "double-struck A"},
+      {"<mi>&#x1D56C;</mi>", "bold fraktur A"},
+      {"<mi>&#x1D5A0;</mi>", "sans-serif A"},
+      {"<mi>&#x1D5D4;</mi>", "sans-serif bold A"},
+      {"<mi>&#x1D608;</mi>", "sans-serif italic A"},
+      {"<mi>&#x1D63C;</mi>", "sans-serif bold italic A"},
+      {"<mi>&#x1D670;</mi>", "monospace A"},
+      {"<mi>&#x1D6A4;</mi>", "italic latin small letter dotless i"},
+      {"<mi>&#x1D6C2;</mi>", "bold alpha"},
+      {"<mi>&#x1D70B;</mi>", "italic pi"},
+      {"<mi>&#x1D736;</mi>", "bold italic alpha"},
+      {"<mi>&#x1D74E;</mi>", "bold italic omega"},
+      {"<mi>&#x1D76E;</mi>", "sans-serif bold capital omega"},
+      {"<mi>&#x1D7AA;</mi>", "sans-serif bold italic alpha"},
+      {"<mi>&#x1D7CB;</mi>", "bold digamma"},
+      {"<mi>&#x1D7CF;</mi>", "bold 1"},
+      {"<mi>&#x1D7D9;</mi>", "double-struck 1"},
+      {"<mi>&#x1D7E3;</mi>", "sans-serif 1"},
+      {"<mi>&#x1D7ED;</mi>", "sans-serif bold 1"},
+      {"<mi>&#x1D7F7;</mi>", "monospace 1"},
+      {"<mi>&#x1D405;</mi><mo>&#x2062;</mo><mi>&#x1D429;</mi>", "bold F bold p"},
+      // A number and a text read their characters plain.
+      {"<mn>&#x1D7CF;&#x1D7D0;</mn>", "12"},
+      {"<mtext>&#x1D41A;&#x1D41B;</mtext>", "ab"},
+      // The letterlike symbols in the holes of plane 1, and the double-struck Greek.
+      {"<mi>&#x2112;</mi><mo>,</mo><mi>&#x211B;</mi><mo>,</mo><mi>&#x2131;</mi><mo>,</mo><mi>&#x2133;</mi>",
+       "script L comma script R comma script F comma script M"},
+      {"<mi>&#x210B;</mi><mi>&#x212D;</mi><mi>&#x211D;</mi><mi>&#x2124;</mi><mi>&#x210E;</mi><mi>&#x2113;</mi>",
+       "script H fraktur C double-struck R double-struck Z italic h script l"},
+      {"<mi>&#x213C;</mi><mi>&#x213F;</mi>", "double-struck pi double-struck capital pi"},
+      // The real and the imaginary part keep their names.
+      {"<mi>&#x211C;</mi><mi>&#x2111;</mi>", "real part imaginary part"},
+      // A mathvariant is spoken as the styled character.
+      {"<mi mathvariant=\"bold\">x</mi>", "bold x"},
+      {"<mi mathvariant=\"double-struck\">R</mi>", "double-struck R"},
+      {"<mi mathvariant=\"fraktur\">g</mi>", "fraktur g"},
+      {"<mi mathvariant=\"script\">L</mi>", "script L"},
+      {"<mi mathvariant=\"bold-sans-serif\">A</mi>", "sans-serif bold A"},
+      {"<mi mathvariant=\"bold\">&#x3B1;</mi>", "bold alpha"},
+      {"<mi mathvariant=\"bold\">1</mi>", "bold 1"},
+      {"<mi mathvariant=\"normal\">x</mi>", "x"},
+      {"<mi mathvariant=\"script\">1</mi>", "1"},
+  };
+  ExpectSpeech(cases);
+}
+
+TEST_F(EnglishCharacterSpeechTest, PrivateUseCharactersSayWhatTheyStandFor) {
+  const SpeechCase cases[] = {
+      // The content conversion's differential d, exponential e, imaginary i and operator D;
+      // the space before a differential joins and says nothing.
+      {"<mi>&#xED10;</mi><mi>&#xED11;</mi><mi>&#xED12;</mi><mo>&#xED16;</mo>", "d e i D"},
+      {"<mi>x</mi><mi>&#xEF08;</mi><mo>&#xED10;</mo><mi>x</mi>", "x d x"},
+      {"<apply><int/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><uplimit><cn>1</cn></uplimit>"
+       "<ci>f</ci></apply>",
+       "the integral from 0 to 1 of f d x"},
+      {"<apply><power/><exponentiale/><apply><times/><imaginaryi/><ci>t</ci></apply></apply>",
+       "e to the power i t end power"},
+      // A private-use code of the fonts is the character it stands for.
+      {"<mo>&#xFE37;</mo>", "overbrace"},
+  };
+  ExpectSpeech(cases);
+}
+
+TEST_F(EnglishCharacterSpeechTest, EveryCharacterHasAName) {
+  const SpeechCase cases[] = {
+      {"<mi>a</mi><mo>&#x27C2;</mo><mi>b</mi>", "a perpendicular to b"},
+      {"<mi>a</mi><mo>&#x2262;</mo><mi>b</mi>", "a is not identical to b"},
+      {"<mi>a</mi><mo>&#x2AC5;</mo><mi>b</mi>", "a is a subset of or equal to b"},
+      // The last word is the Unicode name.
+      {"<mi>&#x633;</mi>", "arabic letter seen"},
+      {"<mi>&#x2103;</mi>", "degree celsius"},
+      {"<mi>&#xF900;</mi>", "cjk compatibility ideograph"},
+      {"<mi>&#x4E00;</mi>", "cjk unified ideograph"},
+      {"<mi>&#x1F600;</mi>", "grinning face"},
+      {"<mi>&#x378;</mi>", "unknown character"},
+  };
+  ExpectSpeech(cases);
+}
+
+// The annotations of a line removed, as the realworld corpus gives them.
+std::string WithoutAnnotations(const std::string& line) {
+  static const std::regex annotation("<annotation-xml\\b.*?</annotation-xml>|<annotation\\b.*?</annotation>");
+  return std::regex_replace(line, annotation, "");
+}
+
+TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayNoCodeAndNothingOfTheirAnnotations) {
+  int annotated = 0;
+  for (const char* file : {"expressions.txt", "malformed.txt", "realworld-sample.txt"}) {
+    const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file);
+    EXPECT_FALSE(lines.empty()) << file;
+    for (const std::string& line : lines) {
+      SCOPED_TRACE(line);
+      const std::string speech = Speak(line);
+      EXPECT_EQ(speech.find("unicode char"), std::string::npos) << speech;
+      const std::string plain = WithoutAnnotations(line);
+      if (plain == line) continue;
+      ++annotated;
+      EXPECT_EQ(speech, Speak(plain));
+    }
+  }
+  EXPECT_GT(annotated, 10);
+}
+
+}  // namespace
