@@ -25,6 +25,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_common as gc  # noqa: E402
+import gen_unicode_tables as gu  # noqa: E402
 
 GENERATOR = "gen_char_names.py"
 COMMAND = "/usr/bin/python3 tools/gen_char_names.py"
@@ -122,10 +123,6 @@ def main():
     if any('"' in w or "\\" in w for w in words):
         sys.exit("a word needs escaping")
 
-    def rows(items, per_line, fmt):
-        cells = [fmt(item) for item in items]
-        return "\n".join("    " + " ".join(cells[i:i + per_line]) for i in range(0, len(cells), per_line))
-
     out = gc.banner("//", GENERATOR, COMMAND,
                     [f"UnicodeData.txt, unicode-data {gc.package_version('unicode-data')}"],
                     f"{OUTPUT}: the Unicode names of the characters, in lower case.")
@@ -144,17 +141,17 @@ constexpr char kWords[] =
 // word one byte below 0x80 or two bytes 0x80 + high part, low part (past the first
 // {ONE_BYTE_WORDS} words).
 constexpr unsigned char kNames[] = {{
-{rows(blob, 20, lambda b: f"{b},")}
+{gu.cpp_rows(blob, 20, lambda b: f"{b},")}
 }};
 
 // {len(runs)} runs of consecutive named characters: first, last, offset of the first name.
 constexpr SNameRun kRuns[] = {{
-{rows(runs, 4, lambda r: f"{{0x{r[0]:04X}, 0x{r[1]:04X}, {r[2]}}},")}
+{gu.cpp_rows(runs, 4, lambda r: f"{{0x{r[0]:04X}, 0x{r[1]:04X}, {r[2]}}},")}
 }};
 
 // Ranges named once: first, last, offset of the name.
 constexpr SNameRun kRanges[] = {{
-{rows(range_rows, 4, lambda r: f"{{0x{r[0]:04X}, 0x{r[1]:04X}, {r[2]}}},")}
+{gu.cpp_rows(range_rows, 4, lambda r: f"{{0x{r[0]:04X}, 0x{r[1]:04X}, {r[2]}}},")}
 }};
 
 }}  // namespace
