@@ -1,6 +1,7 @@
 // Tests of the speech input tree made from MathML trees built by hand: markers with document
 // indexes and own attributes, one char per UTF-16 unit, no markers for the math root, made-up
-// elements, extension data from a "QXIPairs" annotation, and the whole way to a speech text.
+// elements, the row made of a semantics element, extension data from a "QXIPairs" annotation,
+// and the whole way to a speech text.
 
 #include "speech/input/SpeechInputTree.h"
 
@@ -100,6 +101,16 @@ TEST(SpeechConversionTest, ElementsBecomeMarkersAndCharacters) {
       {"a made-up row before the first source child has no markers",
        [] { return Math({With(new CMrowNode(CMathMLNode::kInferred), {new CMiNode(u"y", CMathMLNode::kFromSource)})}); },
        "b_mi{dfs=1} char{unicode=121} e_mi"},
+      {"the row made of a semantics element keeps its name",
+       [] {
+         auto* row = With(new CMrowNode(CMathMLNode::kFromConversion), {new CMiNode(u"x", CMathMLNode::kFromSource)});
+         row->SetContentLink(new CContentNode(&TagKw::Semantics, CMathMLNode::kFromSource));
+         auto* other = With(new CMrowNode(CMathMLNode::kFromConversion), {new CMiNode(u"y", CMathMLNode::kFromSource)});
+         other->SetContentLink(new CContentNode(&TagKw::Apply, CMathMLNode::kFromSource));
+         return Math({new CMiNode(u"a", CMathMLNode::kFromSource), row, other});
+       },
+       "b_mi{dfs=1} char{unicode=97} e_mi b_semantics{dfs=1} b_mi{dfs=2} char{unicode=120} e_mi e_semantics "
+       "b_mrow{dfs=2} b_mi{dfs=3} char{unicode=121} e_mi e_mrow"},
       {"an element with children gives no characters of its own",
        [] {
          auto* row = With(new CMrowNode(CMathMLNode::kFromSource), {new CMiNode(u"z", CMathMLNode::kFromSource)});
