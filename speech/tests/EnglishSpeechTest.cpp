@@ -14,8 +14,6 @@
 
 namespace {
 
-using Ulvo::Test::U8;
-
 class EnglishSpeechTest : public Ulvo::Test::EnglishSpeechFixture {};
 
 struct SpeechCase {
