@@ -215,15 +215,17 @@ TEST_F(ElementConversionTest, AltTextIsTheSpokenExpression) {
 
 TEST_F(ElementConversionTest, AltTextHoldsTheSpeechMarkupAsAttributeText) {
   RegisterRendererSpeechServices();
-  const char* const element = "<math><msup><mi>x</mi><mglyph alt=\"a&lt;b &amp; &quot;c&quot;\" src=\"g.png\"/></msup></math>";
+  const char* const element =
+      "<math><msup><mi>x</mi><mglyph alt=\"a&lt;b &amp; &quot;c&quot;\" src=\"g.png\"/></msup></math>";
   const struct {
     const char* tts;
     const char* alttext;  // the start of the attribute, as written
   } cases[] = {
       {"SSML",
        "alttext=\"&lt;speak version=&quot;1.1&quot; xmlns=&quot;http://www.w3.org/2001/10/synthesis&quot; "
-       "xml:lang=&quot;en&quot;&gt;&lt;break time=&quot;200ms&quot;/&gt;&lt;say-as interpret-as=&quot;characters&quot;&gt;"
-       "x&lt;/say-as&gt; to the power &lt;prosody pitch=&quot;+20%&quot;&gt;a&amp;lt;b &amp;amp; &amp;quot;c&amp;quot; "},
+       "xml:lang=&quot;en&quot;&gt;&lt;break time=&quot;200ms&quot;/&gt;"
+       "&lt;say-as interpret-as=&quot;characters&quot;&gt;x&lt;/say-as&gt; to the power "
+       "&lt;prosody pitch=&quot;+20%&quot;&gt;a&amp;lt;b &amp;amp; &amp;quot;c&amp;quot; "},
       {"SAPI5",
        "alttext=\"&lt;silence msec=&quot;200&quot;/&gt;x to the power &lt;pitch absmiddle=&quot;6&quot;/&gt;"
        "a&amp;lt;b &amp;amp; &amp;quot;c&amp;quot; &lt;pitch absmiddle=&quot;0&quot;/&gt;end power "},

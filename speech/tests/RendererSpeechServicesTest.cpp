@@ -95,7 +95,8 @@ TEST_F(RendererSpeechServicesTest, BookmarksInTheMarkupHighlightTheNodesTheyPrec
     settings.groupMasks[1] = 1 << CMathMLNode::kHighlightFraction;  // slot 1 the background of the fraction
     CComBSTR speech;
     ASSERT_EQ(renderer->GetSpeechString(&settings, &speech), S_OK);
-    const auto bookmarks = BookmarksWithWords(Ulvo::Test::U8(std::u16string(speech, SysStringLen(speech)).c_str()), kind.mark);
+    const std::string spoken = Ulvo::Test::U8(std::u16string(speech, SysStringLen(speech)).c_str());
+    const auto bookmarks = BookmarksWithWords(spoken, kind.mark);
     const std::vector<std::pair<const char16_t*, std::string>> expected = {
         {u"mfrac", "the fraction"}, {u"mi", "a"}, {u"mn", "2"}, {u"mo", "plus"}, {u"mi", "b"}};
     ASSERT_EQ(bookmarks.size(), expected.size() + 1);

@@ -18,8 +18,8 @@ namespace Ulvo::Test {
 
 /// One element of a markup document, in document order.
 struct SMarkupElement {
-  std::string name;       // the qualified name
-  std::string uri;        // its namespace
+  std::string name;  // the qualified name
+  std::string uri;   // its namespace
   std::map<std::string, std::string> attributes;
 };
 

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "speech/tests/ShippedRulesSupport.h"
-#include "speech/tests/SpeechMarkupSupport.h"
-
 #include "framework/tests/Corpus.h"
 #include "renderer/records/SpeechSettings.h"
+#include "speech/tests/ShippedRulesSupport.h"
+#include "speech/tests/SpeechMarkupSupport.h"
 
 namespace {
 
@@ -119,7 +118,8 @@ testing::AssertionResult HoldsInOrder(const std::string& speech, const std::stri
     const size_t end = std::min(expected.find('|', start), expected.size());
     const std::string part = expected.substr(start, end - start);
     const size_t found = speech.find(part, at);
-    if (found == std::string::npos) return testing::AssertionFailure() << "\"" << part << "\" missing in order in: " << speech;
+    if (found == std::string::npos)
+      return testing::AssertionFailure() << "\"" << part << "\" missing in order in: " << speech;
     at = found + part.size();
     start = end + 1;
   }
@@ -136,7 +136,9 @@ class SpeechMarkupTest : public Ulvo::Test::ShippedRulesFixture {
       SCOPED_TRACE(std::string(c.mathml) + " as kind " + std::to_string(kind));
       const std::string speech = Speak(mathml, SettingsFor(kind));
       EXPECT_TRUE(ReadsBack(kind, speech, plain));
-      EXPECT_TRUE(HoldsInOrder(speech, kind == kSpeechEngineSsml ? c.ssml : kind == kSpeechEngineSapi5 ? c.sapi5 : c.sapi4));
+      EXPECT_TRUE(HoldsInOrder(speech, kind == kSpeechEngineSsml    ? c.ssml
+                                       : kind == kSpeechEngineSapi5 ? c.sapi5
+                                                                    : c.sapi4));
     }
   }
 };
@@ -151,13 +153,16 @@ TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
        "<silence msec=\"200\"/>the fraction <rate absspeed=\"-1\"/>a <rate absspeed=\"0\"/>over "
        "<rate absspeed=\"-1\"/>b <rate absspeed=\"0\"/>end fraction <silence msec=\"200\"/>",
        "\\pau=200\\the fraction \\spd=162\\a \\spd=180\\over \\spd=162\\b \\spd=180\\end fraction \\pau=200\\"},
-      {"<mroot><mi>x</mi><mi>n</mi></mroot>", "<break time=\"200ms\"/>the root with index <prosody volume=\"-3dB\">|n|</prosody>of|x|end root <break",
-       "<silence msec=\"200\"/>the root with index <volume level=\"70\"/>n <volume level=\"100\"/>of x end root <silence",
+      {"<mroot><mi>x</mi><mi>n</mi></mroot>",
+       "<break time=\"200ms\"/>the root with index <prosody volume=\"-3dB\">|n|</prosody>of|x|end root <break",
+       "<silence msec=\"200\"/>the root with index <volume level=\"70\"/>n <volume level=\"100\"/>of x end root "
+       "<silence",
        "\\pau=200\\the root with index \\vol=45875\\n \\vol=65535\\of x end root \\pau=200\\"},
       {"<msqrt><mi>x</mi></msqrt>", "<break time=\"200ms\"/>the square root of|x|end root <break time=\"200ms\"/>",
        "<silence msec=\"200\"/>the square root of x end root <silence msec=\"200\"/>",
        "\\pau=200\\the square root of x end root \\pau=200\\"},
-      {"<msup><mi>e</mi><mi>n</mi></msup>", "<break time=\"200ms\"/>|e|to the power <prosody pitch=\"+20%\">|n|</prosody>end power <break",
+      {"<msup><mi>e</mi><mi>n</mi></msup>",
+       "<break time=\"200ms\"/>|e|to the power <prosody pitch=\"+20%\">|n|</prosody>end power <break",
        "<silence msec=\"200\"/>e to the power <pitch absmiddle=\"6\"/>n <pitch absmiddle=\"0\"/>end power <silence",
        "\\pau=200\\e to the power \\pit=168\\n \\pit=140\\end power \\pau=200\\"},
       {"<msub><mi>x</mi><mn>1</mn></msub>", "x|sub <prosody pitch=\"-17%\">1 </prosody>",
@@ -171,7 +176,8 @@ TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
        "<break time=\"200ms\"/><break time=\"200ms\"/>column 2 |b|<break time=\"200ms\"/><break time=\"300ms\"/>"
        "end table <break time=\"300ms\"/>",
        "<silence msec=\"300\"/>the table <silence msec=\"300\"/>row 1 <silence msec=\"200\"/>column 1 a "
-       "<silence msec=\"200\"/><silence msec=\"200\"/>column 2 b <silence msec=\"200\"/><silence msec=\"300\"/>end table "
+       "<silence msec=\"200\"/><silence msec=\"200\"/>column 2 b <silence msec=\"200\"/><silence msec=\"300\"/>end "
+       "table "
        "<silence msec=\"300\"/>",
        "\\pau=300\\the table \\pau=300\\row 1 \\pau=200\\column 1 a \\pau=200\\\\pau=200\\column 2 b \\pau=200\\"
        "\\pau=300\\end table \\pau=300\\"},
@@ -202,14 +208,15 @@ TEST_F(SpeechMarkupTest, BookmarksPrecedeTheUnitsOfTheirGroups) {
   const std::string a = std::to_string(static_cast<int32_t>((15u << 20 | 3) << 8));
   const std::string two = std::to_string(static_cast<int32_t>((15u << 20 | 4) << 8));
   EXPECT_TRUE(HoldsInOrder(Speak(mathml, settings), "<mark name=\"" + fraction + "\"/>the fraction |<mark name=\"" + a +
-                                                          "\"/><say-as|over |<mark name=\"" + two +
-                                                          "\"/>2 |end fraction |<mark name=\"-268435456\"/></speak>"));
+                                                        "\"/><say-as|over |<mark name=\"" + two +
+                                                        "\"/>2 |end fraction |<mark name=\"-268435456\"/></speak>"));
   settings.ConvertVoiceSettings(kSpeechEngineSapi5);
-  EXPECT_TRUE(HoldsInOrder(Speak(mathml, settings), "<bookmark mark=\"" + fraction + "\"/>the fraction |<bookmark mark=\"" +
-                                                        a + "\"/>a |<bookmark mark=\"-268435456\"/>"));
+  EXPECT_TRUE(HoldsInOrder(Speak(mathml, settings), "<bookmark mark=\"" + fraction +
+                                                        "\"/>the fraction |<bookmark mark=\"" + a +
+                                                        "\"/>a |<bookmark mark=\"-268435456\"/>"));
   settings.ConvertVoiceSettings(kSpeechEngineSapi4);
-  EXPECT_TRUE(HoldsInOrder(Speak(mathml, settings), "\\mrk=" + fraction + "\\the fraction |\\mrk=" + a + "\\a |\\mrk=" +
-                                                        two + "\\2 |\\mrk=-268435456\\"));
+  EXPECT_TRUE(HoldsInOrder(Speak(mathml, settings), "\\mrk=" + fraction + "\\the fraction |\\mrk=" + a +
+                                                        "\\a |\\mrk=" + two + "\\2 |\\mrk=-268435456\\"));
   settings.ConvertVoiceSettings(kSpeechEngineNone);
   EXPECT_EQ(Speak(mathml, settings), Speak(mathml)) << "plain speech carries no bookmarks";
 }

@@ -79,7 +79,8 @@ TEST(TreeToTextTest, MarkupIsWrittenAsItIsAndTheWordsAroundItEscaped) {
   const TextCase cases[] = {
       {"markup takes no blank", [] { return Node(u"top", {Markup(u"<b/>"), Str(u"a"), Markup(u"\\p\\")}); },
        "<b/>a \\p\\"},
-      {"concat joins markup", [] { return Node(u"concat", {Markup(u"<x>"), Str(u"a"), Markup(u"</x>")}); }, "<x>a</x> "},
+      {"concat joins markup", [] { return Node(u"concat", {Markup(u"<x>"), Str(u"a"), Markup(u"</x>")}); },
+       "<x>a</x> "},
       {"markup without text", [] { return Node(u"top", {Node(u"markup"), Str(u"a")}); }, "a "},
       {"xml escapes the words, not the markup",
        [] { return Escaped(u"xml", {Markup(u"<s>"), Node(u"row", {Str(u"a<b & \"c\" 'd' >")}), Markup(u"</s>")}); },
