@@ -1,7 +1,7 @@
 // Tests of the speech-engine markup of the shipped English rules from MathML text: SSML, SAPI 5
 // XML and SAPI 4 control tags read back as an engine reads them (well formed, every change of
 // voice restored, texts escaped, the words those of the plain speech), over chosen structures
-// and the sample corpus.
+// and the sample corpora.
 
 #include <gtest/gtest.h>
 
@@ -222,8 +222,9 @@ TEST_F(SpeechMarkupTest, BookmarksPrecedeTheUnitsOfTheirGroups) {
 }
 
 TEST_F(SpeechMarkupTest, EveryCorpusExpressionReadsBackInEveryKind) {
-  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
+  std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   ASSERT_FALSE(lines.empty());
+  for (const std::string& line : Ulvo::Test::ReadCorpusLines("realworld-sample.txt")) lines.push_back(line);
   for (const std::string& line : lines) {
     const std::string plain = Speak(line);
     EXPECT_EQ(Speak(line, SettingsFor(kSpeechEngineNone, true)), plain) << line;
