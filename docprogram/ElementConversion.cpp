@@ -143,7 +143,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   }
   const bool altText = options.GetAltText();
   CSpeechSettings speechSettings;
-  if (altText) speechSettings.kind = options.GetTTS();
+  // The voice values reach the rules in the scale of the engine the markup is for.
+  if (altText) speechSettings.ConvertVoiceSettings(options.GetTTS());
   CEquationMetricsHolder metrics;
   (void)renderer->SetOptions(&renderOptions);
   if (FAILED(renderer->SetMathML(mathml))) {

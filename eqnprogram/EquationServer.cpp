@@ -152,7 +152,8 @@ HRESULT CEquationServer::GetSpeechString(Ulvo::CString& text) {
   HRESULT hr = m_speechReadResult;
   if (SUCCEEDED(hr)) {
     CSpeechSettings settings;
-    settings.kind = m_ttsKind;
+    // The voice values reach the rules in the scale of the engine the markup is for.
+    settings.ConvertVoiceSettings(m_ttsKind);
     CComBSTR speech;
     hr = (*renderer)->GetSpeechString(&settings, &speech);
     if (SUCCEEDED(hr)) text = FromBSTR(speech);

@@ -213,6 +213,32 @@ TEST_F(ElementConversionTest, AltTextIsTheSpokenExpression) {
   EXPECT_NE(Output().find("<img src=\"_images/doc1.gif\" alt=\"x squared plus"), std::string::npos) << Output();
 }
 
+TEST_F(ElementConversionTest, AltTextHoldsTheSpeechMarkupAsAttributeText) {
+  RegisterRendererSpeechServices();
+  const char* const element =
+      "<math><msup><mi>x</mi><mglyph alt=\"a&lt;b &amp; &quot;c&quot;\" src=\"g.png\"/></msup></math>";
+  const struct {
+    const char* tts;
+    const char* alttext;  // the start of the attribute, as written
+  } cases[] = {
+      {"SSML",
+       "alttext=\"&lt;speak version=&quot;1.1&quot; xmlns=&quot;http://www.w3.org/2001/10/synthesis&quot; "
+       "xml:lang=&quot;en&quot;&gt;&lt;break time=&quot;200ms&quot;/&gt;"
+       "&lt;say-as interpret-as=&quot;characters&quot;&gt;x&lt;/say-as&gt; to the power "
+       "&lt;prosody pitch=&quot;+20%&quot;&gt;a&amp;lt;b &amp;amp; &amp;quot;c&amp;quot; "},
+      {"SAPI5",
+       "alttext=\"&lt;silence msec=&quot;200&quot;/&gt;x to the power &lt;pitch absmiddle=&quot;6&quot;/&gt;"
+       "a&amp;lt;b &amp;amp; &amp;quot;c&amp;quot; &lt;pitch absmiddle=&quot;0&quot;/&gt;end power "},
+      {"SAPI4", "alttext=\"\\pau=200\\x to the power \\pit=168\\a&lt;b &amp; &quot;c&quot; \\pit=140\\end power "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tts);
+    ASSERT_EQ(RunOn({element}, {"-alttext", "true", "-tts", c.tts, "-speechrulesdir", ULVO_SPEECH_RULES_DIR}), 0)
+        << Messages();
+    EXPECT_NE(Output().find(c.alttext), std::string::npos) << Output();
+  }
+}
+
 TEST_F(ElementConversionTest, AltTextWithoutItsRulesStopsTheRun) {
   EXPECT_NE(RunOn({kSum}, {"-alttext", "true", "-speechrulesdir", m_folder.Native("none")}), 0);
   EXPECT_NE(Messages().find("error: could not find speech rules dir -- " + m_folder.Native("none")), std::string::npos)

@@ -47,9 +47,29 @@ TEST_F(OstrevelConversionTest, ARunWritesTheImageAndTheSpeechString) {
   EXPECT_EQ(m_folder.ReadFile("e.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
 }
 
-TEST_F(OstrevelConversionTest, SsmlSpeechIsOneSpeakElement) {
-  ASSERT_EQ(RunReal({"-noimage", "-mathml", kSum, "-speechstring", "-tts", "ssml"}), 0) << RawErr();
-  EXPECT_EQ(m_folder.ReadFile("img.txt").rfind("<speak>", 0), 0u) << m_folder.ReadFile("img.txt");
+TEST_F(OstrevelConversionTest, EachSpeechEngineGetsItsMarkupInTheSpeechFile) {
+  const char* const fraction = "<math><mfrac><mi>a</mi><mglyph alt=\"p&lt;q\" src=\"x.png\"/></mfrac></math>";
+  const struct {
+    const char* tts;
+    std::vector<std::string> parts;  // in order
+  } cases[] = {
+      {"SSML",
+       {"<speak version=\"1.1\" xmlns=\"http://www.w3.org/2001/10/synthesis\" xml:lang=\"en\"><break time=\"200ms\"/>",
+        "<say-as interpret-as=\"characters\">a</say-as>", "p&lt;q", "</speak>"}},
+      {"SAPI5", {"<silence msec=\"200\"/>the fraction <rate absspeed=\"-1\"/>a <rate absspeed=\"0\"/>", "p&lt;q"}},
+      {"SAPI4", {"\\pau=200\\the fraction \\spd=162\\a \\spd=180\\", "p<q"}},
+      {"None", {"the fraction a over p<q end fraction \n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tts);
+    ASSERT_EQ(RunReal({"-noimage", "-mathml", fraction, "-speechstring", "-tts", c.tts}), 0) << RawErr();
+    const std::string speech = m_folder.ReadFile("img.txt");
+    size_t at = 0;
+    for (const std::string& part : c.parts) {
+      at = speech.find(part, at);
+      ASSERT_NE(at, std::string::npos) << part << " in " << speech;
+    }
+  }
 }
 
 TEST_F(OstrevelConversionTest, FailuresAreLoggedWithTheirPrefixesAndLeaveNoFile) {

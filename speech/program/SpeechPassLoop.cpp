@@ -33,6 +33,14 @@ std::unique_ptr<CRuleEngineTree> MakeOutputTree(int number) {
   return std::make_unique<CRuleEngineTree>(new CAttrTreeNode(name.GetText()), true);
 }
 
+bool IsPlainLanguageTag(const Ulvo::CString& tag) {
+  if (tag.IsEmpty()) return false;
+  for (const char* c = tag.GetText(); *c; ++c) {
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-')) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CWString CSpeechProgram::RunPasses(std::unique_ptr<CRuleEngineTree> input, CAttrTreeNode& globals) {
@@ -52,6 +60,11 @@ CWString CSpeechProgram::RunPasses(std::unique_ptr<CRuleEngineTree> input, CAttr
   // and the first value of a name wins.
   for (int slot : {2, 1}) {
     if (const CSpeechPass* pass = GetPass(slot); pass && pass->GetProgram()) CollectRuleRefValues(pass, globals);
+  }
+  // The rule set's language, for the markup that names it; only a plain language tag can go
+  // into markup unescaped.
+  if (IsPlainLanguageTag(m_isoLanguage) && !globals.FindAttribute(u"tts_language")) {
+    globals.SetAnsiStringAttribute(u"tts_language", m_isoLanguage.GetText());
   }
   if (trees) DumpTree(m_trees, &globals, 0);
 

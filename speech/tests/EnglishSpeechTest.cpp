@@ -1,6 +1,7 @@
 // Tests of the shipped English rule set from MathML text, built into a tree the way the
 // renderer builds it: the spoken forms of the presentation elements, the switchable choices,
-// SSML output, and the sample corpus spoken without a failing pass.
+// and the sample corpus spoken without a failing pass (the speech-engine markup is tested in
+// SpeechMarkupTest.cpp).
 
 #include <gtest/gtest.h>
 
@@ -152,30 +153,6 @@ TEST_F(EnglishSpeechTest, SwitchableChoicesFollowTheSettings) {
   EXPECT_EQ(Speak("<math><mfrac><mi>a</mi><mrow><mi>b</mi><mi>c</mi></mrow></mfrac></math>", settings),
             "the fraction a over b c end fraction ")
       << "only single symbols take the short form";
-}
-
-TEST_F(EnglishSpeechTest, SsmlIsOneSpeakElement) {
-  CSpeechSettings settings;
-  settings.kind = kSpeechEngineSsml;
-  std::vector<std::string> inputs = {"<math><mtext>a&lt;b&amp;c&gt;</mtext><ms>&lt;&amp;</ms><mo>&lt;</mo></math>"};
-  for (const std::string& line : Ulvo::Test::ReadCorpusLines("expressions.txt")) {
-    inputs.push_back(line);
-  }
-  for (const std::string& input : inputs) {
-    SCOPED_TRACE(input);
-    const std::string speech = Speak(input, settings);
-    ASSERT_EQ(speech.rfind("<speak> ", 0), 0u) << speech;
-    ASSERT_GE(speech.size(), 18u);
-    EXPECT_EQ(speech.substr(speech.size() - 10), " </speak> ");
-    // Between the tags only text: no markup character, and every ampersand starts an entity.
-    const std::string inner = speech.substr(8, speech.size() - 18);
-    EXPECT_EQ(inner.find_first_of("<>"), std::string::npos) << inner;
-    for (size_t at = inner.find('&'); at != std::string::npos; at = inner.find('&', at + 1)) {
-      const std::string rest = inner.substr(at);
-      EXPECT_TRUE(rest.rfind("&amp;", 0) == 0 || rest.rfind("&lt;", 0) == 0 || rest.rfind("&gt;", 0) == 0) << inner;
-    }
-  }
-  EXPECT_EQ(Speak("<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", settings), "<speak> x plus 1 </speak> ");
 }
 
 }  // namespace

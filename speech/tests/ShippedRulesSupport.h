@@ -1,6 +1,6 @@
 // speech/tests/ShippedRulesSupport.h: a fixture holding a speech program built on the rule set
 // the programs ship (build/SpeechRules), found through the catalogue for American English, and
-// the English fixture that speaks MathML text with it.
+// speaking MathML text through it the way the renderer does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,13 +30,6 @@ class ShippedRulesFixture : public SpeechFolderTest {
     ASSERT_EQ(program.Build(ULVO_SPEECH_RULES_DIR, manifest), S_OK);
   }
 
-  CSpeechRuleManifest manifest;
-  CSpeechProgram program;
-};
-
-/// The shipped rules speaking MathML text, built into a tree the way the renderer builds it.
-class EnglishSpeechFixture : public ShippedRulesFixture {
- protected:
   /// The speech of MathML text, or what failed.
   std::string Speak(const std::string& mathml, const CSpeechSettings& settings = CSpeechSettings()) {
     CMathTreeEquationRecord equation;
@@ -51,6 +44,14 @@ class EnglishSpeechFixture : public ShippedRulesFixture {
     }
     return U8(text);
   }
+
+  CSpeechRuleManifest manifest;
+  CSpeechProgram program;
+};
+
+/// The shipped rules speaking MathML text, built into a tree the way the renderer builds it.
+class EnglishSpeechFixture : public ShippedRulesFixture {
+ protected:
   std::string SpeakMath(const std::string& inner) { return Speak("<math>" + inner + "</math>"); }
 };
 

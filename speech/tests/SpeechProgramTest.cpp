@@ -187,7 +187,7 @@ TEST_F(SpeechProgramTest, TreesFileHoldsGlobalsOutputTreesAndText) {
   EXPECT_EQ(Speak("char:120"), "x ");
   const std::string expected =
       "globals\n{\n\ttts_type = \"none\"\n\tneeds_bookmarks = false\n\trate = 180\n\tpitch = 140\n\tvolume = 100\n"
-      "\ttarget_group = \"blind\"\n\tbookmark = 0\n\tverbose = 1\n}\n\n"
+      "\ttarget_group = \"blind\"\n\tbookmark = 0\n\tverbose = 1\n\ttts_language = \"en\"\n}\n\n"
       "pass 3\n{\n\tstring\n\t{\n\t\ttext = \"x\"\n\t}\n\n}\n\n"
       "\r\nx ";
   EXPECT_EQ(TreesFile(), expected);

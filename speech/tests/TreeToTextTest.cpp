@@ -1,5 +1,6 @@
 // Tests of the speech text of a tree: the blank after each string and concat, what concat
-// joins, and that structure nodes only pass their children's words on.
+// joins, that structure nodes only pass their children's words on, and markup written as it is
+// among words escaped for it.
 
 #include "speech/output/TreeToText.h"
 
@@ -25,6 +26,18 @@ CAttrTreeNode* Node(const char16_t* name, std::initializer_list<CAttrTreeNode*> 
 CAttrTreeNode* Str(const char16_t* text) {
   CAttrTreeNode* node = Node(u"string");
   node->SetStringAttribute(u"text", text);
+  return node;
+}
+
+CAttrTreeNode* Markup(const char16_t* text) {
+  CAttrTreeNode* node = Node(u"markup");
+  node->SetStringAttribute(u"text", text);
+  return node;
+}
+
+CAttrTreeNode* Escaped(const char16_t* escape, std::initializer_list<CAttrTreeNode*> children) {
+  CAttrTreeNode* node = Node(u"speech", children);
+  node->SetStringAttribute(u"escape", escape);
   return node;
 }
 
@@ -60,6 +73,32 @@ TEST(TreeToTextTest, LeavesAndConcatsGiveTheirWordsWithOneBlank) {
     EXPECT_EQ(U8(TreeToText(tree.get())), c.text);
   }
   EXPECT_EQ(U8(TreeToText(nullptr)), "");
+}
+
+TEST(TreeToTextTest, MarkupIsWrittenAsItIsAndTheWordsAroundItEscaped) {
+  const TextCase cases[] = {
+      {"markup takes no blank", [] { return Node(u"top", {Markup(u"<b/>"), Str(u"a"), Markup(u"\\p\\")}); },
+       "<b/>a \\p\\"},
+      {"concat joins markup", [] { return Node(u"concat", {Markup(u"<x>"), Str(u"a"), Markup(u"</x>")}); },
+       "<x>a</x> "},
+      {"markup without text", [] { return Node(u"top", {Node(u"markup"), Str(u"a")}); }, "a "},
+      {"xml escapes the words, not the markup",
+       [] { return Escaped(u"xml", {Markup(u"<s>"), Node(u"row", {Str(u"a<b & \"c\" 'd' >")}), Markup(u"</s>")}); },
+       "<s>a&lt;b &amp; &quot;c&quot; &apos;d&apos; &gt; </s>"},
+      {"xml escapes in a concat", [] { return Escaped(u"xml", {Node(u"concat", {Str(u"<"), Markup(u"<m/>")})}); },
+       "&lt;<m/> "},
+      {"xml leaves out what it cannot carry", [] { return Escaped(u"xml", {Str(u"a\x01\tb\xFFFF")}); }, "a\tb "},
+      {"sapi4 doubles a backslash", [] { return Escaped(u"sapi4", {Str(u"a\\b<&"), Markup(u"\\pau=1\\")}); },
+       "a\\\\b<& \\pau=1\\"},
+      {"another escape name escapes nothing", [] { return Escaped(u"html", {Str(u"<&")}); }, "<& "},
+      {"a nested escape wins",
+       [] { return Escaped(u"xml", {Escaped(u"sapi4", {Str(u"\\<")}), Str(u"<")}); }, "\\\\< &lt; "},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<CAttrTreeNode> tree(c.tree());
+    EXPECT_EQ(U8(TreeToText(tree.get())), c.text);
+  }
 }
 
 TEST(TreeToTextTest, DeepTreesNeedNoRecursion) {

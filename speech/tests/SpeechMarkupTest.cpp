@@ -1,0 +1,240 @@
+// Tests of the speech-engine markup of the shipped English rules from MathML text: SSML, SAPI 5
+// XML and SAPI 4 control tags read back as an engine reads them (well formed, every change of
+// voice restored, texts escaped, the words those of the plain speech), over chosen structures
+// and the sample corpora.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/tests/Corpus.h"
+#include "renderer/records/SpeechSettings.h"
+#include "speech/tests/ShippedRulesSupport.h"
+#include "speech/tests/SpeechMarkupSupport.h"
+
+namespace {
+
+using Ulvo::Test::ReadSapi4;
+using Ulvo::Test::ReadXml;
+
+constexpr int32_t kMarkupKinds[] = {kSpeechEngineSsml, kSpeechEngineSapi5, kSpeechEngineSapi4};
+
+/// Default settings in the scale of `kind`'s engine, as the programs make them.
+CSpeechSettings SettingsFor(int32_t kind, bool bookmarks = false) {
+  CSpeechSettings settings;
+  settings.ConvertVoiceSettings(kind);
+  if (bookmarks) {
+    settings.groupMasks[0] = 0x7F;
+    settings.groupMasks[1] = 0x02;
+  }
+  return settings;
+}
+
+/// The voice tags of one speech: for each name the last value set and how many tags there were.
+class CVoiceTags {
+ public:
+  void Add(const std::string& name, long value) {
+    SLast& last = m_tags[name];
+    last.value = value;
+    ++last.count;
+  }
+  /// The first of `bases` (a tag name and the engine's value) not back at its value after as
+  /// many restores as sets; empty when all are.
+  std::string NotRestored(std::initializer_list<std::pair<const char*, long>> bases) const {
+    for (const auto& [name, base] : bases) {
+      const auto found = m_tags.find(name);
+      if (found != m_tags.end() && (found->second.value != base || found->second.count % 2 != 0)) return name;
+    }
+    return "";
+  }
+
+ private:
+  struct SLast {
+    long value = 0;
+    int count = 0;
+  };
+  std::map<std::string, SLast> m_tags;
+};
+
+/// `speech` of `kind` read back: well formed, each change of voice back at the engine's value
+/// at the end, and its words exactly `plain`.
+testing::AssertionResult ReadsBack(int32_t kind, const std::string& speech, const std::string& plain) {
+  CVoiceTags voice;
+  std::string words;
+  if (kind == kSpeechEngineSapi4) {
+    const Ulvo::Test::SSapi4Read read = ReadSapi4(speech);
+    if (!read.wellFormed) return testing::AssertionFailure() << "a stray backslash in: " << speech;
+    for (const auto& [name, value] : read.tags) voice.Add(name, value);
+    const std::string open = voice.NotRestored({{"pit", 140}, {"spd", 180}, {"vol", 65535}});
+    if (!open.empty()) return testing::AssertionFailure() << "\\" << open << "\\ not restored in: " << speech;
+    words = read.text;
+  } else {
+    const bool ssml = kind == kSpeechEngineSsml;
+    const Ulvo::Test::SXmlRead read = ReadXml(ssml ? speech : "<sapi>" + speech + "</sapi>");
+    if (read.result != S_OK) return testing::AssertionFailure() << read.error << " in: " << speech;
+    if (read.elements.empty()) return testing::AssertionFailure() << "no root";
+    const Ulvo::Test::SMarkupElement& root = read.elements.front();
+    if (ssml) {
+      if (root.name != "speak" || root.uri != "http://www.w3.org/2001/10/synthesis" ||
+          root.attributes.count("version") == 0 || root.attributes.at("version") != "1.1" ||
+          root.attributes.count("xml:lang") == 0 || root.attributes.at("xml:lang") != "en") {
+        return testing::AssertionFailure() << "not a complete speak document: " << speech;
+      }
+    }
+    const std::vector<std::string> allowed =
+        ssml ? std::vector<std::string>{"break", "prosody", "say-as", "mark"}
+             : std::vector<std::string>{"silence", "pitch", "rate", "volume", "bookmark"};
+    for (size_t i = 1; i < read.elements.size(); ++i) {
+      const Ulvo::Test::SMarkupElement& element = read.elements[i];
+      if (std::find(allowed.begin(), allowed.end(), element.name) == allowed.end()) {
+        return testing::AssertionFailure() << "unexpected <" << element.name << "> in: " << speech;
+      }
+      for (const char* value : {"absmiddle", "absspeed", "level"}) {
+        if (element.attributes.count(value)) voice.Add(element.name, std::stol(element.attributes.at(value)));
+      }
+    }
+    const std::string open = voice.NotRestored({{"pitch", 0}, {"rate", 0}, {"volume", 100}});
+    if (!open.empty()) return testing::AssertionFailure() << "<" << open << "> not restored in: " << speech;
+    words = read.text;
+  }
+  if (words != plain) return testing::AssertionFailure() << "words \"" << words << "\" differ from \"" << plain << "\"";
+  return testing::AssertionSuccess();
+}
+
+struct SMarkupCase {
+  const char* mathml;  // inside <math>
+  const char* ssml;    // parts each kind's speech holds, in order, "|" between them
+  const char* sapi5;
+  const char* sapi4;
+};
+
+/// The parts of `expected` ("|" between them) in order in `speech`.
+testing::AssertionResult HoldsInOrder(const std::string& speech, const std::string& expected) {
+  size_t at = 0;
+  for (size_t start = 0; start <= expected.size();) {
+    const size_t end = std::min(expected.find('|', start), expected.size());
+    const std::string part = expected.substr(start, end - start);
+    const size_t found = speech.find(part, at);
+    if (found == std::string::npos)
+      return testing::AssertionFailure() << "\"" << part << "\" missing in order in: " << speech;
+    at = found + part.size();
+    start = end + 1;
+  }
+  return testing::AssertionSuccess();
+}
+
+class SpeechMarkupTest : public Ulvo::Test::ShippedRulesFixture {
+ protected:
+  /// Each kind's speech of the case reads back and holds the case's parts.
+  void ExpectMarkup(const SMarkupCase& c) {
+    const std::string mathml = std::string("<math>") + c.mathml + "</math>";
+    const std::string plain = Speak(mathml);
+    for (int32_t kind : kMarkupKinds) {
+      SCOPED_TRACE(std::string(c.mathml) + " as kind " + std::to_string(kind));
+      const std::string speech = Speak(mathml, SettingsFor(kind));
+      EXPECT_TRUE(ReadsBack(kind, speech, plain));
+      EXPECT_TRUE(HoldsInOrder(speech, kind == kSpeechEngineSsml    ? c.ssml
+                                       : kind == kSpeechEngineSapi5 ? c.sapi5
+                                                                    : c.sapi4));
+    }
+  }
+};
+
+TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
+  const SMarkupCase cases[] = {
+      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>",
+       "<speak version=\"1.1\" xmlns=\"http://www.w3.org/2001/10/synthesis\" xml:lang=\"en\"><break time=\"200ms\"/>"
+       "the fraction <prosody rate=\"90%\"><say-as interpret-as=\"characters\">a</say-as> </prosody>over "
+       "<prosody rate=\"90%\"><say-as interpret-as=\"characters\">b</say-as> </prosody>end fraction "
+       "<break time=\"200ms\"/></speak>",
+       "<silence msec=\"200\"/>the fraction <rate absspeed=\"-1\"/>a <rate absspeed=\"0\"/>over "
+       "<rate absspeed=\"-1\"/>b <rate absspeed=\"0\"/>end fraction <silence msec=\"200\"/>",
+       "\\pau=200\\the fraction \\spd=162\\a \\spd=180\\over \\spd=162\\b \\spd=180\\end fraction \\pau=200\\"},
+      {"<mroot><mi>x</mi><mi>n</mi></mroot>",
+       "<break time=\"200ms\"/>the root with index <prosody volume=\"-3dB\">|n|</prosody>of|x|end root <break",
+       "<silence msec=\"200\"/>the root with index <volume level=\"70\"/>n <volume level=\"100\"/>of x end root "
+       "<silence",
+       "\\pau=200\\the root with index \\vol=45875\\n \\vol=65535\\of x end root \\pau=200\\"},
+      {"<msqrt><mi>x</mi></msqrt>", "<break time=\"200ms\"/>the square root of|x|end root <break time=\"200ms\"/>",
+       "<silence msec=\"200\"/>the square root of x end root <silence msec=\"200\"/>",
+       "\\pau=200\\the square root of x end root \\pau=200\\"},
+      {"<msup><mi>e</mi><mi>n</mi></msup>",
+       "<break time=\"200ms\"/>|e|to the power <prosody pitch=\"+20%\">|n|</prosody>end power <break",
+       "<silence msec=\"200\"/>e to the power <pitch absmiddle=\"6\"/>n <pitch absmiddle=\"0\"/>end power <silence",
+       "\\pau=200\\e to the power \\pit=168\\n \\pit=140\\end power \\pau=200\\"},
+      {"<msub><mi>x</mi><mn>1</mn></msub>", "x|sub <prosody pitch=\"-17%\">1 </prosody>",
+       "x sub <pitch absmiddle=\"-6\"/>1 <pitch absmiddle=\"0\"/>", "x sub \\pit=116\\1 \\pit=140\\"},
+      {"<msup><mi>x</mi><msup><mi>y</mi><mi>z</mi></msup></msup>",
+       "<prosody pitch=\"+20%\">|<prosody pitch=\"+20%\">|z|</prosody>|</prosody>",
+       "<pitch absmiddle=\"6\"/>|<pitch absmiddle=\"13\"/>z <pitch absmiddle=\"6\"/>|<pitch absmiddle=\"0\"/>",
+       "\\pit=168\\|\\pit=202\\z \\pit=168\\|\\pit=140\\"},
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
+       "<break time=\"300ms\"/>the table <break time=\"300ms\"/>row 1 <break time=\"200ms\"/>column 1 |a|"
+       "<break time=\"200ms\"/><break time=\"200ms\"/>column 2 |b|<break time=\"200ms\"/><break time=\"300ms\"/>"
+       "end table <break time=\"300ms\"/>",
+       "<silence msec=\"300\"/>the table <silence msec=\"300\"/>row 1 <silence msec=\"200\"/>column 1 a "
+       "<silence msec=\"200\"/><silence msec=\"200\"/>column 2 b <silence msec=\"200\"/><silence msec=\"300\"/>end "
+       "table "
+       "<silence msec=\"300\"/>",
+       "\\pau=300\\the table \\pau=300\\row 1 \\pau=200\\column 1 a \\pau=200\\\\pau=200\\column 2 b \\pau=200\\"
+       "\\pau=300\\end table \\pau=300\\"},
+      {"<mi>a</mi>", "<say-as interpret-as=\"characters\">a</say-as> </speak>", "a ", "a "},
+      {"<mi>sin</mi><mo>&#x2061;</mo><mi>x</mi>", "\">sine of <say-as interpret-as=\"characters\">x</say-as> </speak>",
+       "sine of x ", "sine of x "},
+  };
+  for (const SMarkupCase& c : cases) ExpectMarkup(c);
+}
+
+TEST_F(SpeechMarkupTest, TextsAreEscapedForTheirMarkup) {
+  const SMarkupCase cases[] = {
+      {"<mglyph alt=\"a&lt;b &amp; c\" src=\"x.png\"/>", "a&lt;b &amp; c ", "a&lt;b &amp; c ", "a<b & c "},
+      {"<mtext>\"</mtext><mtext>'</mtext>", "&quot; &apos; ", "&quot; &apos; ", "\" ' "},
+      {"<mtext>a\\b</mtext>", "a\\b ", "a\\b ", "a\\\\b "},
+  };
+  for (const SMarkupCase& c : cases) ExpectMarkup(c);
+}
+
+TEST_F(SpeechMarkupTest, BookmarksPrecedeTheUnitsOfTheirGroups) {
+  // Word in every slot's mask, Fraction in slot 1's too: a token's bookmark flags slot 0 to 3,
+  // the fraction's only slot 1. The whole expression is not asked for; the end clears all.
+  const std::string mathml = "<math><mfrac><mi>a</mi><mn>2</mn></mfrac></math>";
+  CSpeechSettings settings = SettingsFor(kSpeechEngineSsml);
+  settings.groupMasks[0] = settings.groupMasks[1] = settings.groupMasks[2] = settings.groupMasks[3] = 0x01;
+  settings.groupMasks[1] |= 0x02;
+  const std::string fraction = std::to_string((2 << 20 | 2) << 8);
+  const std::string a = std::to_string(static_cast<int32_t>((15u << 20 | 3) << 8));
+  const std::string two = std::to_string(static_cast<int32_t>((15u << 20 | 4) << 8));
+  EXPECT_TRUE(HoldsInOrder(Speak(mathml, settings), "<mark name=\"" + fraction + "\"/>the fraction |<mark name=\"" + a +
+                                                        "\"/><say-as|over |<mark name=\"" + two +
+                                                        "\"/>2 |end fraction |<mark name=\"-268435456\"/></speak>"));
+  settings.ConvertVoiceSettings(kSpeechEngineSapi5);
+  EXPECT_TRUE(HoldsInOrder(Speak(mathml, settings), "<bookmark mark=\"" + fraction +
+                                                        "\"/>the fraction |<bookmark mark=\"" + a +
+                                                        "\"/>a |<bookmark mark=\"-268435456\"/>"));
+  settings.ConvertVoiceSettings(kSpeechEngineSapi4);
+  EXPECT_TRUE(HoldsInOrder(Speak(mathml, settings), "\\mrk=" + fraction + "\\the fraction |\\mrk=" + a +
+                                                        "\\a |\\mrk=" + two + "\\2 |\\mrk=-268435456\\"));
+  settings.ConvertVoiceSettings(kSpeechEngineNone);
+  EXPECT_EQ(Speak(mathml, settings), Speak(mathml)) << "plain speech carries no bookmarks";
+}
+
+TEST_F(SpeechMarkupTest, EveryCorpusExpressionReadsBackInEveryKind) {
+  std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : Ulvo::Test::ReadCorpusLines("realworld-sample.txt")) lines.push_back(line);
+  for (const std::string& line : lines) {
+    const std::string plain = Speak(line);
+    EXPECT_EQ(Speak(line, SettingsFor(kSpeechEngineNone, true)), plain) << line;
+    for (int32_t kind : kMarkupKinds) {
+      for (bool bookmarks : {false, true}) {
+        SCOPED_TRACE(line + " as kind " + std::to_string(kind) + (bookmarks ? " with bookmarks" : ""));
+        EXPECT_TRUE(ReadsBack(kind, Speak(line, SettingsFor(kind, bookmarks)), plain));
+      }
+    }
+  }
+}
+
+}  // namespace
