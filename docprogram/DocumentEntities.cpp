@@ -67,6 +67,7 @@ const char* Predefined(std::string_view name) {
 
 void CDocumentEntities::Read(const Ulvo::CHTMLDocumentNode& document) {
   m_entities.clear();
+  m_expanded.clear();
   for (const Ulvo::CHTMLNode* node = document.GetFirstChild(); node; node = node->GetNextSibling()) {
     const Ulvo::CHTMLElementNode* element = node->AsElement();
     if (!element || element->GetNameView() != std::string_view("!")) continue;
@@ -81,6 +82,7 @@ void CDocumentEntities::Read(const Ulvo::CHTMLDocumentNode& document) {
 }
 
 void CDocumentEntities::ReadSubset(std::string_view subset) {
+  m_expanded.clear();
   size_t p = 0;
   while (p < subset.size()) {
     size_t at = subset.find('<', p);
@@ -147,14 +149,24 @@ bool CDocumentEntities::Expand(const std::string& name, std::string& out, int de
   return true;
 }
 
+const std::string* CDocumentEntities::Expanded(const std::string& name) const {
+  auto known = m_expanded.find(name);
+  if (known == m_expanded.end()) {
+    std::string text;
+    std::optional<std::string> value;
+    if (Expand(name, text, 0)) value = std::move(text);
+    known = m_expanded.emplace(name, std::move(value)).first;
+  }
+  return known->second ? &*known->second : nullptr;
+}
+
 bool CDocumentEntities::CheckReferences(std::string_view text, Ulvo::CString& name) const {
   if (m_entities.empty()) return true;
   for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
     size_t p = at + 1;
     std::string reference(ReadName(text, p));
     if (reference.empty() || p >= text.size() || text[p] != ';' || !m_entities.contains(reference)) continue;
-    std::string expanded;
-    if (!Expand(reference, expanded, 0)) {
+    if (!Expanded(reference)) {
       name = Ulvo::CString(std::string_view(reference));
       return false;
     }
@@ -164,10 +176,9 @@ bool CDocumentEntities::CheckReferences(std::string_view text, Ulvo::CString& na
 
 HRESULT CDocumentEntities::GetHostText(const char* name, bool* found, Ulvo::CString* text) {
   if (name == nullptr) return E_POINTER;
-  std::string expanded;
-  const bool known = m_entities.contains(std::string_view(name)) && Expand(name, expanded, 0);
-  if (found != nullptr) *found = known;
-  if (text != nullptr) *text = known ? Ulvo::CString(std::string_view(expanded)) : Ulvo::CString();
+  const std::string* expanded = m_entities.contains(std::string_view(name)) ? Expanded(name) : nullptr;
+  if (found != nullptr) *found = expanded != nullptr;
+  if (text != nullptr) *text = expanded ? Ulvo::CString(std::string_view(*expanded)) : Ulvo::CString();
   return S_OK;
 }
 

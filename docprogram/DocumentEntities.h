@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ class CDocumentEntities final : public IEqnLibMathMLHost {
   /// The replacement text with declared and predefined references expanded; false when it
   /// cannot be had.
   bool Expand(const std::string& name, std::string& out, int depth) const;
+  /// Expand once per name: null when it cannot be had.
+  const std::string* Expanded(const std::string& name) const;
 
   std::map<std::string, SEntity, std::less<>> m_entities;
+  mutable std::map<std::string, std::optional<std::string>, std::less<>> m_expanded;
 };

@@ -3,6 +3,8 @@
 
 #include "docprogram/LumidraxProcessor.h"
 
+#include "docprogram/DocumentEntities.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -246,6 +248,40 @@ TEST_F(DocumentLoopTest, AnEncodingThatCannotBeReadRefusesTheDocument) {
             "error: the inputdoc file's encoding Shift_JIS can not be read (UTF-8, UTF-16, ISO-8859-1, US-ASCII and "
             "Windows-1252 can)\n\n");
   EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
+}
+
+TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {
+  CDocumentEntities entities;
+  std::string subset =
+      "<!ENTITY a \"x&b;\"> <!ENTITY b '&#x3B1;&lt;'> <!ENTITY a \"second\"> <!-- <!ENTITY c \"no\"> -->"
+      "<!ENTITY % p \"param\"> <!ENTITY u \"&undeclared;\"> <!ENTITY l0 \"0123456789\">";
+  for (int i = 1; i <= 12; ++i) {
+    std::string previous = "&l" + std::to_string(i - 1) + ";";
+    std::string value;
+    for (int j = 0; j < 10; ++j) value += previous;
+    subset += "<!ENTITY l" + std::to_string(i) + " \"" + value + "\">";
+  }
+  entities.ReadSubset(subset);
+  struct {
+    const char* name;
+    bool found;
+    const char* text;
+  } cases[] = {
+      {"a", true, "x\xCE\xB1<"}, {"b", true, "\xCE\xB1<"}, {"c", false, ""}, {"p", false, ""},
+      {"u", false, ""},          {"l2", true, nullptr},        {"l12", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool found = !c.found;
+    Ulvo::CString text;
+    EXPECT_EQ(entities.GetHostText(c.name, &found, &text), S_OK);
+    EXPECT_EQ(found, c.found);
+    if (c.text) EXPECT_EQ(std::string(text.View()), c.text);
+  }
+  Ulvo::CString name;
+  EXPECT_TRUE(entities.CheckReferences("<mi>&a; &c; &amp;</mi>", name));
+  EXPECT_FALSE(entities.CheckReferences("<mi>&a;&l12;</mi>", name));
+  EXPECT_EQ(name, "l12");
 }
 
 }  // namespace
