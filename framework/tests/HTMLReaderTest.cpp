@@ -7,6 +7,8 @@
 #include <string>
 
 #include "framework/files/HTMLElementNode.h"
+#include "framework/files/HTMLNodeAllocator.h"
+#include "framework/text/String.h"
 #include "framework/tests/TestFolder.h"
 #include "framework/text/MemStream.h"
 
@@ -271,6 +273,26 @@ TEST(HTMLReaderTest, HundredThousandLevelsParseWriteCloneAndDie) {
   for (int i = 0; i < depth; ++i) open += "<b>";
   EXPECT_EQ(unclosed.ParseMemory(kParseXML, open + "</c>"), E_HTMLUnexpectedEndTag);
   EXPECT_EQ(unclosed.GetFirstChild(), nullptr);
+}
+
+TEST(HTMLReaderTest, ElementsAndTextsTakeNoMoreThanTheirNodes) {
+  // Counted bytes, not time: 10,000 elements with a short text and a short attribute each.
+  std::string text = "<d>";
+  for (int i = 0; i < 10000; ++i) text += "<mi class=\"c\">x</mi>";
+  text += "</d>";
+  const size_t before = GetNodeMemoryInUse();
+  auto* document = new CHTMLDocumentNode();
+  ASSERT_EQ(document->ParseMemory(kParseXML, text), Ok);
+  const size_t perPair = (GetNodeMemoryInUse() - before) / 10000;
+  EXPECT_LE(perPair, sizeof(CHTMLElementNode) + sizeof(CHTMLTextNode) + 1);
+  EXPECT_LE(sizeof(CHTMLElementNode), 128u);
+  EXPECT_LE(sizeof(CHTMLTextNode), 88u);
+  // Taking the attributes apart costs their records, and writing them back gives them up.
+  CString value;
+  EXPECT_TRUE(document->FindElement(true, "mi", false)->GetAttribute("class", value));
+  EXPECT_EQ(document->ToText(), text);
+  delete document;
+  EXPECT_EQ(GetNodeMemoryInUse(), before);
 }
 
 TEST(HTMLReaderTest, AFiftyMegabyteDocumentRoundTrips) {
