@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "docprogram/LumidraxUsageStats.h"
@@ -175,11 +176,20 @@ TEST_F(DocumentLoopTest, PublishersDocumentsConvertTheirMathAndKeepEveryOtherByt
       {"a document type with entities",
        "<!DOCTYPE doc [\n<!ENTITY myx \"x\">\n<!ENTITY % p \"q\">\n]>\n<doc><math><mi>&myx;</mi></math></doc>", 1},
   };
+  // With images the math elements change and nothing else does.
+  auto outsideMath = [](const std::string& text) {
+    return std::regex_replace(text, std::regex("<math[^]*?</math>", std::regex::icase), "<math/>");
+  };
   for (const SDocumentCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Convert(c.document), 0);
     EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
     EXPECT_EQ(Output(), c.document);
+    m_folder.WriteFile("doc.xml", c.document);
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png"}), 0);
+    EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
+    EXPECT_NE(Output().find("altimg=\"_images/doc1.png\""), std::string::npos) << Output();
+    EXPECT_EQ(outsideMath(Output()), outsideMath(c.document));
   }
 }
 
