@@ -3,12 +3,16 @@
 // of the format, unrolled), so that nesting depth costs heap, never stack. Also the fragment
 // operations, which parse a text and dissolve it into the tree.
 //
-// Per tag: "<" or the marker "[!QXTAG" opens it, ">" or "]" closes it; white space after the
-// opener is skipped; "/" next makes an end tag. A start tag's name runs to white space, the
+// Per tag: "<" before a name, "/", "!" or "?" opens it (any other "<" is text, as browsers
+// read it), and so does the marker "[!QXTAG"; ">" or "]" closes it; white space after the
+// marker is skipped; "/" next makes an end tag. A start tag's name runs to white space, the
 // close character or "/"; "!" ends a name, "!--" too (comments). Non-special tags take quoted
 // runs whole and end with "/" + close (empty element) or the close character; special tags
-// ("?...", "!...") end at the close character behind "?" or "--" (or the first one for other
-// "!" names). The end of the input inside a tag leaves the element cut off (kind 0).
+// ("?...", "!...") end at the close character behind "?" or "--", a CDATA section at "]]>",
+// a document type declaration at the first ">" outside its quotes and internal subset, other
+// "!" names at the first one. The end of the input inside a tag leaves the element cut off
+// (kind 0). In HTML mode the content of SCRIPT and STYLE is text up to their end tag, and end
+// tags match start tags without regard to case.
 
 #include "framework/files/HTMLNode.h"
 
