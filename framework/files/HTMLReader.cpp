@@ -365,7 +365,9 @@ RStatus ReadCharacters(CStream& stream, std::string& text) {
 // the byte order a UTF-16 document without mark shows in its first "<", or by the XML
 // declaration; line ends folded; the form kept by a document node; then parsed. An encoding
 // the framework does not read refuses the document (E_HTMLUnknownEncoding, its name in the form).
-RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocumentNode::SFileForm form) {
+// `owned`, when given, holds the same bytes and may be taken over, sparing a copy of UTF-8.
+RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocumentNode::SFileForm form,
+                   std::string* owned = nullptr) {
   EDocumentEncoding encoding = kDocUtf8;
   if (form.encoding == CStream::kUtf16) {
     encoding = form.bigEndian ? kDocUtf16BigEndian : kDocUtf16LittleEndian;
@@ -389,7 +391,8 @@ RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocum
     }
   }
   std::string text;
-  DecodeToUtf8(encoding, bytes, text);
+  if (owned && encoding == kDocUtf8) text = std::move(*owned);
+  else DecodeToUtf8(encoding, bytes, text);
   FoldLineEnds(text, form.lineEnd);
   if (node.IsDocument()) static_cast<CHTMLDocumentNode&>(node).SetFileForm(form);
   return ParseText(node, mode, text);
@@ -431,10 +434,11 @@ RStatus CHTMLNode::ParseFile(int mode, const CFSPath& path, uint32_t maxBytes, s
     form.encoding = stream.GetTextEncoding();
     form.bigEndian = stream.HasFlag(CStream::kUtf16BigEndian);
     form.hasMark = form.encoding != CStream::kAnsi;
-    RStatus parsed = ParseBytes(*this, mode, bytes, form);
+    RStatus parsed = ParseBytes(*this, mode, bytes, form, kept ? nullptr : &bytes);
     if (kept) {
-      uint32_t mark = form.encoding == CStream::kUtf8 ? 3 : form.encoding == CStream::kUtf16 ? 2 : 0;
-      if (form.hasMark) bytes.insert(0, form.encoding == CStream::kUtf8 ? "\xEF\xBB\xBF" : form.bigEndian ? "\xFE\xFF" : "\xFF\xFE", mark);
+      // The mark that the stream took, so that the kept bytes are the whole file.
+      const char* mark = form.encoding == CStream::kUtf8 ? "\xEF\xBB\xBF" : form.bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+      if (form.hasMark) bytes.insert(0, mark);
       *kept = std::move(bytes);
     }
     return parsed;
