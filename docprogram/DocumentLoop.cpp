@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -31,21 +32,47 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
   if (!element.NameMatches("math", true)) return true;
   Ulvo::CString text;
   {
+    // The MathML reader takes XML: an HTML math element's bare and unquoted attributes are
+    // given values and quotes in a copy read from its text, and the document keeps them as
+    // written. (Clones leave attributes behind.)
+    Ulvo::CHTMLDocumentNode copy;
+    const bool copied = copy.ParseMemory(Ulvo::kParseHTML, element.ToText()).Succeeded();
+    if (copied) copy.Normalize();
     Ulvo::CStringStream stream(text, Ulvo::CStream::kTranslateLineEnds);
-    element.Write(stream);
+    if (copied) copy.Write(stream);
+    else element.Write(stream);
   }
   // The walk has taken the next sibling already, so the step may replace the element.
   if (!text.IsEmpty()) CLumidraxProcessor::Get().ConvertMathElement(text, element);
   return false;
 }
 
-std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path) {
-  for (int mode : {Ulvo::kParseXML, Ulvo::kParseHTML}) {
-    // A fresh node for each try: a failed parse may leave completed nodes behind.
-    auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
-    if (document->ParseFile(mode, path).Succeeded()) return document;
+// The document as XML, else as lenient HTML, from one reading of the file, whose bytes are
+// kept in `bytes`; null with the last status when neither parse succeeds.
+std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path, std::string& bytes,
+                                                       Ulvo::RStatus& status, std::string& encoding) {
+  // A fresh node for each try: a failed parse may leave completed nodes behind.
+  auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
+  status = document->ParseFile(Ulvo::kParseXML, path, 0, &bytes);
+  if (status.Succeeded()) return document;
+  if (status != Ulvo::E_HTMLUnknownEncoding) {
+    document = std::make_unique<Ulvo::CHTMLDocumentNode>();
+    status = document->ParseDocumentBytes(Ulvo::kParseHTML, bytes);
+    if (status.Succeeded()) return document;
   }
+  encoding = document->GetFileForm().declaredEncoding;
   return nullptr;
+}
+
+// The bytes as they were read, through the same replacing write as a converted document.
+Ulvo::RStatus WriteUnchanged(const Ulvo::CFSPath& output, std::string& bytes) {
+  Ulvo::CHTMLDocumentNode copy;
+  copy.InsertChild(new Ulvo::CHTMLTextNode(bytes));
+  std::string().swap(bytes);
+  Ulvo::CHTMLDocumentNode::SFileForm form;
+  form.lineEnd = Ulvo::CStream::kLf;
+  copy.SetFileForm(form);
+  return copy.WriteFile(output);
 }
 
 }  // namespace
@@ -62,11 +89,18 @@ bool CLumidraxProcessor::ProcessDocument() {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoInputDoc));
     return false;
   }
-  std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input);
+  std::string bytes;
+  Ulvo::RStatus parsed;
+  std::string encoding;
+  std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input, bytes, parsed, encoding);
   if (!document) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc));
+    if (parsed == Ulvo::E_HTMLUnknownEncoding)
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgUnknownEncoding, {encoding}));
+    else
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc));
     return false;
   }
+  m_entities.Read(*document);
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
 
@@ -87,7 +121,15 @@ bool CLumidraxProcessor::ProcessDocument() {
     AddMessage(dump);
   }
 
-  Ulvo::RStatus written = document->WriteFile(output);
+  // A document without a converted element goes out byte for byte as it came in.
+  Ulvo::RStatus written;
+  if (m_converted == 0) {
+    document.reset();
+    written = WriteUnchanged(output, bytes);
+  } else {
+    std::string().swap(bytes);
+    written = document->WriteFile(output);
+  }
   if (written.Failed()) {
     const char* native = output.IsSet() ? output.GetTextAfterPrefix() : "";
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {native, Ulvo::GetStatusText(written)}));

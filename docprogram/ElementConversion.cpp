@@ -44,6 +44,19 @@ Ulvo::CString DecimalValue(int32_t value) {
   return CLumidraxProcessor::QuoteAttributeValue(Ulvo::CString(digits));
 }
 
+/// The first status text the renderer keeps (the reader's "At line L, col C:  reason"), or empty.
+Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
+  int32_t count = 0;
+  if (FAILED(renderer.GetErrors(nullptr, nullptr, 0, &count)) || count <= 0) return {};
+  int32_t code = 0;
+  BSTR message = nullptr;
+  int32_t filled = 0;
+  if (FAILED(renderer.GetErrors(&code, &message, 1, &filled)) || filled < 1) return {};
+  Ulvo::CString text = FromBSTR(message);
+  SysFreeString(message);
+  return text;
+}
+
 bool IsImageExtension(const Ulvo::CString& extension) {
   for (const char* type : {"gif", "png", "eps"})
     if (Ulvo::StrICmpAscii(extension.GetText(), type) == 0) return true;
@@ -147,8 +160,16 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   if (altText) speechSettings.ConvertVoiceSettings(options.GetTTS());
   CEquationMetricsHolder metrics;
   (void)renderer->SetOptions(&renderOptions);
+  Ulvo::CString entity;
+  if (!m_entities.CheckReferences(text.View(), entity)) {
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), text.View()}));
+    return E_FAIL;
+  }
+  if (!m_entities.IsEmpty()) (void)renderer->SetHost(&m_entities);
   if (FAILED(renderer->SetMathML(mathml))) {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
+    Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
+    if (!reason.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgMathMLNotRead, {reason.View()}));
     return E_FAIL;
   }
 

@@ -11,6 +11,7 @@
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/OptionsFile.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
 
@@ -74,16 +75,6 @@ bool ElementValue(const Ulvo::CHTMLElementNode& element, CString& value) {
   value.Trim();
   Ulvo::UnescapeMarkup(value);
   return true;
-}
-
-// The parsed file's "options" root among the document's own children, or null.
-std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, Ulvo::CHTMLElementNode*& root) {
-  root = nullptr;
-  if (Ulvo::GetLocalFileSystem().FileExists(path).Failed()) return nullptr;
-  auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
-  if (document->ParseFile(Ulvo::kParseXML, path).Failed()) return nullptr;
-  root = document->FindElement(false, "options", true);
-  return root ? std::move(document) : nullptr;
 }
 
 void LogFileNameMessage() { LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFileNameCharacters)); }
@@ -160,7 +151,7 @@ bool CLumidraxOptions::ReadOptionsFile(int layer, CFSPath path) {
   if (layer != kReadIntoUserXML && layer != kReadIntoDefaultXML) return false;
   CLumidraxOptionRecord& record = m_layers[layer == kReadIntoUserXML ? kUserXML : kDefaultXML];
   Ulvo::CHTMLElementNode* root = nullptr;
-  auto document = ParseOptionsFile(path, root);
+  auto document = Ulvo::ParseOptionsFile(path, root);
   if (!document) return false;
   for (Ulvo::CHTMLNode* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
     if (const Ulvo::CHTMLElementNode* element = child->AsElement()) ReadOptionElement(record, *element);
@@ -170,7 +161,7 @@ bool CLumidraxOptions::ReadOptionsFile(int layer, CFSPath path) {
 
 bool CLumidraxOptions::PreReadOptionsFile(CFSPath path) {
   Ulvo::CHTMLElementNode* root = nullptr;
-  auto document = ParseOptionsFile(path, root);
+  auto document = Ulvo::ParseOptionsFile(path, root);
   if (!document) return false;
   for (Ulvo::CHTMLNode* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
     const Ulvo::CHTMLElementNode* element = child->AsElement();

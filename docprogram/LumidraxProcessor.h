@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "docprogram/DocumentEntities.h"
 #include "docprogram/LumidraxSpeechPreferences.h"
 #include "framework/app/Status.h"
 #include "framework/text/FileStream.h"
@@ -99,6 +100,8 @@ class CLumidraxProcessor {
   Ulvo::CFileStream m_logFile;
   Ulvo::CString m_logFileName;
   CLumidraxSpeechPreferenceManager m_speechPreferences;
+  // The entities the current document declares, for its math elements.
+  CDocumentEntities m_entities;
 };
 
 /// CLumidraxProcessor::Log on the processing object.

@@ -3,10 +3,13 @@
 
 #include "docprogram/LumidraxProcessor.h"
 
+#include "docprogram/DocumentEntities.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "docprogram/LumidraxUsageStats.h"
@@ -151,6 +154,144 @@ TEST_F(DocumentLoopTest, TheCountersTakeTheDocumentsElements) {
   EXPECT_EQ(Convert("<d><math/></d>"), 0);
   EXPECT_EQ(LumidraxUsage::EqTotal.GetCount(), 4u);
   EXPECT_EQ(LumidraxUsage::EqMax.GetCount(), 3u);
+}
+
+// Documents as publishers write them: each converts its math and keeps every byte outside it.
+// With neither image nor speech the converted elements stay as they were, so that the whole
+// output must equal the input.
+TEST_F(DocumentLoopTest, PublishersDocumentsConvertTheirMathAndKeepEveryOtherByte) {
+  const SDocumentCase cases[] = {
+      {"CDATA holding markup",
+       "<html><body><p><![CDATA[<span>x</span>]]></p><script><![CDATA[document.write(\"<div>x</div>\");]]>"
+       "</script><math><mi>x</mi></math></body></html>",
+       1},
+      {"end tags in other letter case",
+       "<html><BODY><DIV>x</div><TABLE><TR><TD><math><mi>x</mi></math></td></TR></table></body></html>", 1},
+      {"unquoted and bare attributes",
+       "<html><body><p>x</p><math display=block altimg alttext><mi>x</mi></math></body></html>", 1},
+      {"less-than signs in text and scripts",
+       "<html><body><p>if x < y then z</p><script>if (a < b && c<d) f();</script>"
+       "<math><mi>x</mi><mo>&lt;</mo><mi>y</mi></math></body></html>",
+       1},
+      {"a document type with entities",
+       "<!DOCTYPE doc [\n<!ENTITY myx \"x\">\n<!ENTITY % p \"q\">\n]>\n<doc><math><mi>&myx;</mi></math></doc>", 1},
+  };
+  // With images the math elements change and nothing else does.
+  auto outsideMath = [](const std::string& text) {
+    return std::regex_replace(text, std::regex("<math[^]*?</math>", std::regex::icase), "<math/>");
+  };
+  for (const SDocumentCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Convert(c.document), 0);
+    EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
+    EXPECT_EQ(Output(), c.document);
+    m_folder.WriteFile("doc.xml", c.document);
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png"}), 0);
+    EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
+    EXPECT_NE(Output().find("altimg=\"_images/doc1.png\""), std::string::npos) << Output();
+    EXPECT_EQ(outsideMath(Output()), outsideMath(c.document));
+  }
+}
+
+TEST_F(DocumentLoopTest, ADocumentWithoutConvertedElementsIsWrittenByteForByte) {
+  // The writer's own spellings ("<br />", "</a>") would otherwise change the bytes.
+  const std::string document = "<?xml version=\"1.0\"?>\r\n<doc><br/>\n<a >x</a\t></doc>\r\n";
+  EXPECT_EQ(Convert(document), 0);
+  EXPECT_EQ(Output(), document);
+  const std::string failing = "<doc><br/><math><mn>3 &amp 4</mn></math></doc>";
+  EXPECT_EQ(Convert(failing), 0);
+  EXPECT_EQ(Output(), failing);
+}
+
+TEST_F(DocumentLoopTest, MathThatCannotBeReadGivesLineColumnAndReason) {
+  EXPECT_EQ(Convert("<doc><math>\n<mi>x</mi>\n<mn>3 &amp 4</mn></math></doc>"), 0);
+  EXPECT_NE(Messages().find("error: the MathML could not be read: At line 3, col "), std::string::npos) << Messages();
+  EXPECT_NE(Messages().find(Summary(0, 1)), std::string::npos) << Messages();
+}
+
+TEST_F(DocumentLoopTest, EntitiesThatCannotStandInMathFailTheirElement) {
+  const std::string document =
+      "<!DOCTYPE doc [<!ENTITY tag \"<mi>x</mi>\"> <!ENTITY ext SYSTEM \"e.xml\"> <!ENTITY ok \"&#233;\">]>"
+      "<doc><math>&tag;</math><math><mi>&ext;</mi></math><math><mi>&ok;</mi></math></doc>";
+  EXPECT_EQ(Convert(document), 0);
+  const std::string messages = Messages();
+  EXPECT_NE(messages.find("error: the document's entity &tag; cannot be used in MathML: \n<math>&tag;</math>"),
+            std::string::npos)
+      << messages;
+  EXPECT_NE(messages.find("error: the document's entity &ext; cannot be used in MathML"), std::string::npos);
+  EXPECT_NE(messages.find(Summary(1, 3)), std::string::npos) << messages;
+}
+
+TEST_F(DocumentLoopTest, DocumentsInOtherEncodingsComeBackInTheirOwnBytes) {
+  struct SEncodingCase {
+    const char* what;
+    std::string bytes;
+  };
+  auto utf16 = [](const std::string& ascii, bool big, bool mark) {
+    std::string out = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : ascii) {
+      out += big ? '\0' : c;
+      out += big ? c : '\0';
+    }
+    return out;
+  };
+  const std::string body = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<doc><math><mi>x</mi></math></doc>\n";
+  const SEncodingCase cases[] = {
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><doc>\xE9<math><mi>\xE9</mi></math></doc>"},
+      {"Windows-1252", "<?xml version='1.0' encoding='windows-1252'?><doc>\x80\x81<math><mi>\x96</mi></math></doc>"},
+      {"US-ASCII", "<?xml version=\"1.0\" encoding=\"us-ascii\"?><doc><math><mi>x</mi></math></doc>"},
+      {"UTF-16 little-endian without mark", utf16(body, false, false)},
+      {"UTF-16 big-endian without mark", utf16(body, true, false)},
+      {"UTF-16 big-endian with mark", utf16(body, true, true)},
+  };
+  for (const SEncodingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Convert(c.bytes), 0);
+    EXPECT_EQ(Messages(), Summary(1, 1));
+    EXPECT_EQ(Output(), c.bytes);
+  }
+}
+
+TEST_F(DocumentLoopTest, AnEncodingThatCannotBeReadRefusesTheDocument) {
+  EXPECT_EQ(Convert("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><doc><math/></doc>"), 1);
+  EXPECT_EQ(Messages(),
+            "error: the inputdoc file's encoding Shift_JIS can not be read (UTF-8, UTF-16, ISO-8859-1, US-ASCII and "
+            "Windows-1252 can)\n\n");
+  EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
+}
+
+TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {
+  CDocumentEntities entities;
+  std::string subset =
+      "<!ENTITY a \"x&b;\"> <!ENTITY b '&#x3B1;&lt;'> <!ENTITY a \"second\"> <!-- <!ENTITY c \"no\"> -->"
+      "<!ENTITY % p \"param\"> <!ENTITY u \"&undeclared;\"> <!ENTITY l0 \"0123456789\">";
+  for (int i = 1; i <= 12; ++i) {
+    std::string previous = "&l" + std::to_string(i - 1) + ";";
+    std::string value;
+    for (int j = 0; j < 10; ++j) value += previous;
+    subset += "<!ENTITY l" + std::to_string(i) + " \"" + value + "\">";
+  }
+  entities.ReadSubset(subset);
+  struct {
+    const char* name;
+    bool found;
+    const char* text;
+  } cases[] = {
+      {"a", true, "x\xCE\xB1<"}, {"b", true, "\xCE\xB1<"}, {"c", false, ""}, {"p", false, ""},
+      {"u", false, ""},          {"l2", true, nullptr},        {"l12", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool found = !c.found;
+    Ulvo::CString text;
+    EXPECT_EQ(entities.GetHostText(c.name, &found, &text), S_OK);
+    EXPECT_EQ(found, c.found);
+    if (c.text) EXPECT_EQ(std::string(text.View()), c.text);
+  }
+  Ulvo::CString name;
+  EXPECT_TRUE(entities.CheckReferences("<mi>&a; &c; &amp;</mi>", name));
+  EXPECT_FALSE(entities.CheckReferences("<mi>&a;&l12;</mi>", name));
+  EXPECT_EQ(name, "l12");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "docprogram/LumidraxProcessor.h"
 #include "docprogram/tests/ProgramTestSupport.h"
 #include "framework/tests/Corpus.h"
+#include "framework/text/DocumentEncoding.h"
 #include "graphics/tests/ImageTestSupport.h"
 #include "speech/services/RendererSpeechServices.h"
 
@@ -286,6 +287,33 @@ TEST_F(ElementConversionTest, MalformedExpressionsGetAMessageOrAnImage) {
   EXPECT_GT(encountered, 0);
   EXPECT_EQ(Count(messages, "error: Unable to create "), encountered - converted) << messages;
   EXPECT_EQ(Count(Output(), "altimg=\"_images/m"), converted) << Output();
+}
+
+TEST_F(ElementConversionTest, SpeechFollowsTheDocumentsEncodingAndEntityDeclarations) {
+  RegisterRendererSpeechServices();
+  auto altText = [&](const std::string& document) {
+    m_folder.WriteFile("doc.xml", document);
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
+                   ULVO_SPEECH_RULES_DIR}),
+              0)
+        << Messages();
+    const std::string output = Output();
+    const size_t at = output.find("alttext=\"");
+    if (at == std::string::npos) return std::string("(none)");
+    return output.substr(at + 9, output.find('"', at + 9) - at - 9);
+  };
+  const std::string utf8 = altText("<doc><math><mi>\xC3\xA9</mi></math></doc>");
+  EXPECT_EQ(utf8.find("f f f d"), std::string::npos) << utf8;
+  // The same speech, written in the document's own encoding.
+  std::string latin1;
+  Ulvo::DecodeToUtf8(Ulvo::kDocLatin1,
+                     altText("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><doc><math><mi>\xE9</mi></math></doc>"),
+                     latin1);
+  EXPECT_EQ(latin1, utf8);
+  EXPECT_EQ(altText("<!DOCTYPE doc [<!ENTITY e \"&#233;\"> <!ENTITY myx 'x'>]><doc><math><mi>&e;</mi></math></doc>"),
+            utf8);
+  EXPECT_EQ(altText("<!DOCTYPE doc [<!ENTITY myx 'x'>]><doc><math><mi>&myx;</mi></math></doc>"),
+            altText("<doc><math><mi>x</mi></math></doc>"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "docprogram/tests/ProgramTestSupport.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/HTMLNode.h"
+#include "framework/files/OptionsFile.h"
 
 namespace {
 
@@ -121,6 +122,21 @@ TEST_F(LumidraxOptionsFileTest, FilesWithoutATopLevelOptionsElementAreRefused) {
   EXPECT_FALSE(Options().ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, m_folder.Path("none.xml")));
   EXPECT_FALSE(Options().ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, m_folder.Path()));
   EXPECT_FALSE(Options().ReadOptionsFile(2, m_folder.Path("o.xml")));
+}
+
+TEST_F(LumidraxOptionsFileTest, AnOptionsFileLargerThanTheBoundIsRefusedUnread) {
+  // Small elements make a tree many times the file's size: a wrong path must not cost that.
+  std::string big = "<options><dpi>70</dpi>";
+  while (big.size() <= Ulvo::kMaxOptionsFileBytes) big += "<x>1</x>";
+  std::string err;
+  EXPECT_FALSE(Read(big + "</options>", err));
+  EXPECT_STREQ(UserXML().dpi, "");
+  CLumidraxOptions::Destroy();
+  m_folder.WriteFile("v.xml", "<options><verbosity>debug</verbosity>" + big.substr(9) + "</options>");
+  EXPECT_FALSE(Options().PreReadOptionsFile(m_folder.Path("v.xml")));
+  big.resize(Ulvo::kMaxOptionsFileBytes - 10);
+  EXPECT_TRUE(Read(big.substr(0, big.rfind("<x>")) + "</options>", err));
+  EXPECT_STREQ(UserXML().dpi, "70");
 }
 
 TEST_F(LumidraxOptionsFileTest, ThePreReaderTakesTheLogFileAndTheFirstValidVerbosity) {

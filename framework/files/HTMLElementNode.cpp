@@ -4,6 +4,7 @@
 #include "framework/files/HTMLElementNode.h"
 
 #include <cctype>
+#include <new>
 
 #include "framework/internal/MarkupText.h"
 #include "framework/text/String.h"
@@ -11,12 +12,44 @@
 namespace Ulvo {
 
 CHTMLElementNode::CHTMLElementNode(int kind, std::string_view name, bool markerForm)
-    : CHTMLNode(kElementNode), m_kind(kind), m_name(name), m_marker(markerForm) {}
+    : CHTMLNode(kElementNode),
+      m_kind(static_cast<uint8_t>(kind)),
+      m_marker(markerForm),
+      m_nameLength(static_cast<uint32_t>(name.size())),
+      m_name(name) {}
 
-CHTMLNode* CHTMLElementNode::Clone() const { return new CHTMLElementNode(m_kind, m_name, m_marker); }
+void CHTMLElementNode::CRecords::clear() {
+  if (!m_vector) return;
+  m_vector->~TVector();
+  FreeNodeMemory(m_vector, sizeof(TVector));
+  m_vector = nullptr;
+}
+
+CHTMLElementNode::CRecords::TVector& CHTMLElementNode::CRecords::Vector() {
+  if (!m_vector) m_vector = new (AllocateNodeMemory(sizeof(TVector))) TVector();
+  return *m_vector;
+}
+
+CHTMLNode* CHTMLElementNode::Clone() const {
+  auto* copy = new CHTMLElementNode(m_kind, GetNameView(), m_marker);
+  copy->m_name = m_name;
+  return copy;
+}
+
+std::string_view CHTMLElementNode::GetEndTagName() const {
+  std::string_view all(m_name);
+  return all.size() > m_nameLength ? all.substr(m_nameLength + 1) : all;
+}
+
+void CHTMLElementNode::SetEndTagName(std::string_view name) {
+  m_name.resize(m_nameLength);
+  if (name == GetNameView()) return;
+  m_name += '\0';
+  m_name.append(name);
+}
 
 std::string_view CHTMLElementNode::GetLocalNameView() const {
-  std::string_view name(m_name);
+  std::string_view name = GetNameView();
   size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
@@ -24,18 +57,19 @@ std::string_view CHTMLElementNode::GetLocalNameView() const {
 bool CHTMLElementNode::GetLocalName(CString& name) const {
   std::string_view local = GetLocalNameView();
   name = CString(local);
-  return local.size() != m_name.size();
+  return local.size() != m_nameLength;
 }
 
 bool CHTMLElementNode::GetPrefix(CString& prefix) const {
-  size_t colon = m_name.find(':');
-  if (colon == TNodeString::npos) return false;
-  prefix = CString(std::string_view(m_name).substr(0, colon));
+  std::string_view name = GetNameView();
+  size_t colon = name.find(':');
+  if (colon == std::string_view::npos) return false;
+  prefix = CString(name.substr(0, colon));
   return true;
 }
 
 bool CHTMLElementNode::NameMatches(std::string_view name, bool localName) const {
-  return Internal::EqualsIgnoringAsciiCase(localName ? GetLocalNameView() : std::string_view(m_name), name);
+  return Internal::EqualsIgnoringAsciiCase(localName ? GetLocalNameView() : GetNameView(), name);
 }
 
 void CHTMLElementNode::ParseAttributes() const {
@@ -147,7 +181,7 @@ void CHTMLElementNode::SetAttribute(const char* name, const char* value) {
 bool CHTMLElementNode::RemoveAttribute(const char* name) {
   int index = FindAttribute(name);
   if (index < 0) return false;
-  m_attributes.erase(m_attributes.begin() + index);
+  m_attributes.erase(static_cast<size_t>(index));
   return true;
 }
 
@@ -202,6 +236,7 @@ void CHTMLElementNode::NormalizeSelf() {
     if (!a.quote) a.quote = a.value.find('"') == TNodeString::npos ? '"' : '\'';
   }
   SerializeAttributes();
+  m_name.resize(m_nameLength);
   if (m_kind == kStartOnly) m_kind = kEmpty;
 }
 

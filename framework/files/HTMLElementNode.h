@@ -4,6 +4,8 @@
 // Values are stored and written as given: the caller supplies markup text (escaped as needed).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +32,15 @@ class CHTMLElementNode : public CHTMLNode {
   CHTMLNode* Clone() const override;
 
   int GetElementKind() const { return m_kind; }
-  void SetElementKind(int kind) { m_kind = kind; }
+  void SetElementKind(int kind) { m_kind = static_cast<uint8_t>(kind); }
   /// The name as written (prefix included): "?xml" for a processing instruction, "!" for a
   /// declaration, "!--" for a comment.
   const char* GetName() const { return m_name.c_str(); }
-  std::string_view GetNameView() const { return m_name; }
+  std::string_view GetNameView() const { return std::string_view(m_name).substr(0, m_nameLength); }
+  /// The name as its end tag spells it: the name, or what SetEndTagName gave.
+  std::string_view GetEndTagName() const;
+  /// An end tag that matched with other letter case is written back as it was read.
+  void SetEndTagName(std::string_view name);
   bool IsMarkerForm() const { return m_marker; }
   /// The name begins with "?" or "!".
   bool IsSpecial() const { return !m_name.empty() && (m_name[0] == '?' || m_name[0] == '!'); }
@@ -84,19 +90,47 @@ class CHTMLElementNode : public CHTMLNode {
     TNodeString trailing;  // the white space that followed in the text
   };
 
+  // The records exist only while an attribute operation has the text taken apart, so that an
+  // element read and written back costs one pointer for them.
+  class CRecords {
+   public:
+    using TVector = std::vector<SAttribute, TNodeAllocator<SAttribute>>;
+    CRecords() = default;
+    CRecords(const CRecords&) = delete;
+    CRecords& operator=(const CRecords&) = delete;
+    ~CRecords() { clear(); }
+    void clear();
+    void push_back(SAttribute record) { Vector().push_back(std::move(record)); }
+    void erase(size_t index) { m_vector->erase(m_vector->begin() + static_cast<std::ptrdiff_t>(index)); }
+    bool empty() const { return !m_vector || m_vector->empty(); }
+    size_t size() const { return m_vector ? m_vector->size() : 0; }
+    SAttribute& back() { return m_vector->back(); }
+    SAttribute& operator[](size_t index) const { return (*m_vector)[index]; }
+    SAttribute* data() const { return m_vector ? m_vector->data() : nullptr; }
+    SAttribute* begin() const { return data(); }
+    SAttribute* end() const { return data() + size(); }
+
+   private:
+    TVector& Vector();
+    TVector* m_vector = nullptr;
+  };
+
   void ParseAttributes() const;
   void SerializeAttributes() const;
   void AppendAttributeText(std::string& out) const;
   SAttribute* Find(const char* name) const;
 
-  int m_kind;
-  TNodeString m_name;
+  // The small fields first: they share the last word of the node's links.
+  uint8_t m_kind;
   bool m_marker;
   // The attribute text and its records, parsed on demand: while parsed, m_raw holds only the
   // leading white space and the records the rest.
-  mutable TNodeString m_raw;
   mutable bool m_parsed = false;
-  mutable std::vector<SAttribute, TNodeAllocator<SAttribute>> m_attributes;
+  uint32_t m_nameLength;
+  // The name, then a zero byte and the end tag's spelling when that differs.
+  TNodeString m_name;
+  mutable TNodeString m_raw;
+  mutable CRecords m_attributes;
 
   friend class CHTMLWriter;
 };

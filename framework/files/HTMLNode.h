@@ -22,6 +22,9 @@ class CHTMLElementNode;
 class CHTMLTextNode;
 class CStream;
 
+/// A document in an encoding the reader does not read (see ParseFile).
+inline constexpr RStatus E_HTMLUnknownEncoding = MakeFailure(kModuleHTMLParser, 2);
+
 /// How strictly end tags must match.
 enum EParseMode : int {
   kParseXML = 0,    ///< every start tag needs its end tag, closing the innermost element
@@ -125,8 +128,15 @@ class CHTMLNode {
   RStatus ParseMemory(int mode, std::string_view text);
   /// Opens an existing file read-only and parses it; CR LF and lone CR are read as LF. The
   /// open failure (E_NotFound ...) comes back without touching the node. A document node
-  /// remembers the file's byte-order mark and line ends, so that WriteFile reproduces them.
-  RStatus ParseFile(int mode, const CFSPath& path);
+  /// remembers the file's encoding, byte-order mark and line ends, so that WriteFile reproduces
+  /// them. The encoding comes from the mark, from the byte order of a UTF-16 document's first
+  /// "<", or from the XML declaration (DocumentEncoding.h); an encoding the framework does not
+  /// read is E_HTMLUnknownEncoding. A file of more than `maxBytes` bytes (0: no bound) is
+  /// E_TooMuchData, found before more than that is read.
+  /// With `bytes`, the file's bytes are kept there.
+  RStatus ParseFile(int mode, const CFSPath& path, uint32_t maxBytes = 0, std::string* bytes = nullptr);
+  /// ParseFile on a file's bytes, held in memory.
+  RStatus ParseDocumentBytes(int mode, std::string_view bytes);
 
   // Fragments: a text parsed into a new document and dissolved into the tree. A fragment that
   // fails to parse changes nothing and its status is returned.
@@ -185,7 +195,10 @@ class CHTMLDocumentNode : public CHTMLNode {
   struct SFileForm {
     int32_t encoding = 0;
     bool bigEndian = false;
+    bool hasMark = false;      ///< a byte-order mark came first
+    int32_t byteEncoding = 0;  ///< EDocumentEncoding of a document without mark
     int32_t lineEnd = -1;
+    std::string declaredEncoding;  ///< the name of an encoding the framework does not read
   };
   const SFileForm& GetFileForm() const { return m_form; }
   void SetFileForm(const SFileForm& form) { m_form = form; }

@@ -14,7 +14,8 @@
 namespace Ulvo {
 namespace {
 
-constexpr size_t kGranule = 16;
+// Node classes and strings need no more than pointer alignment.
+constexpr size_t kGranule = 8;
 constexpr size_t kLargest = 512;
 constexpr size_t kSlabBytes = 2 * 1024 * 1024;  // one huge page where the system has them
 constexpr size_t kKeptSlabs = 16;               // empty slabs kept for the next document
@@ -84,6 +85,10 @@ class CPool {
   std::vector<SSlab*> m_empty;
 };
 
+std::atomic<size_t> g_inUse{0};
+
+size_t Rounded(size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }
+
 // Never destroyed: nodes of static objects may outlive every other static.
 CPool& Pool() {
   static CPool* pool = new CPool();
@@ -100,18 +105,22 @@ constexpr bool kUseSlabs = true;
 
 void* AllocateNodeMemory(size_t size) {
   if (size == 0) size = 1;
-  if (!kUseSlabs || size > kLargest) return ::operator new(size);
-  return Pool().Allocate(size);
+  void* memory = !kUseSlabs || size > kLargest ? ::operator new(size) : Pool().Allocate(size);
+  g_inUse.fetch_add(Rounded(size), std::memory_order_relaxed);
+  return memory;
 }
 
 void FreeNodeMemory(void* memory, size_t size) noexcept {
   if (!memory) return;
   if (size == 0) size = 1;
+  g_inUse.fetch_sub(Rounded(size), std::memory_order_relaxed);
   if (!kUseSlabs || size > kLargest) {
     ::operator delete(memory);
     return;
   }
   Pool().Free(memory);
 }
+
+size_t GetNodeMemoryInUse() noexcept { return g_inUse.load(std::memory_order_relaxed); }
 
 }  // namespace Ulvo

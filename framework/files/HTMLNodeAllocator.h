@@ -15,6 +15,8 @@ namespace Ulvo {
 void* AllocateNodeMemory(size_t size);
 /// Gives back memory of AllocateNodeMemory with the same size.
 void FreeNodeMemory(void* memory, size_t size) noexcept;
+/// The bytes that the process's trees hold now, rounding included (for the memory checks).
+size_t GetNodeMemoryInUse() noexcept;
 
 template <class T>
 struct TNodeAllocator {

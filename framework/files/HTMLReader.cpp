@@ -3,12 +3,16 @@
 // of the format, unrolled), so that nesting depth costs heap, never stack. Also the fragment
 // operations, which parse a text and dissolve it into the tree.
 //
-// Per tag: "<" or the marker "[!QXTAG" opens it, ">" or "]" closes it; white space after the
-// opener is skipped; "/" next makes an end tag. A start tag's name runs to white space, the
+// Per tag: "<" before a name, "/", "!" or "?" opens it (any other "<" is text, as browsers
+// read it), and so does the marker "[!QXTAG"; ">" or "]" closes it; white space after the
+// marker is skipped; "/" next makes an end tag. A start tag's name runs to white space, the
 // close character or "/"; "!" ends a name, "!--" too (comments). Non-special tags take quoted
 // runs whole and end with "/" + close (empty element) or the close character; special tags
-// ("?...", "!...") end at the close character behind "?" or "--" (or the first one for other
-// "!" names). The end of the input inside a tag leaves the element cut off (kind 0).
+// ("?...", "!...") end at the close character behind "?" or "--", a CDATA section at "]]>",
+// a document type declaration at the first ">" outside its quotes and internal subset, other
+// "!" names at the first one. The end of the input inside a tag leaves the element cut off
+// (kind 0). In HTML mode the content of SCRIPT and STYLE is text up to their end tag, and end
+// tags match start tags without regard to case.
 
 #include "framework/files/HTMLNode.h"
 
@@ -20,6 +24,7 @@
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/internal/MarkupText.h"
+#include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/Stream.h"
 
@@ -33,6 +38,48 @@ constexpr std::string_view kStartOnlyNames[] = {"!",    "!--",   "AREA",    "BAS
                                                 "BR",   "COL",   "FRAME",   "HR",   "IMG",
                                                 "INPUT", "ISINDEX", "LINK", "META", "PARAM"};
 constexpr std::string_view kFlatNames[] = {"A", "B", "I", "P", "U", "FONT", "STRIKE", "SUB", "SUP"};
+// Elements whose content is text up to their end tag in mode 2, as browsers read them.
+constexpr std::string_view kRawTextNames[] = {"SCRIPT", "STYLE"};
+
+constexpr std::string_view kCDataOpen = "[CDATA[";
+
+bool OpensTag(char next) {
+  unsigned char c = static_cast<unsigned char>(next);
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80 || c == '/' ||
+         c == '!' || c == '?';
+}
+
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && Internal::EqualsIgnoringAsciiCase(text.substr(0, start.size()), start);
+}
+
+// Where a document type declaration's ">" is, from `p` behind its name: quoted texts, and the
+// internal subset with its own quotes and comments, hold ">" that end nothing. Null when the
+// input ends first.
+const char* FindDoctypeClose(const char* p, const char* end) {
+  bool subset = false;
+  while (p < end) {
+    char c = *p;
+    if (c == '"' || c == '\'') {
+      const void* quote = std::memchr(p + 1, c, static_cast<size_t>(end - p - 1));
+      if (!quote) return nullptr;
+      p = static_cast<const char*>(quote) + 1;
+      continue;
+    }
+    if (subset && c == '<' && end - p >= 4 && std::memcmp(p, "<!--", 4) == 0) {
+      std::string_view rest(p + 4, static_cast<size_t>(end - p - 4));
+      size_t close = rest.find("-->");
+      if (close == std::string_view::npos) return nullptr;
+      p += 4 + close + 3;
+      continue;
+    }
+    if (c == '[') subset = true;
+    else if (c == ']') subset = false;
+    else if (c == '>' && !subset) return p;
+    ++p;
+  }
+  return nullptr;
+}
 
 template <size_t N>
 bool IsListed(const std::string_view (&list)[N], std::string_view name) {
@@ -86,6 +133,7 @@ class CParser {
         continue;
       }
       m_open.push_back(element);
+      if (m_mode == kParseHTML && IsListed(kRawTextNames, name)) ReadRawText(*element);
     }
     // Open elements stay unclosed; an end tag still waiting fails.
     return m_pending.empty() ? Ok : E_HTMLUnexpectedEndTag;
@@ -99,15 +147,38 @@ class CParser {
   }
 
  private:
-  // The next "<" or complete marker, or the end. Characters that only begin the marker are text.
+  // The next "<" that opens a tag or complete marker, or the end. Characters that only begin
+  // the marker are text, and so is a "<" before anything but a name, "/", "!" or "?" (as in
+  // "x < y"): browsers read it as text, and it is written back as it was read.
   const char* FindTagStart() const {
     for (const char* p = m_p; p < m_end; ++p) {
-      if (*p == '<') return p;
+      if (*p == '<' && p + 1 < m_end && OpensTag(p[1])) return p;
       if (*p == '[' && static_cast<size_t>(m_end - p) >= kMarker.size() &&
           std::memcmp(p, kMarker.data(), kMarker.size()) == 0)
         return p;
     }
     return m_end;
+  }
+
+  // The content of a script or style element, up to its end tag (any case), as one text.
+  void ReadRawText(CHTMLElementNode& element) {
+    std::string_view name = element.GetNameView();
+    const char* p = m_p;
+    for (;; ++p) {
+      p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(m_end - p)));
+      if (!p) {
+        p = m_end;
+        break;
+      }
+      std::string_view rest(p, static_cast<size_t>(m_end - p));
+      if (rest.size() > name.size() + 2 && rest[1] == '/' &&
+          Internal::EqualsIgnoringAsciiCase(rest.substr(2, name.size()), name)) {
+        char after = rest[name.size() + 2];
+        if (after == '>' || Internal::IsMarkupSpace(after)) break;
+      }
+    }
+    if (p > m_p) element.InsertChild(new CHTMLTextNode(std::string_view(m_p, static_cast<size_t>(p - m_p))));
+    m_p = p;
   }
 
   void SkipSpace() {
@@ -130,6 +201,7 @@ class CParser {
 
   // The attribute text and the end of a start tag; the kind says how it ended.
   void ReadTagRest(CHTMLElementNode& element, char close) {
+    const bool marker = close == ']';
     const char* start = m_p;
     const char* rawEnd = nullptr;
     int kind = CHTMLElementNode::kCutOff;
@@ -161,7 +233,20 @@ class CParser {
     } else {
       bool instruction = element.IsProcessingInstruction();
       bool comment = element.IsComment();
-      while (m_p < m_end) {
+      std::string_view rest(start, static_cast<size_t>(m_end - start));
+      // A CDATA section ends at "]]>" whatever it holds; a document type declaration's internal
+      // subset holds declarations with ">" of their own.
+      const bool declaration = !marker && element.GetNameView() == std::string_view("!");
+      bool cdata = declaration && rest.starts_with(kCDataOpen);
+      if (declaration && StartsWithIgnoringAsciiCase(rest, "DOCTYPE")) {
+        // Unbalanced quotes or brackets: it ends at the first close character, as any "!" tag.
+        if (const char* at = FindDoctypeClose(start, m_end)) {
+          m_p = at + 1;
+          rawEnd = at;
+          kind = CHTMLElementNode::kStartOnly;
+        }
+      }
+      while (kind == CHTMLElementNode::kCutOff && m_p < m_end) {
         const void* found = std::memchr(m_p, close, static_cast<size_t>(m_end - m_p));
         if (!found) {
           m_p = m_end;
@@ -170,7 +255,10 @@ class CParser {
         const char* at = static_cast<const char*>(found);
         std::string_view before(start, static_cast<size_t>(at - start));
         m_p = at + 1;
-        bool ends = instruction ? before.ends_with('?') : comment ? before.ends_with("--") : true;
+        bool ends = instruction ? before.ends_with('?')
+                    : comment   ? before.ends_with("--")
+                    : cdata     ? before.size() >= kCDataOpen.size() + 2 && before.ends_with("]]")
+                                : true;
         if (ends) {
           rawEnd = at;
           kind = CHTMLElementNode::kStartOnly;
@@ -187,20 +275,21 @@ class CParser {
     CHTMLNode* node = m_open.back();
     CHTMLElementNode* element = node->AsElement();
     if (!element) return E_HTMLUnexpectedEndTag;
-    if (element->GetNameView() == m_pending) {
+    // HTML names match without regard to case; the end tag keeps its own spelling.
+    if (element->GetNameView() == m_pending ||
+        (m_mode == kParseHTML && Internal::EqualsIgnoringAsciiCase(element->GetNameView(), m_pending))) {
       Close();
       return Ok;
     }
     if (m_mode != kParseHTML) return E_HTMLUnexpectedEndTag;
-    // An open ancestor of that name: everything inside it stays unclosed, and the name goes
-    // straight to it (it closes it only when the case matches too).
+    // An open ancestor of that name: everything inside it stays unclosed.
     for (size_t i = m_open.size() - 1; i-- > 0;) {
       CHTMLElementNode* ancestor = m_open[i]->AsElement();
       if (!ancestor || ancestor->GetElementKind() != CHTMLElementNode::kUnclosed ||
           !Internal::EqualsIgnoringAsciiCase(ancestor->GetNameView(), m_pending))
         continue;
       m_open.resize(i + 1);
-      if (ancestor->GetNameView() == m_pending) Close();
+      Close();
       return Ok;
     }
     if (IsListed(kFlatNames, m_pending)) {
@@ -212,7 +301,9 @@ class CParser {
   }
 
   void Close() {
-    m_open.back()->AsElement()->SetElementKind(CHTMLElementNode::kClosed);
+    CHTMLElementNode* element = m_open.back()->AsElement();
+    element->SetElementKind(CHTMLElementNode::kClosed);
+    if (element->GetNameView() != m_pending) element->SetEndTagName(m_pending);
     m_open.pop_back();
     m_pending.clear();
   }
@@ -270,6 +361,43 @@ RStatus ReadCharacters(CStream& stream, std::string& text) {
   return stream.IsFailed() ? E_Read : Ok;
 }
 
+// The file's bytes behind its byte-order mark (which `form` tells of): decoded by the mark, by
+// the byte order a UTF-16 document without mark shows in its first "<", or by the XML
+// declaration; line ends folded; the form kept by a document node; then parsed. An encoding
+// the framework does not read refuses the document (E_HTMLUnknownEncoding, its name in the form).
+// `owned`, when given, holds the same bytes and may be taken over, sparing a copy of UTF-8.
+RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocumentNode::SFileForm form,
+                   std::string* owned = nullptr) {
+  EDocumentEncoding encoding = kDocUtf8;
+  if (form.encoding == CStream::kUtf16) {
+    encoding = form.bigEndian ? kDocUtf16BigEndian : kDocUtf16LittleEndian;
+  } else if (form.encoding == CStream::kAnsi && bytes.size() >= 2 && (bytes[0] == '<') != (bytes[1] == '<') &&
+             (bytes[0] == '\0' || bytes[1] == '\0')) {
+    form.encoding = CStream::kUtf16;
+    form.bigEndian = bytes[0] == '\0';
+    encoding = form.bigEndian ? kDocUtf16BigEndian : kDocUtf16LittleEndian;
+  } else if (form.encoding == CStream::kAnsi) {
+    std::string_view name = FindDeclaredEncoding(bytes);
+    if (!name.empty()) {
+      encoding = EncodingFromName(name);
+      // Bytes that read as ASCII are no UTF-16, whatever the declaration says.
+      if (encoding == kDocUtf16LittleEndian || encoding == kDocUtf16BigEndian) encoding = kDocUtf8;
+      if (encoding == kDocUnknown) {
+        form.declaredEncoding.assign(name);
+        if (node.IsDocument()) static_cast<CHTMLDocumentNode&>(node).SetFileForm(form);
+        return E_HTMLUnknownEncoding;
+      }
+      form.byteEncoding = encoding;
+    }
+  }
+  std::string text;
+  if (owned && encoding == kDocUtf8) text = std::move(*owned);
+  else DecodeToUtf8(encoding, bytes, text);
+  FoldLineEnds(text, form.lineEnd);
+  if (node.IsDocument()) static_cast<CHTMLDocumentNode&>(node).SetFileForm(form);
+  return ParseText(node, mode, text);
+}
+
 }  // namespace
 
 RStatus CHTMLNode::ParseMemory(int mode, std::string_view text) { return ParseText(*this, mode, text); }
@@ -283,32 +411,56 @@ RStatus CHTMLNode::ParseStream(int mode, CStream& stream) {
   });
 }
 
-RStatus CHTMLNode::ParseFile(int mode, const CFSPath& path) {
+RStatus CHTMLNode::ParseFile(int mode, const CFSPath& path, uint32_t maxBytes, std::string* kept) {
   // Line ends are folded here rather than by the stream, so that the reader sees which it were.
   CFileStream stream;
   RStatus status = stream.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly);
   if (status.Failed()) return status;
   return Guarded([&] {
+    std::string bytes;
+    uint32_t length = 0;
+    if (stream.GetLength(length)) {
+      if (maxBytes && length > maxBytes) return E_TooMuchData;
+      bytes.reserve(length);
+    }
+    char block[1 << 16];
+    uint32_t got = 0;
+    while (stream.Read(sizeof block, block, got)) {
+      bytes.append(block, got);
+      if (maxBytes && bytes.size() > maxBytes) return E_TooMuchData;
+    }
+    if (stream.IsFailed()) return E_Read;
     CHTMLDocumentNode::SFileForm form;
     form.encoding = stream.GetTextEncoding();
     form.bigEndian = stream.HasFlag(CStream::kUtf16BigEndian);
-    std::string text;
-    if (form.encoding == CStream::kUtf16) {
-      if (RStatus read = ReadCharacters(stream, text); read.Failed()) return read;
-    } else {
-      uint32_t length = 0;
-      if (stream.GetLength(length)) text.reserve(length);
-      char block[1 << 16];
-      uint32_t got = 0;
-      while (stream.Read(sizeof block, block, got)) text.append(block, got);
-      if (stream.IsFailed()) return E_Read;
+    form.hasMark = form.encoding != CStream::kAnsi;
+    RStatus parsed = ParseBytes(*this, mode, bytes, form, kept ? nullptr : &bytes);
+    if (kept) {
+      // The mark that the stream took, so that the kept bytes are the whole file.
+      const char* mark = form.encoding == CStream::kUtf8 ? "\xEF\xBB\xBF" : form.bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+      if (form.hasMark) bytes.insert(0, mark);
+      *kept = std::move(bytes);
     }
-    FoldLineEnds(text, form.lineEnd);
-    if (IsDocument()) static_cast<CHTMLDocumentNode*>(this)->SetFileForm(form);
-    return ParseText(*this, mode, text);
+    return parsed;
   });
 }
 
+RStatus CHTMLNode::ParseDocumentBytes(int mode, std::string_view bytes) {
+  return Guarded([&] {
+    CHTMLDocumentNode::SFileForm form;
+    size_t skip = 0;
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+      form.encoding = CStream::kUtf8;
+      skip = 3;
+    } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+      form.encoding = CStream::kUtf16;
+      form.bigEndian = bytes[0] == '\xFE';
+      skip = 2;
+    }
+    form.hasMark = skip != 0;
+    return ParseBytes(*this, mode, bytes.substr(skip), form);
+  });
+}
 CHTMLDocumentNode::CHTMLDocumentNode(int mode, CStream& stream) : CHTMLDocumentNode() {
   (void)ParseStream(mode, stream);
 }

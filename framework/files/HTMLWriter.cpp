@@ -10,6 +10,7 @@
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/internal/MarkupText.h"
+#include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/Stream.h"
 #include "platform/FileSystem.h"
@@ -72,7 +73,7 @@ class CHTMLWriter {
 
   void StartTag(const CHTMLElementNode& element, bool empty) {
     m_scratch.assign(element.IsMarkerForm() ? "[!QXTAG " : "<");
-    m_scratch += std::string_view(element.m_name);
+    m_scratch += element.GetNameView();
     size_t attributesAt = m_scratch.size();
     element.AppendAttributeText(m_scratch);
     if (empty) {
@@ -86,7 +87,7 @@ class CHTMLWriter {
 
   void EndTag(const CHTMLElementNode& element) {
     m_scratch.assign(element.IsMarkerForm() ? "[!QXTAG /" : "</");
-    m_scratch += std::string_view(element.m_name);
+    m_scratch += element.GetEndTagName();
     m_scratch += element.IsMarkerForm() ? ']' : '>';
     m_out.Put(m_scratch);
   }
@@ -109,9 +110,11 @@ class CTextOutput : public CHTMLWriter::COutput {
 // Collects the text in blocks. A stream of its own (`direct`) receives the blocks as bytes with
 // each LF turned into the line-end mode's sequence; any other stream goes through its text
 // layer, which applies its own indentation, translators and line ends.
+// A direct stream may also take the bytes in another encoding than the tree's UTF-8.
 class CStreamOutput : public CHTMLWriter::COutput {
  public:
-  CStreamOutput(CStream& stream, bool direct) : m_stream(stream), m_direct(direct) {
+  CStreamOutput(CStream& stream, bool direct, EDocumentEncoding encoding = kDocUtf8)
+      : m_stream(stream), m_direct(direct), m_encoder(encoding), m_encoded(encoding != kDocUtf8) {
     if (direct && (!stream.HasFlag(CStream::kTranslateLineEnds))) m_lineEnd = "\n";
     else if (stream.GetLineEndMode() == CStream::kCr) m_lineEnd = "\r";
     else if (stream.GetLineEndMode() == CStream::kLf) m_lineEnd = "\n";
@@ -127,16 +130,24 @@ class CStreamOutput : public CHTMLWriter::COutput {
     if (m_buffer.empty()) return;
     if (!m_direct) {
       m_stream.WriteString(m_buffer.data(), static_cast<int>(m_buffer.size()));
-    } else if (m_lineEnd.size() == 1 && m_lineEnd[0] == '\n') {
-      m_stream.WriteBytes(static_cast<uint32_t>(m_buffer.size()), m_buffer.data());
-    } else {
+      m_buffer.clear();
+      return;
+    }
+    std::string* out = &m_buffer;
+    if (m_lineEnd.size() != 1 || m_lineEnd[0] != '\n') {
       m_translated.clear();
       for (char c : m_buffer) {
         if (c == '\n') m_translated += m_lineEnd;
         else m_translated += c;
       }
-      m_stream.WriteBytes(static_cast<uint32_t>(m_translated.size()), m_translated.data());
+      out = &m_translated;
     }
+    if (m_encoded) {
+      m_bytes.clear();
+      m_encoder.Encode(*out, m_bytes);
+      out = &m_bytes;
+    }
+    m_stream.WriteBytes(static_cast<uint32_t>(out->size()), out->data());
     m_buffer.clear();
   }
 
@@ -147,10 +158,13 @@ class CStreamOutput : public CHTMLWriter::COutput {
   std::string_view m_lineEnd = "\r\n";
   std::string m_buffer;
   std::string m_translated;
+  CDocumentEncoder m_encoder;
+  bool m_encoded;
+  std::string m_bytes;
 };
 
-void WriteTo(const CHTMLNode& node, CStream& stream, bool direct) {
-  CStreamOutput output(stream, direct);
+void WriteTo(const CHTMLNode& node, CStream& stream, bool direct, EDocumentEncoding encoding = kDocUtf8) {
+  CStreamOutput output(stream, direct, encoding);
   CHTMLWriter(output).Write(node);
 }
 
@@ -206,12 +220,20 @@ RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
   }
   if (status.Failed()) return status;
 
+  // The file goes out in the encoding it was read in, with its mark when it had one.
+  EDocumentEncoding encoding = kDocUtf8;
   if (const CHTMLDocumentNode* document = RootDocument(*this)) {
     const CHTMLDocumentNode::SFileForm& form = document->GetFileForm();
     if (form.lineEnd >= 0) stream.SetLineEndMode(form.lineEnd);
-    if (form.encoding != CStream::kAnsi) stream.SetTextEncoding(form.encoding, !form.bigEndian);
+    if (form.encoding == CStream::kUtf16) {
+      encoding = form.bigEndian ? kDocUtf16BigEndian : kDocUtf16LittleEndian;
+      if (form.hasMark) stream.WriteBytes(2, form.bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    } else {
+      if (form.encoding == CStream::kUtf8) stream.SetTextEncoding(CStream::kUtf8, true);
+      encoding = static_cast<EDocumentEncoding>(form.byteEncoding);
+    }
   }
-  WriteTo(*this, stream, stream.GetTextEncoding() != CStream::kUtf16);
+  WriteTo(*this, stream, true, encoding);
   bool written = !stream.IsFailed() && stream.Flush();
   written = stream.Close() && written;
   if (written) {

@@ -12,7 +12,7 @@ std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLEl
   root = nullptr;
   if (GetLocalFileSystem().FileExists(path).Failed()) return nullptr;
   auto document = std::make_unique<CHTMLDocumentNode>();
-  if (document->ParseFile(kParseXML, path).Failed()) return nullptr;
+  if (document->ParseFile(kParseXML, path, kMaxOptionsFileBytes).Failed()) return nullptr;
   root = document->FindElement(false, "options", true);
   return root ? std::move(document) : nullptr;
 }

@@ -3,6 +3,7 @@
 // writing and unescaped on reading, so that a saved "A&B <x>" reads back as it was.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "framework/files/HTMLNode.h"
@@ -13,8 +14,13 @@ class CFSPath;
 class CHTMLElementNode;
 class CString;
 
+/// An options file holds a few dozen short values; a larger file is refused unread, so that
+/// a wrong path costs no memory beyond this.
+inline constexpr uint32_t kMaxOptionsFileBytes = 1024 * 1024;
+
 /// The parsed file and its "options" element among the document's own children (local name,
-/// ASCII case ignored); null when the file is missing, does not parse or has no such element.
+/// ASCII case ignored); null when the file is missing, is larger than kMaxOptionsFileBytes,
+/// does not parse or has no such element.
 std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root);
 /// An option element's value: its first child when that is text, up to a zero byte, trimmed
 /// and unescaped; false when the element has no such child.

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "framework/files/HTMLElementNode.h"
+#include "framework/files/HTMLNodeAllocator.h"
+#include "framework/text/String.h"
 #include "framework/tests/TestFolder.h"
 #include "framework/text/MemStream.h"
 
@@ -59,10 +61,12 @@ TEST(HTMLReaderTest, ModesDecideWhichTagsTakeContent) {
       {kParseHTML, "<div><p>one<p>two</p></div>", Ok, "div:1[p:3 \"one\" p:3 \"two\" p:4]"},
       {kParseHTML, "<div><span>x</div>", Ok, "div:1[span:2[\"x\"]]"},
       {kParseHTML, "<div><b><span><i>x</div>y", Ok, "div:1[b:3 span:2[i:3 \"x\"]] \"y\""},
-      {kParseHTML, "<div><span>x</SPAN>", E_HTMLUnexpectedEndTag, ""},
+      {kParseHTML, "<div><span>x</SPAN>", Ok, "div:2[span:1[\"x\"]]"},
       {kParseHTML, "<div>x</B>y</div>", Ok, "div:1[\"x\" B:4 \"y\"]"},
-      {kParseHTML, "<x><div><span>t</DIV>u</x>", Ok, "x:1[div:2[span:2[\"t\"] \"u\"]]"},
-      {kParseHTML, "<DIV><span>t</div>", E_HTMLUnexpectedEndTag, "DIV:2[span:2[\"t\"]]"},
+      {kParseHTML, "<x><div><span>t</DIV>u</x>", Ok, "x:1[div:1[span:2[\"t\"]] \"u\"]"},
+      {kParseHTML, "<DIV><span>t</div>", Ok, "DIV:1[span:2[\"t\"]]"},
+      {kParseHTML, "<TABLE><TR><TD>a</td></tr></table>", Ok, "TABLE:1[TR:1[TD:1[\"a\"]]]"},
+      {kParseXML, "<DIV>x</div>", E_HTMLUnexpectedEndTag, ""},
   };
   CheckCases(std::begin(cases), std::end(cases));
 }
@@ -74,7 +78,7 @@ TEST(HTMLReaderTest, DeclarationsCommentsAndInstructionsAreStartTagsOnly) {
       {kParseXML, "<![CDATA[ a < b ]]>", Ok, "!:3"},
       {kParseXML, "<?pi a > b ?>", Ok, "?pi:3"},
       {kParseXML, "<a href=\"x>y\" t='>'/>", Ok, "a:5"},
-      {kParseXML, "< a >x</a >", Ok, "a:1[\"x\"]"},
+      {kParseXML, "<a >x</a >", Ok, "a:1[\"x\"]"},
       {kParseXML, "<a>x</ a>", E_BadSyntax, ""},
       {kParseXML, "<a/b>x</a/b>", E_BadSyntax, ""},
       {kParseXML, "[!QXTAG x a=1]text[!QXTAG /x]", Ok, "x:1[\"text\"]"},
@@ -88,8 +92,7 @@ TEST(HTMLReaderTest, MalformedInputFailsOrStopsWithoutLosingCompletedNodes) {
   const SCase cases[] = {
       {kParseXML, "", Ok, ""},
       {kParseXML, "text only & more", Ok, "\"text only & more\""},
-      {kParseXML, "<p>a</p><>", E_BadSyntax, "p:1[\"a\"]"},
-      {kParseXML, "<p>a</p><", E_BadSyntax, "p:1[\"a\"]"},
+      {kParseXML, "<p>a</p></>", E_BadSyntax, "p:1[\"a\"]"},
       {kParseXML, "<p>a</p></q>", E_HTMLUnexpectedEndTag, "p:1[\"a\"]"},
       {kParseXML, "<p>a</p><q><r></s>", E_HTMLUnexpectedEndTag, "p:1[\"a\"]"},
       {kParseXML, "<p>a</p><q></q", E_BadSyntax, "p:1[\"a\"]"},
@@ -97,10 +100,68 @@ TEST(HTMLReaderTest, MalformedInputFailsOrStopsWithoutLosingCompletedNodes) {
       {kParseXML, "<a><b>cut", Ok, "a:2[b:2[\"cut\"]]"},
       {kParseXML, "<a href=\"cut", Ok, "a:0"},
       {kParseXML, "<!-- cut", Ok, "!--:0"},
-      {kParseXML, "1 < 2", Ok, "\"1 \" 2:0"},
+
       {kParseHTML, "</p>", E_HTMLUnexpectedEndTag, ""},
   };
   CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(HTMLReaderTest, ALessThanSignThatOpensNoTagIsText) {
+  const SCase cases[] = {
+      {kParseXML, "1 < 2", Ok, "\"1 < 2\""},
+      {kParseXML, "<p>if x < y then z</p>", Ok, "p:1[\"if x < y then z\"]"},
+      {kParseHTML, "<p>a <= b, c <3, d<-e, <<, < /p>", Ok, "p:3 \"a <= b, c <3, d<-e, <<, < /p>\""},
+      {kParseXML, "<p>a</p><>", Ok, "p:1[\"a\"] \"<>\""},
+      {kParseXML, "<p>a</p><", Ok, "p:1[\"a\"] \"<\""},
+      {kParseXML, "< a >x", Ok, "\"< a >x\""},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(HTMLReaderTest, CDataSectionsAndDocumentTypesEndAtTheirOwnClose) {
+  const SCase cases[] = {
+      {kParseXML, "<p><![CDATA[<span>x</span>]]></p>", Ok, "p:1[!:3]"},
+      {kParseXML, "<script><![CDATA[document.write(\"<div>x</div>\"); a > b]]></script>", Ok, "script:1[!:3]"},
+      {kParseXML, "<![CDATA[]]>x", Ok, "!:3 \"x\""},
+      {kParseXML, "<![CDATA[a]]]>", Ok, "!:3"},
+      {kParseXML, "<![CDATA[>]>]]>", Ok, "!:3"},
+      {kParseXML, "<!DOCTYPE d [<!ENTITY a \"x>\"> <!-- > ] --> <!ATTLIST d b CDATA '>'>]><d/>", Ok, "!:3 d:5"},
+      {kParseXML, "<!DOCTYPE d SYSTEM \"a>b.dtd\"><d/>", Ok, "!:3 d:5"},
+      {kParseXML, "<!DOCTYPE d 'unclosed><d/>", Ok, "!:3 d:5"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(HTMLReaderTest, ScriptsAndStylesInHTMLAreTextUpToTheirEndTag) {
+  const SCase cases[] = {
+      {kParseHTML, "<script>if (a<b && c>d) x('</p>');</SCRIPT>y", Ok,
+       "script:1[\"if (a<b && c>d) x('</p>');\"] \"y\""},
+      {kParseHTML, "<style>p<b>{}</style >", Ok, "style:1[\"p<b>{}\"]"},
+      {kParseHTML, "<script>for (i=0;i<n;i++)", Ok, "script:2[\"for (i=0;i<n;i++)\"]"},
+      {kParseHTML, "<script></scripts></script>", Ok, "script:1[\"</scripts>\"]"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(HTMLReaderTest, TextAndTagsThatBrowsersReadComeBackAsTheyWere) {
+  const char* documents[] = {
+      "<p>if x < y then z</p>",
+      "<script>if (a < b) document.write(\"<div>x</div>\");</script>",
+      "<p><![CDATA[<span>x</span>]]></p>",
+      "<DIV>x</div><TD>a</td><Table><tr><td>b</TD></tr></TABLE>",
+      "<!DOCTYPE html [<!ENTITY myx \"x\">]>\n<body><p>&myx; 1 < 2 <3</p></body>",
+      "<script>for (i=0;i<n;i++) s += '</div>';</script><p>end",
+  };
+  // As the document program reads them: as XML, else as HTML.
+  for (const char* document : documents) {
+    SCOPED_TRACE(document);
+    CHTMLDocumentNode tree;
+    if (tree.ParseMemory(kParseXML, document).Failed()) {
+      tree.DeleteChildren();
+      ASSERT_EQ(tree.ParseMemory(kParseHTML, document), Ok);
+    }
+    EXPECT_EQ(tree.ToText(), document);
+  }
 }
 
 TEST(HTMLReaderTest, UntouchedDocumentsRoundTripInEveryMode) {
@@ -124,11 +185,11 @@ TEST(HTMLReaderTest, UntouchedDocumentsRoundTripInEveryMode) {
 
 TEST(HTMLReaderTest, TheRoundTripDropsOnlyWhatTheFormatSays) {
   struct { int mode; const char* text; const char* written; } cases[] = {
-      {kParseXML, "< a >x</a\t>", "<a >x</a>"},
+      {kParseXML, "<a >x</a\t>", "<a >x</a>"},
       {kParseXML, "[!QXTAG   x]t[!QXTAG/x ]", "[!QXTAG x]t[!QXTAG /x]"},
       {kParseXML, "<br/><br a='1'/><br a='1' />", "<br /><br a='1' /><br a='1' />"},
       {kParseXML, "<p>a</p><q", "<p>a</p>"},
-      {kParseXML, "<  ?x ?>", "<?x ?>"},
+
       {kParseXML, "end [", "end ["},
   };
   for (const auto& c : cases) {
@@ -212,6 +273,26 @@ TEST(HTMLReaderTest, HundredThousandLevelsParseWriteCloneAndDie) {
   for (int i = 0; i < depth; ++i) open += "<b>";
   EXPECT_EQ(unclosed.ParseMemory(kParseXML, open + "</c>"), E_HTMLUnexpectedEndTag);
   EXPECT_EQ(unclosed.GetFirstChild(), nullptr);
+}
+
+TEST(HTMLReaderTest, ElementsAndTextsTakeNoMoreThanTheirNodes) {
+  // Counted bytes, not time: 10,000 elements with a short text and a short attribute each.
+  std::string text = "<d>";
+  for (int i = 0; i < 10000; ++i) text += "<mi class=\"c\">x</mi>";
+  text += "</d>";
+  const size_t before = GetNodeMemoryInUse();
+  auto* document = new CHTMLDocumentNode();
+  ASSERT_EQ(document->ParseMemory(kParseXML, text), Ok);
+  const size_t perPair = (GetNodeMemoryInUse() - before) / 10000;
+  EXPECT_LE(perPair, sizeof(CHTMLElementNode) + sizeof(CHTMLTextNode) + 1);
+  EXPECT_LE(sizeof(CHTMLElementNode), 128u);
+  EXPECT_LE(sizeof(CHTMLTextNode), 88u);
+  // Taking the attributes apart costs their records, and writing them back gives them up.
+  CString value;
+  EXPECT_TRUE(document->FindElement(true, "mi", false)->GetAttribute("class", value));
+  EXPECT_EQ(document->ToText(), text);
+  delete document;
+  EXPECT_EQ(GetNodeMemoryInUse(), before);
 }
 
 TEST(HTMLReaderTest, AFiftyMegabyteDocumentRoundTrips) {

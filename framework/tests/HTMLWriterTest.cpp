@@ -133,5 +133,60 @@ TEST_F(HTMLFileTest, ALinkIsWrittenThroughToItsFile) {
   EXPECT_EQ(folder.ReadFile("real.xml"), "<y />");
 }
 
+TEST_F(HTMLFileTest, DocumentsInOtherEncodingsComeBackInTheirBytes) {
+  std::string high;
+  for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+  auto utf16 = [](const std::string& ascii, bool big) {
+    std::string out;
+    for (char c : ascii) {
+      out += big ? '\0' : c;
+      out += big ? c : '\0';
+    }
+    return out;
+  };
+  const std::string cases[] = {
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>" + high + "</a>",
+      "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<a t='" + high + "'></a>",
+      "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a>" + high + "</a>",
+      utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<a>x</a>", false),
+      utf16("<a>x</a>\n", true),
+  };
+  for (const std::string& input : cases) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(RoundTrip(input, kParseXML), input);
+  }
+}
+
+TEST_F(HTMLFileTest, TextThatTheEncodingCannotHoldIsWrittenAsReferences) {
+  folder.WriteFile("in.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>");
+  CHTMLDocumentNode document;
+  ASSERT_EQ(document.ParseFile(kParseXML, folder.Path("in.xml")), Ok);
+  CHTMLElementNode* a = document.FindElement(true, "a", false);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetFirstChild()->AsText()->GetView(), "\xC3\xA9");
+  a->SetAttribute("t", "\"x \xE2\x88\x92 \xC3\xA9 \xE2\x82\xAC\"");
+  EXPECT_EQ(document.WriteFile(folder.Path("out.xml")), Ok);
+  EXPECT_EQ(folder.ReadFile("out.xml"),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"x &#x2212; \xE9 &#x20AC;\">\xE9</a>");
+}
+
+TEST_F(HTMLFileTest, AnEncodingTheFrameworkDoesNotReadRefusesTheFile) {
+  folder.WriteFile("in.xml", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a>\xC1</a>");
+  CHTMLDocumentNode document;
+  EXPECT_EQ(document.ParseFile(kParseXML, folder.Path("in.xml")), E_HTMLUnknownEncoding);
+  EXPECT_EQ(document.GetFileForm().declaredEncoding, "KOI8-R");
+  EXPECT_EQ(document.GetFirstChild(), nullptr);
+}
+
+TEST_F(HTMLFileTest, AFileLargerThanTheBoundIsRefusedUnparsed) {
+  folder.WriteFile("big.xml", "<a>" + std::string(5000, 'x') + "</a>");
+  CHTMLDocumentNode document;
+  EXPECT_EQ(document.ParseFile(kParseXML, folder.Path("big.xml"), 4096), E_TooMuchData);
+  EXPECT_EQ(document.GetFirstChild(), nullptr);
+  std::string bytes;
+  EXPECT_EQ(document.ParseFile(kParseXML, folder.Path("big.xml"), 5007, &bytes), Ok);
+  EXPECT_EQ(bytes.size(), 5007u);
+}
+
 }  // namespace
 }  // namespace Ulvo
