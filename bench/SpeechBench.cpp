@@ -2,10 +2,16 @@
 // of the four passes, the conversion of MathML trees of typical sizes into speech input trees,
 // each pass's run over them (goal under 200 microseconds per pass) and the whole computation
 // with its time checks.
+//
+// Then the growth with the expression's size: rows of 1,000 to 40,000 tokens, the four passes
+// run once each, with the time per token beside the smallest row's (near-linear keeps the factor
+// close to 1) and the passes that met the rule engine's time limit. With sizes as arguments only
+// those rows are run.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,9 +87,46 @@ std::unique_ptr<CRuleEngineTree> OutputTree(int slot) {
                                            true);
 }
 
+/// Each pass once over a row of `tokens` tokens, as the program runs them one after the other;
+/// prints the times and which passes stopped with an error (the time limit among them).
+void PrintSpeechGrowth(CSpeechProgram& program, const CAttrTreeNode& globals, const std::vector<int>& sizes) {
+  std::printf("\nrows of tokens, each pass once:\n");
+  std::printf("%7s %7s %10s %10s %10s %10s %10s %13s %8s  %s\n", "tokens", "nodes", "input ms", "pass 0 ms",
+              "pass 1 ms", "pass 2 ms", "pass 3 ms", "us per token", "growth", "stopped");
+  double firstPerToken = 0;
+  for (int tokens : sizes) {
+    std::unique_ptr<CMathMLNode> mathml = MakeMathML(tokens);
+    const auto start = Clock::now();
+    std::unique_ptr<CRuleEngineTree> input = ConvertMathMLToSpeechTree(mathml.get(), true);
+    double total = Microseconds(Clock::now() - start);
+    double passes[CSpeechProgram::kSlotCount] = {};
+    std::string stopped;
+    for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
+      CSpeechPass* pass = program.GetPass(slot);
+      std::unique_ptr<CRuleEngineTree> output = OutputTree(slot);
+      const auto passStart = Clock::now();
+      pass->Run(*input, *output, globals, nullptr);
+      passes[slot] = Microseconds(Clock::now() - passStart);
+      total += passes[slot];
+      if (!pass->GetProgram()->GetLastRunError().IsEmpty()) stopped += " " + std::to_string(slot);
+      input = std::move(output);
+    }
+    const double perToken = total / tokens;
+    if (firstPerToken == 0) firstPerToken = perToken;
+    std::printf("%7d %7d %10.1f %10.1f %10.1f %10.1f %10.1f %13.1f %7.2fx  %s\n", tokens, tokens * 4 + 2,
+                (total - passes[0] - passes[1] - passes[2] - passes[3]) / 1000, passes[0] / 1000, passes[1] / 1000,
+                passes[2] / 1000, passes[3] / 1000, perToken, perToken / firstPerToken,
+                stopped.empty() ? "-" : ("pass" + stopped).c_str());
+  }
+  std::printf("growth: the time per token beside the first row's; near-linear keeps it close to 1\n");
+}
+
 }  // namespace
 
-int main() {
+/// Without arguments both parts; with token counts only the rows of those sizes.
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
   const char* folders[] = {ULVO_SPEECH_RULES_DIR, nullptr};
   CSpeechRuleManifest manifest;
   if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag("en"), u"Simple Speech", manifest)) {
@@ -99,6 +142,10 @@ int main() {
 
   CSpeechSettings settings;
   std::unique_ptr<CAttrTreeNode> globals = MakeSpeechGlobals(settings);
+  if (!sizes.empty()) {
+    PrintSpeechGrowth(program, *globals, sizes);
+    return 0;
+  }
   for (int tokens : {5, 15, 50, 200}) {
     std::printf("%d tokens (%d input nodes):\n", tokens, tokens * 4 + 2);
     std::unique_ptr<CMathMLNode> mathml = MakeMathML(tokens);
@@ -137,5 +184,6 @@ int main() {
     });
     std::printf("  whole computation (conversion, time checks, four passes, text): %.1f us\n", whole);
   }
+  PrintSpeechGrowth(program, *globals, {1000, 2000, 5000, 10000, 20000, 40000});
   return 0;
 }

@@ -1,5 +1,6 @@
-// Tests of the memory streams: growth in steps of 1,000 bytes, positional reads and writes, gaps,
-// borrowed blocks and texts, failures, attaching and detaching, global memory blocks.
+// Tests of the memory streams: growth in steps of 1,000 bytes that at least double, positional
+// reads and writes, gaps, borrowed blocks and texts, failures, attaching and detaching, global
+// memory blocks.
 
 #include "framework/tests/StreamContent.h"
 #include "framework/text/MemStream.h"
@@ -29,6 +30,25 @@ TEST(MemStreamTest, CapacityGrowsToTheNextMultipleOfAThousand) {
   s.GetLength(length);
   EXPECT_EQ(length, 1001u);
   EXPECT_TRUE(s.IsModified());
+}
+
+TEST(MemStreamTest, WritingAMegabyteByteByByteMovesTheBlockOnlyAFewTimes) {
+  // Steps of a fixed size would copy the block a thousand times over.
+  CMemStream s;
+  int moves = 0;
+  uint32_t capacity = s.GetCapacity();
+  for (int i = 0; i < 1'000'000; ++i) {
+    ASSERT_TRUE(s.WriteByte(static_cast<uint8_t>(i)));
+    if (s.GetCapacity() != capacity) {
+      ++moves;
+      capacity = s.GetCapacity();
+      EXPECT_EQ(capacity % 1000, 0u);
+    }
+  }
+  EXPECT_LE(moves, 20);
+  uint32_t length = 0;
+  s.GetLength(length);
+  EXPECT_EQ(length, 1'000'000u);
 }
 
 TEST(MemStreamTest, SetLengthMovesAPositionBeyondItBackAndZeroFillsGrowth) {

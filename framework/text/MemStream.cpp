@@ -69,7 +69,10 @@ void CMemStream::FreeBlock() {
 // too small or may not be written; new bytes are zero.
 bool CMemStream::Grow(uint64_t size) {
   if (size <= m_capacity && !m_readOnlyBlock) return true;
-  uint64_t capacity = (std::max<uint64_t>(size, m_length) + kGrowthStep - 1) / kGrowthStep * kGrowthStep;
+  // Growing at least twofold keeps a stream written in small pieces linear in its length.
+  const uint64_t grown = size > m_capacity ? 2 * uint64_t{m_capacity} : 0;
+  const uint64_t wanted = std::max({size, uint64_t{m_length}, grown});
+  uint64_t capacity = (wanted + kGrowthStep - 1) / kGrowthStep * kGrowthStep;
   if (capacity > UINT32_MAX) capacity = UINT32_MAX;
   if (capacity < size) return false;
   auto* fresh = static_cast<uint8_t*>(Internal::AllocateBlock(static_cast<size_t>(capacity)));

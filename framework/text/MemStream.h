@@ -10,8 +10,8 @@
 
 namespace Ulvo {
 
-/// Growth rounds the capacity up to a multiple of 1,000 bytes. Bytes between the old length and
-/// a position written beyond it read as zeros. Blocks are std::malloc blocks: a block handed to
+/// Growth at least doubles the capacity and rounds it up to a multiple of 1,000 bytes. Bytes
+/// between the old length and a position written beyond it read as zeros. Blocks are std::malloc blocks: a block handed to
 /// AttachOwned must come from std::malloc, and DetachBuffer's result is freed with std::free.
 class CMemStream : public CStream {
  public:

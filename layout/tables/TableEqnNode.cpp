@@ -95,9 +95,12 @@ int32_t CTableEqnNode::AddCell(CEqnNode* node, int32_t rowSpan, int32_t columnSp
   rowSpan = ClampSpan(rowSpan);
   columnSpan = ClampSpan(columnSpan);
   if (node != nullptr) {
-    // Cells go before the rules of an earlier layout.
-    CEqnNode* firstRule = GetFirstChild();
-    while (firstRule != nullptr && !IsRuleNode(firstRule)) firstRule = firstRule->GetNext();
+    // Cells go before the rules of an earlier layout, which end the children; looking from the
+    // back keeps building a table linear in its cells.
+    CEqnNode* firstRule = nullptr;
+    for (CEqnNode* child = GetLastChild(); child != nullptr && IsRuleNode(child); child = child->GetPrevious()) {
+      firstRule = child;
+    }
     InsertChildBefore(node, firstRule);
   }
   m_rowCount = std::max(m_rowCount, m_currentRow + rowSpan);

@@ -43,6 +43,15 @@ bool IsUnconvertedContent(const CMathMLNode* node) {
   return node->GetOrigin() != CMathMLNode::kFromConversion && dynamic_cast<const CContentNode*>(node) != nullptr;
 }
 
+// Reading infers the node again only under a parent that gathers its children into one row or
+// takes any number of them; under one of a fixed child count (msup, mfrac) leaving the node out
+// would change the count, which the next read repairs.
+bool IsInferredAgain(const CMathMLNode* node) {
+  const CMathMLNode* parent = node->GetParent();
+  const CTagKeyword* tag = parent != nullptr ? parent->GetTag() : nullptr;
+  return tag == nullptr || tag->HasInferredRow() || tag->maxChildren < 0;
+}
+
 }  // namespace
 
 CMathMLNode::COutputVisitor::COutputVisitor(Ulvo::CStream& stream, const MMLOutputOptions& options)
@@ -52,7 +61,7 @@ CMathMLNode::COutputVisitor::EForm CMathMLNode::COutputVisitor::GetForm(const CM
   if (node->GetTag() == nullptr) return kNothing;
   switch (node->GetOrigin()) {
     case kInferred:
-      return kNothing;
+      return IsInferredAgain(node) ? kNothing : kElement;
     case kFromConversion:
       if (dynamic_cast<const CContentProxyNode*>(node) != nullptr) return kFollowLink;
       if (dynamic_cast<const CContentPlaceholder*>(node) != nullptr && node->GetContentLink() == nullptr) {

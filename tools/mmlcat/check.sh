@@ -34,6 +34,20 @@ expect "prefixed MathML" '<m:math xmlns:m="http://www.w3.org/1998/Math/MathML"><
 out=$(printf '<math><mi>@&amp;</mi></math>' | "$mmlcat" --compact --entities=3 --prefix=p)
 expect "named entities" '<p:math><p:mi>&commat;&amp;</p:mi></p:math>' "$out"
 
+# Content whose presentation holds an empty application where a fixed child count is due: the
+# written presentation, read again, needs no repair and stands.
+for content in '<math><apply><power/><apply></apply></apply></math>' \
+               '<math><apply><divide/><apply/><ci>x</ci></apply></math>' \
+               '<math><apply><power/><ci>x</ci><apply/></apply></math>'; do
+  first=$(printf '%s' "$content" | "$mmlcat" --content=2 --compact)
+  second=$(printf '%s' "$first" | "$mmlcat" --content=2 --compact)
+  third=$(printf '%s' "$second" | "$mmlcat" --content=2 --compact)
+  case $second in *repaired*) echo "$content: the written presentation needs repair again: $second"; failed=1 ;; esac
+  expect "second round of $content" "$second" "$third"
+done
+out=$(printf '<math><apply><power/><apply></apply></apply></math>' | "$mmlcat" --content=2 --compact | tail -n 1)
+expect "empty base of a power" '<msup><mrow></mrow><mn>&#x200b;</mn></msup></math>' "$out"
+
 # failure INPUT MESSAGE: exit 1 with the message on standard error, nothing on standard output
 failure() {
   err=$(printf '%s' "$1" | "$mmlcat" 2>&1 >/dev/null)
