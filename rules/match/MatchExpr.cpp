@@ -4,8 +4,11 @@
 #include "rules/match/MatchExpr.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "rules/expr/EvalContext.h"
 #include "rules/internal/DumpIndent.h"
+#include "rules/program/RewriteMemo.h"
 #include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
 
@@ -256,10 +259,31 @@ void COptionalMatchExpr::Print(CStream& stream) const {
 namespace {
 
 // Repeats from `position` while the sub-expression matches and consumes; returns the end.
+// Under a rewrite memo, a sub-expression that looks only at siblings (and an attempt that has
+// set no tag) resumes after the iterations that ended as before.
 int Repeat(const CMatchExpr& sub, CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int position) {
+  CRewriteMemo* memo = run.GetRewriteMemo();
+  const CAttrTreeNode* tags = context.GetTagNode();
+  auto untagged = [tags] { return !tags || tags->GetAttributeCount() == 0; };
+  if (!memo || memo->GetParent() != parent || !untagged() || !sub.LooksOnlyAtSiblings()) {
+    int step = 0;
+    while (MatchAt(sub, run, context, parent, position, step) && step > 0) position += step;
+    return position;
+  }
+  int looked = 0;
+  const int resumed = memo->ResumeRepetition(&sub, position, looked);
+  if (resumed != position) run.NoteFurthestChild(looked);
+  std::vector<int> ends;
+  std::vector<int> reaches;
+  int at = resumed;
   int step = 0;
-  while (MatchAt(sub, run, context, parent, position, step) && step > 0) position += step;
-  return position;
+  while (MatchAt(sub, run, context, parent, at, step) && step > 0) {
+    at += step;
+    ends.push_back(at);
+    reaches.push_back(run.GetFurthestChild());
+  }
+  if (untagged()) memo->NoteRepetition(&sub, position, resumed, ends, reaches);
+  return at;
 }
 
 }  // namespace

@@ -51,13 +51,16 @@ CBUNodeCreator::CBUNodeCreator(CBottomUpRule* rule, const char16_t* name, CNodeR
 
 CBUNodeCreator::~CBUNodeCreator() = default;
 
-void CBUNodeCreator::Run(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int& position) const {
+void CBUNodeCreator::Run(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int& position,
+                         int& childIndex) const {
   int remaining = context.GetMatchCount() - position;
   if (remaining < 1) throw CErrorMessage(u"nothing left to rewrite to %S", m_name.GetText());
   int count = remaining;
   if (m_range) EvaluateCreatorRange(*m_range, context, position, count);
   auto node = std::make_unique<CAttrTreeNode>(m_name.GetText());
-  int index = parent->IndexOfChild(context.GetMatchElement(position));
+  // Where the previous creator left off, unless its statements moved the children.
+  const CAttrTreeNode* first = context.GetMatchElement(position);
+  int index = parent->GetChild(childIndex) == first ? childIndex : parent->IndexOfChild(first);
   parent->WrapChildren(node.get(), index, count);
   CAttrTreeNode* created = node.release();
   run.CheckNodeBudget();
@@ -68,6 +71,7 @@ void CBUNodeCreator::Run(CRuleRunContext& run, CEvalContext& context, CAttrTreeN
     context.SetThisNode(nullptr);
   }
   position += count;
+  childIndex = index + 1;
 }
 
 void CBUNodeCreator::Dump(CStream& log, int flags) const {
@@ -110,7 +114,10 @@ void CBottomUpRule::RunCreators(CRuleRunContext& run, CEvalContext& context, CAt
   CEvalContext::SMatchList list = captured.GetList();
   context.SetMatch(parent, &list);
   int creatorPosition = 0;
-  for (int32_t i = 0; i < m_creators.GetCount(); ++i) m_creators.Get(i)->Run(run, context, parent, creatorPosition);
+  int childIndex = position;
+  for (int32_t i = 0; i < m_creators.GetCount(); ++i) {
+    m_creators.Get(i)->Run(run, context, parent, creatorPosition, childIndex);
+  }
   context.SetMatch(nullptr, nullptr);
 }
 
@@ -144,23 +151,33 @@ void CBottomUpRuleList::Apply(CRuleRunContext& run, CAttrTreeNode* parent) const
   // Every rewrite starts the rules again from the front; the memo spares the attempts that
   // are bound to fail as before, which would otherwise make the rewriting quadratic.
   CRewriteMemo memo(*this, parent);
-  bool rewritten = true;
-  while (rewritten) {
-    rewritten = false;
-    for (int32_t i = 0; i < GetCount() && !rewritten; ++i) {
-      CBottomUpRule* rule = Get(i);
-      for (int position = 0; position < parent->GetChildCount() && !rewritten; ++position) {
-        if (memo.KnownToFail(i, position)) {
-          // As the attempt would have left it.
-          rule->GetTagHolder().DeleteAllAttributes();
-          continue;
+  CRewriteMemo* outer = run.GetRewriteMemo();
+  run.SetRewriteMemo(&memo);
+  try {
+    bool rewritten = true;
+    while (rewritten) {
+      rewritten = false;
+      for (int32_t i = 0; i < GetCount() && !rewritten; ++i) {
+        CBottomUpRule* rule = Get(i);
+        for (int position = 0; !rewritten;) {
+          const int next = memo.NextCandidate(i, position);
+          // As the skipped attempts would have left it.
+          if (next != position && rule->GetTagHolder().GetAttributeCount() != 0) {
+            rule->GetTagHolder().DeleteAllAttributes();
+          }
+          if (next >= parent->GetChildCount()) break;
+          run.ResetFurthestChild(next);
+          rewritten = rule->ApplyAt(run, parent, next);
+          if (!rewritten) memo.NoteFailure(i, next, run.GetFurthestChild(), rule->GetTagHolder());
+          position = next + 1;
         }
-        run.ResetFurthestChild(position);
-        rewritten = rule->ApplyAt(run, parent, position);
-        if (!rewritten) memo.NoteFailure(i, position, run.GetFurthestChild(), rule->GetTagHolder());
       }
     }
+  } catch (...) {
+    run.SetRewriteMemo(outer);
+    throw;
   }
+  run.SetRewriteMemo(outer);
 }
 
 void CBottomUpRuleList::Dump(CStream& log, int flags) const {

@@ -36,8 +36,9 @@ class CBUNodeCreator {
   CStatementList& GetStatements() { return m_statements; }
   const CStatementList& GetStatements() const { return m_statements; }
 
-  /// Creates and places the node; `position` (in the match list) moves past what it took.
-  void Run(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int& position) const;
+  /// Creates and places the node; `position` (in the match list) moves past what it took,
+  /// `childIndex` (where the node is expected among the children) past the node.
+  void Run(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int& position, int& childIndex) const;
   void Dump(CStream& log, int flags) const;
 
  private:

@@ -1,16 +1,28 @@
-// rules/program/RewriteMemo.cpp: remembering and forgetting failed bottom-up attempts.
+// rules/program/RewriteMemo.cpp: remembering and forgetting failed bottom-up attempts and the
+// iterations of repetitions.
 
 #include "rules/program/RewriteMemo.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "rules/match/MatchExpr.h"
 #include "rules/program/BottomUpRule.h"
-#include "rules/tree/AttrTreeNode.h"
 
 namespace Ulvo {
 
-CRewriteMemo::CRewriteMemo(const CBottomUpRuleList& rules, const CAttrTreeNode* parent) : m_parent(parent) {
+namespace {
+
+// Repetitions kept: shorter runs cost less to walk again than to keep, and old records are
+// dropped rather than checked against a long history.
+constexpr size_t kShortestKeptRepetition = 8;
+constexpr size_t kMaxKeptRepetitions = 4096;
+constexpr size_t kRepetitionHistory = 16;
+
+}  // namespace
+
+CRewriteMemo::CRewriteMemo(const CBottomUpRuleList& rules, const CAttrTreeNode* parent)
+    : m_parent(parent), m_watch(parent) {
   m_failures.resize(static_cast<size_t>(rules.GetCount()));
   m_remembered.resize(static_cast<size_t>(rules.GetCount()), false);
   for (int32_t i = 0; i < rules.GetCount(); ++i) {
@@ -23,13 +35,16 @@ CRewriteMemo::CRewriteMemo(const CBottomUpRuleList& rules, const CAttrTreeNode* 
   for (int i = 0; const CAttrTreeNode* child = parent->GetChild(i); ++i) {
     m_children.push_back({child->GetSerial(), child->GetWriteStamp()});
   }
+  FindReferences(0, parent->GetChildCount(), m_references);
 }
 
-bool CRewriteMemo::KnownToFail(int32_t rule, int position) {
-  if (!m_any) return false;
-  if (CAttrTreeNode::GetTreeWriteClock() != m_clock) CatchUp();
+int CRewriteMemo::NextCandidate(int32_t rule, int position) {
+  if (!m_any || !m_remembered[static_cast<size_t>(rule)]) return position;
+  CatchUpIfMoved();
   const std::vector<int>& failures = m_failures[static_cast<size_t>(rule)];
-  return position < static_cast<int>(failures.size()) && failures[static_cast<size_t>(position)] >= 0;
+  const int count = static_cast<int>(failures.size());
+  while (position < count && failures[static_cast<size_t>(position)] >= 0) ++position;
+  return position < count ? position : std::max(position, m_parent->GetChildCount());
 }
 
 void CRewriteMemo::NoteFailure(int32_t rule, int position, int furthest, const CAttrTreeNode& tagHolder) {
@@ -41,22 +56,99 @@ void CRewriteMemo::NoteFailure(int32_t rule, int position, int furthest, const C
   }
   furthest = std::clamp(furthest, position, count);
   if (HoldsReferences(position, std::min(furthest, count - 1))) return;
-  failures[static_cast<size_t>(position)] = furthest;
+  failures[static_cast<size_t>(position)] = furthest - position;
 }
 
 bool CRewriteMemo::HoldsReferences(int first, int last) const {
   // A stored reference would let a condition read some other node.
-  for (int i = first; i <= last; ++i) {
-    const CAttrTreeNode* child = m_parent->GetChild(i);
-    for (int a = 0; a < child->GetAttributeCount(); ++a) {
-      if (child->GetAttribute(a)->GetNode()) return true;
-    }
-  }
-  return false;
+  auto found = std::lower_bound(m_references.begin(), m_references.end(), first);
+  return found != m_references.end() && *found <= last;
 }
 
-void CRewriteMemo::CatchUp() {
+void CRewriteMemo::FindReferences(int first, int last, std::vector<int>& positions) const {
+  for (int i = first; i < last; ++i) {
+    const CAttrTreeNode* child = m_parent->GetChild(i);
+    for (int a = 0; a < child->GetAttributeCount(); ++a) {
+      if (child->GetAttribute(a)->GetNode()) {
+        positions.push_back(i);
+        break;
+      }
+    }
+  }
+}
+
+// ---- Catching up ----------------------------------------------------------------------------------
+
+void CRewriteMemo::CatchUpIfMoved() {
+  if (CAttrTreeNode::GetTreeWriteClock() == m_clock) return;
+  if (!CatchUpFromWatch()) CatchUpByComparing();
   m_clock = CAttrTreeNode::GetTreeWriteClock();
+  m_watch.Clear();
+  if (m_repetitions.size() > kMaxKeptRepetitions) m_repetitions.clear();
+}
+
+bool CRewriteMemo::CatchUpFromWatch() {
+  if (m_watch.IsRestructured()) return false;
+  // The wraps in order, folded into one changed stretch [front, end) of the current children.
+  int front = INT_MAX;
+  int end = INT_MIN;
+  int shift = 0;
+  for (const CChildWriteWatch::SWrap& wrap : m_watch.GetWraps()) {
+    const int after = wrap.start + wrap.count;
+    auto map = [&](int at) { return at <= wrap.start ? at : at >= after ? at + 1 - wrap.count : wrap.start + 1; };
+    if (front <= end) {
+      front = std::min(map(front), wrap.start);
+      end = std::max(map(end), wrap.start + 1);
+    } else {
+      front = wrap.start;
+      end = wrap.start + 1;
+    }
+    shift += 1 - wrap.count;
+  }
+  const int count = m_parent->GetChildCount();
+  if (count - shift != static_cast<int>(m_children.size())) return false;
+  for (const CAttrTreeNode* written : m_watch.GetWritten()) {
+    bool placed = false;
+    for (int i = std::max(front, 0); i < std::min(end, count) && !placed; ++i) placed = m_parent->GetChild(i) == written;
+    if (!placed) return false;
+  }
+  if (front > end) {
+    m_fronts.push_back(INT_MAX);
+    return true;
+  }
+  Replace(front, end - shift, end);
+  return true;
+}
+
+void CRewriteMemo::Replace(int front, int end, int newEnd) {
+  m_children.erase(m_children.begin() + front, m_children.begin() + end);
+  m_now.clear();
+  for (int i = front; i < newEnd; ++i) {
+    const CAttrTreeNode* child = m_parent->GetChild(i);
+    m_now.push_back({child->GetSerial(), child->GetWriteStamp()});
+  }
+  m_children.insert(m_children.begin() + front, m_now.begin(), m_now.end());
+  auto from = std::lower_bound(m_references.begin(), m_references.end(), front);
+  auto to = std::lower_bound(from, m_references.end(), end);
+  for (auto it = to; it != m_references.end(); ++it) *it += newEnd - end;
+  m_dirtyBefore.clear();
+  FindReferences(front, newEnd, m_dirtyBefore);
+  from = m_references.erase(from, to);
+  m_references.insert(from, m_dirtyBefore.begin(), m_dirtyBefore.end());
+  for (size_t rule = 0; rule < m_failures.size(); ++rule) {
+    if (!m_remembered[rule]) continue;
+    std::vector<int>& failures = m_failures[rule];
+    // Those before the change that looked into it; those after it keep their distances.
+    for (int q = 0; q < front; ++q) {
+      if (failures[static_cast<size_t>(q)] >= front - q) failures[static_cast<size_t>(q)] = -1;
+    }
+    failures.erase(failures.begin() + front, failures.begin() + end);
+    failures.insert(failures.begin() + front, static_cast<size_t>(newEnd - front), -1);
+  }
+  m_fronts.push_back(front);
+}
+
+void CRewriteMemo::CatchUpByComparing() {
   m_now.clear();
   for (int i = 0; const CAttrTreeNode* child = m_parent->GetChild(i); ++i) {
     m_now.push_back({child->GetSerial(), child->GetWriteStamp()});
@@ -70,6 +162,7 @@ void CRewriteMemo::CatchUp() {
   int back = 0;
   while (back < shorter - front && m_now[after - 1 - back].serial == m_children[before - 1 - back].serial) ++back;
   const int shift = after - before;
+  int firstChange = front == before && before == after ? INT_MAX : front;
   m_dirtyBefore.assign(static_cast<size_t>(before) + 1, 0);
   for (int j = 0; j < before; ++j) {
     bool dirty = true;
@@ -78,6 +171,7 @@ void CRewriteMemo::CatchUp() {
     } else if (j >= before - back) {
       dirty = m_now[j + shift].stamp != m_children[j].stamp;
     }
+    if (dirty) firstChange = std::min(firstChange, j);
     m_dirtyBefore[j + 1] = m_dirtyBefore[j] + (dirty ? 1 : 0);
   }
   const bool unmoved = front == before && before == after;
@@ -86,19 +180,78 @@ void CRewriteMemo::CatchUp() {
     std::vector<int>& failures = m_failures[rule];
     m_moved.assign(static_cast<size_t>(after), -1);
     for (int q = 0; q < before; ++q) {
-      const int furthest = failures[q];
-      if (furthest < 0) continue;
+      if (failures[q] < 0) continue;
+      const int furthest = q + failures[q];
       const int last = std::min(furthest, before - 1);
       if (m_dirtyBefore[last + 1] != m_dirtyBefore[q]) continue;
       if (furthest < front || unmoved) {
-        m_moved[q] = furthest;
+        m_moved[q] = failures[q];
       } else if (q >= before - back) {
-        m_moved[q + shift] = furthest + shift;
+        m_moved[q + shift] = failures[q];
       }
     }
     failures.swap(m_moved);
   }
   m_children.swap(m_now);
+  m_references.clear();
+  FindReferences(0, after, m_references);
+  m_fronts.push_back(firstChange);
+}
+
+// ---- Repetitions ----------------------------------------------------------------------------------
+
+int CRewriteMemo::FirstChangeSince(uint32_t epoch) const {
+  if (m_fronts.size() - epoch > kRepetitionHistory) return -1;
+  int first = INT_MAX;
+  for (size_t i = epoch; i < m_fronts.size(); ++i) first = std::min(first, m_fronts[i]);
+  return first;
+}
+
+int CRewriteMemo::ResumeRepetition(const void* key, int start, int& furthest) {
+  CatchUpIfMoved();
+  auto found = m_repetitions.find({key, start});
+  if (found == m_repetitions.end()) return start;
+  SRepetition& repetition = found->second;
+  const int first = FirstChangeSince(repetition.epoch);
+  // The iterations that looked at nothing from the first change on end as before.
+  const size_t kept = first < 0 ? 0
+                                : static_cast<size_t>(std::lower_bound(repetition.reaches.begin(),
+                                                                       repetition.reaches.end(), first) -
+                                                      repetition.reaches.begin());
+  if (kept == 0) {
+    m_repetitions.erase(found);
+    return start;
+  }
+  repetition.ends.resize(kept);
+  repetition.reaches.resize(kept);
+  furthest = repetition.reaches.back();
+  return repetition.ends.back();
+}
+
+void CRewriteMemo::NoteRepetition(const void* key, int start, int resumedAt, const std::vector<int>& ends,
+                                  const std::vector<int>& reaches) {
+  const uint32_t epoch = static_cast<uint32_t>(m_fronts.size());
+  auto found = m_repetitions.find({key, start});
+  if (CAttrTreeNode::GetTreeWriteClock() != m_clock) {
+    if (found != m_repetitions.end()) m_repetitions.erase(found);
+    return;
+  }
+  if (resumedAt == start) {
+    if (ends.size() < kShortestKeptRepetition) {
+      if (found != m_repetitions.end()) m_repetitions.erase(found);
+      return;
+    }
+    SRepetition& repetition = m_repetitions[{key, start}];
+    repetition.epoch = epoch;
+    repetition.ends = ends;
+    repetition.reaches = reaches;
+    return;
+  }
+  if (found == m_repetitions.end() || found->second.ends.back() != resumedAt) return;
+  SRepetition& repetition = found->second;
+  repetition.epoch = epoch;
+  repetition.ends.insert(repetition.ends.end(), ends.begin(), ends.end());
+  repetition.reaches.insert(repetition.reaches.end(), reaches.begin(), reaches.end());
 }
 
 }  // namespace Ulvo

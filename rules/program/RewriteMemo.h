@@ -4,42 +4,92 @@
 // only attempts that set no tag and met no stored reference): such an attempt fails again at
 // its position while every sibling it looked at is still there, by serial number, with the
 // same write stamp. The memo catches up whenever the tree-write clock has moved.
+//
+// Upkeep is proportional to the change: a watch on the parent reports the wraps the rules made
+// and the children written, so that the children before the first change keep their failures
+// unread, and those after it keep theirs by distance (only a change the watch cannot place
+// compares every child). Repetitions that look only at siblings keep where their iterations
+// ended, so that one started again at the same child resumes after the iterations before the
+// first change instead of walking them again.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
+
+#include "rules/tree/AttrTreeNode.h"
 
 namespace Ulvo {
 
-class CAttrTreeNode;
 class CBottomUpRuleList;
 
 class CRewriteMemo {
  public:
   CRewriteMemo(const CBottomUpRuleList& rules, const CAttrTreeNode* parent);
 
-  /// Rule `rule` failed at the position before and nothing it looked at has changed since.
-  bool KnownToFail(int32_t rule, int position);
+  const CAttrTreeNode* GetParent() const { return m_parent; }
+  /// The first child position from `position` on where rule `rule` is not known to fail
+  /// (the child count when there is none).
+  int NextCandidate(int32_t rule, int position);
   /// After a failed attempt that looked at the children from `position` to `furthest`.
   void NoteFailure(int32_t rule, int position, int furthest, const CAttrTreeNode& tagHolder);
+
+  /// A repetition `key` starting at `start` again: the position from which its iterations
+  /// must run (`start` when nothing is known) and the furthest child the skipped ones looked at.
+  int ResumeRepetition(const void* key, int start, int& furthest);
+  /// After a run of iterations from ResumeRepetition's position: each ended at `ends[i]`
+  /// having looked up to `reaches[i]` (rising). Only a run of at least a few iterations is kept.
+  void NoteRepetition(const void* key, int start, int resumedAt, const std::vector<int>& ends,
+                      const std::vector<int>& reaches);
 
  private:
   struct SChild {
     uint32_t serial;
     uint32_t stamp;
   };
-  void CatchUp();
+  struct SRepetition {
+    uint32_t epoch;
+    std::vector<int> ends;
+    std::vector<int> reaches;
+  };
+  struct SKey {
+    const void* key;
+    int start;
+    bool operator==(const SKey& other) const { return key == other.key && start == other.start; }
+  };
+  struct SKeyHash {
+    size_t operator()(const SKey& key) const {
+      return std::hash<const void*>()(key.key) ^ (static_cast<size_t>(key.start) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+
+  void CatchUpIfMoved();
+  /// Places the watched wraps; false when the change must be found by comparing every child.
+  bool CatchUpFromWatch();
+  void CatchUpByComparing();
+  /// Children [front, end) of the last catch-up became [front, newEnd); the rest are unchanged.
+  void Replace(int front, int end, int newEnd);
+  /// The first child position that changed at any catch-up after `epoch`; -1 when too long ago.
+  int FirstChangeSince(uint32_t epoch) const;
   bool HoldsReferences(int first, int last) const;
+  /// Positions [first, last) of the current children holding stored references, in order.
+  void FindReferences(int first, int last, std::vector<int>& positions) const;
 
   const CAttrTreeNode* m_parent;
+  CChildWriteWatch m_watch;
   bool m_any = false;
   uint32_t m_clock = 0;
   /// The children as at the last catch-up.
   std::vector<SChild> m_children;
-  /// Per rule, per child position: the furthest position a failed
-  /// attempt there looked at (the child count for the end), or -1.
+  /// Per rule, per child position: how far past it a failed attempt there looked (reaching
+  /// the child count for the end), or -1.
   std::vector<std::vector<int>> m_failures;
   std::vector<bool> m_remembered;
+  /// The positions of the children that hold a stored reference, rising.
+  std::vector<int> m_references;
+  /// The first changed position of each catch-up, the latest last.
+  std::vector<int> m_fronts;
+  std::unordered_map<SKey, SRepetition, SKeyHash> m_repetitions;
   // Reused between catch-ups.
   std::vector<SChild> m_now;
   std::vector<int> m_dirtyBefore;

@@ -24,6 +24,8 @@ class CRuleProgram;
 class CStream;
 class CTopDownRule;
 
+class CRewriteMemo;
+
 class CRuleRunContext {
  public:
   /// Milliseconds, compared as unsigned differences.
@@ -86,6 +88,13 @@ class CRuleRunContext {
   /// The furthest child position a match step has looked at since the last reset.
   int GetFurthestChild() const { return m_furthestChild; }
   void ResetFurthestChild(int childIndex) { m_furthestChild = childIndex; }
+  /// A step skipped because its outcome is known still counts as looked at.
+  void NoteFurthestChild(int childIndex) {
+    if (childIndex > m_furthestChild) m_furthestChild = childIndex;
+  }
+  /// The memo of the bottom-up rewriting in progress (null outside it); not owned.
+  CRewriteMemo* GetRewriteMemo() const { return m_rewriteMemo; }
+  void SetRewriteMemo(CRewriteMemo* memo) { m_rewriteMemo = memo; }
 
   /// A step of the top-down translation, counted and checked like a match step.
   void CountTranslationStep(const CAttrTreeNode* input);
@@ -148,6 +157,7 @@ class CRuleRunContext {
   uint32_t m_nodeLimit = kMaxNodesMade;
   int m_walkDepth = 0;
   int m_furthestChild = 0;
+  CRewriteMemo* m_rewriteMemo = nullptr;
   int32_t m_errors = 0;
   int32_t m_inputNodeMatches = 0;
   int32_t m_bottomUpApplications = 0;

@@ -3,6 +3,7 @@
 
 #include "rules/tree/AttrTreeNode.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "rules/values/ErrorWording.h"
@@ -15,6 +16,7 @@ namespace {
 
 uint32_t s_nextSerial = 0;
 uint32_t s_treeWriteClock = 0;
+CChildWriteWatch* s_watch = nullptr;
 
 }  // namespace
 
@@ -40,12 +42,37 @@ uint32_t CAttrTreeNode::GetNextSerial() { return s_nextSerial; }
 
 uint32_t CAttrTreeNode::GetTreeWriteClock() { return s_treeWriteClock; }
 
+CChildWriteWatch::CChildWriteWatch(const CAttrTreeNode* parent) : m_parent(parent), m_previous(s_watch) {
+  s_watch = this;
+}
+
+CChildWriteWatch::~CChildWriteWatch() { s_watch = m_previous; }
+
+void CChildWriteWatch::Clear() {
+  m_restructured = false;
+  m_wraps.clear();
+  m_written.clear();
+}
+
 void CAttrTreeNode::NoteAttributeWrite() {
   // Loose nodes (tag holders, globals) change on every attempt and concern no sibling run.
-  if (m_parent) m_writeStamp = ++s_treeWriteClock;
+  if (!m_parent) return;
+  m_writeStamp = ++s_treeWriteClock;
+  if (s_watch && m_parent == s_watch->m_parent && !s_watch->m_restructured &&
+      (s_watch->m_written.empty() || s_watch->m_written.back() != this)) {
+    s_watch->m_written.push_back(this);
+  }
 }
 
 void CAttrTreeNode::NoteStructureWrite() { ++s_treeWriteClock; }
+
+void CAttrTreeNode::NoteRestructure() {
+  NoteStructureWrite();
+  if (s_watch && s_watch->m_parent == this) {
+    s_watch->m_restructured = true;
+    s_watch->m_written.clear();
+  }
+}
 
 CAttrTreeNode* CAttrTreeNode::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) return nullptr;
@@ -118,7 +145,7 @@ void CAttrTreeNode::CheckInsertable(const CAttrTreeNode* child) const {
 
 void CAttrTreeNode::InsertChild(CAttrTreeNode* child, int index) {
   CheckInsertable(child);
-  NoteStructureWrite();
+  NoteRestructure();
   child->m_parent = this;
   if (index >= 0 && index < GetChildCount()) {
     m_children.insert(m_children.begin() + index, child);
@@ -130,7 +157,7 @@ void CAttrTreeNode::InsertChild(CAttrTreeNode* child, int index) {
 CAttrTreeNode* CAttrTreeNode::ReplaceChild(int index, CAttrTreeNode* child) {
   if (index < 0 || index >= GetChildCount()) return nullptr;
   CheckInsertable(child);
-  NoteStructureWrite();
+  NoteRestructure();
   CAttrTreeNode* old = m_children[static_cast<size_t>(index)];
   old->m_parent = nullptr;
   m_children[static_cast<size_t>(index)] = child;
@@ -141,7 +168,7 @@ CAttrTreeNode* CAttrTreeNode::ReplaceChild(int index, CAttrTreeNode* child) {
 CAttrTreeNode* CAttrTreeNode::Detach() {
   if (!m_parent) return this;
   int index = GetIndex();
-  NoteStructureWrite();
+  m_parent->NoteRestructure();
   m_parent->m_children.erase(m_parent->m_children.begin() + index);
   m_parent = nullptr;
   return this;
@@ -150,7 +177,7 @@ CAttrTreeNode* CAttrTreeNode::Detach() {
 bool CAttrTreeNode::UnwrapChild(CAttrTreeNode* child) {
   int index = IndexOfChild(child);
   if (index < 0) return false;
-  NoteStructureWrite();
+  NoteRestructure();
   for (CAttrTreeNode* grandchild : child->m_children) grandchild->m_parent = this;
   m_children.erase(m_children.begin() + index);
   m_children.insert(m_children.begin() + index, child->m_children.begin(), child->m_children.end());
@@ -179,6 +206,14 @@ void CAttrTreeNode::WrapChildren(CAttrTreeNode* node, int start, int count) {
     m_children.insert(m_children.begin() + start, node);
   }
   node->m_parent = this;
+  if (s_watch && s_watch->m_parent == this && !s_watch->m_restructured) {
+    // The written children just wrapped are no longer among the watched ones.
+    s_watch->m_wraps.push_back({start, count});
+    std::vector<const CAttrTreeNode*>& written = s_watch->m_written;
+    written.erase(std::remove_if(written.begin(), written.end(),
+                                 [this](const CAttrTreeNode* child) { return child->m_parent != this; }),
+                  written.end());
+  }
 }
 
 CAttrTreeNode* CAttrTreeNode::Clone(bool deep) const {

@@ -75,6 +75,37 @@ struct SAttrEnumEntry {
   int32_t number;
 };
 
+/// Told of the writes among the children of one parent while it stands (one at a time; a
+/// newer watch shadows an older one until it ends): wraps of its children, in order, and the
+/// children whose attributes changed. Any other change of the child list only sets the flag
+/// `restructured`, after which the written children are no longer followed.
+class CChildWriteWatch {
+ public:
+  explicit CChildWriteWatch(const CAttrTreeNode* parent);
+  ~CChildWriteWatch();
+  CChildWriteWatch(const CChildWriteWatch&) = delete;
+  CChildWriteWatch& operator=(const CChildWriteWatch&) = delete;
+
+  struct SWrap {
+    int start;
+    int count;
+  };
+  const CAttrTreeNode* GetParent() const { return m_parent; }
+  bool IsRestructured() const { return m_restructured; }
+  const std::vector<SWrap>& GetWraps() const { return m_wraps; }
+  /// Children still in the list whose attributes changed (repeats possible).
+  const std::vector<const CAttrTreeNode*>& GetWritten() const { return m_written; }
+  void Clear();
+
+ private:
+  friend class CAttrTreeNode;
+  const CAttrTreeNode* m_parent;
+  CChildWriteWatch* m_previous;
+  bool m_restructured = false;
+  std::vector<SWrap> m_wraps;
+  std::vector<const CAttrTreeNode*> m_written;
+};
+
 class CAttrTreeNode {
  public:
   /// Takes the next serial number; room is reserved for `expectedChildren` children.
@@ -206,6 +237,8 @@ class CAttrTreeNode {
   void CheckInsertable(const CAttrTreeNode* child) const;
   void NoteAttributeWrite();
   static void NoteStructureWrite();
+  /// A change of this node's child list other than a wrap.
+  void NoteRestructure();
   void WriteNodeHead(CStream& stream, int mode) const;
   bool HasDumpBody(int mode) const;
 
