@@ -19,6 +19,20 @@ constexpr size_t kShortestKeptRepetition = 8;
 constexpr size_t kMaxKeptRepetitions = 4096;
 constexpr size_t kRepetitionHistory = 16;
 
+// The first position from `position` on whose entry is negative; `count` when none. Blocks
+// of entries are tested at once, which the compiler turns into vector instructions.
+int FindNegative(const int* entries, int position, int count) {
+  constexpr int kBlock = 16;
+  while (position + kBlock <= count) {
+    int any = 0;
+    for (int i = 0; i < kBlock; ++i) any |= entries[position + i];
+    if (any < 0) break;
+    position += kBlock;
+  }
+  while (position < count && entries[position] >= 0) ++position;
+  return position;
+}
+
 }  // namespace
 
 CRewriteMemo::CRewriteMemo(const CBottomUpRuleList& rules, const CAttrTreeNode* parent)
@@ -27,36 +41,39 @@ CRewriteMemo::CRewriteMemo(const CBottomUpRuleList& rules, const CAttrTreeNode* 
   m_remembered.resize(static_cast<size_t>(rules.GetCount()), false);
   for (int32_t i = 0; i < rules.GetCount(); ++i) {
     if (!rules.Get(i)->GetPattern()->LooksOnlyAtSiblings()) continue;
-    m_failures[static_cast<size_t>(i)].assign(static_cast<size_t>(parent->GetChildCount()), -1);
+    m_failures[static_cast<size_t>(i)].Assign(static_cast<size_t>(parent->GetChildCount()), -1);
     m_remembered[static_cast<size_t>(i)] = true;
     m_any = true;
   }
   m_clock = CAttrTreeNode::GetTreeWriteClock();
   for (int i = 0; const CAttrTreeNode* child = parent->GetChild(i); ++i) {
-    m_children.push_back({child->GetSerial(), child->GetWriteStamp()});
+    m_now.push_back({child->GetSerial(), child->GetWriteStamp()});
   }
+  m_children.AssignFrom(m_now);
   FindReferences(0, parent->GetChildCount(), m_references);
 }
 
 int CRewriteMemo::NextCandidate(int32_t rule, int position) {
   if (!m_any || !m_remembered[static_cast<size_t>(rule)]) return position;
   CatchUpIfMoved();
-  const std::vector<int>& failures = m_failures[static_cast<size_t>(rule)];
-  const int count = static_cast<int>(failures.size());
-  while (position < count && failures[static_cast<size_t>(position)] >= 0) ++position;
+  const TGapArray<int>& failures = m_failures[static_cast<size_t>(rule)];
+  const int count = failures.GetCount();
+  const int gap = failures.GetFrontCount();
+  if (position < gap) position = FindNegative(failures.GetFront(), position, gap);
+  if (position >= gap && position < count) position = gap + FindNegative(failures.GetBack(), position - gap, count - gap);
   return position < count ? position : std::max(position, m_parent->GetChildCount());
 }
 
 void CRewriteMemo::NoteFailure(int32_t rule, int position, int furthest, const CAttrTreeNode& tagHolder) {
   if (!m_remembered[static_cast<size_t>(rule)]) return;
-  std::vector<int>& failures = m_failures[static_cast<size_t>(rule)];
-  const int count = static_cast<int>(failures.size());
+  TGapArray<int>& failures = m_failures[static_cast<size_t>(rule)];
+  const int count = failures.GetCount();
   if (position >= count || CAttrTreeNode::GetTreeWriteClock() != m_clock || tagHolder.GetAttributeCount() != 0) {
     return;
   }
   furthest = std::clamp(furthest, position, count);
   if (HoldsReferences(position, std::min(furthest, count - 1))) return;
-  failures[static_cast<size_t>(position)] = furthest - position;
+  failures[position] = furthest - position;
 }
 
 bool CRewriteMemo::HoldsReferences(int first, int last) const {
@@ -106,7 +123,7 @@ bool CRewriteMemo::CatchUpFromWatch() {
     shift += 1 - wrap.count;
   }
   const int count = m_parent->GetChildCount();
-  if (count - shift != static_cast<int>(m_children.size())) return false;
+  if (count - shift != m_children.GetCount()) return false;
   for (const CAttrTreeNode* written : m_watch.GetWritten()) {
     bool placed = false;
     for (int i = std::max(front, 0); i < std::min(end, count) && !placed; ++i) placed = m_parent->GetChild(i) == written;
@@ -121,13 +138,11 @@ bool CRewriteMemo::CatchUpFromWatch() {
 }
 
 void CRewriteMemo::Replace(int front, int end, int newEnd) {
-  m_children.erase(m_children.begin() + front, m_children.begin() + end);
-  m_now.clear();
+  m_children.Replace(front, end, newEnd - front, SChild{0, 0});
   for (int i = front; i < newEnd; ++i) {
     const CAttrTreeNode* child = m_parent->GetChild(i);
-    m_now.push_back({child->GetSerial(), child->GetWriteStamp()});
+    m_children[i] = {child->GetSerial(), child->GetWriteStamp()};
   }
-  m_children.insert(m_children.begin() + front, m_now.begin(), m_now.end());
   auto from = std::lower_bound(m_references.begin(), m_references.end(), front);
   auto to = std::lower_bound(from, m_references.end(), end);
   for (auto it = to; it != m_references.end(); ++it) *it += newEnd - end;
@@ -137,13 +152,22 @@ void CRewriteMemo::Replace(int front, int end, int newEnd) {
   m_references.insert(from, m_dirtyBefore.begin(), m_dirtyBefore.end());
   for (size_t rule = 0; rule < m_failures.size(); ++rule) {
     if (!m_remembered[rule]) continue;
-    std::vector<int>& failures = m_failures[rule];
+    TGapArray<int>& failures = m_failures[rule];
+    failures.MoveGap(front);
     // Those before the change that looked into it; those after it keep their distances.
-    for (int q = 0; q < front; ++q) {
-      if (failures[static_cast<size_t>(q)] >= front - q) failures[static_cast<size_t>(q)] = -1;
+    // Blocks are tested at once first, which the compiler turns into vector instructions.
+    int* entries = failures.GetFront();
+    constexpr int kBlock = 16;
+    for (int q = 0; q < front; q += kBlock) {
+      const int last = std::min(q + kBlock, front);
+      int reach = INT_MIN;
+      for (int i = q; i < last; ++i) reach = std::max(reach, entries[i] + i);
+      if (reach < front) continue;
+      for (int i = q; i < last; ++i) {
+        if (entries[i] >= front - i) entries[i] = -1;
+      }
     }
-    failures.erase(failures.begin() + front, failures.begin() + end);
-    failures.insert(failures.begin() + front, static_cast<size_t>(newEnd - front), -1);
+    failures.Replace(front, end, newEnd - front, -1);
   }
   m_fronts.push_back(front);
 }
@@ -153,7 +177,7 @@ void CRewriteMemo::CatchUpByComparing() {
   for (int i = 0; const CAttrTreeNode* child = m_parent->GetChild(i); ++i) {
     m_now.push_back({child->GetSerial(), child->GetWriteStamp()});
   }
-  const int before = static_cast<int>(m_children.size());
+  const int before = m_children.GetCount();
   const int after = static_cast<int>(m_now.size());
   const int shorter = std::min(before, after);
   // The children in place at the front and at the back; whatever lies between changed.
@@ -177,7 +201,7 @@ void CRewriteMemo::CatchUpByComparing() {
   const bool unmoved = front == before && before == after;
   for (size_t rule = 0; rule < m_failures.size(); ++rule) {
     if (!m_remembered[rule]) continue;
-    std::vector<int>& failures = m_failures[rule];
+    TGapArray<int>& failures = m_failures[rule];
     m_moved.assign(static_cast<size_t>(after), -1);
     for (int q = 0; q < before; ++q) {
       if (failures[q] < 0) continue;
@@ -190,9 +214,9 @@ void CRewriteMemo::CatchUpByComparing() {
         m_moved[q + shift] = failures[q];
       }
     }
-    failures.swap(m_moved);
+    failures.AssignFrom(m_moved);
   }
-  m_children.swap(m_now);
+  m_children.AssignFrom(m_now);
   m_references.clear();
   FindReferences(0, after, m_references);
   m_fronts.push_back(firstChange);

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "rules/program/GapArray.h"
 #include "rules/tree/AttrTreeNode.h"
 
 namespace Ulvo {
@@ -80,10 +81,10 @@ class CRewriteMemo {
   bool m_any = false;
   uint32_t m_clock = 0;
   /// The children as at the last catch-up.
-  std::vector<SChild> m_children;
+  TGapArray<SChild> m_children;
   /// Per rule, per child position: how far past it a failed attempt there looked (reaching
   /// the child count for the end), or -1.
-  std::vector<std::vector<int>> m_failures;
+  std::vector<TGapArray<int>> m_failures;
   std::vector<bool> m_remembered;
   /// The positions of the children that hold a stored reference, rising.
   std::vector<int> m_references;
