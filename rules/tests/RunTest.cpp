@@ -92,6 +92,37 @@ TEST_F(RunTest, AttemptsThatFailedAreTriedAgainWhereARewriteChangedWhatTheyDepen
   }
 }
 
+// A repetition tried again after a rewrite walks again from the first sibling that changed,
+// whether the rule made the change or a creator's statement wrote it.
+TEST_F(RunTest, ARepetitionTriedAgainWalksAgainFromTheFirstSiblingThatChanged) {
+  auto fs = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "f, ";
+    return text;
+  };
+  struct SCase {
+    std::string rules;
+    std::string tree;
+    std::string shape;
+  };
+  const SCase cases[] = {
+      // The last sibling walked becomes one the repetition stops at.
+      {"rules { o f* c => E; f n => g; }", "r(o, " + fs(10) + "n, " + fs(9) + "c)",
+       "r(o, " + fs(9) + "g(f, n), " + fs(9) + "c)"},
+      // A statement marks a sibling walked long before the rewrite.
+      {"rules { o (f ? (! exists(bad)))* Z => E; z => Z { parent(this)[3].bad = 1; }; }", "r(o, " + fs(10) + "z)",
+       "r(o, " + fs(10) + "Z(z))"},
+      // A rewrite just past the walk: the walk goes on from there.
+      {"rules { o f* c => E; x => f; }", "r(o, " + fs(10) + "x, " + fs(9) + "c)",
+       "r(E(o, " + fs(10) + "f(x), " + fs(9) + "c))"},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(Compile(c.rules + " outputs { any => *; }")) << c.rules;
+    EXPECT_TRUE(Run(c.tree.c_str())) << c.rules;
+    EXPECT_EQ(Shape(input->GetTopNode()), c.shape) << c.rules;
+  }
+}
+
 TEST_F(RunTest, TheFirstRuleWhoseConditionHoldsIsTheOnlyOneApplied) {
   ASSERT_TRUE(Compile("outputs { a ? size > 2 => big; a ? missing => never; a => small; a => other; b => ; }"));
   input = std::make_unique<CRuleEngineTree>(BuildTree("r(a, a, b(a))"));
