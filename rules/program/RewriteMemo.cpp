@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kShortestKeptRepetition = 8;
 constexpr size_t kMaxKeptRepetitions = 4096;
 constexpr size_t kRepetitionHistory = 16;
+constexpr int kReachBlock = 256;
 
 // The first position from `position` on whose entry is negative; `count` when none. Blocks
 // of entries are tested at once, which the compiler turns into vector instructions.
@@ -38,10 +39,13 @@ int FindNegative(const int* entries, int position, int count) {
 CRewriteMemo::CRewriteMemo(const CBottomUpRuleList& rules, const CAttrTreeNode* parent)
     : m_parent(parent), m_watch(parent) {
   m_failures.resize(static_cast<size_t>(rules.GetCount()));
+  m_pending.resize(static_cast<size_t>(rules.GetCount()), 0);
+  m_blockReaches.resize(static_cast<size_t>(rules.GetCount()));
   m_remembered.resize(static_cast<size_t>(rules.GetCount()), false);
   for (int32_t i = 0; i < rules.GetCount(); ++i) {
     if (!rules.Get(i)->GetPattern()->LooksOnlyAtSiblings()) continue;
     m_failures[static_cast<size_t>(i)].Assign(static_cast<size_t>(parent->GetChildCount()), -1);
+    m_pending[static_cast<size_t>(i)] = parent->GetChildCount();
     m_remembered[static_cast<size_t>(i)] = true;
     m_any = true;
   }
@@ -59,6 +63,7 @@ int CRewriteMemo::NextCandidate(int32_t rule, int position) {
   const TGapArray<int>& failures = m_failures[static_cast<size_t>(rule)];
   const int count = failures.GetCount();
   const int gap = failures.GetFrontCount();
+  if (m_pending[static_cast<size_t>(rule)] == 0) position = std::max(position, count);
   if (position < gap) position = FindNegative(failures.GetFront(), position, gap);
   if (position >= gap && position < count) position = gap + FindNegative(failures.GetBack(), position - gap, count - gap);
   return position < count ? position : std::max(position, m_parent->GetChildCount());
@@ -73,7 +78,16 @@ void CRewriteMemo::NoteFailure(int32_t rule, int position, int furthest, const C
   }
   furthest = std::clamp(furthest, position, count);
   if (HoldsReferences(position, std::min(furthest, count - 1))) return;
+  if (failures[position] < 0) --m_pending[static_cast<size_t>(rule)];
   failures[position] = furthest - position;
+  if (position < failures.GetFrontCount()) NoteReach(static_cast<size_t>(rule), position, furthest);
+}
+
+void CRewriteMemo::NoteReach(size_t rule, int position, int reach) {
+  std::vector<int>& blocks = m_blockReaches[rule];
+  const size_t block = static_cast<size_t>(position / kReachBlock);
+  if (block >= blocks.size()) blocks.resize(block + 1, INT_MIN);
+  blocks[block] = std::max(blocks[block], reach);
 }
 
 bool CRewriteMemo::HoldsReferences(int first, int last) const {
@@ -153,20 +167,34 @@ void CRewriteMemo::Replace(int front, int end, int newEnd) {
   for (size_t rule = 0; rule < m_failures.size(); ++rule) {
     if (!m_remembered[rule]) continue;
     TGapArray<int>& failures = m_failures[rule];
+    const int gap = failures.GetFrontCount();
     failures.MoveGap(front);
-    // Those before the change that looked into it; those after it keep their distances.
-    // Blocks are tested at once first, which the compiler turns into vector instructions.
     int* entries = failures.GetFront();
-    constexpr int kBlock = 16;
-    for (int q = 0; q < front; q += kBlock) {
-      const int last = std::min(q + kBlock, front);
-      int reach = INT_MIN;
-      for (int i = q; i < last; ++i) reach = std::max(reach, entries[i] + i);
-      if (reach < front) continue;
-      for (int i = q; i < last; ++i) {
-        if (entries[i] >= front - i) entries[i] = -1;
-      }
+    for (int i = gap; i < front; ++i) {
+      if (entries[i] >= 0) NoteReach(rule, i, i + entries[i]);
     }
+    // Those before the change that looked into it; those after it keep their distances.
+    std::vector<int>& blocks = m_blockReaches[rule];
+    const size_t blocksBefore = std::min(blocks.size(), static_cast<size_t>((front + kReachBlock - 1) / kReachBlock));
+    for (size_t block = 0; block < blocksBefore; ++block) {
+      if (blocks[block] < front) continue;
+      const int first = static_cast<int>(block) * kReachBlock;
+      const int last = std::min(first + kReachBlock, front);
+      int reach = INT_MIN;
+      for (int i = first; i < last; ++i) {
+        if (entries[i] < front - i) {
+          if (entries[i] >= 0) reach = std::max(reach, i + entries[i]);
+          continue;
+        }
+        entries[i] = -1;
+        ++m_pending[rule];
+      }
+      // Exact again; the block's slots from the change on are no longer before the gap.
+      blocks[block] = reach;
+    }
+    const int* replaced = failures.GetBack();
+    for (int i = 0; i < end - front; ++i) m_pending[rule] -= replaced[i] < 0 ? 1 : 0;
+    m_pending[rule] += newEnd - front;
     failures.Replace(front, end, newEnd - front, -1);
   }
   m_fronts.push_back(front);
@@ -215,6 +243,11 @@ void CRewriteMemo::CatchUpByComparing() {
       }
     }
     failures.AssignFrom(m_moved);
+    m_blockReaches[rule].clear();
+    for (int q = 0; q < after; ++q) {
+      if (m_moved[q] >= 0) NoteReach(rule, q, q + m_moved[q]);
+    }
+    m_pending[rule] = static_cast<int>(std::count(m_moved.begin(), m_moved.end(), -1));
   }
   m_children.AssignFrom(m_now);
   m_references.clear();

@@ -73,6 +73,8 @@ class CRewriteMemo {
   /// The first child position that changed at any catch-up after `epoch`; -1 when too long ago.
   int FirstChangeSince(uint32_t epoch) const;
   bool HoldsReferences(int first, int last) const;
+  /// The failure at `position` (before the gap) looked as far as `reach`.
+  void NoteReach(size_t rule, int position, int reach);
   /// Positions [first, last) of the current children holding stored references, in order.
   void FindReferences(int first, int last, std::vector<int>& positions) const;
 
@@ -85,6 +87,11 @@ class CRewriteMemo {
   /// Per rule, per child position: how far past it a failed attempt there looked (reaching
   /// the child count for the end), or -1.
   std::vector<TGapArray<int>> m_failures;
+  /// Per rule, the positions not known to fail.
+  std::vector<int> m_pending;
+  /// Per rule, per block of the failures before the gap: at least as far as any of them
+  /// looked, so that only blocks that may look into a change are read.
+  std::vector<std::vector<int>> m_blockReaches;
   std::vector<bool> m_remembered;
   /// The positions of the children that hold a stored reference, rising.
   std::vector<int> m_references;
