@@ -17,6 +17,8 @@ namespace {
 // dropped rather than checked against a long history.
 constexpr size_t kShortestKeptRepetition = 8;
 constexpr size_t kMaxKeptRepetitions = 4096;
+// Iterations kept in all (two numbers each): the memory stays bounded whatever the rules.
+constexpr size_t kMaxKeptIterations = size_t{1} << 19;
 constexpr size_t kRepetitionHistory = 16;
 constexpr int kReachBlock = 256;
 
@@ -115,7 +117,7 @@ void CRewriteMemo::CatchUpIfMoved() {
   if (!CatchUpFromWatch()) CatchUpByComparing();
   m_clock = CAttrTreeNode::GetTreeWriteClock();
   m_watch.Clear();
-  if (m_repetitions.size() > kMaxKeptRepetitions) m_repetitions.clear();
+  if (m_repetitions.size() > kMaxKeptRepetitions) ForgetRepetitions();
 }
 
 bool CRewriteMemo::CatchUpFromWatch() {
@@ -276,9 +278,10 @@ int CRewriteMemo::ResumeRepetition(const void* key, int start, int& furthest) {
                                                                        repetition.reaches.end(), first) -
                                                       repetition.reaches.begin());
   if (kept == 0) {
-    m_repetitions.erase(found);
+    Forget(found);
     return start;
   }
+  m_keptIterations -= repetition.ends.size() - kept;
   repetition.ends.resize(kept);
   repetition.reaches.resize(kept);
   furthest = repetition.reaches.back();
@@ -289,26 +292,32 @@ void CRewriteMemo::NoteRepetition(const void* key, int start, int resumedAt, con
                                   const std::vector<int>& reaches) {
   const uint32_t epoch = static_cast<uint32_t>(m_fronts.size());
   auto found = m_repetitions.find({key, start});
-  if (CAttrTreeNode::GetTreeWriteClock() != m_clock) {
-    if (found != m_repetitions.end()) m_repetitions.erase(found);
+  if (CAttrTreeNode::GetTreeWriteClock() != m_clock || (resumedAt == start && ends.size() < kShortestKeptRepetition)) {
+    if (found != m_repetitions.end()) Forget(found);
     return;
   }
   if (resumedAt == start) {
-    if (ends.size() < kShortestKeptRepetition) {
-      if (found != m_repetitions.end()) m_repetitions.erase(found);
-      return;
-    }
-    SRepetition& repetition = m_repetitions[{key, start}];
+    if (found != m_repetitions.end()) Forget(found);
+    m_repetitions[{key, start}] = {epoch, ends, reaches};
+  } else {
+    if (found == m_repetitions.end() || found->second.ends.back() != resumedAt) return;
+    SRepetition& repetition = found->second;
     repetition.epoch = epoch;
-    repetition.ends = ends;
-    repetition.reaches = reaches;
-    return;
+    repetition.ends.insert(repetition.ends.end(), ends.begin(), ends.end());
+    repetition.reaches.insert(repetition.reaches.end(), reaches.begin(), reaches.end());
   }
-  if (found == m_repetitions.end() || found->second.ends.back() != resumedAt) return;
-  SRepetition& repetition = found->second;
-  repetition.epoch = epoch;
-  repetition.ends.insert(repetition.ends.end(), ends.begin(), ends.end());
-  repetition.reaches.insert(repetition.reaches.end(), reaches.begin(), reaches.end());
+  m_keptIterations += ends.size();
+  if (m_keptIterations > kMaxKeptIterations) ForgetRepetitions();
+}
+
+void CRewriteMemo::Forget(std::unordered_map<SKey, SRepetition, SKeyHash>::iterator repetition) {
+  m_keptIterations -= repetition->second.ends.size();
+  m_repetitions.erase(repetition);
+}
+
+void CRewriteMemo::ForgetRepetitions() {
+  m_repetitions.clear();
+  m_keptIterations = 0;
 }
 
 }  // namespace Ulvo

@@ -73,6 +73,8 @@ class CRewriteMemo {
   /// The first child position that changed at any catch-up after `epoch`; -1 when too long ago.
   int FirstChangeSince(uint32_t epoch) const;
   bool HoldsReferences(int first, int last) const;
+  void Forget(std::unordered_map<SKey, SRepetition, SKeyHash>::iterator repetition);
+  void ForgetRepetitions();
   /// The failure at `position` (before the gap) looked as far as `reach`.
   void NoteReach(size_t rule, int position, int reach);
   /// Positions [first, last) of the current children holding stored references, in order.
@@ -98,6 +100,7 @@ class CRewriteMemo {
   /// The first changed position of each catch-up, the latest last.
   std::vector<int> m_fronts;
   std::unordered_map<SKey, SRepetition, SKeyHash> m_repetitions;
+  size_t m_keptIterations = 0;
   // Reused between catch-ups.
   std::vector<SChild> m_now;
   std::vector<int> m_dirtyBefore;
