@@ -162,10 +162,10 @@ void CRewriteMemo::Replace(int front, int end, int newEnd) {
   auto from = std::lower_bound(m_references.begin(), m_references.end(), front);
   auto to = std::lower_bound(from, m_references.end(), end);
   for (auto it = to; it != m_references.end(); ++it) *it += newEnd - end;
-  m_dirtyBefore.clear();
-  FindReferences(front, newEnd, m_dirtyBefore);
+  m_newReferences.clear();
+  FindReferences(front, newEnd, m_newReferences);
   from = m_references.erase(from, to);
-  m_references.insert(from, m_dirtyBefore.begin(), m_dirtyBefore.end());
+  m_references.insert(from, m_newReferences.begin(), m_newReferences.end());
   for (size_t rule = 0; rule < m_failures.size(); ++rule) {
     if (!m_remembered[rule]) continue;
     TGapArray<int>& failures = m_failures[rule];

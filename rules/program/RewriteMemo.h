@@ -6,9 +6,9 @@
 // same write stamp. The memo catches up whenever the tree-write clock has moved.
 //
 // Upkeep is proportional to the change: a watch on the parent reports the wraps the rules made
-// and the children written, so that the children before the first change keep their failures
-// unread, and those after it keep theirs by distance (only a change the watch cannot place
-// compares every child). Repetitions that look only at siblings keep where their iterations
+// and the children written, so that of the failures before the first change only blocks that
+// may have looked into it are read, and those after it keep theirs by distance (only a change
+// the watch cannot place compares every child). Repetitions that look only at siblings keep where their iterations
 // ended, so that one started again at the same child resumes after the iterations before the
 // first change instead of walking them again.
 #pragma once
@@ -105,6 +105,7 @@ class CRewriteMemo {
   std::vector<SChild> m_now;
   std::vector<int> m_dirtyBefore;
   std::vector<int> m_moved;
+  std::vector<int> m_newReferences;
 };
 
 }  // namespace Ulvo
