@@ -1,9 +1,10 @@
 // Tests of the shipped English rule set from MathML text, built into a tree the way the
 // renderer builds it: the spoken forms of the presentation elements, the switchable choices,
-// SSML output, and the sample corpus spoken without a failing pass.
+// SSML output, and the sample corpus spoken without a failing pass and as recorded.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +120,26 @@ TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
     ++spoken;
   }
   EXPECT_GT(spoken, 40);
+}
+
+/// The expected speech of each line of examples/corpus/expressions.txt, one line each, without
+/// the final blank.
+std::vector<std::string> ReadRecordedSpeech() {
+  std::ifstream file(std::string(ULVO_SPEECH_TEST_DATA_DIR) + "/ExpressionsSpeech.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every change to the speech of a corpus line shows as a changed line of ExpressionsSpeech.txt.
+TEST_F(EnglishSpeechTest, CorpusExpressionsSayTheirRecordedSpeech) {
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
+  const std::vector<std::string> expected = ReadRecordedSpeech();
+  ASSERT_EQ(expected.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE("expressions.txt line " + std::to_string(i + 1) + ": " + lines[i]);
+    EXPECT_EQ(Speak(lines[i]), expected[i] + " ");
+  }
 }
 
 /// The words of `speech` contain `tokens` (blank-separated) in order, each as whole words.
