@@ -106,6 +106,30 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
   }
 }
 
+// Each case was heard wrong or ambiguously before: extent, arguments, names, limits, symbols
+// in context and text.
+TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
+  const SpeechCase cases[] = {
+      // A subscript of more than one token ends, nested ones too; a compound base under an
+      // accent says where it starts; staggered scripts are told from aligned ones.
+      {"<msub><mi>x</mi><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msub><mo>=</mo><mn>0</mn>",
+       "x sub n plus 1 end sub equals 0"},
+      {"<msub><mi>x</mi><msub><mi>a</mi><mi>n</mi></msub></msub>", "x sub a sub n end sub"},
+      {"<msubsup><mi>x</mi><mrow><mi>i</mi><mo>,</mo><mi>j</mi></mrow><mn>2</mn></msubsup>",
+       "x sub i comma j end sub squared"},
+      {"<mover><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo>&#xAF;</mo></mover>", "the quantity a plus b bar"},
+      {"<munder><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow><mo>&#x23DF;</mo></munder>",
+       "the quantity x plus y with underbrace"},
+      {"<mover><mrow><mi>a</mi><mi>b</mi></mrow><mi>c</mi></mover>", "the quantity a b with c above"},
+      {"<mmultiscripts><mi>x</mi><mi>a</mi><none/><none/><mi>b</mi></mmultiscripts>",
+       "x sub a super empty sub empty super b"},
+  };
+  for (const SpeechCase& c : cases) {
+    SCOPED_TRACE(c.mathml);
+    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
+  }
+}
+
 TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
   const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   ASSERT_FALSE(lines.empty());
