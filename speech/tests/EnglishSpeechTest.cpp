@@ -123,6 +123,10 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
       {"<mover><mrow><mi>a</mi><mi>b</mi></mrow><mi>c</mi></mover>", "the quantity a b with c above"},
       {"<mmultiscripts><mi>x</mi><mi>a</mi><none/><none/><mi>b</mi></mmultiscripts>",
        "x sub a super empty sub empty super b"},
+      // Only a single token loses its parentheses as a function argument.
+      {"<mi>cos</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mrow><mi>u</mi><mo>&#x2212;</mo><mi>v</mi></mrow><mo>)</mo></mrow>"
+       "<mo>&#x2212;</mo><mi>w</mi>",
+       "cosine of open paren u minus v close paren minus w"},
   };
   for (const SpeechCase& c : cases) {
     SCOPED_TRACE(c.mathml);
