@@ -127,6 +127,14 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
       {"<mi>cos</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mrow><mi>u</mi><mo>&#x2212;</mo><mi>v</mi></mrow><mo>)</mo></mrow>"
        "<mo>&#x2212;</mo><mi>w</mi>",
        "cosine of open paren u minus v close paren minus w"},
+      // A name of several letters is one word; operator names have their words; digits are a number.
+      {"<mi>head</mi><mo>&#x2061;</mo><mi>L</mi>", "head of L"},
+      {"<mi>rank</mi><mi>A</mi><mo>=</mo><mi>dim</mi><mi>Ker</mi><mi>f</mi>", "rank A equals dimension Ker f"},
+      {"<mi>Re</mi><mo>&#x2061;</mo><mi>z</mi><mo>+</mo><mi>Im</mi><mo>&#x2061;</mo><mi>z</mi>",
+       "real part of z plus imaginary part of z"},
+      {"<mi>sgn</mi><mi>x</mi><mo>,</mo><mi>erf</mi><mi>x</mi><mo>,</mo><mi>diag</mi><mi>d</mi>",
+       "sign x comma error function x comma diagonal d"},
+      {"<mi>12</mi><mi>x</mi>", "12 x"},
   };
   for (const SpeechCase& c : cases) {
     SCOPED_TRACE(c.mathml);
