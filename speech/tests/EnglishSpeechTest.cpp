@@ -135,6 +135,18 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
       {"<mi>sgn</mi><mi>x</mi><mo>,</mo><mi>erf</mi><mi>x</mi><mo>,</mo><mi>diag</mi><mi>d</mi>",
        "sign x comma error function x comma diagonal d"},
       {"<mi>12</mi><mi>x</mi>", "12 x"},
+      // Limits: one "of", empty limits unsaid, every n-ary operator large, lim as a subscript.
+      {"<munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
+       "<mo>&#x2061;</mo><mi>i</mi>",
+       "the sum from i equals 1 to n of i"},
+      {"<munderover><mo>&#x220F;</mo><mi>p</mi><mrow/></munderover><mi>x</mi>", "the product over p of x"},
+      {"<msubsup><mo>&#x220F;</mo><none/><mi>n</mi></msubsup><mi>x</mi>", "the product to n of x"},
+      {"<munderover><mo>&#x22C3;</mo><mrow><mi>n</mi><mo>=</mo><mn>1</mn></mrow><mi>&#x221E;</mi></munderover>"
+       "<msub><mi>A</mi><mi>n</mi></msub>",
+       "the union from n equals 1 to infinity of A sub n"},
+      {"<munder><mo>&#x22C2;</mo><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>", "the intersection over i of A sub i"},
+      {"<msub><mi>lim</mi><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></msub><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit as n right arrow infinity of a sub n"},
   };
   for (const SpeechCase& c : cases) {
     SCOPED_TRACE(c.mathml);
