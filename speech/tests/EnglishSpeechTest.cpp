@@ -147,6 +147,17 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
       {"<munder><mo>&#x22C2;</mo><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>", "the intersection over i of A sub i"},
       {"<msub><mi>lim</mi><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></msub><msub><mi>a</mi><mi>n</mi></msub>",
        "the limit as n right arrow infinity of a sub n"},
+      // Symbols in context: star, primes, degrees, norms, set bars and binomials.
+      {"<mi>a</mi><mo>*</mo><mi>b</mi><mo>=</mo><mi>a</mi><mo>&#x2217;</mo><mi>b</mi>", "a star b equals a star b"},
+      {"<msup><mi>a</mi><mo>*</mo></msup>", "a star"},
+      {"<msup><mi>f</mi><mi>&#x2033;</mi></msup>", "f double prime"},
+      {"<msubsup><mi>f</mi><mn>1</mn><mo>&#x2032;</mo></msubsup>", "f sub 1 prime"},
+      {"<msup><mn>30</mn><mo>&#x2218;</mo></msup><mo>+</mo><msup><mn>30</mn><mo>&#xB0;</mo></msup>",
+       "30 degrees plus 30 degrees"},
+      {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2225;</mo>", "the norm of x end norm"},
+      {"<mo>{</mo><mi>a</mi><mo>&#x2223;</mo><mi>a</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
+       "open brace a such that a is greater than 0 close brace"},
+      {"<mrow><mo>(</mo><mfrac linethickness=\"0\"><mi>m</mi><mn>2</mn></mfrac><mo>)</mo></mrow>", "m choose 2"},
   };
   for (const SpeechCase& c : cases) {
     SCOPED_TRACE(c.mathml);
