@@ -158,6 +158,13 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
       {"<mo>{</mo><mi>a</mi><mo>&#x2223;</mo><mi>a</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
        "open brace a such that a is greater than 0 close brace"},
       {"<mrow><mo>(</mo><mfrac linethickness=\"0\"><mi>m</mi><mn>2</mn></mfrac><mo>)</mo></mrow>", "m choose 2"},
+      // Text: a hyphen stays one, named characters are words, enclosures are words, a quote is heard.
+      {"<mtext>non-residue</mtext>", "non\u2010residue"},
+      {"<mtext>p&lt;q</mtext><mn>p&lt;q</mn><ms>p&lt;q</ms>", "p is less than q p is less than q \"p is less than q\""},
+      {"<menclose notation=\"updiagonalstrike\"><mn>3</mn></menclose>", "crossed out 3 end enclosure"},
+      {"<menclose notation=\"box\"><mi>x</mi></menclose><menclose notation=\"circle\"><mn>7</mn></menclose>",
+       "boxed x end enclosure circled 7 end enclosure"},
+      {"<ms>a&quot;b</ms>", "\"a quote b\""},
   };
   for (const SpeechCase& c : cases) {
     SCOPED_TRACE(c.mathml);
@@ -226,7 +233,7 @@ TEST_F(EnglishSpeechTest, EveryPresentationElementSpeaksItsTokensInOrder) {
       {"<mstyle mathcolor=\"red\"><mi>a</mi></mstyle><merror><mi>b</mi></merror><mpadded><mi>c</mi></mpadded>",
        "a b c"},
       {"<mfenced><mi>a</mi><mi>b</mi></mfenced>", "a comma b"},
-      {"<menclose notation=\"box\"><mi>a</mi></menclose>", "box a"},
+      {"<menclose notation=\"box\"><mi>a</mi></menclose>", "boxed a"},
       {"<msub><mi>a</mi><mi>b</mi></msub><msup><mi>c</mi><mi>d</mi></msup>", "a b c d"},
       {"<msubsup><mi>a</mi><mi>b</mi><mi>c</mi></msubsup>", "a b c"},
       {"<munder><mi>a</mi><mi>b</mi></munder><mover><mi>c</mi><mi>d</mi></mover>", "a b c d"},
