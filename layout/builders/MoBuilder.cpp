@@ -35,7 +35,9 @@ constexpr double kLargeOpDisplayScale = 1.35;
 
 /// Ordinary symbols that an operator keeps ordinary: the solidus sets tight ("1/2") and a binary
 /// operator after nabla stays one ("∇×E").
-bool KeepsOrdinarySpacing(const CWString& text) { return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207); }
+bool KeepsOrdinarySpacing(const CWString& text) {
+  return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207);
+}
 
 bool IsScriptElement(const CMathMLNode& node) {
   const CTagKeyword* tag = node.GetEffectiveTag(true);
@@ -233,8 +235,8 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   const uint32_t priority = mo != nullptr ? mo->GetOperatorEntry().priority : 0;
   eqn->SetInt(RA::Precedence, static_cast<int32_t>(priority));
   if (auto* stretchy = dynamic_cast<CBaseStretchyCharEqnNode*>(eqn.get()); stretchy != nullptr && mo != nullptr) {
-    const uint16_t direction = mo->GetOperatorEntry().flags & (COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical);
-    if (direction == COpKeyword::kStretchyHorizontal) stretchy->SetHorizontalOnly();
+    const uint16_t directions = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
+    if ((mo->GetOperatorEntry().flags & directions) == COpKeyword::kStretchyHorizontal) stretchy->SetHorizontalOnly();
   }
   if (functionApplication) {
     eqn->ResetSubtreeLayout();

@@ -241,7 +241,7 @@ void CTableLayout::MeasureCell(CTableCell& cell, bool stretchy) {
         row.maxAscent = std::max(row.maxAscent, node->GetAscent());
         row.maxDescent = std::max(row.maxDescent, node->GetDescent());
         // Table rows with nothing between them reach their font's ascent and descent: they never
-        // touch. Stacks and long divisions set their rows as tight as they are.
+        // touch. Stacks and long divisions keep their own tight rows.
         const auto noGap = [this](int32_t upper, int32_t lower) {
           return upper >= 0 && lower < m_rowCount &&
                  int64_t{GetRow(upper).bottomPadding} + GetRow(lower).topPadding + GetRow(lower).line.thickness <= 0;
