@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/equation/EquationMetrics.h"
 #include "renderer/equation/IEqnLibEquation.h"
 #include "platform/ComWrappers.h"
 
@@ -29,6 +30,10 @@ struct SStatusEntry {
 std::vector<SStatusEntry> ReadStatus(IEqnLibEquation& renderer, HRESULT* countAnswer = nullptr);
 
 std::u16string Text(BSTR text);
+
+/// The image bytes of GetImageData in `format` with `flags`; the metrics' text is freed.
+std::vector<uint8_t> GetImageBytes(IEqnLibEquation& renderer, const char16_t* format, uint16_t flags,
+                                   CEquationMetrics& metrics);
 
 class RendererTest : public ::testing::Test {
  protected:
