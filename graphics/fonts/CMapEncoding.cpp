@@ -82,13 +82,17 @@ bool BuildBitEncodingFromCMap(CBitEncoding& encoding, const uint8_t* subtable, u
 void CTTCMapTable::AddPlaneOneLetters(CBitEncoding& encoding) const {
   std::span<const SUnicodeToPUA> pairs = GetPUAPairsByUnicode();
   if (pairs.empty() || pairs.back().unicode <= 0xFFFF) return;
-  std::vector<SEncodingPage> pages(encoding.GetPages(), encoding.GetPages() + encoding.GetPageCount());
+  std::optional<uint32_t> sub = FindSubtable(3, 10);
+  const bool planeOne = sub && U16(*sub) == 12 && Has(*sub, 16);
+  const SEncodingPage* end = encoding.GetPages() + encoding.GetPageCount();
+  const bool privateUse = std::any_of(encoding.GetPages(), end, [](const SEncodingPage& p) { return p.base >= 0xE000 && p.base < 0xF900; });
+  if (!planeOne && !privateUse) return;
+  std::vector<SEncodingPage> pages(encoding.GetPages(), end);
   // A glyph of the font at such a private-use code is not the letter.
   for (const SUnicodeToPUA& pair : pairs) {
-    if (pair.unicode > 0xFFFF) SetCodeBit(pages, pair.pua, false);
+    if (privateUse && pair.unicode > 0xFFFF) SetCodeBit(pages, pair.pua, false);
   }
-  std::optional<uint32_t> sub = FindSubtable(3, 10);
-  if (sub && U16(*sub) == 12 && Has(*sub, 16)) {
+  if (planeOne) {
     const uint64_t groups = U32(*sub + 12);
     for (uint64_t i = 0; i < groups && Has(*sub + 16 + 12 * i, 12); ++i) {
       const uint64_t group = *sub + 16 + 12 * i;
