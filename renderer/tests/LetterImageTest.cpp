@@ -1,7 +1,7 @@
 // Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol letters in
 // italic, styled letters drawn from an installed font in their style instead of the red
-// missing-glyph mark, sans-serif and monospace faces, and circled binary operators at the size
-// of their operands.
+// missing-glyph mark, sans-serif and monospace faces, circled binary operators at the size of
+// their operands, and accents that do not stretch.
 
 #include <gtest/gtest.h>
 
@@ -137,6 +137,22 @@ TEST_F(LetterImageTest, CircledBinaryOperatorsAreNotLargeOperators) {
   }
   const auto nary = Image(u"<mi>A</mi><mo mathcolor='red'>\u2A01</mo><mi>B</mi>");
   EXPECT_GT(InkOf(nary, IsRed).Height(), height) << "the n-ary circled plus stays large";
+}
+
+TEST_F(LetterImageTest, AnAccentThatDoesNotStretchHasTheAccentShape) {
+  const struct {
+    const char16_t* ascii;
+    const char16_t* accent;
+  } cases[] = {{u"^", u"\u02C6"}, {u"~", u"\u02DC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.ascii[0]));
+    const std::u16string before = u"<mover accent='true'><mi>w</mi><mo mathcolor='red' stretchy='false'>";
+    const auto image = Image(before + c.ascii + u"</mo></mover>");
+    EXPECT_EQ(image.argb, Image(before + c.accent + u"</mo></mover>").argb);
+    const SInk mark = InkOf(image, IsRed);
+    ASSERT_GT(mark.count, 0);
+    EXPECT_LE(mark.Height() * 2, InkOf(image, IsDark).Height());
+  }
 }
 
 }  // namespace
