@@ -1,11 +1,12 @@
 // Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol letters in
 // italic, styled letters drawn from an installed font in their style instead of the red
 // missing-glyph mark, sans-serif and monospace faces, circled binary operators at the size of
-// their operands, and accents that do not stretch.
+// their operands, accents that do not stretch, and primes as superscripts.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,20 @@ TEST_F(LetterImageTest, AnAccentThatDoesNotStretchHasTheAccentShape) {
     const SInk mark = InkOf(image, IsRed);
     ASSERT_GT(mark.count, 0);
     EXPECT_LE(mark.Height() * 2, InkOf(image, IsDark).Height());
+  }
+}
+
+TEST_F(LetterImageTest, APrimeSuperscriptIsAsLargeAsInTextWithItsTopNearTheBasesTop) {
+  for (const char16_t* prime : {u"\u2032", u"\u2033"}) {
+    SCOPED_TRACE(static_cast<int>(prime[0]));
+    const std::u16string mo = std::u16string(u"<mo mathcolor='red'>") + prime + u"</mo>";
+    const auto scripted = Image(u"<msup><mi>S</mi>" + mo + u"</msup>");
+    const auto text = Image(u"<mi>S</mi>" + mo);
+    const SInk mark = InkOf(scripted, IsRed);
+    const SInk base = InkOf(scripted, IsDark);
+    ASSERT_GT(mark.count, 0);
+    EXPECT_NEAR(mark.Height(), InkOf(text, IsRed).Height(), 1);
+    EXPECT_LE(std::abs(mark.top - base.top), base.Height() / 8);
   }
 }
 
