@@ -80,15 +80,7 @@ class ImageExportTest : public RendererTest {
     EXPECT_EQ(renderer.GetImageData(name, &data, &metrics, flags), S_OK);
     SysFreeString(metrics.text);
     metrics.text = nullptr;
-    std::vector<uint8_t> bytes;
-    if (data.vt != (VT_ARRAY | VT_UI1)) return bytes;
-    void* elements = nullptr;
-    LONG upper = -1;
-    SafeArrayGetUBound(data.parray, 1, &upper);
-    SafeArrayAccessData(data.parray, &elements);
-    bytes.assign(static_cast<uint8_t*>(elements), static_cast<uint8_t*>(elements) + upper + 1);
-    SafeArrayUnaccessData(data.parray);
-    return bytes;
+    return Ulvo::Testing::ArrayBytes(data);
   }
 
   /// The "Dimensions" record's three values of a PNG image.

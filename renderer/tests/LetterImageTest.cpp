@@ -66,16 +66,7 @@ class LetterImageTest : public RendererTest {
     CEquationMetrics metrics;
     EXPECT_EQ(renderer.GetImageData(png, &data, &metrics, 2), S_OK);
     SysFreeString(metrics.text);
-    std::vector<uint8_t> bytes;
-    if (data.vt == (VT_ARRAY | VT_UI1)) {
-      void* elements = nullptr;
-      LONG upper = -1;
-      SafeArrayGetUBound(data.parray, 1, &upper);
-      SafeArrayAccessData(data.parray, &elements);
-      bytes.assign(static_cast<uint8_t*>(elements), static_cast<uint8_t*>(elements) + upper + 1);
-      SafeArrayUnaccessData(data.parray);
-    }
-    ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(bytes);
+    ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(Ulvo::Testing::ArrayBytes(data));
     EXPECT_EQ(pixels.error, "");
     return pixels;
   }

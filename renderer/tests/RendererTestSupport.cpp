@@ -14,6 +14,18 @@ namespace Ulvo::Testing {
 
 std::u16string Text(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
+std::vector<uint8_t> ArrayBytes(const VARIANT& data) {
+  std::vector<uint8_t> bytes;
+  if (data.vt != (VT_ARRAY | VT_UI1)) return bytes;
+  void* elements = nullptr;
+  LONG upper = -1;
+  SafeArrayGetUBound(data.parray, 1, &upper);
+  SafeArrayAccessData(data.parray, &elements);
+  bytes.assign(static_cast<uint8_t*>(elements), static_cast<uint8_t*>(elements) + upper + 1);
+  SafeArrayUnaccessData(data.parray);
+  return bytes;
+}
+
 std::vector<SStatusEntry> ReadStatus(IEqnLibEquation& renderer, HRESULT* countAnswer) {
   int32_t count = -1;
   const HRESULT answer = renderer.GetErrors(nullptr, nullptr, 0, &count);

@@ -30,6 +30,9 @@ std::vector<SStatusEntry> ReadStatus(IEqnLibEquation& renderer, HRESULT* countAn
 
 std::u16string Text(BSTR text);
 
+/// The bytes of a VT_ARRAY | VT_UI1 variant (GetImageData's answer); empty for another variant.
+std::vector<uint8_t> ArrayBytes(const VARIANT& data);
+
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override;
