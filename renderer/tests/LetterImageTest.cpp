@@ -1,7 +1,8 @@
-// Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol letters in
-// italic, styled letters drawn from an installed font in their style instead of the red
-// missing-glyph mark, sans-serif and monospace faces, circled binary operators at the size of
-// their operands, accents that do not stretch, and primes as superscripts.
+// Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol letters
+// in italic, styled letters drawn from an installed font in their style instead of the red
+// missing-glyph mark (and named in EPS), sans-serif and monospace faces, circled binary
+// operators at the size of their operands, accents that do not stretch, and primes as
+// superscripts.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,18 @@ TEST_F(LetterImageTest, StyledLettersAreDrawnFromAnInstalledFont) {
   // The styles asked for, not one letter for all.
   EXPECT_NE(Image(u"<mi mathvariant='fraktur'>a</mi>").argb, Image(u"<mi mathvariant='bold-fraktur'>a</mi>").argb);
   EXPECT_NE(Image(u"<mi mathvariant='script'>a</mi>").argb, Image(u"<mi mathvariant='fraktur'>a</mi>").argb);
+}
+
+TEST_F(LetterImageTest, EPSNamesThePlaneOneGlyphOfAStyledLetter) {
+  IEqnLibEquation& renderer = Renderer();
+  ASSERT_EQ(Load(u"<math><mi>&#x1D538;</mi><mi mathvariant='fraktur'>g</mi></math>"), S_OK);
+  BSTR eps = nullptr;
+  ASSERT_EQ(renderer.GetEPS(&eps, 0), S_OK);
+  const std::u16string text = Ulvo::Testing::Text(eps);
+  SysFreeString(eps);
+  EXPECT_NE(text.find(u"/u1D538"), std::u16string::npos);
+  EXPECT_NE(text.find(u"/u1D524"), std::u16string::npos);
+  EXPECT_EQ(text.find(u"(?)"), std::u16string::npos);
 }
 
 TEST_F(LetterImageTest, SansSerifAndMonospaceHaveTheirOwnFaces) {
