@@ -94,10 +94,13 @@ void CTTCMapTable::AddPlaneOneLetters(CBitEncoding& encoding) const {
   }
   if (planeOne) {
     const uint64_t groups = U32(*sub + 12);
-    for (uint64_t i = 0; i < groups && Has(*sub + 16 + 12 * i, 12); ++i) {
+    // Each code is looked at once however the groups overlap.
+    uint32_t next = 0x10000;
+    for (uint64_t i = 0; i < groups && Has(*sub + 16 + 12 * i, 12) && next <= pairs.back().unicode; ++i) {
       const uint64_t group = *sub + 16 + 12 * i;
-      const uint32_t first = std::max<uint32_t>(U32(group), 0x10000);
+      const uint32_t first = std::max(U32(group), next);
       const uint32_t last = std::min(U32(group + 4), pairs.back().unicode);
+      if (first <= last) next = last + 1;
       for (uint32_t c = first; c <= last; ++c) {
         const char16_t pua = MapUnicodeToPUA(c);
         if (MapPUAToUnicode(pua) == c && static_cast<uint64_t>(U32(group + 8)) + (c - U32(group)) != 0) {
