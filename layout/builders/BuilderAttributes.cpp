@@ -279,6 +279,11 @@ int32_t ApplyLevelChange(int32_t level, int32_t value, bool isStep) {
   return static_cast<int32_t>(std::clamp<int64_t>(result, -kLevelLimit, kLevelLimit));
 }
 
+bool VariantAsksForFaceClass(const CAttrValue* mathvariant) {
+  const auto* variant = dynamic_cast<const TEnumAttrVal<CFontVariant>*>(mathvariant);
+  return variant != nullptr && variant->IsSet() && VariantFontClass(variant->GetValue()) != 1;
+}
+
 CSystemFont* ChooseFont(const CMathMLNode& node, const CAttrValue* fontfamily, const CAttrValue* mathvariant) {
   const auto* variant = dynamic_cast<const TEnumAttrVal<CFontVariant>*>(mathvariant);
   if (variant != nullptr && variant->IsSet()) {

@@ -14,13 +14,7 @@ namespace Ulvo::Testing {
 
 std::u16string Text(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
-std::vector<uint8_t> GetImageBytes(IEqnLibEquation& renderer, const char16_t* format, uint16_t flags,
-                                   CEquationMetrics& metrics) {
-  CComBSTR name(format);
-  CComVariant data;
-  EXPECT_EQ(renderer.GetImageData(name, &data, &metrics, flags), S_OK);
-  SysFreeString(metrics.text);
-  metrics.text = nullptr;
+std::vector<uint8_t> ArrayBytes(const VARIANT& data) {
   std::vector<uint8_t> bytes;
   if (data.vt != (VT_ARRAY | VT_UI1)) return bytes;
   void* elements = nullptr;
@@ -30,6 +24,16 @@ std::vector<uint8_t> GetImageBytes(IEqnLibEquation& renderer, const char16_t* fo
   bytes.assign(static_cast<uint8_t*>(elements), static_cast<uint8_t*>(elements) + upper + 1);
   SafeArrayUnaccessData(data.parray);
   return bytes;
+}
+
+std::vector<uint8_t> GetImageBytes(IEqnLibEquation& renderer, const char16_t* format, uint16_t flags,
+                                   CEquationMetrics& metrics) {
+  CComBSTR name(format);
+  CComVariant data;
+  EXPECT_EQ(renderer.GetImageData(name, &data, &metrics, flags), S_OK);
+  SysFreeString(metrics.text);
+  metrics.text = nullptr;
+  return ArrayBytes(data);
 }
 
 std::vector<SStatusEntry> ReadStatus(IEqnLibEquation& renderer, HRESULT* countAnswer) {
