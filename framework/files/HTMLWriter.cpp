@@ -9,6 +9,7 @@
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/WholeFile.h"
 #include "framework/internal/MarkupText.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/Stream.h"
@@ -195,16 +196,11 @@ RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
   CString prefix(".");
   prefix += name.GetLength() < 200 ? name.GetText() : "tmp";
   prefix += ".";
-  const uint32_t flags = CFileStream::kCreateNew | CStream::kWriteOnly | CStream::kTranslateLineEnds |
+  const uint32_t flags = CStream::kWriteOnly | CStream::kTranslateLineEnds |
                          (extraFlags & ~(CFileStream::kCreationMask | CStream::kReadOnly));
-  CFSPath temporary;
-  CFileStream stream;
-  for (int attempt = 0;; ++attempt) {
-    if ((status = fileSystem.MakeUniqueSiblingName(target, prefix, temporary)).Failed()) return status;
-    status = stream.Open(temporary, flags);
-    if (status != E_AlreadyExists || attempt >= 10) break;
-  }
-  if (status.Failed()) return status;
+  CSiblingTemporary temporary;
+  if ((status = temporary.Create(target, prefix, flags)).Failed()) return status;
+  CFileStream& stream = temporary.GetStream();
 
   if (const CHTMLDocumentNode* document = RootDocument(*this)) {
     const CHTMLDocumentNode::SFileForm& form = document->GetFileForm();
@@ -212,19 +208,9 @@ RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
     if (form.encoding != CStream::kAnsi) stream.SetTextEncoding(form.encoding, !form.bigEndian);
   }
   WriteTo(*this, stream, stream.GetTextEncoding() != CStream::kUtf16);
-  bool written = !stream.IsFailed() && stream.Flush();
-  written = stream.Close() && written;
-  if (written) {
-    if (fileSystem.FileExists(target).Succeeded()) {
-      Platform::CopyPermissions(target.GetTextAfterPrefix(), temporary.GetTextAfterPrefix());
-      status = fileSystem.ReplaceFile(temporary, target);
-    } else {
-      status = fileSystem.RenamePath(temporary, target);
-    }
-    if (status.Succeeded()) return Ok;
-  }
-  (void)fileSystem.DeleteFile(temporary, true);
-  return written ? status : E_Write;
+  if (fileSystem.FileExists(target).Succeeded())
+    Platform::CopyPermissions(target.GetTextAfterPrefix(), temporary.GetPath().GetTextAfterPrefix());
+  return temporary.Commit(target);
 }
 
 }  // namespace Ulvo

@@ -1,0 +1,60 @@
+// Tests of what a run of the equation program may never do: write over one of its own input
+// files, collide with runs beside it in one folder, or report a failed step as success.
+
+#include "eqnprogram/tests/OstrevelTestSupport.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "framework/files/WholeFile.h"
+#include "speech/services/RendererSpeechServices.h"
+
+namespace OstrevelTest {
+namespace {
+
+const char* const kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
+
+class OstrevelOutputSafetyTest : public CProgramTest {
+ protected:
+  void SetUp() override {
+    UseShippedFonts();
+    RegisterRendererSpeechServices();
+  }
+  int RunReal(std::vector<std::string> args) {
+    args.insert(args.end(), {"-speechrulesdir", ULVO_SPEECH_RULES_DIR});
+    return Run(args, true);
+  }
+};
+
+TEST_F(OstrevelOutputSafetyTest, ManyRunsAtOnceIntoOneFolderAllSucceed) {
+  // A temporary name taken before the runs start: every run inherits what picks the next one.
+  ASSERT_TRUE(Ulvo::WriteWholeFile(m_folder.Path("before.txt"), "x"));
+  constexpr int kRuns = 8;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kRuns; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(RunReal({"-mathml", kSum, "-imagetype", "png", "-speechstring"}));
+    children.push_back(child);
+  }
+  int succeeded = 0;
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++succeeded;
+  }
+  EXPECT_EQ(succeeded, kRuns);
+  EXPECT_EQ(m_folder.ReadFile("img.txt"), "x plus 1 \n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder.Native()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"before.txt", "img.png", "img.txt"}));
+}
+
+}  // namespace
+}  // namespace OstrevelTest
