@@ -54,6 +54,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_encountered = 0;
   m_converted = 0;
   m_imageCounter = 0;
+  m_fontsFailed = false;
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
@@ -62,6 +63,8 @@ bool CLumidraxProcessor::ProcessDocument() {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoInputDoc));
     return false;
   }
+  Ulvo::CFSPath output = options.GetOutputDoc();
+  if (!IsOutputAllowed(output, "-outputdoc")) return false;
   std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input);
   if (!document) {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc));
@@ -70,7 +73,6 @@ bool CLumidraxProcessor::ProcessDocument() {
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
 
-  Ulvo::CFSPath output = options.GetOutputDoc();
   MathVisitor visitor;
   document->Accept(visitor);
 

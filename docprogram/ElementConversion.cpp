@@ -61,7 +61,10 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
 
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element) {
   // An element that finds no fonts is not counted: the summary then counts none.
-  if (!PrepareFontsForElement()) return E_FAIL;
+  if (!PrepareFontsForElement()) {
+    m_fontsFailed = true;
+    return E_FAIL;
+  }
   ++m_encountered;
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
@@ -152,6 +155,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   }
 
   const bool altImg = options.GetAltImg();
+  if (altImg && !IsOutputAllowed(imagePath, "-imagename")) return E_FAIL;
   if (altImg) {
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
     Ulvo::CString native(imagePath.GetTextAfterPrefix());

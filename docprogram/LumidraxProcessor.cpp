@@ -73,6 +73,10 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
   if (IsLogFileOpen() && m_logFileName != fileName) UseStandardError();
   if (!IsLogFileOpen()) {
     Ulvo::CFSPath path(fileName);
+    if (!IsOutputAllowed(path, "-logfile")) {
+      UseStandardError();
+      return false;
+    }
     uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly | Ulvo::CStream::kTranslateLineEnds;
     Ulvo::CFSPath folder;
     if (path.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {
@@ -92,6 +96,16 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
   }
   Log(Lumidrax::MakeMessage(Lumidrax::kMsgLogTitle).GetText());
   return true;
+}
+
+bool CLumidraxProcessor::IsOutputAllowed(const Ulvo::CFSPath& output, const char* option) {
+  const Ulvo::CFSPath* input = m_inputs.FindSameFile(output);
+  if (!input) return true;
+  Log(Lumidrax::MakeMessage(Lumidrax::kMsgOutputIsInput,
+                            {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
+          .GetText());
+  m_outputRefused = true;
+  return false;
 }
 
 void LogMessage(const char* text) { CLumidraxProcessor::Get().Log(text); }

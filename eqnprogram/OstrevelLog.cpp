@@ -92,6 +92,7 @@ bool COstrevelApp::OpenLogFile(const char* path) {
   }
   if (!IsLogFileOpen()) {
     Ulvo::CFSPath file(path);
+    if (!IsOutputAllowed(file, "-logfile")) return false;
     uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly;
     Ulvo::CFSPath folder;
     if (file.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {

@@ -18,6 +18,7 @@ enum EMessage : int {
   kMsgCannotParseInputDoc = 11,
   kMsgSummary = 12,
   kMsgCannotWriteOutputDoc = 13,
+  kMsgOutputIsInput = 14,
   kMsgExpectedArgument = 20,
   kMsgExpectedFileName = 21,
   kMsgExpectedVerbosity = 22,

@@ -54,6 +54,7 @@ enum EMessage : int {
   kMsgBadDPI = 41,
   kMsgBadBaseFont = 42,
   kMsgFileNameCharacters = 43,
+  kMsgOutputIsInput = 44,
   kMsgFileBadBackground = 50,
   kMsgFileBadForeground = 51,
   kMsgFileBadPointSize = 52,

@@ -56,5 +56,32 @@ TEST_F(OstrevelOutputSafetyTest, ManyRunsAtOnceIntoOneFolderAllSucceed) {
   EXPECT_EQ(names, (std::vector<std::string>{"before.txt", "img.png", "img.txt"}));
 }
 
+struct SOverInputCase {
+  const char* what;
+  const char* input;  // holds the MathML, or the options when it is o.xml
+  std::vector<std::string> args;
+};
+
+TEST_F(OstrevelOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays) {
+  const SOverInputCase cases[] = {
+      {"the image", "e.gif", {"-mathmlfile", "e.gif", "-imagename", "e"}},
+      {"the speech string", "e.txt", {"-mathmlfile", "e.txt", "-speechstring", "e.txt"}},
+      {"the log", "m.xml", {"-mathmlfile", "m.xml", "-logfile", "m.xml"}},
+      {"the log through another name", "m.xml", {"-mathmlfile", "m.xml", "-logfile", "./m.xml"}},
+      {"the saved options", "m.xml", {"-mathmlfile", "m.xml", "-saveoptions", "m.xml"}},
+      {"the log over the options file", "o.xml", {"-mathml", kSum, "-readoptions", "o.xml", "-logfile", "o.xml"}},
+  };
+  for (const SOverInputCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string(c.input) == "o.xml" ? "<options><dpi>96</dpi></options>" : kSum;
+    m_folder.WriteFile(c.input, text);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-speechrulesdir", ULVO_SPEECH_RULES_DIR});
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(m_folder.ReadFile(c.input), text);
+    EXPECT_NE(RawErr().find("is the input file"), std::string::npos) << RawErr();
+  }
+}
+
 }  // namespace
 }  // namespace OstrevelTest

@@ -1,0 +1,64 @@
+// Tests of what a run of the document program may never do: write over one of its own input
+// files, whatever name or link leads there, or report a run that converted nothing as success.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "docprogram/tests/ProgramTestSupport.h"
+#include "graphics/fonts/FontSetup.h"
+#include "graphics/fonts/SystemFontList.h"
+
+namespace {
+
+using LumidraxTest::CProgramTest;
+
+const char* const kDocument = "<doc><p><math><mn>1</mn></math></p></doc>";
+const char* const kOptionsNamingTheLog = "<options><logfile>doc.xml</logfile></options>";
+
+class LumidraxOutputSafetyTest : public CProgramTest {
+ protected:
+  LumidraxOutputSafetyTest() {
+    if (!Ulvo::GetSystemFontList().IsUsable()) Ulvo::InitFontsDefault(Ulvo::GetSystemFontList(), 24);
+  }
+};
+
+struct SOverInputCase {
+  const char* what;
+  std::vector<std::string> args;
+  const char* optionsFile;  // o.xml, when not null
+  const char* link;         // a link to doc.xml of this name, when not null
+  const char* input;        // the file that must stay as it was
+};
+
+TEST_F(LumidraxOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays) {
+  const SOverInputCase cases[] = {
+      {"the log", {"-inputdoc", "doc.xml", "-logfile", "doc.xml"}, nullptr, nullptr, "doc.xml"},
+      {"the log an options file names", {"-inputdoc", "doc.xml", "-readoptions", "o.xml"}, kOptionsNamingTheLog,
+       nullptr, "doc.xml"},
+      {"the log over the options file", {"-inputdoc", "doc.xml", "-logfile", "o.xml", "-readoptions", "o.xml"},
+       "<options><dpi>96</dpi></options>", nullptr, "o.xml"},
+      {"the saved options", {"-inputdoc", "doc.xml", "-saveoptions", "doc.xml"}, nullptr, nullptr, "doc.xml"},
+      {"the output under another name", {"-inputdoc", "doc.xml", "-outputdoc", "./doc.xml"}, nullptr, nullptr,
+       "doc.xml"},
+      {"the output through a link", {"-inputdoc", "doc.xml"}, nullptr, "doc_out.xml", "doc.xml"},
+      {"an image", {"-inputdoc", "doc.xml", "-imagefolder", ".", "-imagename", "doc", "-imagetype", "gif"}, nullptr,
+       "doc1.gif", "doc.xml"},
+  };
+  for (const SOverInputCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("doc_out.xml");
+    std::filesystem::remove("doc1.gif");
+    m_folder.WriteFile("doc.xml", kDocument);
+    if (c.optionsFile) m_folder.WriteFile("o.xml", c.optionsFile);
+    if (c.link) std::filesystem::create_symlink("doc.xml", c.link);
+    const std::string before = m_folder.ReadFile(c.input);
+    EXPECT_EQ(Run(c.args), 1);
+    EXPECT_EQ(m_folder.ReadFile(c.input), before);
+    EXPECT_NE(Messages().find("is the input file"), std::string::npos) << Messages();
+  }
+}
+
+}  // namespace
