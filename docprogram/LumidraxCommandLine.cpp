@@ -235,9 +235,11 @@ int LumidraxApp::ParseCommandLine() {
 
   // Phase 2: -logfile and -verbosity.
   CString logName;
+  bool logGiven = false;
   if (!TakeAllOccurrences(list, {"logfile", "verbosity"}, [&](const char* name, CString value) {
         if (std::strcmp(name, "logfile") == 0) {
           logName = std::move(value);
+          logGiven = true;
           return true;
         }
         if (!Lumidrax::IsOneOfWords(value, Lumidrax::kVerbosityWords)) {
@@ -249,7 +251,8 @@ int LumidraxApp::ParseCommandLine() {
       })) {
     return 1;
   }
-  bool logOpen = !logName.IsEmpty() && CLumidraxProcessor::Get().OpenLog(logName);
+  // An empty name gets its warning here: nothing later opens a log for it.
+  bool logOpen = logGiven && CLumidraxProcessor::Get().OpenLog(logName);
 
   // Phase 3: the -readoptions file into the User XML layer.
   CString optionsName;

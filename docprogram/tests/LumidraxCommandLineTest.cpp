@@ -78,6 +78,12 @@ TEST_F(LumidraxCommandLineTest, CommandLinesGetTheirMessagesAndExitCodes) {
   }
 }
 
+TEST_F(LumidraxCommandLineTest, AnEmptyLogFileNameIsWarnedAboutAndTheLogStaysOnStandardError) {
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", ""}), 0);
+  EXPECT_EQ(RawErr().rfind("warning: empty log file name, will use stderr.", 0), 0u) << RawErr();
+  EXPECT_NE(RawErr().find("Successfully processed"), std::string::npos) << RawErr();
+}
+
 TEST_F(LumidraxCommandLineTest, EveryMessageLineCarriesAStamp) {
   EXPECT_EQ(Run({"-InputDoc", "a.xml"}), 1);
   std::istringstream lines(RawErr());
