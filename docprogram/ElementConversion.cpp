@@ -44,6 +44,18 @@ Ulvo::CString DecimalValue(int32_t value) {
   return CLumidraxProcessor::QuoteAttributeValue(Ulvo::CString(digits));
 }
 
+/// The start of an element's markup, enough to find it by in the document.
+Ulvo::CString Excerpt(const Ulvo::CString& markup) {
+  constexpr int kExcerptLength = 80;
+  if (markup.GetLength() <= kExcerptLength) return markup;
+  int length = kExcerptLength;
+  // Never inside a character.
+  while (length > 0 && (static_cast<unsigned char>(markup[length]) & 0xC0) == 0x80) --length;
+  Ulvo::CString excerpt(markup.GetText(), length);
+  excerpt.Append("...");
+  return excerpt;
+}
+
 bool IsImageExtension(const Ulvo::CString& extension) {
   for (const char* type : {"gif", "png", "eps"})
     if (Ulvo::StrICmpAscii(extension.GetText(), type) == 0) return true;
@@ -184,19 +196,28 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     }
   }
 
-  auto speechText = [&]() {
-    CComBSTR speech;
-    if (FAILED(renderer->GetSpeechString(&speechSettings, &speech))) return Ulvo::CString();
-    return FromBSTR(speech);
-  };
-
   Ulvo::CString outputType = options.GetOutputType();
-  if (altImg && (Ulvo::StrICmpAscii(outputType.GetText(), "images") == 0 ||
-                 Ulvo::StrICmpAscii(outputType.GetText(), "img") == 0)) {
+  const bool imageElement = altImg && (Ulvo::StrICmpAscii(outputType.GetText(), "images") == 0 ||
+                                       Ulvo::StrICmpAscii(outputType.GetText(), "img") == 0);
+  // Made before the element changes: a failed or timed-out rule run leaves no text, and an
+  // element without its speech is not converted.
+  Ulvo::CString speech;
+  if (altText && (imageElement || options.GetOverwrite() || element.FindAttribute("alttext") < 0)) {
+    CComBSTR spoken;
+    if (SUCCEEDED(renderer->GetSpeechString(&speechSettings, &spoken))) speech = FromBSTR(spoken);
+    Ulvo::CString trimmed = speech;
+    trimmed.Trim();
+    if (trimmed.IsEmpty()) {
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechText, {Excerpt(text).View()}));
+      return E_FAIL;
+    }
+  }
+
+  if (imageElement) {
     if (element.GetParent() != nullptr) {
       auto* image = new Ulvo::CHTMLElementNode(Ulvo::CHTMLElementNode::kEmpty, "img");
       image->SetAttribute("src", AttributeValue(reference).GetText());
-      if (altText) image->SetAttribute("alt", AttributeValue(speechText()).GetText());
+      if (altText) image->SetAttribute("alt", AttributeValue(speech).GetText());
       element.ReplaceWith(image);
     }
   } else {
@@ -208,7 +229,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         element.SetAttribute("altimg", AttributeValue(reference).GetText());
     }
     if (altText && (overwrite || element.FindAttribute("alttext") < 0))
-      element.SetAttribute("alttext", AttributeValue(speechText()).GetText());
+      element.SetAttribute("alttext", AttributeValue(speech).GetText());
     if (fontMetrics && altImg) {
       element.SetAttribute("qxi:ascent", DecimalValue(metrics.bottom - metrics.descent - metrics.top).GetText());
       element.SetAttribute("qxi:descent", DecimalValue(metrics.descent).GetText());

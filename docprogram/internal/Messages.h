@@ -50,6 +50,7 @@ enum EMessage : int {
   kMsgCannotCreatePNG = 72,
   kMsgCannotCreateGIF = 73,
   kMsgCannotWriteEPS = 74,
+  kMsgNoSpeechText = 75,
   kMsgNoSpeechRulesDir = 80,
   kMsgNoSpeechLanguage = 81,
   kMsgSpeechBuildFailed = 82,

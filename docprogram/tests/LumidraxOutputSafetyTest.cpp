@@ -10,6 +10,7 @@
 #include "docprogram/tests/ProgramTestSupport.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "speech/services/RendererSpeechServices.h"
 
 namespace {
 
@@ -59,6 +60,26 @@ TEST_F(LumidraxOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays)
     EXPECT_EQ(m_folder.ReadFile(c.input), before);
     EXPECT_NE(Messages().find("is the input file"), std::string::npos) << Messages();
   }
+}
+
+TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) {
+  RegisterRendererSpeechServices();
+  // An 80 by 80 table runs the speech rules out of their time.
+  std::string row = "<mtr>";
+  for (int i = 0; i < 80; ++i) row += "<mtd><mi>x</mi></mtd>";
+  std::string table = "<math><mtable>";
+  for (int i = 0; i < 80; ++i) table += row + "</mtr>";
+  m_folder.WriteFile("doc.xml", "<doc><p>" + table + "</mtable></math></p></doc>");
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
+                 ULVO_SPEECH_RULES_DIR}),
+            1);
+  EXPECT_NE(Messages().find("error: no speech text for MathML (the speech rules failed or ran out of time): "
+                            "<math><mtable><mtr><mtd>"),
+            std::string::npos)
+      << Messages();
+  EXPECT_LT(Messages().size(), 1000u);
+  EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos) << Messages();
+  EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("alttext"), std::string::npos);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ enum EMessage : int {
   kMsgBadBaseFont = 42,
   kMsgFileNameCharacters = 43,
   kMsgOutputIsInput = 44,
+  kMsgNoSpeechText = 45,
   kMsgFileBadBackground = 50,
   kMsgFileBadForeground = 51,
   kMsgFileBadPointSize = 52,

@@ -83,5 +83,21 @@ TEST_F(OstrevelOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays)
   }
 }
 
+// An 80 by 80 table runs the speech rules out of their time.
+std::string LargeTable() {
+  std::string row = "<mtr>";
+  for (int i = 0; i < 80; ++i) row += "<mtd><mi>x</mi></mtd>";
+  row += "</mtr>";
+  std::string math = "<math><mtable>";
+  for (int i = 0; i < 80; ++i) math += row;
+  return math + "</mtable></math>";
+}
+
+TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) {
+  EXPECT_EQ(RunReal({"-mathml", LargeTable(), "-noimage", "-speechstring", "t.txt"}), 1);
+  EXPECT_TRUE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
+  EXPECT_FALSE(m_folder.Exists("t.txt"));
+}
+
 }  // namespace
 }  // namespace OstrevelTest
