@@ -358,7 +358,12 @@ int COstrevelApp::RunSteps() {
 }
 
 bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out) {
-  if (Ulvo::GetLocalFileSystem().FileExists(path).Failed()) return false;
+  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+  if (fileSystem.FileExists(path).Failed()) return false;
+  // Read whole: a file far beyond any expression is refused before it fills the memory.
+  constexpr uint32_t kMaxMathMLFileBytes = 64u << 20;
+  uint32_t size = 0;
+  if (fileSystem.GetFileSize(path, size).Failed() || size > kMaxMathMLFileBytes) return false;
   Ulvo::CFileStream file;
   if (file.Open(path, Ulvo::CStream::kReadOnly).Failed()) return false;
   // A byte-order mark may have chosen UTF-16; text without one is UTF-8.

@@ -2,6 +2,7 @@
 // files, whatever name or link leads there, or report a run that converted nothing as success.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -80,6 +81,13 @@ TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) 
   EXPECT_LT(Messages().size(), 1000u);
   EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos) << Messages();
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("alttext"), std::string::npos);
+}
+
+TEST_F(LumidraxOutputSafetyTest, APipeOrADeviceIsNeverReadAsTheInputDocument) {
+  ASSERT_EQ(::mkfifo(m_folder.Native("pipe.xml").c_str(), 0600), 0);
+  EXPECT_EQ(Run({"-inputdoc", "pipe.xml"}), 1);
+  EXPECT_EQ(Run({"-inputdoc", "/dev/zero", "-outputdoc", "zero.xml"}), 1);
+  EXPECT_FALSE(m_folder.Exists("zero.xml"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "eqnprogram/tests/OstrevelTestSupport.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,21 @@ TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) 
   EXPECT_EQ(RunReal({"-mathml", LargeTable(), "-noimage", "-speechstring", "t.txt"}), 1);
   EXPECT_TRUE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
   EXPECT_FALSE(m_folder.Exists("t.txt"));
+}
+
+TEST_F(OstrevelOutputSafetyTest, APipeOrADeviceIsNeverReadAsAnInputFile) {
+  ASSERT_EQ(::mkfifo(Native("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(RunReal({"-mathmlfile", "pipe"}), 1);
+  EXPECT_EQ(RunReal({"-mathmlfile", "/dev/zero"}), 1);
+  // Sparse: the size is there without the bytes.
+  m_folder.WriteFile("huge.xml", "<math>");
+  std::filesystem::resize_file(Native("huge.xml"), uint64_t{1} << 30);
+  EXPECT_EQ(RunReal({"-mathmlfile", "huge.xml"}), 1);
+  for (const char* option : {"-readoptions", "-opdict", "-fontconfig"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(RunReal({"-mathml", kSum, option, "pipe", "-imagename", "p"}), 0) << RawErr();
+    EXPECT_EQ(RunReal({"-mathml", kSum, option, "/dev/zero", "-imagename", "z"}), 0) << RawErr();
+  }
 }
 
 }  // namespace
