@@ -2,7 +2,10 @@
 
 #include "framework/files/WholeFile.h"
 
+#include <utility>
+
 #include "framework/files/LocalFileSystem.h"
+#include "platform/TemporaryFiles.h"
 
 namespace Ulvo {
 
@@ -16,6 +19,7 @@ RStatus CSiblingTemporary::Create(const CFSPath& target, const char* prefix, uin
     status = m_stream.Open(m_path, flags);
   }
   m_exists = status.Succeeded();
+  if (m_exists) m_signalSlot = Platform::RegisterTemporaryFile(m_path.GetTextAfterPrefix());
   return status;
 }
 
@@ -28,7 +32,10 @@ RStatus CSiblingTemporary::Commit(const CFSPath& target) {
     CLocalFileSystem& fileSystem = GetLocalFileSystem();
     status = fileSystem.FileExists(target).Succeeded() ? fileSystem.ReplaceFile(m_path, target)
                                                        : fileSystem.RenamePath(m_path, target);
-    if (status.Succeeded()) m_exists = false;
+    if (status.Succeeded()) {
+      m_exists = false;
+      Platform::UnregisterTemporaryFile(std::exchange(m_signalSlot, -1));
+    }
   }
   Discard();
   return status;
@@ -39,6 +46,7 @@ void CSiblingTemporary::Discard() {
   m_stream.Close();
   (void)GetLocalFileSystem().DeleteFile(m_path, true);
   m_exists = false;
+  Platform::UnregisterTemporaryFile(std::exchange(m_signalSlot, -1));
 }
 
 bool WriteWholeFile(const CFSPath& target, std::string_view text, uint32_t streamFlags) {

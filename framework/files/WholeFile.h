@@ -14,7 +14,8 @@ namespace Ulvo {
 /// A new file beside a target, open for writing, that takes the target's place once it is
 /// whole. The name holds the process id and a random part, and the file is created in the same
 /// step as the name is taken, so that parallel runs writing into one folder never share one.
-/// A file not put in place is deleted when the object ends.
+/// A file not put in place is deleted when the object ends, and when SIGINT or SIGTERM ends
+/// the process.
 class CSiblingTemporary {
  public:
   CSiblingTemporary() = default;
@@ -38,6 +39,7 @@ class CSiblingTemporary {
   CFileStream m_stream;
   CFSPath m_path;
   bool m_exists = false;
+  int m_signalSlot = -1;
 };
 
 /// Writes the text to a sibling file and puts it in the target's place only when all of it was

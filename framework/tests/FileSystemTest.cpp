@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -144,6 +145,29 @@ TEST(FileSystemTest, ASiblingTemporaryIsCreatedExclusivelyAndDeletedUnlessCommit
   ASSERT_EQ(temporary.Commit(target), Ok);
   EXPECT_EQ(folder.ReadFile("out.txt"), "whole");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native()), {}), 1);
+}
+
+TEST(FileSystemTest, ASignalThatEndsTheProcessRemovesTheTemporaryItWasWriting) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    CTestFolder folder;
+    folder.WriteFile("out.txt", "finished");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CSiblingTemporary temporary;
+      if (temporary.Create(folder.Path("out.txt"), ".out.txt.", CStream::kWriteOnly).Failed()) ::_exit(3);
+      (void)temporary.GetStream().WriteString("half");
+      (void)temporary.GetStream().Flush();
+      ::raise(signal);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(folder.ReadFile("out.txt"), "finished");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native()), {}), 1);
+  }
 }
 
 TEST(FileSystemTest, CreateDirectoriesMakesEveryMissingLevel) {
