@@ -39,11 +39,12 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
   return false;
 }
 
-std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path) {
+/// Null, with the lenient parse's failure, when neither parse reads the document.
+std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path, Ulvo::RStatus& status) {
   for (int mode : {Ulvo::kParseXML, Ulvo::kParseHTML}) {
     // A fresh node for each try: a failed parse may leave completed nodes behind.
     auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
-    if (document->ParseFile(mode, path).Succeeded()) return document;
+    if ((status = document->ParseFile(mode, path)).Succeeded()) return document;
   }
   return nullptr;
 }
@@ -65,9 +66,11 @@ bool CLumidraxProcessor::ProcessDocument() {
   }
   Ulvo::CFSPath output = options.GetOutputDoc();
   if (!IsOutputAllowed(output, "-outputdoc")) return false;
-  std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input);
+  Ulvo::RStatus parsed = Ulvo::Ok;
+  std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input, parsed);
   if (!document) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc));
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc,
+                                     {input.GetTextAfterPrefix(), Ulvo::GetStatusText(parsed)}));
     return false;
   }
   ReadSpeechPreferences(*document);

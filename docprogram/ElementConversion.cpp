@@ -153,7 +153,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   CComInitScope com;
   CMathMLRenderHolder renderer;
   if (!renderer) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));
     return E_FAIL;
   }
   const bool altText = options.GetAltText();
@@ -162,7 +162,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   CEquationMetricsHolder metrics;
   (void)renderer->SetOptions(&renderOptions);
   if (FAILED(renderer->SetMathML(mathml))) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));
     return E_FAIL;
   }
 
@@ -175,13 +175,13 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       CComBSTR eps;
       HRESULT hr = renderer->GetEPS(&eps, mode);
       if (FAILED(hr)) {
-        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateEPS, {text.View()}));
+        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateEPS, {Excerpt(text).View()}));
         return hr;
       }
       (void)renderer->GetMetrics(&metrics);
       // A reference to a file that is not there would pass for a converted element.
       if (!Ulvo::WriteWholeFile(imagePath, FromBSTR(eps).View(), Ulvo::CStream::kTranslateLineEnds)) {
-        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteEPS, {text.View()}));
+        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteEPS, {Excerpt(text).View()}));
         return E_FAIL;
       }
     } else {
@@ -190,7 +190,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
         AddMessage(Lumidrax::MakeMessage(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                         {text.View()}));
+                                         {Excerpt(text).View()}));
         return hr;
       }
     }

@@ -88,7 +88,7 @@ TEST_F(DocumentLoopTest, ADocumentThatIsNotXMLGoesThroughTheLenientParseOnce) {
 
 TEST_F(DocumentLoopTest, DocumentsThatCannotBeReadGiveNoOutputAndExitOne) {
   EXPECT_EQ(Convert("<doc></x>"), 1);
-  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file\n\n");
+  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file ('doc.xml'): E_HTMLUnexpectedEndTag\n\n");
   EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
 }
 

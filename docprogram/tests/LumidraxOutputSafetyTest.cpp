@@ -83,9 +83,21 @@ TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) 
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("alttext"), std::string::npos);
 }
 
+TEST_F(LumidraxOutputSafetyTest, AFailedElementIsNamedByAShortExcerptOfItsMarkup) {
+  std::string math = "<math><mrow>";
+  for (int i = 0; i < 2000; ++i) math += "<mi>x</mi>";
+  m_folder.WriteFile("blocked", "x");
+  m_folder.WriteFile("doc.xml", "<doc><p>" + math + "</mrow></math></p></doc>");
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagefolder", "blocked/images"}), 1);
+  EXPECT_NE(Messages().find("error: Unable to create GIF for MathML: \n<math><mrow><mi>x</mi>"), std::string::npos)
+      << Messages();
+  EXPECT_LT(Messages().size(), 1000u) << Messages();
+}
+
 TEST_F(LumidraxOutputSafetyTest, APipeOrADeviceIsNeverReadAsTheInputDocument) {
   ASSERT_EQ(::mkfifo(m_folder.Native("pipe.xml").c_str(), 0600), 0);
   EXPECT_EQ(Run({"-inputdoc", "pipe.xml"}), 1);
+  EXPECT_NE(Messages().find("error: could not parse the inputdoc file ('pipe.xml'): "), std::string::npos) << Messages();
   EXPECT_EQ(Run({"-inputdoc", "/dev/zero", "-outputdoc", "zero.xml"}), 1);
   EXPECT_FALSE(m_folder.Exists("zero.xml"));
 }
