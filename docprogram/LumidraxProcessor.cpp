@@ -71,6 +71,8 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
     return false;
   }
   if (IsLogFileOpen() && m_logFileName != fileName) UseStandardError();
+  // The command line, the options file and the option's setter may all name it: told once.
+  if (!IsLogFileOpen() && m_failedLogName == fileName) return false;
   if (!IsLogFileOpen()) {
     Ulvo::CFSPath path(fileName);
     if (!IsOutputAllowed(path, "-logfile")) {
@@ -85,6 +87,7 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
     Ulvo::RStatus status = m_logFile.Open(path, flags);
     if (status.Failed()) {
       UseStandardError();
+      m_failedLogName = fileName;
       Ulvo::CString error =
           Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), Ulvo::GetStatusText(status)});
       standardError.WriteString(error.GetText(), error.GetLength());

@@ -109,6 +109,7 @@ class CLumidraxProcessor {
   Ulvo::CStream* m_logStream;
   Ulvo::CFileStream m_logFile;
   Ulvo::CString m_logFileName;
+  Ulvo::CString m_failedLogName;
   CLumidraxSpeechPreferenceManager m_speechPreferences;
   Ulvo::CRunInputs m_inputs;
   bool m_outputRefused = false;
