@@ -12,24 +12,13 @@
 #include <vector>
 
 #include "framework/files/WholeFile.h"
-#include "speech/services/RendererSpeechServices.h"
 
 namespace OstrevelTest {
 namespace {
 
 const char* const kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
 
-class OstrevelOutputSafetyTest : public CProgramTest {
- protected:
-  void SetUp() override {
-    UseShippedFonts();
-    RegisterRendererSpeechServices();
-  }
-  int RunReal(std::vector<std::string> args) {
-    args.insert(args.end(), {"-speechrulesdir", ULVO_SPEECH_RULES_DIR});
-    return Run(args, true);
-  }
-};
+class OstrevelOutputSafetyTest : public CRealProgramTest {};
 
 TEST_F(OstrevelOutputSafetyTest, ManyRunsAtOnceIntoOneFolderAllSucceed) {
   // A temporary name taken before the runs start: every run inherits what picks the next one.
