@@ -50,8 +50,17 @@ void CLumidraxProcessor::Log(const char* text) {
   Ulvo::CTimeStamp::Now().FormatDefault(line);
   line += "  ";
   if (text) line += text;
-  if (m_logStream->WriteString(line.GetText(), line.GetLength())) m_logStream->WriteChar('\n');
-  if (IsLogFileOpen()) m_logStream->Flush();
+  bool written = m_logStream->WriteString(line.GetText(), line.GetLength()) && m_logStream->WriteChar('\n');
+  if (!IsLogFileOpen()) return;
+  written = m_logStream->Flush() && written;
+  // A full disk would fail every later line too: said once, where it can be seen.
+  if (!written && !m_logWriteReported) {
+    m_logWriteReported = true;
+    Ulvo::CString error = Lumidrax::MakeMessage(Lumidrax::kMsgLogWriteFailed, {m_logFileName.View()});
+    Ulvo::CFileStream& standardError = Ulvo::GetStandardError();
+    standardError.WriteString(error.GetText(), error.GetLength());
+    standardError.Flush();
+  }
 }
 
 void CLumidraxProcessor::UseStandardError() {

@@ -110,6 +110,7 @@ class CLumidraxProcessor {
   Ulvo::CFileStream m_logFile;
   Ulvo::CString m_logFileName;
   Ulvo::CString m_failedLogName;
+  bool m_logWriteReported = false;
   CLumidraxSpeechPreferenceManager m_speechPreferences;
   Ulvo::CRunInputs m_inputs;
   bool m_outputRefused = false;

@@ -14,6 +14,7 @@ enum EMessage : int {
   kMsgLogTitle = 0,
   kMsgEmptyLogName = 1,
   kMsgLogOpenFailed = 2,
+  kMsgLogWriteFailed = 3,
   kMsgNoInputDoc = 10,
   kMsgCannotParseInputDoc = 11,
   kMsgSummary = 12,

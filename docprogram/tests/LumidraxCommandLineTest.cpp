@@ -93,6 +93,11 @@ TEST_F(LumidraxCommandLineTest, ALogThatCannotBeOpenedIsReportedOnce) {
   EXPECT_EQ(err.find("unable to open log file", first + 10), std::string::npos) << err;
 }
 
+TEST_F(LumidraxCommandLineTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
+  EXPECT_EQ(RawErr(), "error: could not write to the log file ('/dev/full'); later messages are lost\n");
+}
+
 TEST_F(LumidraxCommandLineTest, EveryMessageLineCarriesAStamp) {
   EXPECT_EQ(Run({"-InputDoc", "a.xml"}), 1);
   std::istringstream lines(RawErr());

@@ -20,6 +20,7 @@ enum EMessage : int {
   kMsgNoFontInfo = 6,
   kMsgNoFontConfig = 7,
   kMsgFontsFailed = 8,
+  kMsgLogWriteFailed = 9,
   kMsgNoSource = 10,
   kMsgNoSpeechRulesDir = 11,
   kMsgNoMathTag = 12,

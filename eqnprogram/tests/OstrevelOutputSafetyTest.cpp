@@ -89,6 +89,11 @@ TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) 
   EXPECT_FALSE(m_folder.Exists("t.txt"));
 }
 
+TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
+  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
+  EXPECT_EQ(RawErr(), "error: could not write to the log file; later messages are lost\n");
+}
+
 TEST_F(OstrevelOutputSafetyTest, APipeOrADeviceIsNeverReadAsAnInputFile) {
   ASSERT_EQ(::mkfifo(Native("pipe").c_str(), 0600), 0);
   EXPECT_EQ(RunReal({"-mathmlfile", "pipe"}), 1);
