@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
@@ -39,6 +40,9 @@ CSystemFont* const* StixPieceFaces() {
   static CSystemFont* faces[3] = {};
   static Ulvo::CFontListWatch watch;
   static bool found = false;
+  // Images may be drawn on more than one thread.
+  static std::mutex guard;
+  std::lock_guard<std::mutex> lock(guard);
   if (watch.Moved()) found = false;
   if (!found) {
     const Ulvo::CSystemFontList& list = Ulvo::GetSystemFontList();
