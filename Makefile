@@ -47,11 +47,15 @@ run: build
 	@sh tools/run-example.sh $(BUILD)/bin
 
 test-plain: build
+	rm -rf $(BUILD)/test-results
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@python3 tools/test_summary.py $(BUILD)/test-results
 
 test-asan: build-asan
+	rm -rf $(ASAN_BUILD)/test-results
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+	@python3 tools/test_summary.py $(ASAN_BUILD)/test-results
 
 test-fuzz: build-fuzz
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_CI_SECONDS)

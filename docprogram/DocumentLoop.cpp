@@ -9,6 +9,7 @@
 #include "docprogram/internal/Messages.h"
 #include "docprogram/internal/OptionText.h"
 #include "framework/files/HTMLElementNode.h"
+#include "framework/text/FileStream.h"
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/StringStream.h"
@@ -51,11 +52,15 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
 // kept in `bytes`; null with the last status when neither parse succeeds.
 std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path, std::string& bytes,
                                                        Ulvo::RStatus& status, std::string& encoding) {
+  // A file that cannot be opened as a regular file, or read, is no document in either form.
+  Ulvo::CFileStream probe;
+  if ((status = probe.Open(path, Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly)).Failed()) return nullptr;
+  probe.Close();
   // A fresh node for each try: a failed parse may leave completed nodes behind.
   auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
   status = document->ParseFile(Ulvo::kParseXML, path, 0, &bytes);
   if (status.Succeeded()) return document;
-  if (status != Ulvo::E_HTMLUnknownEncoding) {
+  if (status != Ulvo::E_HTMLUnknownEncoding && status != Ulvo::E_Read && status != Ulvo::E_TooMuchData) {
     document = std::make_unique<Ulvo::CHTMLDocumentNode>();
     status = document->ParseDocumentBytes(Ulvo::kParseHTML, bytes);
     if (status.Succeeded()) return document;
@@ -81,6 +86,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_encountered = 0;
   m_converted = 0;
   m_imageCounter = 0;
+  m_fontsFailed = false;
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
@@ -89,22 +95,24 @@ bool CLumidraxProcessor::ProcessDocument() {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoInputDoc));
     return false;
   }
+  Ulvo::CFSPath output = options.GetOutputDoc();
+  if (!IsOutputAllowed(output, "-outputdoc")) return false;
   std::string bytes;
-  Ulvo::RStatus parsed;
+  Ulvo::RStatus parsed = Ulvo::Ok;
   std::string encoding;
   std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input, bytes, parsed, encoding);
   if (!document) {
     if (parsed == Ulvo::E_HTMLUnknownEncoding)
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgUnknownEncoding, {encoding}));
     else
-      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc));
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc,
+                                       {input.GetTextAfterPrefix(), Ulvo::GetStatusText(parsed)}));
     return false;
   }
   m_entities.Read(*document);
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
 
-  Ulvo::CFSPath output = options.GetOutputDoc();
   MathVisitor visitor;
   document->Accept(visitor);
 

@@ -57,6 +57,18 @@ Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
   return text;
 }
 
+/// The start of an element's markup, enough to find it by in the document.
+Ulvo::CString Excerpt(const Ulvo::CString& markup) {
+  constexpr int kExcerptLength = 80;
+  if (markup.GetLength() <= kExcerptLength) return markup;
+  int length = kExcerptLength;
+  // Never inside a character.
+  while (length > 0 && (static_cast<unsigned char>(markup[length]) & 0xC0) == 0x80) --length;
+  Ulvo::CString excerpt(markup.GetText(), length);
+  excerpt.Append("...");
+  return excerpt;
+}
+
 bool IsImageExtension(const Ulvo::CString& extension) {
   for (const char* type : {"gif", "png", "eps"})
     if (Ulvo::StrICmpAscii(extension.GetText(), type) == 0) return true;
@@ -74,7 +86,10 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
 
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element) {
   // An element that finds no fonts is not counted: the summary then counts none.
-  if (!PrepareFontsForElement()) return E_FAIL;
+  if (!PrepareFontsForElement()) {
+    m_fontsFailed = true;
+    return E_FAIL;
+  }
   ++m_encountered;
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
@@ -151,7 +166,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   CComInitScope com;
   CMathMLRenderHolder renderer;
   if (!renderer) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));
     return E_FAIL;
   }
   const bool altText = options.GetAltText();
@@ -162,18 +177,19 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   (void)renderer->SetOptions(&renderOptions);
   Ulvo::CString entity;
   if (!m_entities.CheckReferences(text.View(), entity)) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), text.View()}));
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), Excerpt(text).View()}));
     return E_FAIL;
   }
   if (!m_entities.IsEmpty()) (void)renderer->SetHost(&m_entities);
   if (FAILED(renderer->SetMathML(mathml))) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {text.View()}));
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));
     Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
     if (!reason.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgMathMLNotRead, {reason.View()}));
     return E_FAIL;
   }
 
   const bool altImg = options.GetAltImg();
+  if (altImg && !IsOutputAllowed(imagePath, "-imagename")) return E_FAIL;
   if (altImg) {
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
     Ulvo::CString native(imagePath.GetTextAfterPrefix());
@@ -181,13 +197,13 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       CComBSTR eps;
       HRESULT hr = renderer->GetEPS(&eps, mode);
       if (FAILED(hr)) {
-        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateEPS, {text.View()}));
+        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateEPS, {Excerpt(text).View()}));
         return hr;
       }
       (void)renderer->GetMetrics(&metrics);
       // A reference to a file that is not there would pass for a converted element.
       if (!Ulvo::WriteWholeFile(imagePath, FromBSTR(eps).View(), Ulvo::CStream::kTranslateLineEnds)) {
-        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteEPS, {text.View()}));
+        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteEPS, {Excerpt(text).View()}));
         return E_FAIL;
       }
     } else {
@@ -196,25 +212,34 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
         AddMessage(Lumidrax::MakeMessage(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                         {text.View()}));
+                                         {Excerpt(text).View()}));
         return hr;
       }
     }
   }
 
-  auto speechText = [&]() {
-    CComBSTR speech;
-    if (FAILED(renderer->GetSpeechString(&speechSettings, &speech))) return Ulvo::CString();
-    return FromBSTR(speech);
-  };
-
   Ulvo::CString outputType = options.GetOutputType();
-  if (altImg && (Ulvo::StrICmpAscii(outputType.GetText(), "images") == 0 ||
-                 Ulvo::StrICmpAscii(outputType.GetText(), "img") == 0)) {
+  const bool imageElement = altImg && (Ulvo::StrICmpAscii(outputType.GetText(), "images") == 0 ||
+                                       Ulvo::StrICmpAscii(outputType.GetText(), "img") == 0);
+  // Made before the element changes: a failed or timed-out rule run leaves no text, and an
+  // element without its speech is not converted.
+  Ulvo::CString speech;
+  if (altText && (imageElement || options.GetOverwrite() || element.FindAttribute("alttext") < 0)) {
+    CComBSTR spoken;
+    if (SUCCEEDED(renderer->GetSpeechString(&speechSettings, &spoken))) speech = FromBSTR(spoken);
+    Ulvo::CString trimmed = speech;
+    trimmed.Trim();
+    if (trimmed.IsEmpty()) {
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechText, {Excerpt(text).View()}));
+      return E_FAIL;
+    }
+  }
+
+  if (imageElement) {
     if (element.GetParent() != nullptr) {
       auto* image = new Ulvo::CHTMLElementNode(Ulvo::CHTMLElementNode::kEmpty, "img");
       image->SetAttribute("src", AttributeValue(reference).GetText());
-      if (altText) image->SetAttribute("alt", AttributeValue(speechText()).GetText());
+      if (altText) image->SetAttribute("alt", AttributeValue(speech).GetText());
       element.ReplaceWith(image);
     }
   } else {
@@ -226,7 +251,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         element.SetAttribute("altimg", AttributeValue(reference).GetText());
     }
     if (altText && (overwrite || element.FindAttribute("alttext") < 0))
-      element.SetAttribute("alttext", AttributeValue(speechText()).GetText());
+      element.SetAttribute("alttext", AttributeValue(speech).GetText());
     if (fontMetrics && altImg) {
       element.SetAttribute("qxi:ascent", DecimalValue(metrics.bottom - metrics.descent - metrics.top).GetText());
       element.SetAttribute("qxi:descent", DecimalValue(metrics.descent).GetText());

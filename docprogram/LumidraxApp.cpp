@@ -154,9 +154,11 @@ int LumidraxApp::Run() {
   }
   if (options.GetOverwrite()) LumidraxUsage::OptOverwrite.Add(1);
   CLumidraxProcessor& processor = CLumidraxProcessor::Get();
-  // A document that could not be read or written is a failure for the caller's script too.
+  // A document that could not be read or written is a failure for the caller's script too, and
+  // so is a copy in which no math element could be converted.
   bool written = processor.ProcessDocument();
   processor.Log(processor.JoinMessages());
+  const bool converted = !processor.ConvertedNothing();
   FinishRun();
-  return written ? 0 : 1;
+  return written && converted ? 0 : 1;
 }

@@ -209,6 +209,13 @@ int LumidraxApp::ParseCommandLine() {
   CLumidraxOptions& options = CLumidraxOptions::Get();
   CArgList list = GetArgList();
   list.RemoveAt(0);
+  CLumidraxProcessor& processor = CLumidraxProcessor::Get();
+  // Known before the log is opened, which may come first.
+  for (int i = 0; i + 1 < list.GetCount(); ++i) {
+    if (list.IsOptionAt(i, "readoptions")) processor.GetInputs().Add(OptionsFilePath(list[i + 1]));
+    for (const char* option : {"inputdoc", "fontconfig", "fontinfo", "opdict"})
+      if (list.IsOptionAt(i, option)) processor.GetInputs().Add(CFSPath(list[i + 1].GetText()));
+  }
 
   // Phase 1: the log settings of the first -readoptions file, then the command line's
   // verbosity, so that it governs every later message.
@@ -224,12 +231,15 @@ int LumidraxApp::ParseCommandLine() {
     }
     break;
   }
+  if (processor.WasOutputRefused()) return 1;
 
   // Phase 2: -logfile and -verbosity.
   CString logName;
+  bool logGiven = false;
   if (!TakeAllOccurrences(list, {"logfile", "verbosity"}, [&](const char* name, CString value) {
         if (std::strcmp(name, "logfile") == 0) {
           logName = std::move(value);
+          logGiven = true;
           return true;
         }
         if (!Lumidrax::IsOneOfWords(value, Lumidrax::kVerbosityWords)) {
@@ -241,7 +251,8 @@ int LumidraxApp::ParseCommandLine() {
       })) {
     return 1;
   }
-  bool logOpen = !logName.IsEmpty() && CLumidraxProcessor::Get().OpenLog(logName);
+  // An empty name gets its warning here: nothing later opens a log for it.
+  bool logOpen = logGiven && CLumidraxProcessor::Get().OpenLog(logName);
 
   // Phase 3: the -readoptions file into the User XML layer.
   CString optionsName;
@@ -260,6 +271,7 @@ int LumidraxApp::ParseCommandLine() {
   }
   // The file may have lifted a mute verbosity.
   if (!logName.IsEmpty() && !logOpen) CLumidraxProcessor::Get().OpenLog(logName);
+  if (processor.WasOutputRefused()) return 1;
 
   // Phase 4: the input document.
   CString inputName;
@@ -337,14 +349,18 @@ int LumidraxApp::ParseCommandLine() {
   options.SetTTS(TextOf(collected.tts));
   if (collected.overwrite) options.SetOverwrite(IsTrue(collected.overwrite));
 
+  if (processor.WasOutputRefused()) return 1;
   if (!options.GetInputDoc().IsSet()) {
     LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgInputDocRequired));
     return 1;
   }
+  for (const CFSPath& input : {options.GetInputDoc(), options.GetFontConfig(), options.GetFontInfo(), options.GetOpDict()})
+    processor.GetInputs().Add(input);
 
   CString saveName = TextOf(collected.saveoptions);
   if (!saveName.IsEmpty()) {
     CFSPath path = SaveOptionsPath(saveName);
+    if (!processor.IsOutputAllowed(path, "-saveoptions")) return 1;
     bool saved = false;
     if (path.IsSet()) {
       Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();

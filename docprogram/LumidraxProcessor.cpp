@@ -50,8 +50,17 @@ void CLumidraxProcessor::Log(const char* text) {
   Ulvo::CTimeStamp::Now().FormatDefault(line);
   line += "  ";
   if (text) line += text;
-  if (m_logStream->WriteString(line.GetText(), line.GetLength())) m_logStream->WriteChar('\n');
-  if (IsLogFileOpen()) m_logStream->Flush();
+  bool written = m_logStream->WriteString(line.GetText(), line.GetLength()) && m_logStream->WriteChar('\n');
+  if (!IsLogFileOpen()) return;
+  written = m_logStream->Flush() && written;
+  // A full disk would fail every later line too: said once, where it can be seen.
+  if (!written && !m_logWriteReported) {
+    m_logWriteReported = true;
+    Ulvo::CString error = Lumidrax::MakeMessage(Lumidrax::kMsgLogWriteFailed, {m_logFileName.View()});
+    Ulvo::CFileStream& standardError = Ulvo::GetStandardError();
+    standardError.WriteString(error.GetText(), error.GetLength());
+    standardError.Flush();
+  }
 }
 
 void CLumidraxProcessor::UseStandardError() {
@@ -71,8 +80,14 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
     return false;
   }
   if (IsLogFileOpen() && m_logFileName != fileName) UseStandardError();
+  // The command line, the options file and the option's setter may all name it: told once.
+  if (!IsLogFileOpen() && m_failedLogName == fileName) return false;
   if (!IsLogFileOpen()) {
     Ulvo::CFSPath path(fileName);
+    if (!IsOutputAllowed(path, "-logfile")) {
+      UseStandardError();
+      return false;
+    }
     uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly | Ulvo::CStream::kTranslateLineEnds;
     Ulvo::CFSPath folder;
     if (path.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {
@@ -81,6 +96,7 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
     Ulvo::RStatus status = m_logFile.Open(path, flags);
     if (status.Failed()) {
       UseStandardError();
+      m_failedLogName = fileName;
       Ulvo::CString error =
           Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), Ulvo::GetStatusText(status)});
       standardError.WriteString(error.GetText(), error.GetLength());
@@ -92,6 +108,16 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
   }
   Log(Lumidrax::MakeMessage(Lumidrax::kMsgLogTitle).GetText());
   return true;
+}
+
+bool CLumidraxProcessor::IsOutputAllowed(const Ulvo::CFSPath& output, const char* option) {
+  const Ulvo::CFSPath* input = m_inputs.FindSameFile(output);
+  if (!input) return true;
+  Log(Lumidrax::MakeMessage(Lumidrax::kMsgOutputIsInput,
+                            {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
+          .GetText());
+  m_outputRefused = true;
+  return false;
 }
 
 void LogMessage(const char* text) { CLumidraxProcessor::Get().Log(text); }

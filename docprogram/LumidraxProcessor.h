@@ -10,6 +10,7 @@
 #include "docprogram/DocumentEntities.h"
 #include "docprogram/LumidraxSpeechPreferences.h"
 #include "framework/app/Status.h"
+#include "framework/files/RunInputs.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/String.h"
 #include "platform/Com.h"
@@ -73,7 +74,16 @@ class CLumidraxProcessor {
   /// swaps in the other rule files; files that stayed the same keep their compiled passes.
   bool InitSpeech();
 
+  /// The files the run reads, so that no output lands on one of them.
+  Ulvo::CRunInputs& GetInputs() { return m_inputs; }
+  /// False, with the message logged, when `output` (named by `option`) is one of the run's
+  /// input files; the run then fails.
+  bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
+  bool WasOutputRefused() const { return m_outputRefused; }
+
   uint32_t GetEncountered() const { return m_encountered; }
+  /// The last document had math elements and none was converted, or fonts could not be set up.
+  bool ConvertedNothing() const { return m_fontsFailed || (m_encountered > 0 && m_converted == 0); }
   uint32_t GetConverted() const { return m_converted; }
   /// The number of the last image file named in this document.
   uint32_t GetImageCounter() const { return m_imageCounter; }
@@ -96,12 +106,17 @@ class CLumidraxProcessor {
   uint32_t m_encountered = 0;
   uint32_t m_converted = 0;
   uint32_t m_imageCounter = 0;
+  bool m_fontsFailed = false;
   Ulvo::CStream* m_logStream;
   Ulvo::CFileStream m_logFile;
   Ulvo::CString m_logFileName;
+  Ulvo::CString m_failedLogName;
+  bool m_logWriteReported = false;
   CLumidraxSpeechPreferenceManager m_speechPreferences;
   // The entities the current document declares, for its math elements.
   CDocumentEntities m_entities;
+  Ulvo::CRunInputs m_inputs;
+  bool m_outputRefused = false;
 };
 
 /// CLumidraxProcessor::Log on the processing object.

@@ -270,8 +270,12 @@ int COstrevelApp::RunSteps() {
     return 1;
   }
   bool logNamed = false;
+  m_inputs.Clear();
+  m_outputRefused = false;
   if (!TakeLeadingOptions(list, logNamed)) return 1;
+  NoteInputFiles(list);
   OpenLogAndReadOptionsFile(logNamed);
+  if (m_outputRefused) return 1;
   if (!TakeFontOptions(list)) return 1;
   StartSpeechSetUpAhead(list);
   if (!PrepareFonts()) return 1;
@@ -312,6 +316,12 @@ int COstrevelApp::RunSteps() {
     return 1;
   }
 
+  // Nothing is written before every output is known to be no input.
+  m_inputs.Add(CFSPath(m_opDict.GetText()));
+  if (!m_noImage && !IsOutputAllowed(imagePath, "-imagename")) return 1;
+  if (m_speechStringWanted && !IsOutputAllowed(speechPath, "-speechstring")) return 1;
+  if (!m_saveOptions.IsEmpty() && !IsOutputAllowed(SaveOptionsPath(m_saveOptions), "-saveoptions")) return 1;
+
   // The speech text does not depend on the image: it is made beside it.
   if (m_speechStringWanted && !m_noImage) StartSpeechAhead(mathML);
   if (!m_noImage) {
@@ -348,7 +358,12 @@ int COstrevelApp::RunSteps() {
 }
 
 bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out) {
-  if (Ulvo::GetLocalFileSystem().FileExists(path).Failed()) return false;
+  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+  if (fileSystem.FileExists(path).Failed()) return false;
+  // Read whole: a file far beyond any expression is refused before it fills the memory.
+  constexpr uint32_t kMaxMathMLFileBytes = 64u << 20;
+  uint32_t size = 0;
+  if (fileSystem.GetFileSize(path, size).Failed() || size > kMaxMathMLFileBytes) return false;
   Ulvo::CFileStream file;
   if (file.Open(path, Ulvo::CStream::kReadOnly).Failed()) return false;
   // A byte-order mark may have chosen UTF-16; text without one is UTF-8.
@@ -365,4 +380,25 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out) {
   file.Close();
   out = Ulvo::CBStr(text.GetText());
   return true;
+}
+
+void COstrevelApp::NoteInputFiles(const Ulvo::CArgList& list) {
+  m_inputs.Add(m_readOptionsPath);
+  for (int i = 0; i + 1 < list.GetCount(); ++i) {
+    if (list.IsOptionAt(i, "mathmlfile")) {
+      CString name = list[i + 1];
+      m_inputs.Add(MathMLFilePath(name));
+    }
+    for (const char* option : {"fontconfig", "fontinfo", "opdict"})
+      if (list.IsOptionAt(i, option)) m_inputs.Add(CFSPath(list[i + 1].GetText()));
+  }
+}
+
+bool COstrevelApp::IsOutputAllowed(const CFSPath& output, const char* option) {
+  const CFSPath* input = m_inputs.FindSameFile(output);
+  if (!input) return true;
+  LogText(MakeMessage(Ostrevel::kMsgOutputIsInput, {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
+              .GetText());
+  m_outputRefused = true;
+  return false;
 }

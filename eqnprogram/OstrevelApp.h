@@ -11,6 +11,7 @@
 #include "eqnprogram/EquationServer.h"
 #include "eqnprogram/OstrevelBase.h"
 #include "framework/app/Application.h"
+#include "framework/files/RunInputs.h"
 
 namespace Ulvo {
 class CArgList;
@@ -138,7 +139,14 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   /// A name that may not be a file name becomes "img", with a message.
   bool AcceptImageName(Ulvo::CString name);
 
+  /// The files the run reads that the arguments name, known before the log is opened.
+  void NoteInputFiles(const Ulvo::CArgList& list);
+  /// False, with a message, when `output` (named by `option`) is one of the run's input files.
+  bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
+
   Ulvo::CFSPath m_readOptionsPath;
+  Ulvo::CRunInputs m_inputs;
+  bool m_outputRefused = false;
   std::thread m_speechAhead;
   bool m_speechAheadOnSetUp = false;  ///< the text is made on the thread setting the rules up
   SSpeechOutcome m_speechAheadOutcome;

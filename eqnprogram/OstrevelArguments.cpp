@@ -244,6 +244,7 @@ void COstrevelApp::OpenLogAndReadOptionsFile(bool logNamed) {
   if (m_readOptionsPath.IsSet() && !ReadOptionsFile(m_readOptionsPath)) {
     LogText(MakeMessage(Ostrevel::kMsgCannotReadOptions, {m_readOptions.View()}).GetText());
   }
+  for (const CString* name : {&m_fontConfig, &m_fontInfo, &m_opDict}) m_inputs.Add(CFSPath(name->GetText()));
   // The options file may name a log, or lift a mute verbosity; a name that failed is not tried twice.
   if (opened || m_logFileName.IsEmpty()) return;
   if (!logNamed || m_logFileName != tried || triedMuted) OpenLogFile(m_logFileName.GetText());

@@ -41,6 +41,7 @@ class COstrevelBase {
 
   Ulvo::CStream* m_logStream;
   Ulvo::CFileStream m_logFile;
+  bool m_logWriteReported = false;
   Ulvo::CString m_verbosity{"normal"};
   Ulvo::CBStr m_mathML;
   Ulvo::CString m_imageName{"img"};

@@ -74,8 +74,14 @@ void COstrevelBase::LogLine(const char16_t* text) {
   Ulvo::CWString line;
   line.AssignMultiByte(stamp.GetText());
   line += text;
-  if (m_logStream->WriteWString(line.GetText(), line.GetLength())) m_logStream->WriteChar('\n');
-  if (IsLogFileOpen()) m_logStream->Flush();
+  bool written = m_logStream->WriteWString(line.GetText(), line.GetLength()) && m_logStream->WriteChar('\n');
+  if (!IsLogFileOpen()) return;
+  written = m_logStream->Flush() && written;
+  // A full disk would fail every later line too: said once, where it can be seen.
+  if (!written && !m_logWriteReported) {
+    m_logWriteReported = true;
+    WriteToStandardError(Ostrevel::MakeMessage(Ostrevel::kMsgLogWriteFailed));
+  }
 }
 
 void COstrevelBase::LogText(const char* text) {
@@ -92,6 +98,7 @@ bool COstrevelApp::OpenLogFile(const char* path) {
   }
   if (!IsLogFileOpen()) {
     Ulvo::CFSPath file(path);
+    if (!IsOutputAllowed(file, "-logfile")) return false;
     uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly;
     Ulvo::CFSPath folder;
     if (file.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {

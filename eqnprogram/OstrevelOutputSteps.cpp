@@ -141,6 +141,13 @@ Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, cons
     return Ulvo::Failure;
   }
   Ulvo::CString speech = outcome.speech;
+  // What a failed or timed-out rule run leaves: no file holding only a line end.
+  Ulvo::CString trimmed = speech;
+  trimmed.Trim();
+  if (trimmed.IsEmpty()) {
+    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechText).GetText());
+    return Ulvo::Failure;
+  }
   if (!path.IsSet()) {
     LogText(Ostrevel::MakeMessage(Ostrevel::kMsgBadSpeechPath, {path.GetTextAfterPrefix()}).GetText());
     return Ulvo::Failure;

@@ -319,12 +319,19 @@ int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& f
       guarded = true;
     }
   }
-  CFd fd(::open(path, flags, createMode));
+  // A pipe or device opened to be read would wait for a writer or never end: not opened
+  // waiting, and refused once it is seen for what it is.
+  const bool reads = !create && !update;
+  CFd fd(::open(path, flags | (reads ? O_NONBLOCK : 0), createMode));
   if (fd.Get() < 0) return guarded && errno == ELOOP ? EACCES : errno;
 
   struct stat st{};
   if (::fstat(fd.Get(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (reads) {
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK) != 0) return errno;
+  }
   if (share == kShareRead && ::flock(fd.Get(), (writes ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
     return errno == EWOULDBLOCK ? EACCES : errno;
   // Emptied only once the lock is held, so that a refused open never destroys a file in use.

@@ -81,7 +81,8 @@ enum EShareMode : int {
 };
 
 /// Opens a file like fopen, with the mode text "r", "r+", "w", "w+" (a "b" is accepted and
-/// ignored; "x" after "w" refuses an existing file). A folder is refused (EISDIR). A file
+/// ignored; "x" after "w" refuses an existing file). A folder is refused (EISDIR), and so is
+/// anything but a regular file opened only to be read (EINVAL), without waiting for a pipe. A file
 /// that another stream holds in a way the share mode does not allow gives EACCES. A file
 /// created or truncated inside a shared folder is opened without following a symbolic link.
 int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file);

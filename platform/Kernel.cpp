@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace Platform {
 namespace {
@@ -100,6 +101,8 @@ void* GetMainModuleHandle() {
   }();
   return handle;
 }
+
+uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(::getpid()); }
 
 uint32_t GetTickCount() {
   timespec ts{};

@@ -51,6 +51,9 @@ void* GetMainModuleHandle();
 /// Milliseconds since an arbitrary start, from the monotonic clock; wraps like GetTickCount.
 uint32_t GetTickCount();
 
+/// The number of the running process, as the system knows it.
+uint32_t GetCurrentProcessId();
+
 /// The value of an environment variable, or null when it is not defined.
 const char* GetEnv(const char* name);
 

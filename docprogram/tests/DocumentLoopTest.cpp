@@ -91,7 +91,7 @@ TEST_F(DocumentLoopTest, ADocumentThatIsNotXMLGoesThroughTheLenientParseOnce) {
 
 TEST_F(DocumentLoopTest, DocumentsThatCannotBeReadGiveNoOutputAndExitOne) {
   EXPECT_EQ(Convert("<doc></x>"), 1);
-  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file\n\n");
+  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file ('doc.xml'): E_HTMLUnexpectedEndTag\n\n");
   EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
 }
 
@@ -198,13 +198,14 @@ TEST_F(DocumentLoopTest, ADocumentWithoutConvertedElementsIsWrittenByteForByte) 
   const std::string document = "<?xml version=\"1.0\"?>\r\n<doc><br/>\n<a >x</a\t></doc>\r\n";
   EXPECT_EQ(Convert(document), 0);
   EXPECT_EQ(Output(), document);
+  // Its one element failed, so the run fails; the copy is still written unchanged.
   const std::string failing = "<doc><br/><math><mn>3 &amp 4</mn></math></doc>";
-  EXPECT_EQ(Convert(failing), 0);
+  EXPECT_EQ(Convert(failing), 1);
   EXPECT_EQ(Output(), failing);
 }
 
 TEST_F(DocumentLoopTest, MathThatCannotBeReadGivesLineColumnAndReason) {
-  EXPECT_EQ(Convert("<doc><math>\n<mi>x</mi>\n<mn>3 &amp 4</mn></math></doc>"), 0);
+  EXPECT_EQ(Convert("<doc><math>\n<mi>x</mi>\n<mn>3 &amp 4</mn></math></doc>"), 1);
   EXPECT_NE(Messages().find("error: the MathML could not be read: At line 3, col "), std::string::npos) << Messages();
   EXPECT_NE(Messages().find(Summary(0, 1)), std::string::npos) << Messages();
 }

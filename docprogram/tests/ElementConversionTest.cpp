@@ -179,14 +179,15 @@ TEST_F(ElementConversionTest, ARejectedElementKeepsItsTextAndUsesUpItsNumber) {
 TEST_F(ElementConversionTest, UnwritableImageFolderGivesTheImageMessageAndStillWritesTheDocument) {
   // A file where the folder should be: no one may create the folder, root included.
   m_folder.WriteFile("blocked", "x");
-  ASSERT_EQ(RunOn({kSum, kSum}, {"-imagefolder", "blocked/imgs", "-imagename", "img"}), 0);
+  // Written, but nothing in it converted: the run failed.
+  ASSERT_EQ(RunOn({kSum, kSum}, {"-imagefolder", "blocked/imgs", "-imagename", "img"}), 1);
   const std::string messages = Messages();
   EXPECT_EQ(Count(messages, "error: Unable to create GIF for MathML: \n<math>"), 2) << messages;
   EXPECT_NE(messages.find("Successfully processed 0 equations out of 2"), std::string::npos) << messages;
   ASSERT_TRUE(m_folder.Exists("doc_out.xml"));
   EXPECT_EQ(Output().find("altimg"), std::string::npos);
 
-  ASSERT_EQ(RunOn({kSum}, {"-imagefolder", "blocked/imgs", "-imagetype", "eps"}), 0);
+  ASSERT_EQ(RunOn({kSum}, {"-imagefolder", "blocked/imgs", "-imagetype", "eps"}), 1);
   EXPECT_EQ(Count(Messages(), "error: Unable to write EPS for MathML: \n<math>"), 1) << Messages();
   EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos);
   EXPECT_EQ(Output().find("altimg"), std::string::npos);

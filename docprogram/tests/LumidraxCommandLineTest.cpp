@@ -78,6 +78,26 @@ TEST_F(LumidraxCommandLineTest, CommandLinesGetTheirMessagesAndExitCodes) {
   }
 }
 
+TEST_F(LumidraxCommandLineTest, AnEmptyLogFileNameIsWarnedAboutAndTheLogStaysOnStandardError) {
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", ""}), 0);
+  EXPECT_EQ(RawErr().rfind("warning: empty log file name, will use stderr.", 0), 0u) << RawErr();
+  EXPECT_NE(RawErr().find("Successfully processed"), std::string::npos) << RawErr();
+}
+
+TEST_F(LumidraxCommandLineTest, ALogThatCannotBeOpenedIsReportedOnce) {
+  m_folder.MakeFolder("logdir");
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "logdir"}), 0);
+  const std::string& err = RawErr();
+  const size_t first = err.find("error: unable to open log file ('logdir')");
+  ASSERT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find("unable to open log file", first + 10), std::string::npos) << err;
+}
+
+TEST_F(LumidraxCommandLineTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
+  EXPECT_EQ(RawErr(), "error: could not write to the log file ('/dev/full'); later messages are lost\n");
+}
+
 TEST_F(LumidraxCommandLineTest, EveryMessageLineCarriesAStamp) {
   EXPECT_EQ(Run({"-InputDoc", "a.xml"}), 1);
   std::istringstream lines(RawErr());

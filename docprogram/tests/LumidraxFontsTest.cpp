@@ -234,7 +234,8 @@ TEST_F(LumidraxFontsTest, AReplacedBaseFontIsTheCommandLineValueFromThenOn) {
 
 TEST_F(LumidraxFontsTest, WithoutUsableFontsEveryElementFailsWithTheFontMessageAndTriesAgain) {
   Platform::Testing::UseTestFontsWithoutStix();
-  ASSERT_EQ(RunOnElements(3, {"-verbosity", "debug", "-logfile", "run.log"}), 0);
+  // The unconverted copy is written, and the run still failed.
+  ASSERT_EQ(RunOnElements(3, {"-verbosity", "debug", "-logfile", "run.log"}), 1);
   const std::string log = m_folder.ReadFile("run.log");
   std::vector<std::string> lines = Lines(log);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), IsFontTitle), 3) << log;
@@ -250,7 +251,7 @@ TEST_F(LumidraxFontsTest, WithoutUsableFontsEveryElementFailsWithTheFontMessageA
 TEST_F(LumidraxFontsTest, AMuteRunSaysNothingAboutFontsThatFail) {
   Platform::Testing::UseTestFontsWithoutStix();
   m_folder.WriteFile("fi/info.ini", "[Encoding]\nBroken=missing.txt\n");
-  EXPECT_EQ(RunOnElements(2, {"-verbosity", "mute", "-fontinfo", "fi/info.ini"}), 0);
+  EXPECT_EQ(RunOnElements(2, {"-verbosity", "mute", "-fontinfo", "fi/info.ini"}), 1);
   EXPECT_EQ(RawErr(), "");
 }
 

@@ -10,7 +10,6 @@
 #include "framework/tests/Corpus.h"
 #include "platform/ComWrappers.h"
 #include "graphics/tests/ImageTestSupport.h"
-#include "speech/services/RendererSpeechServices.h"
 
 namespace OstrevelTest {
 namespace {
@@ -19,18 +18,7 @@ const char* const kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-class OstrevelConversionTest : public CProgramTest {
- protected:
-  void SetUp() override {
-    UseShippedFonts();
-    RegisterRendererSpeechServices();
-  }
-  /// A real run with the shipped speech rules.
-  int RunReal(std::vector<std::string> args) {
-    args.insert(args.end(), {"-speechrulesdir", ULVO_SPEECH_RULES_DIR});
-    return Run(args, true);
-  }
-};
+class OstrevelConversionTest : public CRealProgramTest {};
 
 TEST_F(OstrevelConversionTest, ARunWritesTheImageAndTheSpeechString) {
   ASSERT_EQ(RunReal({"-mathml", kSum, "-imagetype", "png", "-speechstring"}), 0) << RawErr();

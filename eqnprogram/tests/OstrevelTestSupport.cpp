@@ -7,6 +7,7 @@
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "platform/tests/TestFonts.h"
+#include "speech/services/RendererSpeechServices.h"
 
 #include <cstdlib>
 
@@ -122,6 +123,16 @@ int CProgramTest::Run(std::vector<std::string> args, bool real) {
                   : Ulvo::FrameworkMainWith([] { new CRecordingApp(); }, static_cast<int>(argv.size()), argv.data());
   m_err = testing::internal::GetCapturedStderr();
   return code;
+}
+
+void CRealProgramTest::SetUp() {
+  UseShippedFonts();
+  RegisterRendererSpeechServices();
+}
+
+int CRealProgramTest::RunReal(std::vector<std::string> args) {
+  args.insert(args.end(), {"-speechrulesdir", ULVO_SPEECH_RULES_DIR});
+  return Run(args, true);
 }
 
 bool CProgramTest::HasLine(const std::string& line) const {

@@ -108,4 +108,12 @@ class CProgramTest : public testing::Test {
   std::string m_err;
 };
 
+/// CProgramTest for runs of the real program with the shipped fonts and speech rules.
+class CRealProgramTest : public CProgramTest {
+ protected:
+  void SetUp() override;
+  /// A real run with the shipped speech rules.
+  int RunReal(std::vector<std::string> args);
+};
+
 }  // namespace OstrevelTest

@@ -3,17 +3,19 @@
 
 #include "framework/files/FileSystem.h"
 
+#include <random>
 #include <vector>
 
-#include "framework/app/SystemUtils.h"
+#include "platform/Kernel.h"
 
 namespace Ulvo {
 namespace {
 
-// The unique-name counter: seeded from the tick count on first use, one step per name tried.
-uint32_t NextUniqueNumber() {
-  static uint32_t counter = GetTickCountMs();
-  return counter++;
+// Random for each thread: processes (and threads) that start in the same instant must not
+// pick the same names.
+uint32_t NextRandomNumber() {
+  thread_local std::mt19937 random{std::random_device{}()};
+  return static_cast<uint32_t>(random());
 }
 
 // The path of `newName` in the folder of `path`.
@@ -27,9 +29,10 @@ RStatus RenamedPath(const CFSPath& path, const char* newName, CFSPath& renamed) 
 
 RStatus CFileSystem::MakeUniqueName(const CFSPath& folder, const char* prefix, CFSPath& out) {
   CString name;
-  // 2^24 names are all the six digits can tell apart.
-  for (uint32_t attempt = 0; attempt < (1u << 24); ++attempt) {
-    name.Format("%s%06X", prefix ? prefix : "", NextUniqueNumber() & 0xFFFFFFu);
+  // The process id keeps other processes' names apart, the random part this process's own.
+  const unsigned process = static_cast<unsigned>(Platform::GetCurrentProcessId());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name.Format("%s%X-%08X", prefix ? prefix : "", process, NextRandomNumber());
     out = folder;
     RStatus status = out.AppendComponent(name);
     if (status.Failed()) return status;
@@ -127,8 +130,13 @@ RStatus CFileSystem::RenameFile(const CFSPath& path, const char* newName) {
 RStatus CFileSystem::ReplaceFile(const CFSPath& source, const CFSPath& target) {
   if (!source.HasSameDefinition(target)) return E_BadArgument;
   CFSPath parked;
-  if (MakeUniqueSiblingName(target, "tmp", parked).Failed()) return Failure;
-  if (MoveFile(target, parked, this).Failed()) return Failure;
+  // The move never replaces: a name another process took meanwhile is tried again.
+  RStatus parkedStatus = E_AlreadyExists;
+  for (int attempt = 0; attempt < 10 && parkedStatus == E_AlreadyExists; ++attempt) {
+    if (MakeUniqueSiblingName(target, "tmp", parked).Failed()) return Failure;
+    parkedStatus = MoveFile(target, parked, this);
+  }
+  if (parkedStatus.Failed()) return Failure;
   RStatus status = MoveFile(source, target, this);
   if (status.Succeeded()) return DeleteFile(parked, false);
   (void)MoveFile(parked, target, this);

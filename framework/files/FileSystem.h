@@ -52,8 +52,9 @@ class CFileSystem {
 
   /// The syntax of this file system's paths (null in the base).
   virtual const CFSPathDefinition* GetPathDefinition() const { return nullptr; }
-  /// A path in `folder` named prefix + six hex digits that does not exist yet. The name is only
-  /// tested, not reserved: create the file with a create-new open.
+  /// A path in `folder` named prefix + the process id in hex + "-" + eight random hex digits
+  /// that does not exist yet. The name is only tested, not reserved: create the file with a
+  /// create-new open and take a new name when that finds it taken (CreateSiblingTemporary).
   virtual RStatus MakeUniqueName(const CFSPath& folder, const char* prefix, CFSPath& out);
   /// Creates the directory and every missing parent; E_AlreadyExists when a file is in the way.
   virtual RStatus CreateDirectories(const CFSPath& path);

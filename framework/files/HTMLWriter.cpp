@@ -9,6 +9,7 @@
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/WholeFile.h"
 #include "framework/internal/MarkupText.h"
 #include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
@@ -209,16 +210,11 @@ RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
   CString prefix(".");
   prefix += name.GetLength() < 200 ? name.GetText() : "tmp";
   prefix += ".";
-  const uint32_t flags = CFileStream::kCreateNew | CStream::kWriteOnly | CStream::kTranslateLineEnds |
+  const uint32_t flags = CStream::kWriteOnly | CStream::kTranslateLineEnds |
                          (extraFlags & ~(CFileStream::kCreationMask | CStream::kReadOnly));
-  CFSPath temporary;
-  CFileStream stream;
-  for (int attempt = 0;; ++attempt) {
-    if ((status = fileSystem.MakeUniqueSiblingName(target, prefix, temporary)).Failed()) return status;
-    status = stream.Open(temporary, flags);
-    if (status != E_AlreadyExists || attempt >= 10) break;
-  }
-  if (status.Failed()) return status;
+  CSiblingTemporary temporary;
+  if ((status = temporary.Create(target, prefix, flags)).Failed()) return status;
+  CFileStream& stream = temporary.GetStream();
 
   // The file goes out in the encoding it was read in, with its mark when it had one.
   EDocumentEncoding encoding = kDocUtf8;
@@ -234,19 +230,9 @@ RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
     }
   }
   WriteTo(*this, stream, true, encoding);
-  bool written = !stream.IsFailed() && stream.Flush();
-  written = stream.Close() && written;
-  if (written) {
-    if (fileSystem.FileExists(target).Succeeded()) {
-      Platform::CopyPermissions(target.GetTextAfterPrefix(), temporary.GetTextAfterPrefix());
-      status = fileSystem.ReplaceFile(temporary, target);
-    } else {
-      status = fileSystem.RenamePath(temporary, target);
-    }
-    if (status.Succeeded()) return Ok;
-  }
-  (void)fileSystem.DeleteFile(temporary, true);
-  return written ? status : E_Write;
+  if (fileSystem.FileExists(target).Succeeded())
+    Platform::CopyPermissions(target.GetTextAfterPrefix(), temporary.GetPath().GetTextAfterPrefix());
+  return temporary.Commit(target);
 }
 
 }  // namespace Ulvo

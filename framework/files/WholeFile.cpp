@@ -2,27 +2,58 @@
 
 #include "framework/files/WholeFile.h"
 
-#include "framework/files/FSPath.h"
+#include <utility>
+
 #include "framework/files/LocalFileSystem.h"
-#include "framework/text/FileStream.h"
+#include "platform/TemporaryFiles.h"
 
 namespace Ulvo {
 
-bool WriteWholeFile(const CFSPath& target, std::string_view text, uint32_t streamFlags) {
+RStatus CSiblingTemporary::Create(const CFSPath& target, const char* prefix, uint32_t streamFlags) {
+  Discard();
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
-  CFSPath temporary;
-  if (fileSystem.MakeUniqueSiblingName(target, "tmp", temporary).Failed()) return false;
-  CFileStream file;
-  if (file.Open(temporary, CFileStream::kCreateNew | CStream::kWriteOnly | streamFlags).Failed()) return false;
-  bool written = file.WriteString(text.data(), static_cast<int>(text.size())) && file.Flush();
-  written = file.Close() && written;
-  if (written) {
-    RStatus moved = fileSystem.FileExists(target).Succeeded() ? fileSystem.ReplaceFile(temporary, target)
-                                                             : fileSystem.RenamePath(temporary, target);
-    written = moved.Succeeded();
+  const uint32_t flags = (streamFlags & ~CFileStream::kCreationMask) | CFileStream::kCreateNew;
+  RStatus status = E_AlreadyExists;
+  for (int attempt = 0; attempt < 10 && status == E_AlreadyExists; ++attempt) {
+    if ((status = fileSystem.MakeUniqueSiblingName(target, prefix, m_path)).Failed()) return status;
+    status = m_stream.Open(m_path, flags);
   }
-  if (!written) (void)fileSystem.DeleteFile(temporary, true);
-  return written;
+  m_exists = status.Succeeded();
+  if (m_exists) m_signalSlot = Platform::RegisterTemporaryFile(m_path.GetTextAfterPrefix());
+  return status;
+}
+
+RStatus CSiblingTemporary::Commit(const CFSPath& target) {
+  if (!m_exists) return Failure;
+  bool written = !m_stream.IsFailed() && m_stream.Flush();
+  written = m_stream.Close() && written;
+  RStatus status = E_Write;
+  if (written) {
+    CLocalFileSystem& fileSystem = GetLocalFileSystem();
+    status = fileSystem.FileExists(target).Succeeded() ? fileSystem.ReplaceFile(m_path, target)
+                                                       : fileSystem.RenamePath(m_path, target);
+    if (status.Succeeded()) {
+      m_exists = false;
+      Platform::UnregisterTemporaryFile(std::exchange(m_signalSlot, -1));
+    }
+  }
+  Discard();
+  return status;
+}
+
+void CSiblingTemporary::Discard() {
+  if (!m_exists) return;
+  m_stream.Close();
+  (void)GetLocalFileSystem().DeleteFile(m_path, true);
+  m_exists = false;
+  Platform::UnregisterTemporaryFile(std::exchange(m_signalSlot, -1));
+}
+
+bool WriteWholeFile(const CFSPath& target, std::string_view text, uint32_t streamFlags) {
+  CSiblingTemporary temporary;
+  if (temporary.Create(target, "tmp", CStream::kWriteOnly | streamFlags).Failed()) return false;
+  if (!temporary.GetStream().WriteString(text.data(), static_cast<int>(text.size()))) return false;
+  return temporary.Commit(target).Succeeded();
 }
 
 }  // namespace Ulvo

@@ -4,11 +4,18 @@
 #include "framework/files/FileSystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/WholeFile.h"
 #include "framework/tests/TestFolder.h"
 
 namespace Ulvo {
@@ -60,20 +67,24 @@ TEST(FileSystemTest, TheBaseProvidesNoPrimitives) {
   EXPECT_TRUE(GetLocalFileSystem().OwnsPath(path));
 }
 
-TEST(FileSystemTest, UniqueNamesAreThePrefixAndSixHexDigitsAndNeverExist) {
+TEST(FileSystemTest, UniqueNamesAreThePrefixTheProcessAndARandomPartAndNeverExist) {
   CTestFolder folder;
   CLocalFileSystem& fs = GetLocalFileSystem();
   std::set<std::string> seen;
+  char process[16];
+  std::snprintf(process, sizeof process, "%X-", static_cast<unsigned>(::getpid()));
+  const std::string start = std::string("tmp") + process;
   for (int i = 0; i < 50; ++i) {
     CFSPath unique;
     ASSERT_EQ(fs.MakeUniqueName(folder.Path(), "tmp", unique), Ok);
     CString name;
     ASSERT_EQ(unique.GetPartText(kPartFileName, name), Ok);
-    ASSERT_EQ(name.GetLength(), 9);
-    EXPECT_EQ(std::string(name.GetText(), 3), "tmp");
-    for (int k = 3; k < 9; ++k) EXPECT_TRUE(std::isxdigit(name[k]) && !std::islower(name[k])) << name.GetText();
+    const std::string text = name.GetText();
+    ASSERT_EQ(text.size(), start.size() + 8) << text;
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    for (size_t k = start.size(); k < text.size(); ++k) EXPECT_TRUE(std::isxdigit(text[k]) && !std::islower(text[k])) << text;
     EXPECT_EQ(fs.GetKind(unique), E_NotFound);
-    EXPECT_TRUE(seen.insert(name.GetText()).second);
+    EXPECT_TRUE(seen.insert(text).second);
     folder.WriteFile(name.GetText(), "taken");
   }
   CFSPath sibling;
@@ -82,6 +93,81 @@ TEST(FileSystemTest, UniqueNamesAreThePrefixAndSixHexDigitsAndNeverExist) {
   EXPECT_EQ(sibling.GetPart(kPartFolder, siblingFolder), Ok);
   EXPECT_EQ(siblingFolder, folder.Path());
   EXPECT_EQ(fs.MakeUniqueName(folder.Path(), "a/b", sibling), E_BadArgument);
+}
+
+// A process started from this one picks names of its own, also in the same instant.
+TEST(FileSystemTest, AChildProcessNeverPicksTheParentsNextName) {
+  CTestFolder folder;
+  CLocalFileSystem& fs = GetLocalFileSystem();
+  CFSPath first;
+  ASSERT_EQ(fs.MakeUniqueName(folder.Path(), "tmp", first), Ok);
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CFSPath name;
+    (void)fs.MakeUniqueName(folder.Path(), "tmp", name);
+    const std::string text = name.GetTextAfterPrefix();
+    (void)!::write(channel[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string childName;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) childName.append(buffer, static_cast<size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  CFSPath mine;
+  ASSERT_EQ(fs.MakeUniqueName(folder.Path(), "tmp", mine), Ok);
+  ASSERT_FALSE(childName.empty());
+  EXPECT_NE(childName, mine.GetTextAfterPrefix());
+}
+
+// A name someone else took between the choice and the creation is replaced by a new one.
+TEST(FileSystemTest, ASiblingTemporaryIsCreatedExclusivelyAndDeletedUnlessCommitted) {
+  CTestFolder folder;
+  const CFSPath target = folder.Path("out.txt");
+  {
+    CSiblingTemporary temporary;
+    ASSERT_EQ(temporary.Create(target, "tmp", CStream::kWriteOnly), Ok);
+    EXPECT_EQ(GetLocalFileSystem().FileExists(temporary.GetPath()), Ok);
+    // Taking the same name again is refused, never opened.
+    CFileStream again;
+    EXPECT_EQ(again.Open(temporary.GetPath(), CFileStream::kCreateNew | CStream::kWriteOnly), E_AlreadyExists);
+  }
+  EXPECT_EQ(folder.ReadFile("out.txt"), "");
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Native()));
+  CSiblingTemporary temporary;
+  ASSERT_EQ(temporary.Create(target, "tmp", CStream::kWriteOnly), Ok);
+  ASSERT_TRUE(temporary.GetStream().WriteString("whole"));
+  ASSERT_EQ(temporary.Commit(target), Ok);
+  EXPECT_EQ(folder.ReadFile("out.txt"), "whole");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native()), {}), 1);
+}
+
+TEST(FileSystemTest, ASignalThatEndsTheProcessRemovesTheTemporaryItWasWriting) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    CTestFolder folder;
+    folder.WriteFile("out.txt", "finished");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CSiblingTemporary temporary;
+      if (temporary.Create(folder.Path("out.txt"), ".out.txt.", CStream::kWriteOnly).Failed()) ::_exit(3);
+      (void)temporary.GetStream().WriteString("half");
+      (void)temporary.GetStream().Flush();
+      ::raise(signal);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(folder.ReadFile("out.txt"), "finished");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native()), {}), 1);
+  }
 }
 
 TEST(FileSystemTest, CreateDirectoriesMakesEveryMissingLevel) {

@@ -5,7 +5,9 @@
 #include "graphics/canvas/PortCanvas.h"
 
 #include <algorithm>
+#include <string>
 
+#include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/EncodedString.h"
 #include "graphics/fonts/Encoding.h"
 #include "graphics/fonts/FontSpec.h"
@@ -20,6 +22,22 @@ namespace {
 // of byte codes, UTF-16 units for one of wide codes.
 template <class Call>
 auto WithCodes(const CEncodedString& run, Call&& call) {
+  if (dynamic_cast<const CBitEncoding*>(run.GetEncoding()) != nullptr) {
+    // A character map's coverage holds plane-1 letters at private-use codes; the font has
+    // them at their own.
+    const CWString& text = run.GetText();
+    std::u16string units;
+    for (int i = 0; i < text.GetLength(); ++i) {
+      const uint32_t c = text[i] >= 0xE000 && text[i] <= 0xF8FF ? MapPUAToUnicode(text[i]) : text[i];
+      if (c > 0xFFFF) {
+        units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        units += text[i];
+      }
+    }
+    return call(units.c_str(), static_cast<int>(units.size()));
+  }
   if (run.GetEncoding()->HasWideCodes()) return call(run.GetText().GetText(), run.GetText().GetLength());
   CString bytes;
   run.GetBytes(bytes);

@@ -1,20 +1,40 @@
 // graphics/fonts/CMapEncoding.cpp: coverage encodings built from a font's character map. The
 // Windows Unicode (3, 1) format-4 subtable becomes a bit encoding whose codes are exactly the
-// characters its segments cover; glyph ids are never consulted, so a segment counts whole.
+// characters its segments cover; glyph ids are never consulted, so a segment counts whole. The
+// plane-1 letters of the (3, 10) format-12 subtable join it at the private-use codes that stand
+// for them.
 
 #include "graphics/fonts/FontTables.h"
 
 #include <algorithm>
 #include <bit>
+#include <span>
 #include <vector>
 
+#include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/Encoding.h"
 #include "graphics/internal/BigEndian.h"
+#include "graphics/internal/CharTableData.h"
 
 namespace Ulvo {
 namespace {
 
 constexpr size_t kMaxPages = 512;
+
+void SetCodeBit(std::vector<SEncodingPage>& pages, uint16_t code, bool on) {
+  const uint16_t base = static_cast<uint16_t>(code & 0xFF80);
+  auto page = std::lower_bound(pages.begin(), pages.end(), base,
+                               [](const SEncodingPage& p, uint16_t b) { return p.base < b; });
+  if (page == pages.end() || page->base != base) {
+    if (!on) return;
+    page = pages.insert(page, SEncodingPage{base, 0, {0, 0, 0, 0}});
+  }
+  const uint32_t bit = 1u << (code % 32);
+  uint32_t& word = page->mask[(code - base) / 32];
+  if (((word & bit) != 0) == on) return;
+  word ^= bit;
+  page->bitsSet = static_cast<uint16_t>(on ? page->bitsSet + 1 : page->bitsSet - 1);
+}
 
 }  // namespace
 
@@ -59,11 +79,51 @@ bool BuildBitEncodingFromCMap(CBitEncoding& encoding, const uint8_t* subtable, u
   return true;
 }
 
+void CTTCMapTable::AddPlaneOneLetters(CBitEncoding& encoding) const {
+  std::span<const SUnicodeToPUA> pairs = GetPUAPairsByUnicode();
+  if (pairs.empty() || pairs.back().unicode <= 0xFFFF) return;
+  std::optional<uint32_t> sub = FindSubtable(3, 10);
+  const bool planeOne = sub && U16(*sub) == 12 && Has(*sub, 16);
+  const SEncodingPage* end = encoding.GetPages() + encoding.GetPageCount();
+  const bool privateUse = std::any_of(encoding.GetPages(), end, [](const SEncodingPage& p) { return p.base >= 0xE000 && p.base < 0xF900; });
+  if (!planeOne && !privateUse) return;
+  std::vector<SEncodingPage> pages(encoding.GetPages(), end);
+  // A glyph of the font at such a private-use code is not the letter.
+  for (const SUnicodeToPUA& pair : pairs) {
+    if (privateUse && pair.unicode > 0xFFFF) SetCodeBit(pages, pair.pua, false);
+  }
+  if (planeOne) {
+    const uint64_t groups = U32(*sub + 12);
+    // Each code is looked at once however the groups overlap.
+    uint32_t next = 0x10000;
+    for (uint64_t i = 0; i < groups && Has(*sub + 16 + 12 * i, 12) && next <= pairs.back().unicode; ++i) {
+      const uint64_t group = *sub + 16 + 12 * i;
+      const uint32_t first = std::max(U32(group), next);
+      const uint32_t last = std::min(U32(group + 4), pairs.back().unicode);
+      if (first <= last) next = last + 1;
+      for (uint32_t c = first; c <= last; ++c) {
+        const char16_t pua = MapUnicodeToPUA(c);
+        if (MapPUAToUnicode(pua) == c && static_cast<uint64_t>(U32(group + 8)) + (c - U32(group)) != 0) {
+          SetCodeBit(pages, pua, true);
+        }
+      }
+    }
+  }
+  if (pages.empty() || pages.size() > kMaxPages) return;
+  encoding.SetPages(static_cast<uint32_t>(pages.size()), pages.data());
+  CString name;
+  name.Format("Unicode%d", static_cast<int>(encoding.GetCharCount()));
+  encoding.SetName(name.GetText());
+}
+
 CBitEncoding* CTTCMapTable::BuildUnicodeEncoding() const {
   std::optional<uint32_t> sub = FindSubtable(3, 1);
   if (!sub || U16(*sub) != 4) return nullptr;
   auto* encoding = new CBitEncoding();  // registers itself; the registry owns it
-  if (BuildBitEncodingFromCMap(*encoding, GetData() + *sub, GetLength() - *sub)) return encoding;
+  if (BuildBitEncodingFromCMap(*encoding, GetData() + *sub, GetLength() - *sub)) {
+    AddPlaneOneLetters(*encoding);
+    return encoding;
+  }
   // Its name is still empty, so Remove finds this encoding and deletes it.
   GetEncodingList().Remove(encoding);
   return nullptr;

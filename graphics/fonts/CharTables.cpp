@@ -173,6 +173,21 @@ char16_t SplitStyledChar(char16_t code, int& variantClass, int& style) {
   return code;
 }
 
+char16_t JoinBoldStyledLetter(char16_t plain) {
+  struct SAlphabet {
+    char16_t boldFirst, plainFirst;
+    std::span<const SLetterlike> letterlike;
+  };
+  const SAlphabet alphabets[] = {{kScriptFirst, kScriptPlain, kScriptLetterlike},
+                                 {kFrakturFirst, kFrakturPlain, kFrakturLetterlike}};
+  for (const SAlphabet& a : alphabets) {
+    for (int n = 0; n <= kScriptLast - kScriptFirst; ++n) {
+      if (PlainLetter(n, a.plainFirst, a.letterlike) == plain) return static_cast<char16_t>(a.boldFirst + n);
+    }
+  }
+  return 0;
+}
+
 uint32_t CharPairHash(uint32_t key) { return ((key % 65536u) * 65081u + key / 65536u) % 65449u; }
 
 bool GetDefaultStyleName(int index, CString& text) {

@@ -46,6 +46,9 @@ char16_t GetMirroredChar(char16_t c);
 /// Splits a styled private-use letter or digit into its plain character, variant class and
 /// style bits. A code that is none returns unchanged and leaves both outputs as they were.
 char16_t SplitStyledChar(char16_t code, int& variantClass, int& style);
+/// The bold script or bold Fraktur letter of a plain one (a private-use code or a letterlike
+/// symbol), or 0: what SplitStyledChar splits, joined again.
+char16_t JoinBoldStyledLetter(char16_t plain);
 
 /// The key function of the composition table: key = first * 65536 + second.
 uint32_t CharPairHash(uint32_t key);

@@ -275,7 +275,8 @@ char16_t CBitEncoding::ToUnicode(uint16_t code) const {
 uint16_t CBitEncoding::FromUnicode(char16_t character, int32_t n) const {
   if (n != 0) return 0;
   uint32_t standard = MapPUAToUnicode(character);
-  if (standard > 0xFFFF) return 0;
+  // A plane-1 character is held at its private-use code.
+  if (standard > 0xFFFF) return HasCode(character) ? character : 0;
   return HasCode(static_cast<uint16_t>(standard)) ? static_cast<uint16_t>(standard) : 0;
 }
 

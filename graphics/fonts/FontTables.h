@@ -96,9 +96,13 @@ class CTTCMapTable : public CTTTable {
   /// Through (3, 0) with the code plus 0xF000, else (1, 33), else (1, 0) with the code.
   int32_t GlyphOfSymbolCode(uint32_t code) const;
   /// A new bit encoding ("Unicode" and its character count) of the characters the (3, 1)
-  /// format-4 subtable covers, registered in the encoding list; null (nothing registered) when
-  /// there is no such subtable or it cannot be read. The registry owns the encoding.
+  /// format-4 subtable covers and of the plane-1 letters (AddPlaneOneLetters), registered in
+  /// the encoding list; null (nothing registered) when there is no such subtable or it cannot be
+  /// read. The registry owns the encoding.
   CBitEncoding* BuildUnicodeEncoding() const;
+  /// Sets the private-use codes whose plane-1 originals the (3, 10) format-12 subtable maps,
+  /// and clears those whose originals it lacks.
+  void AddPlaneOneLetters(CBitEncoding& encoding) const;
 
  private:
   int32_t GlyphOfFormat4(uint32_t subtable, uint32_t code) const;

@@ -5,6 +5,7 @@
 
 #include "graphics/fonts/ATMLib.h"
 #include "graphics/fonts/CFFTable.h"
+#include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/Encoding.h"
 #include "graphics/fonts/FontInfo.h"
 #include "graphics/fonts/FontTables.h"
@@ -93,7 +94,12 @@ void CPostScriptFont::DecideGlyphNameSource() {
 int32_t CPostScriptFont::GetGlyphIndex(uint16_t code) const {
   if (!m_cmap || !m_cmap->IsLoaded()) return -1;
   const CEncoding* encoding = m_font->GetEncoding();
-  if (encoding && encoding->HasWideCodes()) return m_cmap->GlyphOfUnicode(code);
+  if (encoding && encoding->HasWideCodes()) {
+    // A character map's coverage holds a plane-1 letter at its private-use code.
+    const uint32_t original = MapPUAToUnicode(code);
+    const bool planeOne = original > 0xFFFF && dynamic_cast<const CBitEncoding*>(encoding) != nullptr;
+    return m_cmap->GlyphOfUnicode(planeOne ? original : code);
+  }
   return m_cmap->GlyphOfSymbolCode(code);
 }
 

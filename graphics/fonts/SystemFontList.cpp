@@ -77,11 +77,10 @@ CSystemFont* CSystemFontList::PreferredFontForClass(int fontClass, bool fallBack
 CSystemFont* CSystemFontList::GetFontForClass(int fontClass) {
   if (fontClass < 0 || fontClass > 4) return nullptr;
   if (m_classCached[fontClass]) return m_classCache[fontClass];
-  CSystemFont* font = PreferredFontForClass(fontClass, true);
-  if (!font) {
-    font = FindByClass(fontClass);
-    if (!font && fontClass != kFontClassOther) font = GetFontForClass(kFontClassOther);
-  }
+  // An installed face of the class comes before a preferred face of another.
+  CSystemFont* font = PreferredFontForClass(fontClass, false);
+  if (!font) font = FindByClass(fontClass);
+  if (!font && fontClass != kFontClassOther) font = GetFontForClass(kFontClassOther);
   m_classCache[fontClass] = font;
   m_classCached[fontClass] = true;
   return font;

@@ -195,6 +195,29 @@ TEST_F(CMapEncodingTest, OverlappingSegmentsCountACodeOnce) {
   GetEncodingList().Remove(encoding);
 }
 
+// The plane-1 letters of the format-12 subtable are held at their private-use codes; a glyph of
+// the font's own at such a code is not the letter.
+TEST_F(CMapEncodingTest, PlaneOneLettersJoinAtTheirPrivateUseCodes) {
+  CTableBytes groups;
+  groups.U16(12).U16(0).U32(16 + 12 * 2).U32(0).U32(2);
+  groups.U32(0x41).U32(0x41).U32(3);          // 'A'
+  groups.U32(0x1D504).U32(0x1D505).U32(10);  // Fraktur A and B
+  CTableBytes bytes = CMap({{3, 1, Format4({{0x41, 0x41, 0, 0}, {0xF000, 0xF003, 0, 0}})}, {3, 10, groups}});
+  CTTCMapTable cmap(bytes.Data(), bytes.Size());
+  CBitEncoding* encoding = cmap.BuildUnicodeEncoding();
+  ASSERT_NE(encoding, nullptr);
+  EXPECT_TRUE(encoding->HasCode(0x41));
+  EXPECT_TRUE(encoding->HasCode(0xF000));
+  EXPECT_TRUE(encoding->HasCode(0xF001));
+  EXPECT_FALSE(encoding->HasCode(0xF003)) << "Fraktur D is not in the font";
+  // U+F002 stands for a letterlike symbol of the BMP: the font's own code stays.
+  EXPECT_EQ(encoding->GetCharCount(), 4u);
+  EXPECT_STREQ(encoding->GetName(), "Unicode4");
+  EXPECT_EQ(encoding->FromUnicode(0xF000, 0), 0xF000);
+  EXPECT_EQ(encoding->FromUnicode(0xF003, 0), 0);
+  GetEncodingList().Remove(encoding);
+}
+
 // Segments are set a mask word at a time: every code of a segment whose ends fall on either
 // side of word and page edges is covered, and no other code.
 TEST_F(CMapEncodingTest, SegmentsAcrossWordAndPageEdgesCoverExactlyTheirCodes) {

@@ -51,12 +51,17 @@ TEST_F(SystemFontListTest, ClassFontsComeFromThePreferredFacesUntilTheyAreSwitch
   EXPECT_STREQ(list.GetFontForClass(kFontClassSerif)->GetFaceName().GetText(), "STIXGeneral");
   ASSERT_NE(list.GetFontForClass(kFontClassVariants), nullptr);
   EXPECT_STREQ(list.GetFontForClass(kFontClassVariants)->GetFaceName().GetText(), "STIXVariants");
-  // No preferred sans-serif face is installed: the class-0 choice, the preferred serif face.
-  EXPECT_EQ(list.GetFontForClass(kFontClassSans), list.GetFontForClass(kFontClassOther));
+  // No preferred sans-serif or fixed-pitch face is installed: the first installed face of the
+  // class, not the preferred serif face.
+  CSystemFont* sansBefore = list.GetFontForClass(kFontClassSans);
+  ASSERT_NE(sansBefore, nullptr);
+  EXPECT_EQ(sansBefore->GetClass(), kFontClassSans);
+  ASSERT_NE(list.GetFontForClass(kFontClassFixed), nullptr);
+  EXPECT_EQ(list.GetFontForClass(kFontClassFixed)->GetClass(), kFontClassFixed);
   EXPECT_EQ(list.GetFontForClass(5), nullptr);
 
   DisablePreferredFaces();
-  EXPECT_EQ(list.GetFontForClass(kFontClassSans), list.GetFontForClass(kFontClassOther)) << "cached until rebuilt";
+  EXPECT_EQ(list.GetFontForClass(kFontClassSans), sansBefore) << "cached until rebuilt";
   list.Rebuild(15, true, 3, nullptr);
   CSystemFont* sans = list.GetFontForClass(kFontClassSans);
   ASSERT_NE(sans, nullptr);

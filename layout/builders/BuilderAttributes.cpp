@@ -182,15 +182,25 @@ void CRenderTreeBuilder::ApplyScriptLevel(CEqnNode& eqn, const CMathMLNode& elem
   if (level == parentLevel) return;
   if (element.GetEffectiveTag(true) == &TagKw::Mfrac) level = ApplyLevelChange(level, 1, true);
   const CAttrValue* own = nullptr;
+  double ownPercent = 100;
   if (element.GetOwnAttributes().Find(&AttrKw::Mathsize, own) ||
       element.GetOwnAttributes().Find(&AttrKw::Fontsize, own)) {
-    return;
+    // A percentage is of the script's own size; other sizes stand as written.
+    const auto* size = dynamic_cast<const CEnumDistAttrVal*>(own);
+    const CDistanceUnit* unit = size != nullptr && size->IsDistance() ? size->GetUnit() : nullptr;
+    if (unit == &CDistanceUnit::kPercentNorm || unit == &CDistanceUnit::kPercentFont) {
+      ownPercent = size->GetNumber();
+    } else if (unit == &CDistanceUnit::kTimesNorm) {
+      ownPercent = size->GetNumber() * 100;
+    } else {
+      return;
+    }
   }
   int32_t value = 0;
   bool isStep = false;
   if (FindOwnScriptLevel(element, value, isStep)) level = ApplyLevelChange(level, value, isStep);
   const double percent = level == parentLevel ? 100.0 : ScriptSizeFactor(parentLevel, level, m1, m2);
-  eqn.SetLength(RA::FontSize, percent, CDistanceUnit::kPercentFont);
+  eqn.SetLength(RA::FontSize, percent * ownPercent / 100, CDistanceUnit::kPercentFont);
 }
 
 void CRenderTreeBuilder::SetDistanceRenderAttr(CEqnNode& eqn, const CRenderAttrKey& key, const CAttrValue& value) {
@@ -267,6 +277,11 @@ bool FindOwnScriptLevel(const CMathMLNode& element, int32_t& value, bool& isStep
 int32_t ApplyLevelChange(int32_t level, int32_t value, bool isStep) {
   const int64_t result = isStep ? static_cast<int64_t>(level) + value : value;
   return static_cast<int32_t>(std::clamp<int64_t>(result, -kLevelLimit, kLevelLimit));
+}
+
+bool VariantAsksForFaceClass(const CAttrValue* mathvariant) {
+  const auto* variant = dynamic_cast<const TEnumAttrVal<CFontVariant>*>(mathvariant);
+  return variant != nullptr && variant->IsSet() && VariantFontClass(variant->GetValue()) != 1;
 }
 
 CSystemFont* ChooseFont(const CMathMLNode& node, const CAttrValue* fontfamily, const CAttrValue* mathvariant) {

@@ -11,6 +11,7 @@
 #include "layout/builders/BuilderMaps.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "layout/nodes/StretchyCharEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -31,6 +32,12 @@ constexpr char16_t kNothingOperator = 0xEF41;
 constexpr char16_t kFunctionApplication = 0x2061;
 constexpr char16_t kInvisibleTimes = 0x2062;
 constexpr double kLargeOpDisplayScale = 1.35;
+
+/// Ordinary symbols that an operator keeps ordinary: the solidus sets tight ("1/2") and a binary
+/// operator after nabla stays one ("∇×E").
+bool KeepsOrdinarySpacing(const CWString& text) {
+  return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207);
+}
 
 bool IsScriptElement(const CMathMLNode& node) {
   const CTagKeyword* tag = node.GetEffectiveTag(true);
@@ -207,7 +214,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       }
       if (eqn != nullptr && dynamic_cast<CCharEqnNode*>(eqn.get()) != nullptr) {
         const int32_t spacingClass = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
-        if (spacingClass == 1 || spacingClass == 2) eqn->SetSpacingOverride(11);
+        if ((spacingClass == 1 || spacingClass == 2) && !KeepsOrdinarySpacing(text)) eqn->SetSpacingOverride(11);
       }
     }
     if (eqn == nullptr) return nullptr;
@@ -227,6 +234,10 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   const auto* mo = dynamic_cast<const CMoNode*>(&node);
   const uint32_t priority = mo != nullptr ? mo->GetOperatorEntry().priority : 0;
   eqn->SetInt(RA::Precedence, static_cast<int32_t>(priority));
+  if (auto* stretchy = dynamic_cast<CBaseStretchyCharEqnNode*>(eqn.get()); stretchy != nullptr && mo != nullptr) {
+    const uint16_t directions = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
+    if ((mo->GetOperatorEntry().flags & directions) == COpKeyword::kStretchyHorizontal) stretchy->SetHorizontalOnly();
+  }
   if (functionApplication) {
     eqn->ResetSubtreeLayout();
     eqn->InvalidateAncestors(nullptr);

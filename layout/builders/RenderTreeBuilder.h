@@ -128,6 +128,8 @@ int32_t ApplyLevelChange(int32_t level, int32_t value, bool isStep);
 /// fits.
 Ulvo::CSystemFont* ChooseFont(const CMathMLNode& node, const Ulvo::CAttrValue* fontfamily,
                               const Ulvo::CAttrValue* mathvariant);
+/// Whether a mathvariant asks for a sans-serif or monospace face.
+bool VariantAsksForFaceClass(const Ulvo::CAttrValue* mathvariant);
 
 /// Stores the parsed text under the keyword, or, when it does not parse, an error value naming
 /// the keyword and the text.

@@ -13,10 +13,12 @@
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MoNode.h"
+#include "mathml/values/Distance.h"
 #include "mathml/values/ScalarAttrVal.h"
 
 using namespace Ulvo;
 using BuilderLookup::CTemporaryAttribute;
+using BuilderLookup::IsTag;
 using BuilderLookup::LookupBool;
 namespace RA = RenderAttr;
 
@@ -60,6 +62,19 @@ bool LimitsAsScripts(const CMathMLNode& node) {
     return movable->GetValue();
   }
   return core->GetOperatorEntry().HasMovableLimits();
+}
+
+// A superscript of primes only: ordinary text draws a prime raised already.
+bool IsPrimeScript(const CMathMLNode* node) {
+  if (node == nullptr || node->GetFirstChild() != nullptr || (!IsTag(*node, TagKw::Mo) && !IsTag(*node, TagKw::Mi))) {
+    return false;
+  }
+  const CWString& text = node->GetText();
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char16_t c = text[i];
+    if (c != u'\'' && (c < 0x2032 || c > 0x2037) && c != 0x2057) return false;
+  }
+  return !text.IsEmpty();
 }
 
 }  // namespace
@@ -107,10 +122,21 @@ CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
   AppendBase(*adorn, base, level);
   const int32_t scriptLevel = ApplyLevelChange(level, 1, true);
   CMathMLNode* script = base != nullptr ? base->GetNext() : nullptr;
-  AttachScript(*adorn, script, level, scriptLevel, MirrorPosition(m_position, rtl), 0);
-  if (script != nullptr && script->GetNext() != nullptr) {
-    AttachScript(*adorn, script->GetNext(), level, scriptLevel,
+  CMathMLNode* second = script != nullptr ? script->GetNext() : nullptr;
+  const bool primeFirst = m_position == CAdornEqnNode::kRightSuperscript && IsPrimeScript(script);
+  const bool primeSecond = m_position == CAdornEqnNode::kRightSubscript && IsPrimeScript(second);
+  // A prime stays at the base's size and on its baseline.
+  if (primeFirst || primeSecond) adorn->SetLength(RA::SupShift, 0, CDistanceUnit::kPx);
+  AttachScript(*adorn, script, level, primeFirst ? level : scriptLevel, MirrorPosition(m_position, rtl), 0);
+  if (second != nullptr) {
+    AttachScript(*adorn, second, level, primeSecond ? level : scriptLevel,
                  MirrorPosition(CAdornEqnNode::kRightSuperscript, rtl), 0);
+  }
+  if (primeFirst || primeSecond) {
+    // Nor is a prime an accent that stands on its box's bottom.
+    CEqnNode* attached = adorn->GetFirstChild();
+    for (int i = primeFirst ? 1 : 2; attached != nullptr && i > 0; --i) attached = attached->GetNext();
+    if (attached != nullptr) attached->Remove(RA::IsAccent);
   }
   ApplyAttributes(*adorn, node, parent, level);
   return adorn.release();

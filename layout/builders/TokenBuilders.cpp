@@ -47,7 +47,8 @@ bool IsDoubleMark(char16_t c) {
 
 bool IsListedLetter(char16_t c) {
   return (c >= 0x0061 && c <= 0x007A) || (c >= 0x0041 && c <= 0x005A) || (c >= 0x0391 && c <= 0x03C9) ||
-         (c >= 0x0101 && c <= 0x024E) || c == 0x03D5 || c == 0x03D6 || (c >= 0x1E01 && c <= 0x1EFE);
+         (c >= 0x0101 && c <= 0x024E) || c == 0x03D1 || c == 0x03D5 || c == 0x03D6 || c == 0x03F1 || c == 0x03F5 ||
+         (c >= 0x1E01 && c <= 0x1EFE);
 }
 
 // Restores a token's text after a build that showed another text.
@@ -293,7 +294,7 @@ void CRenderTreeCharBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, C
     SetDistanceRenderAttr(eqn, RA::FontSize, values.mathsize != nullptr ? *values.mathsize : *values.fontsize);
   }
   ApplyTokenColorsAndStyle(*this, eqn, node, values);
-  if (values.fontfamily != nullptr) {
+  if (values.fontfamily != nullptr || VariantAsksForFaceClass(values.mathvariant)) {
     if (CSystemFont* font = ChooseFont(node, values.fontfamily, values.mathvariant)) eqn.SetPointer(RA::Font, font);
   }
 }

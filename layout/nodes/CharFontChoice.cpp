@@ -255,6 +255,15 @@ void CFontCharEqnNode::ChooseFont() {
       chosen = true;
     }
   }
+  if (!chosen && (style & Ulvo::CFontSpec::kBold) != 0) {
+    // A face without bold script or Fraktur letters: the font's own bold letters, drawn plain.
+    const char16_t bold = Ulvo::JoinBoldStyledLetter(code);
+    if (bold != 0 && found(FindFontForCharAnywhere(cache, bold, style & ~Ulvo::CFontSpec::kBold))) {
+      code = bold;
+      style &= ~Ulvo::CFontSpec::kBold;
+      chosen = true;
+    }
+  }
   if (!chosen) {
     AltCharIterator alternatives;
     alternatives.Start(m_info.code);

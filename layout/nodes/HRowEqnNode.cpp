@@ -8,6 +8,7 @@
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
+#include "layout/base/SpaceEqnNode.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/CharEqnNode.h"
@@ -67,6 +68,21 @@ CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   return nullptr;
 }
 
+/// A function application that was left out of the tree marks the function name before it.
+bool IsMarkedFunctionName(const CEqnNode* node) {
+  return node->Has(RA::FunctionApplication) && dynamic_cast<const CSpaceEqnNode*>(node) == nullptr;
+}
+
+/// A function name followed by its function application, which is itself the space after it.
+bool IsAppliedFunctionName(const CEqnNode* node) {
+  for (const CEqnNode* next = node->GetNext(); next != nullptr && next->IsSpaceLike(); next = next->GetNext()) {
+    if (next->Has(RA::FunctionApplication)) return true;
+  }
+  return false;
+}
+
+constexpr int32_t kFunctionClass = 3;
+
 }  // namespace
 
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
@@ -78,7 +94,14 @@ CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> childr
 bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsSpaceLike()) continue;
-    pairs.Append({child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)});
+    SSpacingPair pair{child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)};
+    // A function name is spaced from an ordinary before it and from an argument that is not fenced.
+    if (IsMarkedFunctionName(child)) {
+      pair = {kFunctionClass, kFunctionClass};
+    } else if (IsAppliedFunctionName(child)) {
+      pair.left = kFunctionClass;
+    }
+    pairs.Append(pair);
   }
   const size_t count = pairs.GetCount();
   // The zero pairs before the first and after the last take changes that are thrown away.

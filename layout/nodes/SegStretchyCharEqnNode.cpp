@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
@@ -39,6 +40,9 @@ CSystemFont* const* StixPieceFaces() {
   static CSystemFont* faces[3] = {};
   static Ulvo::CFontListWatch watch;
   static bool found = false;
+  // Images may be drawn on more than one thread.
+  static std::mutex guard;
+  std::lock_guard<std::mutex> lock(guard);
   if (watch.Moved()) found = false;
   if (!found) {
     const Ulvo::CSystemFontList& list = Ulvo::GetSystemFontList();
@@ -75,6 +79,13 @@ uint16_t CSegStretchyCharEqnNode::GetInitialFlags() const {
 void CSegStretchyCharEqnNode::ResetAssembly(bool, uint16_t) {
   m_assembled = false;
   m_drawnFence = false;
+  // Back to the glyph in its own place: a scale or shift given up must not reach the drawing.
+  if (m_scaled) {
+    m_spec.size = m_glyphSize;
+    m_spec.stretch = m_glyphStretch;
+    m_scaled = false;
+  }
+  m_offset = 0;
 }
 
 int32_t CSegStretchyCharEqnNode::GetOverlapStep() const {
@@ -184,6 +195,11 @@ void CSegStretchyCharEqnNode::ScaleGlyph(bool horizontal, int64_t length, SStret
   const int64_t extent = int64_t{ink.b} - ink.t;
   // A glyph without ink keeps its box.
   if (extent <= 0) return;
+  if (!m_scaled) {
+    m_glyphSize = m_spec.size;
+    m_glyphStretch = m_spec.stretch;
+    m_scaled = true;
+  }
   const int64_t factor = std::min<int64_t>(std::max<int64_t>(length, 0) * 100 / extent, kMaxScaledSize * 100);
   m_spec.size = static_cast<int32_t>(std::clamp<int64_t>(factor * m_spec.size / 100, 1, kMaxScaledSize));
   m_spec.stretch = horizontal ? m_sizePercent : -m_sizePercent;

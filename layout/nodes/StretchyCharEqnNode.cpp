@@ -67,7 +67,9 @@ bool CBaseStretchyCharEqnNode::Layout(int32_t width) {
   m_color = GetRenderAttr(RA::TextColor).GetColor();
   if (state != 0 && state != 1) return false;
   m_flags = GetInitialFlags();
+  if (m_horizontalOnly) m_flags &= static_cast<uint16_t>(~SF::kVertical);
   m_stretchedVertically = false;
+  ResetAssembly((m_flags & SF::kHorizontal) != 0, m_flags);
   const bool result = CFontCharEqnNode::Layout(width);
   const COutsideSizingInfo own(*this, kind, *this);
   SetTarget(own);
@@ -81,6 +83,11 @@ bool CBaseStretchyCharEqnNode::Layout(int32_t width) {
 }
 
 void CBaseStretchyCharEqnNode::ResetAssembly(bool, uint16_t) {}
+
+void CBaseStretchyCharEqnNode::SetHorizontalOnly() {
+  m_horizontalOnly = true;
+  m_flags &= static_cast<uint16_t>(~SF::kVertical);
+}
 
 void CBaseStretchyCharEqnNode::SetTarget(const CSizingInfo& request) {
   m_target = {};

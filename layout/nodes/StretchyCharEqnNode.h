@@ -86,6 +86,9 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   static void ResizeSpan(SStretchSpan& span, int32_t length, bool anchored);
 
   uint16_t GetStretchFlags() const { return m_flags; }
+  /// For operators that only stretch along the line, such as horizontal arrows: the node never
+  /// grows with a tall row.
+  void SetHorizontalOnly();
   void SetStretchFlags(uint16_t flags) { m_flags = flags; }
   /// Relative to the origin.
   const Ulvo::CRect& GetTarget() const { return m_target; }
@@ -95,6 +98,7 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   int32_t GetAncestorState(int32_t& kind) const;
 
   uint16_t m_flags = 0;
+  bool m_horizontalOnly = false;
   Ulvo::CRect m_target;
 };
 
@@ -152,6 +156,10 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   uint32_t m_factoryFlags;
   int32_t m_sizePercent;
   int32_t m_offset = 0;
+  /// The glyph's own size and stretch while the spec holds a scaled one.
+  bool m_scaled = false;
+  int32_t m_glyphSize = 0;
+  int32_t m_glyphStretch = 0;
 };
 
 class CStrokedStretchyCharEqnNode : public CBaseStretchyCharEqnNode {

@@ -17,6 +17,8 @@
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/nodes/StretchyCharEqnNode.h"
 #include "layout/tables/TableEqnNode.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/MathMLNode.h"
 
 namespace {
 
@@ -235,11 +237,26 @@ void CTableLayout::MeasureCell(CTableCell& cell, bool stretchy) {
       case 2:
         row.height = std::max(row.height, node->bottom - node->top);
         break;
-      case 3:
+      case 3: {
         row.maxAscent = std::max(row.maxAscent, node->GetAscent());
         row.maxDescent = std::max(row.maxDescent, node->GetDescent());
+        // Table rows with nothing between them reach their font's ascent and descent: they never
+        // touch. Stacks and long divisions keep their own tight rows.
+        const auto noGap = [this](int32_t upper, int32_t lower) {
+          return upper >= 0 && lower < m_rowCount &&
+                 int64_t{GetRow(upper).bottomPadding} + GetRow(lower).topPadding + GetRow(lower).line.thickness <= 0;
+        };
+        const bool above = noGap(row.index - 1, row.index);
+        const bool below = noGap(row.index, row.index + 1);
+        const CMathMLNode* source = m_table.GetMathNode();
+        if ((above || below) && source != nullptr && source->GetTag() == &TagKw::Mtable) {
+          const Ulvo::SizeMetrics font = node->GetSizeMetrics(node->GetFontSize());
+          if (above) row.maxAscent = std::max(row.maxAscent, font.ascent);
+          if (below) row.maxDescent = std::max(row.maxDescent, font.descent);
+        }
         row.height = std::max(row.height, Clamp64(int64_t{row.maxAscent} + row.maxDescent));
         break;
+      }
       case 4: {
         const int32_t axis = AxisOf(*node);
         row.maxAbove = std::max(row.maxAbove, node->GetAscent() - axis);

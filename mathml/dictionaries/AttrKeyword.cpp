@@ -200,14 +200,15 @@ static_assert(std::size(kAllKeywords) == 159);
 std::span<CAttrKeyword* const> GetAllAttrKeywords() { return kAllKeywords; }
 
 void CreateAttributeDefaults() {
-  // One thread builds trees, so a plain flag does.
-  static bool made = false;
-  if (made) return;
-  CreateScalarKeywordDefaults();
-  CreateEnumKeywordDefaults();
-  CreateLengthKeywordDefaults();
-  CreateListKeywordDefaults();
-  made = true;
+  // Trees are built on more than one thread (Ostrevel's speech beside its image): a local
+  // static's initialisation runs once, and the others wait for it.
+  [[maybe_unused]] static const bool made = [] {
+    CreateScalarKeywordDefaults();
+    CreateEnumKeywordDefaults();
+    CreateLengthKeywordDefaults();
+    CreateListKeywordDefaults();
+    return true;
+  }();
 }
 
 }  // namespace Ulvo

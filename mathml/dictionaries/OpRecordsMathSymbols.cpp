@@ -80,11 +80,11 @@ constinit const COpKeyword kMathSymbolOpRecords[] = {
     {u"\u2289", 0x0, 24000},                  // neither a superset of nor equal to
     {u"\u228A", 0x0, 24000},                  // subset of with not equal to
     {u"\u228B", 0x0, 24000},                  // superset of with not equal to
-    {u"\u2295", 0x9, 30000},                  // circled plus
+    {u"\u2295", 0x0, 30000},                  // circled plus
     {u"\u2296", 0x0, 30000},                  // circled minus
-    {u"\u2297", 0x9, 41000},                  // circled times
+    {u"\u2297", 0x0, 41000},                  // circled times
     {u"\u2298", 0x0, 30000},                  // circled division slash
-    {u"\u2299", 0x9, 51000},                  // circled dot operator
+    {u"\u2299", 0x0, 51000},                  // circled dot operator
     {u"\u229E", 0x0, 28000},                  // squared plus
     {u"\u229F", 0x0, 28000},                  // squared minus
     {u"\u22A0", 0x0, 39000},                  // squared times

@@ -206,7 +206,7 @@ TEST(OpDictionaryRecordTest, KnownOperatorsCarryTheirProperties) {
       {u"_pre_\u2211", 0x9, 29000, 0, 70},
       {u"_pre_\u222E", 0x419, 31000, 0, 85},
       {u"_pre_\u2295", 0x9, 30000, 0, 70},
-      {u"\u2295", 0x9, 30000, 0, 70},
+      {u"\u2295", 0x0, 30000, 0, 70},
       {u"_pre_\u2299", 0x9, 35000, 0, 70},
       {u"\u00AF", 0x24, 68000, 0, 70},
       {u"_pre_lim", 0, 28800, 0, 70},

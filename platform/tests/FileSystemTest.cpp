@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <random>
 #include <string>
 
@@ -32,6 +33,16 @@ class FileSystemTest : public ::testing::Test {
 
   fs::path root;
 };
+
+TEST_F(FileSystemTest, OnlyARegularFileIsOpenedToBeRead) {
+  ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
+  std::FILE* file = nullptr;
+  // Neither waits for a writer nor reads without end.
+  EXPECT_EQ(Platform::OpenFile(At("pipe").c_str(), "rb", Platform::kShareReadWrite, file), EINVAL);
+  EXPECT_EQ(Platform::OpenFile("/dev/zero", "rb", Platform::kShareReadWrite, file), EINVAL);
+  ASSERT_EQ(Platform::OpenFile("/dev/null", "wb", Platform::kShareReadWrite, file), 0);
+  std::fclose(file);
+}
 
 TEST_F(FileSystemTest, OpenModesCreateTruncateOrRefuse) {
   std::FILE* file = nullptr;

@@ -23,7 +23,7 @@
 #include "graphics/images/PNGWriter.h"
 #include "framework/app/ExecModule.h"
 #include "framework/app/Global.h"
-#include "framework/files/LocalFileSystem.h"
+#include "framework/files/WholeFile.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/MemStream.h"
 
@@ -217,34 +217,26 @@ HRESULT CMathMLEquation::SaveImage(BSTR format, BSTR path, CEquationMetrics* met
   Ulvo::CString native;
   native.AssignWide(path, static_cast<int>(SysStringLen(path)));
   const Ulvo::CFSPath target(native.GetText());
-  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
 
   // The image goes into a new sibling first, which replaces the target only once it is whole.
-  Ulvo::CFSPath temporary;
-  if (fileSystem.MakeUniqueSiblingName(target, "tmp", temporary).Failed()) return E_ACCESSDENIED;
-  Ulvo::CFileStream file;
-  if (file.Open(temporary, Ulvo::CFileStream::kCreateNew | Ulvo::CStream::kWriteOnly).Failed()) return E_ACCESSDENIED;
+  Ulvo::CSiblingTemporary temporary;
+  if (temporary.Create(target, "tmp", Ulvo::CStream::kWriteOnly).Failed()) return E_ACCESSDENIED;
   HRESULT hr = E_FAIL;
   try {
     std::vector<uint8_t> bytes;
     hr = RenderImage(parsed, bytes, metrics, flags);
     uint32_t written = 0;
-    if (SUCCEEDED(hr) && (!file.Write(static_cast<uint32_t>(bytes.size()), bytes.data(), written) ||
-                          written != bytes.size() || !file.Flush())) {
+    if (SUCCEEDED(hr) &&
+        (!temporary.GetStream().Write(static_cast<uint32_t>(bytes.size()), bytes.data(), written) ||
+         written != bytes.size())) {
       hr = E_FAIL;
     }
   } catch (...) {
     RecordInternalError();
     hr = E_ABORT;
   }
-  if (!file.Close() && SUCCEEDED(hr)) hr = E_FAIL;
-  if (SUCCEEDED(hr)) {
-    const Ulvo::RStatus moved = fileSystem.FileExists(target).Succeeded() ? fileSystem.ReplaceFile(temporary, target)
-                                                                         : fileSystem.RenamePath(temporary, target);
-    if (moved.Failed()) hr = E_ACCESSDENIED;
-  }
-  if (FAILED(hr)) (void)fileSystem.DeleteFile(temporary, true);
-  return hr;
+  if (FAILED(hr)) return hr;
+  return temporary.Commit(target).Succeeded() ? S_OK : E_ACCESSDENIED;
 }
 
 HRESULT CMathMLEquation::GetImageData(BSTR format, VARIANT* data, CEquationMetrics* metrics, uint32_t flags) {

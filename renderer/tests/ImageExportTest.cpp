@@ -25,6 +25,7 @@
 
 namespace {
 
+using Ulvo::Testing::GetImageBytes;
 using Ulvo::Testing::ReadStatus;
 using Ulvo::Testing::RendererTest;
 using Ulvo::Testing::Text;
@@ -70,25 +71,6 @@ class ImageExportTest : public RendererTest {
     EXPECT_EQ(renderer.SetOptions(&options), S_OK);
     EXPECT_EQ(Load(mathml), S_OK);
     return renderer;
-  }
-
-  /// The image bytes of GetImageData; the metrics' text is freed.
-  std::vector<uint8_t> ImageData(IEqnLibEquation& renderer, const char16_t* format, uint16_t flags,
-                                 CEquationMetrics& metrics) {
-    CComBSTR name(format);
-    CComVariant data;
-    EXPECT_EQ(renderer.GetImageData(name, &data, &metrics, flags), S_OK);
-    SysFreeString(metrics.text);
-    metrics.text = nullptr;
-    std::vector<uint8_t> bytes;
-    if (data.vt != (VT_ARRAY | VT_UI1)) return bytes;
-    void* elements = nullptr;
-    LONG upper = -1;
-    SafeArrayGetUBound(data.parray, 1, &upper);
-    SafeArrayAccessData(data.parray, &elements);
-    bytes.assign(static_cast<uint8_t*>(elements), static_cast<uint8_t*>(elements) + upper + 1);
-    SafeArrayUnaccessData(data.parray);
-    return bytes;
   }
 
   /// The "Dimensions" record's three values of a PNG image.
@@ -150,7 +132,7 @@ TEST_F(ImageExportTest, APNGFileHasTheMetricsSizeInkAndTheRecords) {
 TEST_F(ImageExportTest, AGIFCarriesTheRecordsAsApplicationExtensions) {
   IEqnLibEquation& renderer = Loaded(kSum);
   CEquationMetrics m;
-  const std::vector<uint8_t> file = ImageData(renderer, u"gif", 2, m);
+  const std::vector<uint8_t> file = GetImageBytes(renderer, u"gif", 2, m);
   const ImageTestSupport::SGIF gif = ImageTestSupport::DecodeGIF(file);
   ASSERT_TRUE(gif.error.empty()) << gif.error;
   EXPECT_EQ(gif.width, m.right - m.left + 1);
@@ -172,7 +154,7 @@ TEST_F(ImageExportTest, TheFileAndTheVariantHoldTheSameImage) {
   CComBSTR target(path.u16string().c_str());
   ASSERT_EQ(renderer.SaveImage(png, target, nullptr, 4), S_OK) << "letter case is ignored";
   CEquationMetrics m;
-  EXPECT_EQ(ImageData(renderer, u"PNG", 4, m), ReadBytes(path));
+  EXPECT_EQ(GetImageBytes(renderer, u"PNG", 4, m), ReadBytes(path));
 
   // A failure afterwards leaves the image as it was.
   EXPECT_EQ(Load(u"<mtext>no math</mtext>"), E_FAIL);
@@ -194,7 +176,7 @@ TEST_F(ImageExportTest, SupersamplingFollowsTheModeAndTheFontSize) {
     IEqnLibEquation& renderer = Loaded(u"<math><mi>y</mi><mo>=</mo><msup><mi>g</mi><mn>2</mn></msup></math>", c.points,
                                        c.dpi);
     CEquationMetrics m;
-    const std::vector<uint8_t> png = ImageData(renderer, u"PNG", c.flags, m);
+    const std::vector<uint8_t> png = GetImageBytes(renderer, u"PNG", c.flags, m);
     const ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(png);
     ASSERT_TRUE(pixels.error.empty()) << pixels.error;
     const std::vector<int32_t> dimensions = Dimensions(png);

@@ -14,6 +14,28 @@ namespace Ulvo::Testing {
 
 std::u16string Text(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
+std::vector<uint8_t> ArrayBytes(const VARIANT& data) {
+  std::vector<uint8_t> bytes;
+  if (data.vt != (VT_ARRAY | VT_UI1)) return bytes;
+  void* elements = nullptr;
+  LONG upper = -1;
+  SafeArrayGetUBound(data.parray, 1, &upper);
+  SafeArrayAccessData(data.parray, &elements);
+  bytes.assign(static_cast<uint8_t*>(elements), static_cast<uint8_t*>(elements) + upper + 1);
+  SafeArrayUnaccessData(data.parray);
+  return bytes;
+}
+
+std::vector<uint8_t> GetImageBytes(IEqnLibEquation& renderer, const char16_t* format, uint16_t flags,
+                                   CEquationMetrics& metrics) {
+  CComBSTR name(format);
+  CComVariant data;
+  EXPECT_EQ(renderer.GetImageData(name, &data, &metrics, flags), S_OK);
+  SysFreeString(metrics.text);
+  metrics.text = nullptr;
+  return ArrayBytes(data);
+}
+
 std::vector<SStatusEntry> ReadStatus(IEqnLibEquation& renderer, HRESULT* countAnswer) {
   int32_t count = -1;
   const HRESULT answer = renderer.GetErrors(nullptr, nullptr, 0, &count);

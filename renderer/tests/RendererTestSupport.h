@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/equation/EquationMetrics.h"
 #include "renderer/equation/IEqnLibEquation.h"
 #include "platform/ComWrappers.h"
 
@@ -29,6 +30,12 @@ struct SStatusEntry {
 std::vector<SStatusEntry> ReadStatus(IEqnLibEquation& renderer, HRESULT* countAnswer = nullptr);
 
 std::u16string Text(BSTR text);
+
+/// The bytes of a VT_ARRAY | VT_UI1 variant (GetImageData's answer); empty for another variant.
+std::vector<uint8_t> ArrayBytes(const VARIANT& data);
+/// The image bytes of GetImageData in `format` with `flags`; the metrics' text is freed.
+std::vector<uint8_t> GetImageBytes(IEqnLibEquation& renderer, const char16_t* format, uint16_t flags,
+                                   CEquationMetrics& metrics);
 
 class RendererTest : public ::testing::Test {
  protected:

@@ -15,7 +15,7 @@
 #include "speech/program/SpeechProgram.h"
 
 #include "framework/files/FSPath.h"
-#include "framework/files/LocalFileSystem.h"
+#include "framework/files/WholeFile.h"
 #include "framework/text/FileStream.h"
 
 using Customisation::AppendRuleIdentifier;
@@ -144,25 +144,12 @@ void WriteTranslatorBody(Ulvo::CStream& stream, const Ulvo::CVarList& variables,
 /// Writes through a fresh sibling that replaces `path` only once it is complete, so a failed
 /// write never leaves a half file in the rules folder.
 bool WriteReplacing(const Ulvo::CFSPath& path, const std::function<void(Ulvo::CStream&)>& write) {
-  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
-  Ulvo::CFSPath temporary;
-  if (fileSystem.MakeUniqueSiblingName(path, "tmp", temporary).Failed()) return false;
-  bool written = false;
-  {
-    Ulvo::CFileStream stream;
-    if (stream.Open(temporary, Ulvo::CFileStream::kCreateNew | Ulvo::CStream::kWriteOnly).Failed()) return false;
-    written = stream.SetTextEncoding(Ulvo::CStream::kUtf8);
-    if (written) write(stream);
-    written = written && !stream.IsFailed() && stream.Flush();
-    written = stream.Close() && written;
-  }
-  if (written) {
-    written = (fileSystem.FileExists(path).Succeeded() ? fileSystem.ReplaceFile(temporary, path)
-                                                       : fileSystem.RenamePath(temporary, path))
-                  .Succeeded();
-  }
-  if (!written) (void)fileSystem.DeleteFile(temporary, true);
-  return written;
+  Ulvo::CSiblingTemporary temporary;
+  if (temporary.Create(path, "tmp", Ulvo::CStream::kWriteOnly).Failed()) return false;
+  Ulvo::CFileStream& stream = temporary.GetStream();
+  if (!stream.SetTextEncoding(Ulvo::CStream::kUtf8)) return false;
+  write(stream);
+  return temporary.Commit(path).Succeeded();
 }
 
 }  // namespace

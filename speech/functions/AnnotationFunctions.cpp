@@ -200,9 +200,12 @@ class CFunction_compute_script_position : public Ulvo::CSimpleRuleEngineFunction
     if (!node) return true;
     bool sub = true;
     CRuleValue flag;
+    int sideStart = 1;
     for (int i = 1; i < node->GetChildCount(); ++i) {
       CAttrTreeNode* child = node->GetChild(i);
       if (child->GetName() == u"mprescripts") {
+        MarkStaggeredBlanks(*node, sideStart, i);
+        sideStart = i + 1;
         sub = true;
         continue;
       }
@@ -210,7 +213,22 @@ class CFunction_compute_script_position : public Ulvo::CSimpleRuleEngineFunction
       child->SetAttributeValue(u"script_is_sub", flag);
       sub = !sub;
     }
+    MarkStaggeredBlanks(*node, sideStart, node->GetChildCount());
     return true;
+  }
+
+ private:
+  // With two pairs or more on a side, a blank beside a script is what tells x sub a super b from
+  // scripts at different heights; a pair of blanks, or a blank in the only pair, says nothing.
+  static void MarkStaggeredBlanks(CAttrTreeNode& node, int first, int end) {
+    if (end - first < 3) return;
+    for (int i = first; i + 1 < end; i += 2) {
+      CAttrTreeNode* sub = node.GetChild(i);
+      CAttrTreeNode* super = node.GetChild(i + 1);
+      const bool subBlank = sub->GetName() == u"none";
+      const bool superBlank = super->GetName() == u"none";
+      if (subBlank != superBlank) (subBlank ? sub : super)->SetFlagAttribute(u"script_blank", true);
+    }
   }
 };
 

@@ -215,6 +215,8 @@ class CFunction_is_simple_nested_modifier : public Ulvo::CSimpleRuleEngineFuncti
   }
 };
 
+/// A large operator of the operator dictionary, or any n-ary operator: limits are spoken the
+/// same way on a union or a direct sum as on a sum, whichever form the dictionary gives them.
 class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_is_large_op() : CSimpleRuleEngineFunction(u"is_large_op", 1, kNode) {}
@@ -222,6 +224,10 @@ class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
     result.SetBoolean(false);
     int32_t code = 0;
     if (!GetUnicode(OnlyChar(values[0].GetNode()), code)) return true;
+    if (IsNaryOperator(code)) {
+      result.SetBoolean(true);
+      return true;
+    }
     const char16_t key[] = {static_cast<char16_t>(code), 0};
     for (const char16_t* prefix : {u"", u"_pre_", u"_post_"}) {
       CWString name(prefix);
@@ -232,6 +238,13 @@ class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
       }
     }
     return true;
+  }
+
+ private:
+  static bool IsNaryOperator(int32_t code) {
+    return code == 0x2140 || (code >= 0x220F && code <= 0x2211) || (code >= 0x222B && code <= 0x2233) ||
+           (code >= 0x22C0 && code <= 0x22C3) || (code >= 0x2A00 && code <= 0x2A1C) || code == 0x2AFC ||
+           code == 0x2AFF;
   }
 };
 

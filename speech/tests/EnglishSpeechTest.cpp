@@ -1,10 +1,11 @@
 // Tests of the shipped English rule set from MathML text, built into a tree the way the
 // renderer builds it: the spoken forms of the presentation elements, the switchable choices,
-// and the sample corpus spoken without a failing pass (the speech-engine markup is tested in
-// SpeechMarkupTest.cpp).
+// and the sample corpus spoken without a failing pass and as recorded (the speech-engine markup is
+// tested in SpeechMarkupTest.cpp).
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,72 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
   }
 }
 
+// Each case was heard wrong or ambiguously before: extent, arguments, names, limits, symbols
+// in context and text.
+TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
+  const SpeechCase cases[] = {
+      // A subscript of more than one token ends, nested ones too; a compound base under an
+      // accent says where it starts; staggered scripts are told from aligned ones.
+      {"<msub><mi>x</mi><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msub><mo>=</mo><mn>0</mn>",
+       "x sub n plus 1 end sub equals 0"},
+      {"<msub><mi>x</mi><msub><mi>a</mi><mi>n</mi></msub></msub>", "x sub a sub n end sub"},
+      {"<msubsup><mi>x</mi><mrow><mi>i</mi><mo>,</mo><mi>j</mi></mrow><mn>2</mn></msubsup>",
+       "x sub i comma j end sub squared"},
+      {"<mover><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo>&#xAF;</mo></mover>", "the quantity a plus b bar"},
+      {"<munder><mrow><mi>x</mi><mo>+</mo><mi>y</mi></mrow><mo>&#x23DF;</mo></munder>",
+       "the quantity x plus y with underbrace"},
+      {"<mover><mrow><mi>a</mi><mi>b</mi></mrow><mi>c</mi></mover>", "the quantity a b with c above"},
+      {"<mmultiscripts><mi>x</mi><mi>a</mi><none/><none/><mi>b</mi></mmultiscripts>",
+       "x sub a super empty sub empty super b"},
+      // Only a single token loses its parentheses as a function argument.
+      {"<mi>cos</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mrow><mi>u</mi><mo>&#x2212;</mo><mi>v</mi></mrow><mo>)</mo></mrow>"
+       "<mo>&#x2212;</mo><mi>w</mi>",
+       "cosine of open paren u minus v close paren minus w"},
+      // A name of several letters is one word; operator names have their words; digits are a number.
+      {"<mi>head</mi><mo>&#x2061;</mo><mi>L</mi>", "head of L"},
+      {"<mi>rank</mi><mi>A</mi><mo>=</mo><mi>dim</mi><mi>Ker</mi><mi>f</mi>", "rank A equals dimension Ker f"},
+      {"<mi>Re</mi><mo>&#x2061;</mo><mi>z</mi><mo>+</mo><mi>Im</mi><mo>&#x2061;</mo><mi>z</mi>",
+       "real part of z plus imaginary part of z"},
+      {"<mi>sgn</mi><mi>x</mi><mo>,</mo><mi>erf</mi><mi>x</mi><mo>,</mo><mi>diag</mi><mi>d</mi>",
+       "sign x comma error function x comma diagonal d"},
+      {"<mi>12</mi><mi>x</mi>", "12 x"},
+      // Limits: one "of", empty limits unsaid, every n-ary operator large, lim as a subscript.
+      {"<munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
+       "<mo>&#x2061;</mo><mi>i</mi>",
+       "the sum from i equals 1 to n of i"},
+      {"<munderover><mo>&#x220F;</mo><mi>p</mi><mrow/></munderover><mi>x</mi>", "the product over p of x"},
+      {"<msubsup><mo>&#x220F;</mo><none/><mi>n</mi></msubsup><mi>x</mi>", "the product to n of x"},
+      {"<munderover><mo>&#x22C3;</mo><mrow><mi>n</mi><mo>=</mo><mn>1</mn></mrow><mi>&#x221E;</mi></munderover>"
+       "<msub><mi>A</mi><mi>n</mi></msub>",
+       "the union from n equals 1 to infinity of A sub n"},
+      {"<munder><mo>&#x22C2;</mo><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>", "the intersection over i of A sub i"},
+      {"<msub><mi>lim</mi><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></msub><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit as n right arrow infinity of a sub n"},
+      // Symbols in context: star, primes, degrees, norms, set bars and binomials.
+      {"<mi>a</mi><mo>*</mo><mi>b</mi><mo>=</mo><mi>a</mi><mo>&#x2217;</mo><mi>b</mi>", "a star b equals a star b"},
+      {"<msup><mi>a</mi><mo>*</mo></msup>", "a star"},
+      {"<msup><mi>f</mi><mi>&#x2033;</mi></msup>", "f double prime"},
+      {"<msubsup><mi>f</mi><mn>1</mn><mo>&#x2032;</mo></msubsup>", "f sub 1 prime"},
+      {"<msup><mn>30</mn><mo>&#x2218;</mo></msup><mo>+</mo><msup><mn>30</mn><mo>&#xB0;</mo></msup>",
+       "30 degrees plus 30 degrees"},
+      {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2225;</mo>", "the norm of x end norm"},
+      {"<mo>{</mo><mi>a</mi><mo>&#x2223;</mo><mi>a</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
+       "open brace a such that a is greater than 0 close brace"},
+      {"<mrow><mo>(</mo><mfrac linethickness=\"0\"><mi>m</mi><mn>2</mn></mfrac><mo>)</mo></mrow>", "m choose 2"},
+      // Text: a hyphen stays one, named characters are words, enclosures are words, a quote is heard.
+      {"<mtext>non-residue</mtext>", "non\u2010residue"},
+      {"<mtext>p&lt;q</mtext><mn>p&lt;q</mn><ms>p&lt;q</ms>", "p is less than q p is less than q \"p is less than q\""},
+      {"<menclose notation=\"updiagonalstrike\"><mn>3</mn></menclose>", "crossed out 3 end enclosure"},
+      {"<menclose notation=\"box\"><mi>x</mi></menclose><menclose notation=\"circle\"><mn>7</mn></menclose>",
+       "boxed x end enclosure circled 7 end enclosure"},
+      {"<ms>a&quot;b</ms>", "\"a quote b\""},
+  };
+  for (const SpeechCase& c : cases) {
+    SCOPED_TRACE(c.mathml);
+    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
+  }
+}
+
 TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
   const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   ASSERT_FALSE(lines.empty());
@@ -94,6 +161,26 @@ TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
     ++spoken;
   }
   EXPECT_GT(spoken, 40);
+}
+
+/// The expected speech of each line of examples/corpus/expressions.txt, one line each, without
+/// the final blank.
+std::vector<std::string> ReadRecordedSpeech() {
+  std::ifstream file(std::string(ULVO_SPEECH_TEST_DATA_DIR) + "/ExpressionsSpeech.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every change to the speech of a corpus line shows as a changed line of ExpressionsSpeech.txt.
+TEST_F(EnglishSpeechTest, CorpusExpressionsSayTheirRecordedSpeech) {
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
+  const std::vector<std::string> expected = ReadRecordedSpeech();
+  ASSERT_EQ(expected.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE("expressions.txt line " + std::to_string(i + 1) + ": " + lines[i]);
+    EXPECT_EQ(Speak(lines[i]), expected[i] + " ");
+  }
 }
 
 /// The words of `speech` contain `tokens` (blank-separated) in order, each as whole words.
@@ -121,7 +208,7 @@ TEST_F(EnglishSpeechTest, EveryPresentationElementSpeaksItsTokensInOrder) {
       {"<mstyle mathcolor=\"red\"><mi>a</mi></mstyle><merror><mi>b</mi></merror><mpadded><mi>c</mi></mpadded>",
        "a b c"},
       {"<mfenced><mi>a</mi><mi>b</mi></mfenced>", "a comma b"},
-      {"<menclose notation=\"box\"><mi>a</mi></menclose>", "box a"},
+      {"<menclose notation=\"box\"><mi>a</mi></menclose>", "boxed a"},
       {"<msub><mi>a</mi><mi>b</mi></msub><msup><mi>c</mi><mi>d</mi></msup>", "a b c d"},
       {"<msubsup><mi>a</mi><mi>b</mi><mi>c</mi></msubsup>", "a b c"},
       {"<munder><mi>a</mi><mi>b</mi></munder><mover><mi>c</mi><mi>d</mi></mover>", "a b c d"},

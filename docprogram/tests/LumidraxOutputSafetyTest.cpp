@@ -1,0 +1,105 @@
+// Tests of what a run of the document program may never do: write over one of its own input
+// files, whatever name or link leads there, or report a run that converted nothing as success.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "docprogram/tests/ProgramTestSupport.h"
+#include "graphics/fonts/FontSetup.h"
+#include "graphics/fonts/SystemFontList.h"
+#include "speech/services/RendererSpeechServices.h"
+
+namespace {
+
+using LumidraxTest::CProgramTest;
+
+const char* const kDocument = "<doc><p><math><mn>1</mn></math></p></doc>";
+const char* const kOptionsNamingTheLog = "<options><logfile>doc.xml</logfile></options>";
+
+class LumidraxOutputSafetyTest : public CProgramTest {
+ protected:
+  LumidraxOutputSafetyTest() {
+    if (!Ulvo::GetSystemFontList().IsUsable()) Ulvo::InitFontsDefault(Ulvo::GetSystemFontList(), 24);
+  }
+};
+
+struct SOverInputCase {
+  const char* what;
+  std::vector<std::string> args;
+  const char* optionsFile;  // o.xml, when not null
+  const char* link;         // a link to doc.xml of this name, when not null
+  const char* input;        // the file that must stay as it was
+};
+
+TEST_F(LumidraxOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays) {
+  const SOverInputCase cases[] = {
+      {"the log", {"-inputdoc", "doc.xml", "-logfile", "doc.xml"}, nullptr, nullptr, "doc.xml"},
+      {"the log an options file names", {"-inputdoc", "doc.xml", "-readoptions", "o.xml"}, kOptionsNamingTheLog,
+       nullptr, "doc.xml"},
+      {"the log over the options file", {"-inputdoc", "doc.xml", "-logfile", "o.xml", "-readoptions", "o.xml"},
+       "<options><dpi>96</dpi></options>", nullptr, "o.xml"},
+      {"the saved options", {"-inputdoc", "doc.xml", "-saveoptions", "doc.xml"}, nullptr, nullptr, "doc.xml"},
+      {"the output under another name", {"-inputdoc", "doc.xml", "-outputdoc", "./doc.xml"}, nullptr, nullptr,
+       "doc.xml"},
+      {"the output through a link", {"-inputdoc", "doc.xml"}, nullptr, "doc_out.xml", "doc.xml"},
+      {"an image", {"-inputdoc", "doc.xml", "-imagefolder", ".", "-imagename", "doc", "-imagetype", "gif"}, nullptr,
+       "doc1.gif", "doc.xml"},
+  };
+  for (const SOverInputCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("doc_out.xml");
+    std::filesystem::remove("doc1.gif");
+    m_folder.WriteFile("doc.xml", kDocument);
+    if (c.optionsFile) m_folder.WriteFile("o.xml", c.optionsFile);
+    if (c.link) std::filesystem::create_symlink("doc.xml", c.link);
+    const std::string before = m_folder.ReadFile(c.input);
+    EXPECT_EQ(Run(c.args), 1);
+    EXPECT_EQ(m_folder.ReadFile(c.input), before);
+    EXPECT_NE(Messages().find("is the input file"), std::string::npos) << Messages();
+  }
+}
+
+TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) {
+  RegisterRendererSpeechServices();
+  // An 80 by 80 table runs the speech rules out of their time.
+  std::string row = "<mtr>";
+  for (int i = 0; i < 80; ++i) row += "<mtd><mi>x</mi></mtd>";
+  std::string table = "<math><mtable>";
+  for (int i = 0; i < 80; ++i) table += row + "</mtr>";
+  m_folder.WriteFile("doc.xml", "<doc><p>" + table + "</mtable></math></p></doc>");
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
+                 ULVO_SPEECH_RULES_DIR}),
+            1);
+  EXPECT_NE(Messages().find("error: no speech text for MathML (the speech rules failed or ran out of time): "
+                            "<math><mtable><mtr><mtd>"),
+            std::string::npos)
+      << Messages();
+  EXPECT_LT(Messages().size(), 1000u);
+  EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos) << Messages();
+  EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("alttext"), std::string::npos);
+}
+
+TEST_F(LumidraxOutputSafetyTest, AFailedElementIsNamedByAShortExcerptOfItsMarkup) {
+  std::string math = "<math><mrow>";
+  for (int i = 0; i < 2000; ++i) math += "<mi>x</mi>";
+  m_folder.WriteFile("blocked", "x");
+  m_folder.WriteFile("doc.xml", "<doc><p>" + math + "</mrow></math></p></doc>");
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagefolder", "blocked/images"}), 1);
+  EXPECT_NE(Messages().find("error: Unable to create GIF for MathML: \n<math><mrow><mi>x</mi>"), std::string::npos)
+      << Messages();
+  EXPECT_LT(Messages().size(), 1000u) << Messages();
+}
+
+TEST_F(LumidraxOutputSafetyTest, APipeOrADeviceIsNeverReadAsTheInputDocument) {
+  ASSERT_EQ(::mkfifo(m_folder.Native("pipe.xml").c_str(), 0600), 0);
+  EXPECT_EQ(Run({"-inputdoc", "pipe.xml"}), 1);
+  EXPECT_NE(Messages().find("error: could not parse the inputdoc file ('pipe.xml'): "), std::string::npos) << Messages();
+  EXPECT_EQ(Run({"-inputdoc", "/dev/zero", "-outputdoc", "zero.xml"}), 1);
+  EXPECT_FALSE(m_folder.Exists("zero.xml"));
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Tests of what a run of the equation program may never do: write over one of its own input
+// files, collide with runs beside it in one folder, or report a failed step as success.
+
+#include "eqnprogram/tests/OstrevelTestSupport.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "framework/files/WholeFile.h"
+
+namespace OstrevelTest {
+namespace {
+
+const char* const kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
+
+class OstrevelOutputSafetyTest : public CRealProgramTest {};
+
+TEST_F(OstrevelOutputSafetyTest, ManyRunsAtOnceIntoOneFolderAllSucceed) {
+  // A temporary name taken before the runs start: every run inherits what picks the next one.
+  ASSERT_TRUE(Ulvo::WriteWholeFile(m_folder.Path("before.txt"), "x"));
+  constexpr int kRuns = 8;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kRuns; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(RunReal({"-mathml", kSum, "-imagetype", "png", "-speechstring"}));
+    children.push_back(child);
+  }
+  int succeeded = 0;
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++succeeded;
+  }
+  EXPECT_EQ(succeeded, kRuns);
+  EXPECT_EQ(m_folder.ReadFile("img.txt"), "x plus 1 \n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder.Native()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"before.txt", "img.png", "img.txt"}));
+}
+
+struct SOverInputCase {
+  const char* what;
+  const char* input;  // holds the MathML, or the options when it is o.xml
+  std::vector<std::string> args;
+};
+
+TEST_F(OstrevelOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays) {
+  const SOverInputCase cases[] = {
+      {"the image", "e.gif", {"-mathmlfile", "e.gif", "-imagename", "e"}},
+      {"the speech string", "e.txt", {"-mathmlfile", "e.txt", "-speechstring", "e.txt"}},
+      {"the log", "m.xml", {"-mathmlfile", "m.xml", "-logfile", "m.xml"}},
+      {"the log through another name", "m.xml", {"-mathmlfile", "m.xml", "-logfile", "./m.xml"}},
+      {"the saved options", "m.xml", {"-mathmlfile", "m.xml", "-saveoptions", "m.xml"}},
+      {"the log over the options file", "o.xml", {"-mathml", kSum, "-readoptions", "o.xml", "-logfile", "o.xml"}},
+  };
+  for (const SOverInputCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string(c.input) == "o.xml" ? "<options><dpi>96</dpi></options>" : kSum;
+    m_folder.WriteFile(c.input, text);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-speechrulesdir", ULVO_SPEECH_RULES_DIR});
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(m_folder.ReadFile(c.input), text);
+    EXPECT_NE(RawErr().find("is the input file"), std::string::npos) << RawErr();
+  }
+}
+
+// An 80 by 80 table runs the speech rules out of their time.
+std::string LargeTable() {
+  std::string row = "<mtr>";
+  for (int i = 0; i < 80; ++i) row += "<mtd><mi>x</mi></mtd>";
+  row += "</mtr>";
+  std::string math = "<math><mtable>";
+  for (int i = 0; i < 80; ++i) math += row;
+  return math + "</mtable></math>";
+}
+
+TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) {
+  EXPECT_EQ(RunReal({"-mathml", LargeTable(), "-noimage", "-speechstring", "t.txt"}), 1);
+  EXPECT_TRUE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
+  EXPECT_FALSE(m_folder.Exists("t.txt"));
+}
+
+TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
+  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
+  EXPECT_EQ(RawErr(), "error: could not write to the log file; later messages are lost\n");
+}
+
+TEST_F(OstrevelOutputSafetyTest, APipeOrADeviceIsNeverReadAsAnInputFile) {
+  ASSERT_EQ(::mkfifo(Native("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(RunReal({"-mathmlfile", "pipe"}), 1);
+  EXPECT_EQ(RunReal({"-mathmlfile", "/dev/zero"}), 1);
+  // Sparse: the size is there without the bytes.
+  m_folder.WriteFile("huge.xml", "<math>");
+  std::filesystem::resize_file(Native("huge.xml"), uint64_t{1} << 30);
+  EXPECT_EQ(RunReal({"-mathmlfile", "huge.xml"}), 1);
+  for (const char* option : {"-readoptions", "-opdict", "-fontconfig"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(RunReal({"-mathml", kSum, option, "pipe", "-imagename", "p"}), 0) << RawErr();
+    EXPECT_EQ(RunReal({"-mathml", kSum, option, "/dev/zero", "-imagename", "z"}), 0) << RawErr();
+  }
+}
+
+}  // namespace
+}  // namespace OstrevelTest

@@ -1,0 +1,232 @@
+// Tests of what real formulas look like in the PNG image at 24 pt and 96 dpi, measured on the ink
+// of elements painted in their own colour: fences after a stretch they gave up, horizontal
+// arrows in tall rows, table rows without spacing, percentage sizes of scripts, the space around
+// function names and the spacing of the solidus, the colon and nabla.
+
+#include "renderer/equation/MathMLRender.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "renderer/equation/EquationMetrics.h"
+#include "renderer/records/RenderOptions.h"
+#include "renderer/tests/RendererTestSupport.h"
+#include "graphics/tests/ImageTestSupport.h"
+#include "framework/text/CodePage.h"
+
+namespace {
+
+using Ulvo::Testing::RendererTest;
+
+enum class EInk { kRed, kGreen, kBlue, kAny };
+
+/// The ink box of the pixels of one colour: left and top inclusive, right and bottom exclusive.
+struct SInkBox {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  bool Empty() const { return right <= left; }
+  int Height() const { return bottom - top; }
+  /// Twice the middle, to stay in whole pixels.
+  int Middle2() const { return top + bottom; }
+};
+
+/// Whether a pixel is ink of the colour: antialiased edges keep the colour's hue.
+bool IsInk(uint32_t argb, EInk ink) {
+  const int r = static_cast<int>(argb >> 16 & 0xFF), g = static_cast<int>(argb >> 8 & 0xFF),
+            b = static_cast<int>(argb & 0xFF);
+  constexpr int kHue = 60;
+  switch (ink) {
+    case EInk::kRed: return r - g > kHue && r - b > kHue;
+    case EInk::kGreen: return g - r > kHue && g - b > kHue;
+    case EInk::kBlue: return b - r > kHue && b - g > kHue;
+    case EInk::kAny: return std::min({r, g, b}) < 255 - kHue;
+  }
+  return false;
+}
+
+class DrawnFormulaTest : public RendererTest {
+ protected:
+  /// The body inside a math element, drawn at 24 pt and 96 dpi without supersampling.
+  ImageTestSupport::SPixels Draw(const std::string& body) {
+    IEqnLibEquation& renderer = Renderer(false);
+    CRenderOptions options(u"serif", 24, 96, u"0px");
+    EXPECT_EQ(renderer.SetOptions(&options), S_OK);
+    const std::string text = "<math>" + body + "</math>";
+    std::u16string mathml(Ulvo::Utf16LengthOfUtf8(text.data(), text.size()), u'\0');
+    Ulvo::Utf8ToUtf16(text.data(), text.size(), mathml.data(), mathml.size() + 1);
+    EXPECT_EQ(Load(mathml.c_str()), S_OK) << body;
+    CEquationMetrics metrics;
+    const std::vector<uint8_t> bytes = Ulvo::Testing::GetImageBytes(renderer, u"PNG", 2, metrics);
+    ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(bytes);
+    EXPECT_EQ(pixels.error, "") << body;
+    return pixels;
+  }
+
+  static SInkBox Ink(const ImageTestSupport::SPixels& pixels, EInk ink) {
+    SInkBox box;
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = 0; x < pixels.width; ++x) {
+        if (!IsInk(pixels.argb[static_cast<size_t>(y) * pixels.width + x], ink)) continue;
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + 1);
+        box.bottom = std::max(box.bottom, y + 1);
+      }
+    }
+    return box;
+  }
+
+  /// Nothing is drawn on the image's outermost rows: a glyph reaching them was cut off.
+  static bool InkClearOfTopAndBottom(const ImageTestSupport::SPixels& pixels) {
+    const SInkBox all = Ink(pixels, EInk::kAny);
+    return !all.Empty() && all.top > 0 && all.bottom < pixels.height;
+  }
+};
+
+TEST_F(DrawnFormulaTest, AFenceIsItsGlyphInItsOwnPlaceOrALargerOneCentredOnTheAxis) {
+  // The blue letter stands on the baseline; the green minus marks the axis.
+  const char* const contents[] = {
+      "<msqrt><mrow><mn>3</mn><mo>/</mo><mn>2</mn></mrow></msqrt><mo>+</mo><mi mathcolor='blue'>ε</mi>",
+      "<mi mathcolor='blue'>x</mi><mo>∈</mo><mi>A</mi><mo>∣</mo><msup><mi>x</mi><mn>2</mn></msup><mo>&lt;</mo><mn>2</mn>",
+  };
+  for (const char* fences : {"()", "{}"}) {
+    const std::string open(1, fences[0]), close(1, fences[1]);
+    const auto fenced = [&](const std::string& content) {
+      return "<mrow><mo mathcolor='red'>" + open + "</mo>" + content + "<mo>" + close +
+             "</mo></mrow><mo mathcolor='#00ff00'>−</mo>";
+    };
+    const ImageTestSupport::SPixels plain = Draw(fenced("<mi mathcolor='blue'>x</mi>"));
+    const SInkBox plainFence = Ink(plain, EInk::kRed);
+    const SInkBox plainLetter = Ink(plain, EInk::kBlue);
+    for (const char* content : contents) {
+      SCOPED_TRACE(open + content);
+      const ImageTestSupport::SPixels pixels = Draw(fenced(content));
+      const SInkBox fence = Ink(pixels, EInk::kRed);
+      const SInkBox letter = Ink(pixels, EInk::kBlue);
+      const SInkBox axis = Ink(pixels, EInk::kGreen);
+      ASSERT_FALSE(fence.Empty() || letter.Empty() || axis.Empty());
+      EXPECT_TRUE(InkClearOfTopAndBottom(pixels));
+      EXPECT_GE(fence.Height(), plainFence.Height());
+      if (fence.Height() == plainFence.Height()) {
+        EXPECT_EQ(fence.bottom - letter.bottom, plainFence.bottom - plainLetter.bottom);
+      } else {
+        EXPECT_NEAR(fence.Middle2(), axis.Middle2(), 2);
+      }
+    }
+  }
+}
+
+TEST_F(DrawnFormulaTest, HorizontalArrowsKeepTheirHeightInATallRowAndSitOnTheAxis) {
+  for (const char* arrow : {"↦", "↪"}) {
+    for (const char* after :
+         {"<mi>B</mi>", "<mfrac><mi>a</mi><mi>b</mi></mfrac>", "<msqrt><mfrac><mi>a</mi><mi>b</mi></mfrac></msqrt>"}) {
+      SCOPED_TRACE(std::string(arrow) + after);
+      const ImageTestSupport::SPixels pixels = Draw("<mi mathcolor='blue'>A</mi><mo mathcolor='red'>" +
+                                                    std::string(arrow) + "</mo>" + after +
+                                                    "<mo mathcolor='#00ff00'>−</mo>");
+      const SInkBox a = Ink(pixels, EInk::kBlue);
+      const SInkBox drawn = Ink(pixels, EInk::kRed);
+      const SInkBox axis = Ink(pixels, EInk::kGreen);
+      ASSERT_FALSE(a.Empty() || drawn.Empty() || axis.Empty());
+      EXPECT_TRUE(InkClearOfTopAndBottom(pixels));
+      EXPECT_LT(drawn.Height(), a.Height());
+      EXPECT_LE(drawn.bottom, a.bottom);
+      EXPECT_NEAR(drawn.Middle2(), axis.Middle2(), 3);
+    }
+  }
+}
+
+TEST_F(DrawnFormulaTest, TableRowsWithoutSpacingDoNotTouch) {
+  for (const char* spacing : {"0pt", "0ex"}) {
+    SCOPED_TRACE(spacing);
+    const ImageTestSupport::SPixels pixels =
+        Draw(std::string("<mtable rowspacing='") + spacing +
+             "'><mtr><mtd><msub><mi mathcolor='red'>j</mi><mn mathcolor='red'>1</mn></msub></mtd></mtr>"
+             "<mtr><mtd><mi mathcolor='blue'>m</mi></mtd></mtr><mtr><mtd><mi mathcolor='#00ff00'>M</mi></mtd></mtr></mtable>");
+    const SInkBox upper = Ink(pixels, EInk::kRed);
+    const SInkBox middle = Ink(pixels, EInk::kBlue);
+    const SInkBox lower = Ink(pixels, EInk::kGreen);
+    ASSERT_FALSE(upper.Empty() || middle.Empty() || lower.Empty());
+    EXPECT_GT(middle.top - upper.bottom, 1);
+    EXPECT_GT(lower.top - middle.bottom, 1);
+  }
+}
+
+TEST_F(DrawnFormulaTest, APercentageSizeOfAScriptIsOfTheScriptSize) {
+  const auto script = [&](const char* size) {
+    return Ink(Draw(std::string("<msup><mi mathcolor='blue'>x</mi><mi mathcolor='red'") + size + ">n</mi></msup>"),
+               EInk::kRed);
+  };
+  const SInkBox reduced = script("");
+  const SInkBox grown = script(" mathsize='142%'");
+  const SInkBox halved = script(" mathsize='50%'");
+  ASSERT_FALSE(reduced.Empty() || grown.Empty() || halved.Empty());
+  EXPECT_NEAR(grown.Height(), reduced.Height() * 1.42, 1.5);
+  EXPECT_NEAR(halved.Height(), reduced.Height() * 0.5, 1.5);
+}
+
+/// The blank columns between the ink of the blue element and the red one after it.
+int GapBetween(const SInkBox& before, const SInkBox& after) { return after.left - before.right; }
+
+TEST_F(DrawnFormulaTest, AFunctionNameIsSpacedFromAnOrdinaryBeforeItAndAnUnfencedArgument) {
+  // Each case: blue, then red, with a thin space (5 px at 24 pt) expected between them; the
+  // reference is the same pair with a letter in place of the function.
+  const struct {
+    const char* spaced;
+    const char* tight;
+  } cases[] = {
+      {"<mn mathcolor='blue'>2</mn><mo>⁢</mo><mi mathcolor='red'>sin</mi><mo>⁡</mo><mi>u</mi>",
+       "<mn mathcolor='blue'>2</mn><mo>⁢</mo><mi mathcolor='red'>s</mi>"},
+      {"<mrow><mi mathcolor='blue'>ln</mi><mo>⁡</mo><mrow><mi mathcolor='red'>tan</mi><mo>⁡</mo><mi>x</mi></mrow></mrow>",
+       "<mrow><mi mathcolor='blue'>n</mi><mrow><mi mathcolor='red'>t</mi></mrow></mrow>"},
+      {"<mrow><msup><mi mathcolor='blue'>cos</mi><mn mathcolor='blue'>2</mn></msup><mo>⁡</mo><mi mathcolor='red'>u</mi></mrow>",
+       "<mrow><msup><mi mathcolor='blue'>s</mi><mn mathcolor='blue'>2</mn></msup><mi mathcolor='red'>u</mi></mrow>"},
+      {"<mrow><mo mathcolor='blue'>)</mo><mi mathcolor='red'>sin</mi><mo>⁡</mo><mi>x</mi></mrow>",
+       "<mrow><mo mathcolor='blue'>)</mo><mi mathcolor='red'>s</mi></mrow>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spaced);
+    const ImageTestSupport::SPixels spaced = Draw(c.spaced);
+    const ImageTestSupport::SPixels tight = Draw(c.tight);
+    EXPECT_GE(GapBetween(Ink(spaced, EInk::kBlue), Ink(spaced, EInk::kRed)),
+              GapBetween(Ink(tight, EInk::kBlue), Ink(tight, EInk::kRed)) + 4);
+  }
+  // A fenced argument stays tight.
+  const ImageTestSupport::SPixels fenced =
+      Draw("<mrow><mi mathcolor='blue'>sin</mi><mo>⁡</mo><mrow><mo mathcolor='red'>(</mo><mi>x</mi><mo>)</mo></mrow></mrow>");
+  const ImageTestSupport::SPixels letter =
+      Draw("<mrow><mi mathcolor='blue'>n</mi><mrow><mo mathcolor='red'>(</mo><mi>x</mi><mo>)</mo></mrow></mrow>");
+  EXPECT_EQ(GapBetween(Ink(fenced, EInk::kBlue), Ink(fenced, EInk::kRed)),
+            GapBetween(Ink(letter, EInk::kBlue), Ink(letter, EInk::kRed)));
+}
+
+TEST_F(DrawnFormulaTest, TheSolidusSetsTightTheColonIsARelationAndACrossAfterNablaIsBinary) {
+  // Blue, red, green in a row: the gaps before and after the red operator.
+  const auto gaps = [&](const std::string& left, const std::string& op, const std::string& right) {
+    const ImageTestSupport::SPixels pixels = Draw(left + "<mo mathcolor='red'>" + op + "</mo>" + right);
+    const SInkBox l = Ink(pixels, EInk::kBlue), o = Ink(pixels, EInk::kRed), r = Ink(pixels, EInk::kGreen);
+    return std::pair<int, int>{GapBetween(l, o), GapBetween(o, r)};
+  };
+  const std::string one = "<mn mathcolor='blue'>1</mn>", two = "<mn mathcolor='#00ff00'>2</mn>";
+  // As tight as the same operator without spaces.
+  const auto solidus = gaps(one, "/", two);
+  const ImageTestSupport::SPixels ordinary = Draw(one + "<mo mathcolor='red' lspace='0' rspace='0'>/</mo>" + two);
+  const SInkBox o = Ink(ordinary, EInk::kRed);
+  EXPECT_EQ(solidus.first, GapBetween(Ink(ordinary, EInk::kBlue), o));
+  EXPECT_EQ(solidus.second, GapBetween(o, Ink(ordinary, EInk::kGreen)));
+
+  const std::string f = "<mi mathcolor='blue'>f</mi>", a = "<mi mathcolor='#00ff00'>A</mi>";
+  const auto colon = gaps(f, ":", a);
+  const auto equals = gaps(f, "=", a);
+  EXPECT_NEAR(colon.first, equals.first, 2);
+  EXPECT_NEAR(colon.second, equals.second, 2);
+
+  const auto cross = gaps("<mo mathcolor='blue'>∇</mo>", "×", "<mi mathcolor='#00ff00'>E</mi>");
+  const auto crossAfterLetter = gaps("<mi mathcolor='blue'>D</mi>", "×", "<mi mathcolor='#00ff00'>E</mi>");
+  EXPECT_GE(cross.first, 5);
+  EXPECT_NEAR(cross.second, crossAfterLetter.second, 1);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol letters
+// in italic, styled letters drawn from an installed font in their style instead of the red
+// missing-glyph mark (and named in EPS), sans-serif and monospace faces, circled binary
+// operators at the size of their operands, accents that do not stretch, and primes as
+// superscripts.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "graphics/tests/ImageTestSupport.h"
+#include "renderer/equation/EquationMetrics.h"
+#include "renderer/records/RenderOptions.h"
+#include "renderer/tests/RendererTestSupport.h"
+
+namespace {
+
+using Ulvo::Testing::RendererTest;
+
+/// The ink of the pixels of one colour class: its box (empty when there is none) and count.
+struct SInk {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int count = 0;
+  int Height() const { return bottom - top; }
+};
+
+bool IsRed(uint32_t argb) {
+  const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  return r > g + 60 && r > b + 60;
+}
+
+bool IsDark(uint32_t argb) {
+  const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  return !IsRed(argb) && r < 160 && g < 160 && b < 160;
+}
+
+SInk InkOf(const ImageTestSupport::SPixels& image, bool (*inClass)(uint32_t)) {
+  SInk ink;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (!inClass(image.argb[static_cast<size_t>(y) * image.width + x])) continue;
+      if (ink.count == 0) ink = {x, y, x + 1, y + 1, 0};
+      ink.left = std::min(ink.left, x);
+      ink.top = std::min(ink.top, y);
+      ink.right = std::max(ink.right, x + 1);
+      ink.bottom = std::max(ink.bottom, y + 1);
+      ++ink.count;
+    }
+  }
+  return ink;
+}
+
+class LetterImageTest : public RendererTest {
+ protected:
+  /// The PNG image of `<math>` around the content, at 24 pt and 96 dpi, decoded.
+  ImageTestSupport::SPixels Image(const std::u16string& content) {
+    IEqnLibEquation& renderer = Renderer(false);
+    CRenderOptions options(u"serif", 24, 96, u"0px");
+    EXPECT_EQ(renderer.SetOptions(&options), S_OK);
+    const std::u16string text = u"<math>" + content + u"</math>";
+    EXPECT_EQ(Load(text.c_str()), S_OK);
+    CComBSTR png(u"PNG");
+    CComVariant data;
+    CEquationMetrics metrics;
+    EXPECT_EQ(renderer.GetImageData(png, &data, &metrics, 2), S_OK);
+    SysFreeString(metrics.text);
+    ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(Ulvo::Testing::ArrayBytes(data));
+    EXPECT_EQ(pixels.error, "");
+    return pixels;
+  }
+};
+
+TEST_F(LetterImageTest, GreekSymbolLettersAreItalicAsOtherSmallGreekLetters) {
+  for (const char16_t* letter : {u"\u03F5", u"\u03D1", u"\u03F1"}) {
+    SCOPED_TRACE(static_cast<int>(letter[0]));
+    const auto automatic = Image(std::u16string(u"<mi>") + letter + u"</mi>");
+    const auto normal = Image(std::u16string(u"<mi mathvariant='normal'>") + letter + u"</mi>");
+    const auto italic = Image(std::u16string(u"<mi mathvariant='italic'>") + letter + u"</mi>");
+    EXPECT_NE(automatic.argb, normal.argb);
+    EXPECT_EQ(automatic.argb, italic.argb);
+  }
+}
+
+TEST_F(LetterImageTest, StyledLettersAreDrawnFromAnInstalledFont) {
+  const char16_t* const cases[] = {
+      u"<mi>&#x1D49C;</mi>",  // script A
+      u"<mi>&#x1D504;</mi>",  // Fraktur A
+      u"<mi>&#x1D538;</mi>",  // double-struck A
+      u"<mi>&#x1D53C;</mi>",  // double-struck E
+      u"<mi>&#x1D56C;</mi>",  // bold Fraktur A
+      u"<mi mathvariant='fraktur'>g</mi>",
+      u"<mi mathvariant='script'>a</mi>",
+      u"<mi mathvariant='double-struck'>a</mi>",
+      u"<mi mathvariant='bold-fraktur'>a</mi>",
+      u"<mi mathvariant='bold-script'>A</mi>",
+  };
+  for (const char16_t* mathml : cases) {
+    SCOPED_TRACE(std::string(mathml, mathml + std::char_traits<char16_t>::length(mathml)));
+    const auto image = Image(mathml);
+    EXPECT_EQ(InkOf(image, IsRed).count, 0) << "the missing-glyph mark";
+    EXPECT_GT(InkOf(image, IsDark).count, 20);
+  }
+  // The styles asked for, not one letter for all.
+  EXPECT_NE(Image(u"<mi mathvariant='fraktur'>a</mi>").argb, Image(u"<mi mathvariant='bold-fraktur'>a</mi>").argb);
+  EXPECT_NE(Image(u"<mi mathvariant='script'>a</mi>").argb, Image(u"<mi mathvariant='fraktur'>a</mi>").argb);
+}
+
+TEST_F(LetterImageTest, EPSNamesThePlaneOneGlyphOfAStyledLetter) {
+  IEqnLibEquation& renderer = Renderer();
+  ASSERT_EQ(Load(u"<math><mi>&#x1D538;</mi><mi mathvariant='fraktur'>g</mi></math>"), S_OK);
+  BSTR eps = nullptr;
+  ASSERT_EQ(renderer.GetEPS(&eps, 0), S_OK);
+  const std::u16string text = Ulvo::Testing::Text(eps);
+  SysFreeString(eps);
+  EXPECT_NE(text.find(u"/u1D538"), std::u16string::npos);
+  EXPECT_NE(text.find(u"/u1D524"), std::u16string::npos);
+  EXPECT_EQ(text.find(u"(?)"), std::u16string::npos);
+}
+
+TEST_F(LetterImageTest, SansSerifAndMonospaceHaveTheirOwnFaces) {
+  const auto serif = Image(u"<mi mathvariant='normal'>a</mi>");
+  const auto sans = Image(u"<mi mathvariant='sans-serif'>a</mi>");
+  const auto mono = Image(u"<mi mathvariant='monospace'>a</mi>");
+  EXPECT_NE(sans.argb, serif.argb);
+  EXPECT_NE(mono.argb, serif.argb);
+  EXPECT_NE(mono.argb, sans.argb);
+  EXPECT_EQ(Image(u"<mi>&#x1D5BA;</mi>").argb, sans.argb) << "sans-serif small a";
+}
+
+TEST_F(LetterImageTest, CircledBinaryOperatorsAreNotLargeOperators) {
+  int height = 0;
+  for (const char16_t* op : {u"\u2295", u"\u2297", u"\u2299"}) {
+    SCOPED_TRACE(static_cast<int>(op[0]));
+    const std::u16string before = u"<mi>A</mi><mo mathcolor='red'";
+    const std::u16string after = std::u16string(u">") + op + u"</mo><mi>B</mi>";
+    const auto image = Image(before + after);
+    EXPECT_EQ(image.argb, Image(before + u" largeop='false'" + after).argb);
+    height = std::max(height, InkOf(image, IsRed).Height());
+  }
+  const auto nary = Image(u"<mi>A</mi><mo mathcolor='red'>\u2A01</mo><mi>B</mi>");
+  EXPECT_GT(InkOf(nary, IsRed).Height(), height) << "the n-ary circled plus stays large";
+}
+
+TEST_F(LetterImageTest, AnAccentThatDoesNotStretchHasTheAccentShape) {
+  const struct {
+    const char16_t* ascii;
+    const char16_t* accent;
+  } cases[] = {{u"^", u"\u02C6"}, {u"~", u"\u02DC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.ascii[0]));
+    const std::u16string before = u"<mover accent='true'><mi>w</mi><mo mathcolor='red' stretchy='false'>";
+    const auto image = Image(before + c.ascii + u"</mo></mover>");
+    EXPECT_EQ(image.argb, Image(before + c.accent + u"</mo></mover>").argb);
+    const SInk mark = InkOf(image, IsRed);
+    ASSERT_GT(mark.count, 0);
+    EXPECT_LE(mark.Height() * 2, InkOf(image, IsDark).Height());
+  }
+}
+
+TEST_F(LetterImageTest, APrimeSuperscriptIsAsLargeAsInTextWithItsTopNearTheBasesTop) {
+  for (const char16_t* prime : {u"\u2032", u"\u2033"}) {
+    SCOPED_TRACE(static_cast<int>(prime[0]));
+    const std::u16string mo = std::u16string(u"<mo mathcolor='red'>") + prime + u"</mo>";
+    const auto scripted = Image(u"<msup><mi>S</mi>" + mo + u"</msup>");
+    const auto text = Image(u"<mi>S</mi>" + mo);
+    const SInk mark = InkOf(scripted, IsRed);
+    const SInk base = InkOf(scripted, IsDark);
+    ASSERT_GT(mark.count, 0);
+    EXPECT_NEAR(mark.Height(), InkOf(text, IsRed).Height(), 1);
+    EXPECT_LE(std::abs(mark.top - base.top), base.Height() / 8);
+  }
+}
+
+}  // namespace
