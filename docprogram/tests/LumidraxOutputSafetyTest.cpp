@@ -12,6 +12,7 @@
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "speech/services/RendererSpeechServices.h"
+#include "speech/tests/SilentSpeechRules.h"
 
 namespace {
 
@@ -65,14 +66,13 @@ TEST_F(LumidraxOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays)
 
 TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) {
   RegisterRendererSpeechServices();
-  // An 80 by 80 table runs the speech rules out of their time.
-  std::string row = "<mtr>";
-  for (int i = 0; i < 80; ++i) row += "<mtd><mi>x</mi></mtd>";
-  std::string table = "<math><mtable>";
-  for (int i = 0; i < 80; ++i) table += row + "</mtr>";
-  m_folder.WriteFile("doc.xml", "<doc><p>" + table + "</mtable></math></p></doc>");
+  ASSERT_TRUE(Ulvo::Test::WriteSilentSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("silent")));
+  // Long enough that the message must shorten it.
+  std::string row;
+  for (int i = 0; i < 200; ++i) row += "<mtd><mi>x</mi></mtd>";
+  m_folder.WriteFile("doc.xml", "<doc><p><math><mtable><mtr>" + row + "</mtr></mtable></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
-                 ULVO_SPEECH_RULES_DIR}),
+                 m_folder.Native("silent")}),
             1);
   EXPECT_NE(Messages().find("error: no speech text for MathML (the speech rules failed or ran out of time): "
                             "<math><mtable><mtr><mtd>"),

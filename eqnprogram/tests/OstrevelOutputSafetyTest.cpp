@@ -2,6 +2,7 @@
 // files, collide with runs beside it in one folder, or report a failed step as success.
 
 #include "eqnprogram/tests/OstrevelTestSupport.h"
+#include "speech/tests/SilentSpeechRules.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,18 +74,12 @@ TEST_F(OstrevelOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays)
   }
 }
 
-// An 80 by 80 table runs the speech rules out of their time.
-std::string LargeTable() {
-  std::string row = "<mtr>";
-  for (int i = 0; i < 80; ++i) row += "<mtd><mi>x</mi></mtd>";
-  row += "</mtr>";
-  std::string math = "<math><mtable>";
-  for (int i = 0; i < 80; ++i) math += row;
-  return math + "</mtable></math>";
-}
-
 TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) {
-  EXPECT_EQ(RunReal({"-mathml", LargeTable(), "-noimage", "-speechstring", "t.txt"}), 1);
+  ASSERT_TRUE(Ulvo::Test::WriteSilentSpeechRules(ULVO_SPEECH_RULES_DIR, Native("silent")));
+  EXPECT_EQ(Run({"-mathml", "<math><mi>x</mi></math>", "-noimage", "-speechstring", "t.txt", "-speechrulesdir",
+                 Native("silent")},
+                true),
+            1);
   EXPECT_TRUE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
   EXPECT_FALSE(m_folder.Exists("t.txt"));
 }
