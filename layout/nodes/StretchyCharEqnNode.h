@@ -156,7 +156,7 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   uint32_t m_factoryFlags;
   int32_t m_sizePercent;
   int32_t m_offset = 0;
-  /// The glyph's own size and stretch while the spec holds a scaled one.
+  /// The glyph's own size and stretch while m_spec holds a scaled one.
   bool m_scaled = false;
   int32_t m_glyphSize = 0;
   int32_t m_glyphStretch = 0;
