@@ -48,20 +48,12 @@ bool IsInk(uint32_t argb, EInk ink) {
 
 class DrawnFormulaTest : public RendererTest {
  protected:
-  /// The body inside a math element, drawn at 24 pt and 96 dpi without supersampling.
+  /// DrawPNG of MathML text in UTF-8.
   ImageTestSupport::SPixels Draw(const std::string& body) {
-    IEqnLibEquation& renderer = Renderer(false);
-    CRenderOptions options(u"serif", 24, 96, u"0px");
-    EXPECT_EQ(renderer.SetOptions(&options), S_OK);
-    const std::string text = "<math>" + body + "</math>";
-    std::u16string mathml(Ulvo::Utf16LengthOfUtf8(text.data(), text.size()), u'\0');
-    Ulvo::Utf8ToUtf16(text.data(), text.size(), mathml.data(), mathml.size() + 1);
-    EXPECT_EQ(Load(mathml.c_str()), S_OK) << body;
-    CEquationMetrics metrics;
-    const std::vector<uint8_t> bytes = Ulvo::Testing::GetImageBytes(renderer, u"PNG", 2, metrics);
-    ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(bytes);
-    EXPECT_EQ(pixels.error, "") << body;
-    return pixels;
+    SCOPED_TRACE(body);
+    std::u16string mathml(Ulvo::Utf16LengthOfUtf8(body.data(), body.size()), u'\0');
+    Ulvo::Utf8ToUtf16(body.data(), body.size(), mathml.data(), mathml.size() + 1);
+    return DrawPNG(mathml);
   }
 
   static SInkBox Ink(const ImageTestSupport::SPixels& pixels, EInk ink) {

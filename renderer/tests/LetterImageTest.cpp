@@ -55,22 +55,7 @@ SInk InkOf(const ImageTestSupport::SPixels& image, bool (*inClass)(uint32_t)) {
 
 class LetterImageTest : public RendererTest {
  protected:
-  /// The PNG image of `<math>` around the content, at 24 pt and 96 dpi, decoded.
-  ImageTestSupport::SPixels Image(const std::u16string& content) {
-    IEqnLibEquation& renderer = Renderer(false);
-    CRenderOptions options(u"serif", 24, 96, u"0px");
-    EXPECT_EQ(renderer.SetOptions(&options), S_OK);
-    const std::u16string text = u"<math>" + content + u"</math>";
-    EXPECT_EQ(Load(text.c_str()), S_OK);
-    CComBSTR png(u"PNG");
-    CComVariant data;
-    CEquationMetrics metrics;
-    EXPECT_EQ(renderer.GetImageData(png, &data, &metrics, 2), S_OK);
-    SysFreeString(metrics.text);
-    ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(Ulvo::Testing::ArrayBytes(data));
-    EXPECT_EQ(pixels.error, "");
-    return pixels;
-  }
+  ImageTestSupport::SPixels Image(const std::u16string& content) { return DrawPNG(content); }
 };
 
 TEST_F(LetterImageTest, GreekSymbolLettersAreItalicAsOtherSmallGreekLetters) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/tests/ImageTestSupport.h"
 #include "renderer/equation/EquationMetrics.h"
 #include "renderer/equation/IEqnLibEquation.h"
 #include "platform/ComWrappers.h"
@@ -47,6 +48,9 @@ class RendererTest : public ::testing::Test {
   CMathMLRender& Render();
   /// SetMathML with a BSTR that is freed right after the call.
   HRESULT Load(const char16_t* mathml);
+  /// `body` inside a math element, drawn at 24 pt and 96 dpi without supersampling and decoded
+  /// from the PNG that GetImageData answers: the image the drawing tests measure.
+  ImageTestSupport::SPixels DrawPNG(const std::u16string& body);
   /// A folder of its own for the test, removed afterwards.
   const std::filesystem::path& Scratch();
 
