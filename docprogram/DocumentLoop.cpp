@@ -69,6 +69,15 @@ std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path
   return nullptr;
 }
 
+// An element still open at the end holds everything after it, so it is the last top-level node.
+bool EndsWithOpenElement(const Ulvo::CHTMLDocumentNode& document) {
+  const Ulvo::CHTMLNode* last = document.GetLastChild();
+  const Ulvo::CHTMLElementNode* element = last ? last->AsElement() : nullptr;
+  if (!element) return false;
+  const int kind = element->GetElementKind();
+  return kind == Ulvo::CHTMLElementNode::kUnclosed || kind == Ulvo::CHTMLElementNode::kCutOff;
+}
+
 // The bytes as they were read, through the same replacing write as a converted document.
 Ulvo::RStatus WriteUnchanged(const Ulvo::CFSPath& output, std::string& bytes) {
   Ulvo::CHTMLDocumentNode copy;
@@ -109,6 +118,8 @@ bool CLumidraxProcessor::ProcessDocument() {
                                        {input.GetTextAfterPrefix(), Ulvo::GetStatusText(parsed)}));
     return false;
   }
+  if (EndsWithOpenElement(*document))
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgInputDocCutOff, {input.GetTextAfterPrefix()}));
   m_entities.Read(*document);
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;

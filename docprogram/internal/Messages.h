@@ -21,6 +21,7 @@ enum EMessage : int {
   kMsgCannotWriteOutputDoc = 13,
   kMsgUnknownEncoding = 14,
   kMsgOutputIsInput = 15,
+  kMsgInputDocCutOff = 16,
   kMsgExpectedArgument = 20,
   kMsgExpectedFileName = 21,
   kMsgExpectedVerbosity = 22,

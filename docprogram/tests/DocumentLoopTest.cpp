@@ -95,6 +95,22 @@ TEST_F(DocumentLoopTest, DocumentsThatCannotBeReadGiveNoOutputAndExitOne) {
   EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
 }
 
+TEST_F(DocumentLoopTest, ADocumentThatEndsWithElementsStillOpenIsConvertedWithAWarning) {
+  const char* const warning =
+      "warning: the inputdoc file ('doc.xml') ends with elements still open; it may have been cut off\n";
+  const SDocumentCase cases[] = {
+      {"after an element's content", "<doc><p><math><mn>1</mn></math>", 1},
+      {"inside a tag", "<doc><p><math><mn>1</mn></math></p><p", 1},
+  };
+  for (const SDocumentCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Convert(c.document), 0);
+    EXPECT_EQ(Messages(), warning + Summary(c.encountered, c.encountered));
+  }
+  EXPECT_EQ(Convert("<doc><math><mn>1</mn></math></doc>\n<!-- end -->\n"), 0);
+  EXPECT_EQ(Messages(), Summary(1, 1));
+}
+
 TEST_F(DocumentLoopTest, DebugAddsTheLayerDumpAfterTheSummaryAndMuteSaysNothing) {
   EXPECT_EQ(Convert("<math/>", {"-verbosity", "debug"}), 0);
   const std::string messages = Messages();
