@@ -13,6 +13,7 @@
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/StringStream.h"
+#include "renderer/opdict/OpDictFile.h"
 #include "speech/program/SpeechSetup.h"
 
 #include <algorithm>
@@ -120,6 +121,9 @@ bool CLumidraxProcessor::ProcessDocument() {
   }
   if (EndsWithOpenElement(*document))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgInputDocCutOff, {input.GetTextAfterPrefix()}));
+  Ulvo::CFSPath opDict = options.GetOpDict();
+  if (opDict.IsSet() && Ulvo::IsFileLargerThan(opDict, kMaxOpDictFileBytes))
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictTooLarge, {opDict.GetTextAfterPrefix()}));
   m_entities.Read(*document);
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;

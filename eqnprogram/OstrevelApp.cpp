@@ -4,6 +4,8 @@
 
 #include "eqnprogram/OstrevelApp.h"
 
+#include "renderer/opdict/OpDictFile.h"
+
 #include "eqnprogram/internal/Messages.h"
 #include "framework/app/ArgList.h"
 #include "framework/files/LocalFileSystem.h"
@@ -11,6 +13,7 @@
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "renderer/opdict/OpDictFile.h"
 #include "speech/program/SpeechSetup.h"
 
 namespace {
@@ -318,6 +321,8 @@ int COstrevelApp::RunSteps() {
 
   // Nothing is written before every output is known to be no input.
   m_inputs.Add(CFSPath(m_opDict.GetText()));
+  if (!m_opDict.IsEmpty() && Ulvo::IsFileLargerThan(CFSPath(m_opDict.GetText()), kMaxOpDictFileBytes))
+    LogText(MakeMessage(Ostrevel::kMsgOpDictTooLarge, {m_opDict.View()}).GetText());
   if (!m_noImage && !IsOutputAllowed(imagePath, "-imagename")) return 1;
   if (m_speechStringWanted && !IsOutputAllowed(speechPath, "-speechstring")) return 1;
   if (!m_saveOptions.IsEmpty() && !IsOutputAllowed(SaveOptionsPath(m_saveOptions), "-saveoptions")) return 1;
@@ -362,10 +367,8 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out) {
   if (fileSystem.FileExists(path).Failed()) return false;
   // Read whole: a file far beyond any expression is refused before it fills the memory.
   constexpr uint32_t kMaxMathMLFileBytes = 64u << 20;
-  uint32_t size = 0;
-  if (fileSystem.GetFileSize(path, size).Failed() || size > kMaxMathMLFileBytes) return false;
   Ulvo::CFileStream file;
-  if (file.Open(path, Ulvo::CStream::kReadOnly).Failed()) return false;
+  if (Ulvo::OpenBoundedInput(file, path, 0, kMaxMathMLFileBytes).Failed()) return false;
   // A byte-order mark may have chosen UTF-16; text without one is UTF-8.
   if (file.GetTextEncoding() == Ulvo::CStream::kAnsi) (void)file.SetTextEncoding(Ulvo::CStream::kUtf8);
   Ulvo::CWString text;

@@ -22,6 +22,7 @@ enum EMessage : int {
   kMsgUnknownEncoding = 14,
   kMsgOutputIsInput = 15,
   kMsgInputDocCutOff = 16,
+  kMsgOpDictTooLarge = 17,
   kMsgExpectedArgument = 20,
   kMsgExpectedFileName = 21,
   kMsgExpectedVerbosity = 22,

@@ -57,6 +57,7 @@ enum EMessage : int {
   kMsgFileNameCharacters = 43,
   kMsgOutputIsInput = 44,
   kMsgNoSpeechText = 45,
+  kMsgOpDictTooLarge = 46,
   kMsgFileBadBackground = 50,
   kMsgFileBadForeground = 51,
   kMsgFileBadPointSize = 52,

@@ -104,5 +104,15 @@ TEST_F(OstrevelOutputSafetyTest, APipeOrADeviceIsNeverReadAsAnInputFile) {
   }
 }
 
+TEST_F(OstrevelOutputSafetyTest, AnOperatorDictionaryBeyondItsBoundIsNamedAndNotRead) {
+  // Sparse: the size is there without the bytes.
+  m_folder.WriteFile("big.txt", "+, 100, 100\n");
+  std::filesystem::resize_file(Native("big.txt"), uint64_t{5} << 20);
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-opdict", "big.txt", "-imagetype", "png"}), 0) << RawErr();
+  EXPECT_TRUE(HasLine("warning: the opdict file ('big.txt') is larger than 4 MiB; it is not read")) << RawErr();
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-opdict", "/dev/null", "-imagetype", "png"}), 0) << RawErr();
+  EXPECT_EQ(RawErr().find("larger than"), std::string::npos) << RawErr();
+}
+
 }  // namespace
 }  // namespace OstrevelTest

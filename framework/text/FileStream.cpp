@@ -101,6 +101,26 @@ RStatus CFileStream::Open(const CFSPath& path, uint32_t flags) {
   return Ok;
 }
 
+RStatus OpenBoundedInput(CFileStream& stream, const CFSPath& path, uint32_t streamFlags, uint32_t maxBytes) {
+  const uint32_t flags = (streamFlags & ~CFileStream::kCreationMask) | CFileStream::kOpenExisting | CStream::kReadOnly;
+  RStatus status = stream.Open(path, flags);
+  if (status.Failed()) return status;
+  uint32_t length = 0;
+  // The length of the open file: a name that another file took meanwhile cannot slip by.
+  if (!stream.GetLength(length) || length > maxBytes) {
+    stream.Close();
+    return E_TooMuchData;
+  }
+  return Ok;
+}
+
+bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes) {
+  uint32_t size = 0;
+  // Beyond 4 GiB the size stops at its largest value, which is beyond any bound.
+  RStatus status = GetLocalFileSystem().GetFileSize(path, size);
+  return (status.Succeeded() || status == E_TooMuchData) && size > maxBytes;
+}
+
 bool CFileStream::Close() {
   if (!m_file) return false;
   std::FILE* file = m_file;

@@ -73,6 +73,14 @@ class CFileStream : public CStream {
 /// native text; E_NotFound, E_NoAccess, E_AlreadyExists or Failure by the system error.
 RStatus OpenCFile(std::FILE*& file, const CFSPath& path, const char* mode, uint32_t streamFlags);
 
+/// Opens an existing file to be read whole (kOpenExisting and kReadOnly join `streamFlags`),
+/// refusing one larger than `maxBytes` with E_TooMuchData, so that a file far beyond what its
+/// reader expects never fills the memory.
+RStatus OpenBoundedInput(CFileStream& stream, const CFSPath& path, uint32_t streamFlags, uint32_t maxBytes);
+/// True when the path names an existing file larger than `maxBytes`: the reason a bounded open
+/// refused it, for its message.
+bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes);
+
 /// The process-wide standard streams (read only; write only; write only), not owning their
 /// files. Made on first use and kept until the process ends.
 CFileStream& GetStandardInput();

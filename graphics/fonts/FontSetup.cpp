@@ -51,7 +51,7 @@ bool AreFontTablesInitialised() { return s_fontTablesInitialised; }
 bool ReadFontConfigFile(std::vector<CString>& faces, const CFSPath& path) {
   if (GetLocalFileSystem().FileExists(path).Failed()) return false;
   CFileStream stream;
-  if (stream.Open(path, CStream::kReadOnly | CStream::kTranslateLineEnds).Failed()) return false;
+  if (OpenBoundedInput(stream, path, CStream::kTranslateLineEnds, kMaxFontConfigFileBytes).Failed()) return false;
   bool any = false;
   CString line;
   int count = 0;
@@ -149,7 +149,12 @@ void InitFonts(CSystemFontList& list, CErrorHandler* handler, const CFSPath* fon
       (void)handler->Report("The main (first) font must have at least a-z, A-Z, and 0-9", 0, false, 0);
     }
   } else {
-    if (fontConfigFile && reportConfig) {
+    if (fontConfigFile && handler && IsFileLargerThan(*fontConfigFile, kMaxFontConfigFileBytes)) {
+      CString text("The configuration file ");
+      text.Append(fontConfigFile->GetTextAfterPrefix());
+      text.Append(" is larger than 1 MiB and is not read");
+      (void)handler->Report(text.GetText(), 0, false, 0);
+    } else if (fontConfigFile && reportConfig) {
       CString text("Error reading from configuration file ");
       text.Append(fontConfigFile->GetTextAfterPrefix());
       (void)handler->Report(text.GetText(), 0, false, 0);

@@ -50,9 +50,12 @@ void InitFontTables(uint32_t flags);
 /// Whether the font tables have been initialised.
 bool AreFontTablesInitialised();
 
+/// A list of face names far longer than any installed set: a larger file is not read.
+inline constexpr uint32_t kMaxFontConfigFileBytes = 1u << 20;
+
 /// The face names of a font configuration file in file order; true when at least one was read.
 /// A '#' after a line's first character ends its content; blank lines and lines beginning with
-/// '#' are skipped.
+/// '#' are skipped. A file larger than kMaxFontConfigFileBytes is not read.
 bool ReadFontConfigFile(std::vector<CString>& faces, const CFSPath& path);
 /// Appends "Font <name> not found\n" for every face that no installed font carries (ASCII case
 /// ignored).

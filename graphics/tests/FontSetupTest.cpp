@@ -12,6 +12,7 @@
 #include "graphics/tests/EncodingTestSupport.h"
 #include "graphics/tests/FontTestSupport.h"
 #include "framework/files/FSPath.h"
+#include "framework/tests/TestFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -97,6 +98,25 @@ TEST_F(FontSetupTest, ConfigurationLinesLoseNotesAndBlanks) {
   EXPECT_FALSE(ReadFontConfigFile(none, Fixture("fontinfo", "fc_comments_only.txt")));
   EXPECT_FALSE(ReadFontConfigFile(none, Fixture("fontinfo", "fc_no_such_file.txt")));
   EXPECT_TRUE(none.empty());
+}
+
+TEST_F(FontSetupTest, AConfigurationFileBeyondItsBoundIsNotReadAndIsReported) {
+  Ulvo::Test::CTestFolder folder;
+  // Liberation Serif alone, then comment lines up to one byte over the bound.
+  std::string text = "Liberation Serif\n";
+  text.resize(kMaxFontConfigFileBytes + 1, '#');
+  folder.WriteFile("big.txt", text);
+  const CFSPath config(folder.Native("big.txt").c_str());
+  std::vector<CString> faces;
+  EXPECT_FALSE(ReadFontConfigFile(faces, config));
+  InitFontsFromFontConfig(list, &handler, config, kProgramFlags);
+  EXPECT_FALSE(list.WasFontConfigRead());
+  EXPECT_TRUE(HasReport(handler, std::string("The configuration file ") + config.GetTextAfterPrefix() +
+                                     " is larger than 1 MiB and is not read"))
+      << handler.Joined();
+  text.resize(kMaxFontConfigFileBytes);
+  folder.WriteFile("big.txt", text);
+  EXPECT_TRUE(ReadFontConfigFile(faces, config));
 }
 
 TEST_F(FontSetupTest, FontSectionsWithAnErrorAreDroppedWhole) {

@@ -214,9 +214,8 @@ COpDictFileTablePtr LoadOperatorDictionaryFile(std::u16string_view wanted) {
   native.AssignWide(wanted.data(), static_cast<int>(wanted.size()));
   if (native.IsEmpty()) return nullptr;
   Ulvo::CFileStream stream;
-  if (stream
-          .Open(Ulvo::CFSPath(native.GetText()),
-                Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly | Ulvo::CStream::kTranslateLineEnds)
+  if (Ulvo::OpenBoundedInput(stream, Ulvo::CFSPath(native.GetText()), Ulvo::CStream::kTranslateLineEnds,
+                             kMaxOpDictFileBytes)
           .Failed()) {
     return nullptr;
   }

@@ -15,6 +15,7 @@
 // character) is skipped; the first line of a key wins.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -31,9 +32,14 @@ void ReadOpDictFileLine(std::u16string_view line, std::u16string& form, COpDictF
 /// failure (the lines read until then count).
 std::shared_ptr<COpDictFileTable> ReadOperatorDictionary(Ulvo::CStream& stream);
 
+/// Far above a dictionary of every operator character in its three forms, with every
+/// property: a larger file is no dictionary and is not read.
+inline constexpr uint32_t kMaxOpDictFileBytes = 4u << 20;
+
 /// The table of the file at `path`. The path of the last file read and its table are kept for
 /// the process: the same path again (compared by code unit) answers the kept table without
-/// reading. An empty path, one holding a zero unit, or a file that cannot be opened answers null
+/// reading. An empty path, one holding a zero unit, or a file that cannot be opened or is larger
+/// than kMaxOpDictFileBytes answers null
 /// and leaves the kept state alone; a file that opens always gives a table, empty when no line
 /// is an entry, and becomes the kept one. Tables stay valid while anyone holds them.
 COpDictFileTablePtr LoadOperatorDictionaryFile(std::u16string_view path);

@@ -214,6 +214,16 @@ TEST_F(OpDictFileLoadTest, ThePathChangingAndBackReadsTheFirstFileAgain) {
   EXPECT_NE(first->Find(u"a"), nullptr);
 }
 
+TEST_F(OpDictFileLoadTest, AFileBeyondTheBoundIsNotRead) {
+  std::string text = "a, 1, 1\n";
+  text.resize(kMaxOpDictFileBytes + 1, '/');
+  EXPECT_EQ(LoadOperatorDictionaryFile(Write("big.txt", text)), nullptr);
+  text.resize(kMaxOpDictFileBytes);
+  COpDictFileTablePtr table = LoadOperatorDictionaryFile(Write("bound.txt", text));
+  ASSERT_NE(table, nullptr);
+  EXPECT_NE(table->Find(u"a"), nullptr);
+}
+
 TEST_F(OpDictFileLoadTest, PathsThatOpenNothingKeepTheKeptState) {
   std::u16string a = Write("a.txt", "a, 1, 1\n");
   COpDictFileTablePtr kept = LoadOperatorDictionaryFile(a);
