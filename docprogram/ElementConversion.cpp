@@ -13,6 +13,7 @@
 #include "framework/text/FileStream.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
+#include "mathml/input/MathMLText.h"
 #include "platform/ComWrappers.h"
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
@@ -226,13 +227,18 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   Ulvo::CString speech;
   if (altText && (imageElement || options.GetOverwrite() || element.FindAttribute("alttext") < 0)) {
     CComBSTR spoken;
-    if (SUCCEEDED(renderer->GetSpeechString(&speechSettings, &spoken))) speech = FromBSTR(spoken);
+    const bool spokenAtAll = SUCCEEDED(renderer->GetSpeechString(&speechSettings, &spoken));
+    if (spokenAtAll) speech = FromBSTR(spoken);
     Ulvo::CString trimmed = speech;
     trimmed.Trim();
-    if (trimmed.IsEmpty()) {
+    // An expression without a character has nothing to speak: its alttext is rightly empty.
+    const bool blankExpression =
+        spokenAtAll && trimmed.IsEmpty() && Ulvo::IsBlankMathML(Ulvo::CWString(mathml, static_cast<int>(SysStringLen(mathml))));
+    if (trimmed.IsEmpty() && !blankExpression) {
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechText, {Excerpt(text).View()}));
       return E_FAIL;
     }
+    if (blankExpression) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNothingToSpeak, {Excerpt(text).View()}));
   }
 
   if (imageElement) {

@@ -57,6 +57,7 @@ enum EMessage : int {
   kMsgMathMLNotRead = 75,
   kMsgEntityNotApplied = 76,
   kMsgNoSpeechText = 77,
+  kMsgNothingToSpeak = 78,
   kMsgNoSpeechRulesDir = 80,
   kMsgNoSpeechLanguage = 81,
   kMsgSpeechBuildFailed = 82,

@@ -83,6 +83,21 @@ TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) 
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("alttext"), std::string::npos);
 }
 
+TEST_F(LumidraxOutputSafetyTest, AnElementWithNothingToSpeakIsConvertedWithAnEmptyAlttext) {
+  RegisterRendererSpeechServices();
+  m_folder.WriteFile("doc.xml", "<doc><p><math></math></p><p><math><mi>x</mi></math></p></doc>");
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
+                 ULVO_SPEECH_RULES_DIR}),
+            0)
+      << Messages();
+  EXPECT_NE(Messages().find("warning: the MathML has nothing to speak; its alttext is empty: <math></math>"),
+            std::string::npos)
+      << Messages();
+  EXPECT_NE(Messages().find("Successfully processed 2 equations out of 2"), std::string::npos) << Messages();
+  EXPECT_NE(m_folder.ReadFile("doc_out.xml").find("<math alttext=\"\"></math>"), std::string::npos)
+      << m_folder.ReadFile("doc_out.xml");
+}
+
 TEST_F(LumidraxOutputSafetyTest, AFailedElementIsNamedByAShortExcerptOfItsMarkup) {
   std::string math = "<math><mrow>";
   for (int i = 0; i < 2000; ++i) math += "<mi>x</mi>";

@@ -58,6 +58,7 @@ enum EMessage : int {
   kMsgOutputIsInput = 44,
   kMsgNoSpeechText = 45,
   kMsgOpDictTooLarge = 46,
+  kMsgNothingToSpeak = 47,
   kMsgFileBadBackground = 50,
   kMsgFileBadForeground = 51,
   kMsgFileBadPointSize = 52,

@@ -84,6 +84,18 @@ TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) 
   EXPECT_FALSE(m_folder.Exists("t.txt"));
 }
 
+TEST_F(OstrevelOutputSafetyTest, AnExpressionWithNothingToSpeakIsNoFailure) {
+  for (const char* math : {"<math/>", "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"> <mrow/> </math>"}) {
+    SCOPED_TRACE(math);
+    std::filesystem::remove(Native("t.txt"));
+    EXPECT_EQ(RunReal({"-mathml", math, "-imagetype", "png", "-speechstring", "t.txt"}), 0) << RawErr();
+    EXPECT_TRUE(HasLine("warning: the expression has nothing to speak; its speech string is empty")) << RawErr();
+    EXPECT_FALSE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("t.txt"), "\n");
+    EXPECT_TRUE(m_folder.Exists("img.png"));
+  }
+}
+
 TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
   EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
   EXPECT_EQ(RawErr(), "error: could not write to the log file; later messages are lost\n");

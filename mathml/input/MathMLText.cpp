@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/app/ResString.h"
+#include "mathml/input/HTMLElement.h"
 #include "mathml/input/KvContentHandler.h"
 #include "mathml/input/SAXErrorHandlerImpl.h"
 #include "mathml/input/XmlName.h"
@@ -194,6 +195,30 @@ KvContentHandler* ParseMathMLText(const CWString& text) {
   if (FAILED(result) && message.IsEmpty()) message = ReaderFailedMessage(result);
   handler->SetParseError(result, message);
   return handler;
+}
+
+namespace {
+
+bool HasVisibleText(const MyIHTMLElement& element) {
+  if (element.IsTextNode()) {
+    for (char16_t c : element.GetText()) {
+      if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') return true;
+    }
+    return false;
+  }
+  for (const MyIHTMLElement* child : element.GetChildren().GetItems()) {
+    if (HasVisibleText(*child)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsBlankMathML(const CWString& text) {
+  CComPtr<KvContentHandler> handler;
+  handler.Attach(ParseMathMLText(text));
+  if (!handler || FAILED(handler->GetParseResult()) || !handler->GetRootElement()) return false;
+  return !HasVisibleText(*handler->GetRootElement());
 }
 
 }  // namespace Ulvo

@@ -29,4 +29,8 @@ CWString WrapMathMLDocument(const CWString& text);
 /// the SAX reader cannot be created.
 KvContentHandler* ParseMathMLText(const CWString& text);
 
+/// True when the MathML text parses and holds no character but white space in any of its
+/// elements: an expression with nothing to speak or show. False for text that does not parse.
+bool IsBlankMathML(const CWString& text);
+
 }  // namespace Ulvo
