@@ -98,7 +98,7 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
       UseStandardError();
       m_failedLogName = fileName;
       Ulvo::CString error =
-          Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), Ulvo::GetStatusText(status)});
+          Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), Ulvo::WriteOpenFailureReason(path, status)});
       standardError.WriteString(error.GetText(), error.GetLength());
       standardError.Flush();
       return false;

@@ -107,7 +107,7 @@ bool COstrevelApp::OpenLogFile(const char* path) {
     Ulvo::RStatus status = m_logFile.Open(file, flags);
     if (status.Failed()) {
       WriteToStandardError(Ostrevel::MakeMessage(Ostrevel::kMsgLogOpenFailed,
-                                                 {file.GetTextAfterPrefix(), Ulvo::GetStatusText(status)}));
+                                                 {file.GetTextAfterPrefix(), Ulvo::WriteOpenFailureReason(file, status)}));
       return false;
     }
     SetLogStream(&m_logFile);

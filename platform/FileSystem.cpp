@@ -310,20 +310,18 @@ int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& f
 
   int flags = O_CLOEXEC | (update ? O_RDWR : (create ? O_WRONLY : O_RDONLY));
   mode_t createMode = 0666;
-  bool guarded = false;
+  // A file written in place is never reached through a symbolic link: the link's target is
+  // not the file that was named.
+  if (writes) flags |= O_NOFOLLOW;
   if (create) {
     flags |= O_CREAT | (exclusive ? O_EXCL : 0);
-    if (IsInSharedFolder(path)) {
-      flags |= O_NOFOLLOW;
-      createMode = 0600;
-      guarded = true;
-    }
+    if (IsInSharedFolder(path)) createMode = 0600;
   }
   // A pipe or device opened to be read would wait for a writer or never end: not opened
   // waiting, and refused once it is seen for what it is.
   const bool reads = !create && !update;
   CFd fd(::open(path, flags | (reads ? O_NONBLOCK : 0), createMode));
-  if (fd.Get() < 0) return guarded && errno == ELOOP ? EACCES : errno;
+  if (fd.Get() < 0) return writes && errno == ELOOP ? EACCES : errno;
 
   struct stat st{};
   if (::fstat(fd.Get(), &st) != 0) return errno;
@@ -391,13 +389,30 @@ int GetOpenFileLength(std::FILE* file, uint64_t& length) {
 
 int GetFileDescriptor(std::FILE* file) { return file ? ::fileno(file) : -1; }
 
+bool IsPrivateFolder(const std::string& folder) {
+  struct stat st{};
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 bool MakePrivateFolders(const std::string& folder) {
   for (size_t i = 1; i <= folder.size(); ++i) {
     if (i < folder.size() && folder[i] != '/') continue;
     const std::string part = folder.substr(0, i);
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  return true;
+  return IsPrivateFolder(folder);
+}
+
+std::string UserFolder(const char* variable, const char* underHome) {
+  auto isFolder = [](const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  const char* chosen = std::getenv(variable);
+  if (chosen && *chosen == '/') return isFolder(chosen) ? std::string(chosen) : std::string();
+  const char* home = std::getenv("HOME");
+  if (!home || *home != '/' || !isFolder(home)) return {};
+  return std::string(home) + "/" + underHome;
 }
 
 bool ReplaceFileWith(const std::string& path, std::string_view text) {

@@ -83,8 +83,9 @@ enum EShareMode : int {
 /// Opens a file like fopen, with the mode text "r", "r+", "w", "w+" (a "b" is accepted and
 /// ignored; "x" after "w" refuses an existing file). A folder is refused (EISDIR), and so is
 /// anything but a regular file opened only to be read (EINVAL), without waiting for a pipe. A file
-/// that another stream holds in a way the share mode does not allow gives EACCES. A file
-/// created or truncated inside a shared folder is opened without following a symbolic link.
+/// that another stream holds in a way the share mode does not allow gives EACCES. A file opened
+/// to be written is never opened through a symbolic link (EACCES); one created inside a shared
+/// folder is readable by its owner only.
 int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file);
 /// Creates or empties a regular file for writing, never through a symbolic link, readable and
 /// writable by its owner only. An existing file must be a regular file of this user with no

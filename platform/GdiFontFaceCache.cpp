@@ -88,12 +88,8 @@ CFontFaceCache::CFontFaceCache(std::string path) : m_path(std::move(path)) {}
 
 std::string CFontFaceCache::DefaultPath() {
   if (const char* chosen = std::getenv("ULVO_CACHE_DIR")) return *chosen ? std::string(chosen) + "/fontfaces.txt" : std::string();
-  std::string folder;
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  const char* home = std::getenv("HOME");
-  if (cache && *cache == '/') folder = cache;
-  else if (home && *home == '/') folder = std::string(home) + "/.cache";
-  else return {};  // no folder of this user's own
+  const std::string folder = UserFolder("XDG_CACHE_HOME", ".cache");
+  if (folder.empty()) return {};  // no folder of this user's own
   return folder + "/Corvanta/fontfaces.txt";
 }
 
@@ -126,6 +122,9 @@ std::shared_ptr<const SFaceInfo> CFontFaceCache::Describe(const std::string& fil
 
 void CFontFaceCache::Load() {
   m_loaded = true;
+  // A folder that a link leads to, or someone else's, holds no cache of this user's.
+  const size_t slash = m_path.rfind('/');
+  if (slash != std::string::npos && !IsPrivateFolder(m_path.substr(0, slash))) return;
   int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return;
   struct stat st{};

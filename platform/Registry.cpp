@@ -43,23 +43,18 @@ namespace {
 SStore g_stores[2];
 bool g_storesSet = false;
 
-std::string HomeConfigFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config == '/') return config;
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.config";
-}
-
 void SetUpStores() {
   if (g_storesSet) return;
   g_storesSet = true;
   const char* folder = std::getenv("ULVO_REGISTRY_DIR");
-  std::string user = folder && *folder ? std::string(folder) : HomeConfigFolder() + "/Corvanta/Registry";
+  const std::string config = UserFolder("XDG_CONFIG_HOME", ".config");
+  std::string user = folder && *folder ? std::string(folder) : config.empty() ? config : config + "/Corvanta/Registry";
   std::string machine = folder && *folder ? std::string(folder) : std::string("/etc/Corvanta/Registry");
   g_stores[0] = SStore();
   g_stores[0].root = kCurrentUser;
-  g_stores[0].writable = true;
-  g_stores[0].path = user + "/HKEY_CURRENT_USER.qxreg";
+  // Without a home folder the user's keys read as empty and cannot be written.
+  g_stores[0].writable = !user.empty();
+  if (!user.empty()) g_stores[0].path = user + "/HKEY_CURRENT_USER.qxreg";
   g_stores[1] = SStore();
   g_stores[1].root = kLocalMachine;
   g_stores[1].path = machine + "/HKEY_LOCAL_MACHINE.qxreg";
@@ -119,6 +114,11 @@ void WriteKey(const SKey& key, RegText::CWriter& writer) {
   }
 }
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
 // Reads the file when it is not the one the tree came from.
 LONG Refresh(SStore& store) {
   if (store.updateDepth > 0 && store.read) return store.failure;
@@ -139,6 +139,12 @@ LONG Refresh(SStore& store) {
   store.existed = true;
   store.identity = now;
   store.tree = SKey();
+  // The user's keys are read only from a folder of the user's own, never through a link.
+  if (store.writable && !IsPrivateFolder(FolderOf(store.path))) {
+    Report(store, "its folder is a symbolic link or not the user's own", 0);
+    store.failure = ERROR_ACCESS_DENIED;
+    return store.failure;
+  }
   std::FILE* file = std::fopen(store.path.c_str(), "rb");
   if (!file) {
     Report(store, "the store cannot be read", 0);
@@ -163,11 +169,6 @@ LONG Refresh(SStore& store) {
   store.tree = std::move(tree);
   store.failure = ERROR_SUCCESS;
   return ERROR_SUCCESS;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 LONG Lock(SStore& store) {

@@ -64,6 +64,39 @@ TEST_F(LumidraxOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays)
   }
 }
 
+TEST_F(LumidraxOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
+  const struct {
+    const char* what;
+    const char* link;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"the output document", "out.xml", {"-outputdoc", "out.xml"}},
+      {"the saved options", "o.xml", {"-saveoptions", "o.xml"}},
+      {"an image", "images/doc1.gif", {"-imagefolder", "images"}},
+  };
+  std::filesystem::create_directory(m_folder.Native("images"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_folder.WriteFile("target", "keep");
+    m_folder.WriteFile("doc.xml", kDocument);
+    std::filesystem::remove(m_folder.Native(c.link));
+    std::filesystem::create_symlink(m_folder.Native("target"), m_folder.Native(c.link));
+    std::vector<std::string> args = {"-inputdoc", "doc.xml"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), 0) << Messages();
+    EXPECT_EQ(m_folder.ReadFile("target"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(m_folder.Native(c.link)));
+    EXPECT_NE(m_folder.ReadFile(c.link), "keep");
+  }
+  // A log is written where it is opened: a link there is refused, and the log goes to standard error.
+  std::filesystem::create_symlink(m_folder.Native("target"), m_folder.Native("log.txt"));
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-logfile", "log.txt"}), 0) << Messages();
+  EXPECT_EQ(m_folder.ReadFile("target"), "keep");
+  EXPECT_NE(Messages().find("error: unable to open log file ('log.txt'): a symbolic link, which is not written through"),
+            std::string::npos)
+      << Messages();
+}
+
 TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) {
   RegisterRendererSpeechServices();
   ASSERT_TRUE(Ulvo::Test::WriteSilentSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("silent")));

@@ -96,6 +96,50 @@ TEST_F(OstrevelOutputSafetyTest, AnExpressionWithNothingToSpeakIsNoFailure) {
   }
 }
 
+TEST_F(OstrevelOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
+  const struct {
+    const char* what;
+    const char* link;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"the image", "img.png", {"-imagetype", "png"}},
+      {"the speech string", "s.txt", {"-noimage", "-speechstring", "s.txt"}},
+      {"the saved options", "o.xml", {"-noimage", "-saveoptions", "o.xml"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_folder.WriteFile("target", "keep");
+    std::filesystem::remove(Native(c.link));
+    std::filesystem::create_symlink(Native("target"), Native(c.link));
+    std::vector<std::string> args = {"-mathml", kSum};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(RunReal(args), 0) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("target"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(Native(c.link)));
+    EXPECT_NE(m_folder.ReadFile(c.link), "keep");
+  }
+  // A log is written where it is opened: a link there is refused, and the log goes to standard error.
+  std::filesystem::create_symlink(Native("target"), Native("log.txt"));
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-noimage", "-logfile", "log.txt"}), 0) << RawErr();
+  EXPECT_EQ(m_folder.ReadFile("target"), "keep");
+  EXPECT_NE(RawErr().find("error: unable to open log file ('log.txt'): a symbolic link, which is not written through"),
+            std::string::npos)
+      << RawErr();
+}
+
+// The built program, run as a child in a clean environment, as a pipeline would run it.
+TEST_F(OstrevelOutputSafetyTest, AHomeFolderThatDoesNotExistIsNotMade) {
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/Ostrevel";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  const std::string command = "env -u ULVO_CACHE_DIR -u ULVO_REGISTRY_DIR -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" +
+                              Native("gone") + "' '" + program.string() +
+                              "' -mathml '<math><mi>x</mi></math>' -speechstring 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_FALSE(m_folder.Exists("gone"));
+  EXPECT_TRUE(m_folder.Exists("img.txt"));
+}
+
 TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
   EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
   EXPECT_EQ(RawErr(), "error: could not write to the log file; later messages are lost\n");

@@ -160,7 +160,8 @@ class CHTMLNode {
   /// The markup as a text (line ends as stored).
   std::string ToText() const;
   /// Writes the markup into a new file beside `path` with line-end translation, then puts it in
-  /// the path's place, so that a failed write leaves the old file alone. `extraFlags` are
+  /// the path's place, so that a failed write leaves the old file alone; a symbolic link there
+  /// is replaced, and the file it names left as it was. `extraFlags` are
   /// further open flags (CFileStream::kCreateFolders). Returns the open status, or E_Write when
   /// writing or closing failed.
   RStatus WriteFile(const CFSPath& path, uint32_t extraFlags = 0) const;

@@ -175,18 +175,6 @@ const CHTMLDocumentNode* RootDocument(const CHTMLNode& node) {
   return root->IsDocument() ? static_cast<const CHTMLDocumentNode*>(root) : nullptr;
 }
 
-// A link is written through to the file it names, except in a shared folder, where a link may
-// be someone else's: there it is replaced.
-CFSPath FinalTarget(const CFSPath& path) {
-  const char* native = path.GetTextAfterPrefix();
-  CFSPath folder;
-  std::string resolved;
-  if (!GetLocalFileSystem().IsSymbolicLink(path) || path.GetPart(kPartFolder, folder).Failed()) return path;
-  const char* folderText = *folder.GetTextAfterPrefix() ? folder.GetTextAfterPrefix() : ".";
-  if (Platform::IsSharedFolder(folderText) || Platform::RealPath(native, resolved) != 0) return path;
-  return CFSPath(resolved.c_str());
-}
-
 }  // namespace
 
 void CHTMLNode::Write(CStream& stream) const { WriteTo(*this, stream, false); }
@@ -201,7 +189,8 @@ std::string CHTMLNode::ToText() const {
 RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
   if (!fileSystem.IsLocalPath(path) || !*path.GetTextAfterPrefix()) return E_BadArgument;
-  CFSPath target = FinalTarget(path);
+  // A symbolic link in the output's place is replaced, and the file it names left alone.
+  const CFSPath& target = path;
   if (fileSystem.GetKind(target) == kKindDirectory) return E_FSNotFile;
 
   CString name;
@@ -230,7 +219,7 @@ RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
     }
   }
   WriteTo(*this, stream, true, encoding);
-  if (fileSystem.FileExists(target).Succeeded())
+  if (fileSystem.FileExists(target).Succeeded() && !fileSystem.IsSymbolicLink(target))
     Platform::CopyPermissions(target.GetTextAfterPrefix(), temporary.GetPath().GetTextAfterPrefix());
   return temporary.Commit(target);
 }

@@ -154,7 +154,7 @@ RStatus CLocalFileSystem::Rename(const CFSPath& oldPath, const CFSPath& newPath)
 
 RStatus CLocalFileSystem::ReplaceFile(const CFSPath& source, const CFSPath& target) {
   if (!source.HasSameDefinition(target) || !IsLocalPath(source)) return E_BadArgument;
-  if (FileExists(target).Failed()) return Failure;
+  if (FileExists(target).Failed() && !IsSymbolicLink(target)) return Failure;
   return FromErrno(Platform::RenameReplace(source.GetTextAfterPrefix(), target.GetTextAfterPrefix()));
 }
 

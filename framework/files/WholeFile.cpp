@@ -30,8 +30,9 @@ RStatus CSiblingTemporary::Commit(const CFSPath& target) {
   RStatus status = E_Write;
   if (written) {
     CLocalFileSystem& fileSystem = GetLocalFileSystem();
-    status = fileSystem.FileExists(target).Succeeded() ? fileSystem.ReplaceFile(m_path, target)
-                                                       : fileSystem.RenamePath(m_path, target);
+    // A link in the target's place is replaced itself, even one that leads nowhere.
+    const bool present = fileSystem.FileExists(target).Succeeded() || fileSystem.IsSymbolicLink(target);
+    status = present ? fileSystem.ReplaceFile(m_path, target) : fileSystem.RenamePath(m_path, target);
     if (status.Succeeded()) {
       m_exists = false;
       Platform::UnregisterTemporaryFile(std::exchange(m_signalSlot, -1));

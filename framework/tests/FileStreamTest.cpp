@@ -98,6 +98,28 @@ TEST_F(FileStreamTest, OpenOrCreateAppendsOrCreates) {
   EXPECT_EQ(folder.ReadFile("fresh.txt"), "two\n");
 }
 
+TEST_F(FileStreamTest, AFileWrittenInPlaceIsNeverReachedThroughALink) {
+  folder.WriteFile("target.txt", "keep");
+  std::filesystem::create_symlink(folder.Native("target.txt"), folder.Native("link.txt"));
+  const struct {
+    const char* what;
+    uint32_t flags;
+  } cases[] = {
+      {"created always", kWrite},
+      {"appended to", CFileStream::kOpenOrCreate | CFileStream::kAppend | CStream::kWriteOnly},
+      {"truncated", CFileStream::kTruncateExisting | CStream::kWriteOnly},
+      {"updated", CFileStream::kOpenExisting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFileStream stream;
+    EXPECT_EQ(stream.Open(folder.Path("link.txt"), c.flags), E_NoAccess);
+    EXPECT_EQ(folder.ReadFile("target.txt"), "keep");
+  }
+  CFileStream reading(folder.Path("link.txt"), kRead);
+  EXPECT_EQ(ReadAll(reading), "keep");
+}
+
 TEST_F(FileStreamTest, ReadingTranslatesLineEndsAndLetsOthersWrite) {
   folder.WriteFile("in.txt", "a\r\nb\rc\n");
   CFileStream reader(folder.Path("in.txt"), kRead | CStream::kTranslateLineEnds);

@@ -124,13 +124,19 @@ TEST_F(HTMLFileTest, AFileThatCannotBeWrittenLeavesEverythingAsItWas) {
   EXPECT_EQ(folder.ReadFile("made/here/out.xml"), "<x />");
 }
 
-TEST_F(HTMLFileTest, ALinkIsWrittenThroughToItsFile) {
+TEST_F(HTMLFileTest, ALinkInTheOutputsPlaceIsReplacedAndTheFileItNamesKept) {
   folder.WriteFile("real.xml", "old");
   std::filesystem::create_symlink(folder.Native("real.xml"), folder.Native("link.xml"));
+  std::filesystem::create_symlink(folder.Native("nowhere.xml"), folder.Native("dangling.xml"));
   CHTMLDocumentNode document(kParseXML, std::string_view("<y/>"));
-  EXPECT_EQ(document.WriteFile(folder.Path("link.xml")), Ok);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.Native("link.xml")));
-  EXPECT_EQ(folder.ReadFile("real.xml"), "<y />");
+  for (const char* name : {"link.xml", "dangling.xml"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(document.WriteFile(folder.Path(name)), Ok);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Native(name)));
+    EXPECT_EQ(folder.ReadFile(name), "<y />");
+  }
+  EXPECT_EQ(folder.ReadFile("real.xml"), "old");
+  EXPECT_FALSE(folder.Exists("nowhere.xml"));
 }
 
 TEST_F(HTMLFileTest, DocumentsInOtherEncodingsComeBackInTheirBytes) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "framework/app/Status.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/internal/ParentFolders.h"
@@ -119,6 +120,11 @@ bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes) {
   // Beyond 4 GiB the size stops at its largest value, which is beyond any bound.
   RStatus status = GetLocalFileSystem().GetFileSize(path, size);
   return (status.Succeeded() || status == E_TooMuchData) && size > maxBytes;
+}
+
+const char* WriteOpenFailureReason(const CFSPath& path, RStatus status) {
+  return GetLocalFileSystem().IsSymbolicLink(path) ? "a symbolic link, which is not written through"
+                                                    : GetStatusText(status);
 }
 
 bool CFileStream::Close() {

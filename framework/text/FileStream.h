@@ -81,6 +81,10 @@ RStatus OpenBoundedInput(CFileStream& stream, const CFSPath& path, uint32_t stre
 /// refused it, for its message.
 bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes);
 
+/// Why a file could not be opened to be written, for a message: that it is a symbolic link,
+/// which a file written in place is never reached through, else the status's name.
+const char* WriteOpenFailureReason(const CFSPath& path, RStatus status);
+
 /// The process-wide standard streams (read only; write only; write only), not owning their
 /// files. Made on first use and kept until the process ends.
 CFileStream& GetStandardInput();

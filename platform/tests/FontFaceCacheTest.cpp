@@ -192,14 +192,23 @@ TEST_F(FontFaceCacheTest, TheCacheFolderIsTheUsersOwn) {
     EXPECT_EQ(CFontFaceCache::DefaultPath(), "");
   }
   CScopedEnvironment unset("ULVO_CACHE_DIR", nullptr);
+  const std::string existing = root.string();
+  const std::string missing = At("missing");
   {
-    CScopedEnvironment xdg("XDG_CACHE_HOME", "/xdg");
-    EXPECT_EQ(CFontFaceCache::DefaultPath(), "/xdg/Corvanta/fontfaces.txt");
+    CScopedEnvironment xdg("XDG_CACHE_HOME", existing.c_str());
+    EXPECT_EQ(CFontFaceCache::DefaultPath(), existing + "/Corvanta/fontfaces.txt");
   }
   CScopedEnvironment noXdg("XDG_CACHE_HOME", "relative");
   {
-    CScopedEnvironment home("HOME", "/home/someone");
-    EXPECT_EQ(CFontFaceCache::DefaultPath(), "/home/someone/.cache/Corvanta/fontfaces.txt");
+    CScopedEnvironment home("HOME", existing.c_str());
+    EXPECT_EQ(CFontFaceCache::DefaultPath(), existing + "/.cache/Corvanta/fontfaces.txt");
+  }
+  // A home or cache folder that does not exist is not made, and no cache is kept.
+  for (const char* variable : {"HOME", "XDG_CACHE_HOME"}) {
+    SCOPED_TRACE(variable);
+    CScopedEnvironment home("HOME", existing.c_str());
+    CScopedEnvironment gone(variable, missing.c_str());
+    EXPECT_EQ(CFontFaceCache::DefaultPath(), "");
   }
   CScopedEnvironment noHome("HOME", nullptr);
   EXPECT_EQ(CFontFaceCache::DefaultPath(), "");
@@ -212,6 +221,36 @@ TEST_F(FontFaceCacheTest, TheCacheFolderIsTheUsersOwn) {
   EXPECT_EQ(fs::status(root / "made" / "deeper").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::status(root / "made" / "deeper" / "fontfaces.txt").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(FontFaceCacheTest, ACacheFolderThatIsALinkIsNeitherReadNorWritten) {
+  // Someone else's folder, reached through a link where the cache folder would be.
+  fs::create_directory(At("elsewhere"));
+  fs::create_directory_symlink(At("elsewhere"), At("Corvanta"));
+  const std::string linked = At("Corvanta/fontfaces.txt");
+  {
+    CFontFaceCache cache(linked);
+    SFaceInfo face;
+    ASSERT_TRUE(DescribeInto(cache, At("STIXGeneral-Regular.otf"), 0, false, face));
+    EXPECT_FALSE(cache.Save());
+  }
+  EXPECT_TRUE(fs::is_empty(At("elsewhere")));
+
+  // A cache file planted there is not read: the face is described from its file.
+  {
+    CFontFaceCache real(cachePath);
+    SFaceInfo face;
+    ASSERT_TRUE(DescribeInto(real, At("STIXGeneral-Regular.otf"), 0, false, face));
+    ASSERT_TRUE(real.Save());
+  }
+  std::string text = CacheText();
+  const size_t at = text.find("\tSTIXGeneral\t");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 13, "\tPlanted\t");
+  std::ofstream(At("elsewhere/fontfaces.txt")) << text;
+  SFaceInfo face;
+  ASSERT_TRUE(DescribeInto(CFontFaceCache(linked), At("STIXGeneral-Regular.otf"), 0, false, face));
+  EXPECT_EQ(face.family, "STIXGeneral");
 }
 
 }  // namespace

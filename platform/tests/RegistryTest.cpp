@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/tests/ScopedEnvironment.h"
+
 namespace {
 
 class RegistryTest : public ::testing::Test {
@@ -176,6 +178,49 @@ TEST_F(RegistryTest, DamagedStoreIsReportedAndNeverOverwritten) {
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
   EXPECT_EQ(GetString(key, "Kept"), "1");
   RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, AStoreFolderThatIsALinkIsNeitherReadNorWritten) {
+  const std::filesystem::path elsewhere = m_folder / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  std::ofstream(elsewhere / "HKEY_CURRENT_USER.qxreg") << "!QXREG 1.0 {\n\tSoftware {\n\t\tPlanted=sz:1\n\t}\n}\n";
+  const std::string before = Read("elsewhere/HKEY_CURRENT_USER.qxreg");
+  std::filesystem::create_directory_symlink(elsewhere, m_folder / "link");
+  Platform::Testing::CScopedEnvironment linked("ULVO_REGISTRY_DIR", (m_folder / "link").c_str());
+  Platform::ResetRegistryCache();
+  testing::internal::CaptureStderr();
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_ACCESS_DENIED);
+  EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string reports = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reports.find("its folder is a symbolic link or not the user's own"), std::string::npos) << reports;
+  EXPECT_EQ(Read("elsewhere/HKEY_CURRENT_USER.qxreg"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere), {}), 1);
+}
+
+TEST_F(RegistryTest, AHomeFolderThatDoesNotExistIsNotMade) {
+  Platform::Testing::CScopedEnvironment chosen("ULVO_REGISTRY_DIR", nullptr);
+  Platform::Testing::CScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+  {
+    Platform::Testing::CScopedEnvironment home("HOME", (m_folder / "gone").c_str());
+    Platform::ResetRegistryCache();
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "gone"));
+  }
+  // In a home that exists, the store's own folders are made inside it, for the user only.
+  Platform::Testing::CScopedEnvironment home("HOME", m_folder.c_str());
+  Platform::ResetRegistryCache();
+  HKEY key = Create("Software\\New");
+  ASSERT_NE(key, nullptr);
+  RegCloseKey(key);
+  EXPECT_TRUE(std::filesystem::exists(m_folder / ".config/Corvanta/Registry/HKEY_CURRENT_USER.qxreg"));
+  EXPECT_EQ(std::filesystem::status(m_folder / ".config/Corvanta/Registry").permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
 }
 
 // Each process adds 1 to the value 1,000 times, reading and writing under one update.
