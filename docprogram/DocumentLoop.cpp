@@ -174,6 +174,12 @@ bool CLumidraxProcessor::InitSpeech() {
     case ESpeechSetup::kNoRuleFile:
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechLanguage, {language != nullptr ? language : ""}));
       return false;
+    case ESpeechSetup::kNoRuleStyle: {
+      const char* style = m_speechPreferences.FindValue("SpeechStyle");
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechStyle,
+                                       {style != nullptr ? style : "", language != nullptr ? language : ""}));
+      return false;
+    }
     case ESpeechSetup::kBuildFailed:
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSpeechBuildFailed, {folder != nullptr ? folder : ""}));
       return false;

@@ -58,6 +58,12 @@ HRESULT CEquationServer::PrepareSpeechRules(Ulvo::CString& error) {
     case ESpeechSetup::kNoRuleFile:
       error = Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechLanguage, {language != nullptr ? language : ""});
       return E_FAIL;
+    case ESpeechSetup::kNoRuleStyle: {
+      const char* style = m_prefs->FindValue("SpeechStyle");
+      error = Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechStyle,
+                                    {style != nullptr ? style : "", language != nullptr ? language : ""});
+      return E_FAIL;
+    }
     case ESpeechSetup::kPassNotCompiled:
       error = Ostrevel::MakeMessage(Ostrevel::kMsgRulesNotCompiled, {failedFile.View(), SpeechDebugFileText().View()});
       return E_FAIL;

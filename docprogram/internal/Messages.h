@@ -62,6 +62,7 @@ enum EMessage : int {
   kMsgNoSpeechLanguage = 81,
   kMsgSpeechBuildFailed = 82,
   kMsgRulesNotCompiled = 83,
+  kMsgNoSpeechStyle = 84,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

@@ -248,6 +248,10 @@ TEST_F(ElementConversionTest, AltTextWithoutItsRulesStopsTheRun) {
   EXPECT_NE(RunOn({kSum}, {"-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR, "-speechlang", "xx"}), 0);
   EXPECT_NE(Messages().find("error: could not find speech in specified language -- xx"), std::string::npos)
       << Messages();
+  EXPECT_NE(RunOn({kSum}, {"-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR, "-speechstyle", "Nope"}), 0);
+  EXPECT_NE(Messages().find("error: could not find speech style 'Nope' in specified language -- en"), std::string::npos)
+      << Messages();
+  EXPECT_EQ(Messages().find("could not find speech in specified language"), std::string::npos) << Messages();
   // "Compile Error" must never become an alttext.
   std::filesystem::copy(ULVO_SPEECH_RULES_DIR, m_folder.Native("rules"), std::filesystem::copy_options::recursive);
   m_folder.WriteFile("rules/en/phase1.tdl", "\xEF\xBB\xBF this is ( not a rule file");

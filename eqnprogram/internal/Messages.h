@@ -59,6 +59,7 @@ enum EMessage : int {
   kMsgNoSpeechText = 45,
   kMsgOpDictTooLarge = 46,
   kMsgNothingToSpeak = 47,
+  kMsgNoSpeechStyle = 48,
   kMsgFileBadBackground = 50,
   kMsgFileBadForeground = 51,
   kMsgFileBadPointSize = 52,

@@ -83,6 +83,11 @@ TEST_F(OstrevelConversionTest, SpeechFailuresComeAfterTheImage) {
   EXPECT_TRUE(HasLine("error: could not find speech in specified language -- xx")) << RawErr();
   EXPECT_TRUE(m_folder.Exists("img.gif"));
   EXPECT_FALSE(m_folder.Exists("img.txt"));
+  // A language that the rules speak, in a style they do not: the style is what is missing.
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-speechstring", "-speechstyle", "No Such Style"}), 1);
+  EXPECT_TRUE(HasLine("error: could not find speech style 'No Such Style' in specified language -- en")) << RawErr();
+  EXPECT_FALSE(HasLine("error: could not find speech in specified language -- en")) << RawErr();
+  EXPECT_FALSE(m_folder.Exists("img.txt"));
 }
 
 TEST_F(OstrevelConversionTest, ARuleFileThatDoesNotCompileStopsTheSpeechStep) {

@@ -71,8 +71,11 @@ ESpeechSetup SetUpFrom(const SSpeechSetUpInputs& inputs, Ulvo::CString* failedFi
   if (inputs.hasStyle) wideStyle.AssignMultiByte(inputs.style.GetText(), Ulvo::CWString::kUtf8);
   const char* folders[] = {folder, nullptr};
   CSpeechRuleManifest manifest;
-  if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag(inputs.language.GetText()), wideStyle, manifest))
-    return ESpeechSetup::kNoRuleFile;
+  const Ulvo::CLanguageTag language(inputs.language.GetText());
+  if (!FindSpeechRuleFile(folders, language, wideStyle, manifest)) {
+    const bool otherStyle = !wideStyle.IsEmpty() && FindSpeechRuleFile(folders, language, Ulvo::CWString(), manifest);
+    return otherStyle ? ESpeechSetup::kNoRuleStyle : ESpeechSetup::kNoRuleFile;
+  }
   if (FAILED(BuildSpeechProgram(folder, manifest))) return ESpeechSetup::kBuildFailed;
   CSpeechProgram* program = GetSpeechProgram();
   if (program == nullptr) return ESpeechSetup::kBuildFailed;

@@ -21,7 +21,9 @@ bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder);
 /// SpeechRules), "SpeechLanguage" "en" and "SpeechStyle" "Simple Speech".
 void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* group);
 
-enum class ESpeechSetup { kReady, kNoRulesFolder, kNoRuleFile, kBuildFailed, kPassNotCompiled };
+/// kNoRuleStyle: the language has rule files, none in the style asked for; kNoRuleFile: the
+/// language has none.
+enum class ESpeechSetup { kReady, kNoRulesFolder, kNoRuleFile, kNoRuleStyle, kBuildFailed, kPassNotCompiled };
 
 /// Builds the process-wide speech program from the rule file that the preferences'
 /// "SpeechRulesDir", "SpeechLanguage" and "SpeechStyle" select, and compiles its passes at once,

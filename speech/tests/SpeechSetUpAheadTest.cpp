@@ -64,6 +64,13 @@ TEST_F(SpeechSetUpAheadTest, TheOutcomeIsTheOneOfASetUpAskedDirectly) {
   }
 }
 
+TEST_F(SpeechSetUpAheadTest, AStyleTheLanguageLacksIsToldFromALanguageWithoutRules) {
+  prefs.SetValue("User", "SpeechStyle", "No Such Style");
+  EXPECT_EQ(SetUpSpeechProgram(prefs), ESpeechSetup::kNoRuleStyle);
+  prefs.SetValue("User", "SpeechLanguage", "xx");
+  EXPECT_EQ(SetUpSpeechProgram(prefs), ESpeechSetup::kNoRuleFile);
+}
+
 TEST_F(SpeechSetUpAheadTest, ARuleFileThatDoesNotCompileIsNamedAsWithoutTheThread) {
   BreakMainRuleFile(10);
   StartAhead("en");
