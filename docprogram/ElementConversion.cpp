@@ -70,6 +70,16 @@ Ulvo::CString Excerpt(const Ulvo::CString& markup) {
   return excerpt;
 }
 
+// The message of an image that could not be made: the file and the system's reason when
+// writing it failed, else `message` with the markup's excerpt.
+Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const Ulvo::CFSPath& image,
+                           const Ulvo::CString& markup) {
+  const Ulvo::CString reason = Ulvo::GetWriteFailureReason(image);
+  if (reason.IsEmpty()) return Lumidrax::MakeMessage(message, {Excerpt(markup).View()});
+  return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
+                               {format, image.GetTextAfterPrefix(), reason.View(), Excerpt(markup).View()});
+}
+
 bool IsImageExtension(const Ulvo::CString& extension) {
   for (const char* type : {"gif", "png", "eps"})
     if (Ulvo::StrICmpAscii(extension.GetText(), type) == 0) return true;
@@ -204,7 +214,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       (void)renderer->GetMetrics(&metrics);
       // A reference to a file that is not there would pass for a converted element.
       if (!Ulvo::WriteWholeFile(imagePath, FromBSTR(eps).View(), Ulvo::CStream::kTranslateLineEnds)) {
-        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteEPS, {Excerpt(text).View()}));
+        AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, text));
         return E_FAIL;
       }
     } else {
@@ -212,8 +222,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       CComBSTR format(png ? u"PNG" : u"GIF");
       HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
-        AddMessage(Lumidrax::MakeMessage(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                         {Excerpt(text).View()}));
+        AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
+                                png ? "PNG" : "GIF", imagePath, text));
         return hr;
       }
     }

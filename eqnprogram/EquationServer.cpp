@@ -109,10 +109,9 @@ HRESULT CEquationServer::RenderImage(const char* path, const SServerImageOptions
       return hr;
     }
     // An unwritten file is a failure: the step would otherwise report an image it never made.
+    // The step names the file and the reason.
     if (path != nullptr && !Ulvo::WriteWholeFile(Ulvo::CFSPath(path), FromBSTR(eps).View())) {
       CollectRenderErrors(*renderer.Get());
-      m_codes.push_back(0);
-      m_messages.emplace_back(Ostrevel::MakeMessage(Ostrevel::kMsgImageNotWritten, {path}).GetText());
       return E_FAIL;
     }
     if (outputs.imageData != nullptr) {

@@ -54,7 +54,11 @@ Ulvo::RStatus COstrevelApp::GenerateImage(const Ulvo::CFSPath& imagePath, const 
   const HRESULT hr = server.RenderImage(imagePath.GetTextAfterPrefix(), options, outputs);
   LogStatusMessages(server);
   if (FAILED(hr)) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgImageError).GetText());
+    const Ulvo::CString reason = Ulvo::GetWriteFailureReason(imagePath);
+    LogText((reason.IsEmpty() ? Ostrevel::MakeMessage(Ostrevel::kMsgImageError)
+                              : Ostrevel::MakeMessage(Ostrevel::kMsgImageNotWritten,
+                                                      {imagePath.GetTextAfterPrefix(), reason.View()}))
+                .GetText());
     return Ulvo::Failure;
   }
   return Ulvo::Ok;
@@ -158,7 +162,9 @@ Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, cons
   }
   speech.AppendChar('\n');
   if (!Ulvo::WriteWholeFile(path, speech.View())) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgSpeechNotWritten, {path.GetTextAfterPrefix()}).GetText());
+    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgSpeechNotWritten,
+                                  {path.GetTextAfterPrefix(), Ulvo::GetWriteFailureReason(path).View()})
+                .GetText());
     return Ulvo::Failure;
   }
   return Ulvo::Ok;

@@ -58,6 +58,7 @@ enum EMessage : int {
   kMsgEntityNotApplied = 76,
   kMsgNoSpeechText = 77,
   kMsgNothingToSpeak = 78,
+  kMsgImageNotWritten = 79,
   kMsgNoSpeechRulesDir = 80,
   kMsgNoSpeechLanguage = 81,
   kMsgSpeechBuildFailed = 82,

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -182,13 +184,27 @@ TEST_F(ElementConversionTest, UnwritableImageFolderGivesTheImageMessageAndStillW
   // Written, but nothing in it converted: the run failed.
   ASSERT_EQ(RunOn({kSum, kSum}, {"-imagefolder", "blocked/imgs", "-imagename", "img"}), 1);
   const std::string messages = Messages();
-  EXPECT_EQ(Count(messages, "error: Unable to create GIF for MathML: \n<math>"), 2) << messages;
+  for (const char* image : {"img1", "img2"}) {
+    EXPECT_EQ(Count(messages, std::string("error: Unable to create GIF for MathML: could not write 'blocked/imgs/") +
+                                  image + ".gif': " + std::strerror(ENOTDIR) + "\n<math>"),
+              1)
+        << messages;
+  }
   EXPECT_NE(messages.find("Successfully processed 0 equations out of 2"), std::string::npos) << messages;
   ASSERT_TRUE(m_folder.Exists("doc_out.xml"));
   EXPECT_EQ(Output().find("altimg"), std::string::npos);
 
   ASSERT_EQ(RunOn({kSum}, {"-imagefolder", "blocked/imgs", "-imagetype", "eps"}), 1);
-  EXPECT_EQ(Count(Messages(), "error: Unable to write EPS for MathML: \n<math>"), 1) << Messages();
+  EXPECT_EQ(Count(Messages(), std::string("error: Unable to create EPS for MathML: could not write 'blocked/imgs/doc1.eps': ") +
+                                  std::strerror(ENOTDIR) + "\n<math>"),
+            1)
+      << Messages();
+  // A name longer than a folder entry may be: the system's reason, and the markup only in part.
+  ASSERT_EQ(RunOn({kSum}, {"-imagename", std::string(300, 'n')}), 1);
+  EXPECT_NE(Messages().find(std::string("': ") + std::strerror(ENAMETOOLONG) + "\n<math>"), std::string::npos)
+      << Messages();
+  EXPECT_NE(Messages().find("error: Unable to create GIF for MathML: could not write '_images/nnn"), std::string::npos)
+      << Messages();
   EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos);
   EXPECT_EQ(Output().find("altimg"), std::string::npos);
 }

@@ -88,7 +88,7 @@ TEST_F(LumidraxCommandLineTest, ALogThatCannotBeOpenedIsReportedOnce) {
   m_folder.MakeFolder("logdir");
   EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "logdir"}), 0);
   const std::string& err = RawErr();
-  const size_t first = err.find("error: unable to open log file ('logdir')");
+  const size_t first = err.find("error: unable to open log file ('logdir'): a folder");
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_EQ(err.find("unable to open log file", first + 10), std::string::npos) << err;
 }

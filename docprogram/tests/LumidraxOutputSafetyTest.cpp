@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,7 +139,9 @@ TEST_F(LumidraxOutputSafetyTest, AFailedElementIsNamedByAShortExcerptOfItsMarkup
   m_folder.WriteFile("blocked", "x");
   m_folder.WriteFile("doc.xml", "<doc><p>" + math + "</mrow></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagefolder", "blocked/images"}), 1);
-  EXPECT_NE(Messages().find("error: Unable to create GIF for MathML: \n<math><mrow><mi>x</mi>"), std::string::npos)
+  EXPECT_NE(Messages().find(std::string("error: Unable to create GIF for MathML: could not write 'blocked/images/doc1.gif': ") +
+                            std::strerror(ENOTDIR) + "\n<math><mrow><mi>x</mi>"),
+            std::string::npos)
       << Messages();
   EXPECT_LT(Messages().size(), 1000u) << Messages();
 }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -140,9 +142,41 @@ TEST_F(OstrevelOutputSafetyTest, AHomeFolderThatDoesNotExistIsNotMade) {
   EXPECT_TRUE(m_folder.Exists("img.txt"));
 }
 
+TEST_F(OstrevelOutputSafetyTest, AnImageThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+  m_folder.WriteFile("blocked", "x");
+  const std::string tooLong(300, 'n');
+  const struct {
+    std::vector<std::string> args;
+    std::string file;
+    int error;
+  } cases[] = {
+      {{"-imagefolder", "blocked/x", "-imagetype", "png"}, Native("blocked/x/img.png"), ENOTDIR},
+      {{"-imagefolder", "blocked/x", "-imagetype", "eps"}, Native("blocked/x/img.eps"), ENOTDIR},
+      {{"-imagename", tooLong, "-imagetype", "gif"}, Native(tooLong + ".gif"), ENAMETOOLONG},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.substr(0, 80));
+    std::vector<std::string> args = {"-mathml", kSum};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(RunReal(args), 1);
+    const std::string line = "error generating image -- check MathML; could not write the image file '" + c.file +
+                             "': " + std::strerror(c.error);
+    EXPECT_TRUE(HasLine(line)) << RawErr();
+    EXPECT_EQ(Lines().size(), 1u) << RawErr();
+  }
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-noimage", "-speechstring", "blocked/s.txt"}), 1);
+  EXPECT_TRUE(HasLine("could not write speeschstring file: " + Native("blocked/s.txt") + " (" + std::strerror(ENOTDIR) +
+                      ")"))
+      << RawErr();
+}
+
 TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
   EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
   EXPECT_EQ(RawErr(), "error: could not write to the log file; later messages are lost\n");
+  m_folder.MakeFolder("logdir");
+  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "logdir"}), 0);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"error: unable to open log file ('logdir'): a folder",
+                                                "generated image file " + Native("img.gif")}));
 }
 
 TEST_F(OstrevelOutputSafetyTest, APipeOrADeviceIsNeverReadAsAnInputFile) {

@@ -36,11 +36,27 @@ class CSiblingTemporary {
   void Discard();
 
  private:
+  void NoteFailure(int systemError);
+
   CFileStream m_stream;
   CFSPath m_path;
+  CString m_target;
   bool m_exists = false;
   int m_signalSlot = -1;
 };
+
+/// The last sibling file of this thread that could not be made, written or put in place: the
+/// target it was for and the system's error number (0 when none is known). For the message of
+/// a caller that sees only a failure code; a new sibling file clears it.
+struct SWriteFailure {
+  bool failed = false;
+  CString target;
+  int systemError = 0;
+};
+const SWriteFailure& GetLastWriteFailure();
+/// Why the last failure was, as the system words it ("No space left on device"), when it was
+/// for `target`; empty when it was for another file or there was none.
+CString GetWriteFailureReason(const CFSPath& target);
 
 /// Writes the text to a sibling file and puts it in the target's place only when all of it was
 /// written, so that a failure leaves an earlier file intact and no partial one behind.

@@ -4,11 +4,14 @@
 #include "framework/files/FileSystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -145,6 +148,43 @@ TEST(FileSystemTest, ASiblingTemporaryIsCreatedExclusivelyAndDeletedUnlessCommit
   ASSERT_EQ(temporary.Commit(target), Ok);
   EXPECT_EQ(folder.ReadFile("out.txt"), "whole");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native()), {}), 1);
+}
+
+TEST(FileSystemTest, AWholeFileThatCannotBeWrittenLeavesItsTargetAndTheSystemsReason) {
+  CTestFolder folder;
+  folder.WriteFile("blocked", "x");
+  const CFSPath inFile = folder.Path("blocked/out.txt");
+  const CFSPath tooLong = folder.Path(std::string(300, 'n') + ".txt");
+  const struct {
+    const CFSPath& target;
+    const char* reason;
+  } cases[] = {{inFile, std::strerror(ENOTDIR)}, {tooLong, std::strerror(ENAMETOOLONG)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_FALSE(WriteWholeFile(c.target, "text"));
+    EXPECT_EQ(std::string(GetWriteFailureReason(c.target).View()), c.reason);
+    EXPECT_EQ(std::string(GetWriteFailureReason(folder.Path("other.txt")).View()), "");
+  }
+  const CFSPath good = folder.Path("good.txt");
+  ASSERT_TRUE(WriteWholeFile(good, "text"));
+  EXPECT_EQ(std::string(GetWriteFailureReason(good).View()), "");
+  EXPECT_EQ(std::string(GetWriteFailureReason(tooLong).View()), "");
+
+  // A file that the system stops growing (as a full disk would): the write's own error.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    if (WriteWholeFile(good, std::string(100000, 'x'))) ::_exit(4);
+    ::_exit(std::string(GetWriteFailureReason(good).View()) == std::strerror(EFBIG) ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(folder.ReadFile("good.txt"), "text");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Native()), {}), 2);
 }
 
 TEST(FileSystemTest, ASignalThatEndsTheProcessRemovesTheTemporaryItWasWriting) {

@@ -30,12 +30,13 @@ RStatus StatusOfOpenError(int err) {
 
 }  // namespace
 
-RStatus OpenCFile(std::FILE*& file, const CFSPath& path, const char* mode, uint32_t streamFlags) {
+RStatus OpenCFile(std::FILE*& file, const CFSPath& path, const char* mode, uint32_t streamFlags, int* systemError) {
   file = nullptr;
   CString native;
   if (path.CopyTextAfterPrefix(native).Failed() || native.IsEmpty()) return E_BadArgument;
   bool shareAll = (streamFlags & CStream::kReadOnly) && !(streamFlags & CFileStream::kShareAsWriter);
   int err = Platform::OpenFile(native, mode, shareAll ? Platform::kShareReadWrite : Platform::kShareRead, file);
+  if (systemError) *systemError = err;
   return err ? StatusOfOpenError(err) : Ok;
 }
 
@@ -56,6 +57,7 @@ RStatus CFileStream::Open(const CFSPath& path, uint32_t flags) {
   SetFlagsWord(flags);
   SetState(kNotOpen);
   m_ownsFile = true;
+  m_systemError = 0;
   m_last = ELastOperation::kNone;
 
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
@@ -90,11 +92,15 @@ RStatus CFileStream::Open(const CFSPath& path, uint32_t flags) {
   else mode = (flags & kWriteOnly) ? "wb" : "w+b";
 
   if ((flags & kCreateFolders) && creation >= kCreateNew && creation <= kOpenOrCreate) {
+    errno = 0;
     RStatus status = Internal::CreateParentFolders(path);
-    if (status.Failed()) return status;
+    if (status.Failed()) {
+      m_systemError = errno;
+      return status;
+    }
   }
 
-  RStatus status = OpenCFile(m_file, path, mode, flags);
+  RStatus status = OpenCFile(m_file, path, mode, flags, &m_systemError);
   if (status.Failed()) return status;
   SetState(kOpen);
   (void)DetectTextEncoding();
@@ -123,8 +129,10 @@ bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes) {
 }
 
 const char* WriteOpenFailureReason(const CFSPath& path, RStatus status) {
-  return GetLocalFileSystem().IsSymbolicLink(path) ? "a symbolic link, which is not written through"
-                                                    : GetStatusText(status);
+  CLocalFileSystem& fileSystem = GetLocalFileSystem();
+  if (fileSystem.IsSymbolicLink(path)) return "a symbolic link, which is not written through";
+  if (fileSystem.DirectoryExists(path).Succeeded()) return "a folder";
+  return GetStatusText(status);
 }
 
 bool CFileStream::Close() {
@@ -132,7 +140,10 @@ bool CFileStream::Close() {
   std::FILE* file = m_file;
   m_file = nullptr;
   int result = m_ownsFile ? std::fclose(file) : std::fflush(file);
-  if (result != 0) return SetError(Failure);
+  if (result != 0) {
+    m_systemError = errno;
+    return SetError(Failure);
+  }
   SetState(kClosed);
   return true;
 }
@@ -157,7 +168,10 @@ bool CFileStream::IsEOF() {
 
 bool CFileStream::Flush() {
   if (!m_file) return false;
-  if (std::fflush(m_file) != 0) return SetError(Failure);
+  if (std::fflush(m_file) != 0) {
+    m_systemError = errno;
+    return SetError(Failure);
+  }
   return true;
 }
 
@@ -183,6 +197,7 @@ bool CFileStream::Write(uint32_t count, const void* buffer, uint32_t& written) {
   size_t n = std::fwrite(buffer, 1, count, m_file);
   written = static_cast<uint32_t>(n);
   if (n < count) {
+    m_systemError = errno;
     std::clearerr(m_file);
     return SetError(Failure);
   }

@@ -44,6 +44,9 @@ class CFileStream : public CStream {
   bool Close();
   /// The operating-system descriptor of the open file, or -1.
   int GetOSHandle() const;
+  /// The system's error number (errno) of the last open, write, flush or close that failed;
+  /// 0 when none failed since the last open.
+  int GetSystemError() const { return m_systemError; }
   std::FILE* GetFile() const { return m_file; }
 
   /// True, through ReportEOF, once a read has met the end of the file.
@@ -64,14 +67,17 @@ class CFileStream : public CStream {
 
   std::FILE* m_file = nullptr;
   bool m_ownsFile = true;
+  int m_systemError = 0;
   ELastOperation m_last = ELastOperation::kNone;
 };
 
 /// Opens the path's native text with the C library's shared open in the mode text ("rb",
 /// "r+b", "wb", "w+b"; an "x" behind "w" refuses an existing file), denying other writers, or
 /// nothing when `streamFlags` hold kReadOnly without kShareAsWriter. Ok; E_BadArgument without
-/// native text; E_NotFound, E_NoAccess, E_AlreadyExists or Failure by the system error.
-RStatus OpenCFile(std::FILE*& file, const CFSPath& path, const char* mode, uint32_t streamFlags);
+/// native text; E_NotFound, E_NoAccess, E_AlreadyExists or Failure by the system error, whose
+/// number goes to `systemError` when given.
+RStatus OpenCFile(std::FILE*& file, const CFSPath& path, const char* mode, uint32_t streamFlags,
+                  int* systemError = nullptr);
 
 /// Opens an existing file to be read whole (kOpenExisting and kReadOnly join `streamFlags`),
 /// refusing one larger than `maxBytes` with E_TooMuchData, so that a file far beyond what its
@@ -82,7 +88,7 @@ RStatus OpenBoundedInput(CFileStream& stream, const CFSPath& path, uint32_t stre
 bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes);
 
 /// Why a file could not be opened to be written, for a message: that it is a symbolic link,
-/// which a file written in place is never reached through, else the status's name.
+/// which a file written in place is never reached through, or a folder; else the status's name.
 const char* WriteOpenFailureReason(const CFSPath& path, RStatus status);
 
 /// The process-wide standard streams (read only; write only; write only), not owning their
