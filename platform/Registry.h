@@ -2,7 +2,9 @@
 // is one "!QXREG 1.0" text file (platform/RegistryText.h). HKEY_CURRENT_USER lives in
 // $XDG_CONFIG_HOME (or ~/.config)/Corvanta/Registry/HKEY_CURRENT_USER.qxreg; HKEY_LOCAL_MACHINE
 // is read only, from /etc/Corvanta/Registry/HKEY_LOCAL_MACHINE.qxreg; ULVO_REGISTRY_DIR, when
-// set, holds both files instead (for tests). HKEY_CLASSES_ROOT is the key Software\Classes of
+// set, holds both files instead (for tests). Without an existing home (or XDG) folder,
+// HKEY_CURRENT_USER is empty and read only; its own folders are never read or written when
+// they are a symbolic link or another user's. HKEY_CLASSES_ROOT is the key Software\Classes of
 // HKEY_CURRENT_USER; the other roots are empty and read only.
 //
 // Keys are directories; a value is stored as "type:data" ("sz:text", "dword:0000000c",

@@ -22,7 +22,8 @@ class CFontFaceCache {
   /// The cache kept in `path`; an empty path keeps nothing between runs.
   explicit CFontFaceCache(std::string path);
   /// The cache file of this user: ULVO_CACHE_DIR when set (empty: none), else
-  /// $XDG_CACHE_HOME or ~/.cache, under Corvanta; empty when there is no home folder.
+  /// $XDG_CACHE_HOME or ~/.cache, under Corvanta; empty when that folder or the home folder
+  /// does not exist. A cache folder that is a symbolic link or another user's is not used.
   static std::string DefaultPath();
 
   /// ScanFontFile through the cache, shared with the cache's own entry: null when the file is
