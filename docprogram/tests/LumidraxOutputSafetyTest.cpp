@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -97,6 +98,20 @@ TEST_F(LumidraxOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
   EXPECT_NE(Messages().find("error: unable to open log file ('log.txt'): a symbolic link, which is not written through"),
             std::string::npos)
       << Messages();
+}
+
+// The built program, run as a child in a clean environment, as a pipeline would run it.
+TEST_F(LumidraxOutputSafetyTest, AHomeFolderThatDoesNotExistIsNotMade) {
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/Tavenor";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  m_folder.WriteFile("doc.xml", kDocument);
+  const std::string command = "env -u ULVO_CACHE_DIR -u ULVO_REGISTRY_DIR -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" +
+                              m_folder.Native("gone") + "' '" + program.string() +
+                              "' -inputdoc doc.xml -alttext true 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_FALSE(m_folder.Exists("gone"));
+  EXPECT_NE(m_folder.ReadFile("doc_out.xml").find("alttext=\"1 \""), std::string::npos) << m_folder.ReadFile("doc_out.xml");
 }
 
 TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) {
