@@ -130,8 +130,9 @@ class CHTMLNode {
   /// open failure (E_NotFound ...) comes back without touching the node. A document node
   /// remembers the file's encoding, byte-order mark and line ends, so that WriteFile reproduces
   /// them. The encoding comes from the mark, from the byte order of a UTF-16 document's first
-  /// "<", or from the XML declaration (DocumentEncoding.h); an encoding the framework does not
-  /// read is E_HTMLUnknownEncoding. A file of more than `maxBytes` bytes (0: no bound) is
+  /// "<", from the XML declaration, or without one from an HTML meta element in the first
+  /// kMetaCharsetWindow bytes (DocumentEncoding.h); an encoding the framework does not read is
+  /// E_HTMLUnknownEncoding. A file of more than `maxBytes` bytes (0: no bound) is
   /// E_TooMuchData, found before more than that is read.
   /// With `bytes`, the file's bytes are kept there.
   RStatus ParseFile(int mode, const CFSPath& path, uint32_t maxBytes = 0, std::string* bytes = nullptr);

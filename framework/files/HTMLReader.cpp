@@ -362,9 +362,10 @@ RStatus ReadCharacters(CStream& stream, std::string& text) {
 }
 
 // The file's bytes behind its byte-order mark (which `form` tells of): decoded by the mark, by
-// the byte order a UTF-16 document without mark shows in its first "<", or by the XML
-// declaration; line ends folded; the form kept by a document node; then parsed. An encoding
-// the framework does not read refuses the document (E_HTMLUnknownEncoding, its name in the form).
+// the byte order a UTF-16 document without mark shows in its first "<", by the XML declaration
+// or, without one, by an HTML meta element; line ends folded; the form kept by a document node;
+// then parsed. An encoding the framework does not read refuses the document
+// (E_HTMLUnknownEncoding, its name in the form).
 // `owned`, when given, holds the same bytes and may be taken over, sparing a copy of UTF-8.
 RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocumentNode::SFileForm form,
                    std::string* owned = nullptr) {
@@ -377,7 +378,9 @@ RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocum
     form.bigEndian = bytes[0] == '\0';
     encoding = form.bigEndian ? kDocUtf16BigEndian : kDocUtf16LittleEndian;
   } else if (form.encoding == CStream::kAnsi) {
+    // A document without XML declaration may name its encoding in an HTML meta element.
     std::string_view name = FindDeclaredEncoding(bytes);
+    if (name.empty() && !bytes.starts_with("<?xml")) name = FindMetaCharset(bytes);
     if (!name.empty()) {
       encoding = EncodingFromName(name);
       // Bytes that read as ASCII are no UTF-16, whatever the declaration says.
