@@ -4,6 +4,8 @@
 #include "framework/files/HTMLNode.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 #include "framework/files/HTMLElementNode.h"
@@ -54,7 +56,7 @@ TEST_F(HTMLNodeTest, NodesMoveBetweenParentsAndBelongToTheCallerWhenTakenOut) {
 
 TEST_F(HTMLNodeTest, ReplaceUnwrapAndWrap) {
   Load("<p>x<math><mi>a</mi></math>y</p>");
-  auto* img = new CHTMLElementNode(CHTMLElementNode::kEmpty, "img");
+  auto* img = CHTMLElementNode::Create(CHTMLElementNode::kEmpty, "img");
   img->SetAttribute("src", "\"i1.png\"");
   Find("math")->ReplaceWith(img);
   EXPECT_EQ(Text(), "<p>x<img src=\"i1.png\" />y</p>");
@@ -62,9 +64,10 @@ TEST_F(HTMLNodeTest, ReplaceUnwrapAndWrap) {
   CHTMLNode* first = Find("b")->Unwrap();
   ASSERT_TRUE(first && first->IsText());
   EXPECT_EQ(Text(), "<p>x<img src=\"i1.png\" />y</p><s>1<i />2</s>");
-  Find("s")->WrapChildren(new CHTMLElementNode(CHTMLElementNode::kClosed, "em"));
+  Find("s")->WrapChildren(CHTMLElementNode::Create(CHTMLElementNode::kClosed, "em"));
   EXPECT_EQ(Text(), "<p>x<img src=\"i1.png\" />y</p><s><em>1<i />2</em></s>");
-  CHTMLElementNode lonely(CHTMLElementNode::kClosed, "lonely");
+  std::unique_ptr<CHTMLElementNode> lonelyNode(CHTMLElementNode::Create(CHTMLElementNode::kClosed, "lonely"));
+  CHTMLElementNode& lonely = *lonelyNode;
   EXPECT_EQ(lonely.Unwrap(), nullptr);
 }
 
@@ -90,7 +93,7 @@ class CMathReplacer : public CHTMLNode::CVisitor {
   bool VisitElement(CHTMLElementNode& element, CHTMLNode*& next) override {
     visited += std::string(element.GetNameView()) + " ";
     if (!element.NameMatches("math", true)) return true;
-    auto* img = new CHTMLElementNode(CHTMLElementNode::kEmpty, "img");
+    auto* img = CHTMLElementNode::Create(CHTMLElementNode::kEmpty, "img");
     element.ReplaceWith(img);
     next = img->GetNextSibling();
     return false;

@@ -88,10 +88,10 @@ TEST_F(HTMLFileTest, UTF16FilesComeBackInTheirByteOrder) {
 
 TEST_F(HTMLFileTest, ANewDocumentIsWrittenWithCarriageReturnLineFeed) {
   CHTMLDocumentNode document;
-  auto* options = new CHTMLElementNode(CHTMLElementNode::kClosed, "options");
-  options->InsertChild(new CHTMLTextNode("\n"));
-  auto* dpi = new CHTMLElementNode(CHTMLElementNode::kClosed, "dpi");
-  dpi->InsertChild(new CHTMLTextNode("96"));
+  auto* options = CHTMLElementNode::Create(CHTMLElementNode::kClosed, "options");
+  options->InsertChild(CHTMLTextNode::Create("\n"));
+  auto* dpi = CHTMLElementNode::Create(CHTMLElementNode::kClosed, "dpi");
+  dpi->InsertChild(CHTMLTextNode::Create("96"));
   options->InsertChild(dpi);
   document.InsertChild(options);
   EXPECT_EQ(document.WriteFile(folder.Path("options.xml")), Ok);
