@@ -1,5 +1,6 @@
-// framework/files/HTMLElementNode.cpp: elements of the markup tree: names, attribute records
-// parsed from and serialised back into the attribute text, and normalisation.
+// framework/files/HTMLElementNode.cpp: elements of the markup tree: names and attribute text in
+// the element's block or in strings of their own, attribute records parsed from and serialised
+// back into the attribute text, and normalisation.
 
 #include "framework/files/HTMLElementNode.h"
 
@@ -12,7 +13,6 @@
 #include "framework/text/String.h"
 
 namespace Ulvo {
-
 namespace {
 
 // Room for the handle of the strings of a changed element.

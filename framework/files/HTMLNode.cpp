@@ -1,5 +1,6 @@
 // framework/files/HTMLNode.cpp: links and ownership of the markup tree, editing, searching,
-// visiting, normalising and cloning, each as a loop over the links.
+// visiting, normalising and cloning, each as a loop over the links; documents with their
+// anchors, and text nodes.
 
 #include "framework/files/HTMLNode.h"
 
@@ -348,15 +349,16 @@ CHTMLDocumentNode::~CHTMLDocumentNode() {
   FreeAnchor(m_anchor);
 }
 
-// Texts: in the block up to the size of the largest block, else and once changed in one of
-// their own.
+// Texts: in the node's block when it holds them, else (and once changed) in one of their own.
 namespace {
 
 constexpr size_t kLeastTextTrailing = sizeof(TNodeHandle);
 
 }  // namespace
 
-size_t CHTMLTextNode::BlockBytesFor(size_t length) { return sizeof(CHTMLTextNode) + std::max(length, kLeastTextTrailing); }
+size_t CHTMLTextNode::BlockBytesFor(size_t length) {
+  return sizeof(CHTMLTextNode) + std::max(length, kLeastTextTrailing);
+}
 
 CHTMLTextNode* CHTMLTextNode::Create(std::string_view text) {
   const bool inBlock = BlockBytesFor(text.size()) <= kLargestNodeBlock;

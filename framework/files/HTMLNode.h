@@ -36,6 +36,7 @@ enum EParseMode : int {
 
 class CHTMLNode {
  public:
+  /// kAnchorNode is a document's anchor (CHTMLDocumentNode), never a node of a tree.
   enum ENodeType : uint8_t { kDocumentNode, kElementNode, kTextNode, kAnchorNode };
 
   /// A walk's visitor (Accept). The next-node argument starts as the visited node's next
@@ -195,7 +196,6 @@ class CHTMLNode {
   // The classes' small fields share the word of the type.
   uint8_t m_kind = 0;
   uint8_t m_flags = 0;
-  uint8_t m_spare = 0;
   /// A text's length, an element's name length.
   uint32_t m_length = 0;
 

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "framework/files/HTMLElementNode.h"
+#include "framework/tests/Corpus.h"
 #include "framework/files/HTMLNodeAllocator.h"
 #include "framework/text/String.h"
 #include "framework/tests/TestFolder.h"
@@ -185,6 +187,29 @@ TEST(HTMLReaderTest, UntouchedDocumentsRoundTripInEveryMode) {
   }
 }
 
+TEST(HTMLReaderTest, TheCorpusComesBackAsItWasReadInEveryMode) {
+  // The one rewrite the writer makes: an empty-element tag gets a space before its "/>".
+  const std::regex bareEmpty("([^\\s])/>");
+  int lines = 0, compared = 0;
+  for (const char* name : {"expressions.txt", "malformed.txt", "realworld-sample.txt"}) {
+    for (const std::string& line : Ulvo::Test::ReadCorpusLines(name)) {
+      ++lines;
+      const std::string page = "<html><body>\n<p>" + line + "</p>\n</body></html>\n";
+      const std::string expected = std::regex_replace(page, bareEmpty, "$1 />");
+      for (int mode : {kParseXML, kParseXHTML, kParseHTML}) {
+        SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode) + ": " + line);
+        CHTMLDocumentNode tree;
+        if (tree.ParseMemory(mode, page).Failed()) continue;
+        ++compared;
+        EXPECT_EQ(tree.ToText(), expected);
+      }
+    }
+  }
+  EXPECT_GT(lines, 60);
+  // HTML reads every line; XML refuses only some malformed ones.
+  EXPECT_GT(compared, 2 * lines + lines / 2);
+}
+
 TEST(HTMLReaderTest, TheRoundTripDropsOnlyWhatTheFormatSays) {
   struct { int mode; const char* text; const char* written; } cases[] = {
       {kParseXML, "<a >x</a\t>", "<a >x</a>"},
@@ -330,7 +355,8 @@ TEST(HTMLReaderTest, TextsAndElementsChangedAfterReadingKeepTheirText) {
   x->SetText(std::string(300, 'w'));
   a->SetAttribute("d", "\"2\"");
   a->SetEndTagName("A");
-  EXPECT_EQ(document.ToText(), "<a b='1' d=\"2\">" + std::string(300, 'w') + "</A><c>" + std::string(600, 'y') + "</c>");
+  EXPECT_EQ(document.ToText(),
+            "<a b='1' d=\"2\">" + std::string(300, 'w') + "</A><c>" + std::string(600, 'y') + "</c>");
   CHTMLTextNode* y = document.FindElement(false, "c", false)->GetFirstChild()->AsText();
   y->SetText(y->GetView().substr(1, 2));
   EXPECT_EQ(y->GetView(), "yy");
