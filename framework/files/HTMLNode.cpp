@@ -36,25 +36,21 @@ CHTMLNode::~CHTMLNode() {
   DeleteChildren();
 }
 
+template <class TNode>
+void CHTMLNode::DestroyInBlock(TNode* node) noexcept {
+  // The size follows from the node's fields, which the destructor ends.
+  const size_t bytes = node->BlockBytes();
+  node->~TNode();
+  FreeNodeBlock(node, bytes);
+}
+
 void* CHTMLNode::operator new(size_t size) { return ::operator new(size); }
 void CHTMLNode::operator delete(void* memory) noexcept { ::operator delete(memory); }
 
 void CHTMLNode::operator delete(CHTMLNode* node, std::destroying_delete_t) noexcept {
   switch (node->m_type) {
-    case kElementNode: {
-      auto* element = static_cast<CHTMLElementNode*>(node);
-      const size_t bytes = element->BlockBytes();
-      element->~CHTMLElementNode();
-      FreeNodeBlock(element, bytes);
-      return;
-    }
-    case kTextNode: {
-      auto* text = static_cast<CHTMLTextNode*>(node);
-      const size_t bytes = text->BlockBytes();
-      text->~CHTMLTextNode();
-      FreeNodeBlock(text, bytes);
-      return;
-    }
+    case kElementNode: DestroyInBlock(static_cast<CHTMLElementNode*>(node)); return;
+    case kTextNode: DestroyInBlock(static_cast<CHTMLTextNode*>(node)); return;
     default: {
       auto* document = static_cast<CHTMLDocumentNode*>(node);
       document->~CHTMLDocumentNode();

@@ -201,6 +201,8 @@ class CHTMLNode {
 
  private:
   static CHTMLNode* AnchoredDocument(const CHTMLNode* anchor);
+  template <class TNode>
+  static void DestroyInBlock(TNode* node) noexcept;
   void Unlink(CHTMLNode* child);
   void Link(CHTMLNode* child, CHTMLNode* before);
 };
