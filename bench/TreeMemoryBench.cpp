@@ -1,8 +1,10 @@
 // bench/TreeMemoryBench.cpp: the markup tree's memory against the document's size, for
-// documents of several shapes (prose, the mixed article of html_reader_bench, pure MathML) at
-// two sizes: bytes held by the tree's nodes and strings per byte of input.
+// documents of several shapes (prose, the mixed article of html_reader_bench, pure MathML, the
+// published MathML of the real-world corpus in a page) at two sizes: bytes held by the tree's
+// nodes and strings per byte of input.
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "framework/files/HTMLNode.h"
@@ -26,6 +28,15 @@ const std::string kParagraph =
     "discriminant; see <a href=\"#sec-2\">section 2</a> and <em>the remarks</em> below, where "
     "x&lt;y holds for every case that matters here.</p>\n";
 
+// The corpus lines, each in a paragraph of its own.
+std::string RealWorldPage() {
+  std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/realworld-sample.txt");
+  std::string page;
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty()) page += "<p>" + line + "</p>\n";
+  return page;
+}
+
 struct SShape {
   const char* name;
   std::string unit;
@@ -40,9 +51,11 @@ int main() {
                                                  "<div class=\"eq\">" + kMath + "</div>\n"},
       {"article (1 paragraph, 1 equation)", kParagraph + "<div class=\"eq\">" + kMath + "</div>\n"},
       {"MathML only", kMath + "\n"},
+      {"real-world MathML in paragraphs", RealWorldPage()},
   };
   std::printf("%-40s %10s %12s %8s\n", "document", "MB", "tree MB", "x size");
   for (const SShape& shape : shapes) {
+    if (shape.unit.empty()) continue;
     for (size_t megabytes : {4, 40}) {
       std::string text = Repeat("<html><body>\n", shape.unit, "</body></html>\n", megabytes * 1000 * 1000);
       size_t before = Ulvo::GetNodeMemoryInUse();

@@ -82,7 +82,7 @@ bool EndsWithOpenElement(const Ulvo::CHTMLDocumentNode& document) {
 // The bytes as they were read, through the same replacing write as a converted document.
 Ulvo::RStatus WriteUnchanged(const Ulvo::CFSPath& output, std::string& bytes) {
   Ulvo::CHTMLDocumentNode copy;
-  copy.InsertChild(new Ulvo::CHTMLTextNode(bytes));
+  copy.InsertChild(Ulvo::CHTMLTextNode::Create(bytes));
   std::string().swap(bytes);
   Ulvo::CHTMLDocumentNode::SFileForm form;
   form.lineEnd = Ulvo::CStream::kLf;

@@ -253,7 +253,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
 
   if (imageElement) {
     if (element.GetParent() != nullptr) {
-      auto* image = new Ulvo::CHTMLElementNode(Ulvo::CHTMLElementNode::kEmpty, "img");
+      auto* image = Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kEmpty, "img");
       image->SetAttribute("src", AttributeValue(reference).GetText());
       if (altText) image->SetAttribute("alt", AttributeValue(speech).GetText());
       element.ReplaceWith(image);

@@ -183,8 +183,8 @@ void CLumidraxOptions::AddOptionElement(Ulvo::CHTMLElementNode& parent, const ch
   if (value.IsEmpty()) return;
   // The markup tree writes text as it stands, so the value is escaped here.
   Ulvo::EscapeMarkup(value);
-  Ulvo::CHTMLNode* element = parent.InsertChild(new Ulvo::CHTMLElementNode(Ulvo::CHTMLElementNode::kClosed, name));
-  element->InsertChild(new Ulvo::CHTMLTextNode(value.View()));
+  Ulvo::CHTMLNode* element = parent.InsertChild(Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kClosed, name));
+  element->InsertChild(Ulvo::CHTMLTextNode::Create(value.View()));
 }
 
 bool CLumidraxOptions::SaveOptionsFile(CFSPath path) const {
@@ -194,7 +194,7 @@ bool CLumidraxOptions::SaveOptionsFile(CFSPath path) const {
 
   Ulvo::CHTMLDocumentNode document;
   auto* options = static_cast<Ulvo::CHTMLElementNode*>(
-      document.InsertChild(new Ulvo::CHTMLElementNode(Ulvo::CHTMLElementNode::kClosed, "options")));
+      document.InsertChild(Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kClosed, "options")));
   // ORDER WRITER: the element order of a saved file; overwrite is not saved.
   const std::pair<const char*, CString> values[] = {
       {"inputdoc", native(GetInputDoc())},

@@ -137,7 +137,7 @@ bool COstrevelApp::ReadOptionsFile(const CFSPath& path) {
 bool COstrevelApp::WriteOptionsFile(const CFSPath& path) {
   Ulvo::CHTMLDocumentNode document;
   auto* options = static_cast<Ulvo::CHTMLElementNode*>(
-      document.InsertChild(new Ulvo::CHTMLElementNode(Ulvo::CHTMLElementNode::kClosed, "options")));
+      document.InsertChild(Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kClosed, "options")));
   auto add = [options](const char* name, const CString& value) { Ulvo::AddOptionElement(*options, name, value); };
   auto userValue = [this](const char* name) {
     const char* value = m_speechPreferences.GetValue("User", name);

@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   {
     CHTMLDocumentNode document;
-    auto* html = new CHTMLElementNode(CHTMLElementNode::kClosed, "html");
-    auto* head = new CHTMLElementNode(CHTMLElementNode::kClosed, "head");
-    auto* script = new CHTMLElementNode(CHTMLElementNode::kClosed, "script");
+    auto* html = CHTMLElementNode::Create(CHTMLElementNode::kClosed, "html");
+    auto* head = CHTMLElementNode::Create(CHTMLElementNode::kClosed, "head");
+    auto* script = CHTMLElementNode::Create(CHTMLElementNode::kClosed, "script");
     script->SetAttribute("type", "\"application/x-sondrel-prefs\"");
-    script->InsertChild(new CHTMLTextNode(text));
+    script->InsertChild(CHTMLTextNode::Create(text));
     head->InsertChild(script);
     html->InsertChild(head);
     document.InsertChild(html);

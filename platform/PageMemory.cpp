@@ -32,6 +32,27 @@ void FreePageBlock(void* block, size_t size) {
   if (block) ::munmap(block, size);
 }
 
+void* ReserveAddressRange(size_t size, size_t alignment) {
+  void* raw = ::mmap(nullptr, size + alignment, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+  uintptr_t aligned = (start + alignment - 1) & ~(static_cast<uintptr_t>(alignment) - 1);
+  if (aligned > start) ::munmap(raw, aligned - start);
+  uintptr_t end = start + size + alignment;
+  if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+  return reinterpret_cast<void*>(aligned);
+}
+
+bool CommitPages(void* start, size_t size) {
+  if (::mprotect(start, size, PROT_READ | PROT_WRITE) != 0) return false;
+#ifdef MADV_HUGEPAGE
+  ::madvise(start, size, MADV_HUGEPAGE);
+#endif
+  return true;
+}
+
+void DiscardPages(void* start, size_t size) { (void)::madvise(start, size, MADV_DONTNEED); }
+
 void SetHeapGrowthStep(size_t bytes) {
   // The pad also sizes a thread's first heap, which otherwise grows by one mprotect per page.
   (void)::mallopt(M_TOP_PAD, bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes));

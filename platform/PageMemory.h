@@ -13,6 +13,15 @@ void* AllocatePageBlock(size_t size);
 /// Returns a block of AllocatePageBlock of the same size.
 void FreePageBlock(void* block, size_t size);
 
+/// A range of `size` bytes of address space aligned to `alignment` (powers of two of at least
+/// the page size) that holds no memory until CommitPages; null when the system has no room.
+void* ReserveAddressRange(size_t size, size_t alignment);
+/// Makes pages of a reserved range usable (zero-filled when new); false when the system has no
+/// memory left.
+bool CommitPages(void* start, size_t size);
+/// Gives the memory of committed pages back; they stay usable and read as zero.
+void DiscardPages(void* start, size_t size);
+
 /// Lets the C library's heap (a thread's heap too) be extended `bytes` ahead of need: a heap that
 /// grows then costs one system call per `bytes` instead of one per page. Pages still cost only
 /// when first touched.

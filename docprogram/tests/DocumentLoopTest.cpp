@@ -257,6 +257,12 @@ TEST_F(DocumentLoopTest, DocumentsInOtherEncodingsComeBackInTheirOwnBytes) {
       {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><doc>\xE9<math><mi>\xE9</mi></math></doc>"},
       {"Windows-1252", "<?xml version='1.0' encoding='windows-1252'?><doc>\x80\x81<math><mi>\x96</mi></math></doc>"},
       {"US-ASCII", "<?xml version=\"1.0\" encoding=\"us-ascii\"?><doc><math><mi>x</mi></math></doc>"},
+      {"HTML meta charset",
+       "<html><head><meta charset=\"ISO-8859-1\"><title>\xE9t\xE9</title></head>"
+       "<body><p>caf\xE9 &amp; x < y</p><math><mi>\xE9</mi></math></body></html>"},
+      {"HTML meta Content-Type",
+       "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"></head>"
+       "<body><p>\x93\xE9\x94</p><math><mi>\xE9</mi></math></body></html>"},
       {"UTF-16 little-endian without mark", utf16(body, false, false)},
       {"UTF-16 big-endian without mark", utf16(body, true, false)},
       {"UTF-16 big-endian with mark", utf16(body, true, true)},
@@ -270,11 +276,16 @@ TEST_F(DocumentLoopTest, DocumentsInOtherEncodingsComeBackInTheirOwnBytes) {
 }
 
 TEST_F(DocumentLoopTest, AnEncodingThatCannotBeReadRefusesTheDocument) {
-  EXPECT_EQ(Convert("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><doc><math/></doc>"), 1);
-  EXPECT_EQ(Messages(),
-            "error: the inputdoc file's encoding Shift_JIS can not be read (UTF-8, UTF-16, ISO-8859-1, US-ASCII and "
-            "Windows-1252 can)\n\n");
-  EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
+  const std::string documents[] = {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><doc><math/></doc>",
+                                   "<html><head><meta charset=\"Shift_JIS\"></head><body><math/></body></html>"};
+  for (const std::string& document : documents) {
+    SCOPED_TRACE(document);
+    EXPECT_EQ(Convert(document), 1);
+    EXPECT_EQ(Messages(),
+              "error: the inputdoc file's encoding Shift_JIS can not be read (UTF-8, UTF-16, ISO-8859-1, US-ASCII and "
+              "Windows-1252 can)\n\n");
+    EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
+  }
 }
 
 TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {

@@ -331,6 +331,12 @@ TEST_F(ElementConversionTest, SpeechFollowsTheDocumentsEncodingAndEntityDeclarat
                      altText("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><doc><math><mi>\xE9</mi></math></doc>"),
                      latin1);
   EXPECT_EQ(latin1, utf8);
+  latin1.clear();
+  Ulvo::DecodeToUtf8(
+      Ulvo::kDocLatin1,
+      altText("<html><head><meta charset=\"ISO-8859-1\"></head><body><math><mi>\xE9</mi></math></body></html>"),
+      latin1);
+  EXPECT_EQ(latin1, utf8);
   EXPECT_EQ(altText("<!DOCTYPE doc [<!ENTITY e \"&#233;\"> <!ENTITY myx 'x'>]><doc><math><mi>&e;</mi></math></doc>"),
             utf8);
   EXPECT_EQ(altText("<!DOCTYPE doc [<!ENTITY myx 'x'>]><doc><math><mi>&myx;</mi></math></doc>"),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "docprogram/tests/ProgramTestSupport.h"
@@ -178,7 +179,9 @@ TEST_F(LumidraxOptionsFileTest, TheWriterEscapesValuesAndSkipsEmptyOnes) {
 }
 
 TEST_F(LumidraxOptionsFileTest, AnOptionElementIsAddedOnlyForAValue) {
-  Ulvo::CHTMLElementNode parent(Ulvo::CHTMLElementNode::kClosed, "options");
+  std::unique_ptr<Ulvo::CHTMLElementNode> parentNode(
+      Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kClosed, "options"));
+  Ulvo::CHTMLElementNode& parent = *parentNode;
   CLumidraxOptions::AddOptionElement(parent, "dpi", "");
   CLumidraxOptions::AddOptionElement(parent, "dpi", "96");
   CLumidraxOptions::AddOptionElement(parent, "bg", "a<b");

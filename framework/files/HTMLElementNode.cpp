@@ -1,22 +1,108 @@
-// framework/files/HTMLElementNode.cpp: elements of the markup tree: names, attribute records
-// parsed from and serialised back into the attribute text, and normalisation.
+// framework/files/HTMLElementNode.cpp: elements of the markup tree: names and attribute text in
+// the element's block or in strings of their own, attribute records parsed from and serialised
+// back into the attribute text, and normalisation.
 
 #include "framework/files/HTMLElementNode.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <new>
 
 #include "framework/internal/MarkupText.h"
 #include "framework/text/String.h"
 
 namespace Ulvo {
+namespace {
 
-CHTMLElementNode::CHTMLElementNode(int kind, std::string_view name, bool markerForm)
-    : CHTMLNode(kElementNode),
-      m_kind(static_cast<uint8_t>(kind)),
-      m_marker(markerForm),
-      m_nameLength(static_cast<uint32_t>(name.size())),
-      m_name(name) {}
+// Room for the handle of the strings of a changed element.
+constexpr size_t kLeastTrailing = sizeof(TNodeHandle);
+
+}  // namespace
+
+size_t CHTMLElementNode::BlockBytesFor(size_t textBytes) {
+  return sizeof(CHTMLElementNode) + std::max(textBytes, kLeastTrailing);
+}
+
+CHTMLElementNode* CHTMLElementNode::Create(int kind, std::string_view name, bool markerForm,
+                                           std::string_view rawAttributes) {
+  // Names and attribute texts too long for a block take strings of their own at once.
+  const bool inBlock = BlockBytesFor(name.size() + rawAttributes.size()) <= kLargestNodeBlock;
+  const size_t bytes = inBlock ? BlockBytesFor(name.size() + rawAttributes.size()) : BlockBytesFor(0);
+  void* block = AllocateNodeBlock(bytes);
+  try {
+    return new (block) CHTMLElementNode(kind, name, markerForm, rawAttributes, inBlock);
+  } catch (...) {
+    FreeNodeBlock(block, bytes);
+    throw;
+  }
+}
+
+CHTMLElementNode::CHTMLElementNode(int kind, std::string_view name, bool markerForm, std::string_view raw,
+                                   bool inBlock)
+    : CHTMLNode(kElementNode) {
+  m_kind = static_cast<uint8_t>(kind);
+  m_flags = markerForm ? kMarker : 0;
+  m_length = static_cast<uint32_t>(name.size());
+  if (inBlock) {
+    m_rawLength = static_cast<uint32_t>(raw.size());
+    if (!name.empty()) std::memcpy(Trailing(), name.data(), name.size());
+    if (!raw.empty()) std::memcpy(Trailing() + name.size(), raw.data(), raw.size());
+    return;
+  }
+  TakeStrings(name, raw, BlockBytesFor(0));
+}
+
+void CHTMLElementNode::TakeStrings(std::string_view name, std::string_view raw, size_t blockBytes) const {
+  auto* strings = new (AllocateNodeBlock(sizeof(SStrings), alignof(SStrings))) SStrings{};
+  try {
+    strings->blockBytes = blockBytes;
+    strings->name.assign(name);
+    strings->raw.assign(raw);
+  } catch (...) {
+    FreeStrings(strings);
+    throw;
+  }
+  const TNodeHandle handle = NodeHandle(strings);
+  std::memcpy(Trailing(), &handle, sizeof handle);
+  const_cast<CHTMLElementNode*>(this)->m_flags |= kOwnStrings;
+}
+
+void CHTMLElementNode::FreeStrings(SStrings* strings) {
+  strings->~SStrings();
+  FreeNodeBlock(strings, sizeof(SStrings));
+}
+
+CHTMLElementNode::~CHTMLElementNode() {
+  if (SStrings* strings = Strings()) FreeStrings(strings);
+}
+
+CHTMLElementNode::SStrings* CHTMLElementNode::Strings() const {
+  if (!(m_flags & kOwnStrings)) return nullptr;
+  TNodeHandle handle;
+  std::memcpy(&handle, Trailing(), sizeof handle);
+  return static_cast<SStrings*>(NodeBlockAt(handle));
+}
+
+CHTMLElementNode::SStrings& CHTMLElementNode::OwnStrings() const {
+  if (!Strings()) TakeStrings(GetNameView(), RawView(), BlockBytes());
+  return *Strings();
+}
+
+size_t CHTMLElementNode::BlockBytes() const {
+  if (const SStrings* strings = Strings()) return strings->blockBytes;
+  return BlockBytesFor(m_length + m_rawLength);
+}
+
+std::string_view CHTMLElementNode::GetNameView() const {
+  if (const SStrings* strings = Strings()) return std::string_view(strings->name).substr(0, m_length);
+  return std::string_view(Trailing(), m_length);
+}
+
+std::string_view CHTMLElementNode::RawView() const {
+  if (const SStrings* strings = Strings()) return strings->raw;
+  return std::string_view(Trailing() + m_length, m_rawLength);
+}
 
 void CHTMLElementNode::CRecords::clear() {
   if (!m_vector) return;
@@ -30,22 +116,20 @@ CHTMLElementNode::CRecords::TVector& CHTMLElementNode::CRecords::Vector() {
   return *m_vector;
 }
 
-CHTMLNode* CHTMLElementNode::Clone() const {
-  auto* copy = new CHTMLElementNode(m_kind, GetNameView(), m_marker);
-  copy->m_name = m_name;
-  return copy;
-}
-
 std::string_view CHTMLElementNode::GetEndTagName() const {
-  std::string_view all(m_name);
-  return all.size() > m_nameLength ? all.substr(m_nameLength + 1) : all;
+  const SStrings* strings = Strings();
+  if (!strings) return GetNameView();
+  std::string_view all(strings->name);
+  return all.size() > m_length ? all.substr(m_length + 1) : all;
 }
 
 void CHTMLElementNode::SetEndTagName(std::string_view name) {
-  m_name.resize(m_nameLength);
+  if (name == GetEndTagName()) return;
+  TNodeString& spelled = OwnStrings().name;
+  spelled.resize(m_length);
   if (name == GetNameView()) return;
-  m_name += '\0';
-  m_name.append(name);
+  spelled += '\0';
+  spelled.append(name);
 }
 
 std::string_view CHTMLElementNode::GetLocalNameView() const {
@@ -57,7 +141,7 @@ std::string_view CHTMLElementNode::GetLocalNameView() const {
 bool CHTMLElementNode::GetLocalName(CString& name) const {
   std::string_view local = GetLocalNameView();
   name = CString(local);
-  return local.size() != m_nameLength;
+  return local.size() != m_length;
 }
 
 bool CHTMLElementNode::GetPrefix(CString& prefix) const {
@@ -73,11 +157,12 @@ bool CHTMLElementNode::NameMatches(std::string_view name, bool localName) const 
 }
 
 void CHTMLElementNode::ParseAttributes() const {
-  if (m_parsed) return;
-  m_parsed = true;
-  m_attributes.clear();
-  if (!m_name.empty() && m_name[0] == '!') return;
-  const TNodeString& raw = m_raw;
+  if (m_flags & kParsed) return;
+  SStrings& strings = OwnStrings();
+  const_cast<CHTMLElementNode*>(this)->m_flags |= kParsed;
+  strings.attributes.clear();
+  if (IsDeclaration()) return;
+  const TNodeString& raw = strings.raw;
   size_t p = 0;
   while (p < raw.size() && Internal::IsMarkupSpace(raw[p])) ++p;
   size_t leading = p;
@@ -106,15 +191,15 @@ void CHTMLElementNode::ParseAttributes() const {
     start = p;
     while (p < raw.size() && Internal::IsMarkupSpace(raw[p])) ++p;
     record.trailing.assign(raw, start, p - start);
-    m_attributes.push_back(std::move(record));
+    strings.attributes.push_back(std::move(record));
   }
-  m_raw.resize(leading);
+  strings.raw.resize(leading);
 }
 
 void CHTMLElementNode::AppendAttributeText(std::string& out) const {
-  out += m_raw;
-  if (!m_parsed) return;
-  for (const SAttribute& a : m_attributes) {
+  out += RawView();
+  if (!(m_flags & kParsed)) return;
+  for (const SAttribute& a : Strings()->attributes) {
     out += a.name;
     if (a.hasValue) {
       out += '=';
@@ -127,18 +212,19 @@ void CHTMLElementNode::AppendAttributeText(std::string& out) const {
 }
 
 void CHTMLElementNode::SerializeAttributes() const {
-  if (!m_parsed) return;
+  if (!(m_flags & kParsed)) return;
   std::string text;
   AppendAttributeText(text);
-  m_raw.assign(text);
-  m_attributes.clear();
-  m_parsed = false;
+  SStrings& strings = *Strings();
+  strings.raw.assign(text);
+  strings.attributes.clear();
+  const_cast<CHTMLElementNode*>(this)->m_flags &= static_cast<uint8_t>(~kParsed);
 }
 
 CHTMLElementNode::SAttribute* CHTMLElementNode::Find(const char* name) const {
   if (!name) return nullptr;
   ParseAttributes();
-  for (SAttribute& a : m_attributes) {
+  for (SAttribute& a : Strings()->attributes) {
     if (Internal::EqualsIgnoringAsciiCase(a.name, name)) return &a;
   }
   return nullptr;
@@ -154,14 +240,15 @@ void CHTMLElementNode::SetAttribute(const char* name, const char* value) {
   if (!name) return;
   SAttribute* record = Find(name);
   if (!record) {
-    if (m_attributes.empty()) {
-      m_raw += ' ';
+    SStrings& strings = *Strings();
+    if (strings.attributes.empty()) {
+      strings.raw += ' ';
     } else {
-      TNodeString& trailing = m_attributes.back().trailing;
+      TNodeString& trailing = strings.attributes.back().trailing;
       if (trailing.empty() || !Internal::IsMarkupSpace(trailing[0])) trailing.insert(trailing.begin(), ' ');
     }
-    m_attributes.push_back(SAttribute{TNodeString(name), {}, false, 0, {}});
-    record = &m_attributes.back();
+    strings.attributes.push_back(SAttribute{TNodeString(name), {}, false, 0, {}});
+    record = &strings.attributes.back();
   }
   if (!value) {
     record->hasValue = false;
@@ -181,25 +268,26 @@ void CHTMLElementNode::SetAttribute(const char* name, const char* value) {
 bool CHTMLElementNode::RemoveAttribute(const char* name) {
   int index = FindAttribute(name);
   if (index < 0) return false;
-  m_attributes.erase(static_cast<size_t>(index));
+  Strings()->attributes.erase(static_cast<size_t>(index));
   return true;
 }
 
 int CHTMLElementNode::GetAttributeCount() const {
   ParseAttributes();
-  return static_cast<int>(m_attributes.size());
+  return static_cast<int>(Strings()->attributes.size());
 }
 
 bool CHTMLElementNode::GetAttributeAt(int index, CString& name, CString& value) const {
   if (index < 0 || index >= GetAttributeCount()) return false;
-  name = CString(std::string_view(m_attributes[static_cast<size_t>(index)].name));
-  value = CString(std::string_view(m_attributes[static_cast<size_t>(index)].value));
+  const SAttribute& a = Strings()->attributes[static_cast<size_t>(index)];
+  name = CString(std::string_view(a.name));
+  value = CString(std::string_view(a.value));
   return true;
 }
 
 int CHTMLElementNode::FindAttribute(const char* name) const {
   const SAttribute* a = Find(name);
-  return a ? static_cast<int>(a - m_attributes.data()) : -1;
+  return a ? static_cast<int>(a - Strings()->attributes.data()) : -1;
 }
 
 bool CHTMLElementNode::AttributeEquals(const char* name, const char* value) const {
@@ -216,19 +304,24 @@ void CHTMLElementNode::GetRawAttributes(CString& text) const { text = CString(st
 
 std::string CHTMLElementNode::GetRawAttributeText() const {
   SerializeAttributes();
-  return std::string(std::string_view(m_raw));
+  return std::string(RawView());
 }
 
 void CHTMLElementNode::SetRawAttributes(std::string_view text) {
-  m_attributes.clear();
-  m_parsed = false;
-  m_raw.assign(text);
+  SStrings& strings = OwnStrings();
+  strings.attributes.clear();
+  m_flags &= static_cast<uint8_t>(~kParsed);
+  strings.raw.assign(text);
 }
 
 void CHTMLElementNode::NormalizeSelf() {
   if (IsSpecial()) return;
+  if (m_kind == kStartOnly) m_kind = kEmpty;
+  // Without attributes and end tag spelling there is nothing else to change.
+  std::string_view raw = RawView();
+  if (!Strings() && std::all_of(raw.begin(), raw.end(), Internal::IsMarkupSpace)) return;
   ParseAttributes();
-  for (SAttribute& a : m_attributes) {
+  for (SAttribute& a : Strings()->attributes) {
     if (!a.hasValue) {
       a.hasValue = true;
       a.value = a.name;
@@ -236,8 +329,7 @@ void CHTMLElementNode::NormalizeSelf() {
     if (!a.quote) a.quote = a.value.find('"') == TNodeString::npos ? '"' : '\'';
   }
   SerializeAttributes();
-  m_name.resize(m_nameLength);
-  if (m_kind == kStartOnly) m_kind = kEmpty;
+  Strings()->name.resize(m_length);
 }
 
 }  // namespace Ulvo

@@ -2,6 +2,10 @@
 // its kind (how it was written), its name as written, the marker form "[!QXTAG" ... "]", and its
 // attribute text, which is split into attribute records only when an attribute operation asks.
 // Values are stored and written as given: the caller supplies markup text (escaped as needed).
+//
+// An element as read holds its name and attribute text in its own block, behind its fields; the
+// first change (an attribute operation, another end tag spelling) moves them into strings of
+// their own, with the attribute records.
 #pragma once
 
 #include <cstddef>
@@ -28,25 +32,25 @@ class CHTMLElementNode : public CHTMLNode {
     kEmpty = 5,      ///< empty-element tag "<name/>"
   };
 
-  CHTMLElementNode(int kind, std::string_view name, bool markerForm = false);
-  CHTMLNode* Clone() const override;
+  /// A new element with that name and attribute text (as it would be written).
+  static CHTMLElementNode* Create(int kind, std::string_view name, bool markerForm = false,
+                                  std::string_view rawAttributes = {});
 
   int GetElementKind() const { return m_kind; }
   void SetElementKind(int kind) { m_kind = static_cast<uint8_t>(kind); }
   /// The name as written (prefix included): "?xml" for a processing instruction, "!" for a
   /// declaration, "!--" for a comment.
-  const char* GetName() const { return m_name.c_str(); }
-  std::string_view GetNameView() const { return std::string_view(m_name).substr(0, m_nameLength); }
+  std::string_view GetNameView() const;
   /// The name as its end tag spells it: the name, or what SetEndTagName gave.
   std::string_view GetEndTagName() const;
   /// An end tag that matched with other letter case is written back as it was read.
   void SetEndTagName(std::string_view name);
-  bool IsMarkerForm() const { return m_marker; }
+  bool IsMarkerForm() const { return (m_flags & kMarker) != 0; }
   /// The name begins with "?" or "!".
-  bool IsSpecial() const { return !m_name.empty() && (m_name[0] == '?' || m_name[0] == '!'); }
-  bool IsProcessingInstruction() const { return !m_name.empty() && m_name[0] == '?'; }
-  bool IsDeclaration() const { return !m_name.empty() && m_name[0] == '!'; }
-  bool IsComment() const { return m_name == "!--"; }
+  bool IsSpecial() const { return m_length != 0 && (FirstOfName() == '?' || FirstOfName() == '!'); }
+  bool IsProcessingInstruction() const { return m_length != 0 && FirstOfName() == '?'; }
+  bool IsDeclaration() const { return m_length != 0 && FirstOfName() == '!'; }
+  bool IsComment() const { return GetNameView() == std::string_view("!--"); }
 
   /// The text behind the first ":" and true, or the whole name and false.
   bool GetLocalName(CString& name) const;
@@ -90,8 +94,7 @@ class CHTMLElementNode : public CHTMLNode {
     TNodeString trailing;  // the white space that followed in the text
   };
 
-  // The records exist only while an attribute operation has the text taken apart, so that an
-  // element read and written back costs one pointer for them.
+  // The records exist only while an attribute operation has the text taken apart.
   class CRecords {
    public:
     using TVector = std::vector<SAttribute, TNodeAllocator<SAttribute>>;
@@ -115,24 +118,43 @@ class CHTMLElementNode : public CHTMLNode {
     TVector* m_vector = nullptr;
   };
 
+  // The strings of a changed element. While the attributes are parsed, `raw` holds only the
+  // leading white space and the records the rest.
+  struct SStrings {
+    TNodeString name;  // the name, then a zero byte and the end tag's spelling when that differs
+    TNodeString raw;
+    CRecords attributes;
+    size_t blockBytes;  // the size of the element's block
+  };
+
+  static constexpr uint8_t kMarker = 1;
+  static constexpr uint8_t kParsed = 2;
+  static constexpr uint8_t kOwnStrings = 4;
+
+  CHTMLElementNode(int kind, std::string_view name, bool markerForm, std::string_view raw, bool inBlock);
+  ~CHTMLElementNode();
+  static size_t BlockBytesFor(size_t textBytes);
+
+  char* Trailing() const { return reinterpret_cast<char*>(const_cast<CHTMLElementNode*>(this) + 1); }
+  SStrings* Strings() const;
+  /// The strings of their own, made on the first call.
+  SStrings& OwnStrings() const;
+  void TakeStrings(std::string_view name, std::string_view raw, size_t blockBytes) const;
+  static void FreeStrings(SStrings* strings);
+  size_t BlockBytes() const;
+  char FirstOfName() const { return GetNameView()[0]; }
+  std::string_view RawView() const;
+
   void ParseAttributes() const;
   void SerializeAttributes() const;
   void AppendAttributeText(std::string& out) const;
   SAttribute* Find(const char* name) const;
 
-  // The small fields first: they share the last word of the node's links.
-  uint8_t m_kind;
-  bool m_marker;
-  // The attribute text and its records, parsed on demand: while parsed, m_raw holds only the
-  // leading white space and the records the rest.
-  mutable bool m_parsed = false;
-  uint32_t m_nameLength;
-  // The name, then a zero byte and the end tag's spelling when that differs.
-  TNodeString m_name;
-  mutable TNodeString m_raw;
-  mutable CRecords m_attributes;
+  // The length of the attribute text in the block.
+  uint32_t m_rawLength = 0;
 
   friend class CHTMLWriter;
+  friend class CHTMLNode;
 };
 
 }  // namespace Ulvo

@@ -1,8 +1,13 @@
 // framework/files/HTMLNode.cpp: links and ownership of the markup tree, editing, searching,
-// visiting, normalising and cloning, each as a loop over the links.
+// visiting, normalising and cloning, each as a loop over the links; documents with their
+// anchors, and text nodes.
 
 #include "framework/files/HTMLNode.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "framework/files/HTMLElementNode.h"
@@ -27,25 +32,68 @@ bool CHTMLNode::CVisitor::VisitElement(CHTMLElementNode&, CHTMLNode*&) { return 
 void CHTMLNode::CVisitor::VisitText(CHTMLTextNode&, CHTMLNode*&) {}
 
 CHTMLNode::~CHTMLNode() {
-  if (m_parent) m_parent->Unlink(this);
+  if (CHTMLNode* parent = GetParent()) parent->Unlink(this);
   DeleteChildren();
+}
+
+template <class TNode>
+void CHTMLNode::DestroyInBlock(TNode* node) noexcept {
+  // The size follows from the node's fields, which the destructor ends.
+  const size_t bytes = node->BlockBytes();
+  node->~TNode();
+  FreeNodeBlock(node, bytes);
+}
+
+void* CHTMLNode::operator new(size_t size) { return ::operator new(size); }
+void CHTMLNode::operator delete(void* memory) noexcept { ::operator delete(memory); }
+
+void CHTMLNode::operator delete(CHTMLNode* node, std::destroying_delete_t) noexcept {
+  switch (node->m_type) {
+    case kElementNode: DestroyInBlock(static_cast<CHTMLElementNode*>(node)); return;
+    case kTextNode: DestroyInBlock(static_cast<CHTMLTextNode*>(node)); return;
+    default: {
+      auto* document = static_cast<CHTMLDocumentNode*>(node);
+      document->~CHTMLDocumentNode();
+      ::operator delete(document);
+      return;
+    }
+  }
+}
+
+CHTMLNode* CHTMLNode::Clone() const {
+  if (const CHTMLElementNode* element = AsElement()) {
+    CHTMLElementNode* copy = CHTMLElementNode::Create(element->m_kind, element->GetNameView(), element->IsMarkerForm());
+    copy->SetEndTagName(element->GetEndTagName());
+    return copy;
+  }
+  if (const CHTMLTextNode* text = AsText()) return CHTMLTextNode::Create(text->GetView());
+  return new CHTMLDocumentNode();
+}
+
+TNodeHandle CHTMLNode::ParentHandle() const {
+  return IsDocument() ? static_cast<const CHTMLDocumentNode*>(this)->m_anchor : NodeHandle(this);
+}
+
+CHTMLNode* CHTMLNode::GetPreviousSibling() const {
+  const CHTMLNode* parent = GetParent();
+  return parent && parent->m_first != NodeHandle(this) ? At(m_previous) : nullptr;
 }
 
 void CHTMLNode::DeleteChildren() {
   // Leaves first: every node is destroyed once it has no children and no links left, so its
   // destructor has nothing to walk. No recursion, whatever the depth.
-  CHTMLNode* node = m_first;
+  CHTMLNode* node = GetFirstChild();
   while (node && node != this) {
     if (node->m_first) {
-      node = node->m_first;
+      node = At(node->m_first);
       continue;
     }
-    CHTMLNode* parent = node->m_parent;
-    CHTMLNode* next = node->m_next;
-    parent->m_first = next;
-    if (next) next->m_previous = nullptr;
-    else parent->m_last = nullptr;
-    node->m_parent = node->m_next = nullptr;
+    CHTMLNode* parent = node->GetParent();
+    CHTMLNode* next = node->GetNextSibling();
+    // The node is its parent's first child; the next one takes its link to the last.
+    parent->m_first = node->m_next;
+    if (next) next->m_previous = node->m_previous;
+    node->m_parent = node->m_previous = node->m_next = 0;
     delete node;
     node = next ? next : parent;
   }
@@ -59,68 +107,91 @@ CHTMLTextNode* CHTMLNode::AsText() { return IsText() ? static_cast<CHTMLTextNode
 const CHTMLTextNode* CHTMLNode::AsText() const { return IsText() ? static_cast<const CHTMLTextNode*>(this) : nullptr; }
 
 void CHTMLNode::Unlink(CHTMLNode* child) {
-  if (child->m_previous) child->m_previous->m_next = child->m_next;
+  CHTMLNode* previous = child->GetPreviousSibling();
+  CHTMLNode* next = child->GetNextSibling();
+  if (previous) previous->m_next = child->m_next;
   else m_first = child->m_next;
-  if (child->m_next) child->m_next->m_previous = child->m_previous;
-  else m_last = child->m_previous;
-  child->m_parent = child->m_previous = child->m_next = nullptr;
+  if (next) {
+    next->m_previous = child->m_previous;
+  } else if (m_first) {
+    // The last child goes: the first one links to the one before it.
+    At(m_first)->m_previous = previous ? NodeHandle(previous) : m_first;
+  }
+  child->m_parent = child->m_previous = child->m_next = 0;
 }
 
 void CHTMLNode::Link(CHTMLNode* child, CHTMLNode* before) {
-  if (before && before->m_parent != this) before = nullptr;
-  child->m_parent = this;
-  child->m_next = before;
-  child->m_previous = before ? before->m_previous : m_last;
-  if (child->m_previous) child->m_previous->m_next = child;
-  else m_first = child;
-  if (before) before->m_previous = child;
-  else m_last = child;
+  if (before && before->GetParent() != this) before = nullptr;
+  const TNodeHandle handle = NodeHandle(child);
+  child->m_parent = ParentHandle();
+  if (!m_first) {
+    m_first = child->m_previous = handle;
+    child->m_next = 0;
+    return;
+  }
+  CHTMLNode* first = At(m_first);
+  if (!before) {
+    At(first->m_previous)->m_next = handle;
+    child->m_previous = first->m_previous;
+    child->m_next = 0;
+    first->m_previous = handle;
+  } else if (before == first) {
+    child->m_previous = first->m_previous;
+    child->m_next = m_first;
+    first->m_previous = handle;
+    m_first = handle;
+  } else {
+    At(before->m_previous)->m_next = handle;
+    child->m_previous = before->m_previous;
+    child->m_next = NodeHandle(before);
+    before->m_previous = handle;
+  }
 }
 
 CHTMLNode* CHTMLNode::InsertChild(CHTMLNode* node, CHTMLNode* before) {
   if (!node || node == this || node == before) return node;
   if (node->IsDocument()) {
-    while (CHTMLNode* child = node->m_first) {
+    while (CHTMLNode* child = node->GetFirstChild()) {
       node->Unlink(child);
       Link(child, before);
     }
     delete node;
     return nullptr;
   }
-  if (node->m_parent) node->m_parent->Unlink(node);
+  if (node->GetParent()) node->GetParent()->Unlink(node);
   Link(node, before);
   return node;
 }
 
 CHTMLNode* CHTMLNode::RemoveChild(CHTMLNode* child) {
-  if (!child || child->m_parent != this) return nullptr;
+  if (!child || child->GetParent() != this) return nullptr;
   Unlink(child);
   return child;
 }
 
 void CHTMLNode::Detach() {
-  if (m_parent) m_parent->Unlink(this);
+  if (GetParent()) GetParent()->Unlink(this);
 }
 
 CHTMLNode* CHTMLNode::ReplaceChild(CHTMLNode* node, CHTMLNode* oldChild) {
-  if (!oldChild || oldChild->m_parent != this || node == oldChild) return nullptr;
+  if (!oldChild || oldChild->GetParent() != this || node == oldChild) return nullptr;
   InsertChild(node, oldChild);
   Unlink(oldChild);
   return oldChild;
 }
 
 void CHTMLNode::ReplaceWith(CHTMLNode* other) {
-  if (!m_parent || other == this) return;
-  m_parent->InsertChild(other, this);
+  if (!GetParent() || other == this) return;
+  GetParent()->InsertChild(other, this);
   delete this;
 }
 
 CHTMLNode* CHTMLNode::Unwrap() {
-  if (!m_parent) return nullptr;
-  CHTMLNode* first = m_first;
-  while (CHTMLNode* child = m_first) {
+  if (!GetParent()) return nullptr;
+  CHTMLNode* first = GetFirstChild();
+  while (CHTMLNode* child = GetFirstChild()) {
     Unlink(child);
-    m_parent->Link(child, this);
+    GetParent()->Link(child, this);
   }
   delete this;
   return first;
@@ -128,8 +199,8 @@ CHTMLNode* CHTMLNode::Unwrap() {
 
 void CHTMLNode::WrapChildren(CHTMLNode* node) {
   if (!node || node == this) return;
-  if (node->m_parent) node->m_parent->Unlink(node);
-  while (CHTMLNode* child = m_first) {
+  if (node->GetParent()) node->GetParent()->Unlink(node);
+  while (CHTMLNode* child = GetFirstChild()) {
     Unlink(child);
     node->Link(child, nullptr);
   }
@@ -138,27 +209,27 @@ void CHTMLNode::WrapChildren(CHTMLNode* node) {
 
 int CHTMLNode::GetChildCount() const {
   int count = 0;
-  for (const CHTMLNode* n = m_first; n; n = n->m_next) ++count;
+  for (const CHTMLNode* n = GetFirstChild(); n; n = n->GetNextSibling()) ++count;
   return count;
 }
 
 CHTMLNode* CHTMLNode::GetChild(int index) const {
   if (index < 0) return nullptr;
-  CHTMLNode* n = m_first;
-  for (; n && index > 0; --index) n = n->m_next;
+  CHTMLNode* n = GetFirstChild();
+  for (; n && index > 0; --index) n = n->GetNextSibling();
   return n;
 }
 
 CHTMLElementNode* CHTMLNode::GetElementChild(int index) const {
   if (index < 0) return nullptr;
-  for (CHTMLNode* n = m_first; n; n = n->m_next) {
+  for (CHTMLNode* n = GetFirstChild(); n; n = n->GetNextSibling()) {
     if (n->IsElement() && index-- == 0) return n->AsElement();
   }
   return nullptr;
 }
 
 CHTMLElementNode* CHTMLNode::GetNextElementSibling() const {
-  for (CHTMLNode* n = m_next; n; n = n->m_next) {
+  for (CHTMLNode* n = GetNextSibling(); n; n = n->GetNextSibling()) {
     if (n->IsElement()) return n->AsElement();
   }
   return nullptr;
@@ -166,7 +237,7 @@ CHTMLElementNode* CHTMLNode::GetNextElementSibling() const {
 
 CHTMLElementNode* CHTMLNode::FindElement(bool deep, const char* name, bool localName) const {
   if (!name) return nullptr;
-  for (const CHTMLNode* n = m_first; n; n = deep ? NextInSubtree(n, this, true) : n->m_next) {
+  for (const CHTMLNode* n = GetFirstChild(); n; n = deep ? NextInSubtree(n, this, true) : n->GetNextSibling()) {
     const CHTMLElementNode* element = n->AsElement();
     if (element && element->NameMatches(name, localName)) return const_cast<CHTMLElementNode*>(element);
   }
@@ -174,7 +245,7 @@ CHTMLElementNode* CHTMLNode::FindElement(bool deep, const char* name, bool local
 }
 
 CHTMLElementNode* CHTMLNode::FindNextElement(const char* name) const {
-  for (CHTMLNode* n = m_next; n; n = n->m_next) {
+  for (CHTMLNode* n = GetNextSibling(); n; n = n->GetNextSibling()) {
     CHTMLElementNode* element = n->AsElement();
     if (element && (!name || element->NameMatches(name, false))) return element;
   }
@@ -182,7 +253,7 @@ CHTMLElementNode* CHTMLNode::FindNextElement(const char* name) const {
 }
 
 CHTMLNode* CHTMLNode::Accept(CVisitor& visitor, const char* filter) {
-  CHTMLNode* next = m_next;
+  CHTMLNode* next = GetNextSibling();
   if (CHTMLTextNode* text = AsText()) {
     if (!filter) visitor.VisitText(*text, next);
     return next;
@@ -194,14 +265,14 @@ CHTMLNode* CHTMLNode::Accept(CVisitor& visitor, const char* filter) {
 
   // The children, depth first; `resume` holds, per level entered, where the level above goes on.
   std::vector<CHTMLNode*> resume;
-  CHTMLNode* current = m_first;
+  CHTMLNode* current = GetFirstChild();
   for (;;) {
     while (!current) {
       if (resume.empty()) return next;
       current = resume.back();
       resume.pop_back();
     }
-    CHTMLNode* after = current->m_next;
+    CHTMLNode* after = current->GetNextSibling();
     if (CHTMLTextNode* text = current->AsText()) {
       if (!filter) visitor.VisitText(*text, after);
       current = after;
@@ -211,9 +282,9 @@ CHTMLNode* CHTMLNode::Accept(CVisitor& visitor, const char* filter) {
     if (CHTMLElementNode* element = current->AsElement()) {
       if (!filter || element->NameMatches(filter, false)) descend = visitor.VisitElement(*element, after);
     }
-    if (descend && current->m_first) {
+    if (descend && current->GetFirstChild()) {
       resume.push_back(after);
-      current = current->m_first;
+      current = current->GetFirstChild();
     } else {
       current = after;
     }
@@ -233,24 +304,150 @@ CHTMLNode* CHTMLNode::DeepClone(bool deep) const {
   CHTMLNode* copy = root;
   const CHTMLNode* source = this;
   while (source) {
-    if (source->m_first) {
-      source = source->m_first;
+    if (source->GetFirstChild()) {
+      source = source->GetFirstChild();
       copy = copy->InsertChild(source->Clone());
       continue;
     }
-    while (source != this && !source->m_next) {
-      source = source->m_parent;
-      copy = copy->m_parent;
+    while (source != this && !source->GetNextSibling()) {
+      source = source->GetParent();
+      copy = copy->GetParent();
     }
     if (source == this) break;
-    source = source->m_next;
-    copy = copy->m_parent->InsertChild(source->Clone());
+    source = source->GetNextSibling();
+    copy = copy->GetParent()->InsertChild(source->Clone());
   }
   return root;
 }
 
-CHTMLNode* CHTMLDocumentNode::Clone() const { return new CHTMLDocumentNode(); }
+TNodeHandle CHTMLNode::MakeAnchor(CHTMLNode* document) {
+  static_assert(offsetof(CHTMLNode, m_previous) == offsetof(CHTMLNode, m_parent) + sizeof(TNodeHandle));
+  auto* anchor = new (AllocateNodeBlock(sizeof(CHTMLNode))) CHTMLNode(kAnchorNode);
+  std::memcpy(&anchor->m_parent, &document, sizeof document);
+  return NodeHandle(anchor);
+}
 
-CHTMLNode* CHTMLTextNode::Clone() const { return new CHTMLTextNode(m_text); }
+CHTMLNode* CHTMLNode::AnchoredDocument(const CHTMLNode* anchor) {
+  CHTMLNode* document;
+  std::memcpy(&document, &anchor->m_parent, sizeof document);
+  return document;
+}
+
+void CHTMLNode::FreeAnchor(TNodeHandle anchor) {
+  // Its links hold the document's address; there is nothing to destroy.
+  FreeNodeBlock(NodeBlockAt(anchor), sizeof(CHTMLNode));
+}
+
+CHTMLDocumentNode::CHTMLDocumentNode() : CHTMLNode(kDocumentNode), m_anchor(MakeAnchor(this)) {}
+
+CHTMLDocumentNode::~CHTMLDocumentNode() {
+  DeleteChildren();
+  FreeAnchor(m_anchor);
+}
+
+// Texts: in the node's block when it holds them, else (and once changed) in one of their own.
+namespace {
+
+constexpr size_t kLeastTextTrailing = sizeof(TNodeHandle);
+
+}  // namespace
+
+size_t CHTMLTextNode::BlockBytesFor(size_t length) {
+  return sizeof(CHTMLTextNode) + std::max(length, kLeastTextTrailing);
+}
+
+CHTMLTextNode* CHTMLTextNode::Create(std::string_view text) {
+  const bool inBlock = BlockBytesFor(text.size()) <= kLargestNodeBlock;
+  const size_t bytes = inBlock ? BlockBytesFor(text.size()) : BlockBytesFor(0);
+  auto* node = new (AllocateNodeBlock(bytes)) CHTMLTextNode();
+  if (inBlock) {
+    if (!text.empty()) std::memcpy(node->Trailing(), text.data(), text.size());
+    node->m_length = static_cast<uint32_t>(text.size());
+    return node;
+  }
+  try {
+    node->SetText(text);
+  } catch (...) {
+    FreeNodeBlock(node, bytes);
+    throw;
+  }
+  return node;
+}
+
+CHTMLTextNode::CHTMLTextNode() : CHTMLNode(kTextNode) {}
+
+CHTMLTextNode::~CHTMLTextNode() {
+  if (SOwnText* own = Own()) {
+    FreeNodeMemory(own->chars, own->capacity);
+    FreeNodeBlock(own, sizeof(SOwnText));
+  }
+}
+
+CHTMLTextNode::SOwnText* CHTMLTextNode::Own() const {
+  if (!(m_flags & kOwnText)) return nullptr;
+  TNodeHandle handle;
+  std::memcpy(&handle, Trailing(), sizeof handle);
+  return static_cast<SOwnText*>(NodeBlockAt(handle));
+}
+
+const char* CHTMLTextNode::Chars() const {
+  const SOwnText* own = Own();
+  return own ? own->chars : Trailing();
+}
+
+size_t CHTMLTextNode::BlockBytes() const {
+  const SOwnText* own = Own();
+  return own ? own->blockBytes : BlockBytesFor(m_length);
+}
+
+void CHTMLTextNode::Reserve(size_t length) {
+  SOwnText* own = Own();
+  if (own && own->capacity >= length) return;
+  if (length > UINT32_MAX) throw std::bad_alloc();
+  const size_t capacity =
+      std::max({length, own ? std::min<size_t>(size_t{own->capacity} * 2, UINT32_MAX) : length, size_t{1}});
+  char* chars = static_cast<char*>(AllocateNodeMemory(capacity));
+  if (!own) {
+    try {
+      own = static_cast<SOwnText*>(AllocateNodeBlock(sizeof(SOwnText), alignof(SOwnText)));
+    } catch (...) {
+      FreeNodeMemory(chars, capacity);
+      throw;
+    }
+    own->chars = nullptr;
+    own->capacity = 0;
+    own->blockBytes = static_cast<uint32_t>(BlockBytes());
+  }
+  if (m_length) std::memcpy(chars, Chars(), std::min<size_t>(m_length, capacity));
+  if (own->chars) FreeNodeMemory(own->chars, own->capacity);
+  own->chars = chars;
+  own->capacity = static_cast<uint32_t>(capacity);
+  const TNodeHandle handle = NodeHandle(own);
+  std::memcpy(Trailing(), &handle, sizeof handle);
+  m_flags |= kOwnText;
+}
+
+void CHTMLTextNode::SetText(std::string_view text) {
+  // The block's size follows from the first length: a change always takes a text of its own.
+  const std::string copy = Aliases(text) ? std::string(text) : std::string();
+  if (!copy.empty()) text = copy;
+  Reserve(text.size());
+  if (!text.empty()) std::memcpy(Own()->chars, text.data(), text.size());
+  m_length = static_cast<uint32_t>(text.size());
+}
+
+void CHTMLTextNode::AppendText(std::string_view text) {
+  if (text.empty()) return;
+  const std::string copy = Aliases(text) ? std::string(text) : std::string();
+  if (!copy.empty()) text = copy;
+  Reserve(size_t{m_length} + text.size());
+  std::memcpy(Own()->chars + m_length, text.data(), text.size());
+  m_length += static_cast<uint32_t>(text.size());
+}
+
+bool CHTMLTextNode::Aliases(std::string_view text) const {
+  const char* chars = Chars();
+  return !text.empty() && text.data() >= chars && text.data() < chars + m_length;
+}
 
 }  // namespace Ulvo

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,8 @@ enum EParseMode : int {
 
 class CHTMLNode {
  public:
-  enum ENodeType : uint8_t { kDocumentNode, kElementNode, kTextNode };
+  /// kAnchorNode is a document's anchor (CHTMLDocumentNode), never a node of a tree.
+  enum ENodeType : uint8_t { kDocumentNode, kElementNode, kTextNode, kAnchorNode };
 
   /// A walk's visitor (Accept). The next-node argument starts as the visited node's next
   /// sibling; a visitor that removes or replaces the visited node sets it to the node at which
@@ -48,15 +50,21 @@ class CHTMLNode {
     virtual void VisitText(CHTMLTextNode& text, CHTMLNode*& next);
   };
 
-  static void* operator new(size_t size) { return AllocateNodeMemory(size); }
-  static void operator delete(void* memory, size_t size) noexcept { FreeNodeMemory(memory, size); }
+  // Elements and texts are made by their Create functions, in node blocks; a document anywhere.
+  static void* operator new(size_t size);
+  static void* operator new(size_t, void* block) noexcept { return block; }
+  // For a constructor that throws (the Create functions give the block back themselves).
+  static void operator delete(void* memory) noexcept;
+  static void operator delete(void*, void*) noexcept {}
+  /// Destroys the node as its class says and gives its memory back.
+  static void operator delete(CHTMLNode* node, std::destroying_delete_t) noexcept;
 
   CHTMLNode(const CHTMLNode&) = delete;
   CHTMLNode& operator=(const CHTMLNode&) = delete;
   /// Unlinks the node from its parent and destroys its children.
-  virtual ~CHTMLNode();
+  ~CHTMLNode();
   /// A new node of the same class with the node's own data and no children.
-  virtual CHTMLNode* Clone() const = 0;
+  CHTMLNode* Clone() const;
 
   ENodeType GetNodeType() const { return m_type; }
   bool IsElement() const { return m_type == kElementNode; }
@@ -68,11 +76,14 @@ class CHTMLNode {
   CHTMLTextNode* AsText();
   const CHTMLTextNode* AsText() const;
 
-  CHTMLNode* GetParent() const { return m_parent; }
-  CHTMLNode* GetPreviousSibling() const { return m_previous; }
-  CHTMLNode* GetNextSibling() const { return m_next; }
-  CHTMLNode* GetFirstChild() const { return m_first; }
-  CHTMLNode* GetLastChild() const { return m_last; }
+  CHTMLNode* GetParent() const {
+    CHTMLNode* parent = At(m_parent);
+    return parent && parent->m_type == kAnchorNode ? AnchoredDocument(parent) : parent;
+  }
+  CHTMLNode* GetPreviousSibling() const;
+  CHTMLNode* GetNextSibling() const { return At(m_next); }
+  CHTMLNode* GetFirstChild() const { return At(m_first); }
+  CHTMLNode* GetLastChild() const { return m_first ? At(At(m_first)->m_previous) : nullptr; }
 
   // Editing. A node belongs to its parent; a node taken out belongs to the caller.
   /// Inserts `node` before the child `before` (null: at the end), unlinking it from its old
@@ -130,8 +141,9 @@ class CHTMLNode {
   /// open failure (E_NotFound ...) comes back without touching the node. A document node
   /// remembers the file's encoding, byte-order mark and line ends, so that WriteFile reproduces
   /// them. The encoding comes from the mark, from the byte order of a UTF-16 document's first
-  /// "<", or from the XML declaration (DocumentEncoding.h); an encoding the framework does not
-  /// read is E_HTMLUnknownEncoding. A file of more than `maxBytes` bytes (0: no bound) is
+  /// "<", from the XML declaration, or without one from an HTML meta element in the first
+  /// kMetaCharsetWindow bytes (DocumentEncoding.h); an encoding the framework does not read is
+  /// E_HTMLUnknownEncoding. A file of more than `maxBytes` bytes (0: no bound) is
   /// E_TooMuchData, found before more than that is read.
   /// With `bytes`, the file's bytes are kept there.
   RStatus ParseFile(int mode, const CFSPath& path, uint32_t maxBytes = 0, std::string* bytes = nullptr);
@@ -169,27 +181,43 @@ class CHTMLNode {
  protected:
   explicit CHTMLNode(ENodeType type) : m_type(type) {}
 
+  static CHTMLNode* At(TNodeHandle handle) { return static_cast<CHTMLNode*>(NodeBlockAt(handle)); }
+  /// The node's handle as its children's parent (a document's is that of its anchor).
+  TNodeHandle ParentHandle() const;
+  // A document's anchor: a block that holds the document's address in its links.
+  static TNodeHandle MakeAnchor(CHTMLNode* document);
+  static void FreeAnchor(TNodeHandle anchor);
+
+  // Links as handles: the first child's previous link is the last child.
+  TNodeHandle m_parent = 0;
+  TNodeHandle m_previous = 0;
+  TNodeHandle m_next = 0;
+  TNodeHandle m_first = 0;
+  ENodeType m_type;
+  // The classes' small fields share the word of the type.
+  uint8_t m_kind = 0;
+  uint8_t m_flags = 0;
+  /// A text's length, an element's name length.
+  uint32_t m_length = 0;
+
  private:
+  static CHTMLNode* AnchoredDocument(const CHTMLNode* anchor);
+  template <class TNode>
+  static void DestroyInBlock(TNode* node) noexcept;
   void Unlink(CHTMLNode* child);
   void Link(CHTMLNode* child, CHTMLNode* before);
-
-  CHTMLNode* m_parent = nullptr;
-  CHTMLNode* m_previous = nullptr;
-  CHTMLNode* m_next = nullptr;
-  CHTMLNode* m_first = nullptr;
-  CHTMLNode* m_last = nullptr;
-  ENodeType m_type;
 };
 
-/// The root of a parsed document or fragment.
+/// The root of a parsed document or fragment. Nodes name their parent by a handle, so that a
+/// document, which may live anywhere, has a small anchor block among the nodes that names it.
 class CHTMLDocumentNode : public CHTMLNode {
  public:
-  CHTMLDocumentNode() : CHTMLNode(kDocumentNode) {}
+  CHTMLDocumentNode();
   /// Parse at construction; the status is not kept.
   CHTMLDocumentNode(int mode, CStream& stream);
   CHTMLDocumentNode(int mode, std::string_view text);
   CHTMLDocumentNode(int mode, const CFSPath& path);
-  CHTMLNode* Clone() const override;
+  ~CHTMLDocumentNode();
 
   /// What ParseFile saw of the file's form: encoding (CStream::ETextEncoding, with the byte
   /// order of UTF-16) and the line end of the first line (CStream::ELineEnd, -1 when none).
@@ -205,24 +233,45 @@ class CHTMLDocumentNode : public CHTMLNode {
   void SetFileForm(const SFileForm& form) { m_form = form; }
 
  private:
+  TNodeHandle m_anchor;
   SFileForm m_form;
+
+  friend class CHTMLNode;
 };
 
-/// A run of character data exactly as read.
+/// A run of character data exactly as read, held in the node's block behind its fields (a
+/// text changed later, or a long one, in a block of its own).
 class CHTMLTextNode : public CHTMLNode {
  public:
-  explicit CHTMLTextNode(std::string_view text = {}) : CHTMLNode(kTextNode), m_text(text) {}
-  CHTMLNode* Clone() const override;
+  static CHTMLTextNode* Create(std::string_view text = {});
 
-  /// The text (it may hold zero bytes; GetView gives all of it).
-  const char* GetText() const { return m_text.c_str(); }
-  std::string_view GetView() const { return m_text; }
-  int GetLength() const { return static_cast<int>(m_text.size()); }
-  void SetText(std::string_view text) { m_text.assign(text); }
-  void AppendText(std::string_view text) { m_text.append(text); }
+  /// The text (it may hold zero bytes).
+  std::string_view GetView() const { return std::string_view(Chars(), m_length); }
+  int GetLength() const { return static_cast<int>(m_length); }
+  void SetText(std::string_view text);
+  void AppendText(std::string_view text);
 
  private:
-  TNodeString m_text;
+  CHTMLTextNode();
+  ~CHTMLTextNode();
+
+  // A text of its own: the block of its characters, their room, and the size of the node's block.
+  struct SOwnText {
+    char* chars;
+    uint32_t capacity;
+    uint32_t blockBytes;
+  };
+  static constexpr uint8_t kOwnText = 1;
+  static size_t BlockBytesFor(size_t length);
+
+  char* Trailing() const { return reinterpret_cast<char*>(const_cast<CHTMLTextNode*>(this) + 1); }
+  SOwnText* Own() const;
+  const char* Chars() const;
+  size_t BlockBytes() const;
+  void Reserve(size_t length);
+  bool Aliases(std::string_view text) const;
+
+  friend class CHTMLNode;
 };
 
 }  // namespace Ulvo

@@ -1,6 +1,8 @@
 // framework/files/HTMLNodeAllocator.cpp: slabs for the markup tree. Objects are cut from the
 // current slab in the order they are made, so that a tree lies in memory in document order; a
-// slab counts its live objects and is used again (or returned) once all of them are gone.
+// slab counts its live objects and is used again once all of them are gone. Slabs are taken in
+// turn from one reserved range; a slab beyond the few kept gives its memory back to the system
+// and keeps its place in the range for a later slab.
 
 #include "framework/files/HTMLNodeAllocator.h"
 
@@ -11,30 +13,63 @@
 
 #include "platform/PageMemory.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ULVO_NODES_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define ULVO_NODES_CHECKED 1
+#endif
+#endif
+
 namespace Ulvo {
+
+char* Internal::g_nodeRange = nullptr;
+
 namespace {
 
-// Node classes and strings need no more than pointer alignment.
+constexpr size_t kNodeGranule = 4;
+// Strings and records hold pointers.
 constexpr size_t kGranule = 8;
 constexpr size_t kLargest = 512;
 constexpr size_t kSlabBytes = 2 * 1024 * 1024;  // one huge page where the system has them
 constexpr size_t kKeptSlabs = 16;               // empty slabs kept for the next document
+// Handles count 4-byte units: 16 GiB of nodes. A system that will not reserve that much
+// (a bound on address space) gets less.
+constexpr size_t kRangeSizes[] = {size_t{16} << 30, size_t{4} << 30, size_t{1} << 30, size_t{256} << 20};
 
 struct SSlab {
   size_t live;  // objects not yet freed
 };
 constexpr size_t kHeader = (sizeof(SSlab) + kGranule - 1) / kGranule * kGranule;
 
+size_t RoundUp(size_t size, size_t granule) { return (size + granule - 1) / granule * granule; }
+
 class CPool {
  public:
-  void* Allocate(size_t size) {
-    size_t bytes = (size + kGranule - 1) / kGranule * kGranule;
+  CPool() {
+    for (size_t size : kRangeSizes) {
+      if (void* range = Platform::ReserveAddressRange(size, kSlabBytes)) {
+        Internal::g_nodeRange = static_cast<char*>(range);
+        m_rangeEnd = Internal::g_nodeRange + size;
+        break;
+      }
+    }
+    m_rangeNext = Internal::g_nodeRange;
+    m_empty.reserve(kKeptSlabs + 1);
+  }
+
+  void* Allocate(size_t bytes, size_t alignment) {
     CLock lock(m_busy);
-    if (!m_current || m_next + bytes > reinterpret_cast<char*>(m_current) + kSlabBytes) NewSlab();
-    void* chunk = m_next;
-    m_next += bytes;
+    char* at = m_current ? AlignedNext(alignment) : nullptr;
+    if (!m_current || at + bytes > reinterpret_cast<char*>(m_current) + kSlabBytes) {
+      NewSlab();
+      at = AlignedNext(alignment);
+    }
+    m_next = at + bytes;
     ++m_current->live;
-    return chunk;
+    return at;
   }
 
   void Free(void* memory) noexcept {
@@ -45,22 +80,38 @@ class CPool {
       m_next = reinterpret_cast<char*>(slab) + kHeader;
       return;
     }
-    if (m_empty.size() < kKeptSlabs) m_empty.push_back(slab);
-    else Platform::FreePageBlock(slab, kSlabBytes);
+    Release(slab);
   }
 
  private:
+  char* AlignedNext(size_t alignment) const {
+    return reinterpret_cast<char*>(RoundUp(reinterpret_cast<uintptr_t>(m_next), alignment));
+  }
+
+  void Release(SSlab* slab) noexcept {
+    if (m_empty.size() < kKeptSlabs) {
+      m_empty.push_back(slab);
+      return;
+    }
+    Platform::DiscardPages(slab, kSlabBytes);
+    m_discarded.push_back(slab);
+  }
+
   void NewSlab() {
-    // The slab being left is returned at once when everything in it has gone already.
-    if (m_current && m_current->live == 0) m_empty.push_back(m_current);
+    // The slab being left is released at once when everything in it has gone already.
+    if (m_current && m_current->live == 0) Release(m_current);
     if (!m_empty.empty()) {
       m_current = m_empty.back();
       m_empty.pop_back();
+    } else if (!m_discarded.empty()) {
+      m_current = m_discarded.back();
+      m_discarded.pop_back();
     } else {
-      m_empty.reserve(kKeptSlabs + 1);
-      void* memory = Platform::AllocatePageBlock(kSlabBytes);
-      if (!memory) throw std::bad_alloc();
-      m_current = static_cast<SSlab*>(memory);
+      if (!m_rangeNext || m_rangeNext + kSlabBytes > m_rangeEnd || !Platform::CommitPages(m_rangeNext, kSlabBytes))
+        throw std::bad_alloc();
+      m_current = reinterpret_cast<SSlab*>(m_rangeNext);
+      m_rangeNext += kSlabBytes;
+      m_discarded.reserve(static_cast<size_t>(m_rangeNext - Internal::g_nodeRange) / kSlabBytes);
     }
     m_current->live = 0;
     m_next = reinterpret_cast<char*>(m_current) + kHeader;
@@ -82,12 +133,13 @@ class CPool {
   std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
   SSlab* m_current = nullptr;
   char* m_next = nullptr;
+  char* m_rangeNext = nullptr;
+  char* m_rangeEnd = nullptr;
   std::vector<SSlab*> m_empty;
+  std::vector<SSlab*> m_discarded;  // reserved capacity: releasing never allocates
 };
 
 std::atomic<size_t> g_inUse{0};
-
-size_t Rounded(size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }
 
 // Never destroyed: nodes of static objects may outlive every other static.
 CPool& Pool() {
@@ -95,30 +147,52 @@ CPool& Pool() {
   return *pool;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUseSlabs = false;
+#ifdef ULVO_NODES_CHECKED
+constexpr bool kStringsInSlabs = false;
 #else
-constexpr bool kUseSlabs = true;
+constexpr bool kStringsInSlabs = true;
 #endif
 
 }  // namespace
 
 void* AllocateNodeMemory(size_t size) {
   if (size == 0) size = 1;
-  void* memory = !kUseSlabs || size > kLargest ? ::operator new(size) : Pool().Allocate(size);
-  g_inUse.fetch_add(Rounded(size), std::memory_order_relaxed);
+  size_t bytes = RoundUp(size, kGranule);
+  void* memory = !kStringsInSlabs || size > kLargest ? ::operator new(size) : Pool().Allocate(bytes, kGranule);
+  g_inUse.fetch_add(bytes, std::memory_order_relaxed);
   return memory;
 }
 
 void FreeNodeMemory(void* memory, size_t size) noexcept {
   if (!memory) return;
   if (size == 0) size = 1;
-  g_inUse.fetch_sub(Rounded(size), std::memory_order_relaxed);
-  if (!kUseSlabs || size > kLargest) {
+  g_inUse.fetch_sub(RoundUp(size, kGranule), std::memory_order_relaxed);
+  if (!kStringsInSlabs || size > kLargest) {
     ::operator delete(memory);
     return;
   }
   Pool().Free(memory);
+}
+
+void* AllocateNodeBlock(size_t size, size_t alignment) {
+  size_t bytes = RoundUp(size, kNodeGranule);
+  if (bytes > kLargestNodeBlock) throw std::bad_alloc();
+  void* block = Pool().Allocate(bytes, alignment < kNodeGranule ? kNodeGranule : alignment);
+#ifdef ULVO_NODES_CHECKED
+  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#endif
+  g_inUse.fetch_add(bytes, std::memory_order_relaxed);
+  return block;
+}
+
+void FreeNodeBlock(void* block, size_t size) noexcept {
+  if (!block) return;
+  size_t bytes = RoundUp(size, kNodeGranule);
+  g_inUse.fetch_sub(bytes, std::memory_order_relaxed);
+#ifdef ULVO_NODES_CHECKED
+  ASAN_POISON_MEMORY_REGION(block, bytes);
+#endif
+  Pool().Free(block);
 }
 
 size_t GetNodeMemoryInUse() noexcept { return g_inUse.load(std::memory_order_relaxed); }

@@ -2,11 +2,16 @@
 // document of a few megabytes makes a million small objects that die together; taken from slabs
 // in the order they are made, they lie in document order, cost no search and leave the general
 // heap unfragmented; a slab is used again once everything in it is gone (a few empty slabs are
-// kept for the next document). Sanitizer builds use the general heap, so that it checks the
-// nodes' lifetimes.
+// kept for the next document).
+//
+// The slabs lie in one reserved range of address space, so that a node is named by a 32-bit
+// handle instead of a pointer: a node links to four others, and four pointers alone would take
+// more than the markup of "<mi>x</mi>". Sanitizer builds take strings from the general heap and
+// mark freed nodes as unusable, so that they check the nodes' lifetimes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Ulvo {
@@ -17,6 +22,28 @@ void* AllocateNodeMemory(size_t size);
 void FreeNodeMemory(void* memory, size_t size) noexcept;
 /// The bytes that the process's trees hold now, rounding included (for the memory checks).
 size_t GetNodeMemoryInUse() noexcept;
+
+/// The largest node block.
+inline constexpr size_t kLargestNodeBlock = 512;
+/// Memory for a node of `size` bytes (at most kLargestNodeBlock), aligned to 4 or 8, that has a
+/// handle; throws std::bad_alloc when none is left.
+void* AllocateNodeBlock(size_t size, size_t alignment = 4);
+/// Gives back a block of AllocateNodeBlock with the same size.
+void FreeNodeBlock(void* block, size_t size) noexcept;
+
+/// A node block's name: its offset in the range in units of 4 bytes; 0 is no block.
+using TNodeHandle = uint32_t;
+
+namespace Internal {
+extern char* g_nodeRange;
+}  // namespace Internal
+
+inline TNodeHandle NodeHandle(const void* block) {
+  return block ? static_cast<TNodeHandle>((static_cast<const char*>(block) - Internal::g_nodeRange) >> 2) : 0;
+}
+inline void* NodeBlockAt(TNodeHandle handle) {
+  return handle ? Internal::g_nodeRange + (static_cast<size_t>(handle) << 2) : nullptr;
+}
 
 template <class T>
 struct TNodeAllocator {

@@ -100,7 +100,7 @@ class CParser {
     for (;;) {
       CHTMLNode* node = m_open.back();
       const char* tag = FindTagStart();
-      if (tag > m_p) node->InsertChild(new CHTMLTextNode(std::string_view(m_p, static_cast<size_t>(tag - m_p))));
+      if (tag > m_p) node->InsertChild(CHTMLTextNode::Create(std::string_view(m_p, static_cast<size_t>(tag - m_p))));
       m_p = tag;
       if (m_p >= m_end) break;
 
@@ -123,10 +123,11 @@ class CParser {
 
       std::string_view name = ReadTagName(close);
       if (name.empty()) return Fail(E_BadSyntax);
-      auto* element = new CHTMLElementNode(CHTMLElementNode::kCutOff, name, marker);
+      int kind = CHTMLElementNode::kCutOff;
+      std::string_view raw = ReadTagRest(name, close, kind);
+      auto* element = CHTMLElementNode::Create(kind, name, marker, raw);
       node->InsertChild(element);
-      ReadTagRest(*element, close);
-      if (element->GetElementKind() != CHTMLElementNode::kUnclosed) continue;
+      if (kind != CHTMLElementNode::kUnclosed) continue;
       if ((m_mode >= kParseXHTML && IsListed(kStartOnlyNames, name)) ||
           (m_mode == kParseHTML && IsListed(kFlatNames, name))) {
         element->SetElementKind(CHTMLElementNode::kStartOnly);
@@ -177,7 +178,7 @@ class CParser {
         if (after == '>' || Internal::IsMarkupSpace(after)) break;
       }
     }
-    if (p > m_p) element.InsertChild(new CHTMLTextNode(std::string_view(m_p, static_cast<size_t>(p - m_p))));
+    if (p > m_p) element.InsertChild(CHTMLTextNode::Create(std::string_view(m_p, static_cast<size_t>(p - m_p))));
     m_p = p;
   }
 
@@ -199,13 +200,13 @@ class CParser {
     return std::string_view(start, static_cast<size_t>(m_p - start));
   }
 
-  // The attribute text and the end of a start tag; the kind says how it ended.
-  void ReadTagRest(CHTMLElementNode& element, char close) {
+  // The attribute text and the end of a start tag named `name`; the kind says how it ended.
+  std::string_view ReadTagRest(std::string_view name, char close, int& kind) {
     const bool marker = close == ']';
     const char* start = m_p;
     const char* rawEnd = nullptr;
-    int kind = CHTMLElementNode::kCutOff;
-    if (!element.IsSpecial()) {
+    kind = CHTMLElementNode::kCutOff;
+    if (name[0] != '?' && name[0] != '!') {
       while (m_p < m_end) {
         char c = *m_p;
         if (c == '"' || c == '\'') {
@@ -231,12 +232,12 @@ class CParser {
         ++m_p;
       }
     } else {
-      bool instruction = element.IsProcessingInstruction();
-      bool comment = element.IsComment();
+      bool instruction = name[0] == '?';
+      bool comment = name == std::string_view("!--");
       std::string_view rest(start, static_cast<size_t>(m_end - start));
       // A CDATA section ends at "]]>" whatever it holds; a document type declaration's internal
       // subset holds declarations with ">" of their own.
-      const bool declaration = !marker && element.GetNameView() == std::string_view("!");
+      const bool declaration = !marker && name == std::string_view("!");
       bool cdata = declaration && rest.starts_with(kCDataOpen);
       if (declaration && StartsWithIgnoringAsciiCase(rest, "DOCTYPE")) {
         // Unbalanced quotes or brackets: it ends at the first close character, as any "!" tag.
@@ -266,8 +267,7 @@ class CParser {
         }
       }
     }
-    element.SetRawAttributes(std::string_view(start, static_cast<size_t>((rawEnd ? rawEnd : m_p) - start)));
-    element.SetElementKind(kind);
+    return std::string_view(start, static_cast<size_t>((rawEnd ? rawEnd : m_p) - start));
   }
 
   // An end tag whose name is pending, met while filling the innermost open node.
@@ -293,7 +293,7 @@ class CParser {
       return Ok;
     }
     if (IsListed(kFlatNames, m_pending)) {
-      node->InsertChild(new CHTMLElementNode(CHTMLElementNode::kEndOnly, m_pending, false));
+      node->InsertChild(CHTMLElementNode::Create(CHTMLElementNode::kEndOnly, m_pending));
       m_pending.clear();
       return Ok;
     }
@@ -362,9 +362,10 @@ RStatus ReadCharacters(CStream& stream, std::string& text) {
 }
 
 // The file's bytes behind its byte-order mark (which `form` tells of): decoded by the mark, by
-// the byte order a UTF-16 document without mark shows in its first "<", or by the XML
-// declaration; line ends folded; the form kept by a document node; then parsed. An encoding
-// the framework does not read refuses the document (E_HTMLUnknownEncoding, its name in the form).
+// the byte order a UTF-16 document without mark shows in its first "<", by the XML declaration
+// or, without one, by an HTML meta element; line ends folded; the form kept by a document node;
+// then parsed. An encoding the framework does not read refuses the document
+// (E_HTMLUnknownEncoding, its name in the form).
 // `owned`, when given, holds the same bytes and may be taken over, sparing a copy of UTF-8.
 RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocumentNode::SFileForm form,
                    std::string* owned = nullptr) {
@@ -377,7 +378,9 @@ RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocum
     form.bigEndian = bytes[0] == '\0';
     encoding = form.bigEndian ? kDocUtf16BigEndian : kDocUtf16LittleEndian;
   } else if (form.encoding == CStream::kAnsi) {
+    // A document without XML declaration may name its encoding in an HTML meta element.
     std::string_view name = FindDeclaredEncoding(bytes);
+    if (name.empty() && !bytes.starts_with("<?xml")) name = FindMetaCharset(bytes);
     if (!name.empty()) {
       encoding = EncodingFromName(name);
       // Bytes that read as ASCII are no UTF-16, whatever the declaration says.
@@ -486,15 +489,15 @@ std::unique_ptr<CHTMLDocumentNode> ParseFragment(int mode, std::string_view text
 }  // namespace
 
 RStatus CHTMLNode::InsertParsedAfter(int mode, std::string_view text, CHTMLNode* after) {
-  if (after && after->m_parent != this) return E_BadArgument;
+  if (after && after->GetParent() != this) return E_BadArgument;
   RStatus status;
   auto fragment = ParseFragment(mode, text, status);
-  if (fragment) InsertChild(fragment.release(), after ? after->m_next : m_first);
+  if (fragment) InsertChild(fragment.release(), after ? after->GetNextSibling() : GetFirstChild());
   return status;
 }
 
 RStatus CHTMLNode::InsertParsedBefore(int mode, std::string_view text, CHTMLNode* before) {
-  if (before && before->m_parent != this) return E_BadArgument;
+  if (before && before->GetParent() != this) return E_BadArgument;
   RStatus status;
   auto fragment = ParseFragment(mode, text, status);
   if (fragment) InsertChild(fragment.release(), before);
@@ -504,7 +507,7 @@ RStatus CHTMLNode::InsertParsedBefore(int mode, std::string_view text, CHTMLNode
 RStatus CHTMLNode::ReplaceChildWithParsed(int mode, std::string_view text, CHTMLNode* oldChild,
                                           CHTMLNode*& removed) {
   removed = nullptr;
-  if (!oldChild || oldChild->m_parent != this) return E_BadArgument;
+  if (!oldChild || oldChild->GetParent() != this) return E_BadArgument;
   RStatus status;
   auto fragment = ParseFragment(mode, text, status);
   if (!fragment) return status;
@@ -514,23 +517,23 @@ RStatus CHTMLNode::ReplaceChildWithParsed(int mode, std::string_view text, CHTML
 }
 
 RStatus CHTMLNode::ReplaceWithParsed(int mode, std::string_view text) {
-  if (!m_parent) return E_BadArgument;
+  if (!GetParent()) return E_BadArgument;
   RStatus status;
   auto fragment = ParseFragment(mode, text, status);
   if (!fragment) return status;
-  m_parent->InsertChild(fragment.release(), this);
+  GetParent()->InsertChild(fragment.release(), this);
   delete this;
   return status;
 }
 
 RStatus CHTMLNode::WrapInParsed(int mode, std::string_view text, const char* placeholder, bool localName) {
-  if (!m_parent) return E_BadArgument;
+  if (!GetParent()) return E_BadArgument;
   RStatus status;
   auto fragment = ParseFragment(mode, text, status);
   if (!fragment) return status;
   CHTMLElementNode* slot = fragment->FindElement(true, placeholder, localName);
   if (!slot) return E_NotFound;
-  m_parent->InsertChild(fragment.release(), this);
+  GetParent()->InsertChild(fragment.release(), this);
   slot->ReplaceWith(this);
   Unwrap();
   return status;

@@ -34,8 +34,8 @@ void AddOptionElement(CHTMLElementNode& parent, const char* name, CString value)
   if (value.IsEmpty()) return;
   // The markup tree writes text as it stands.
   EscapeMarkup(value);
-  CHTMLNode* element = parent.InsertChild(new CHTMLElementNode(CHTMLElementNode::kClosed, name));
-  element->InsertChild(new CHTMLTextNode(value.View()));
+  CHTMLNode* element = parent.InsertChild(CHTMLElementNode::Create(CHTMLElementNode::kClosed, name));
+  element->InsertChild(CHTMLTextNode::Create(value.View()));
 }
 
 }  // namespace Ulvo

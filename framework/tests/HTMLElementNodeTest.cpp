@@ -63,7 +63,8 @@ TEST_F(HTMLElementNodeTest, OddAttributeTextStillRoundTrips) {
 }
 
 TEST_F(HTMLElementNodeTest, AValueWithoutItsClosingQuoteGetsItBack) {
-  CHTMLElementNode e(CHTMLElementNode::kStartOnly, "e");
+  std::unique_ptr<CHTMLElementNode> eNode(CHTMLElementNode::Create(CHTMLElementNode::kStartOnly, "e"));
+  CHTMLElementNode& e = *eNode;
   e.SetRawAttributes(" a='x y");
   EXPECT_EQ(e.ToText(), "<e a='x y>");
   CString value;
@@ -87,7 +88,9 @@ TEST_F(HTMLElementNodeTest, SetAttributeReplacesInPlaceOrAppends) {
   EXPECT_FALSE(e.RemoveAttribute("class"));
   EXPECT_EQ(Text(), "<math display=\"inline\"\taltimg=\"imgs/img1.gif\" checked>");
 
-  CHTMLElementNode fresh(CHTMLElementNode::kEmpty, "img");
+  std::unique_ptr<CHTMLElementNode> freshNode(CHTMLElementNode::Create(CHTMLElementNode::kEmpty, "img"));
+
+  CHTMLElementNode& fresh = *freshNode;
   fresh.SetAttribute("src", "a.png");
   EXPECT_EQ(fresh.GetRawAttributeText(), " src=a.png");
   fresh.SetAttribute("alt", "\"x\"");
@@ -104,7 +107,8 @@ TEST_F(HTMLElementNodeTest, NormalizeQuotesValuesAndClosesStartOnlyTags) {
 }
 
 TEST(HTMLElementNameTest, PrefixesAndLocalNames) {
-  CHTMLElementNode e(CHTMLElementNode::kClosed, "m:math");
+  std::unique_ptr<CHTMLElementNode> eNode(CHTMLElementNode::Create(CHTMLElementNode::kClosed, "m:math"));
+  CHTMLElementNode& e = *eNode;
   CString text;
   EXPECT_TRUE(e.GetLocalName(text));
   EXPECT_EQ(text, "math");
@@ -112,16 +116,18 @@ TEST(HTMLElementNameTest, PrefixesAndLocalNames) {
   EXPECT_EQ(text, "m");
   EXPECT_TRUE(e.NameMatches("MATH", true));
   EXPECT_FALSE(e.NameMatches("math", false));
-  CHTMLElementNode plain(CHTMLElementNode::kClosed, "mathx");
+  std::unique_ptr<CHTMLElementNode> plainNode(CHTMLElementNode::Create(CHTMLElementNode::kClosed, "mathx"));
+  CHTMLElementNode& plain = *plainNode;
   EXPECT_FALSE(plain.GetLocalName(text));
   EXPECT_EQ(text, "mathx");
   CString kept("kept");
   EXPECT_FALSE(plain.GetPrefix(kept));
   EXPECT_EQ(kept, "kept");
   EXPECT_FALSE(plain.NameMatches("math", true));
-  CHTMLElementNode comment(CHTMLElementNode::kStartOnly, "!--");
+  std::unique_ptr<CHTMLElementNode> commentNode(CHTMLElementNode::Create(CHTMLElementNode::kStartOnly, "!--"));
+  CHTMLElementNode& comment = *commentNode;
   EXPECT_TRUE(comment.IsComment() && comment.IsDeclaration() && comment.IsSpecial());
-  EXPECT_TRUE(CHTMLElementNode(3, "?xml").IsProcessingInstruction());
+  EXPECT_TRUE(std::unique_ptr<CHTMLElementNode>(CHTMLElementNode::Create(3, "?xml"))->IsProcessingInstruction());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "framework/files/HTMLNode.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 #include "framework/files/HTMLElementNode.h"
@@ -17,6 +19,13 @@ class HTMLNodeTest : public ::testing::Test {
   void Load(const char* text, int mode = kParseXML) { ASSERT_EQ(document.ParseMemory(mode, text), Ok); }
   CHTMLElementNode* Find(const char* name) { return document.FindElement(true, name, false); }
   std::string Text() const { return document.ToText(); }
+  /// The children's markup from the last to the first, by the backward links.
+  static std::string Backwards(const CHTMLNode& parent) {
+    std::string text;
+    for (const CHTMLNode* child = parent.GetLastChild(); child; child = child->GetPreviousSibling())
+      text = child->ToText() + (text.empty() ? "" : "|") + text;
+    return text;
+  }
 
   CHTMLDocumentNode document;
 };
@@ -39,11 +48,16 @@ TEST_F(HTMLNodeTest, NodesMoveBetweenParentsAndBelongToTheCallerWhenTakenOut) {
   CHTMLElementNode* r = Find("r");
   r->InsertChild(Find("b"), Find("a"));
   EXPECT_EQ(Text(), "<r><b>2</b><a>1</a></r>");
+  EXPECT_EQ(Backwards(*r), "<b>2</b>|<a>1</a>");
+  EXPECT_EQ(r->GetParent(), &document);
   CHTMLNode* a = r->RemoveChild(Find("a"));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->GetParent(), nullptr);
+  EXPECT_EQ(a->GetPreviousSibling(), nullptr);
   EXPECT_EQ(r->RemoveChild(a), nullptr);
   EXPECT_EQ(Text(), "<r><b>2</b></r>");
+  EXPECT_EQ(Backwards(*r), "<b>2</b>");
+  EXPECT_EQ(Find("b")->GetPreviousSibling(), nullptr);
   CHTMLNode* old = r->ReplaceChild(a, Find("b"));
   EXPECT_EQ(Text(), "<r><a>1</a></r>");
   delete old;
@@ -54,7 +68,7 @@ TEST_F(HTMLNodeTest, NodesMoveBetweenParentsAndBelongToTheCallerWhenTakenOut) {
 
 TEST_F(HTMLNodeTest, ReplaceUnwrapAndWrap) {
   Load("<p>x<math><mi>a</mi></math>y</p>");
-  auto* img = new CHTMLElementNode(CHTMLElementNode::kEmpty, "img");
+  auto* img = CHTMLElementNode::Create(CHTMLElementNode::kEmpty, "img");
   img->SetAttribute("src", "\"i1.png\"");
   Find("math")->ReplaceWith(img);
   EXPECT_EQ(Text(), "<p>x<img src=\"i1.png\" />y</p>");
@@ -62,9 +76,13 @@ TEST_F(HTMLNodeTest, ReplaceUnwrapAndWrap) {
   CHTMLNode* first = Find("b")->Unwrap();
   ASSERT_TRUE(first && first->IsText());
   EXPECT_EQ(Text(), "<p>x<img src=\"i1.png\" />y</p><s>1<i />2</s>");
-  Find("s")->WrapChildren(new CHTMLElementNode(CHTMLElementNode::kClosed, "em"));
+  EXPECT_EQ(Backwards(*Find("s")), "1|<i />|2");
+  EXPECT_EQ(Backwards(document), "<p>x<img src=\"i1.png\" />y</p>|<s>1<i />2</s>");
+  Find("s")->WrapChildren(CHTMLElementNode::Create(CHTMLElementNode::kClosed, "em"));
   EXPECT_EQ(Text(), "<p>x<img src=\"i1.png\" />y</p><s><em>1<i />2</em></s>");
-  CHTMLElementNode lonely(CHTMLElementNode::kClosed, "lonely");
+  EXPECT_EQ(Backwards(*Find("em")), "1|<i />|2");
+  std::unique_ptr<CHTMLElementNode> lonelyNode(CHTMLElementNode::Create(CHTMLElementNode::kClosed, "lonely"));
+  CHTMLElementNode& lonely = *lonelyNode;
   EXPECT_EQ(lonely.Unwrap(), nullptr);
 }
 
@@ -90,7 +108,7 @@ class CMathReplacer : public CHTMLNode::CVisitor {
   bool VisitElement(CHTMLElementNode& element, CHTMLNode*& next) override {
     visited += std::string(element.GetNameView()) + " ";
     if (!element.NameMatches("math", true)) return true;
-    auto* img = new CHTMLElementNode(CHTMLElementNode::kEmpty, "img");
+    auto* img = CHTMLElementNode::Create(CHTMLElementNode::kEmpty, "img");
     element.ReplaceWith(img);
     next = img->GetNextSibling();
     return false;

@@ -4,9 +4,13 @@
 #include "framework/files/HTMLNode.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
 #include <string>
 
 #include "framework/files/HTMLElementNode.h"
+#include "framework/tests/Corpus.h"
 #include "framework/files/HTMLNodeAllocator.h"
 #include "framework/text/String.h"
 #include "framework/tests/TestFolder.h"
@@ -183,6 +187,29 @@ TEST(HTMLReaderTest, UntouchedDocumentsRoundTripInEveryMode) {
   }
 }
 
+TEST(HTMLReaderTest, TheCorpusComesBackAsItWasReadInEveryMode) {
+  // The one rewrite the writer makes: an empty-element tag gets a space before its "/>".
+  const std::regex bareEmpty("([^\\s])/>");
+  int lines = 0, compared = 0;
+  for (const char* name : {"expressions.txt", "malformed.txt", "realworld-sample.txt"}) {
+    for (const std::string& line : Ulvo::Test::ReadCorpusLines(name)) {
+      ++lines;
+      const std::string page = "<html><body>\n<p>" + line + "</p>\n</body></html>\n";
+      const std::string expected = std::regex_replace(page, bareEmpty, "$1 />");
+      for (int mode : {kParseXML, kParseXHTML, kParseHTML}) {
+        SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode) + ": " + line);
+        CHTMLDocumentNode tree;
+        if (tree.ParseMemory(mode, page).Failed()) continue;
+        ++compared;
+        EXPECT_EQ(tree.ToText(), expected);
+      }
+    }
+  }
+  EXPECT_GT(lines, 60);
+  // HTML reads every line; XML refuses only some malformed ones.
+  EXPECT_GT(compared, 2 * lines + lines / 2);
+}
+
 TEST(HTMLReaderTest, TheRoundTripDropsOnlyWhatTheFormatSays) {
   struct { int mode; const char* text; const char* written; } cases[] = {
       {kParseXML, "<a >x</a\t>", "<a >x</a>"},
@@ -211,7 +238,8 @@ TEST(HTMLReaderTest, ParsingAppendsToTheChildrenAlreadyThere) {
 }
 
 TEST(HTMLReaderTest, AnElementParsedIntoEndsWithItsOwnEndTag) {
-  CHTMLElementNode element(CHTMLElementNode::kUnclosed, "div");
+  std::unique_ptr<CHTMLElementNode> elementNode(CHTMLElementNode::Create(CHTMLElementNode::kUnclosed, "div"));
+  CHTMLElementNode& element = *elementNode;
   EXPECT_EQ(element.ParseMemory(kParseXML, "a<b/>c</div>ignored"), Ok);
   EXPECT_EQ(element.GetElementKind(), CHTMLElementNode::kClosed);
   EXPECT_EQ(Shape(element), "\"a\" b:5 \"c\"");
@@ -275,24 +303,63 @@ TEST(HTMLReaderTest, HundredThousandLevelsParseWriteCloneAndDie) {
   EXPECT_EQ(unclosed.GetFirstChild(), nullptr);
 }
 
-TEST(HTMLReaderTest, ElementsAndTextsTakeNoMoreThanTheirNodes) {
-  // Counted bytes, not time: 10,000 elements with a short text and a short attribute each.
-  std::string text = "<d>";
-  for (int i = 0; i < 10000; ++i) text += "<mi class=\"c\">x</mi>";
-  text += "</d>";
-  const size_t before = GetNodeMemoryInUse();
-  auto* document = new CHTMLDocumentNode();
-  ASSERT_EQ(document->ParseMemory(kParseXML, text), Ok);
-  const size_t perPair = (GetNodeMemoryInUse() - before) / 10000;
-  EXPECT_LE(perPair, sizeof(CHTMLElementNode) + sizeof(CHTMLTextNode) + 1);
-  EXPECT_LE(sizeof(CHTMLElementNode), 128u);
-  EXPECT_LE(sizeof(CHTMLTextNode), 88u);
-  // Taking the attributes apart costs their records, and writing them back gives them up.
-  CString value;
-  EXPECT_TRUE(document->FindElement(true, "mi", false)->GetAttribute("class", value));
-  EXPECT_EQ(document->ToText(), text);
-  delete document;
-  EXPECT_EQ(GetNodeMemoryInUse(), before);
+TEST(HTMLReaderTest, TheTreeTakesAtMostFourTimesItsMarkup) {
+  // Counted bytes, not time: links, fields, names, attribute texts and texts together.
+  struct SShape {
+    const char* what;
+    const char* unit;
+  };
+  const SShape shapes[] = {
+      {"tokens with an attribute", "<mi class=\"c\">x</mi>"},
+      {"a formula",
+       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\" display=\"block\"><mrow><mi>x</mi><mo>=</mo><mfrac>"
+       "<mrow><mo>&#x2212;</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</mi><mn>2</mn></msup><mo>&#x2212;</mo>"
+       "<mn>4</mn><mo>&#x2062;</mo><mi>a</mi><mo>&#x2062;</mo><mi>c</mi></msqrt></mrow><mrow><mn>2</mn>"
+       "<mo>&#x2062;</mo><mi>a</mi></mrow></mfrac></mrow></math>\n"},
+      {"prose", "<p class=\"text\">The roots follow from the <a href=\"#d\">discriminant</a>, <em>as</em> "
+                "shown.</p>\n"},
+  };
+  for (const SShape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    std::string text = "<d>";
+    for (int i = 0; i < 2000; ++i) text += shape.unit;
+    text += "</d>";
+    const size_t before = GetNodeMemoryInUse();
+    auto* document = new CHTMLDocumentNode();
+    ASSERT_EQ(document->ParseMemory(kParseXML, text), Ok);
+    EXPECT_LE(GetNodeMemoryInUse() - before, 4 * text.size());
+    // Taking the attributes apart and spelling an end tag otherwise costs strings of their own,
+    // and the element gives them up with itself.
+    CHTMLElementNode* first = document->GetFirstChild()->GetFirstChild()->AsElement();
+    ASSERT_NE(first, nullptr);
+    CString value;
+    first->GetAttribute("class", value);
+    first->SetEndTagName(first->GetNameView());
+    EXPECT_EQ(document->ToText() == text, true);
+    delete document;
+    EXPECT_EQ(GetNodeMemoryInUse(), before);
+  }
+  EXPECT_LE(sizeof(CHTMLElementNode), 28u);
+  EXPECT_LE(sizeof(CHTMLTextNode), 24u);
+}
+
+TEST(HTMLReaderTest, TextsAndElementsChangedAfterReadingKeepTheirText) {
+  CHTMLDocumentNode document(kParseXML, std::string_view("<a b='1'>x</a><c>" + std::string(600, 'y') + "</c>"));
+  CHTMLElementNode* a = document.FindElement(false, "a", false);
+  CHTMLTextNode* x = a->GetFirstChild()->AsText();
+  x->AppendText(x->GetView());
+  x->AppendText(std::string(1000, 'z'));
+  EXPECT_EQ(x->GetView(), "xx" + std::string(1000, 'z'));
+  x->SetText("s");
+  EXPECT_EQ(x->GetView(), "s");
+  x->SetText(std::string(300, 'w'));
+  a->SetAttribute("d", "\"2\"");
+  a->SetEndTagName("A");
+  EXPECT_EQ(document.ToText(),
+            "<a b='1' d=\"2\">" + std::string(300, 'w') + "</A><c>" + std::string(600, 'y') + "</c>");
+  CHTMLTextNode* y = document.FindElement(false, "c", false)->GetFirstChild()->AsText();
+  y->SetText(y->GetView().substr(1, 2));
+  EXPECT_EQ(y->GetView(), "yy");
 }
 
 TEST(HTMLReaderTest, AFiftyMegabyteDocumentRoundTrips) {

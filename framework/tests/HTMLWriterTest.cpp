@@ -88,10 +88,10 @@ TEST_F(HTMLFileTest, UTF16FilesComeBackInTheirByteOrder) {
 
 TEST_F(HTMLFileTest, ANewDocumentIsWrittenWithCarriageReturnLineFeed) {
   CHTMLDocumentNode document;
-  auto* options = new CHTMLElementNode(CHTMLElementNode::kClosed, "options");
-  options->InsertChild(new CHTMLTextNode("\n"));
-  auto* dpi = new CHTMLElementNode(CHTMLElementNode::kClosed, "dpi");
-  dpi->InsertChild(new CHTMLTextNode("96"));
+  auto* options = CHTMLElementNode::Create(CHTMLElementNode::kClosed, "options");
+  options->InsertChild(CHTMLTextNode::Create("\n"));
+  auto* dpi = CHTMLElementNode::Create(CHTMLElementNode::kClosed, "dpi");
+  dpi->InsertChild(CHTMLTextNode::Create("96"));
   options->InsertChild(dpi);
   document.InsertChild(options);
   EXPECT_EQ(document.WriteFile(folder.Path("options.xml")), Ok);
@@ -182,6 +182,53 @@ TEST_F(HTMLFileTest, AnEncodingTheFrameworkDoesNotReadRefusesTheFile) {
   EXPECT_EQ(document.ParseFile(kParseXML, folder.Path("in.xml")), E_HTMLUnknownEncoding);
   EXPECT_EQ(document.GetFileForm().declaredEncoding, "KOI8-R");
   EXPECT_EQ(document.GetFirstChild(), nullptr);
+}
+
+TEST_F(HTMLFileTest, AnHTMLMetaElementNamesTheEncodingOfADocumentWithoutDeclaration) {
+  struct SMetaCase {
+    const char* what;
+    std::string head;
+    const char* text;  // what the tree holds for the byte E9
+  };
+  const std::string padding(1100, ' ');
+  const SMetaCase cases[] = {
+      {"charset", "<html><head><meta charset=\"ISO-8859-1\">", "\xC3\xA9"},
+      {"unquoted, any case", "<HTML><HEAD><META CharSet=windows-1252 />", "\xC3\xA9"},
+      {"Content-Type", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
+       "\xC3\xA9"},
+      {"Content-Type first", "<html><meta content='text/html;charset=\"latin1\"' http-equiv=content-type>",
+       "\xC3\xA9"},
+      {"a content without http-equiv names nothing", "<html><meta name=x content=\"charset=latin1\">", "\xE9"},
+      {"in a comment", "<html><!-- <meta charset=\"latin1\"> --><meta charset=\"UTF-8\">", "\xE9"},
+      {"in another tag's quotes", "<html><p title='<meta charset=\"latin1\">'>", "\xE9"},
+      {"beyond the first 1024 bytes", "<html>" + padding + "<meta charset=\"latin1\">", "\xE9"},
+      {"under an XML declaration", "<?xml version=\"1.0\"?><html><meta charset=\"latin1\">", "\xE9"},
+      {"UTF-16 named by bytes that read as ASCII", "<html><meta charset=\"UTF-16\">", "\xE9"},
+  };
+  for (const SMetaCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = c.head + "<div>\xE9</div></html>";
+    folder.WriteFile("in.html", bytes);
+    CHTMLDocumentNode document;
+    ASSERT_EQ(document.ParseFile(kParseHTML, folder.Path("in.html")), Ok);
+    CHTMLElementNode* div = document.FindElement(true, "div", false);
+    ASSERT_NE(div, nullptr);
+    ASSERT_NE(div->GetFirstChild(), nullptr);
+    EXPECT_EQ(div->GetFirstChild()->AsText()->GetView(), c.text);
+    EXPECT_EQ(document.WriteFile(folder.Path("out.html")), Ok);
+    EXPECT_EQ(folder.ReadFile("out.html"), bytes);
+  }
+  // A byte-order mark wins over the meta element.
+  folder.WriteFile("in.html", "\xEF\xBB\xBF<meta charset=\"latin1\"><div>\xC3\xA9</div>");
+  CHTMLDocumentNode marked;
+  ASSERT_EQ(marked.ParseFile(kParseHTML, folder.Path("in.html")), Ok);
+  EXPECT_EQ(marked.FindElement(true, "div", false)->GetFirstChild()->AsText()->GetView(), "\xC3\xA9");
+  // A charset that the framework does not read refuses the document, as the declaration does.
+  folder.WriteFile("in.html", "<html><meta charset=\"KOI8-R\"><div>\xC1</div></html>");
+  CHTMLDocumentNode refused;
+  EXPECT_EQ(refused.ParseFile(kParseHTML, folder.Path("in.html")), E_HTMLUnknownEncoding);
+  EXPECT_EQ(refused.GetFileForm().declaredEncoding, "KOI8-R");
+  EXPECT_EQ(refused.GetFirstChild(), nullptr);
 }
 
 TEST_F(HTMLFileTest, AFileLargerThanTheBoundIsRefusedUnparsed) {

@@ -65,7 +65,7 @@ TEST(OptionsFileTest, WrittenValuesReadBackAsTheyWere) {
   CTestFolder folder;
   CHTMLDocumentNode document;
   auto* options = static_cast<CHTMLElementNode*>(
-      document.InsertChild(new CHTMLElementNode(CHTMLElementNode::kClosed, "options")));
+      document.InsertChild(CHTMLElementNode::Create(CHTMLElementNode::kClosed, "options")));
   AddOptionElement(*options, "text", "A&B <x> &amp;");
   AddOptionElement(*options, "padded", "  12.00 ");
   AddOptionElement(*options, "blank", "   ");

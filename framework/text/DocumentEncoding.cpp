@@ -2,6 +2,7 @@
 
 #include "framework/text/DocumentEncoding.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/internal/MarkupText.h"
@@ -73,6 +74,142 @@ std::string_view FindDeclaredEncoding(std::string_view bytes) {
   size_t close = declaration.find(declaration[p], p + 1);
   if (close == std::string_view::npos) return {};
   return declaration.substr(p + 1, close - p - 1);
+}
+
+namespace {
+
+// A tag's attributes as the browsers' first look at an HTML document reads them: names end at
+// "=", white space, "/" or ">"; values are quoted or run to white space or ">".
+class CMetaScanner {
+ public:
+  explicit CMetaScanner(std::string_view text) : m_text(text) {}
+
+  bool AtEnd() const { return m_p >= m_text.size(); }
+  bool StartsWith(std::string_view start, bool ignoreCase) const {
+    std::string_view rest = m_text.substr(m_p);
+    if (rest.size() < start.size()) return false;
+    return ignoreCase ? Internal::EqualsIgnoringAsciiCase(rest.substr(0, start.size()), start)
+                      : rest.starts_with(start);
+  }
+  char At(size_t offset) const { return m_p + offset < m_text.size() ? m_text[m_p + offset] : '\0'; }
+  void Skip(size_t count) { m_p = std::min(m_text.size(), m_p + count); }
+  /// Past the next `text`, or to the end.
+  void SkipPast(std::string_view text) {
+    size_t at = m_text.find(text, m_p);
+    m_p = at == std::string_view::npos ? m_text.size() : at + text.size();
+  }
+
+  /// The next attribute; false at the tag's ">" or the end.
+  bool NextAttribute(std::string_view& name, std::string_view& value) {
+    while (!AtEnd() && (Internal::IsMarkupSpace(m_text[m_p]) || m_text[m_p] == '/')) ++m_p;
+    if (AtEnd() || m_text[m_p] == '>') return false;
+    size_t start = m_p;
+    while (!AtEnd() && m_text[m_p] != '=' && m_text[m_p] != '/' && m_text[m_p] != '>' &&
+           !Internal::IsMarkupSpace(m_text[m_p]))
+      ++m_p;
+    if (m_p == start) ++m_p;  // a lone "=" is a name of its own
+    name = m_text.substr(start, m_p - start);
+    value = {};
+    SkipSpace();
+    if (At(0) != '=') return true;
+    ++m_p;
+    SkipSpace();
+    char quote = At(0);
+    if (quote == '"' || quote == '\'') {
+      size_t close = m_text.find(quote, m_p + 1);
+      if (close == std::string_view::npos) close = m_text.size();
+      value = m_text.substr(m_p + 1, close - m_p - 1);
+      m_p = std::min(m_text.size(), close + 1);
+      return true;
+    }
+    start = m_p;
+    while (!AtEnd() && m_text[m_p] != '>' && !Internal::IsMarkupSpace(m_text[m_p])) ++m_p;
+    value = m_text.substr(start, m_p - start);
+    return true;
+  }
+
+ private:
+  void SkipSpace() {
+    while (!AtEnd() && Internal::IsMarkupSpace(m_text[m_p])) ++m_p;
+  }
+
+  std::string_view m_text;
+  size_t m_p = 0;
+};
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The encoding name after "charset=" in a Content-Type value, or empty.
+std::string_view CharsetOfContentType(std::string_view content) {
+  for (size_t from = 0; from + 7 <= content.size(); ++from) {
+    if (!Internal::EqualsIgnoringAsciiCase(content.substr(from, 7), "charset")) continue;
+    size_t p = from + 7;
+    while (p < content.size() && Internal::IsMarkupSpace(content[p])) ++p;
+    if (p >= content.size() || content[p] != '=') continue;
+    ++p;
+    while (p < content.size() && Internal::IsMarkupSpace(content[p])) ++p;
+    if (p >= content.size()) return {};
+    if (content[p] == '"' || content[p] == '\'') {
+      size_t close = content.find(content[p], p + 1);
+      if (close == std::string_view::npos) return {};
+      return content.substr(p + 1, close - p - 1);
+    }
+    size_t end = p;
+    while (end < content.size() && content[end] != ';' && !Internal::IsMarkupSpace(content[end])) ++end;
+    return content.substr(p, end - p);
+  }
+  return {};
+}
+
+// The charset that a meta element names, or empty when it names none.
+std::string_view MetaCharset(CMetaScanner& scanner) {
+  std::string_view name, value, charset;
+  bool contentType = false, fromContent = false;
+  while (scanner.NextAttribute(name, value)) {
+    if (Internal::EqualsIgnoringAsciiCase(name, "charset") && (charset.empty() || fromContent)) {
+      if (!value.empty()) {
+        charset = value;
+        fromContent = false;
+      }
+    } else if (Internal::EqualsIgnoringAsciiCase(name, "http-equiv")) {
+      contentType = contentType || Internal::EqualsIgnoringAsciiCase(value, "content-type");
+    } else if (Internal::EqualsIgnoringAsciiCase(name, "content") && charset.empty()) {
+      charset = CharsetOfContentType(value);
+      fromContent = !charset.empty();
+    }
+  }
+  return fromContent && !contentType ? std::string_view() : charset;
+}
+
+}  // namespace
+
+std::string_view FindMetaCharset(std::string_view bytes) {
+  CMetaScanner scanner(bytes.substr(0, kMetaCharsetWindow));
+  while (!scanner.AtEnd()) {
+    if (scanner.StartsWith("<!--", false)) {
+      scanner.Skip(2);
+      scanner.SkipPast("-->");
+    } else if (scanner.StartsWith("<meta", true) && (Internal::IsMarkupSpace(scanner.At(5)) || scanner.At(5) == '/')) {
+      scanner.Skip(5);
+      std::string_view charset = MetaCharset(scanner);
+      if (!charset.empty()) return charset;
+      scanner.Skip(1);
+    } else if (scanner.At(0) == '<' &&
+               (IsAsciiLetter(scanner.At(1)) || (scanner.At(1) == '/' && IsAsciiLetter(scanner.At(2))))) {
+      // Another tag: its attributes are passed over whole, so that a quoted ">" ends nothing.
+      scanner.Skip(1);
+      while (!scanner.AtEnd() && scanner.At(0) != '>' && !Internal::IsMarkupSpace(scanner.At(0))) scanner.Skip(1);
+      std::string_view name, value;
+      while (scanner.NextAttribute(name, value)) {
+      }
+      scanner.Skip(1);
+    } else if (scanner.At(0) == '<' && (scanner.At(1) == '!' || scanner.At(1) == '/' || scanner.At(1) == '?')) {
+      scanner.SkipPast(">");
+    } else {
+      scanner.Skip(1);
+    }
+  }
+  return {};
 }
 
 void DecodeToUtf8(EDocumentEncoding encoding, std::string_view bytes, std::string& out) {

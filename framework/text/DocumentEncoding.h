@@ -25,6 +25,11 @@ enum EDocumentEncoding : int32_t {
 EDocumentEncoding EncodingFromName(std::string_view name);
 /// The encoding name of an XML declaration at the start of `bytes` (read as ASCII), or empty.
 std::string_view FindDeclaredEncoding(std::string_view bytes);
+/// How far into an HTML document its meta element may name the encoding, as browsers look.
+inline constexpr size_t kMetaCharsetWindow = 1024;
+/// The charset that an HTML meta element (charset="...", or http-equiv="Content-Type" with a
+/// content that names one) in the first kMetaCharsetWindow bytes names, or empty.
+std::string_view FindMetaCharset(std::string_view bytes);
 
 /// Appends the UTF-8 of `bytes` in the encoding (kDocUtf8: copied as they are).
 void DecodeToUtf8(EDocumentEncoding encoding, std::string_view bytes, std::string& out);
