@@ -231,9 +231,12 @@ CValueExpr* CRuleProgram::ParsePrimary() {
     case kTokenNumber:
       constant.SetNumber(static_cast<int32_t>(m_number));
       break;
-    case kTokenString:
-      constant.SetString(*m_tokenText);
-      break;
+    case kTokenString: {
+      // A text token holds no NUL, so its whole text is the constant.
+      auto text = std::make_unique<CConstantValueExpr>(m_tokenText->View());
+      ScanToken();
+      return text.release();
+    }
     case kTokenTrue:
     case kTokenFalse:
       constant.SetBoolean(m_token == kTokenTrue);
