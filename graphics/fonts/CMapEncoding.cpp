@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <span>
 #include <vector>
 
@@ -21,20 +22,43 @@ namespace {
 
 constexpr size_t kMaxPages = 512;
 
-void SetCodeBit(std::vector<SEncodingPage>& pages, uint16_t code, bool on) {
-  const uint16_t base = static_cast<uint16_t>(code & 0xFF80);
-  auto page = std::lower_bound(pages.begin(), pages.end(), base,
-                               [](const SEncodingPage& p, uint16_t b) { return p.base < b; });
-  if (page == pages.end() || page->base != base) {
-    if (!on) return;
-    page = pages.insert(page, SEncodingPage{base, 0, {0, 0, 0, 0}});
+// An encoding's pages by their place in the BMP, so that setting a bit needs no search and no
+// insertion: a character map's plane-1 letters set hundreds. Pages come back in code order,
+// each that was there or was added, an emptied one too.
+class CPagesByPlace {
+ public:
+  CPagesByPlace(const SEncodingPage* pages, const SEncodingPage* end) : m_pages(kMaxPages) {
+    for (; pages != end; ++pages) {
+      m_pages[pages->base >> 7] = *pages;
+      m_present[pages->base >> 7] = true;
+    }
   }
-  const uint32_t bit = 1u << (code % 32);
-  uint32_t& word = page->mask[(code - base) / 32];
-  if (((word & bit) != 0) == on) return;
-  word ^= bit;
-  page->bitsSet = static_cast<uint16_t>(on ? page->bitsSet + 1 : page->bitsSet - 1);
-}
+  void SetCodeBit(uint16_t code, bool on) {
+    const size_t place = code >> 7;
+    SEncodingPage& page = m_pages[place];
+    if (!m_present[place]) {
+      if (!on) return;
+      m_present[place] = true;
+      page = SEncodingPage{static_cast<uint16_t>(code & 0xFF80), 0, {0, 0, 0, 0}};
+    }
+    const uint32_t bit = 1u << (code % 32);
+    uint32_t& word = page.mask[(code & 0x7F) / 32];
+    if (((word & bit) != 0) == on) return;
+    word ^= bit;
+    page.bitsSet = static_cast<uint16_t>(on ? page.bitsSet + 1 : page.bitsSet - 1);
+  }
+  std::vector<SEncodingPage> InOrder() const {
+    std::vector<SEncodingPage> pages;
+    for (size_t place = 0; place < kMaxPages; ++place) {
+      if (m_present[place]) pages.push_back(m_pages[place]);
+    }
+    return pages;
+  }
+
+ private:
+  std::vector<SEncodingPage> m_pages;
+  std::bitset<kMaxPages> m_present;
+};
 
 }  // namespace
 
@@ -87,10 +111,10 @@ void CTTCMapTable::AddPlaneOneLetters(CBitEncoding& encoding) const {
   const SEncodingPage* end = encoding.GetPages() + encoding.GetPageCount();
   const bool privateUse = std::any_of(encoding.GetPages(), end, [](const SEncodingPage& p) { return p.base >= 0xE000 && p.base < 0xF900; });
   if (!planeOne && !privateUse) return;
-  std::vector<SEncodingPage> pages(encoding.GetPages(), end);
+  CPagesByPlace byPlace(encoding.GetPages(), end);
   // A glyph of the font at such a private-use code is not the letter.
   for (const SUnicodeToPUA& pair : pairs) {
-    if (privateUse && pair.unicode > 0xFFFF) SetCodeBit(pages, pair.pua, false);
+    if (privateUse && pair.unicode > 0xFFFF) byPlace.SetCodeBit(pair.pua, false);
   }
   if (planeOne) {
     const uint64_t groups = U32(*sub + 12);
@@ -104,11 +128,12 @@ void CTTCMapTable::AddPlaneOneLetters(CBitEncoding& encoding) const {
       for (uint32_t c = first; c <= last; ++c) {
         const char16_t pua = MapUnicodeToPUA(c);
         if (MapPUAToUnicode(pua) == c && static_cast<uint64_t>(U32(group + 8)) + (c - U32(group)) != 0) {
-          SetCodeBit(pages, pua, true);
+          byPlace.SetCodeBit(pua, true);
         }
       }
     }
   }
+  const std::vector<SEncodingPage> pages = byPlace.InOrder();
   if (pages.empty() || pages.size() > kMaxPages) return;
   encoding.SetPages(static_cast<uint32_t>(pages.size()), pages.data());
   CString name;
