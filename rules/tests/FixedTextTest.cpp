@@ -42,6 +42,35 @@ TEST(FixedTextTest, KeepsExactlyTheTextGiven) {
   }
 }
 
+// The names that every rule file writes again and again share one copy, which copies, moves
+// and ends like any text; other texts have their own.
+TEST(FixedTextTest, NamesWrittenOftenShareOneCopy) {
+  for (std::u16string_view name : {u"text"sv, u"unicode"sv, u"string"sv, u"match"sv, u"char"sv, u"ruleRef"sv, u"wordRef"sv,
+                                   u"UIWord"sv, u"this"sv, u"el"sv, u"nesting"sv, u"_tag"sv, u"markup"sv}) {
+    SCOPED_TRACE(testing::Message() << name.size() << " characters");
+    auto first = std::make_unique<CFixedText>(name);
+    CFixedText second(name);
+    EXPECT_EQ(first->GetText(), second.GetText());
+    EXPECT_EQ(second.GetLength(), static_cast<int32_t>(name.size()));
+    EXPECT_EQ(second.GetText()[name.size()], u'\0');
+    CFixedText copy(*first);
+    EXPECT_EQ(copy.GetText(), second.GetText());
+    CFixedText moved(std::move(*first));
+    EXPECT_TRUE(first->IsEmpty());
+    EXPECT_TRUE(moved == name);
+    first.reset();
+    EXPECT_TRUE(copy == name);
+  }
+  CFixedText longer(u"matches"), again(u"matches");
+  EXPECT_NE(longer.GetText(), again.GetText());
+  EXPECT_TRUE(longer == again);
+  for (std::u16string_view near : {u"matc"sv, u"tent"sv, u"thin"sv, u"marks"sv, u"e"sv}) {
+    CFixedText one(near), other(near);
+    EXPECT_NE(one.GetText(), other.GetText());
+    EXPECT_TRUE(one == near);
+  }
+}
+
 TEST(FixedTextTest, ComparesWithEveryTextKind) {
   CFixedText name(u"any");
   EXPECT_TRUE(name == u"any");
