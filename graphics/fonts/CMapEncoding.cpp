@@ -118,18 +118,21 @@ void CTTCMapTable::AddPlaneOneLetters(CBitEncoding& encoding) const {
   }
   if (planeOne) {
     const uint64_t groups = U32(*sub + 12);
-    // Each code is looked at once however the groups overlap.
+    // Each code is looked at once however the groups overlap. The codes that have a private-use
+    // code are the pairs' (the two tables are exact inverses), so the pairs in a group's range
+    // are walked, not every code of it.
     uint32_t next = 0x10000;
+    auto pair = pairs.begin();
     for (uint64_t i = 0; i < groups && Has(*sub + 16 + 12 * i, 12) && next <= pairs.back().unicode; ++i) {
       const uint64_t group = *sub + 16 + 12 * i;
       const uint32_t first = std::max(U32(group), next);
       const uint32_t last = std::min(U32(group + 4), pairs.back().unicode);
-      if (first <= last) next = last + 1;
-      for (uint32_t c = first; c <= last; ++c) {
-        const char16_t pua = MapUnicodeToPUA(c);
-        if (MapPUAToUnicode(pua) == c && static_cast<uint64_t>(U32(group + 8)) + (c - U32(group)) != 0) {
-          byPlace.SetCodeBit(pua, true);
-        }
+      if (first > last) continue;
+      next = last + 1;
+      const uint32_t start = U32(group), glyph = U32(group + 8);
+      pair = std::lower_bound(pair, pairs.end(), first, [](const SUnicodeToPUA& p, uint32_t c) { return p.unicode < c; });
+      for (; pair != pairs.end() && pair->unicode <= last; ++pair) {
+        if (static_cast<uint64_t>(glyph) + (pair->unicode - start) != 0) byPlace.SetCodeBit(pair->pua, true);
       }
     }
   }
