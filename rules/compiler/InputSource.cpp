@@ -192,8 +192,19 @@ CSourceEntry* EntryOfBytesInText(std::u16string text, const char* name) {
   if (!FindTextStart(in, count, start, utf8Mark)) return StreamEntryOfBytes(in, count, name);
   if (IsPlainAscii(in + start, count - start)) {
     char16_t* out = text.data();
-    for (size_t i = 0; i < count - start; ++i) out[i] = in[start + i];
-    text.resize(count - start);
+    const size_t length = count - start;
+    size_t i = 0;
+    // Eight at a time, each eight taken before their characters are written: the characters
+    // then reach at most the bytes just taken.
+    for (; i + 8 <= length; i += 8) {
+      unsigned char bytes[8];
+      std::memcpy(bytes, in + start + i, sizeof bytes);
+      char16_t wide[8];
+      for (size_t k = 0; k < 8; ++k) wide[k] = bytes[k];
+      std::memcpy(out + i, wide, sizeof wide);
+    }
+    for (; i < length; ++i) out[i] = in[start + i];
+    text.resize(length);
     return new CSourceEntry(std::move(text), utf8Mark, name);
   }
   // Unmarked text is read in the system code page, which is UTF-8 here.

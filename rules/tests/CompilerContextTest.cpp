@@ -273,6 +273,8 @@ TEST_F(FileIncludeTest, AFileReadsAsItsTextWhateverItHolds) {
   };
   const SCase cases[] = {
       {"ascii", kBom + "a b\nc", u"a b\nc", true},
+      {"ascii long", kBom + "abcdefgh\nijklmnop qrstu", u"abcdefgh\nijklmnop qrstu", true},
+      {"unmarked long", "0123456789abcdef\n", u"0123456789abcdef\n", false},
       {"unmarked", "a\n\nb\n", u"a\n\nb\n", false},
       {"crlf", kBom + "a\r\nb\rc", u"a\nb\nc", true},
       {"utf8", kBom + "x \xC3\xA9\xE2\x88\x92\n", u"x \u00E9\u2212\n", true},
