@@ -135,10 +135,9 @@ CValueExpr* CRuleProgram::ParsePostfix() {
     }
   } else if (IRuleEngineFunction* function = m_token == kTokenIdentifier ? FindFunction(m_tokenText->GetText()) : nullptr) {
     ScanToken();
-    std::vector<Expr> arguments;
-    ParseArgumentList(&arguments);
     auto call = std::make_unique<CFuncCallValueExpr>(function);
-    for (Expr& argument : arguments) call->AddArgument(argument.release());
+    CFuncCallValueExpr* target = call.get();
+    ParseArgumentList([target](CValueExpr* argument) { target->AddArgument(argument); });
     base.reset(Checked(call.release()));
   } else {
     base.reset(ParseReference());

@@ -187,8 +187,9 @@ class CRuleProgram {
   bool RunReportingErrors(CRuleRunContext& run, const std::function<void()>& body);
   /// The phases of a full run: switches, extension data, globals, bottom-up, top-down.
   void RunPhases(CRuleRunContext& run, CRuleEngineTree& input, CRuleEngineTree& output, CStream* log);
-  /// Null `arguments`: parsed and discarded.
-  void ParseArgumentList(std::vector<std::unique_ptr<CValueExpr>>* arguments);
+  /// Each argument goes to `add` as it is parsed; without one the arguments are parsed and
+  /// discarded.
+  void ParseArgumentList(const std::function<void(CValueExpr*)>& add);
   /// Reports "expression nested too deeply" when `depth` passes the limit.
   bool TooDeep(int depth);
 
