@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "rules/program/OwningPointers.h"
 
@@ -68,6 +69,33 @@ TEST(FixedTextTest, NamesWrittenOftenShareOneCopy) {
     CFixedText one(near), other(near);
     EXPECT_NE(one.GetText(), other.GetText());
     EXPECT_TRUE(one == near);
+  }
+}
+
+// An owning array holds its first entry in itself and grows past it: every entry is kept in
+// order and deleted once with the array, however many there are.
+TEST(OwningPointersTest, ArraysKeepAndDeleteEveryEntry) {
+  struct SCounted {
+    explicit SCounted(int& live) : live(live) { ++live; }
+    ~SCounted() { --live; }
+    int& live;
+  };
+  for (int count : {0, 1, 2, 3, 4, 7, 25}) {
+    SCOPED_TRACE(count);
+    int live = 0;
+    {
+      TPointerArray<SCounted, kSyntaxListCapacity> items;
+      std::vector<SCounted*> added;
+      for (int i = 0; i < count; ++i) {
+        added.push_back(new SCounted(live));
+        items.Add(added.back());
+      }
+      ASSERT_EQ(items.GetCount(), count);
+      for (int i = 0; i < count; ++i) EXPECT_EQ(items.Get(i), added[static_cast<size_t>(i)]);
+      EXPECT_EQ(items.Get(count), nullptr);
+      EXPECT_EQ(live, count);
+    }
+    EXPECT_EQ(live, 0);
   }
 }
 
