@@ -16,6 +16,7 @@
 // log.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -216,6 +217,9 @@ class CRuleProgram {
   /// FindFunction's index of both tables, made at its first call: every identifier of a rule
   /// file is looked up.
   mutable std::unordered_map<std::u16string_view, IRuleEngineFunction*> m_functionIndex;
+  /// The (length, first character) pairs of the indexed names, so that most identifiers, which
+  /// name no function, are turned away without a hash.
+  mutable std::bitset<64 * 64> m_functionShapes;
   CStatementList m_manifestStatements;
   std::map<CWString, CWString> m_namespaces;
   CStatementList m_globalStatements;
