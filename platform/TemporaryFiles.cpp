@@ -20,10 +20,12 @@ enum : int { kFree = 0, kFilling = 1, kSet = 2 };
 
 struct SSlot {
   std::atomic<int> state{kFree};
-  char path[kMaxPath];
+  char path[kMaxPath]{};
 };
 
-SSlot g_slots[kSlots];
+// Constant-initialised, so that the 128 KiB stay untouched zero pages until a file is registered
+// instead of being written by a start-up constructor in every run.
+constinit SSlot g_slots[kSlots];
 
 void RemoveAndEnd(int signal) {
   for (SSlot& slot : g_slots) {

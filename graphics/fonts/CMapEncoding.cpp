@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <span>
 #include <vector>
 
@@ -21,20 +22,43 @@ namespace {
 
 constexpr size_t kMaxPages = 512;
 
-void SetCodeBit(std::vector<SEncodingPage>& pages, uint16_t code, bool on) {
-  const uint16_t base = static_cast<uint16_t>(code & 0xFF80);
-  auto page = std::lower_bound(pages.begin(), pages.end(), base,
-                               [](const SEncodingPage& p, uint16_t b) { return p.base < b; });
-  if (page == pages.end() || page->base != base) {
-    if (!on) return;
-    page = pages.insert(page, SEncodingPage{base, 0, {0, 0, 0, 0}});
+// An encoding's pages by their place in the BMP, so that setting a bit needs no search and no
+// insertion: a character map's plane-1 letters set hundreds. Pages come back in code order,
+// each that was there or was added, an emptied one too.
+class CPagesByPlace {
+ public:
+  CPagesByPlace(const SEncodingPage* pages, const SEncodingPage* end) : m_pages(kMaxPages) {
+    for (; pages != end; ++pages) {
+      m_pages[pages->base >> 7] = *pages;
+      m_present[pages->base >> 7] = true;
+    }
   }
-  const uint32_t bit = 1u << (code % 32);
-  uint32_t& word = page->mask[(code - base) / 32];
-  if (((word & bit) != 0) == on) return;
-  word ^= bit;
-  page->bitsSet = static_cast<uint16_t>(on ? page->bitsSet + 1 : page->bitsSet - 1);
-}
+  void SetCodeBit(uint16_t code, bool on) {
+    const size_t place = code >> 7;
+    SEncodingPage& page = m_pages[place];
+    if (!m_present[place]) {
+      if (!on) return;
+      m_present[place] = true;
+      page = SEncodingPage{static_cast<uint16_t>(code & 0xFF80), 0, {0, 0, 0, 0}};
+    }
+    const uint32_t bit = 1u << (code % 32);
+    uint32_t& word = page.mask[(code & 0x7F) / 32];
+    if (((word & bit) != 0) == on) return;
+    word ^= bit;
+    page.bitsSet = static_cast<uint16_t>(on ? page.bitsSet + 1 : page.bitsSet - 1);
+  }
+  std::vector<SEncodingPage> InOrder() const {
+    std::vector<SEncodingPage> pages;
+    for (size_t place = 0; place < kMaxPages; ++place) {
+      if (m_present[place]) pages.push_back(m_pages[place]);
+    }
+    return pages;
+  }
+
+ private:
+  std::vector<SEncodingPage> m_pages;
+  std::bitset<kMaxPages> m_present;
+};
 
 }  // namespace
 
@@ -87,28 +111,32 @@ void CTTCMapTable::AddPlaneOneLetters(CBitEncoding& encoding) const {
   const SEncodingPage* end = encoding.GetPages() + encoding.GetPageCount();
   const bool privateUse = std::any_of(encoding.GetPages(), end, [](const SEncodingPage& p) { return p.base >= 0xE000 && p.base < 0xF900; });
   if (!planeOne && !privateUse) return;
-  std::vector<SEncodingPage> pages(encoding.GetPages(), end);
+  CPagesByPlace byPlace(encoding.GetPages(), end);
   // A glyph of the font at such a private-use code is not the letter.
   for (const SUnicodeToPUA& pair : pairs) {
-    if (privateUse && pair.unicode > 0xFFFF) SetCodeBit(pages, pair.pua, false);
+    if (privateUse && pair.unicode > 0xFFFF) byPlace.SetCodeBit(pair.pua, false);
   }
   if (planeOne) {
     const uint64_t groups = U32(*sub + 12);
-    // Each code is looked at once however the groups overlap.
+    // Each code is looked at once however the groups overlap. The codes that have a private-use
+    // code are the pairs' (the two tables are exact inverses), so the pairs in a group's range
+    // are walked, not every code of it.
     uint32_t next = 0x10000;
+    auto pair = pairs.begin();
     for (uint64_t i = 0; i < groups && Has(*sub + 16 + 12 * i, 12) && next <= pairs.back().unicode; ++i) {
       const uint64_t group = *sub + 16 + 12 * i;
       const uint32_t first = std::max(U32(group), next);
       const uint32_t last = std::min(U32(group + 4), pairs.back().unicode);
-      if (first <= last) next = last + 1;
-      for (uint32_t c = first; c <= last; ++c) {
-        const char16_t pua = MapUnicodeToPUA(c);
-        if (MapPUAToUnicode(pua) == c && static_cast<uint64_t>(U32(group + 8)) + (c - U32(group)) != 0) {
-          SetCodeBit(pages, pua, true);
-        }
+      if (first > last) continue;
+      next = last + 1;
+      const uint32_t start = U32(group), glyph = U32(group + 8);
+      pair = std::lower_bound(pair, pairs.end(), first, [](const SUnicodeToPUA& p, uint32_t c) { return p.unicode < c; });
+      for (; pair != pairs.end() && pair->unicode <= last; ++pair) {
+        if (static_cast<uint64_t>(glyph) + (pair->unicode - start) != 0) byPlace.SetCodeBit(pair->pua, true);
       }
     }
   }
+  const std::vector<SEncodingPage> pages = byPlace.InOrder();
   if (pages.empty() || pages.size() > kMaxPages) return;
   encoding.SetPages(static_cast<uint32_t>(pages.size()), pages.data());
   CString name;

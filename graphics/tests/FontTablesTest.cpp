@@ -218,6 +218,34 @@ TEST_F(CMapEncodingTest, PlaneOneLettersJoinAtTheirPrivateUseCodes) {
   GetEncodingList().Remove(encoding);
 }
 
+// A plane-1 letter whose private-use page the font lacks adds that page in code order among
+// the others; a page whose only code was taken back stays, empty.
+TEST_F(CMapEncodingTest, PlaneOneLettersAddTheirPageInCodeOrder) {
+  CTableBytes groups;
+  groups.U16(12).U16(0).U32(16 + 12).U32(0).U32(1);
+  groups.U32(0x1D504).U32(0x1D504).U32(10);  // Fraktur A, at U+F000
+  CTableBytes bytes = CMap({{3, 1, Format4({{0x41, 0x41, 0, 0}, {0xFF01, 0xFF01, 0, 0}})}, {3, 10, groups}});
+  CTTCMapTable cmap(bytes.Data(), bytes.Size());
+  CBitEncoding* encoding = cmap.BuildUnicodeEncoding();
+  ASSERT_NE(encoding, nullptr);
+  EXPECT_EQ(encoding->GetPageCount(), 3u);
+  EXPECT_EQ(encoding->GetCharCount(), 3u);
+  EXPECT_EQ(encoding->NthCode(0), 0x41);
+  EXPECT_EQ(encoding->NthCode(1), 0xF000);
+  EXPECT_EQ(encoding->NthCode(2), 0xFF01);
+  GetEncodingList().Remove(encoding);
+
+  CTableBytes own = CMap({{3, 1, Format4({{0x41, 0x41, 0, 0}, {0xF001, 0xF001, 0, 0}})}});
+  CTTCMapTable ownCMap(own.Data(), own.Size());
+  encoding = ownCMap.BuildUnicodeEncoding();
+  ASSERT_NE(encoding, nullptr);
+  EXPECT_EQ(encoding->GetPageCount(), 2u);
+  EXPECT_EQ(encoding->GetCharCount(), 1u);
+  EXPECT_FALSE(encoding->HasCode(0xF001)) << "Fraktur B is not the font's own glyph";
+  EXPECT_STREQ(encoding->GetName(), "Unicode1");
+  GetEncodingList().Remove(encoding);
+}
+
 // Segments are set a mask word at a time: every code of a segment whose ends fall on either
 // side of word and page edges is covered, and no other code.
 TEST_F(CMapEncodingTest, SegmentsAcrossWordAndPageEdgesCoverExactlyTheirCodes) {

@@ -103,6 +103,56 @@ bool IsPlainAscii(const unsigned char* bytes, size_t count) {
   return (seen & 0x8080808080808080u) == 0;
 }
 
+// The length of the well-formed UTF-8 sequence at `bytes` (ASCII included), or 0: the stream's
+// decoding rules, under which the second byte's range rules out overlong forms, surrogates and
+// values past U+10FFFF.
+size_t WellFormedUtf8Length(const unsigned char* bytes, size_t count) {
+  const unsigned char lead = bytes[0];
+  if (lead < 0x80) return 1;
+  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || length > count) return 0;
+  unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  for (size_t i = 1; i < length; ++i) {
+    if (bytes[i] < low || bytes[i] > high) return 0;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return length;
+}
+
+// Well-formed UTF-8 without NUL or carriage return: text that decodes the same read at once as
+// read through a stream.
+bool IsPlainUtf8(const unsigned char* bytes, size_t count) {
+  if (std::memchr(bytes, '\r', count) || std::memchr(bytes, 0, count)) return false;
+  for (size_t i = 0; i < count;) {
+    const size_t length = WellFormedUtf8Length(bytes + i, count - i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Decodes plain UTF-8 into `out`, which may lie over the bytes as long as each character is
+// written below the bytes still to be read (a character never takes more units than bytes);
+// the count of characters written.
+size_t DecodePlainUtf8(const unsigned char* bytes, size_t count, char16_t* out) {
+  size_t written = 0;
+  for (size_t i = 0; i < count;) {
+    const size_t length = WellFormedUtf8Length(bytes + i, count - i);
+    uint32_t cp = length == 1 ? bytes[i] : bytes[i] & (0x7Fu >> length);
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (bytes[i + k] & 0x3Fu);
+    i += length;
+    if (cp < 0x10000) {
+      out[written++] = static_cast<char16_t>(cp);
+    } else {
+      out[written++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out[written++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  return written;
+}
+
 // Where the text starts after a UTF-8 byte-order mark, and whether there is one, as
 // CStream::DetectTextEncoding reads the marks; false for a UTF-16 mark, which only the stream
 // decodes.
@@ -131,18 +181,35 @@ CSourceEntry* StreamEntryOfBytes(const unsigned char* bytes, size_t count, const
 }
 
 // The entry of a source's bytes, read into the upper half of `text` (as many characters as
-// there are bytes). Text that is plain ASCII after its mark, without line ends to translate, is
-// its own decoding: it is widened where it lies, each character written below the bytes still
-// to be read, so that the bytes need no buffer of their own. Anything else goes through a stream.
+// there are bytes). Text that is plain ASCII or well-formed UTF-8 after its mark, without line
+// ends to translate, is decoded where it lies, each character written below the bytes still to
+// be read, so that the bytes need no buffer of their own. Anything else goes through a stream.
 CSourceEntry* EntryOfBytesInText(std::u16string text, const char* name) {
   const size_t count = text.size();
   const auto* in = reinterpret_cast<const unsigned char*>(text.data()) + count;
   size_t start = 0;
   bool utf8Mark = false;
-  if (FindTextStart(in, count, start, utf8Mark) && IsPlainAscii(in + start, count - start)) {
+  if (!FindTextStart(in, count, start, utf8Mark)) return StreamEntryOfBytes(in, count, name);
+  if (IsPlainAscii(in + start, count - start)) {
     char16_t* out = text.data();
-    for (size_t i = 0; i < count - start; ++i) out[i] = in[start + i];
-    text.resize(count - start);
+    const size_t length = count - start;
+    size_t i = 0;
+    // Eight at a time, each eight taken before their characters are written: the characters
+    // then reach at most the bytes just taken.
+    for (; i + 8 <= length; i += 8) {
+      unsigned char bytes[8];
+      std::memcpy(bytes, in + start + i, sizeof bytes);
+      char16_t wide[8];
+      for (size_t k = 0; k < 8; ++k) wide[k] = bytes[k];
+      std::memcpy(out + i, wide, sizeof wide);
+    }
+    for (; i < length; ++i) out[i] = in[start + i];
+    text.resize(length);
+    return new CSourceEntry(std::move(text), utf8Mark, name);
+  }
+  // Unmarked text is read in the system code page, which is UTF-8 here.
+  if (IsPlainUtf8(in + start, count - start)) {
+    text.resize(DecodePlainUtf8(in + start, count - start, text.data()));
     return new CSourceEntry(std::move(text), utf8Mark, name);
   }
   return StreamEntryOfBytes(in, count, name);

@@ -135,10 +135,9 @@ CValueExpr* CRuleProgram::ParsePostfix() {
     }
   } else if (IRuleEngineFunction* function = m_token == kTokenIdentifier ? FindFunction(m_tokenText->GetText()) : nullptr) {
     ScanToken();
-    std::vector<Expr> arguments;
-    ParseArgumentList(&arguments);
     auto call = std::make_unique<CFuncCallValueExpr>(function);
-    for (Expr& argument : arguments) call->AddArgument(argument.release());
+    CFuncCallValueExpr* target = call.get();
+    ParseArgumentList([target](CValueExpr* argument) { target->AddArgument(argument); });
     base.reset(Checked(call.release()));
   } else {
     base.reset(ParseReference());
@@ -231,9 +230,12 @@ CValueExpr* CRuleProgram::ParsePrimary() {
     case kTokenNumber:
       constant.SetNumber(static_cast<int32_t>(m_number));
       break;
-    case kTokenString:
-      constant.SetString(*m_tokenText);
-      break;
+    case kTokenString: {
+      // A text token holds no NUL, so its whole text is the constant.
+      auto text = std::make_unique<CConstantValueExpr>(m_tokenText->View());
+      ScanToken();
+      return text.release();
+    }
     case kTokenTrue:
     case kTokenFalse:
       constant.SetBoolean(m_token == kTokenTrue);

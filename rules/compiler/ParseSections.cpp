@@ -209,10 +209,9 @@ COutputExpr* CRuleProgram::ParseOutput() {
       return nullptr;
     }
     ScanToken();
-    std::vector<Expr> arguments;
-    ParseArgumentList(&arguments);
     auto call = std::make_unique<CFuncCallOutputExpr>(function);
-    for (Expr& argument : arguments) call->AddArgument(argument.release());
+    CFuncCallOutputExpr* target = call.get();
+    ParseArgumentList([target](CValueExpr* argument) { target->AddArgument(argument); });
     return TooDeep(call->GetDepth()) ? nullptr : call.release();
   }
   if (m_token == '{') {
@@ -282,12 +281,12 @@ CNodeRange* CRuleProgram::ParseRange() {
 }
 
 // arguments -> '(' [ expression { ',' expression } [ ',' ] ] ')'
-void CRuleProgram::ParseArgumentList(std::vector<std::unique_ptr<CValueExpr>>* arguments) {
+void CRuleProgram::ParseArgumentList(const std::function<void(CValueExpr*)>& add) {
   Expect('(');
   ScanToken();
   while (m_token != ')' && m_token != kTokenEnd) {
     Expr argument(ParseExpression());
-    if (argument && arguments) arguments->push_back(std::move(argument));
+    if (argument && add) add(argument.release());
     // One token is taken whether or not it is the comma.
     if (m_token != ')') {
       Expect(',');

@@ -120,6 +120,9 @@ int CValueExprList::GetDepth() const {
 CConstantValueExpr::CConstantValueExpr(const CRuleValue& value)
     : m_kind(value.GetKind()), m_integer(value.GetInteger()), m_text(value.GetText().View()), m_node(value.GetNode()) {}
 
+CConstantValueExpr::CConstantValueExpr(std::u16string_view text)
+    : m_kind(CRuleValue::kString), m_integer(0), m_text(text), m_node(nullptr) {}
+
 void CConstantValueExpr::Evaluate(CEvalContext&, CRuleValue& result) const { Fill(result); }
 
 void CConstantValueExpr::Fill(CRuleValue& result) const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "rules/program/OwningPointers.h"
@@ -100,6 +101,8 @@ class CValueExprList : private TPointerArray<CValueExpr, kSyntaxListCapacity> {
 class CConstantValueExpr : public CValueExpr {
  public:
   explicit CConstantValueExpr(const CRuleValue& value);
+  /// A text constant, made without a value in between: a rule file holds thousands.
+  explicit CConstantValueExpr(std::u16string_view text);
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;

@@ -9,23 +9,30 @@
 
 namespace Ulvo {
 
-/// An owning array of pointers. It grows to `kFirstCapacity` entries first and doubles after
-/// that; Get answers null past the end, so a walk stops at the first null.
+/// An owning array of pointers. Its first entry is held in the array itself (most lists of a
+/// syntax tree hold one); it grows to `kFirstCapacity` entries next and doubles after that. Get
+/// answers null past the end, so a walk stops at the first null.
 template <class T, int kFirstCapacity = 10>
 class TPointerArray {
+  static_assert(kFirstCapacity > 1);
+
  public:
   TPointerArray() = default;
   ~TPointerArray() {
     for (int32_t i = 0; i < m_count; ++i) delete m_items[i];
-    delete[] m_items;
+    if (m_items != &m_first) delete[] m_items;
   }
   TPointerArray(const TPointerArray&) = delete;
   TPointerArray& operator=(const TPointerArray&) = delete;
 
   /// Takes ownership of `item` (also when growing fails: it is deleted then).
   void Add(T* item) {
+    if (m_capacity == 0) {
+      m_items = &m_first;
+      m_capacity = 1;
+    }
     if (m_count == m_capacity) {
-      int32_t capacity = m_capacity ? m_capacity * 2 : kFirstCapacity;
+      int32_t capacity = m_capacity > 1 ? m_capacity * 2 : kFirstCapacity;
       T** items = nullptr;
       try {
         items = new T*[static_cast<size_t>(capacity)];
@@ -34,7 +41,7 @@ class TPointerArray {
         throw;
       }
       if (m_count) std::memcpy(items, m_items, sizeof(T*) * static_cast<size_t>(m_count));
-      delete[] m_items;
+      if (m_items != &m_first) delete[] m_items;
       m_items = items;
       m_capacity = capacity;
     }
@@ -48,7 +55,9 @@ class TPointerArray {
   T** Items() const { return m_items; }
 
  private:
+  // Points at m_first until a second entry comes: the array is neither copied nor moved.
   T** m_items = nullptr;
+  T* m_first = nullptr;
   int32_t m_capacity = 0;
   int32_t m_count = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "framework/text/Stream.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -47,15 +48,31 @@ void CRuleProgram::DumpNamespaces(CStream& stream) const {
   stream.WriteWString(u"}\n\n");
 }
 
+namespace {
+
+// A name's place among the (length, first character) pairs; a name too long for one shares
+// the last length.
+size_t FunctionShape(std::u16string_view name) {
+  return std::min<size_t>(name.size(), 63) * 64 + (name.empty() ? 0 : name[0] % 64);
+}
+
+}  // namespace
+
 IRuleEngineFunction* CRuleProgram::FindFunction(const char16_t* name) const {
   if (m_functionIndex.empty()) {
     // The first of a name wins: built-in functions before the extra table's.
     for (IRuleEngineFunction* const* table : {GetBuiltinFunctions(), m_extraFunctions}) {
-      for (; table && *table; ++table)
-        if (const char16_t* own = (*table)->GetName()) m_functionIndex.emplace(own, *table);
+      for (; table && *table; ++table) {
+        if (const char16_t* own = (*table)->GetName()) {
+          m_functionIndex.emplace(own, *table);
+          m_functionShapes.set(FunctionShape(own));
+        }
+      }
     }
   }
-  auto found = m_functionIndex.find(std::u16string_view(name ? name : u""));
+  const std::u16string_view wanted(name ? name : u"");
+  if (!m_functionShapes.test(FunctionShape(wanted))) return nullptr;
+  auto found = m_functionIndex.find(wanted);
   return found == m_functionIndex.end() ? nullptr : found->second;
 }
 

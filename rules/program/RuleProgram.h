@@ -16,6 +16,7 @@
 // log.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -187,8 +188,9 @@ class CRuleProgram {
   bool RunReportingErrors(CRuleRunContext& run, const std::function<void()>& body);
   /// The phases of a full run: switches, extension data, globals, bottom-up, top-down.
   void RunPhases(CRuleRunContext& run, CRuleEngineTree& input, CRuleEngineTree& output, CStream* log);
-  /// Null `arguments`: parsed and discarded.
-  void ParseArgumentList(std::vector<std::unique_ptr<CValueExpr>>* arguments);
+  /// Each argument goes to `add` as it is parsed; without one the arguments are parsed and
+  /// discarded.
+  void ParseArgumentList(const std::function<void(CValueExpr*)>& add);
   /// Reports "expression nested too deeply" when `depth` passes the limit.
   bool TooDeep(int depth);
 
@@ -215,6 +217,9 @@ class CRuleProgram {
   /// FindFunction's index of both tables, made at its first call: every identifier of a rule
   /// file is looked up.
   mutable std::unordered_map<std::u16string_view, IRuleEngineFunction*> m_functionIndex;
+  /// The (length, first character) pairs of the indexed names, so that most identifiers, which
+  /// name no function, are turned away without a hash.
+  mutable std::bitset<64 * 64> m_functionShapes;
   CStatementList m_manifestStatements;
   std::map<CWString, CWString> m_namespaces;
   CStatementList m_globalStatements;

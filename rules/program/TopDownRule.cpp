@@ -65,8 +65,23 @@ void CTopDownRule::Print(CStream& stream, int flags) const {
   stream.WriteWString(u";\n");
 }
 
+void CTopDownRuleList::Add(CTopDownRule* rule) {
+  const int32_t index = GetCount();
+  TPointerArray::Add(rule);
+  if (rule->GetName() == u"any") {
+    m_anyType.push_back(index);
+    for (auto& [type, rules] : m_byType) rules.push_back(index);
+    return;
+  }
+  // A type's list starts with the "any" rules before its first rule.
+  auto [found, added] = m_byType.try_emplace(rule->GetName().View(), m_anyType);
+  found->second.push_back(index);
+}
+
 const CTopDownRule* CTopDownRuleList::FindRule(CRuleRunContext& run, CAttrTreeNode* input) const {
-  for (int32_t i = 0; i < GetCount(); ++i) {
+  auto found = m_byType.find(input->GetName().View());
+  const std::vector<int32_t>& candidates = found != m_byType.end() ? found->second : m_anyType;
+  for (int32_t i : candidates) {
     const CTopDownRule* rule = Get(i);
     try {
       if (rule->Test(run, input)) return rule;

@@ -11,6 +11,11 @@
 
 #include "framework/text/String.h"
 
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace Ulvo {
 
 class CAttrTreeNode;
@@ -51,7 +56,8 @@ class CTopDownRuleList : private TPointerArray<CTopDownRule>, public ITopDownTra
  public:
   CTopDownRuleList() = default;
   virtual ~CTopDownRuleList() = default;
-  using TPointerArray::Add;
+  /// Takes ownership; the rules are tried in the order they were added.
+  void Add(CTopDownRule* rule);
   using TPointerArray::Get;
   using TPointerArray::GetCount;
   using TPointerArray::IsEmpty;
@@ -63,6 +69,13 @@ class CTopDownRuleList : private TPointerArray<CTopDownRule>, public ITopDownTra
   void Apply(CRuleRunContext& run, CAttrTreeNode* input, CAttrTreeNode* outputParent) const override;
   /// "outputs {", one line "td_rule #<n>: <rule>" per rule one level in, "}", a blank line.
   void Dump(CStream& log, int flags) const;
+
+ private:
+  // The rules a node of each named type may take, in order, "any" rules among them, and those
+  // of a type no rule names: the "any" rules alone. A node is tested against these only, as
+  // a rule of another type fails before its condition is looked at.
+  std::unordered_map<std::u16string_view, std::vector<int32_t>> m_byType;
+  std::vector<int32_t> m_anyType;
 };
 
 }  // namespace Ulvo

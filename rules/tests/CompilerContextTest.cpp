@@ -261,8 +261,9 @@ TEST_F(FileIncludeTest, AFileStartingWithAUtf8MarkIsUnicode) {
   EXPECT_EQ(bom->ReadChar(), u'x');
 }
 
-// Plain ASCII is widened at once, anything else goes through the stream's decoding: either way
-// a file gives the same characters, line ends, lines and end as its text in memory.
+// Plain ASCII and well-formed UTF-8 are decoded at once, anything else goes through the
+// stream's decoding: either way a file gives the same characters, line ends, lines and end as
+// its text in memory.
 TEST_F(FileIncludeTest, AFileReadsAsItsTextWhateverItHolds) {
   struct SCase {
     const char* name;
@@ -272,6 +273,8 @@ TEST_F(FileIncludeTest, AFileReadsAsItsTextWhateverItHolds) {
   };
   const SCase cases[] = {
       {"ascii", kBom + "a b\nc", u"a b\nc", true},
+      {"ascii long", kBom + "abcdefgh\nijklmnop qrstu", u"abcdefgh\nijklmnop qrstu", true},
+      {"unmarked long", "0123456789abcdef\n", u"0123456789abcdef\n", false},
       {"unmarked", "a\n\nb\n", u"a\n\nb\n", false},
       {"crlf", kBom + "a\r\nb\rc", u"a\nb\nc", true},
       {"utf8", kBom + "x \xC3\xA9\xE2\x88\x92\n", u"x \u00E9\u2212\n", true},
@@ -281,6 +284,16 @@ TEST_F(FileIncludeTest, AFileReadsAsItsTextWhateverItHolds) {
       {"utf16be", std::string("\xFE\xFF\0x\0\n", 6), u"x\n", true},
       {"short", "ab", u"ab", false},
       {"mark only", "\xEF\xBB", u"\uFFFD", false},  // too short to be a mark: not UTF-8 either
+      {"utf8 unmarked", "\xE2\x80\x90-\n", u"\u2010-\n", false},
+      {"utf8 plane 1", kBom + "\xF0\x9D\x90\x80\xF4\x8F\xBF\xBFz", u"\U0001D400\U0010FFFFz", true},
+      {"utf8 edges", kBom + "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF",
+       u"\u0080\u07FF\u0800\uD7FF\uE000\uFFFF", true},
+      {"utf8 with crlf", kBom + "\xC3\xA9\r\nb", u"\u00E9\nb", true},
+      {"overlong", kBom + "a\xC0\xAF" "b\xE0\x9F\xBF" "c", u"a\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFDc", true},
+      {"surrogate", kBom + "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", true},
+      {"past the last", kBom + "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", true},
+      {"cut short", kBom + "\xC3\xA9\xE2\x88", u"\u00E9\uFFFD", true},
+      {"bad continuation", kBom + "\xC3x\xE2\x88y", u"\uFFFDx\uFFFDy", true},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "rules/program/OwningPointers.h"
 
@@ -39,6 +40,62 @@ TEST(FixedTextTest, KeepsExactlyTheTextGiven) {
     ASSERT_NE(c.text.GetText(), nullptr);
     EXPECT_EQ(c.text.GetText()[c.expected.size()], u'\0');
     EXPECT_TRUE(c.text.ToString().View() == c.expected);
+  }
+}
+
+// The names that every rule file writes again and again share one copy, which copies, moves
+// and ends like any text; other texts have their own.
+TEST(FixedTextTest, NamesWrittenOftenShareOneCopy) {
+  for (std::u16string_view name : {u"text"sv, u"unicode"sv, u"string"sv, u"match"sv, u"char"sv, u"ruleRef"sv, u"wordRef"sv,
+                                   u"UIWord"sv, u"this"sv, u"el"sv, u"nesting"sv, u"_tag"sv, u"markup"sv}) {
+    SCOPED_TRACE(testing::Message() << name.size() << " characters");
+    auto first = std::make_unique<CFixedText>(name);
+    CFixedText second(name);
+    EXPECT_EQ(first->GetText(), second.GetText());
+    EXPECT_EQ(second.GetLength(), static_cast<int32_t>(name.size()));
+    EXPECT_EQ(second.GetText()[name.size()], u'\0');
+    CFixedText copy(*first);
+    EXPECT_EQ(copy.GetText(), second.GetText());
+    CFixedText moved(std::move(*first));
+    EXPECT_TRUE(first->IsEmpty());
+    EXPECT_TRUE(moved == name);
+    first.reset();
+    EXPECT_TRUE(copy == name);
+  }
+  CFixedText longer(u"matches"), again(u"matches");
+  EXPECT_NE(longer.GetText(), again.GetText());
+  EXPECT_TRUE(longer == again);
+  for (std::u16string_view near : {u"matc"sv, u"tent"sv, u"thin"sv, u"marks"sv, u"e"sv}) {
+    CFixedText one(near), other(near);
+    EXPECT_NE(one.GetText(), other.GetText());
+    EXPECT_TRUE(one == near);
+  }
+}
+
+// An owning array holds its first entry in itself and grows past it: every entry is kept in
+// order and deleted once with the array, however many there are.
+TEST(OwningPointersTest, ArraysKeepAndDeleteEveryEntry) {
+  struct SCounted {
+    explicit SCounted(int& live) : live(live) { ++live; }
+    ~SCounted() { --live; }
+    int& live;
+  };
+  for (int count : {0, 1, 2, 3, 4, 7, 25}) {
+    SCOPED_TRACE(count);
+    int live = 0;
+    {
+      TPointerArray<SCounted, kSyntaxListCapacity> items;
+      std::vector<SCounted*> added;
+      for (int i = 0; i < count; ++i) {
+        added.push_back(new SCounted(live));
+        items.Add(added.back());
+      }
+      ASSERT_EQ(items.GetCount(), count);
+      for (int i = 0; i < count; ++i) EXPECT_EQ(items.Get(i), added[static_cast<size_t>(i)]);
+      EXPECT_EQ(items.Get(count), nullptr);
+      EXPECT_EQ(live, count);
+    }
+    EXPECT_EQ(live, 0);
   }
 }
 

@@ -133,6 +133,20 @@ TEST_F(RunTest, TheFirstRuleWhoseConditionHoldsIsTheOnlyOneApplied) {
   EXPECT_EQ(Shape(output->GetTopNode()), "out(big, small)");
 }
 
+// A node is tried against the rules of its type and the "any" rules in the order they were
+// written, however the two kinds interleave, and a type that no rule names gets the "any" rules.
+TEST_F(RunTest, TypedAndAnyRulesAreTriedInTheirWrittenOrder) {
+  ASSERT_TRUE(Compile("outputs { b ? flag => b_flagged; any ? flag => any_flagged; a => a_plain; any ? late => other; "
+                      "b => b_plain; c ? late => c_late; }"));
+  input = std::make_unique<CRuleEngineTree>(BuildTree("r(a, b, c, a, b, c, d, d)"));
+  CAttrTreeNode* top = input->GetTopNode();
+  for (int flagged : {0, 1}) top->GetChild(flagged)->SetStringAttribute(u"flag", u"true");
+  for (int late : {4, 5, 6}) top->GetChild(late)->SetStringAttribute(u"late", u"true");
+  output = std::make_unique<CRuleEngineTree>(new CAttrTreeNode(u"out"));
+  EXPECT_TRUE(program->Run(*input, *output, false, nullptr));
+  EXPECT_EQ(Shape(output->GetTopNode()), "out(any_flagged, b_flagged, a_plain, other, other, other)");
+}
+
 TEST_F(RunTest, TopDownErrorsNameTheRuleAndTheNode) {
   ASSERT_TRUE(Compile("outputs { a => x { n = 1 / 0; }; }"));
   CTestLog log;

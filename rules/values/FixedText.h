@@ -1,7 +1,7 @@
 // rules/values/FixedText.h: Ulvo::CFixedText, an immutable text that takes exactly the room it
 // needs. Compiled programs hold thousands of short names and constants; a CWString rounds every
 // buffer up to a hundred characters, which made those texts most of a program's heap. An empty
-// text allocates nothing.
+// text allocates nothing, nor do the few names that every rule file writes again and again.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,12 @@ class CFixedText {
   static constexpr int kLengthChars = 2;
   static_assert(sizeof(int32_t) == kLengthChars * sizeof(char16_t));
   static const char16_t s_empty[kLengthChars + 1];
+
+  /// The text of a name that rule files write hundreds of times, kept once for every copy, or
+  /// null.
+  static const char16_t* SharedText(std::u16string_view text);
+  /// The text is one of the shared ones (or the empty one): nothing to free.
+  bool IsShared() const;
 
   const char16_t* m_text = s_empty + kLengthChars;
 };
