@@ -3,7 +3,7 @@
 # fuzz target briefly). `make fuzz` runs every fuzz target for FUZZ_SECONDS (60) each.
 
 BUILD      ?= build
-ASAN_BUILD ?= build-asan
+ASAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 60
@@ -13,6 +13,8 @@ CMAKE_GEN  := -G Ninja
 
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# Units that use a precompiled header are cached only when ccache may overlook its defines and times.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz test-tsan fuzz bench clean
 
@@ -24,10 +26,13 @@ setup:
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# The sanitizer build is clang's: its libraries carry the fuzzers' coverage hooks, so that the
+# tests and the fuzz targets that `make test` runs share one compile of them.
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DULVO_SANITIZE=ON
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DULVO_SANITIZE=ON -DULVO_FUZZ=ON
 
-# The fuzz targets need clang; only they and the libraries they link are built there.
+# Longer fuzzing (`make fuzz`) has an optimised build of its own: only the fuzz targets and the
+# libraries they link.
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_FUZZ=ON
 
@@ -57,8 +62,8 @@ test-asan: build-asan
 		ctest --output-on-failure -j $(JOBS)
 	@python3 tools/test_summary.py $(ASAN_BUILD)/test-results
 
-test-fuzz: build-fuzz
-	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_CI_SECONDS)
+test-fuzz: build-asan
+	FUZZ_JOBS=$(JOBS) sh fuzz/run.sh $(ASAN_BUILD) $(FUZZ_CI_SECONDS)
 
 test: test-plain test-asan test-fuzz
 

@@ -7,7 +7,8 @@
 #   The targets default to those listed in BUILD_FOLDER/fuzz/targets.txt. Inputs come from
 #   fuzz/corpus/<target>/seeds and .../regressions (and .../dict as the dictionary); the corpus
 #   grown while fuzzing, the logs and any finding stay in BUILD_FOLDER/fuzz-work/<target>/.
-#   FUZZ_RSS_MB sets the memory limit (default 2048).
+#   FUZZ_RSS_MB sets the memory limit (default 2048); FUZZ_JOBS (default 1) how many targets run
+#   at a time, each on its own processor, each report printed whole when its target ends.
 set -u
 cd "$(dirname "$0")/.."
 build=${1:?usage: fuzz/run.sh BUILD_FOLDER SECONDS [TARGET...]}
@@ -16,6 +17,18 @@ shift 2
 targets=${*:-$(cat "$build/fuzz/targets.txt")}
 rss=${FUZZ_RSS_MB:-2048}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+
+jobs=${FUZZ_JOBS:-1}
+if [ "$jobs" -gt 1 ] && [ "$(echo $targets | wc -w)" -gt 1 ]; then
+    # shellcheck disable=SC2086
+    if printf '%s\n' $targets | FUZZ_JOBS=1 xargs -P "$jobs" -I{} \
+        sh -c 'report=$(sh fuzz/run.sh "$1" "$2" "$3" 2>&1); rc=$?; printf "%s\n" "$report"; exit $rc' \
+        sh "$build" "$seconds" {}; then
+        exit 0
+    fi
+    echo "fuzz: findings or failures (the reports above name the targets)"
+    exit 1
+fi
 
 failed=""
 for target in $targets; do

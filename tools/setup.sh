@@ -10,7 +10,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation2 fonts-stix fonts-urw-base35 fonts-dejavu-core
 unicode-data w3c-sgml-lib python3-fonttools python3-pil
 libpng-dev libgif-dev libxml2-dev ghostscript pngcheck
-clang libclang-rt-14-dev
+clang libclang-rt-14-dev lld
 "
 
 missing=""

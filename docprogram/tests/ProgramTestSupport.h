@@ -26,22 +26,10 @@
 namespace LumidraxTest {
 
 /// The start of every log line: "MM/DD/YYYY HH:MM:SS" and two blanks.
-inline const std::regex& StampPattern() {
-  static const std::regex pattern(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  )");
-  return pattern;
-}
+const std::regex& StampPattern();
 
 /// The text with the stamp taken off every line that has one.
-inline std::string WithoutStamps(const std::string& text) {
-  std::istringstream in(text);
-  std::string out;
-  for (std::string line; std::getline(in, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, StampPattern())) line = match.suffix();
-    out += line + "\n";
-  }
-  return out;
-}
+std::string WithoutStamps(const std::string& text);
 
 class CProgramTest : public testing::Test {
  protected:

@@ -12,6 +12,25 @@
 #include <cstdlib>
 
 namespace OstrevelTest {
+
+/// The start of every log line: "MM/DD/YYYY HH:MM:SS" and two blanks.
+const std::regex& StampPattern() {
+  static const std::regex pattern(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  )");
+  return pattern;
+}
+
+/// The lines of a text, the stamp taken off every line that has one.
+std::vector<std::string> LinesWithoutStamps(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, StampPattern())) line = match.suffix();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 namespace {
 
 // The fonts of every run in this process: the packaged fonts with the shipped font files, set up

@@ -20,22 +20,10 @@
 namespace OstrevelTest {
 
 /// The start of every log line: "MM/DD/YYYY HH:MM:SS" and two blanks.
-inline const std::regex& StampPattern() {
-  static const std::regex pattern(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  )");
-  return pattern;
-}
+const std::regex& StampPattern();
 
 /// The lines of a text, the stamp taken off every line that has one.
-inline std::vector<std::string> LinesWithoutStamps(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, StampPattern())) line = match.suffix();
-    lines.push_back(line);
-  }
-  return lines;
-}
+std::vector<std::string> LinesWithoutStamps(const std::string& text);
 
 /// What an output step of the recording application is to do.
 enum class EStep { kRecord, kThrowText, kThrowOther, kCrash };

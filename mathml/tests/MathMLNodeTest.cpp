@@ -409,8 +409,8 @@ class TTracked : public Base {
 };
 
 TEST(ContentLinkTest, DeletingANodeLeavesItsProxyInATreeAliveAndEmpty) {
+  bool proxyGone = false;  // outlives the tree, whose end deletes the proxy
   CMrowNode presentation(CMathMLNode::kFromConversion);
-  bool proxyGone = false;
   auto* content = new CContentNode(&TagKw::Ci, 0);
   auto* proxy = Add(&presentation, new TTracked<CContentProxyNode>(proxyGone, content));
   EXPECT_EQ(content->GetContentLink(), proxy);
@@ -454,8 +454,8 @@ TEST(ContentLinkTest, PresentationOwnsTheDetachedContentItWasMadeFrom) {
 }
 
 TEST(ContentLinkTest, ContentThatStandsInATreeIsLeftToItsTree) {
+  bool contentGone = false;  // outlives the holder, whose end deletes the content
   CContentNode holder(&TagKw::Apply, 0);
-  bool contentGone = false;
   auto* content = Add(&holder, new TTracked<CContentNode>(contentGone, &TagKw::Ci, 0));
   auto* presentation = new CMiNode(u"x", CMathMLNode::kFromConversion);
   presentation->SetContentLink(content);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <span>
 #include <string>
 #include <vector>
@@ -140,10 +139,19 @@ TEST_F(EnglishCharacterSpeechTest, EveryCharacterHasAName) {
   ExpectSpeech(cases);
 }
 
-// The annotations of a line removed, as the realworld corpus gives them.
+// The annotations of a line removed, as the realworld corpus gives them. A plain scan: libstdc++'s
+// regex matcher recurses once per character and runs out of stack on the longer lines.
 std::string WithoutAnnotations(const std::string& line) {
-  static const std::regex annotation("<annotation-xml\\b.*?</annotation-xml>|<annotation\\b.*?</annotation>");
-  return std::regex_replace(line, annotation, "");
+  std::string kept;
+  size_t from = 0;
+  for (size_t open = line.find("<annotation"); open != std::string::npos; open = line.find("<annotation", from)) {
+    const std::string close = line.compare(open, 15, "<annotation-xml") == 0 ? "</annotation-xml>" : "</annotation>";
+    const size_t end = line.find(close, open);
+    if (end == std::string::npos) break;
+    kept.append(line, from, open - from);
+    from = end + close.size();
+  }
+  return kept.append(line, from);
 }
 
 TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayNoCodeAndNothingOfTheirAnnotations) {

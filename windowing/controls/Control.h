@@ -16,7 +16,9 @@ class CBaseWindow;
 class CControlList;
 class CCtrlEvent;
 
-class CControl : private virtual COSWindow {
+// Protected, not private: the most derived class destroys the virtual base, so a control kind
+// derived in turn (a dialog's own button) must reach its destructor.
+class CControl : protected virtual COSWindow {
  public:
   /// A plain control over the dialog item of that identifier in the list's window.
   CControl(CControlList& owner, int32_t id);
