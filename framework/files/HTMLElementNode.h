@@ -22,6 +22,9 @@ class CString;
 
 class CHTMLElementNode : public CHTMLNode {
  public:
+  // Public for delete expressions, which the base's destroying delete carries out: clang checks
+  // the destructor's access there all the same. Nodes are still made only by Create.
+  ~CHTMLElementNode();
   /// How the element was written, and so how it is written back.
   enum EKind : int {
     kCutOff = 0,     ///< tag cut off by the end of the input: written as nothing
@@ -132,7 +135,6 @@ class CHTMLElementNode : public CHTMLNode {
   static constexpr uint8_t kOwnStrings = 4;
 
   CHTMLElementNode(int kind, std::string_view name, bool markerForm, std::string_view raw, bool inBlock);
-  ~CHTMLElementNode();
   static size_t BlockBytesFor(size_t textBytes);
 
   char* Trailing() const { return reinterpret_cast<char*>(const_cast<CHTMLElementNode*>(this) + 1); }

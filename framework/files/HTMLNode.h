@@ -243,6 +243,8 @@ class CHTMLDocumentNode : public CHTMLNode {
 /// text changed later, or a long one, in a block of its own).
 class CHTMLTextNode : public CHTMLNode {
  public:
+  // Public for the same reason as the element's.
+  ~CHTMLTextNode();
   static CHTMLTextNode* Create(std::string_view text = {});
 
   /// The text (it may hold zero bytes).
@@ -253,7 +255,6 @@ class CHTMLTextNode : public CHTMLNode {
 
  private:
   CHTMLTextNode();
-  ~CHTMLTextNode();
 
   // A text of its own: the block of its characters, their room, and the size of the node's block.
   struct SOwnText {
