@@ -145,6 +145,9 @@ HRESULT CEquationServer::ReadSpeechMathML() {
   (void)renderer->ClearErrors();
   const CRenderOptions options(u"Times New Roman", 12, 0, u"0px");
   HRESULT hr = renderer->SetOptions(&options);
+  // Validated like the image's tree, so that the speech says what the image shows, with or
+  // without an image and on whichever thread it runs.
+  SetMathMLValidation(true);
   if (SUCCEEDED(hr)) hr = renderer->SetMathML(m_mathML.Get());
   return m_speechReadResult = hr;
 }

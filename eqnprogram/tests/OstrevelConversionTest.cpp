@@ -8,6 +8,7 @@
 
 #include "eqnprogram/EquationServer.h"
 #include "framework/tests/Corpus.h"
+#include "mathml/input/Validation.h"
 #include "platform/ComWrappers.h"
 #include "graphics/tests/ImageTestSupport.h"
 
@@ -170,6 +171,32 @@ TEST_F(OstrevelConversionTest, MalformedInputGetsAMessageOrARepairedImage) {
       EXPECT_EQ(code, 1);
       EXPECT_FALSE(m_folder.Exists(name + ".png"));
       EXPECT_NE(RawErr().find("error"), std::string::npos) << RawErr();
+    }
+  }
+}
+
+// The speech is made on a second thread while the image is made: markup that validation
+// repairs must speak as its repaired tree, with or without the image, every time.
+TEST_F(OstrevelConversionTest, RepairedMarkupAlwaysSpeaksItsRepairedTree) {
+  struct SCase {
+    const char* mathML;
+    const char* speech;
+  };
+  const SCase cases[] = {
+      {"<math><mi>&notanentity;</mi></math>", "replacement character \n"},
+      {"<math><mtable><mtr><mtd rowspan=\"-3\" columnspan=\"100000\"><mi>a</mi></mtd></mtr></mtable></math>",
+       "the table row 1 column 1 column 1 a end table \n"},
+  };
+  // As in a fresh process: no tree has been built under validation yet.
+  SetMathMLValidation(false);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.mathML);
+    m_folder.WriteFile("in.mml", c.mathML);
+    ASSERT_EQ(RunReal({"-mathmlfile", Native("in.mml"), "-noimage", "-speechstring"}), 0) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("img.txt"), c.speech);
+    for (int run = 0; run < 8; ++run) {
+      ASSERT_EQ(RunReal({"-mathmlfile", Native("in.mml"), "-imagetype", "png", "-speechstring"}), 0) << RawErr();
+      EXPECT_EQ(m_folder.ReadFile("img.txt"), c.speech) << "run " << run;
     }
   }
 }

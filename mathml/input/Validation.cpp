@@ -4,10 +4,10 @@
 
 namespace {
 
-bool g_validation = false;
+thread_local bool t_validation = false;
 
 }  // namespace
 
-void SetMathMLValidation(bool on) { g_validation = on; }
+void SetMathMLValidation(bool on) { t_validation = on; }
 
-bool GetMathMLValidation() { return g_validation; }
+bool GetMathMLValidation() { return t_validation; }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 #include "framework/text/String.h"
 #include "mathml/input/HTMLElement.h"
@@ -331,6 +332,29 @@ TEST(MathTreeBuilderEntityTest, TheHostIsAskedFirst) {
   ASSERT_EQ(built.result, S_OK);
   EXPECT_EQ(Dump(*built.root->GetFirstChild()),
             "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xE2\x82\xAC!\xCE\xB1\"\n");
+}
+
+class MathTreeBuilderThreadTest : public ValidationScope {};
+
+// Ostrevel builds its image tree and its speech tree on two threads: the switch one thread
+// turns on or off must not reach a tree the other is building.
+TEST_F(MathTreeBuilderThreadTest, EachThreadBuildsUnderItsOwnValidationSwitch) {
+  const std::string text = "<math><mi>&foo;</mi></math>";
+  SetMathMLValidation(false);
+  const std::string plain = BuildDump(text);
+  SetMathMLValidation(true);
+  const std::string validated = BuildDump(text);
+  ASSERT_NE(plain, validated);
+
+  std::string onOtherThread;
+  std::thread([&] { onOtherThread = BuildDump(text); }).join();
+  EXPECT_EQ(onOtherThread, plain);
+  std::thread([&] {
+    SetMathMLValidation(false);
+    onOtherThread = BuildDump(text);
+  }).join();
+  EXPECT_EQ(onOtherThread, plain);
+  EXPECT_EQ(BuildDump(text), validated);
 }
 
 TEST(MathTreeBuilderEntityTest, LongNamesAreNotResolved) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -148,7 +149,10 @@ void ApplyProperties(std::u16string_view list, COpDictFileEntry& entry) {
   }
 }
 
+// Ostrevel's speech renderer asks for its (empty) path while the image's renderer may be
+// loading the -opdict file on the other thread.
 struct SKeptState {
+  std::mutex guard;
   std::u16string path;
   COpDictFileTablePtr table;
 };
@@ -207,6 +211,7 @@ std::shared_ptr<COpDictFileTable> ReadOperatorDictionary(Ulvo::CStream& stream) 
 
 COpDictFileTablePtr LoadOperatorDictionaryFile(std::u16string_view wanted) {
   SKeptState& kept = Kept();
+  std::lock_guard<std::mutex> lock(kept.guard);
   if (wanted == kept.path) return kept.table;
   // A zero unit would cut the path short and name another file.
   if (wanted.empty() || wanted.find(u'\0') != std::u16string_view::npos) return nullptr;

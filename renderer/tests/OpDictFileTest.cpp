@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -237,6 +238,21 @@ TEST_F(OpDictFileLoadTest, PathsThatOpenNothingKeepTheKeptState) {
     EXPECT_EQ(LoadOperatorDictionaryFile(path), nullptr);
     EXPECT_EQ(LoadOperatorDictionaryFile(a), kept);
   }
+}
+
+// Ostrevel's speech renderer asks for no dictionary on its own thread while the image's renderer
+// loads the -opdict file: the ThreadSanitizer build sees whether the kept state is shared safely.
+TEST_F(OpDictFileLoadTest, ALoadOnOneThreadAndAnEmptyPathOnAnotherShareTheKeptState) {
+  const std::u16string paths[] = {Write("a.txt", "a, 1, 1\n"), Write("b.txt", "b, 2, 2\n")};
+  int loaded = 0;
+  std::thread loader([&] {
+    for (int i = 0; i < 200; ++i) loaded += LoadOperatorDictionaryFile(paths[i % 2]) != nullptr;
+  });
+  int empty = 0;
+  for (int i = 0; i < 200; ++i) empty += LoadOperatorDictionaryFile(u"") == nullptr;
+  loader.join();
+  EXPECT_EQ(loaded, 200);
+  EXPECT_EQ(empty, 200);
 }
 
 }  // namespace
