@@ -13,8 +13,6 @@ CMAKE_GEN  := -G Ninja
 
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-# Units that use a precompiled header are cached only when ccache may overlook its defines and times.
-export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz test-tsan fuzz bench clean
 
