@@ -13,6 +13,9 @@ CMAKE_GEN  := -G Ninja
 
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# A miss then costs one compile: the dependencies come from the compiler's own -MD list instead
+# of a second pass through the preprocessor.
+export CCACHE_DEPEND := 1
 
 .PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz test-tsan fuzz bench clean
 

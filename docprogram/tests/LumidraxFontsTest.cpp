@@ -43,7 +43,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-size_t Count(const std::string& text, const std::string& part) {
+size_t CountOf(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
@@ -210,9 +210,9 @@ TEST_F(LumidraxFontsTest, TheBaseFontIsCheckedOnceAndReplacedWhenItCannotShowLet
     ForgetFonts();
     ASSERT_EQ(RunOnElements(3, c.args), 0);
     const std::string messages = Messages();
-    EXPECT_EQ(Count(messages, "invalid basefont"), c.warnedName ? 1u : 0u) << messages;
+    EXPECT_EQ(CountOf(messages, "invalid basefont"), c.warnedName ? 1u : 0u) << messages;
     if (c.warnedName) {
-      EXPECT_EQ(Count(messages, BadBaseFont(c.warnedName) + "\n"), 1u) << messages;
+      EXPECT_EQ(CountOf(messages, BadBaseFont(c.warnedName) + "\n"), 1u) << messages;
     }
     EXPECT_NE(messages.find("out of 3 equations encountered"), std::string::npos) << messages;
   }
@@ -239,10 +239,10 @@ TEST_F(LumidraxFontsTest, WithoutUsableFontsEveryElementFailsWithTheFontMessageA
   const std::string log = m_folder.ReadFile("run.log");
   std::vector<std::string> lines = Lines(log);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), IsFontTitle), 3) << log;
-  EXPECT_EQ(Count(log, "You must have at least one \"symbol\" font"), 3u) << log;
+  EXPECT_EQ(CountOf(log, "You must have at least one \"symbol\" font"), 3u) << log;
   std::string crlfMessage = kFontsFailed;
   crlfMessage.replace(crlfMessage.find('\n'), 1, "\r\n");
-  EXPECT_EQ(Count(log, crlfMessage), 3u) << log;
+  EXPECT_EQ(CountOf(log, crlfMessage), 3u) << log;
   EXPECT_NE(log.find("Successfully processed 0 equations out of 0 equations encountered."), std::string::npos);
   EXPECT_EQ(log.find("invalid basefont"), std::string::npos);
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml"), m_folder.ReadFile("doc.xml"));

@@ -10,8 +10,6 @@
 namespace OstrevelTest {
 namespace {
 
-const char* const kMath = "<math><mi>x</mi></math>";
-
 class OstrevelCommandLineTest : public CProgramTest {};
 
 TEST_F(OstrevelCommandLineTest, RunsEndWithTheirMessagesAndExitCodes) {

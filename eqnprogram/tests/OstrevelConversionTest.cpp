@@ -15,8 +15,6 @@
 namespace OstrevelTest {
 namespace {
 
-const char* const kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
-
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 class OstrevelConversionTest : public CRealProgramTest {};

@@ -14,8 +14,6 @@
 namespace OstrevelTest {
 namespace {
 
-const char* const kMath = "<math><mi>x</mi></math>";
-
 class OstrevelFontsTest : public CProgramTest {
  protected:
   // Every test here sets the fonts up anew; the next test finds them as the others expect.

@@ -11,7 +11,6 @@
 namespace OstrevelTest {
 namespace {
 
-const char* const kMath = "<math><mi>x</mi></math>";
 const char* const kStamp = R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)";
 
 class OstrevelLogTest : public CProgramTest {};

@@ -7,8 +7,6 @@
 namespace OstrevelTest {
 namespace {
 
-const char* const kMath = "<math><mi>x</mi></math>";
-
 class OstrevelOptionsFileTest : public CProgramTest {
  protected:
   /// Runs with an options file holding `elements` and the debug dump on.

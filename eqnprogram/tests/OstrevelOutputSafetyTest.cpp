@@ -19,8 +19,6 @@
 namespace OstrevelTest {
 namespace {
 
-const char* const kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
-
 class OstrevelOutputSafetyTest : public CRealProgramTest {};
 
 TEST_F(OstrevelOutputSafetyTest, ManyRunsAtOnceIntoOneFolderAllSucceed) {

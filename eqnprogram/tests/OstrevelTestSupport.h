@@ -19,6 +19,10 @@
 
 namespace OstrevelTest {
 
+/// The expressions most tests convert: one letter, and a sum.
+inline constexpr const char* kMath = "<math><mi>x</mi></math>";
+inline constexpr const char* kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
+
 /// The start of every log line: "MM/DD/YYYY HH:MM:SS" and two blanks.
 const std::regex& StampPattern();
 

@@ -27,7 +27,7 @@ using Ulvo::Testing::SetFontSizePx;
 namespace RA = RenderAttr;
 using A = CAdornEqnNode;
 
-constexpr int32_t kFont = 20;
+constexpr int32_t kAdornFont = 20;
 
 /// An adornment node under a root at the test font, in a run at 96 dpi with fixed metrics.
 struct SAdornTree {
@@ -36,7 +36,7 @@ struct SAdornTree {
   CAdornEqnNode* node;
 
   explicit SAdornTree(CAdornEqnNode* n) : node(n) {
-    SetFontSizePx(root, kFont);
+    SetFontSizePx(root, kAdornFont);
     root.AppendChild(node);
   }
   void Lay() { ASSERT_FALSE(root.LayoutNode(kUnlimitedWidth)); }
@@ -239,7 +239,7 @@ TEST(AdornManyTest, PastTwentyAttachmentsTheItemsLeaveInlineStorageWithTheSameRe
   const std::vector<Ulvo::CRect> many = LayScripts(25, false, ignored);
   CTestLayoutRun run;
   CMainEqnNode root{nullptr, true};
-  SetFontSizePx(root, kFont);
+  SetFontSizePx(root, kAdornFont);
   const int32_t space = root.GetRenderAttrPixels(RA::ScriptSpace);
   for (size_t i = 1; i < many.size(); ++i) EXPECT_EQ(many[i].left, many[i - 1].right + space) << i;
 }

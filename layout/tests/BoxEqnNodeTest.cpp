@@ -23,7 +23,7 @@ using Ulvo::Testing::SRootedTree;
 using N = CBoxEqnNode;
 
 // At a 100-px font the defaults give bars e = 5, side bearings s = 8 and spacings of 8.
-constexpr int32_t kFont = 100;
+constexpr int32_t kBoxFont = 100;
 
 struct SPart {
   const char* kind;
@@ -91,7 +91,7 @@ TEST(BoxEqnNodeLayoutTest, EachNotationTakesItsRoomAndPlacesItsParts) {
     SCOPED_TRACE(c.name);
     auto* content = new CTestLeaf(30, 40, 10);
     auto* box = new CBoxEqnNode(content, c.flags, c.circle, c.rounded);
-    SRootedTree tree(box, kFont);
+    SRootedTree tree(box, kBoxFont);
     EXPECT_FALSE(tree.Lay());
     EXPECT_EQ(BoxFrom(*box, *box), c.box);
     EXPECT_EQ(box->advance, c.advance);
@@ -111,7 +111,7 @@ TEST(BoxEqnNodeLayoutTest, TheBoxIsAsWideAsTheContentAndFortyTwoPixelsAtAHundred
   for (int32_t width : {0, 1, 30, 333}) {
     auto* box = new CBoxEqnNode(new CTestLeaf(width, 40, 10), N::kLeft | N::kTop | N::kRight | N::kBottom, false,
                                 false);
-    SRootedTree tree(box, kFont);
+    SRootedTree tree(box, kBoxFont);
     tree.Lay();
     EXPECT_EQ(box->advance, width + 42) << width;
   }
@@ -121,12 +121,12 @@ TEST(BoxEqnNodeLayoutTest, AStrikeOverFlatOrEmptyContentStillHasRoom) {
   // A horizontal strike reaches e / 2 above and below the baseline; a vertical one makes the
   // inner width at least e, its bar centred on the content: 16 + (0 - 5) / 2 = 14.
   auto* flat = new CBoxEqnNode(new CTestLeaf(30, 0, 0), N::kHorizontalStrike, false, false);
-  SRootedTree flatTree(flat, kFont);
+  SRootedTree flatTree(flat, kBoxFont);
   flatTree.Lay();
   EXPECT_EQ(BoxFrom(*flat, *flat), CRect(8, -10, 54, 10));
 
   auto* empty = new CBoxEqnNode(new CTestLeaf(0, 40, 10), N::kVerticalStrike, false, false);
-  SRootedTree emptyTree(empty, kFont);
+  SRootedTree emptyTree(empty, kBoxFont);
   emptyTree.Lay();
   EXPECT_EQ(BoxFrom(*empty, *empty), CRect(8, -48, 29, 18));
   EXPECT_EQ(BoxFrom(*empty, *empty->GetContent()->GetNext()), CRect(14, -48, 19, 18));
@@ -145,7 +145,7 @@ TEST(BoxEqnNodeDrawTest, TheRoundedBoxHasAQuarterOfTheSmallerSideAsRadius) {
   };
   for (const Case& c : cases) {
     auto* box = new CBoxEqnNode(new CTestLeaf(c.width, c.ascent, c.descent), 0, false, true);
-    SRootedTree tree(box, kFont);
+    SRootedTree tree(box, kBoxFont);
     tree.Lay();
     CRecordingCanvas canvas;
     box->GetContent()->GetNext()->Draw(canvas, 0);
@@ -156,7 +156,7 @@ TEST(BoxEqnNodeDrawTest, TheRoundedBoxHasAQuarterOfTheSmallerSideAsRadius) {
 
 TEST(BoxEqnNodeDrawTest, TheDiagonalsRunCornerToCorner) {
   auto* box = new CBoxEqnNode(new CTestLeaf(30, 40, 10), N::kDownDiagonal | N::kUpDiagonal, false, false);
-  SRootedTree tree(box, kFont);
+  SRootedTree tree(box, kBoxFont);
   tree.Lay();
   auto* down = dynamic_cast<CSlashBarEqnNode*>(box->GetContent()->GetNext());
   auto* up = dynamic_cast<CSlashBarEqnNode*>(down->GetNext());
@@ -179,7 +179,7 @@ TEST(BoxEqnNodeLongDivisionTest, TheParenthesisTakesTheLeftSideAtTheTopAndIsNotA
   auto* content = new CTestLeaf(30, 5, 0);
   auto* box = new CBoxEqnNode(content, N::kLeft | N::kLongDivision | N::kTop, false, false);
   EXPECT_EQ(PartKinds(*box), (std::vector<std::string>{"char", "horiz"}));
-  SRootedTree tree(box, kFont);
+  SRootedTree tree(box, kBoxFont);
   tree.Lay();
   const CEqnNode* sign = box->GetLongDivisionSign();
   ASSERT_NE(sign, nullptr);
@@ -195,7 +195,7 @@ TEST(BoxEqnNodeLongDivisionTest, TheParenthesisTakesTheLeftSideAtTheTopAndIsNotA
   // The sign is laid out at the box's font size, not stretched to the content.
   const int32_t height = sign->bottom - sign->top;
   auto* tall = new CBoxEqnNode(new CTestLeaf(30, 300, 100), N::kLeft | N::kLongDivision | N::kTop, false, false);
-  SRootedTree tallTree(tall, kFont);
+  SRootedTree tallTree(tall, kBoxFont);
   tallTree.Lay();
   EXPECT_EQ(tall->GetLongDivisionSign()->bottom - tall->GetLongDivisionSign()->top, height);
 }
@@ -208,7 +208,7 @@ TEST(BoxEqnNodeLongDivisionTest, WithoutTheLeftSideThereIsNoParenthesis) {
 
 TEST(BoxEqnNodePartsTest, SettingTheNotationAgainReplacesTheParts) {
   auto* box = new CBoxEqnNode(new CTestLeaf(30, 40, 10), N::kLeft | N::kRight, true, false);
-  SRootedTree tree(box, kFont);
+  SRootedTree tree(box, kBoxFont);
   tree.Lay();
   box->SetNotation(N::kTop, false, true);
   EXPECT_FALSE(box->IsLaidOut());
@@ -223,20 +223,20 @@ TEST(BoxEqnNodePartsTest, MissingOrForeignPartsAreSkippedAndTheBoxIsStillCompute
   auto* foreign = new CBoxEqnNode(new CTestLeaf(30, 40, 10), N::kLeft | N::kTop, false, false);
   auto* leftBar = foreign->GetContent()->GetNext();
   foreign->InsertChildBefore(new CTestLeaf(3, 3, 3), leftBar);
-  SRootedTree tree(foreign, kFont);
+  SRootedTree tree(foreign, kBoxFont);
   tree.Lay();
   EXPECT_EQ(BoxFrom(*foreign, *foreign), CRect(8, -53, 59, 18));
 
   auto* shortList = new CBoxEqnNode(new CTestLeaf(30, 40, 10), N::kLeft | N::kTop | N::kRight, false, false);
   delete shortList->RemoveLastChild();
   delete shortList->RemoveLastChild();
-  SRootedTree shortTree(shortList, kFont);
+  SRootedTree shortTree(shortList, kBoxFont);
   shortTree.Lay();
   EXPECT_EQ(BoxFrom(*shortList, *shortList), CRect(8, -53, 64, 18));
   EXPECT_EQ(BoxFrom(*shortList, *shortList->GetContent()->GetNext()), CRect(8, -53, 13, 18));
 
   auto* empty = new CBoxEqnNode(nullptr, N::kLeft, false, false);
-  SRootedTree emptyTree(empty, kFont);
+  SRootedTree emptyTree(empty, kBoxFont);
   emptyTree.Lay();
   EXPECT_EQ(empty->advance, 8 + 5 + 8 + 8 + 8);
 }

@@ -35,7 +35,7 @@ using Ulvo::Testing::SetFontSizePx;
 namespace RA = RenderAttr;
 namespace Flag = CharFactoryFlag;
 
-constexpr int32_t kFont = 40;
+constexpr int32_t kCharFactoryFont = 40;
 
 /// A node under a root at the test font, laid out at 96 dpi by the driver.
 struct SCharTree {
@@ -43,7 +43,7 @@ struct SCharTree {
   CEqnNode* node;
 
   explicit SCharTree(CEqnNode* n) : node(n) {
-    SetFontSizePx(root, kFont);
+    SetFontSizePx(root, kCharFactoryFont);
     root.AppendChild(node);
   }
   void Lay() { LayoutRenderTree(root, CDistance(), 96); }
@@ -201,17 +201,17 @@ TEST_F(CharFactoryTest, ALargeIntegralIsDrawnAtOneHundredTwentyPercentATenthOfIt
   large.Lay();
   const auto* op = dynamic_cast<const CLargeOpCharEqnNode*>(large.node);
   ASSERT_NE(op, nullptr);
-  EXPECT_EQ(op->GetBaseSize(), kFont);
-  EXPECT_EQ(op->GetFontSpec().size, kFont * 120 / 100);
-  EXPECT_EQ(op->GetTransformOffset(), Ulvo::CPoint(0, kFont / 10));
+  EXPECT_EQ(op->GetBaseSize(), kCharFactoryFont);
+  EXPECT_EQ(op->GetFontSpec().size, kCharFactoryFont * 120 / 100);
+  EXPECT_EQ(op->GetTransformOffset(), Ulvo::CPoint(0, kCharFactoryFont / 10));
   EXPECT_EQ(op->GetSpacingClass(0), 4);
   EXPECT_EQ(op->GetSpacingClass(1), 4);
 
   const Ulvo::GlyphInk& ink = Ulvo::LookupGlyphInk(op->GetFontSpec(), op->GetDrawnCode(), 96);
   const Ulvo::CRect box = op->GetBox();
   const Ulvo::CPoint at(op->originX, op->originY);
-  EXPECT_EQ(box.top - at.y, ink.box.top + kFont / 10);
-  EXPECT_EQ(box.bottom - at.y, ink.box.bottom + kFont / 10);
+  EXPECT_EQ(box.top - at.y, ink.box.top + kCharFactoryFont / 10);
+  EXPECT_EQ(box.bottom - at.y, ink.box.bottom + kCharFactoryFont / 10);
   EXPECT_EQ(box.right - box.left, ink.box.right - ink.box.left);
 }
 

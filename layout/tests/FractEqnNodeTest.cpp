@@ -27,7 +27,7 @@ namespace RA = RenderAttr;
 // At a 100-px font the defaults give: overhang 8, MinGap 8, numerator shift 35, denominator
 // shift 100, side bearing 8, bar 5 (3 in scripts), fence overhang 10, SupShift 45, SubShift 25;
 // the fixed metrics put the axis of a bar of thickness t at (30 + 25 + t) / 2 above the baseline.
-constexpr int32_t kFont = 100;
+constexpr int32_t kFractFont = 100;
 
 /// A leaf whose box starts `inkLeft` right of its origin.
 class CInkLeaf : public CTestLeaf {
@@ -55,7 +55,7 @@ struct SFraction {
   SFraction(CTestLeaf* n, CTestLeaf* d, int32_t kind = F::kBarKind, int32_t nAlign = F::kAlignCentre,
             int32_t dAlign = F::kAlignCentre, bool showBar = true)
       : numerator(n), denominator(d), fraction(new CFractEqnNode(nAlign, dAlign, kind, showBar, n, d)),
-        tree(fraction, kFont) {}
+        tree(fraction, kFractFont) {}
   CRect Box(const CEqnNode& node) const { return BoxFrom(*fraction, node); }
 };
 
@@ -135,20 +135,20 @@ TEST(FractBarLayoutTest, InARowTheBarIsOnTheRowsAxis) {
   // The fraction's own font is half the row's; its bar sits on the axis of the row's size.
   auto* fraction = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true,
                                      new CTestLeaf(40, 30, 10), new CTestLeaf(20, 30, 10));
-  SetFontSizePx(*fraction, kFont / 2);
+  SetFontSizePx(*fraction, kFractFont / 2);
   auto* row = new CHRowEqnNode(false);
   row->AppendChild(fraction);
-  SRootedTree tree(row, kFont);
+  SRootedTree tree(row, kFractFont);
   tree.Lay();
   const CRect bar = BoxFrom(*fraction, *fraction->GetBar());
-  EXPECT_EQ(bar.top, -fraction->GetSizeMetrics(kFont).GetAxis(bar.Height()));
+  EXPECT_EQ(bar.top, -fraction->GetSizeMetrics(kFractFont).GetAxis(bar.Height()));
 
   auto* alone = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true, new CTestLeaf(40, 30, 10),
                                   new CTestLeaf(20, 30, 10));
-  SRootedTree aloneTree(alone, kFont / 2);
+  SRootedTree aloneTree(alone, kFractFont / 2);
   aloneTree.Lay();
   const CRect aloneBar = BoxFrom(*alone, *alone->GetBar());
-  EXPECT_EQ(aloneBar.top, -alone->GetSizeMetrics(kFont / 2).GetAxis(aloneBar.Height()));
+  EXPECT_EQ(aloneBar.top, -alone->GetSizeMetrics(kFractFont / 2).GetAxis(aloneBar.Height()));
   EXPECT_NE(aloneBar.top, bar.top);
 }
 
@@ -313,7 +313,7 @@ TEST(FractFailureTest, UnknownKindsAndMissingPartsLayOutNothingAndNeverCrash) {
   EXPECT_EQ(unknown.fraction->GetChildCount(), 2u) << "no bar for an unknown kind";
 
   auto* lone = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true, new CTestLeaf(20, 30, 10));
-  SRootedTree loneTree(lone, kFont);
+  SRootedTree loneTree(lone, kFractFont);
   EXPECT_FALSE(loneTree.Lay());
   EXPECT_EQ(lone->GetDenominator(), nullptr);
   EXPECT_EQ(lone->GetBar(), nullptr);

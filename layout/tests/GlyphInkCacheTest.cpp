@@ -22,7 +22,7 @@
 namespace Ulvo {
 namespace {
 
-constexpr int32_t kResolution = 96;
+constexpr int32_t kInkResolution = 96;
 constexpr uint32_t kWhite = 0;
 
 struct SDrawn {
@@ -90,7 +90,7 @@ TEST_F(GlyphInkCacheTest, TheInkBoxIsWhatTheGlyphDrawnAloneShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " U+" + std::to_string(c.code) + " " + std::to_string(c.size));
     const CFontSpec spec = Spec(c.face, c.size, c.style);
-    const GlyphInk& ink = LookupGlyphInk(spec, c.code, kResolution);
+    const GlyphInk& ink = LookupGlyphInk(spec, c.code, kInkResolution);
     const SDrawn drawn = DrawAlone(spec, c.code);
     ASSERT_TRUE(drawn.inked);
     EXPECT_EQ(ink.box, drawn.box);
@@ -140,10 +140,10 @@ TEST_F(GlyphInkCacheTest, AboveOneHundredTwentyEightPixelsTheMeasurementIsScaled
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " U+" + std::to_string(c.code) + " " + std::to_string(c.size));
     const CFontSpec large = Spec(c.face, c.size, c.style);
-    GlyphInk expected = LookupGlyphInk(Spec(c.face, 128, c.style), c.code, kResolution);
+    GlyphInk expected = LookupGlyphInk(Spec(c.face, 128, c.style), c.code, kInkResolution);
     ScaleGlyphInk(expected, c.size, 128);
     expected.spec = large;
-    EXPECT_EQ(LookupGlyphInk(large, c.code, kResolution), expected);
+    EXPECT_EQ(LookupGlyphInk(large, c.code, kInkResolution), expected);
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(GlyphInkCacheTest, ABlankGlyphIsItsAdvanceOnTheBaseline) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " U+" + std::to_string(c.code));
     const CFontSpec spec = Spec(c.face, c.size);
-    const GlyphInk& ink = LookupGlyphInk(spec, c.code, kResolution);
+    const GlyphInk& ink = LookupGlyphInk(spec, c.code, kInkResolution);
     const SDrawn drawn = DrawAlone(spec, c.code);
     EXPECT_FALSE(drawn.inked);
     ASSERT_GT(drawn.width, 0);
@@ -197,7 +197,7 @@ TEST_F(GlyphInkCacheTest, TheSymbolFacesPartialSignGetsATenthMoreAdvance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size));
     const CFontSpec spec = Spec(c.face, c.size);
-    const GlyphInk& ink = LookupGlyphInk(spec, 0x2202, kResolution);
+    const GlyphInk& ink = LookupGlyphInk(spec, 0x2202, kInkResolution);
     const SDrawn drawn = DrawAlone(spec, 0x2202);
     ASSERT_TRUE(drawn.inked);
     EXPECT_EQ(ink.advance, drawn.width + (c.wider ? std::max(drawn.width * 10 / 100, 1) : 0));
@@ -206,7 +206,7 @@ TEST_F(GlyphInkCacheTest, TheSymbolFacesPartialSignGetsATenthMoreAdvance) {
 }
 
 TEST_F(GlyphInkCacheTest, ABandInTheGapOfAnIHasBothEdgesAtTheMiddle) {
-  const GlyphInk& ink = LookupGlyphInk(Spec("Liberation Serif", 128), u'i', kResolution);
+  const GlyphInk& ink = LookupGlyphInk(Spec("Liberation Serif", 128), u'i', kInkResolution);
   ASSERT_EQ(ink.bandCount, 10);
   const int32_t middle = (ink.box.left + ink.box.right) / 2;
   int32_t empty = 0;
@@ -221,19 +221,19 @@ TEST_F(GlyphInkCacheTest, ABandInTheGapOfAnIHasBothEdgesAtTheMiddle) {
 TEST_F(GlyphInkCacheTest, EachFontSpecAndCodeIsMeasuredOnceWhateverTheResolution) {
   const CFontSpec spec = Spec("Liberation Serif", 41);
   const uint64_t before = GetGlyphInkMeasurementCount();
-  const GlyphInk& first = LookupGlyphInk(spec, u'k', kResolution);
+  const GlyphInk& first = LookupGlyphInk(spec, u'k', kInkResolution);
   EXPECT_EQ(GetGlyphInkMeasurementCount(), before + 1);
   // Other glyphs join the cache in between; the first record stays where it was.
-  for (char16_t c = u'a'; c <= u'z'; ++c) LookupGlyphInk(spec, c, kResolution);
+  for (char16_t c = u'a'; c <= u'z'; ++c) LookupGlyphInk(spec, c, kInkResolution);
   const uint64_t filled = GetGlyphInkMeasurementCount();
   EXPECT_EQ(filled, before + 26);
-  EXPECT_EQ(&LookupGlyphInk(spec, u'k', kResolution), &first);
+  EXPECT_EQ(&LookupGlyphInk(spec, u'k', kInkResolution), &first);
   EXPECT_EQ(&LookupGlyphInk(spec, u'k', 300), &first);
   EXPECT_EQ(GetGlyphInkMeasurementCount(), filled);
 
-  const GlyphInk& larger = LookupGlyphInk(spec.Scaled(2, 1), u'k', kResolution);
+  const GlyphInk& larger = LookupGlyphInk(spec.Scaled(2, 1), u'k', kInkResolution);
   EXPECT_NE(&larger, &first);
-  const GlyphInk& italic = LookupGlyphInk(CFontSpec(spec.font, 41, CFontSpec::kItalic, 0, 0), u'k', kResolution);
+  const GlyphInk& italic = LookupGlyphInk(CFontSpec(spec.font, 41, CFontSpec::kItalic, 0, 0), u'k', kInkResolution);
   EXPECT_NE(&italic, &first);
   EXPECT_EQ(GetGlyphInkMeasurementCount(), filled + 2);
 }
@@ -259,7 +259,7 @@ TEST_F(GlyphInkCacheTest, GlyphsDrawnTogetherCoverTheUnionOfTheirBoxes) {
   CRect expected;
   bool first = true;
   for (const Placed& p : placed) {
-    const CRect& box = LookupGlyphInk(p.spec, p.code, kResolution).box;
+    const CRect& box = LookupGlyphInk(p.spec, p.code, kInkResolution).box;
     const CRect moved = Moved(box, p.at);
     expected = first ? moved : RectUnion(expected, moved);
     first = false;
@@ -271,8 +271,8 @@ TEST_F(GlyphInkCacheTest, GlyphsDrawnTogetherCoverTheUnionOfTheirBoxes) {
 
 TEST_F(GlyphInkCacheTest, ASecondFontSetUpLeavesNoRecordOfADeletedFont) {
   const CFontSpec old = Spec("Liberation Serif", 33);
-  LookupGlyphInk(old, u'A', kResolution);
-  LookupGlyphInk(old, u'B', kResolution);
+  LookupGlyphInk(old, u'A', kInkResolution);
+  LookupGlyphInk(old, u'B', kInkResolution);
   ASSERT_GE(GetCachedGlyphInkCount(), 2u);
 
   ASSERT_NO_FATAL_FAILURE(Testing::UseShippedFonts());
@@ -280,7 +280,7 @@ TEST_F(GlyphInkCacheTest, ASecondFontSetUpLeavesNoRecordOfADeletedFont) {
   // The new record may sit where the deleted one was: it is measured afresh all the same.
   const CFontSpec renewed = Spec("Liberation Serif", 33);
   const uint64_t before = GetGlyphInkMeasurementCount();
-  const GlyphInk& ink = LookupGlyphInk(renewed, u'A', kResolution);
+  const GlyphInk& ink = LookupGlyphInk(renewed, u'A', kInkResolution);
   EXPECT_EQ(GetGlyphInkMeasurementCount(), before + 1);
   EXPECT_EQ(ink.spec.font, renewed.font);
   EXPECT_EQ(GetCachedGlyphInkCount(), 1u);

@@ -29,7 +29,7 @@ namespace RA = RenderAttr;
 
 // At a 20-px font with the fixed metrics: ascent 16, descent 4, axis 5, ThinSpace 3 px,
 // MediumSpace 4 px, ThickSpace 6 px, MinGap 2 px.
-constexpr int32_t kFont = 20;
+constexpr int32_t kHRowFont = 20;
 
 /// A row under a root at the test font, in a run at 96 dpi.
 struct SRowTree {
@@ -38,7 +38,7 @@ struct SRowTree {
   CHRowEqnNode* row;
 
   explicit SRowTree(CHRowEqnNode* r) : row(r) {
-    SetFontSizePx(root, kFont);
+    SetFontSizePx(root, kHRowFont);
     root.AppendChild(row);
   }
   bool Lay() { return root.LayoutNode(kUnlimitedWidth); }

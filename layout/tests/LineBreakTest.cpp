@@ -37,11 +37,11 @@ using Ulvo::Testing::SRootedTree;
 namespace RA = RenderAttr;
 
 // A 20-px font: IndentAmount 1 em = 20 px; leaves are 16 above and 4 below the baseline.
-constexpr int32_t kFont = 20;
+constexpr int32_t kLineBreakFont = 20;
 // Sum(9) is 350 px: at this width a + b + c, then + d + e + f and + g + h + i one level in.
 constexpr int32_t kThreeLines = 140;
 
-CTestLeaf* Leaf(int32_t width = 30) { return new CTestLeaf(width, 16, 4); }
+CTestLeaf* LineLeaf(int32_t width = 30) { return new CTestLeaf(width, 16, 4); }
 
 /// An operator leaf of a spacing class (5 binary, 6 relation, 8 opening, 9 closing).
 CTestLeaf* Op(int32_t spacingClass = 5, int32_t width = 10) {
@@ -70,7 +70,7 @@ CHRowEqnNode* Sum(int32_t terms) {
   row->SetBool(RA::Mrow, true);
   for (int32_t i = 0; i < terms; ++i) {
     if (i > 0) row->AppendChild(Op());
-    row->AppendChild(Leaf());
+    row->AppendChild(LineLeaf());
   }
   return row;
 }
@@ -80,7 +80,7 @@ struct SBroken {
   CEqnNode* row;
   int32_t width;
 
-  SBroken(CEqnNode* r, int32_t w) : tree(r, kFont), row(r), width(w) {}
+  SBroken(CEqnNode* r, int32_t w) : tree(r, kLineBreakFont), row(r), width(w) {}
   void Lay() { tree.root.LayoutNode(width); }
   /// Null when the row was not wrapped.
   CLineBreakEqnNode* Node() const { return dynamic_cast<CLineBreakEqnNode*>(row->GetParent()); }
@@ -121,7 +121,7 @@ TEST(LineBreakDimensionsTest, OneLineIsThreeWideAndLinesFourWideWithTheirPenalti
   auto* row = new CHRowEqnNode(false, {new CTestLeaf(50, 10, 4)});
   auto* node = new CLineBreakEqnNode();
   node->AppendChild(row);
-  SRootedTree tree(node, kFont);
+  SRootedTree tree(node, kLineBreakFont);
   tree.Lay();
   ASSERT_EQ(node->GetLineCount(), 1);
   node->Offset(-node->left, -node->originY);
@@ -166,7 +166,7 @@ TEST(LineBreakLayoutTest, ARowThatFitsIsOneLineWithTheRowsBox) {
   auto* row = Sum(3);
   auto* node = new CLineBreakEqnNode();
   node->AppendChild(row);
-  SRootedTree tree(node, kFont);
+  SRootedTree tree(node, kLineBreakFont);
   tree.Lay();
   EXPECT_EQ(node->GetLineCount(), 1);
   EXPECT_TRUE(node->LineBoxes().empty());
@@ -181,7 +181,7 @@ TEST(LineBreakLayoutTest, ANewlineSpaceBreaksAnUnlimitedRowAndATokenAloneIsRepor
   auto* space = new CDistSpaceEqnNode(CDistance(0, &CDistanceUnit::kPx));
   space->SetInt(RA::LineBreak, 0);
   auto* sin = Token(RA::Identifier, 3);
-  SBroken b(Row({Leaf(), Op(), space, sin}), kUnlimitedWidth);
+  SBroken b(Row({LineLeaf(), Op(), space, sin}), kUnlimitedWidth);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
   EXPECT_EQ(b.Node()->GetLineCount(), 2);
@@ -262,9 +262,9 @@ TEST(LineBreakLayoutTest, NobreakIsTakenOnlyWhenNothingElseFits) {
 TEST(LineBreakGroupTest, AFunctionNameStaysWithItsArgument) {
   // a + b + sin x: at 110 px the fill alone would end the first line after "sin".
   auto* sin = Token(RA::Identifier, 3);
-  auto* x = Leaf(10);
+  auto* x = LineLeaf(10);
   x->SetBool(RA::Identifier, true);
-  SBroken b(Row({Leaf(), Op(), Leaf(), Op(), sin, x}), 110);
+  SBroken b(Row({LineLeaf(), Op(), LineLeaf(), Op(), sin, x}), 110);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
   EXPECT_EQ(b.LineOf(*sin), b.LineOf(*x));
@@ -275,7 +275,7 @@ TEST(LineBreakGroupTest, AOneLetterNameStaysWithItsOpeningParenthesis) {
   // a + b + f(x): the break goes before f, not between f and "(".
   auto* f = Token(RA::Identifier, 1);
   auto* open = Op(8);
-  SBroken b(Row({Leaf(), Op(), Leaf(), Op(), f, open, Leaf(10), Op(9)}), 100);
+  SBroken b(Row({LineLeaf(), Op(), LineLeaf(), Op(), f, open, LineLeaf(10), Op(9)}), 100);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
   EXPECT_EQ(b.LineOf(*f), b.LineOf(*open));
@@ -286,7 +286,7 @@ TEST(LineBreakGroupTest, ATableStaysWithBothParentheses) {
   auto* table = new CTableEqnNode();
   table->AppendChild(new CTestLeaf(40, 16, 4));
   auto* close = Op(9);
-  SBroken b(Row({Leaf(), Op(), Leaf(), Op(), open, table, close, Op(), Leaf()}), 110);
+  SBroken b(Row({LineLeaf(), Op(), LineLeaf(), Op(), open, table, close, Op(), LineLeaf()}), 110);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
   EXPECT_EQ(b.LineOf(*open), b.LineOf(*table));
@@ -302,7 +302,7 @@ TEST_F(LineBreakCharTest, AtAnInvisibleTimesTheNextLineStartsWithAVisibleSign) {
   auto* times = Op(5, 0);
   times->SetBool(RA::InvisibleTimes, true);
   times->SetChar(RA::LineBreakMultChar, u'\u00D7');
-  auto* row = Row({Leaf(), Op(), Leaf(), Op(), Leaf(), times, Leaf()});
+  auto* row = Row({LineLeaf(), Op(), LineLeaf(), Op(), LineLeaf(), times, LineLeaf()});
   SBroken b(row, 120);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
@@ -331,7 +331,7 @@ TEST_F(LineBreakCharTest, AtAnInvisibleTimesTheNextLineStartsWithAVisibleSign) {
 TEST_F(LineBreakCharTest, ADuplicateOperatorEndsTheLineAndACopyBeginsTheNext) {
   auto* equals = Op(6);
   equals->SetInt(RA::LineBreakStyle, 2);
-  auto* row = Row({Leaf(), Op(), Leaf(), equals, Leaf(), Op(), Leaf()});
+  auto* row = Row({LineLeaf(), Op(), LineLeaf(), equals, LineLeaf(), Op(), LineLeaf()});
   SBroken b(row, 100);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
@@ -392,7 +392,7 @@ TEST(LineBreakIndentTest, NestedCentredLinesCentreOnTheWidestLine) {
   node->AppendChild(row);
   auto* parent = new CTestLeaf(0, 0, 0);  // neither the root nor a table
   parent->AppendChild(node);
-  SRootedTree tree(parent, kFont);
+  SRootedTree tree(parent, kLineBreakFont);
   tree.root.LayoutNode(140);
   ASSERT_EQ(node->GetLineCount(), 3);
   int32_t widest = 0;
@@ -413,7 +413,7 @@ TEST(LineBreakIndentTest, AnIdLineStartsUnderItsTarget) {
   static const CWString kId(u"eq");
   auto* equals = Op(6);
   equals->SetPointer(RA::RAttrID, &kId);
-  auto* row = Row({Leaf(), equals, Leaf(), Op(), Leaf(), Op(), Leaf(), Op(), Leaf()});
+  auto* row = Row({LineLeaf(), equals, LineLeaf(), Op(), LineLeaf(), Op(), LineLeaf(), Op(), LineLeaf()});
   row->SetInt(RA::IndentAlign, 4);
   row->SetPointer(RA::IndentTarget, &kId);
   SBroken b(row, kThreeLines);
@@ -435,7 +435,7 @@ TEST(LineBreakIndentTest, LaterLineBreakOpOperatorsStartLinesUnderTheFirst) {
     equals.push_back(op);
     return op;
   };
-  auto* row = Row({Leaf(), eq(), Leaf(), Op(), Leaf(), eq(), Leaf(), Op(), Leaf(), eq(), Leaf()});
+  auto* row = Row({LineLeaf(), eq(), LineLeaf(), Op(), LineLeaf(), eq(), LineLeaf(), Op(), LineLeaf(), eq(), LineLeaf()});
   SBroken b(row, 150);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
@@ -463,9 +463,9 @@ TEST(LineBreakIndentTest, OnlyARowDirectlyInAScriptStartsLeftOfItsOrigin) {
     auto* node = new CLineBreakEqnNode();
     node->AppendChild(row);
     CEqnNode* top = c.inScript ? static_cast<CEqnNode*>(new CAdornEqnNode(node, 0)) : node;
-    SRootedTree tree(top, kFont);
+    SRootedTree tree(top, kLineBreakFont);
     tree.Lay();
-    CLineBreaker breaker(*node, kThreeLines, c.inScript, kFont, 1.0, 0.2, 0.5, 0.4, 0.3);
+    CLineBreaker breaker(*node, kThreeLines, c.inScript, kLineBreakFont, 1.0, 0.2, 0.5, 0.4, 0.3);
     breaker.CollectItems(*row, 0);
     breaker.AssignLines();
     ASSERT_EQ(breaker.GetLineCount(), 3u);
@@ -480,14 +480,14 @@ TEST(LineBreakWrapTest, ABrokenRowInAFractionScriptOrRadicalIsReported) {
     int32_t code;
   };
   const Case cases[] = {
-      {"fraction", [](CEqnNode* row) -> CEqnNode* { return new CFractEqnNode(1, 1, 0, true, row, Leaf()); }, 4099},
+      {"fraction", [](CEqnNode* row) -> CEqnNode* { return new CFractEqnNode(1, 1, 0, true, row, LineLeaf()); }, 4099},
       {"script base", [](CEqnNode* row) -> CEqnNode* { return new CAdornEqnNode(row, 0); }, 4100},
       {"radical", [](CEqnNode* row) -> CEqnNode* { return new CRootEqnNode(row, nullptr); }, 4101},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CEqnNode* row = Sum(20);
-    SRootedTree tree(c.make(row), kFont);
+    SRootedTree tree(c.make(row), kLineBreakFont);
     tree.root.LayoutNode(300);
     auto* node = dynamic_cast<CLineBreakEqnNode*>(row->GetParent());
     ASSERT_NE(node, nullptr);
@@ -500,9 +500,9 @@ TEST(LineBreakWrapTest, ABrokenRowInAFractionScriptOrRadicalIsReported) {
 
 TEST(LineBreakWrapTest, ARowNestedInARowBreaksAtEightyFivePercent) {
   auto* inner = Sum(20);
-  auto* fraction = new CFractEqnNode(1, 1, 0, true, inner, Leaf());
+  auto* fraction = new CFractEqnNode(1, 1, 0, true, inner, LineLeaf());
   auto* outer = new CHRowEqnNode(false, {fraction});
-  SRootedTree tree(outer, kFont);
+  SRootedTree tree(outer, kLineBreakFont);
   tree.root.LayoutNode(300);
   auto* node = dynamic_cast<CLineBreakEqnNode*>(inner->GetParent());
   ASSERT_NE(node, nullptr);
@@ -531,7 +531,7 @@ TEST(LineBreakStyleTest, StylesComeFromTheAttributeOrTheOperatorsClass) {
     SCOPED_TRACE(testing::Message() << c.style << " " << c.spacingClass << " " << c.op);
     CTestLeaf* item = c.op ? Op(c.spacingClass) : new CTestLeaf(10, 16, 4, c.spacingClass);
     if (c.style >= 0) item->SetInt(RA::LineBreakStyle, c.style);
-    auto* row = new CHRowEqnNode(false, {Leaf(), item, Leaf()});
+    auto* row = new CHRowEqnNode(false, {LineLeaf(), item, LineLeaf()});
     CLineBreakEqnNode node;
     node.AppendChild(row);
     CLineBreaker breaker(node, 100, false, 20, 1.0, 0.2, 0.5, 0.4, 0.3);
@@ -543,8 +543,8 @@ TEST(LineBreakStyleTest, StylesComeFromTheAttributeOrTheOperatorsClass) {
 TEST(LineBreakPenaltyTest, BreaksBesideAnInvisibleTimesOrBetweenAFenceAndATableAreForbidden) {
   auto* times = Op(5, 0);
   times->SetBool(RA::InvisibleTimes, true);
-  auto* a = Leaf();
-  auto* b = Leaf();
+  auto* a = LineLeaf();
+  auto* b = LineLeaf();
   auto* open = Op(8);
   auto* table = new CTableEqnNode();
   auto* close = Op(9);
@@ -583,7 +583,7 @@ TEST(LineBreakPenaltyTest, BreaksBesideAnInvisibleTimesOrBetweenAFenceAndATableA
 
 TEST(LineBreakTokenTest, ANumberSplitOverTwoLinesIsReported) {
   auto* number = Token(RA::Number, 12);  // 120 px: entered as a row of digits at this width
-  SBroken b(Row({Leaf(), Op(), number}), 150);
+  SBroken b(Row({LineLeaf(), Op(), number}), 150);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
   ASSERT_GE(b.Node()->GetLineCount(), 2);
@@ -595,19 +595,19 @@ TEST(LineBreakRelayoutTest, ALayoutAgainPostsTheMessagesOfAFreshOne) {
   // A number split over lines inside a fraction: 4096 from the lines, 4099 from the fraction.
   auto make = [] {
     auto* number = Token(RA::Number, 12);
-    return new CFractEqnNode(1, 1, 0, true, Row({Leaf(), Op(), number}), Leaf());
+    return new CFractEqnNode(1, 1, 0, true, Row({LineLeaf(), Op(), number}), LineLeaf());
   };
   auto codes = [](const CMainEqnNode& root) {
     std::vector<int32_t> out;
     for (size_t i = 0; i < root.GetMessageCount(); ++i) out.push_back(root.GetMessageCode(i));
     return out;
   };
-  SRootedTree fresh(make(), kFont);
+  SRootedTree fresh(make(), kLineBreakFont);
   fresh.root.LayoutNode(150);
   const std::vector<int32_t> expected = codes(fresh.root);
   ASSERT_FALSE(expected.empty());
 
-  SRootedTree again(make(), kFont);
+  SRootedTree again(make(), kLineBreakFont);
   again.root.LayoutNode(130);
   again.root.ClearMessages();
   again.root.ResetSubtreeLayout();

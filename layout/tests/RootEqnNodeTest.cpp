@@ -25,14 +25,14 @@ namespace RA = RenderAttr;
 
 // At a 100-px font the defaults give: sign width 60, stroke 5, horizontal gap 8, vertical gap
 // 17, overbar overhang 8, fence overhang 10, side bearing 8, MinGap 8.
-constexpr int32_t kFont = 100;
+constexpr int32_t kRootFont = 100;
 
 struct SRoot {
   CTestLeaf* base;
   CRootEqnNode* root;
   SRootedTree tree;
 
-  explicit SRoot(CTestLeaf* b, CEqnNode* index = nullptr, int32_t font = kFont)
+  explicit SRoot(CTestLeaf* b, CEqnNode* index = nullptr, int32_t font = kRootFont)
       : base(b), root(new CRootEqnNode(b, index)), tree(root, font) {}
   CRadicalEqnNode& Sign() const { return *root->GetSign(); }
   /// The drawn calls of the sign.
@@ -85,7 +85,7 @@ TEST(RootLayoutTest, TheWidthFactorScalesTheSign) {
     EXPECT_FALSE(r.tree.Lay());
     EXPECT_EQ(r.Sign().GetSignWidth(), c.width);
     EXPECT_EQ(r.base->originX - r.Sign().left, c.width + 8);
-    EXPECT_EQ(RadicalSignWidth(r.Sign(), kFont), c.width);
+    EXPECT_EQ(RadicalSignWidth(r.Sign(), kRootFont), c.width);
   }
 }
 
@@ -264,7 +264,7 @@ TEST(RadicalOutlineTest, SignsTooSmallOrFlatForTheOutlineAreStrokedWithoutDividi
   }
   for (int32_t height : {0, 1, 2, 3, 4, 10, 60}) {
     for (int32_t stroke : {0, 1, 5}) {
-      for (int32_t factor : {0, 1, 100}) cases.push_back({kFont, height, stroke, factor});
+      for (int32_t factor : {0, 1, 100}) cases.push_back({kRootFont, height, stroke, factor});
     }
   }
   for (const Case& c : cases) {
@@ -273,7 +273,7 @@ TEST(RadicalOutlineTest, SignsTooSmallOrFlatForTheOutlineAreStrokedWithoutDividi
     SRoot r(new CTestLeaf(10, c.baseHeight, 0), new CTestLeaf(3, 3, 0), c.font);
     r.root->SetInt(RA::RadicalWidthFactor, c.factor);
     if (c.strokePx >= 0) r.root->SetLength(RA::RadicalStrokeThick, c.strokePx, CDistanceUnit::kPx);
-    if (c.font != kFont) {
+    if (c.font != kRootFont) {
       for (const CRenderAttrKey* gap : {&RA::RadicalVertGap, &RA::FenceOverhang}) {
         r.root->SetLength(*gap, 0, CDistanceUnit::kPx);
       }

@@ -36,7 +36,7 @@ using Ulvo::Testing::SetFontSizePx;
 namespace RA = RenderAttr;
 namespace Flag = CharFactoryFlag;
 
-constexpr int32_t kFont = 20;
+constexpr int32_t kStretchyCharFont = 20;
 
 class StretchyCharTest : public ::testing::Test {
  protected:
@@ -56,7 +56,7 @@ struct SFenceRow {
   CTestLeaf* content;
 
   SFenceRow(int32_t height, uint32_t flags) {
-    SetFontSizePx(root, kFont);
+    SetFontSizePx(root, kStretchyCharFont);
     root.AppendChild(row);
     open = dynamic_cast<CSegStretchyCharEqnNode*>(CreateCharNodeForCode(u'(', 0, Flag::kStretchy | flags, 1, 100));
     close = dynamic_cast<CSegStretchyCharEqnNode*>(CreateCharNodeForCode(u')', 0, Flag::kStretchy | flags, 1, 100));
@@ -127,8 +127,8 @@ TEST_F(StretchyCharTest, AParenthesisScalesUpToItsThresholdAndIsAssembledBeyondO
     uint32_t flags;
     bool assembled;
   };
-  for (const SCase& c : {SCase{2 * kFont, Flag::kAssemble, false}, SCase{3 * kFont, Flag::kAssemble, true},
-                         SCase{3 * kFont, 0, false}}) {
+  for (const SCase& c : {SCase{2 * kStretchyCharFont, Flag::kAssemble, false}, SCase{3 * kStretchyCharFont, Flag::kAssemble, true},
+                         SCase{3 * kStretchyCharFont, 0, false}}) {
     SCOPED_TRACE(testing::Message() << c.height << " px, flags " << c.flags);
     SFenceRow tree(c.height, c.flags);
     tree.Lay();
@@ -145,16 +145,16 @@ TEST_F(StretchyCharTest, AParenthesisScalesUpToItsThresholdAndIsAssembledBeyondO
       EXPECT_NE(tree.open->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece).spec.font, nullptr);
       EXPECT_NE(tree.open->GetPiece(CSegStretchyCharEqnNode::kFirstPiece).spec.font, nullptr);
     } else {
-      EXPECT_GT(tree.open->GetFontSpec().size, kFont);
+      EXPECT_GT(tree.open->GetFontSpec().size, kStretchyCharFont);
     }
   }
 }
 
 TEST_F(StretchyCharTest, AParenthesisOfOrdinaryContentKeepsItsGlyph) {
-  SFenceRow tree(kFont / 2, Flag::kAssemble);
+  SFenceRow tree(kStretchyCharFont / 2, Flag::kAssemble);
   tree.Lay();
   EXPECT_FALSE(tree.open->IsAssembled());
-  EXPECT_EQ(tree.open->GetFontSpec().size, kFont);
+  EXPECT_EQ(tree.open->GetFontSpec().size, kStretchyCharFont);
   EXPECT_FALSE(tree.open->IsStretchedVertically());
 }
 
@@ -182,7 +182,7 @@ TEST_F(StretchyCharTest, SpansAreResizedAboutTheirMiddleOrTheBaseline) {
 
 TEST_F(StretchyCharTest, AMaximumBelowTheMinimumForcesTheMaximum) {
   CMainEqnNode root{nullptr, true};
-  SetFontSizePx(root, kFont);
+  SetFontSizePx(root, kStretchyCharFont);
   auto* fence = dynamic_cast<CSegStretchyCharEqnNode*>(CreateCharNodeForCode(u'(', 0, Flag::kStretchy, 1, 100));
   root.AppendChild(fence);
   fence->SetLength(RA::FenceMinSize, 50, CDistanceUnit::kPx);
@@ -195,7 +195,7 @@ TEST_F(StretchyCharTest, AMaximumBelowTheMinimumForcesTheMaximum) {
 }
 
 TEST_F(StretchyCharTest, AHorizontalRequestLeavesAVerticalFenceAsItWas) {
-  SFenceRow tree(kFont / 2, 0);
+  SFenceRow tree(kStretchyCharFont / 2, 0);
   tree.Lay();
   const Ulvo::CRect before = tree.open->GetBox();
   CGlyph wide;
@@ -208,7 +208,7 @@ TEST_F(StretchyCharTest, AHorizontalRequestLeavesAVerticalFenceAsItWas) {
 
 TEST_F(StretchyCharTest, AHorizontalBarIsOnePixelWideUntilStretched) {
   CMainEqnNode root{nullptr, true};
-  SetFontSizePx(root, kFont);
+  SetFontSizePx(root, kStretchyCharFont);
   auto* bar = static_cast<CHorizBarStretchyCharEqnNode*>(CreateCharNodeForCode(0x00AF, 0, Flag::kStretchy, 1, 100));
   root.AppendChild(bar);
   LayoutRenderTree(root, CDistance(), 96);
@@ -287,7 +287,7 @@ TEST_F(StretchyCharTest, StrokedKindsDrawLinesBelowTheirSizeAndPolygonsFromIt) {
 
 TEST_F(StretchyCharTest, ABarWithExtraBeforeIsDrawnFurtherLeftAndAlways) {
   CMainEqnNode root{nullptr, true};
-  SetFontSizePx(root, kFont);
+  SetFontSizePx(root, kStretchyCharFont);
   auto* bar = static_cast<CHorizBarStretchyCharEqnNode*>(CreateCharNodeForCode(0x00AF, 0, Flag::kStretchy, 1, 100));
   root.AppendChild(bar);
   bar->SetLength(RA::ExtraBefore, 3, CDistanceUnit::kPx);
@@ -302,7 +302,7 @@ TEST_F(StretchyCharTest, ABarWithExtraBeforeIsDrawnFurtherLeftAndAlways) {
 
 TEST_F(StretchyCharTest, AWideHatTakesTheNearestVariantScaledToTheWidth) {
   CMainEqnNode root{nullptr, true};
-  SetFontSizePx(root, kFont);
+  SetFontSizePx(root, kStretchyCharFont);
   auto* hat = static_cast<CMultiStretchyCharEqnNode*>(CreateCharNodeForCode(0x0302, 0, Flag::kStretchy, 1, 100));
   root.AppendChild(hat);
   LayoutRenderTree(root, CDistance(), 96);
@@ -318,7 +318,7 @@ namespace {
 
 TEST_F(StretchyCharTest, ABarOverWideContentGrowsToItsWidthAndKeepsItThroughTheSecondPass) {
   CMainEqnNode root{nullptr, true};
-  SetFontSizePx(root, kFont);
+  SetFontSizePx(root, kStretchyCharFont);
   auto* base = new CTestLeaf(80, 16, 4);
   auto* adorn = new CAdornEqnNode(base, 0);
   auto* bar = static_cast<CHorizBarStretchyCharEqnNode*>(CreateCharNodeForCode(0x00AF, 0, Flag::kStretchy, 1, 100));
@@ -340,7 +340,7 @@ TEST_F(StretchyCharTest, AHorizontalFenceWithoutPieceFontsIsDrawnWithStrokesAsWi
   for (const SCase& c : {SCase{0xFE38, 4, 2}, SCase{0xFE37, 4, 2}, SCase{0xFE35, 2, 0}, SCase{0xEC0D, 0, 3}}) {
     SCOPED_TRACE(static_cast<int>(c.code));
     CMainEqnNode root{nullptr, true};
-    SetFontSizePx(root, kFont);
+    SetFontSizePx(root, kStretchyCharFont);
     auto* base = new CTestLeaf(200, 16, 4);
     auto* adorn = new CAdornEqnNode(base, 0);
     auto* fence = dynamic_cast<CSegStretchyCharEqnNode*>(
@@ -369,7 +369,7 @@ TEST_F(StretchyCharTest, AHorizontalFenceWithoutPieceFontsIsDrawnWithStrokesAsWi
 namespace {
 
 TEST_F(StretchyCharTest, WithoutASymbolFontThePiecesComeFromAnInstalledFontThatMapsThem) {
-  SFenceRow tree(3 * kFont, Flag::kAssemble);
+  SFenceRow tree(3 * kStretchyCharFont, Flag::kAssemble);
   tree.root.SetPointer(RA::SymbolFont, nullptr);
   tree.Lay();
   ASSERT_TRUE(tree.open->IsAssembled());
@@ -417,19 +417,19 @@ TEST_F(StretchyCharTest, TallFencesAndIntegralsAssembleFromTheStixFacesByDefault
   for (char16_t code : {u'(', u')', u'[', u']', u'{', u'}', char16_t(0x222B)}) {
     SCOPED_TRACE(static_cast<int>(code));
     CMainEqnNode root{nullptr, true};
-    SetFontSizePx(root, kFont);
+    SetFontSizePx(root, kStretchyCharFont);
     auto* row = new CHRowEqnNode(true);
     auto* fence = dynamic_cast<CSegStretchyCharEqnNode*>(
         CreateCharNodeForCode(code, 0, Flag::kStretchy | Flag::kAssemble, 1, 100));
     ASSERT_NE(fence, nullptr);
     row->AppendChild(fence);
-    row->AppendChild(new CTestLeaf(10, 2 * kFont + 5, 2 * kFont - 5));
+    row->AppendChild(new CTestLeaf(10, 2 * kStretchyCharFont + 5, 2 * kStretchyCharFont - 5));
     root.AppendChild(row);
     LayoutRenderTree(root, CDistance(), 96);
     ASSERT_TRUE(fence->IsAssembled());
     const char* face = fence->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece).spec.font->GetFaceName().GetText();
     EXPECT_EQ(std::string(face).rfind("STIX", 0), 0u) << face;
-    EXPECT_GE(fence->bottom - fence->top, 4 * kFont - 2);
+    EXPECT_GE(fence->bottom - fence->top, 4 * kStretchyCharFont - 2);
     Ulvo::Testing::CRecordingCanvas canvas;
     fence->Draw(canvas, 0);
     EXPECT_GE(canvas.CountCalls("DrawText"), 3) << canvas.Joined();
@@ -444,7 +444,7 @@ namespace {
 TEST_F(StretchyCharTest, DrawnExtendersOverlapByTwoPixelsAt300DpiAndByOneAt150) {
   for (auto [dpi, step] : {std::pair<uint32_t, int32_t>{150, 1}, {300, 2}}) {
     SCOPED_TRACE(dpi);
-    SFenceRow tree(30 * kFont, Flag::kAssemble);
+    SFenceRow tree(30 * kStretchyCharFont, Flag::kAssemble);
     LayoutRenderTree(tree.root, CDistance(), dpi);
     ASSERT_TRUE(tree.open->IsAssembled());
     const CSegStretchyCharEqnNode::SPiece& extender = tree.open->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece);

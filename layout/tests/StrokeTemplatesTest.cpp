@@ -358,7 +358,7 @@ TEST(StrokeDrawingTest, ExtremeBoxesAndSizesStayDefined) {
   EXPECT_EQ(h[0], (CPoint{INT32_MAX, INT32_MAX}));
 }
 
-class CRecordingCanvas : public Ulvo::CCanvas {
+class CTemplateCanvas : public Ulvo::CCanvas {
  public:
   void FrameRect(const CRect&, const Ulvo::CColor&, int32_t) override {}
   void FrameRegion(HRGN, const Ulvo::CColor&, int32_t) override {}
@@ -406,7 +406,7 @@ TEST(StrokeDrawingTest, DrawingPutsEveryFigureOnTheCanvasInOrderInOneColour) {
   const CPoint triangle[] = {{0, 0}, {4, 0}, {2, 3}};
   drawing.AddPolygon(triangle);
   drawing.AddLine({5, 6}, {7, 8});
-  CRecordingCanvas canvas;
+  CTemplateCanvas canvas;
   DrawStrokeDrawing(canvas, drawing, Ulvo::CRGBColor(0x0000FF));
   EXPECT_EQ(canvas.calls, (std::vector<std::string>{"rect 1 2 3 4 #0000FF", "polygon (0, 0) (4, 0) (2, 3) #0000FF",
                                                     "line (5, 6) (7, 8) 1 #0000FF"}));

@@ -48,7 +48,7 @@ CHRowEqnNode* Number(const char16_t* digits) {
   return row;
 }
 
-CTestLeaf* Leaf(int32_t width) { return new CTestLeaf(width, 8, 2); }
+CTestLeaf* AlignLeaf(int32_t width) { return new CTestLeaf(width, 8, 2); }
 CAlignGroupEqnNode* Group(int32_t align = CAlignGroupEqnNode::kAlignFromList) { return new CAlignGroupEqnNode(align); }
 CHRowEqnNode* Cell(std::initializer_list<CEqnNode*> children) { return new CHRowEqnNode(false, children); }
 
@@ -80,12 +80,12 @@ struct SAlignedColumn {
 };
 
 TEST(AlignGroupsTest, GroupsBeforeTheTermsLineUpThePlusSigns) {
-  CTestLeaf* plusA = Leaf(8);
-  CTestLeaf* plusB = Leaf(8);
+  CTestLeaf* plusA = AlignLeaf(8);
+  CTestLeaf* plusB = AlignLeaf(8);
   CAlignGroupEqnNode* secondA = Group();
   CAlignGroupEqnNode* secondB = Group();
-  SAlignedColumn column{Cell({Group(), Leaf(10), secondA, plusA, Leaf(10)}),
-                        Cell({Group(), Leaf(20), secondB, plusB, Leaf(10)})};
+  SAlignedColumn column{Cell({Group(), AlignLeaf(10), secondA, plusA, AlignLeaf(10)}),
+                        Cell({Group(), AlignLeaf(20), secondB, plusB, AlignLeaf(10)})};
   column.Lay();
   EXPECT_EQ(column.X(plusA), column.X(plusB));
   EXPECT_EQ(column.X(plusA), 20);
@@ -116,12 +116,12 @@ TEST(AlignGroupsTest, MarksAlignTheEdgeOfTheirNeighbourSkippingOtherMarksAndGrou
   };
   for (const SCase& k : std::vector<SCase>{{"right edge", 2}, {"left edge", 0}, {"no edge", 4}}) {
     // Right: the node before the mark; otherwise the node after it, past a second mark.
-    CTestLeaf* beforeA = Leaf(10);
-    CTestLeaf* afterA = Leaf(10);
-    CTestLeaf* beforeB = Leaf(30);
-    CTestLeaf* afterB = Leaf(10);
+    CTestLeaf* beforeA = AlignLeaf(10);
+    CTestLeaf* afterA = AlignLeaf(10);
+    CTestLeaf* beforeB = AlignLeaf(30);
+    CTestLeaf* afterB = AlignLeaf(10);
     SAlignedColumn column{
-        Cell({Group(), Leaf(10), beforeA, new CAlignMarkEqnNode(k.edge), new CAlignMarkEqnNode(0), afterA}),
+        Cell({Group(), AlignLeaf(10), beforeA, new CAlignMarkEqnNode(k.edge), new CAlignMarkEqnNode(0), afterA}),
         Cell({Group(), beforeB, new CAlignMarkEqnNode(k.edge), afterB})};
     column.Lay();
     if (k.edge == 2) {
@@ -141,7 +141,7 @@ TEST(AlignGroupsTest, WithoutAListGroupsAlignLeftAndAnEmptyListCountsAsLeft) {
   };
   for (const SCase& k : std::vector<SCase>{{"default list", {}, 0}, {"empty list", {}, 0}, {"right", {2}, 10}}) {
     CAlignGroupEqnNode* groupA = Group();
-    SAlignedColumn column{Cell({groupA, Leaf(10)}), Cell({Group(), Leaf(20)})};
+    SAlignedColumn column{Cell({groupA, AlignLeaf(10)}), Cell({Group(), AlignLeaf(20)})};
     if (k.name != std::string_view("default list")) column.SetGroupAlign(k.list);
     column.Lay();
     EXPECT_EQ(groupA->GetWidth(), k.widthA) << k.name;
@@ -150,17 +150,17 @@ TEST(AlignGroupsTest, WithoutAListGroupsAlignLeftAndAnEmptyListCountsAsLeft) {
 
 TEST(AlignGroupsTest, AnEmptyRowBesideAMarkIsALeaf) {
   CHRowEqnNode* empty = new CHRowEqnNode(false);
-  CTestLeaf* after = Leaf(10);
-  SAlignedColumn column{Cell({Group(), Leaf(10), new CAlignMarkEqnNode(0), empty, after}),
-                        Cell({Group(), Leaf(25), new CAlignMarkEqnNode(0), Leaf(10)})};
+  CTestLeaf* after = AlignLeaf(10);
+  SAlignedColumn column{Cell({Group(), AlignLeaf(10), new CAlignMarkEqnNode(0), empty, after}),
+                        Cell({Group(), AlignLeaf(25), new CAlignMarkEqnNode(0), AlignLeaf(10)})};
   column.Lay();
   EXPECT_EQ(column.X(after), 25);
 }
 
 TEST(AlignGroupsTest, ACellWithoutGroupsAndAColumnWithoutGroupsKeepTheirWidths) {
-  CTestLeaf* plain = Leaf(30);
-  CTestLeaf* other = Leaf(17);
-  SAlignedColumn column{Cell({Group(), Leaf(10)}), plain};
+  CTestLeaf* plain = AlignLeaf(30);
+  CTestLeaf* other = AlignLeaf(17);
+  SAlignedColumn column{Cell({Group(), AlignLeaf(10)}), plain};
   column.table->AddCell(other, 1, 1);
   column.Lay();
   EXPECT_EQ(plain->right - plain->left, 30);

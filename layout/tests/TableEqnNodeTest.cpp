@@ -17,14 +17,14 @@ namespace {
 using Ulvo::Testing::CTestLeaf;
 namespace RA = RenderAttr;
 
-CTestLeaf* Leaf() { return new CTestLeaf(10, 8, 2); }
+CTestLeaf* TableLeaf() { return new CTestLeaf(10, 8, 2); }
 
 TEST(TableGridTest, CellsAfterATwoByTwoSpanGoToTheColumnsBesideIt) {
   CTableEqnNode table;
-  CEqnNode* span = Leaf();
-  CEqnNode* b = Leaf();
-  CEqnNode* c = Leaf();
-  CEqnNode* d = Leaf();
+  CEqnNode* span = TableLeaf();
+  CEqnNode* b = TableLeaf();
+  CEqnNode* c = TableLeaf();
+  CEqnNode* d = TableLeaf();
   EXPECT_EQ(table.AddCell(span, 2, 2), 0);
   EXPECT_EQ(table.AddCell(b, 1, 1), 2);
   EXPECT_EQ(table.AddCell(c, 1, 1), 3);
@@ -46,11 +46,11 @@ TEST(TableGridTest, CellsAfterATwoByTwoSpanGoToTheColumnsBesideIt) {
 
 TEST(TableGridTest, AWiderLaterRowTurnsTheNewColumnsOfEarlierRowsIntoGaps) {
   CTableEqnNode table;
-  table.AddCell(Leaf(), 1, 1);
+  table.AddCell(TableLeaf(), 1, 1);
   table.NextRow();
-  table.AddCell(Leaf(), 1, 1);
-  table.AddCell(Leaf(), 1, 1);
-  table.AddCell(Leaf(), 1, 1);
+  table.AddCell(TableLeaf(), 1, 1);
+  table.AddCell(TableLeaf(), 1, 1);
+  table.AddCell(TableLeaf(), 1, 1);
   // Each widening adds the gap of the columns it adds.
   ASSERT_EQ(table.GetSpanGaps().size(), 2u);
   EXPECT_EQ(table.GetSpanGaps()[0].value.GetInt(), 0);
@@ -71,20 +71,20 @@ TEST(TableGridTest, ACellWithoutNodeIsAGapAndOverlappingRecordsAreNotAdded) {
   // A 2-row span in column 1, then a 2-column span in the next row over it: the second is not
   // recorded again over the first.
   CTableEqnNode spans;
-  spans.AddCell(Leaf(), 1, 1);
-  spans.AddCell(Leaf(), 2, 1);
+  spans.AddCell(TableLeaf(), 1, 1);
+  spans.AddCell(TableLeaf(), 2, 1);
   spans.NextRow();
   EXPECT_TRUE(spans.IsSpanBlocked(1, 2));
   EXPECT_FALSE(spans.IsSpanBlocked(1, 1));
   EXPECT_FALSE(spans.IsSpanBlocked(3, 1));
-  spans.AddCell(Leaf(), 1, 1);
-  EXPECT_EQ(spans.AddCell(Leaf(), 1, 1), 2) << "column 1 is taken by the span above";
+  spans.AddCell(TableLeaf(), 1, 1);
+  EXPECT_EQ(spans.AddCell(TableLeaf(), 1, 1), 2) << "column 1 is taken by the span above";
 }
 
 TEST(TableGridTest, PositionsOutsideTheGridHaveNoCell) {
   CTableEqnNode table;
-  table.AddCell(Leaf(), 1, 1);
-  table.AddCell(Leaf(), 1, 1);
+  table.AddCell(TableLeaf(), 1, 1);
+  table.AddCell(TableLeaf(), 1, 1);
   for (auto [row, column] : std::vector<std::pair<int32_t, int32_t>>{{-1, 0}, {0, -1}, {1, 0}, {0, 2}, {-5, -5}}) {
     EXPECT_EQ(table.GetCellNode(row, column), nullptr) << row << ", " << column;
   }
@@ -92,10 +92,10 @@ TEST(TableGridTest, PositionsOutsideTheGridHaveNoCell) {
 
 TEST(TableGridTest, SpansAreCutToAThousandAndToAtLeastOne) {
   CTableEqnNode table;
-  EXPECT_EQ(table.AddCell(Leaf(), 1'000'000'000, 0), 0);
+  EXPECT_EQ(table.AddCell(TableLeaf(), 1'000'000'000, 0), 0);
   EXPECT_EQ(table.GetRowCount(), CTableEqnNode::kMaxSpan);
   EXPECT_EQ(table.GetColumnCount(), 1);
-  EXPECT_EQ(table.AddCell(Leaf(), -3, 5000), 1);
+  EXPECT_EQ(table.AddCell(TableLeaf(), -3, 5000), 1);
   EXPECT_EQ(table.GetColumnCount(), 1 + CTableEqnNode::kMaxSpan);
 }
 
@@ -122,8 +122,8 @@ TEST(TableRecordTest, AnEmptyTableBuildsARecordWithoutRowsColumnsOrCells) {
 
 TEST(TableRecordTest, SpanPositionsGetExtentsAndOnlyTheFirstTakesTheNode) {
   CTableEqnNode table;
-  CEqnNode* span = Leaf();
-  CEqnNode* after = Leaf();
+  CEqnNode* span = TableLeaf();
+  CEqnNode* after = TableLeaf();
   table.AddCell(span, 2, 2);
   table.AddCell(after, 1, 1);
   table.NextRow();

@@ -33,7 +33,7 @@ namespace RA = RenderAttr;
 using Scope = CTableAttrScope;
 
 // A 20-px font with the fixed metrics: x-height 10, so 15 x-heights are 150 px.
-constexpr int32_t kFont = 20;
+constexpr int32_t kTableLayoutFont = 20;
 
 CDistance Px(double n) { return CDistance(n, &CDistanceUnit::kPx); }
 
@@ -44,7 +44,7 @@ struct STableTree {
   CTableEqnNode* table = new CTableEqnNode();
 
   explicit STableTree(bool padded = false) {
-    SetFontSizePx(root, kFont);
+    SetFontSizePx(root, kTableLayoutFont);
     root.AppendChild(table);
     if (!padded) Ulvo::Testing::ClearTablePaddings(*table);
   }

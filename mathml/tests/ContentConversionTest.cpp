@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Parentheses, ConversionCases, ::testing::ValuesIn(kPare
 
 // ---- The argument-count repair ----
 
-const SConversionCase kRepairCases[] = {
+const SConversionCase kConversionRepairCases[] = {
     {"AMissingArgumentBecomesAZeroWidthFiller", "<apply><divide/><ci>a</ci></apply>",
      "merror[4:divide](mfrac(mi\"a\" mn\"\u200B\"))"},
     {"SurplusArgumentsGatherInTheLastRow", "<apply><divide/><ci>a</ci><ci>b</ci><ci>c</ci></apply>",
@@ -80,7 +80,7 @@ const SConversionCase kRepairCases[] = {
      "mrow(merror[26:mi](mi\"f\") mrow(mo\"(\" mi\"x\" mo\")\"))"},
     {"AnEmptyApplyIsAnEmptyRow", "<apply/>", "mrow()"},
 };
-INSTANTIATE_TEST_SUITE_P(Repairs, ConversionCases, ::testing::ValuesIn(kRepairCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Repairs, ConversionCases, ::testing::ValuesIn(kConversionRepairCases), CaseName);
 
 // ---- What stays, what moves ----
 

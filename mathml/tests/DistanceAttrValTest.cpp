@@ -17,9 +17,9 @@ using namespace Ulvo;
 using Ulvo::Testing::Printed;
 using Ulvo::Testing::Utf8;
 
-const CDistanceUnit* const kNorm = &CDistanceUnit::kTimesNorm;
+const CDistanceUnit* const kDistanceNorm = &CDistanceUnit::kTimesNorm;
 
-struct SCase {
+struct SDistanceCase {
   const char16_t* text;
   EAttrParse result;
   const char* printed = "";
@@ -28,8 +28,8 @@ struct SCase {
 };
 
 template <class V>
-void Check(std::initializer_list<SCase> cases) {
-  for (const SCase& c : cases) {
+void CheckDistance(std::initializer_list<SDistanceCase> cases) {
+  for (const SDistanceCase& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << Utf8(c.text) << "\" as " << typeid(V).name());
     V value;
     ASSERT_EQ(value.Parse(c.text), c.result);
@@ -46,11 +46,11 @@ void Check(std::initializer_list<SCase> cases) {
 }
 
 TEST(DistanceAttrValTest, NamedSpacesComeBeforeLengths) {
-  Check<CReqNamedspaceAttrVal>({
+  CheckDistance<CReqNamedspaceAttrVal>({
       {u"thinmathspace", kAttrValid, "thinmathspace"},
       {u"ThinMathSpace", kAttrInvalid},
       {u"0.5em", kAttrValid, "0.5em", 0.5, &CDistanceUnit::kEm},
-      {u"2", kAttrValid, "2", 2, kNorm},
+      {u"2", kAttrValid, "2", 2, kDistanceNorm},
       {u"50%", kAttrValid, "50%", 50, &CDistanceUnit::kPercentNorm},
       {u"12pt ", kAttrValid, "12pt", 12, &CDistanceUnit::kPt},
       {u" -1.5 ex ", kAttrValid, "-1.5ex", -1.5, &CDistanceUnit::kEx},
@@ -68,15 +68,15 @@ TEST(DistanceAttrValTest, NamedSpacesComeBeforeLengths) {
 }
 
 TEST(DistanceAttrValTest, TextAfterALengthMakesItIllegal) {
-  Check<CReqNamedspaceAttrVal>({
+  CheckDistance<CReqNamedspaceAttrVal>({
       {u"2 junk", kAttrInvalid}, {u"1em width", kAttrInvalid}, {u"12PT", kAttrInvalid},
       {u"1e3pt", kAttrInvalid},  {u"2 thinmathspace", kAttrInvalid}, {u"", kAttrInvalid},
   });
-  Check<CReqDistanceAttrVal>({{u"0 junk", kAttrInvalid}, {u"5pt x", kAttrInvalid}});
+  CheckDistance<CReqDistanceAttrVal>({{u"0 junk", kAttrInvalid}, {u"5pt x", kAttrInvalid}});
 }
 
 TEST(DistanceAttrValTest, PlainLengthsAreStrict) {
-  Check<CReqDistanceAttrVal>({
+  CheckDistance<CReqDistanceAttrVal>({
       {u"12pt", kAttrValid, "12pt"}, {u"0", kAttrValid, "0"}, {u"5", kAttrInvalid},
       {u"-0.25in", kAttrValid, "-0.25in"}, {u"thinmathspace", kAttrInvalid},
   });
@@ -92,22 +92,22 @@ TEST(DistanceAttrValTest, KeywordsOfTheEnumerationComeFirst) {
   EXPECT_TRUE(mathsize.IsKeyword());
   EXPECT_TRUE(mathsize.IsDistance());
   EXPECT_DOUBLE_EQ(mathsize.GetNumber(), 1.25);
-  EXPECT_EQ(mathsize.GetUnit(), kNorm);
+  EXPECT_EQ(mathsize.GetUnit(), kDistanceNorm);
   EXPECT_EQ(Printed(mathsize), "big");
   ASSERT_EQ(mathsize.Parse(u"thinmathspace"), kAttrValid);
   EXPECT_FALSE(mathsize.IsKeyword());
   EXPECT_EQ(mathsize.GetNumber(), 0);
   EXPECT_EQ(mathsize.GetNamedspaceOrZero(), CNamedspace::kThin);
 
-  Check<TDistanceAndNumberEnumAttrVal<CLineThick, 0>>({
+  CheckDistance<TDistanceAndNumberEnumAttrVal<CLineThick, 0>>({
       {u"thick", kAttrValid, "thick", 12, &CDistanceUnit::kPercentFont},
       {u"medium", kAttrValid, "medium", 7.5, &CDistanceUnit::kPercentFont},
-      {u"2", kAttrValid, "2", 2, kNorm},
-      {u"0", kAttrValid, "0", 0, kNorm},
+      {u"2", kAttrValid, "2", 2, kDistanceNorm},
+      {u"0", kAttrValid, "0", 0, kDistanceNorm},
       {u"Thick", kAttrInvalid},
   });
-  Check<TDistanceAndNumberEnumAttrVal<CInfinity, 1>>({{u"infinity", kAttrValid, "infinity", 10000, kNorm}});
-  Check<TDistanceAndNumberEnumAttrVal<CCharSpacing, 0>>({{u"loose", kAttrValid, "loose", 40, &CDistanceUnit::kPercentFont}});
+  CheckDistance<TDistanceAndNumberEnumAttrVal<CInfinity, 1>>({{u"infinity", kAttrValid, "infinity", 10000, kDistanceNorm}});
+  CheckDistance<TDistanceAndNumberEnumAttrVal<CCharSpacing, 0>>({{u"loose", kAttrValid, "loose", 40, &CDistanceUnit::kPercentFont}});
 
   TDistanceAndEnumAttrVal<CTableWidth> width;
   ASSERT_EQ(width.Parse(u"auto"), kAttrValid);
@@ -161,7 +161,7 @@ TEST(DistanceAttrValTest, LengthsPrintWithTheDecimalsTheyNeed) {
 TEST(DistanceAttrValTest, ClonesAreDeepAndOfTheSameClass) {
   const std::unique_ptr<CEnumDistAttrVal> values[] = {
       std::make_unique<CReqNamedspaceAttrVal>(CNamedspace::kThick),
-      std::make_unique<COptNamedspaceAttrVal>(1, kNorm),
+      std::make_unique<COptNamedspaceAttrVal>(1, kDistanceNorm),
       std::make_unique<TDistanceAndEnumAttrVal<CVAlignment>>(CVAlignment::kMiddle),
       std::make_unique<TDistanceAndNumberEnumAttrVal<CLineThick, 0>>(CLineThick::kThin),
   };

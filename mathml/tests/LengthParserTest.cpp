@@ -15,7 +15,7 @@ using namespace Ulvo;
 
 enum EMode { kStrict, kLenient, kBoth };
 
-struct SCase {
+struct SLengthCase {
   const char16_t* text;
   EMode mode;
   bool ok;
@@ -26,7 +26,7 @@ struct SCase {
   bool minus = false;
 };
 
-void Check(const SCase& c, bool strict) {
+void Check(const SLengthCase& c, bool strict) {
   SCOPED_TRACE(testing::Message() << '"' << Testing::Utf8(c.text) << (strict ? "\" strict" : "\" lenient"));
   double number = -1;
   const CDistanceUnit* unit = nullptr;
@@ -43,8 +43,8 @@ void Check(const SCase& c, bool strict) {
                                      std::u16string_view(c.text).find(u"pt") == std::u16string_view::npos);
 }
 
-void CheckAll(std::initializer_list<SCase> cases) {
-  for (const SCase& c : cases) {
+void CheckAll(std::initializer_list<SLengthCase> cases) {
+  for (const SLengthCase& c : cases) {
     if (c.mode != kLenient) Check(c, true);
     if (c.mode != kStrict) Check(c, false);
   }
@@ -52,7 +52,7 @@ void CheckAll(std::initializer_list<SCase> cases) {
 
 const CDistanceUnit* const kPt = &CDistanceUnit::kPt;
 const CDistanceUnit* const kEm = &CDistanceUnit::kEm;
-const CDistanceUnit* const kNorm = &CDistanceUnit::kTimesNorm;
+const CDistanceUnit* const kLengthNorm = &CDistanceUnit::kTimesNorm;
 
 TEST(LengthParserTest, NumbersWithAUnitReadTheSameInBothModes) {
   CheckAll({
@@ -89,12 +89,12 @@ TEST(LengthParserTest, WithoutAUnitStrictModeTakesOnlyZero) {
 
 TEST(LengthParserTest, WithoutAUnitLenientModeTakesAMultipleOfTheNormalValue) {
   CheckAll({
-      {u"5", kLenient, true, 5, kNorm, 1},
-      {u"5 ", kLenient, true, 5, kNorm, 2},
-      {u"12PT", kLenient, true, 12, kNorm, 2},
-      {u"1e3pt", kLenient, true, 1, kNorm, 1},
-      {u"12 pt junk", kLenient, true, 12, kNorm, 3},
-      {u"0", kLenient, true, 0, kNorm, 1},
+      {u"5", kLenient, true, 5, kLengthNorm, 1},
+      {u"5 ", kLenient, true, 5, kLengthNorm, 2},
+      {u"12PT", kLenient, true, 12, kLengthNorm, 2},
+      {u"1e3pt", kLenient, true, 1, kLengthNorm, 1},
+      {u"12 pt junk", kLenient, true, 12, kLengthNorm, 3},
+      {u"0", kLenient, true, 0, kLengthNorm, 1},
   });
 }
 

@@ -15,7 +15,7 @@ using namespace Ulvo;
 using Ulvo::Testing::Printed;
 using Ulvo::Testing::Utf8;
 
-struct SCase {
+struct SListCase {
   const char16_t* text;
   EAttrParse result;
   size_t count = 0;
@@ -23,8 +23,8 @@ struct SCase {
 };
 
 template <class V>
-void Check(std::initializer_list<SCase> cases) {
-  for (const SCase& c : cases) {
+void CheckList(std::initializer_list<SListCase> cases) {
+  for (const SListCase& c : cases) {
     SCOPED_TRACE(Utf8(c.text));
     V value;
     ASSERT_EQ(value.Parse(c.text), c.result);
@@ -39,7 +39,7 @@ void Check(std::initializer_list<SCase> cases) {
 
 TEST(ListAttrValTest, ListsSplitAtWhiteSpaceAndCommas) {
   using CColumnAlign = TListAttrVal<TEnumAttrVal<CHAlign>>;
-  Check<CColumnAlign>({
+  CheckList<CColumnAlign>({
       {u"left right", kAttrValid, 2, "left right"},
       {u"left,right", kAttrValid, 2, "left right"},
       {u" left ,, right ", kAttrValid, 2, "left right"},
@@ -56,16 +56,16 @@ TEST(ListAttrValTest, ListsSplitAtWhiteSpaceAndCommas) {
 }
 
 TEST(ListAttrValTest, ListsOfLengthsAndFlags) {
-  Check<TListAttrVal<CReqNamedspaceAttrVal>>({
+  CheckList<TListAttrVal<CReqNamedspaceAttrVal>>({
       {u"0.8em thinmathspace 2", kAttrValid, 3, "0.8em thinmathspace 2"},
       {u"1ex 2 junk", kAttrInvalid},
   });
-  Check<TListAttrVal<TDistanceAndEnumAttrVal<CColWidth, 0>>>({{u"auto fit 2em 50%", kAttrValid, 4, "auto fit 2em 50%"}});
-  Check<TListAttrVal<CBoolAttrVal>>({{u"true false", kAttrValid, 2, "true false"}, {u"true yes", kAttrInvalid}});
+  CheckList<TListAttrVal<TDistanceAndEnumAttrVal<CColWidth, 0>>>({{u"auto fit 2em 50%", kAttrValid, 4, "auto fit 2em 50%"}});
+  CheckList<TListAttrVal<CBoolAttrVal>>({{u"true false", kAttrValid, 2, "true false"}, {u"true yes", kAttrInvalid}});
 }
 
 TEST(ListAttrValTest, SeparatorsAreEveryCodeUnit) {
-  Check<CMultiCharAttrVal>({
+  CheckList<CMultiCharAttrVal>({
       {u",;", kAttrValid, 2, ",;"},
       {u", ;", kAttrValid, 3, ", ;"},
       {u"", kAttrValid, 0, ""},
@@ -87,7 +87,7 @@ TEST(ListAttrValTest, SeparatorsAreEveryCodeUnit) {
 }
 
 TEST(ListAttrValTest, GroupsAreInBraces) {
-  Check<CGroupAlignListListAttrVal>({
+  CheckList<CGroupAlignListListAttrVal>({
       {u"{left right} {center}", kAttrValid, 2, "{left right} {center}"},
       {u"{left}{right}", kAttrValid, 2, "{left} {right}"},
       {u"{left},{ right , decimalpoint }", kAttrValid, 2, "{left} {right decimalpoint}"},

@@ -21,7 +21,7 @@ using namespace Ulvo;
 std::string Utf8(std::u16string_view text) { return ToCString(std::u16string(text).c_str()).GetText(); }
 CWString Wide(const std::string& text) { return ToWString(text.c_str()); }
 
-std::string Take(BSTR bstr) {
+std::string TakeText(BSTR bstr) {
   CComBSTR owner;
   owner.Attach(bstr);
   return Utf8(std::u16string_view(bstr ? bstr : u"", owner.Length()));
@@ -41,7 +41,7 @@ std::string Dump(IHTMLElement* element) {
   element->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&node));
   BSTR text = nullptr;
   element->get_tagName(&text);
-  std::string tag = Take(text);
+  std::string tag = TakeText(text);
   if (tag == "!") {
     CComPtr<IHTMLDOMTextNode> textNode;
     node->QueryInterface(IID_IHTMLDOMTextNode, reinterpret_cast<void**>(&textNode));
@@ -51,7 +51,7 @@ std::string Dump(IHTMLElement* element) {
   }
   std::string out = tag;
   element->GetNamespaceURI(&text);
-  std::string uri = Take(text);
+  std::string uri = TakeText(text);
   if (!uri.empty()) out += "{" + uri + "}";
   CComPtr<IHTMLAttributeCollection> attributes;
   node->get_attributes(&attributes);
@@ -66,7 +66,7 @@ std::string Dump(IHTMLElement* element) {
     attribute->get_nodeName(&text);
     CComVariant value;
     attribute->GetMarkedValue(&value);
-    out += (i == 0 ? "[" : ",") + Take(text) + "=" + Markup(value.bstrVal);
+    out += (i == 0 ? "[" : ",") + TakeText(text) + "=" + Markup(value.bstrVal);
     if (i + 1 == count) out += "]";
   }
   CComPtr<IHTMLElementCollection> children;
@@ -204,7 +204,7 @@ TEST(MathMLTextTest, AnnotationMarkupComesBackAsWritten) {
   MyIHTMLElement* math = parsed.handler->GetRootElement()->GetChildren().GetItems()[0];
   BSTR inner = nullptr;
   math->GetChildren().GetItems()[0]->get_innerHTML(&inner);
-  EXPECT_EQ(Take(inner), "<svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1\">a&lt;b &amp;c</text></svg>");
+  EXPECT_EQ(TakeText(inner), "<svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1\">a&lt;b &amp;c</text></svg>");
 }
 
 TEST(MathMLTextTest, AFailedParseGivesANegativeResultAndAMessageAtThePlaceInTheText) {

@@ -29,7 +29,7 @@ const CTagKeyword& Tag(const char16_t* name) {
   return *tag;
 }
 
-std::vector<const CTagKeyword*> Records() {
+std::vector<const CTagKeyword*> TagRecords() {
   const CTagKeyword* const* table = kMathMLTagDictionary.GetTable();
   return {table, table + kMathMLTagDictionary.GetCount()};
 }
@@ -61,7 +61,7 @@ const CTagKeyword* const kMrowAtStartup = kMathMLTagDictionary.Find(u"mrow");
 // The table.
 
 TEST(TagDictionaryTest, HoldsTheRecordsInCodeUnitOrderFromAbsToXor) {
-  std::vector<const CTagKeyword*> records = Records();
+  std::vector<const CTagKeyword*> records = TagRecords();
   ASSERT_EQ(records.size(), 196u);
   EXPECT_EQ(records.front(), &TagKw::Abs);
   EXPECT_EQ(std::u16string_view(records.front()->name), u"abs");
@@ -106,7 +106,7 @@ TEST(TagDictionaryTest, FindsOnlyTheExactLowerCaseName) {
 TEST(TagDictionaryTest, SeparatesFortyOnePresentationAndOneHundredFiftyFiveContentTags) {
   int presentation = 0;
   int content = 0;
-  for (const CTagKeyword* record : Records()) {
+  for (const CTagKeyword* record : TagRecords()) {
     (record->IsContent() ? content : presentation) += 1;
   }
   EXPECT_EQ(presentation, 41);
@@ -165,7 +165,7 @@ TEST(TagDictionaryTest, PlaceholderStandsOutsideTheTable) {
   EXPECT_EQ(std::u16string_view(TagKw::Placeholder.name), u"placeholder");
   EXPECT_EQ(TagKw::Placeholder.flags, 0u);
   EXPECT_EQ(TagKw::Placeholder.precedence, 0u);
-  for (const CTagKeyword* record : Records()) EXPECT_NE(record, &TagKw::Placeholder);
+  for (const CTagKeyword* record : TagRecords()) EXPECT_NE(record, &TagKw::Placeholder);
   // Only the common list.
   EXPECT_EQ(Accepted(TagKw::Placeholder).size(), 8u);
 }
@@ -219,7 +219,7 @@ TEST(TagAttributeTest, WalksCommonTokenContentPresentationThenOwnLists) {
 
 TEST(TagAttributeTest, ThirtySevenTagsHaveOwnLists) {
   int withOwn = 0;
-  for (const CTagKeyword* record : Records()) withOwn += record->attributes != nullptr ? 1 : 0;
+  for (const CTagKeyword* record : TagRecords()) withOwn += record->attributes != nullptr ? 1 : 0;
   EXPECT_EQ(withOwn, 37);
 }
 
@@ -282,7 +282,7 @@ TEST(TagAttributeTest, FindsTheKeywordObjectMeantForTheTag) {
 TEST(TagAttributeTest, NoTagAcceptsTheProgramsOwnKeywords) {
   const char16_t* const names[] = {u"fontcolor", u"error", u"name", u"qxi:scriptsizemultiplier1",
                                    u"qxi:scriptsizemultiplier2"};
-  for (const CTagKeyword* record : Records()) {
+  for (const CTagKeyword* record : TagRecords()) {
     for (const char16_t* name : names) {
       EXPECT_EQ(record->FindAttribute(name), nullptr) << Narrow(record->name) << " " << Narrow(name);
     }
@@ -292,7 +292,7 @@ TEST(TagAttributeTest, NoTagAcceptsTheProgramsOwnKeywords) {
 }
 
 TEST(TagAttributeTest, NoTagAcceptsTwoKeywordObjectsOfOneName) {
-  for (const CTagKeyword* record : Records()) {
+  for (const CTagKeyword* record : TagRecords()) {
     std::map<std::u16string, const CAttrKeyword*> byName;
     for (const CAttrKeyword* keyword : Accepted(*record)) {
       for (const char16_t* name : {keyword->GetName(), keyword->GetAlternateName()}) {

@@ -14,12 +14,12 @@
 namespace {
 
 constexpr int kTemplate = 501;
-std::vector<UINT> g_messages;
+std::vector<UINT> g_dialogMessages;
 LPARAM g_parameter = 0;
 bool g_ignoreCancel = false;
 
 INT_PTR TestProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  g_messages.push_back(message);
+  g_dialogMessages.push_back(message);
   if (message == WM_INITDIALOG) {
     g_parameter = lParam;
     return 1;
@@ -37,7 +37,7 @@ class DialogStandInTest : public ::testing::Test {
   void SetUp() override {
     Platform::ResetMessageQueue();
     Platform::ResetInput();
-    g_messages.clear();
+    g_dialogMessages.clear();
     g_ignoreCancel = false;
     Platform::SDialogTemplate t;
     t.caption = "Test";
@@ -60,7 +60,7 @@ TEST_F(DialogStandInTest, AMissingTemplateAnswersMinusOne) {
   EXPECT_EQ(DialogBoxParamA(Platform::GetMainModuleHandle(), MAKEINTRESOURCEA(kTemplate + 1), nullptr, &TestProcedure, 0),
             -1);
   EXPECT_EQ(Platform::GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
-  EXPECT_TRUE(g_messages.empty());
+  EXPECT_TRUE(g_dialogMessages.empty());
 }
 
 TEST_F(DialogStandInTest, TheDriverActsAndEndDialogsResultIsTheAnswer) {
@@ -73,7 +73,7 @@ TEST_F(DialogStandInTest, TheDriverActsAndEndDialogsResultIsTheAnswer) {
   });
   EXPECT_EQ(Run(), 7);
   EXPECT_EQ(g_parameter, 42);
-  EXPECT_EQ(g_messages.front(), WM_INITDIALOG);
+  EXPECT_EQ(g_dialogMessages.front(), WM_INITDIALOG);
   EXPECT_EQ(focusId, IDOK);
   EXPECT_EQ(font, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)));
   EXPECT_EQ(Platform::GetLiveWindowCount(), 0u);

@@ -35,7 +35,7 @@ std::string Show(const OLECHAR* text, int length) {
 std::string Show(const OLECHAR* text) { return Show(text, static_cast<int>(std::char_traits<char16_t>::length(text))); }
 
 // Logs every event as one line; optionally fails at the n-th startElement.
-class CRecorder final : public ISAXContentHandler, public ISAXErrorHandler {
+class CSaxRecorder final : public ISAXContentHandler, public ISAXErrorHandler {
  public:
   std::string log;
   int errorLine = -1;
@@ -143,7 +143,7 @@ class SaxReaderTest : public ::testing::Test {
   }
 
   CComPtr<ISAXXMLReader> m_reader;
-  CRecorder m_recorder;
+  CSaxRecorder m_recorder;
 };
 
 TEST_F(SaxReaderTest, ComesFromTheClassTableAndAnswersOnlyItsOwnIdentities) {
@@ -248,7 +248,7 @@ TEST_F(SaxReaderTest, ReportsTheFirstErrorWithItsPlaceInTheCallersText) {
 
 TEST_F(SaxReaderTest, AFailingHandlerStopsTheParseWithItsResultAndNoFatalError) {
   m_recorder.failAtStart = 2;
-  EXPECT_EQ(Parse(u"<x><y/><z/></x>"), CRecorder::E_ABORT_TEST);
+  EXPECT_EQ(Parse(u"<x><y/><z/></x>"), CSaxRecorder::E_ABORT_TEST);
   EXPECT_EQ(m_recorder.fatalErrors, 0);
   EXPECT_EQ(m_recorder.log, "begin\n<x {}x>\n");
 }

@@ -8,11 +8,11 @@
 
 namespace {
 
-std::vector<UINT> g_messages;
+std::vector<UINT> g_geometryMessages;
 std::vector<WPARAM> g_sizes;
 
 LRESULT GeometryProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  g_messages.push_back(message);
+  g_geometryMessages.push_back(message);
   if (message == WM_SIZE) g_sizes.push_back(wParam);
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
@@ -28,7 +28,7 @@ class WindowGeometryTest : public ::testing::Test {
   void SetUp() override {
     Platform::ResetMessageQueue();
     Platform::ResetSystemMetrics();
-    g_messages.clear();
+    g_geometryMessages.clear();
     g_sizes.clear();
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &GeometryProcedure;

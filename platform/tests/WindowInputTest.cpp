@@ -11,11 +11,11 @@
 
 namespace {
 
-std::vector<std::pair<HWND, UINT>> g_messages;
+std::vector<std::pair<HWND, UINT>> g_inputMessages;
 
 LRESULT InputProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETFOCUS || message == WM_KILLFOCUS || message == WM_ACTIVATE || message == WM_ENABLE) {
-    g_messages.emplace_back(window, message);
+    g_inputMessages.emplace_back(window, message);
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -25,7 +25,7 @@ class WindowInputTest : public ::testing::Test {
   void SetUp() override {
     Platform::ResetMessageQueue();
     Platform::ResetInput();
-    g_messages.clear();
+    g_inputMessages.clear();
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &InputProcedure;
     windowClass.hInstance = &m_instance;
@@ -51,7 +51,7 @@ TEST_F(WindowInputTest, FocusActivatesItsWindowAndMovesWithKillAndSetMessages) {
   EXPECT_EQ(SetFocus(m_child), nullptr);
   EXPECT_EQ(GetActiveWindow(), m_top);
   EXPECT_EQ(SetFocus(m_top), m_child);
-  EXPECT_EQ(g_messages, (std::vector<std::pair<HWND, UINT>>{{m_top, WM_ACTIVATE},
+  EXPECT_EQ(g_inputMessages, (std::vector<std::pair<HWND, UINT>>{{m_top, WM_ACTIVATE},
                                                             {m_child, WM_SETFOCUS},
                                                             {m_child, WM_KILLFOCUS},
                                                             {m_top, WM_SETFOCUS}}));

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::u16string Text(const Ulvo::CWString& text) { return std::u16string(text.View()); }
+std::u16string BookmarkText(const Ulvo::CWString& text) { return std::u16string(text.View()); }
 
 std::string Narrow(const char16_t* text) {
   Ulvo::CString narrow;
@@ -31,9 +31,9 @@ TEST(SpeechBookmarkTest, FormattingPacksFlagsSerialAndCount) {
       {true, false, false, false, 5, 256, u"0"},       // the count does not fit
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Text(FormatBookmark(c.f0, c.f1, c.f2, c.f3, c.serial, c.count)), c.text) << c.serial << " " << c.count;
+    EXPECT_EQ(BookmarkText(FormatBookmark(c.f0, c.f1, c.f2, c.f3, c.serial, c.count)), c.text) << c.serial << " " << c.count;
   }
-  EXPECT_EQ(Text(FormatCurrentBookmark()), u"-268435456");
+  EXPECT_EQ(BookmarkText(FormatCurrentBookmark()), u"-268435456");
 }
 
 TEST(SpeechBookmarkTest, ReadingTakesTheTextAsAnUnsignedNumber) {

@@ -21,11 +21,11 @@ constexpr CATID kTestCategory = {0x7E570001, 0x0001, 0x0001, {1, 1, 1, 1, 1, 1, 
 
 CLSID TestClass(uint32_t n) { return {0x7E570100 + n, 0x0002, 0x0002, {2, 2, 2, 2, 2, 2, 2, 2}}; }
 
-std::u16string Text(const Ulvo::CWString& text) { return std::u16string(text.View()); }
+std::u16string RegistryText(const Ulvo::CWString& text) { return std::u16string(text.View()); }
 
 std::vector<std::u16string> Texts(const std::vector<Ulvo::CWString>& list) {
   std::vector<std::u16string> out;
-  for (const Ulvo::CWString& text : list) out.push_back(Text(text));
+  for (const Ulvo::CWString& text : list) out.push_back(RegistryText(text));
   return out;
 }
 
@@ -91,7 +91,7 @@ class TranslatorRegistryTest : public ::testing::Test {
   std::u16string Translate(const char16_t* text, bool mode = false) {
     Ulvo::CWString result;
     EXPECT_EQ(Registry().TranslateText(Ulvo::CWString(text), mode, result), S_OK);
-    return Text(result);
+    return RegistryText(result);
   }
 
  private:
@@ -116,10 +116,10 @@ TEST_F(TranslatorRegistryTest, WithoutPluginsEveryListIsEmptyAndTranslatingFails
     EXPECT_TRUE(Ulvo::Testing::DrainStrings(strings).empty());
     Ulvo::CWString current(u"stale");
     EXPECT_EQ(registry->GetCurrentTranslation(current), S_OK);
-    EXPECT_EQ(Text(current), u"");
+    EXPECT_EQ(RegistryText(current), u"");
     Ulvo::CWString result(u"stale");
     EXPECT_EQ(registry->TranslateText(Ulvo::CWString(u"<math/>"), false, result), E_FAIL);
-    EXPECT_EQ(Text(result), u"");
+    EXPECT_EQ(RegistryText(result), u"");
     EXPECT_EQ(registry->SelectTranslation(Ulvo::CWString(u"Nemeth")), E_FAIL);
     Ulvo::CWString plugin;
     EXPECT_EQ(registry->GetTranslatorForTranslation(Ulvo::CWString(u"Nemeth"), plugin), E_FAIL);
@@ -144,7 +144,7 @@ TEST_F(TranslatorRegistryTest, TwoPluginsShareATranslationUntilTheSecondIsSelect
   EXPECT_EQ(Registry().SelectTranslatorForTranslation(Ulvo::CWString(u"Nemeth"), Ulvo::CWString(u"Beta")), S_OK);
   Ulvo::CWString plugin;
   EXPECT_EQ(Registry().GetTranslatorForTranslation(Ulvo::CWString(u"Nemeth"), plugin), S_OK);
-  EXPECT_EQ(Text(plugin), u"Beta");
+  EXPECT_EQ(RegistryText(plugin), u"Beta");
   Registry().SetTranslationStringParam(nullptr);
   EXPECT_EQ(Translate(u"x", true), u"Beta|Nemeth|7||x|1");
 
@@ -164,7 +164,7 @@ TEST_F(TranslatorRegistryTest, TheCurrentTranslationIsTheFirstOfTheFirstPlugin) 
   EXPECT_EQ(Texts(list), (std::vector<std::u16string>{u"American", u"Computer", u"Unified"}));
   Ulvo::CWString current;
   EXPECT_EQ(Registry().GetCurrentTranslation(current), S_OK);
-  EXPECT_EQ(Text(current), u"Unified");
+  EXPECT_EQ(RegistryText(current), u"Unified");
 
   struct {
     const char16_t* translation;
@@ -182,11 +182,11 @@ TEST_F(TranslatorRegistryTest, TheCurrentTranslationIsTheFirstOfTheFirstPlugin) 
   }
   Ulvo::CWString plugin;
   EXPECT_EQ(Registry().GetTranslatorForTranslation(Ulvo::CWString(u"Computer"), plugin), S_OK);
-  EXPECT_EQ(Text(plugin), u"Alpha");
+  EXPECT_EQ(RegistryText(plugin), u"Alpha");
 
   EXPECT_EQ(Registry().SelectTranslation(Ulvo::CWString(u"unified")), E_FAIL);
   EXPECT_EQ(Registry().GetCurrentTranslation(current), S_OK);
-  EXPECT_EQ(Text(current), u"Unified");
+  EXPECT_EQ(RegistryText(current), u"Unified");
   EXPECT_EQ(Registry().SelectTranslation(Ulvo::CWString(u"American")), S_OK);
   EXPECT_EQ(Translate(u"y"), u"Beta|American|0||y|0");
 }
@@ -205,8 +205,8 @@ TEST_F(TranslatorRegistryTest, PluginsThatFailAreSkippedOrKeptWithoutTranslation
   EXPECT_EQ(Texts(list), std::vector<std::u16string>{u"D"});
   Ulvo::CWString version, description;
   EXPECT_EQ(Registry().GetTranslatorInfo(Ulvo::CWString(u"Mute"), version, description), S_OK);
-  EXPECT_EQ(Text(version), u"v-Mute");
-  EXPECT_EQ(Text(description), u"about Mute");
+  EXPECT_EQ(RegistryText(version), u"v-Mute");
+  EXPECT_EQ(RegistryText(description), u"about Mute");
   EXPECT_EQ(Registry().GetTranslatorInfo(Ulvo::CWString(u"Nameless"), version, description), E_FAIL);
   EXPECT_EQ(Translate(u"z"), u"Good|D|0||z|0");
 
@@ -243,7 +243,7 @@ TEST_F(TranslatorRegistryTest, APluginFailureStopsTheTranslationSequence) {
   ASSERT_EQ(Registry().RegisterTranslatorPlugin(plugin), S_OK);
   Ulvo::CWString result(u"stale");
   EXPECT_EQ(Registry().TranslateText(Ulvo::CWString(u"t"), false, result), E_INVALIDARG);
-  EXPECT_EQ(Text(result), u"");
+  EXPECT_EQ(RegistryText(result), u"");
   EXPECT_EQ(Registry().TranslateTextBstr(nullptr, false, nullptr), E_POINTER);
   BSTR out = reinterpret_cast<BSTR>(&result);
   EXPECT_EQ(Registry().TranslateTextBstr(nullptr, false, &out), E_INVALIDARG);

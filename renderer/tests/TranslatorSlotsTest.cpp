@@ -16,7 +16,7 @@ namespace {
 
 constexpr CATID kEmptyCategory = {0x7E570002, 0x0003, 0x0003, {3, 3, 3, 3, 3, 3, 3, 3}};
 
-std::u16string Text(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
+std::u16string SlotText(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
 class TranslatorSlotsTest : public ::testing::Test {
  protected:
@@ -47,7 +47,7 @@ TEST_F(TranslatorSlotsTest, WithoutPluginsListsAreEmptyAndTranslatingFails) {
   EXPECT_TRUE(Ulvo::Testing::DrainStrings(strings).empty());
   CComBSTR current;
   ASSERT_EQ(slots.GetCurrentTranslation(&current), S_OK);
-  EXPECT_EQ(Text(current), u"");
+  EXPECT_EQ(SlotText(current), u"");
   Ulvo::Testing::CFakeTextSource source;
   CComBSTR translated;
   EXPECT_EQ(slots.TranslateMathML(source, 0, &translated), E_FAIL);
@@ -90,21 +90,21 @@ TEST_F(TranslatorSlotsTest, ArgumentsStayTheCallersAndResultsAreNew) {
   EXPECT_EQ(slots.SetTranslatorForTranslation(translation, beta), S_OK);
   CComBSTR selected;
   EXPECT_EQ(slots.GetTranslatorForTranslation(translation, &selected), S_OK);
-  EXPECT_EQ(Text(selected), u"Beta");
+  EXPECT_EQ(SlotText(selected), u"Beta");
   CComBSTR version;
   CComBSTR description;
   EXPECT_EQ(slots.GetTranslatorInfo(beta, &version, &description), S_OK);
-  EXPECT_EQ(Text(version), u"v-Beta");
-  EXPECT_EQ(Text(description), u"about Beta");
+  EXPECT_EQ(SlotText(version), u"v-Beta");
+  EXPECT_EQ(SlotText(description), u"about Beta");
   SysFreeString(beta);
   SysFreeString(translation);
 
   CComBSTR current;
   EXPECT_EQ(slots.GetCurrentTranslation(&current), S_OK);
-  EXPECT_EQ(Text(current), u"UEB");
+  EXPECT_EQ(SlotText(current), u"UEB");
   CComBSTR parameter;
   EXPECT_EQ(slots.GetTranslationStringParam(&parameter), S_OK);
-  EXPECT_EQ(Text(parameter), u"six dots");
+  EXPECT_EQ(SlotText(parameter), u"six dots");
   int32_t number = 0;
   EXPECT_EQ(slots.GetTranslationIntParam(&number), S_OK);
   EXPECT_EQ(number, 3);
@@ -125,7 +125,7 @@ TEST_F(TranslatorSlotsTest, TheEquationsDialogTextIsTranslatedWithTheModeFlag) {
   for (const auto& c : cases) {
     CComBSTR translated;
     ASSERT_EQ(slots.TranslateMathML(source, c.mode, &translated), S_OK) << c.mode;
-    EXPECT_EQ(Text(translated), c.expected) << c.mode;
+    EXPECT_EQ(SlotText(translated), c.expected) << c.mode;
   }
   EXPECT_EQ(source.writes.back().namespaceDeclaration, 1u);
 }

@@ -17,17 +17,17 @@ using Test::ErrorOf;
 using Test::Serial;
 using Test::U8;
 
-CRuleValue Str(const char16_t* text) {
+CRuleValue StrValue(const char16_t* text) {
   CRuleValue v;
   v.SetString(text);
   return v;
 }
-CRuleValue Num(int32_t n) {
+CRuleValue NumValue(int32_t n) {
   CRuleValue v;
   v.SetNumber(n);
   return v;
 }
-CRuleValue Bool(bool b) {
+CRuleValue BoolValue(bool b) {
   CRuleValue v;
   v.SetBoolean(b);
   return v;
@@ -49,26 +49,26 @@ TEST(RuleValueTest, ConversionsFollowTheTable) {
     uint32_t target;
     const char* expected;  // the printed result, or the error text
   } cases[] = {
-      {Str(u"1"), CRuleValue::kBoolean, "true"},
-      {Str(u"0"), CRuleValue::kBoolean, "false"},
-      {Str(u"true"), CRuleValue::kBoolean, "true"},
-      {Str(u"yes"), CRuleValue::kBoolean, "can't convert string value \"yes\" to boolean"},
-      {Str(u"TRUE"), CRuleValue::kBoolean, "can't convert string value \"TRUE\" to boolean"},
-      {Str(u"-"), CRuleValue::kNumber, "0"},
-      {Str(u""), CRuleValue::kNumber, "can't convert string value \"\" to number"},
-      {Str(u"12a"), CRuleValue::kNumber, "can't convert string value \"12a\" to number"},
-      {Str(u"4294967297"), CRuleValue::kNumber, "1"},
-      {Str(u"-12"), CRuleValue::kNumber, "-12 /* 0xfffffff4 */"},
-      {Str(u"abc"), CRuleValue::kNumber, "can't convert string value \"abc\" to number"},
-      {Str(u"+1"), CRuleValue::kNumber, "can't convert string value \"+1\" to number"},
-      {Str(u"abc"), CRuleValue::kNodeRef, "can't convert string value \"abc\" to node reference"},
-      {Bool(true), CRuleValue::kNumber, "can't convert boolean value true to number"},
-      {Bool(false), CRuleValue::kString, "\"false\""},
-      {Num(-5), CRuleValue::kString, "\"-5\""},
-      {Num(2), CRuleValue::kBoolean, "true"},
-      {Num(0), CRuleValue::kBoolean, "false"},
+      {StrValue(u"1"), CRuleValue::kBoolean, "true"},
+      {StrValue(u"0"), CRuleValue::kBoolean, "false"},
+      {StrValue(u"true"), CRuleValue::kBoolean, "true"},
+      {StrValue(u"yes"), CRuleValue::kBoolean, "can't convert string value \"yes\" to boolean"},
+      {StrValue(u"TRUE"), CRuleValue::kBoolean, "can't convert string value \"TRUE\" to boolean"},
+      {StrValue(u"-"), CRuleValue::kNumber, "0"},
+      {StrValue(u""), CRuleValue::kNumber, "can't convert string value \"\" to number"},
+      {StrValue(u"12a"), CRuleValue::kNumber, "can't convert string value \"12a\" to number"},
+      {StrValue(u"4294967297"), CRuleValue::kNumber, "1"},
+      {StrValue(u"-12"), CRuleValue::kNumber, "-12 /* 0xfffffff4 */"},
+      {StrValue(u"abc"), CRuleValue::kNumber, "can't convert string value \"abc\" to number"},
+      {StrValue(u"+1"), CRuleValue::kNumber, "can't convert string value \"+1\" to number"},
+      {StrValue(u"abc"), CRuleValue::kNodeRef, "can't convert string value \"abc\" to node reference"},
+      {BoolValue(true), CRuleValue::kNumber, "can't convert boolean value true to number"},
+      {BoolValue(false), CRuleValue::kString, "\"false\""},
+      {NumValue(-5), CRuleValue::kString, "\"-5\""},
+      {NumValue(2), CRuleValue::kBoolean, "true"},
+      {NumValue(0), CRuleValue::kBoolean, "false"},
       {CRuleValue(), CRuleValue::kString, "can't convert (none) value (none) to string"},
-      {Str(u"x"), CRuleValue::kNone, "(none)"},
+      {StrValue(u"x"), CRuleValue::kNone, "(none)"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -119,15 +119,15 @@ TEST(RuleValueTest, AnnotatedPrintingShowsHexAndCharacter) {
     const char* annotated;
     const char* plain;
   } cases[] = {
-      {Num(65), "65 /* 0x0041, 'A' */", "65"},
-      {Num(7), "7", "7"},
-      {Num(10), "10 /* 0x000a */", "10"},
-      {Num(-1), "-1 /* 0xffffffff */", "-1"},
-      {Num(127), "127 /* 0x007f */", "127"},
-      {Num(233), "233 /* 0x00e9, '\xC3\xA9' */", "233"},
-      {Num(256), "256 /* 0x0100 */", "256"},
-      {Str(u"a \"b\""), "\"a \"b\"\"", "\"a \"b\"\""},
-      {Bool(true), "true", "true"},
+      {NumValue(65), "65 /* 0x0041, 'A' */", "65"},
+      {NumValue(7), "7", "7"},
+      {NumValue(10), "10 /* 0x000a */", "10"},
+      {NumValue(-1), "-1 /* 0xffffffff */", "-1"},
+      {NumValue(127), "127 /* 0x007f */", "127"},
+      {NumValue(233), "233 /* 0x00e9, '\xC3\xA9' */", "233"},
+      {NumValue(256), "256 /* 0x0100 */", "256"},
+      {StrValue(u"a \"b\""), "\"a \"b\"\"", "\"a \"b\"\""},
+      {BoolValue(true), "true", "true"},
       {CRuleValue(), "(none)", "(none)"},
   };
   for (auto& c : cases) {
@@ -147,22 +147,22 @@ TEST(RuleValueTest, ArithmeticWrapsAndGuardsTheTrappingCases) {
     CRuleValue b;
     const char* expected;
   } cases[] = {
-      {Num(-7), kDiv, Num(2), "-3"},
-      {Num(-7), kMod, Num(2), "-1"},
-      {Num(7), kMod, Num(0), "divide by zero"},
-      {Num(7), kDiv, Num(0), "divide by zero"},
-      {Num(INT_MIN), kDiv, Num(-1), "-2147483648"},
-      {Num(INT_MIN), kMod, Num(-1), "0"},
-      {Num(INT_MAX), kAdd, Num(1), "-2147483648"},
-      {Num(INT_MIN), kSub, Num(1), "2147483647"},
-      {Num(65536), kMul, Num(65536), "0"},
-      {Str(u"a"), kAdd, Bool(true), "\"atrue\""},
-      {Num(1), kAdd, Str(u"2"), "\"12\""},
-      {Str(u"5"), kSub, Num(2), "3"},
-      {Str(u"x"), kAdd, Num(1), "\"x1\""},
-      {Str(u"6"), kMul, Str(u"7"), "42"},
-      {Bool(true), kMul, Num(2), "can't convert boolean value true to number"},
-      {CRuleValue(), kAdd, Num(1), "can't convert (none) value (none) to string"},
+      {NumValue(-7), kDiv, NumValue(2), "-3"},
+      {NumValue(-7), kMod, NumValue(2), "-1"},
+      {NumValue(7), kMod, NumValue(0), "divide by zero"},
+      {NumValue(7), kDiv, NumValue(0), "divide by zero"},
+      {NumValue(INT_MIN), kDiv, NumValue(-1), "-2147483648"},
+      {NumValue(INT_MIN), kMod, NumValue(-1), "0"},
+      {NumValue(INT_MAX), kAdd, NumValue(1), "-2147483648"},
+      {NumValue(INT_MIN), kSub, NumValue(1), "2147483647"},
+      {NumValue(65536), kMul, NumValue(65536), "0"},
+      {StrValue(u"a"), kAdd, BoolValue(true), "\"atrue\""},
+      {NumValue(1), kAdd, StrValue(u"2"), "\"12\""},
+      {StrValue(u"5"), kSub, NumValue(2), "3"},
+      {StrValue(u"x"), kAdd, NumValue(1), "\"x1\""},
+      {StrValue(u"6"), kMul, StrValue(u"7"), "42"},
+      {BoolValue(true), kMul, NumValue(2), "can't convert boolean value true to number"},
+      {CRuleValue(), kAdd, NumValue(1), "can't convert (none) value (none) to string"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -195,27 +195,27 @@ class RuleValueNodeTest : public ::testing::Test {
 
 TEST_F(RuleValueNodeTest, NodeOffsetsStepBetweenSiblings) {
   CRuleValue result;
-  CRuleValue::Add(Node(root.get()), Num(0), result);
+  CRuleValue::Add(Node(root.get()), NumValue(0), result);
   EXPECT_EQ(result.GetNode(), root.get());
-  CRuleValue::Add(Node(a), Num(2), result);
+  CRuleValue::Add(Node(a), NumValue(2), result);
   EXPECT_EQ(result.GetNode(), c);
-  CRuleValue::Subtract(Node(c), Num(1), result);
+  CRuleValue::Subtract(Node(c), NumValue(1), result);
   EXPECT_EQ(result.GetNode(), root->GetChild(1));
   CRuleValue::Subtract(Node(c), Node(a), result);
   EXPECT_EQ(result.GetInteger(), 2);
   CRuleValue::Subtract(Node(&other), Node(&other), result);
   EXPECT_EQ(result.GetInteger(), 0);
 
-  EXPECT_EQ(ErrorOf([&] { CRuleValue::Add(Node(root.get()), Num(1), result); }),
+  EXPECT_EQ(ErrorOf([&] { CRuleValue::Add(Node(root.get()), NumValue(1), result); }),
             "node offset 1 out-of-range, on node #" + Serial(root.get()) + " ('r')");
-  EXPECT_EQ(ErrorOf([&] { CRuleValue::Subtract(Node(a), Num(2), result); }),
+  EXPECT_EQ(ErrorOf([&] { CRuleValue::Subtract(Node(a), NumValue(2), result); }),
             "node offset -2 out-of-range, on node #" + Serial(a) + " ('a')");
   // The negated offset of the most negative number does not overflow.
-  EXPECT_EQ(ErrorOf([&] { CRuleValue::Subtract(Node(a), Num(INT_MIN), result); }),
+  EXPECT_EQ(ErrorOf([&] { CRuleValue::Subtract(Node(a), NumValue(INT_MIN), result); }),
             "node offset 2147483648 out-of-range, on node #" + Serial(a) + " ('a')");
   EXPECT_EQ(ErrorOf([&] { CRuleValue::Subtract(Node(a), Node(&other), result); }),
             "nodes are not siblings, left node #" + Serial(a) + " ('a'), right node #" + Serial(&other) + " ('x')");
-  EXPECT_EQ(ErrorOf([&] { CRuleValue::Add(Num(1), Node(a), result); }),
+  EXPECT_EQ(ErrorOf([&] { CRuleValue::Add(NumValue(1), Node(a), result); }),
             "can't convert node reference value (node #" + Serial(a) + ") to string");
 }
 
@@ -228,7 +228,7 @@ TEST_F(RuleValueNodeTest, NodesCompareByTheirPlaceAmongSiblings) {
   EXPECT_EQ(ErrorOf([&] { CRuleValue::Compare(CRuleValue::kLessEqual, Node(root.get()), Node(root.get()), result); }),
             "nodes with different parents can't be compared, left node #" + Serial(root.get()) +
                 " ('r'), \n  right node #" + Serial(root.get()) + " ('r')");
-  CRuleValue::Compare(CRuleValue::kGreaterEqual, Str(u"10"), Num(9), result);
+  CRuleValue::Compare(CRuleValue::kGreaterEqual, StrValue(u"10"), NumValue(9), result);
   EXPECT_TRUE(result.GetInteger());
 }
 
@@ -239,15 +239,15 @@ TEST_F(RuleValueNodeTest, EqualityConvertsTheLowerKindUp) {
     const char* expected;
   } cases[] = {
       {CRuleValue(), CRuleValue(), "false"},
-      {Str(u"1"), Bool(true), "true"},
-      {Str(u"abc"), Str(u"abc"), "true"},
-      {Str(u"ABC"), Str(u"abc"), "false"},
-      {Bool(true), Num(5), "can't convert boolean value true to number"},
-      {Str(u"abc"), Num(5), "can't convert string value \"abc\" to number"},
-      {Num(3), Str(u"3"), "true"},
+      {StrValue(u"1"), BoolValue(true), "true"},
+      {StrValue(u"abc"), StrValue(u"abc"), "true"},
+      {StrValue(u"ABC"), StrValue(u"abc"), "false"},
+      {BoolValue(true), NumValue(5), "can't convert boolean value true to number"},
+      {StrValue(u"abc"), NumValue(5), "can't convert string value \"abc\" to number"},
+      {NumValue(3), StrValue(u"3"), "true"},
       {Node(a), Node(a), "true"},
       {Node(a), Node(c), "false"},
-      {CRuleValue(), Num(1), "can't convert (none) value (none) to number"},
+      {CRuleValue(), NumValue(1), "can't convert (none) value (none) to number"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -268,19 +268,19 @@ TEST_F(RuleValueNodeTest, EqualityConvertsTheLowerKindUp) {
 
 TEST_F(RuleValueNodeTest, UnaryOperationsConvertTheirOperand) {
   CRuleValue result;
-  CRuleValue::Not(Str(u"true"), result);
+  CRuleValue::Not(StrValue(u"true"), result);
   EXPECT_EQ(Printed(result), "false");
-  CRuleValue::Negate(Str(u"5"), result);
+  CRuleValue::Negate(StrValue(u"5"), result);
   EXPECT_EQ(result.GetInteger(), -5);
-  CRuleValue::Negate(Num(INT_MIN), result);
+  CRuleValue::Negate(NumValue(INT_MIN), result);
   EXPECT_EQ(result.GetInteger(), INT_MIN);
-  CRuleValue::ToNumber(Str(u"7"), result);
+  CRuleValue::ToNumber(StrValue(u"7"), result);
   EXPECT_EQ(Printed(result), "7");
   CRuleValue::Parent(Node(c), result);
   EXPECT_EQ(result.GetNode(), root.get());
   EXPECT_EQ(ErrorOf([&] { CRuleValue::Parent(Node(root.get()), result); }),
             "node has no parent, on node #" + Serial(root.get()) + " ('r')");
-  EXPECT_EQ(ErrorOf([&] { CRuleValue::Not(Str(u"x"), result); }), "can't convert string value \"x\" to boolean");
+  EXPECT_EQ(ErrorOf([&] { CRuleValue::Not(StrValue(u"x"), result); }), "can't convert string value \"x\" to boolean");
 }
 
 TEST(RuleValueTest, KindNamesAndNumberParsing) {

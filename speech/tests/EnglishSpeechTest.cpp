@@ -18,13 +18,13 @@ namespace {
 
 class EnglishSpeechTest : public Ulvo::Test::EnglishSpeechFixture {};
 
-struct SpeechCase {
+struct EnglishSpeechCase {
   const char* mathml;  // inside <math>
   const char* speech;  // without the final blank
 };
 
 TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
-  const SpeechCase cases[] = {
+  const EnglishSpeechCase cases[] = {
       {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "the fraction a over b end fraction"},
       {"<mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac>",
        "the outer fraction the fraction a over b end fraction over c end outer fraction"},
@@ -75,7 +75,7 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
       {"<mmultiscripts><mi>U</mi><mn>235</mn><none/><mprescripts/><mn>92</mn><none/></mmultiscripts>",
        "U sub 235 prescripts sub 92"},
   };
-  for (const SpeechCase& c : cases) {
+  for (const EnglishSpeechCase& c : cases) {
     SCOPED_TRACE(c.mathml);
     EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
   }
@@ -84,7 +84,7 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
 // Each case was heard wrong or ambiguously before: extent, arguments, names, limits, symbols
 // in context and text.
 TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
-  const SpeechCase cases[] = {
+  const EnglishSpeechCase cases[] = {
       // A subscript of more than one token ends, nested ones too; a compound base under an
       // accent says where it starts; staggered scripts are told from aligned ones.
       {"<msub><mi>x</mi><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msub><mo>=</mo><mn>0</mn>",
@@ -141,7 +141,7 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
        "boxed x end enclosure circled 7 end enclosure"},
       {"<ms>a&quot;b</ms>", "\"a quote b\""},
   };
-  for (const SpeechCase& c : cases) {
+  for (const EnglishSpeechCase& c : cases) {
     SCOPED_TRACE(c.mathml);
     EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
   }
@@ -198,7 +198,7 @@ testing::AssertionResult SpeaksInOrder(const std::string& speech, const std::str
 }
 
 TEST_F(EnglishSpeechTest, EveryPresentationElementSpeaksItsTokensInOrder) {
-  const SpeechCase cases[] = {
+  const EnglishSpeechCase cases[] = {
       {"<mi>a</mi><mn>1</mn><mo>+</mo><mtext>t</mtext><ms>s</ms><mspace width=\"1em\"/>", "a 1 plus t \"s\""},
       {"<mglyph alt=\"star\" src=\"s.png\"/>", "star"},
       {"<mrow><mi>a</mi><mi>b</mi></mrow>", "a b"},
@@ -224,7 +224,7 @@ TEST_F(EnglishSpeechTest, EveryPresentationElementSpeaksItsTokensInOrder) {
        "12 plus 3 line 1 15"},
       {"<mlongdiv><mn>4</mn><mn>3</mn><mn>12</mn><mn>12</mn></mlongdiv>", "4 3 12 12"},
   };
-  for (const SpeechCase& c : cases) {
+  for (const EnglishSpeechCase& c : cases) {
     SCOPED_TRACE(c.mathml);
     EXPECT_TRUE(SpeaksInOrder(SpeakMath(c.mathml), c.speech));
   }
