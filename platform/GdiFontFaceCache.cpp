@@ -9,6 +9,8 @@
 
 #include "platform/internal/FontFaceCache.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 
 bool Unescape(std::string_view text, std::string& out) {
+  if (text.find('\\') == std::string_view::npos) {
+    out.assign(text);
+    return true;
+  }
   out.clear();
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\\') {
@@ -64,14 +70,31 @@ bool ParseNumber(std::string_view text, T& value, int base = 10) {
   return error == std::errc() && at == end && !text.empty();
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
+// A 32-bit number in hexadecimal, as FormatLine writes it; the library's general
+// conversion took a third of the start-up's reading of the cache.
+bool ParseHex32(std::string_view text, uint32_t& value) {
+  if (text.empty() || text.size() > 8) return false;
+  uint32_t n = 0;
+  for (char c : text) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return false;
+    n = n << 4 | static_cast<uint32_t>(digit);
+  }
+  value = n;
+  return true;
+}
+
+// The fields of a text between separators, into `out`; the count, or out.size() + 1 when there
+// are more. Every face line is read at start-up: no allocation per field.
+template <size_t N>
+size_t Split(std::string_view text, char separator, std::array<std::string_view, N>& out) {
+  size_t count = 0;
   for (;;) {
-    size_t at = text.find(separator, start);
-    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return out;
-    start = at + 1;
+    const size_t at = text.find(separator);
+    if (count == N) return N + 1;
+    out[count++] = text.substr(0, at);
+    if (at == std::string_view::npos) return count;
+    text.remove_prefix(at + 1);
   }
 }
 
@@ -155,14 +178,15 @@ void CFontFaceCache::Load() {
 }
 
 bool CFontFaceCache::ParseLine(std::string_view line, Key& key, SEntry& entry) {
-  const std::vector<std::string_view> f = Split(line, '\t');
-  if (f.size() != 8 && f.size() != 28) return false;
+  std::array<std::string_view, 28> f;
+  const size_t fields = Split(line, '\t', f);
+  if (fields != 8 && fields != 28) return false;
   std::string file;
   int index = 0, type1 = 0, usable = 0;
   SStamp& s = entry.stamp;
   if (!Unescape(f[0], file) || file.empty() || !ParseNumber(f[1], index) || !ParseNumber(f[2], type1) ||
       !ParseNumber(f[3], s.size) || !ParseNumber(f[4], s.seconds) || !ParseNumber(f[5], s.nanoseconds) ||
-      !ParseNumber(f[6], s.inode) || !ParseNumber(f[7], usable) || type1 > 1 || usable > 1 || (usable == 1) != (f.size() == 28)) {
+      !ParseNumber(f[6], s.inode) || !ParseNumber(f[7], usable) || type1 > 1 || usable > 1 || (usable == 1) != (fields == 28)) {
     return false;
   }
   key = Key(file, index, type1 == 1);
@@ -191,16 +215,20 @@ bool CFontFaceCache::ParseLine(std::string_view line, Key& key, SEntry& entry) {
   face.italic = flags[5] == 1;
   face.pitchAndFamily = static_cast<BYTE>(pitchAndFamily);
   face.tables.clear();
-  if (!f[27].empty()) {
-    for (std::string_view table : Split(f[27], ',')) {
-      const std::vector<std::string_view> parts = Split(table, ':');
-      SFaceTable t{};
-      if (parts.size() != 3 || !ParseNumber(parts[0], t.tag, 16) || !ParseNumber(parts[1], t.offset, 16) ||
-          !ParseNumber(parts[2], t.length, 16) || uint64_t{t.offset} + t.length > face.fileSize) {
-        return false;  // the same bounds as the scan's
-      }
-      face.tables.push_back(t);
+  if (!f[27].empty()) face.tables.reserve(static_cast<size_t>(std::count(f[27].begin(), f[27].end(), ',')) + 1);
+  for (std::string_view tables = f[27]; !tables.empty();) {
+    const size_t comma = tables.find(',');
+    std::array<std::string_view, 3> parts;
+    SFaceTable t{};
+    if (Split(tables.substr(0, comma), ':', parts) != 3 || !ParseHex32(parts[0], t.tag) ||
+        !ParseHex32(parts[1], t.offset) || !ParseHex32(parts[2], t.length) ||
+        uint64_t{t.offset} + t.length > face.fileSize) {
+      return false;  // the same bounds as the scan's
     }
+    face.tables.push_back(t);
+    if (comma == std::string_view::npos) break;
+    tables.remove_prefix(comma + 1);
+    if (tables.empty()) return false;  // a trailing comma: an empty table entry
   }
   entry.face = std::move(described);
   return true;

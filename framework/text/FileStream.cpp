@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 
 #include "framework/app/Status.h"
 #include "framework/files/FSPath.h"
@@ -178,7 +179,18 @@ bool CFileStream::Flush() {
 bool CFileStream::Read(uint32_t count, void* buffer, uint32_t& read) {
   read = 0;
   if (!PrepareFor(ELastOperation::kRead)) return m_file ? SetError(Failure) : false;
-  size_t n = std::fread(buffer, 1, count, m_file);
+  // Text is read a character at a time: one byte comes straight from the buffer. A stream is
+  // used by one thread at a time, so the FILE's lock is not taken.
+  size_t n = 0;
+  if (count == 1) {
+    const int c = getc_unlocked(m_file);
+    if (c != EOF) {
+      *static_cast<unsigned char*>(buffer) = static_cast<unsigned char>(c);
+      n = 1;
+    }
+  } else {
+    n = fread_unlocked(buffer, 1, count, m_file);
+  }
   read = static_cast<uint32_t>(n);
   if (n < count) {
     if (std::ferror(m_file)) {

@@ -171,6 +171,10 @@ TEST_F(FontFaceCacheTest, WhatDoesNotReadIsDescribedAgain) {
       header + badFamily + "\n",
       header + line.substr(0, line.rfind('\t')) + "\n",   // a field missing
       header + "\t\t\t\n\\\n" + std::string(300, '\t') + "\n",
+      header + line + ",\n",                              // a table entry left empty
+      header + line + ",,1:0:0\n",
+      header + line + ":0\n",                             // a table of four numbers
+      header + line + "\t\n",                            // a field more
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 60));
