@@ -22,6 +22,10 @@
 #include "platform/internal/PrivateFiles.h"
 #include "platform/internal/WriteAll.h"
 
+// Null in a program that links the C library in: the system's account databases are reached
+// through modules that only a dynamically linked program can load (HOME is used alone then).
+#pragma weak getpwuid_r
+
 namespace Platform {
 namespace {
 
@@ -264,7 +268,8 @@ std::string GetHomeDirectory() {
   struct passwd entry{};
   struct passwd* result = nullptr;
   std::vector<char> buffer(16384);
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir)
+  if (getpwuid_r && ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
+      result->pw_dir)
     return result->pw_dir;
   return {};
 }

@@ -1,4 +1,4 @@
-// platform/Kernel.cpp: Win32 kernel stand-ins over POSIX (errno, getenv, dlopen, clock_gettime).
+// platform/Kernel.cpp: Win32 kernel stand-ins over POSIX (errno, getenv, clock_gettime).
 
 #include "platform/Kernel.h"
 
@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -90,16 +89,6 @@ void GetErrorText(uint32_t error, char* buffer, int size) {
   if (!text) return;
   std::strncpy(buffer, text, static_cast<size_t>(size) - 1);
   buffer[size - 1] = 0;
-}
-
-void* GetMainModuleHandle() {
-  static void* handle = [] {
-    void* h = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
-    if (!h) h = dlopen(nullptr, RTLD_LAZY);
-    static char fallback;
-    return h ? h : static_cast<void*>(&fallback);
-  }();
-  return handle;
 }
 
 uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(::getpid()); }

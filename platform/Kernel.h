@@ -45,7 +45,8 @@ void SetLastError(uint32_t error);
 /// terminated, cut to `size`); an empty text when there is none.
 void GetErrorText(uint32_t error, char* buffer, int size);
 
-/// Opaque handle of the running program's main module; never null.
+/// Opaque handle of the running program's main module; never null. Defined beside the loader
+/// stand-in that the program links (Library.cpp, or NoLibrary.cpp where the C library is linked in).
 void* GetMainModuleHandle();
 
 /// Milliseconds since an arbitrary start, from the monotonic clock; wraps like GetTickCount.

@@ -1,4 +1,5 @@
-// platform/Library.cpp: the loader stand-in over dlopen, dlsym and dlclose.
+// platform/Library.cpp: the loader stand-in over dlopen, dlsym and dlclose, and the main
+// module's handle, which GetProcAddress looks exports up in.
 
 #include "platform/Library.h"
 
@@ -20,5 +21,15 @@ void* GetProcAddress(void* library, const char* name) {
 }
 
 bool FreeLibrary(void* library) { return library && dlclose(library) == 0; }
+
+void* GetMainModuleHandle() {
+  static void* handle = [] {
+    void* h = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    if (!h) h = dlopen(nullptr, RTLD_LAZY);
+    static char fallback;
+    return h ? h : static_cast<void*>(&fallback);
+  }();
+  return handle;
+}
 
 }  // namespace Platform

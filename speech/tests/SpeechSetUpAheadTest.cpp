@@ -88,8 +88,6 @@ TEST_F(SpeechSetUpAheadTest, TheOutcomeIsTakenOnlyOnce) {
   FinishSpeechProgramSetUp();
 }
 
-}  // namespace
-
 TEST_F(SpeechSetUpAheadTest, ATaskGivenToTheSetUpsThreadRunsThereAfterTheSetUp) {
   // Nobody to give it to: the caller keeps its task.
   EXPECT_FALSE(RunAfterSpeechProgramSetUp([] {}));
@@ -117,3 +115,5 @@ TEST_F(SpeechSetUpAheadTest, ASetUpAskedWithoutATaskLetsTheThreadEnd) {
   EXPECT_EQ(SetUpSpeechProgram(prefs), ESpeechSetup::kReady);
   EXPECT_FALSE(RunAfterSpeechProgramSetUp([] { FAIL() << "no thread should run this"; }));
 }
+
+}  // namespace
