@@ -68,13 +68,15 @@ test-fuzz: build-asan
 
 test: test-plain test-asan test-fuzz
 
-# Ostrevel sets its speech program up on a second thread: its tests and the speech tests under
-# ThreadSanitizer. A build of its own, so not part of `test`.
+# Ostrevel sets its speech program up on a second thread: its tests, the speech tests and the
+# renderer's (the operator dictionary both threads read) under ThreadSanitizer. A build of its
+# own, so not part of `test`.
 test-tsan: setup $(TSAN_BUILD)/build.ninja
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target eqnprogram_tests speech_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target eqnprogram_tests speech_tests renderer_tests
 	cd $(TSAN_BUILD) && rm -f tsan-report.* && \
 		export ULVO_REGISTRY_DIR=$$(mktemp -d) TSAN_OPTIONS="halt_on_error=1 log_path=tsan-report" && \
-		{ ./tests/eqnprogram_tests && ./tests/speech_tests; } || { cat tsan-report.* 2>/dev/null; exit 1; }
+		{ ./tests/eqnprogram_tests && ./tests/speech_tests && ./tests/renderer_tests; } || \
+		{ cat tsan-report.* 2>/dev/null; exit 1; }
 
 fuzz: build-fuzz
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
