@@ -121,6 +121,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   ++m_imageCounter;
   Ulvo::CString fileName = imageName;
   {
+    // A name that ends in a digit would run into the number: ch1's eleventh image and ch11's
+    // first would both be ch111.
+    const std::string_view name = imageName.View();
+    if (!name.empty() && name.back() >= '0' && name.back() <= '9') fileName.AppendChar('-');
     char number[16];
     std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(m_imageCounter));
     fileName.Append(number);

@@ -90,6 +90,38 @@ TEST_F(ElementConversionTest, WithoutAnImageFolderTheImagesGoIntoUnderscoreImage
   EXPECT_TRUE(m_folder.Exists("_images/doc2.gif"));
 }
 
+TEST_F(ElementConversionTest, DocumentsWhoseNamesEndInADigitKeepTheirImagesApart) {
+  // ch1's eleventh element and ch11's first, converted one after the other into one folder.
+  std::string ch1 = "<html><body>";
+  for (int i = 1; i <= 11; ++i) ch1 += "<p><math><mn>" + std::to_string(i) + "</mn></math></p>";
+  m_folder.WriteFile("ch1.xhtml", ch1 + "</body></html>");
+  m_folder.WriteFile("ch11.xhtml", "<html><body><p><math><mi>y</mi></math></p></body></html>");
+  ASSERT_EQ(Run({"-inputdoc", "ch1.xhtml", "-imagetype", "png"}), 0) << Messages();
+  ASSERT_EQ(Run({"-inputdoc", "ch11.xhtml", "-imagetype", "png"}), 0) << Messages();
+  const std::string first = Output("ch1_out.xhtml");
+  EXPECT_NE(first.find("altimg=\"_images/ch1-1.png\""), std::string::npos) << first;
+  EXPECT_NE(first.find("<math altimg=\"_images/ch1-11.png\"><mn>11</mn>"), std::string::npos) << first;
+  EXPECT_NE(Output("ch11_out.xhtml").find("<math altimg=\"_images/ch11-1.png\"><mi>y</mi>"), std::string::npos)
+      << Output("ch11_out.xhtml");
+  const auto pixels = [&](const char* name) {
+    return ImageTestSupport::DecodePNG(ReadBytes(m_folder.Native(std::string("_images/") + name))).argb;
+  };
+  EXPECT_NE(pixels("ch1-11.png"), pixels("ch11-1.png"));
+  EXPECT_FALSE(m_folder.Exists("_images/ch111.png"));
+
+  // An explicit name is treated alike; other names keep the number right after them.
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {{"v2", "v2-1.gif"}, {"v2.gif", "v2-1.gif"}, {"fig", "fig1.gif"}, {"fig-", "fig-1.gif"}, {"2", "2-1.gif"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunOn({kSum}, {"-imagename", c.name, "-imagefolder", "named"}), 0) << Messages();
+    EXPECT_NE(Output().find(std::string("altimg=\"named/") + c.file + "\""), std::string::npos) << Output();
+    EXPECT_TRUE(m_folder.Exists(std::string("named/") + c.file));
+  }
+}
+
 TEST_F(ElementConversionTest, AnAbsoluteImageFolderIsReferencedByItsPath) {
   const std::string folder = m_folder.Native("abs/imgs");
   m_folder.MakeFolder("o");
