@@ -5,6 +5,7 @@
 #include "docprogram/LumidraxProcessor.h"
 
 #include "docprogram/LumidraxOptions.h"
+#include "docprogram/internal/ImageBox.h"
 #include "docprogram/internal/Messages.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
@@ -20,6 +21,7 @@
 #include "renderer/records/SpeechSettings.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -121,6 +123,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   ++m_imageCounter;
   Ulvo::CString fileName = imageName;
   {
+    // A name that ends in a digit would run into the number: ch1's eleventh image and ch11's
+    // first would both be ch111.
+    const std::string_view name = imageName.View();
+    if (!name.empty() && name.back() >= '0' && name.back() <= '9') fileName.AppendChar('-');
     char number[16];
     std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(m_imageCounter));
     fileName.Append(number);
@@ -201,6 +207,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
 
   const bool altImg = options.GetAltImg();
   if (altImg && !IsOutputAllowed(imagePath, "-imagename")) return E_FAIL;
+  // The image's size and baseline, so that a page sets the formula on the text's baseline.
+  std::optional<Lumidrax::SImageAttributes> imageBox;
   if (altImg) {
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
     Ulvo::CString native(imagePath.GetTextAfterPrefix());
@@ -212,11 +220,16 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         return hr;
       }
       (void)renderer->GetMetrics(&metrics);
+      const Ulvo::CString epsText = FromBSTR(eps);
       // A reference to a file that is not there would pass for a converted element.
-      if (!Ulvo::WriteWholeFile(imagePath, FromBSTR(eps).View(), Ulvo::CStream::kTranslateLineEnds)) {
+      if (!Ulvo::WriteWholeFile(imagePath, epsText.View(), Ulvo::CStream::kTranslateLineEnds)) {
         AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, text));
         return E_FAIL;
       }
+      // A supersampled EPS is laid out at four times the resolution: its own box, not the
+      // metrics of the normal one.
+      Lumidrax::SImageBox box;
+      if (Lumidrax::ReadEPSImageBox(epsText.View(), box)) imageBox = Lumidrax::FormatImageBox(box);
     } else {
       const bool png = Ulvo::StrICmpAscii(imageType.GetText(), "png") == 0;
       CComBSTR format(png ? u"PNG" : u"GIF");
@@ -226,6 +239,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
                                 png ? "PNG" : "GIF", imagePath, text));
         return hr;
       }
+      imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
     }
   }
 
@@ -256,6 +270,13 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       auto* image = Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kEmpty, "img");
       image->SetAttribute("src", AttributeValue(reference).GetText());
       if (altText) image->SetAttribute("alt", AttributeValue(speech).GetText());
+      if (imageBox) {
+        image->SetAttribute("width", AttributeValue(imageBox->width).GetText());
+        image->SetAttribute("height", AttributeValue(imageBox->height).GetText());
+        Ulvo::CString style("vertical-align: ");
+        style.Append(imageBox->valign);
+        image->SetAttribute("style", AttributeValue(style).GetText());
+      }
       element.ReplaceWith(image);
     }
   } else {
@@ -263,8 +284,15 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     const bool fontMetrics = options.GetFontMetrics();
     if (altImg) {
       if (fontMetrics) element.SetAttribute("xmlns:qxi", AttributeValue(Ulvo::CString(kMetricsNamespace)).GetText());
-      if (overwrite || element.FindAttribute("altimg") < 0)
+      // The sizes describe the image the element names: a kept altimg keeps its own.
+      if (overwrite || element.FindAttribute("altimg") < 0) {
         element.SetAttribute("altimg", AttributeValue(reference).GetText());
+        if (imageBox) {
+          element.SetAttribute("altimg-width", AttributeValue(imageBox->width + "px").GetText());
+          element.SetAttribute("altimg-height", AttributeValue(imageBox->height + "px").GetText());
+          element.SetAttribute("altimg-valign", AttributeValue(imageBox->valign).GetText());
+        }
+      }
     }
     if (altText && (overwrite || element.FindAttribute("alttext") < 0))
       element.SetAttribute("alttext", AttributeValue(speech).GetText());

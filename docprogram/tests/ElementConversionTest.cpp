@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -90,6 +91,38 @@ TEST_F(ElementConversionTest, WithoutAnImageFolderTheImagesGoIntoUnderscoreImage
   EXPECT_TRUE(m_folder.Exists("_images/doc2.gif"));
 }
 
+TEST_F(ElementConversionTest, DocumentsWhoseNamesEndInADigitKeepTheirImagesApart) {
+  // ch1's eleventh element and ch11's first, converted one after the other into one folder.
+  std::string ch1 = "<html><body>";
+  for (int i = 1; i <= 11; ++i) ch1 += "<p><math><mn>" + std::to_string(i) + "</mn></math></p>";
+  m_folder.WriteFile("ch1.xhtml", ch1 + "</body></html>");
+  m_folder.WriteFile("ch11.xhtml", "<html><body><p><math><mi>y</mi></math></p></body></html>");
+  ASSERT_EQ(Run({"-inputdoc", "ch1.xhtml", "-imagetype", "png"}), 0) << Messages();
+  ASSERT_EQ(Run({"-inputdoc", "ch11.xhtml", "-imagetype", "png"}), 0) << Messages();
+  const std::string first = Output("ch1_out.xhtml");
+  EXPECT_NE(first.find("altimg=\"_images/ch1-1.png\""), std::string::npos) << first;
+  EXPECT_TRUE(std::regex_search(first, std::regex("<math altimg=\"_images/ch1-11.png\"[^>]*><mn>11</mn>"))) << first;
+  EXPECT_TRUE(std::regex_search(Output("ch11_out.xhtml"), std::regex("<math altimg=\"_images/ch11-1.png\"[^>]*><mi>y</mi>")))
+      << Output("ch11_out.xhtml");
+  const auto pixels = [&](const char* name) {
+    return ImageTestSupport::DecodePNG(ReadBytes(m_folder.Native(std::string("_images/") + name))).argb;
+  };
+  EXPECT_NE(pixels("ch1-11.png"), pixels("ch11-1.png"));
+  EXPECT_FALSE(m_folder.Exists("_images/ch111.png"));
+
+  // An explicit name is treated alike; other names keep the number right after them.
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {{"v2", "v2-1.gif"}, {"v2.gif", "v2-1.gif"}, {"fig", "fig1.gif"}, {"fig-", "fig-1.gif"}, {"2", "2-1.gif"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunOn({kSum}, {"-imagename", c.name, "-imagefolder", "named"}), 0) << Messages();
+    EXPECT_NE(Output().find(std::string("altimg=\"named/") + c.file + "\""), std::string::npos) << Output();
+    EXPECT_TRUE(m_folder.Exists(std::string("named/") + c.file));
+  }
+}
+
 TEST_F(ElementConversionTest, AnAbsoluteImageFolderIsReferencedByItsPath) {
   const std::string folder = m_folder.Native("abs/imgs");
   m_folder.MakeFolder("o");
@@ -114,7 +147,7 @@ TEST_F(ElementConversionTest, OverwriteFalseKeepsExistingAttributesButWritesTheI
 
 TEST_F(ElementConversionTest, OverwriteReplacesAnExistingAltimgInPlace) {
   ASSERT_EQ(RunOn({"<math altimg=\"old.png\" id=\"a\"><mi>x</mi></math>"}, {"-imagename", "img"}), 0);
-  EXPECT_NE(Output().find("<math altimg=\"_images/img1.gif\" id=\"a\">"), std::string::npos) << Output();
+  EXPECT_NE(Output().find("<math altimg=\"_images/img1.gif\" id=\"a\" altimg-width="), std::string::npos) << Output();
 }
 
 TEST_F(ElementConversionTest, MetricAttributesOnlyWithAnImage) {
@@ -138,13 +171,121 @@ TEST_F(ElementConversionTest, MetricAttributesOnlyWithAnImage) {
 
 TEST_F(ElementConversionTest, ImagesOutputReplacesTheElement) {
   ASSERT_EQ(RunOn({kSum}, {"-outputtype", "images", "-imagename", "img"}), 0) << Messages();
-  EXPECT_NE(Output().find("<p><img src=\"_images/img1.gif\" /></p>"), std::string::npos) << Output();
+  EXPECT_TRUE(std::regex_search(Output(), std::regex("<p><img src=\"_images/img1.gif\" width=\"\\d+\" height=\"\\d+\" "
+                                                      "style=\"vertical-align: -[0-9.]+px\" /></p>")))
+      << Output();
   EXPECT_EQ(Output().find("<math"), std::string::npos);
 
   // Without an image the element stays, in the attribute form.
   ASSERT_EQ(RunOn({kSum}, {"-outputtype", "images", "-altimg", "false"}), 0);
   EXPECT_NE(Output().find("<math>"), std::string::npos) << Output();
   EXPECT_EQ(Output().find("<img"), std::string::npos);
+}
+
+TEST_F(ElementConversionTest, TheDocumentGivesTheImagesSizeAndBaseline) {
+  // The x stands on the baseline, the fraction reaches below it.
+  const std::string formula = "<math><mi>x</mi><mo>+</mo><mfrac><mn>1</mn><mi>y</mi></mfrac></math>";
+  const struct {
+    std::vector<std::string> args;
+    int dpi;
+    bool supersampled;
+  } cases[] = {
+      {{"-imagetype", "gif"}, 96, false},
+      {{"-imagetype", "gif", "-pointsize", "24", "-useantialias", "false"}, 96, false},
+      {{"-imagetype", "png", "-pointsize", "24"}, 96, true},
+      {{"-imagetype", "png", "-dpi", "300", "-useantialias", "false"}, 300, false},
+      {{"-imagetype", "png", "-dpi", "150", "-pointsize", "20", "-useantialias", "true"}, 150, true},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-imagename", "b", "-outputtype", "images"});
+    ASSERT_EQ(RunOn({formula}, args), 0) << Messages();
+    std::smatch m;
+    const std::string out = Output();
+    ASSERT_TRUE(std::regex_search(out, m,
+                                  std::regex("<img src=\"_images/(b1\\.(gif|png))\" width=\"(\\d+)\" height=\"(\\d+)\" "
+                                             "style=\"vertical-align: (-?[0-9.]+)px\" />")))
+        << out;
+    const std::vector<uint8_t> bytes = ReadBytes(m_folder.Native("_images/" + m[1].str()));
+    ImageTestSupport::SPixels pixels;
+    if (m[2] == "png") {
+      pixels = ImageTestSupport::DecodePNG(bytes);
+    } else {
+      const ImageTestSupport::SGIF gif = ImageTestSupport::DecodeGIF(bytes);
+      pixels = {gif.width, gif.height, gif.argb, gif.error};
+    }
+    ASSERT_EQ(pixels.error, "");
+    // In CSS pixels, 96 to the inch: the image shows at the size its resolution gives it.
+    const int width = std::stoi(m[3]);
+    const int height = std::stoi(m[4]);
+    EXPECT_EQ(width, static_cast<int>(std::lround(pixels.width * 96.0 / c.dpi)));
+    EXPECT_EQ(height, static_cast<int>(std::lround(pixels.height * 96.0 / c.dpi)));
+    // The baseline: the rows below the x, at the height the page shows.
+    const double shown = static_cast<double>(height) / pixels.height;
+    const int below = ImageTestSupport::RowsBelowFirstGlyph(pixels.argb, pixels.width, pixels.height);
+    ASSERT_GT(below, 1);
+    const double depth = -std::stod(m[5]);
+    // A glyph's ink may reach a row below the baseline; a reduced image's baseline may fall
+    // inside a row, which the ink then covers in part.
+    EXPECT_GE(depth, (below - (c.supersampled ? 1 : 0)) * shown - 0.01);
+    EXPECT_LE(depth, (below + 1) * shown + 0.01);
+
+    // The attribute form says the same of the same image.
+    const std::string img = m[0];
+    args.back() = "mathml";
+    ASSERT_EQ(RunOn({formula}, args), 0) << Messages();
+    EXPECT_NE(Output().find("altimg=\"_images/" + m[1].str() + "\" altimg-width=\"" + m[3].str() +
+                            "px\" altimg-height=\"" + m[4].str() + "px\" altimg-valign=\"" + m[5].str() + "px\""),
+              std::string::npos)
+        << img << "\n" << Output();
+  }
+}
+
+TEST_F(ElementConversionTest, AnEPSImageIsMeasuredByItsOwnBox) {
+  const std::string formula = "<math><mi>x</mi><mo>+</mo><mfrac><mn>1</mn><mi>y</mi></mfrac></math>";
+  // Width, height and valign in CSS pixels.
+  const auto sizes = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"-imagename", "s"});
+    EXPECT_EQ(RunOn({formula}, args), 0) << Messages();
+    std::smatch m;
+    const std::string out = Output();
+    const std::regex pattern("altimg-width=\"(\\d+)px\" altimg-height=\"(\\d+)px\" altimg-valign=\"(-?[0-9.]+)px\"");
+    if (!std::regex_search(out, m, pattern)) {
+      ADD_FAILURE() << out;
+      return std::vector<double>{};
+    }
+    return std::vector<double>{std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+  };
+  // Drawn at the document's resolution, an EPS image has the PNG image's box.
+  EXPECT_EQ(sizes({"-imagetype", "eps", "-useantialias", "false"}), sizes({"-imagetype", "png", "-useantialias", "false"}));
+  // Supersampled, it is laid out at four times the resolution: its bounding box and baseline
+  // (in points, 72 to the inch) are its own.
+  const std::vector<double> eps = sizes({"-imagetype", "eps", "-pointsize", "24"});
+  ASSERT_EQ(eps.size(), 3u);
+  const std::string text = m_folder.ReadFile("_images/s1.eps");
+  std::smatch box, baseline;
+  ASSERT_TRUE(std::regex_search(text, box, std::regex("%%HiResBoundingBox: 0 0 ([0-9.]+) ([0-9.]+)\r\n"))) << text;
+  ASSERT_TRUE(std::regex_search(text, baseline, std::regex("%%Baseline: ([0-9.]+)\r\n"))) << text;
+  const double height = std::stod(box[2]) * 96 / 72;
+  EXPECT_EQ(eps[0], std::round(std::stod(box[1]) * 96 / 72));
+  EXPECT_EQ(eps[1], std::round(height));
+  EXPECT_NEAR(-eps[2], (std::stod(box[2]) - std::stod(baseline[1])) * 96 / 72 * eps[1] / height, 0.01);
+  EXPECT_NE(eps, sizes({"-imagetype", "png", "-pointsize", "24", "-useantialias", "false"}));
+}
+
+TEST_F(ElementConversionTest, AKeptAltimgKeepsItsOwnSizes) {
+  const std::string element = "<math altimg=\"old.png\" altimg-valign=\"top\"><mi>x</mi></math>";
+  ASSERT_EQ(RunOn({element}, {"-overwrite", "false"}), 0) << Messages();
+  EXPECT_NE(Output().find("<math altimg=\"old.png\" altimg-valign=\"top\">"), std::string::npos) << Output();
+  EXPECT_EQ(Output().find("altimg-width"), std::string::npos);
+
+  ASSERT_EQ(RunOn({element}, {"-imagename", "n"}), 0) << Messages();
+  EXPECT_TRUE(std::regex_search(Output(), std::regex("<math altimg=\"_images/n1.gif\" altimg-valign=\"-\\d+px\" "
+                                                     "altimg-width=\"\\d+px\" altimg-height=\"\\d+px\">")))
+      << Output();
 }
 
 TEST_F(ElementConversionTest, ImageTypesGiveTheirFiles) {

@@ -41,7 +41,9 @@ TEST_F(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
     EXPECT_NE(err.find("\n   -useantialias <true | false | automatic>\n"
                        "      specifies whether to use antialising if possible, not to use it, \n"),
               std::string::npos);
-    EXPECT_NE(err.find("      (e.g. \"abc\" might result in \"abc1.gif\")\n"), std::string::npos);
+    EXPECT_NE(err.find("      (e.g. \"abc\" might result in \"abc1.gif\")\n"
+                       "      (a name ending in a digit gets a \"-\" before the number: \"ch1\" gives \"ch1-1.gif\")\n"),
+              std::string::npos);
     EXPECT_NE(err.find("         SSML (very new voices)\n   -outputtype"), std::string::npos);
     EXPECT_NE(err.find("\n   \n   options default to:\n"
                        "      outputdoc = <inputdoc directory>/inputdoc filename + \"_out\" +\n"

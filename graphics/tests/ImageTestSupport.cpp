@@ -2,6 +2,7 @@
 
 #include "ImageTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +186,29 @@ SGIF DecodeGIF(const std::vector<uint8_t>& file) {
   }
   DGifCloseFile(gif, &error);
   return result;
+}
+
+int RowsBelowFirstGlyph(const std::vector<uint32_t>& argb, int width, int height) {
+  if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return -1;
+  const auto ink = [&](int x, int y) {
+    const uint32_t p = argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    const uint32_t luma = (((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000;
+    return (p >> 24) == 0xFF && luma < 128;
+  };
+  int lowest = -1;
+  bool started = false;
+  for (int x = 0; x < width; ++x) {
+    int column = -1;
+    for (int y = 0; y < height; ++y)
+      if (ink(x, y)) column = y;
+    if (column < 0) {
+      if (started) break;
+      continue;
+    }
+    started = true;
+    lowest = std::max(lowest, column);
+  }
+  return lowest < 0 ? -1 : height - 1 - lowest;
 }
 
 bool CFullStream::Write(uint32_t count, const void* buffer, uint32_t& written) {

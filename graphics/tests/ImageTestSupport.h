@@ -64,6 +64,11 @@ struct SGIF {
 
 SGIF DecodeGIF(const std::vector<uint8_t>& file);
 
+/// The rows of an image (per pixel 0xAARRGGBB, dark ink on a light ground) below the ink of
+/// its first glyph: the columns from the first one with ink to the next one without, ink being
+/// an opaque pixel darker than mid grey. -1 when the image has no ink.
+int RowsBelowFirstGlyph(const std::vector<uint32_t>& argb, int width, int height);
+
 /// A stream that takes `room` bytes and then fails every write, as a full disk would.
 class CFullStream : public Ulvo::CStream {
  public:

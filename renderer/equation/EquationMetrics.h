@@ -17,6 +17,12 @@ struct CEquationMetrics {
   int32_t leftExtent = 0;        ///< origin x minus left
   int32_t rightExtent = 0;       ///< right minus advance minus origin x
   int32_t smallestFontSize = -1;  ///< in pixels, of the last layout; -1 when none was computed
+  // The image SaveImage or GetImageData wrote, as a page shows it: its size in pixels and the
+  // rows below its baseline, to the nearest row (a reduced image's baseline may fall inside a
+  // row). The box above is the layout's, in the scale of the drawing; GetMetrics sets these 0.
+  int32_t imageWidth = 0;
+  int32_t imageHeight = 0;
+  int32_t imageDepth = 0;
   /// A new text for the caller, who frees it. The renderer overwrites what the record holds on
   /// entry without freeing it, as with any out value.
   BSTR text = nullptr;

@@ -116,6 +116,9 @@ void CMathMLEquation::FillMetrics(CEquationMetrics& m) const {
   m.leftExtent = box.originX - box.left;
   m.rightExtent = box.right - box.advance - box.originX;
   m.smallestFontSize = box.GetSmallestFontSize();
+  m.imageWidth = 0;
+  m.imageHeight = 0;
+  m.imageDepth = 0;
 }
 
 Ulvo::CWString CMathMLEquation::FormatMetricsText(int32_t scale) const {
@@ -171,6 +174,7 @@ HRESULT CMathMLEquation::RenderImage(EImageFormat format, std::vector<uint8_t>& 
   }
   // The baseline must fall on a block boundary of the reduction.
   m.descent = frame.descent;
+  SetWrittenImage(m, frame, factor);
   m_layoutTree->Offset(0, frame.shift);
 
   const auto width = static_cast<int32_t>(frame.width);

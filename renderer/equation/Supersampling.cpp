@@ -42,7 +42,17 @@ SBitmapFrame ComputeBitmapFrame(const CEquationMetrics& metrics, int32_t factor)
   frame.descent = metrics.descent + frame.shift;
   frame.width = RoundUpToFactor(int64_t{metrics.right} - metrics.left + 1, factor);
   frame.height = RoundUpToFactor(int64_t{metrics.bottom} - metrics.top + 1 + frame.shift, factor);
+  // The baseline is the top edge of the row at bottom - descent, moved down with the tree.
+  frame.depth = frame.height - (int64_t{metrics.bottom} - metrics.descent - metrics.top + frame.shift);
   return frame;
+}
+
+void SetWrittenImage(CEquationMetrics& metrics, const SBitmapFrame& frame, int32_t factor) {
+  if (factor < 1) factor = 1;
+  metrics.imageWidth = static_cast<int32_t>(frame.width / factor);
+  metrics.imageHeight = static_cast<int32_t>(frame.height / factor);
+  const int64_t depth = (std::max<int64_t>(frame.depth, 0) + factor / 2) / factor;
+  metrics.imageDepth = static_cast<int32_t>(std::min<int64_t>(depth, metrics.imageHeight));
 }
 
 bool IsBitmapSizeAllowed(int64_t width, int64_t height) {

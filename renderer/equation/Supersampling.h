@@ -38,9 +38,14 @@ struct SBitmapFrame {
   /// no row of ink falls off the bottom.
   int64_t width = 0;
   int64_t height = 0;
+  /// Rows of the bitmap below the baseline, after the move.
+  int64_t depth = 0;
 };
 /// A negative descent (which a laid-out tree never has) moves nothing.
 SBitmapFrame ComputeBitmapFrame(const CEquationMetrics& metrics, int32_t factor);
+/// The image's size and depth in `metrics` (imageWidth, imageHeight, imageDepth): the frame's,
+/// reduced by the factor, the depth to the nearest row and within the image.
+void SetWrittenImage(CEquationMetrics& metrics, const SBitmapFrame& frame, int32_t factor);
 /// Whether a bitmap of that size may be allocated: at most kMaxBitmapSide a side and
 /// kMaxBitmapPixels in all.
 bool IsBitmapSizeAllowed(int64_t width, int64_t height);

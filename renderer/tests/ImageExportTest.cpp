@@ -162,13 +162,16 @@ TEST_F(ImageExportTest, TheFileAndTheVariantHoldTheSameImage) {
   EXPECT_EQ(ImageTestSupport::DecodePNG(ReadBytes(path)).error, "");
 }
 
+/// An image export at a size, resolution and antialias mode.
+struct SExportCase {
+  double points;
+  int32_t dpi;
+  uint16_t flags;
+  bool supersampled;
+};
+
 TEST_F(ImageExportTest, SupersamplingFollowsTheModeAndTheFontSize) {
-  const struct {
-    double points;
-    int32_t dpi;
-    uint16_t flags;
-    bool supersampled;
-  } cases[] = {
+  const SExportCase cases[] = {
       {12, 96, 2, false}, {12, 96, 1, true},     {14, 96, 4, true},
       {13.9, 96, 4, false}, {43.75, 300, 4, true}, {43.5, 300, 4, false},
   };
@@ -197,6 +200,33 @@ TEST_F(ImageExportTest, SupersamplingFollowsTheModeAndTheFontSize) {
       EXPECT_EQ(pixels.height, m.bottom - m.top + 1);
     }
     EXPECT_TRUE(HasInk(pixels));
+  }
+}
+
+TEST_F(ImageExportTest, TheMetricsGiveTheWrittenImagesSizeAndBaseline) {
+  // The x stands on the baseline; the fraction reaches below it.
+  constexpr const char16_t* kFormula = u"<math><mi>x</mi><mo>+</mo><mfrac><mn>1</mn><mi>y</mi></mfrac></math>";
+  const SExportCase cases[] = {
+      {12, 96, 2, false}, {12, 96, 1, true}, {24, 96, 4, true}, {24, 96, 2, false}, {9, 300, 1, true}, {13, 150, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " pt, " + std::to_string(c.dpi) + " dpi, flags " + std::to_string(c.flags));
+    IEqnLibEquation& renderer = Loaded(kFormula, c.points, c.dpi);
+    CEquationMetrics m;
+    const ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(GetImageBytes(renderer, u"PNG", c.flags, m));
+    ASSERT_TRUE(pixels.error.empty()) << pixels.error;
+    EXPECT_EQ(m.imageWidth, pixels.width);
+    EXPECT_EQ(m.imageHeight, pixels.height);
+    const int below = ImageTestSupport::RowsBelowFirstGlyph(pixels.argb, pixels.width, pixels.height);
+    ASSERT_GT(below, 1);
+    // A reduced image's baseline may fall inside a row, which its ink then covers in part.
+    EXPECT_NEAR(m.imageDepth, below, c.supersampled ? 1 : 0);
+
+    CEquationMetrics plain;
+    ASSERT_EQ(renderer.GetMetrics(&plain), S_OK);
+    SysFreeString(plain.text);
+    EXPECT_EQ(plain.imageWidth, 0) << "no image";
+    EXPECT_EQ(plain.imageDepth, 0);
   }
 }
 
