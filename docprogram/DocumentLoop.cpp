@@ -9,6 +9,7 @@
 #include "docprogram/internal/Messages.h"
 #include "docprogram/internal/OptionText.h"
 #include "framework/files/HTMLElementNode.h"
+#include "framework/files/HTMLNodeAllocator.h"
 #include "framework/text/FileStream.h"
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
@@ -36,7 +37,9 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
   {
     // The MathML reader takes XML: an HTML math element's bare and unquoted attributes are
     // given values and quotes in a copy read from its text, and the document keeps them as
-    // written. (Clones leave attributes behind.)
+    // written. (Clones leave attributes behind.) The copy is gone before the element gets its
+    // new attributes, which stay for the whole document.
+    Ulvo::CTemporaryNodeScope temporary;
     Ulvo::CHTMLDocumentNode copy;
     const bool copied = copy.ParseMemory(Ulvo::kParseHTML, element.ToText()).Succeeded();
     if (copied) copy.Normalize();

@@ -14,6 +14,8 @@
 
 #include "docprogram/LumidraxUsageStats.h"
 #include "docprogram/tests/ProgramTestSupport.h"
+#include "framework/files/HTMLNodeAllocator.h"
+#include "framework/tests/Corpus.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
 
@@ -286,6 +288,22 @@ TEST_F(DocumentLoopTest, AnEncodingThatCannotBeReadRefusesTheDocument) {
               "Windows-1252 can)\n\n");
     EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
   }
+}
+
+TEST_F(DocumentLoopTest, AFinishedElementKeepsNothingOfItsWorkButItsNewAttributes) {
+  // Counted memory of the markup trees, not time: with images every element gets attributes,
+  // which must not keep the memory of its work taken, so the run needs little more than without.
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("realworld-sample.txt");
+  ASSERT_FALSE(lines.empty());
+  std::string document = "<html><body>\n";
+  for (size_t i = 0; i < 300; ++i) document += "<p>" + lines[i % lines.size()] + "</p>\n";
+  m_folder.WriteFile("doc.xml", document + "</body></html>\n");
+  (void)Ulvo::TakeNodeSlabPeak();
+  ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0) << Messages();
+  const size_t without = Ulvo::TakeNodeSlabPeak();
+  ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png"}), 0) << Messages();
+  const size_t with = Ulvo::TakeNodeSlabPeak();
+  EXPECT_LE(with, without + (size_t{2} << 20)) << "tree with images " << with << ", without " << without;
 }
 
 TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {
