@@ -31,8 +31,16 @@ class MathVisitor : public Ulvo::CHTMLNode::CVisitor {
   bool VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*& next) override;
 };
 
+// Elements whose content a browser takes as text, whatever it looks like: math there is part of
+// a script's string, a style sheet, a title or a form's text, and a converted one would break it.
+constexpr const char* kTextContentNames[] = {"script", "style", "title", "textarea"};
+
 bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*&) {
-  if (!element.NameMatches("math", true)) return true;
+  if (!element.NameMatches("math", true)) {
+    for (const char* name : kTextContentNames)
+      if (element.NameMatches(name, true)) return false;
+    return true;
+  }
   Ulvo::CString text;
   {
     // The MathML reader takes XML: an HTML math element's bare and unquoted attributes are

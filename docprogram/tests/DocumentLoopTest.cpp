@@ -92,8 +92,8 @@ TEST_F(DocumentLoopTest, ADocumentThatIsNotXMLGoesThroughTheLenientParseOnce) {
 }
 
 TEST_F(DocumentLoopTest, DocumentsThatCannotBeReadGiveNoOutputAndExitOne) {
-  EXPECT_EQ(Convert("<doc></x>"), 1);
-  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file ('doc.xml'): E_HTMLUnexpectedEndTag\n\n");
+  EXPECT_EQ(Convert("<doc></x y>"), 1);
+  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file ('doc.xml'): E_BadSyntax\n\n");
   EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
 }
 
@@ -191,6 +191,8 @@ TEST_F(DocumentLoopTest, PublishersDocumentsConvertTheirMathAndKeepEveryOtherByt
        "<html><body><p>if x < y then z</p><script>if (a < b && c<d) f();</script>"
        "<math><mi>x</mi><mo>&lt;</mo><mi>y</mi></math></body></html>",
        1},
+      {"end tags that close nothing",
+       "<html><body><p>a</span> b</p><div>c</div></div><math><mi>x</mi></math></body></html></div>\n", 1},
       {"a document type with entities",
        "<!DOCTYPE doc [\n<!ENTITY myx \"x\">\n<!ENTITY % p \"q\">\n]>\n<doc><math><mi>&myx;</mi></math></doc>", 1},
   };
@@ -208,6 +210,27 @@ TEST_F(DocumentLoopTest, PublishersDocumentsConvertTheirMathAndKeepEveryOtherByt
     EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
     EXPECT_NE(Output().find("altimg=\"_images/doc1.png\""), std::string::npos) << Output();
     EXPECT_EQ(outsideMath(Output()), outsideMath(c.document));
+  }
+}
+
+TEST_F(DocumentLoopTest, MathInScriptsStylesTitlesAndTextAreasIsTheirTextAndIsLeftAsItIs) {
+  const std::string head =
+      "<html><head><title>On <math><mi>t</mi></math></title><script>var s=\"<math><mi>s</mi></math>\";</script>"
+      "<style>/* <math><mi>c</mi></math> */</style></head><body><TEXTAREA><math><mi>a</mi></math></TEXTAREA>";
+  const std::string tail = "<math><mi>x</mi></math></body></html>";
+  const SDocumentCase cases[] = {
+      {"read as XML", "", 1},
+      {"read as HTML", "<br>", 1},
+  };
+  for (const SDocumentCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string document = head + c.document + tail;
+    m_folder.WriteFile("doc.xml", document);
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png"}), 0);
+    EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
+    const std::string output = Output();
+    EXPECT_EQ(output.substr(0, head.size() + std::string(c.document).size()), head + c.document) << output;
+    EXPECT_NE(output.find("<math altimg=\"_images/doc1.png\""), std::string::npos) << output;
   }
 }
 
