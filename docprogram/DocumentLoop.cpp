@@ -14,6 +14,7 @@
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/StringStream.h"
+#include "graphics/fonts/SystemFontList.h"
 #include "renderer/opdict/OpDictFile.h"
 #include "speech/program/SpeechSetup.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -135,6 +137,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   Ulvo::CFSPath opDict = options.GetOpDict();
   if (opDict.IsSet() && Ulvo::IsFileLargerThan(opDict, kMaxOpDictFileBytes))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictTooLarge, {opDict.GetTextAfterPrefix()}));
+  WarnOfUnreadableFiles();
   m_entities.Read(*document);
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
@@ -171,6 +174,27 @@ bool CLumidraxProcessor::ProcessDocument() {
   LumidraxUsage::EqTotal.Add(m_encountered);
   LumidraxUsage::EqMax.SetCount(std::max(LumidraxUsage::EqMax.GetCount(), m_encountered));
   return written.Succeeded();
+}
+
+void CLumidraxProcessor::WarnOfUnreadableFiles() {
+  // The renderer and the font set-up pass over a file they cannot read; the user is told.
+  CLumidraxOptions& options = CLumidraxOptions::Get();
+  const Ulvo::CFSPath opDict = options.GetOpDict();
+  if (opDict.IsSet() && *opDict.GetTextAfterPrefix()) {
+    const Ulvo::CString reason = Ulvo::GetReadFailureReason(opDict);
+    if (!reason.IsEmpty())
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictUnreadable, {opDict.GetTextAfterPrefix(), reason.View()}));
+  }
+  if (Ulvo::GetSystemFontList().IsUsable()) return;
+  const std::pair<const char*, Ulvo::CFSPath> fontFiles[] = {{"fontconfig", options.GetFontConfig()},
+                                                             {"fontinfo", options.GetFontInfo()}};
+  for (const auto& [option, path] : fontFiles) {
+    if (!path.IsSet() || !*path.GetTextAfterPrefix()) continue;
+    const Ulvo::CString reason = Ulvo::GetReadFailureReason(path);
+    if (!reason.IsEmpty())
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFontFileUnreadable,
+                                       {option, path.GetTextAfterPrefix(), reason.View()}));
+  }
 }
 
 bool CLumidraxProcessor::InitSpeech() {

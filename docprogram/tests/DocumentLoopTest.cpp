@@ -12,6 +12,8 @@
 #include <regex>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "docprogram/LumidraxUsageStats.h"
 #include "docprogram/tests/ProgramTestSupport.h"
 #include "framework/files/HTMLNodeAllocator.h"
@@ -297,6 +299,21 @@ TEST_F(DocumentLoopTest, DocumentsInOtherEncodingsComeBackInTheirOwnBytes) {
     EXPECT_EQ(Convert(c.bytes), 0);
     EXPECT_EQ(Messages(), Summary(1, 1));
     EXPECT_EQ(Output(), c.bytes);
+  }
+}
+
+TEST_F(DocumentLoopTest, AnOperatorDictionaryThatCannotBeReadIsWarnedOf) {
+  m_folder.MakeFolder("folder");
+  ASSERT_EQ(mkfifo(m_folder.Native("fifo").c_str(), 0600), 0);
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {{"missing.txt", "no such file"}, {"folder", "a folder"}, {"fifo", "not a regular file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Convert("<math><mi>x</mi></math>", {"-opdict", c.path}), 0);
+    EXPECT_EQ(Messages(), "warning: the opdict file ('" + std::string(c.path) + "') can not be read (" + c.reason +
+                              "); the built-in operator dictionary is used\n" + Summary(1, 1));
   }
 }
 
