@@ -158,6 +158,13 @@ bool CLumidraxProcessor::ProcessDocument() {
     AddMessage(dump);
   }
 
+  // Its folder is made as a log file's is: an image folder below it, which used to make it
+  // along the way, is no longer made for a run without images.
+  Ulvo::CFSPath outputFolder;
+  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+  if (output.GetPart(Ulvo::kPartFolder, outputFolder).Succeeded() && *outputFolder.GetTextAfterPrefix() != '\0' &&
+      fileSystem.DirectoryExists(outputFolder).Failed())
+    (void)fileSystem.CreateDirectories(outputFolder);
   // A document without a converted element goes out byte for byte as it came in.
   Ulvo::RStatus written;
   if (m_converted == 0) {

@@ -165,6 +165,10 @@ TEST_F(ElementConversionTest, ImageTypesGiveTheirFiles) {
 TEST_F(ElementConversionTest, NoImageFolderIsMadeWithoutAnImage) {
   ASSERT_EQ(RunOn({kSum}, {"-altimg", "false", "-imagefolder", "imgs"}), 0) << Messages();
   EXPECT_FALSE(m_folder.Exists("imgs"));
+  // The output document's folder is still made.
+  ASSERT_EQ(RunOn({kSum}, {"-altimg", "false", "-outputdoc", "out/sub/doc.xml"}), 0) << Messages();
+  EXPECT_TRUE(m_folder.Exists("out/sub/doc.xml"));
+  EXPECT_FALSE(m_folder.Exists("out/sub/_images"));
   // An element that is not read has no image either.
   ASSERT_EQ(RunOn({"<math><mn>3 &amp 4</mn></math>"}, {"-imagefolder", "imgs"}), 1);
   EXPECT_FALSE(m_folder.Exists("imgs"));
