@@ -9,10 +9,12 @@
 #include "docprogram/internal/Messages.h"
 #include "docprogram/internal/OptionText.h"
 #include "framework/files/HTMLElementNode.h"
+#include "framework/files/HTMLNodeAllocator.h"
 #include "framework/text/FileStream.h"
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/text/StringStream.h"
+#include "graphics/fonts/SystemFontList.h"
 #include "renderer/opdict/OpDictFile.h"
 #include "speech/program/SpeechSetup.h"
 
@@ -20,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -30,13 +33,23 @@ class MathVisitor : public Ulvo::CHTMLNode::CVisitor {
   bool VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*& next) override;
 };
 
+// Elements whose content a browser takes as text, whatever it looks like: math there is part of
+// a script's string, a style sheet, a title or a form's text, and a converted one would break it.
+constexpr const char* kTextContentNames[] = {"script", "style", "title", "textarea"};
+
 bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*&) {
-  if (!element.NameMatches("math", true)) return true;
+  if (!element.NameMatches("math", true)) {
+    for (const char* name : kTextContentNames)
+      if (element.NameMatches(name, true)) return false;
+    return true;
+  }
   Ulvo::CString text;
   {
     // The MathML reader takes XML: an HTML math element's bare and unquoted attributes are
     // given values and quotes in a copy read from its text, and the document keeps them as
-    // written. (Clones leave attributes behind.)
+    // written. (Clones leave attributes behind.) The copy is gone before the element gets its
+    // new attributes, which stay for the whole document.
+    Ulvo::CTemporaryNodeScope temporary;
     Ulvo::CHTMLDocumentNode copy;
     const bool copied = copy.ParseMemory(Ulvo::kParseHTML, element.ToText()).Succeeded();
     if (copied) copy.Normalize();
@@ -124,6 +137,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   Ulvo::CFSPath opDict = options.GetOpDict();
   if (opDict.IsSet() && Ulvo::IsFileLargerThan(opDict, kMaxOpDictFileBytes))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictTooLarge, {opDict.GetTextAfterPrefix()}));
+  WarnOfUnreadableFiles();
   m_entities.Read(*document);
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
@@ -144,6 +158,13 @@ bool CLumidraxProcessor::ProcessDocument() {
     AddMessage(dump);
   }
 
+  // Its folder is made as a log file's is: an image folder below it, which used to make it
+  // along the way, is no longer made for a run without images.
+  Ulvo::CFSPath outputFolder;
+  Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+  if (output.GetPart(Ulvo::kPartFolder, outputFolder).Succeeded() && *outputFolder.GetTextAfterPrefix() != '\0' &&
+      fileSystem.DirectoryExists(outputFolder).Failed())
+    (void)fileSystem.CreateDirectories(outputFolder);
   // A document without a converted element goes out byte for byte as it came in.
   Ulvo::RStatus written;
   if (m_converted == 0) {
@@ -160,6 +181,27 @@ bool CLumidraxProcessor::ProcessDocument() {
   LumidraxUsage::EqTotal.Add(m_encountered);
   LumidraxUsage::EqMax.SetCount(std::max(LumidraxUsage::EqMax.GetCount(), m_encountered));
   return written.Succeeded();
+}
+
+void CLumidraxProcessor::WarnOfUnreadableFiles() {
+  // The renderer and the font set-up pass over a file they cannot read; the user is told.
+  CLumidraxOptions& options = CLumidraxOptions::Get();
+  const Ulvo::CFSPath opDict = options.GetOpDict();
+  if (opDict.IsSet() && *opDict.GetTextAfterPrefix()) {
+    const Ulvo::CString reason = Ulvo::GetReadFailureReason(opDict);
+    if (!reason.IsEmpty())
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictUnreadable, {opDict.GetTextAfterPrefix(), reason.View()}));
+  }
+  if (Ulvo::GetSystemFontList().IsUsable()) return;
+  const std::pair<const char*, Ulvo::CFSPath> fontFiles[] = {{"fontconfig", options.GetFontConfig()},
+                                                             {"fontinfo", options.GetFontInfo()}};
+  for (const auto& [option, path] : fontFiles) {
+    if (!path.IsSet() || !*path.GetTextAfterPrefix()) continue;
+    const Ulvo::CString reason = Ulvo::GetReadFailureReason(path);
+    if (!reason.IsEmpty())
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFontFileUnreadable,
+                                       {option, path.GetTextAfterPrefix(), reason.View()}));
+  }
 }
 
 bool CLumidraxProcessor::InitSpeech() {

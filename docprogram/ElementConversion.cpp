@@ -98,12 +98,12 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
 }
 
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element) {
-  // An element that finds no fonts is not counted: the summary then counts none.
+  // An element that finds no fonts still counts as one that was there, converted or not.
+  ++m_encountered;
   if (!PrepareFontsForElement()) {
     m_fontsFailed = true;
     return E_FAIL;
   }
-  ++m_encountered;
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
   // An extension naming an image type is dropped for the rest of the run.
@@ -149,6 +149,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     }
   }
   Ulvo::CFSPath imagePath;
+  Ulvo::CFSPath imageFolderPath;
   {
     Ulvo::CFSPath folder;
     if (imageFolder.IsSet() && imageFolder.IsAbsolute()) {
@@ -159,9 +160,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     } else if (imageFolder.IsSet()) {
       (void)folder.AppendPath(imageFolder);
     }
-    Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
-    if (*folder.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(folder).Failed())
-      (void)fileSystem.CreateDirectories(folder);
+    imageFolderPath = folder;
     imagePath = folder;
     (void)imagePath.AppendComponent(fileName.GetText());
   }
@@ -198,6 +197,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     return E_FAIL;
   }
   if (!m_entities.IsEmpty()) (void)renderer->SetHost(&m_entities);
+  // Bytes of a UTF-8 document that are no UTF-8 reach the MathML as U+FFFD.
+  if (!Ulvo::IsValidUtf8(text.View()))
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNotUtf8,
+                                     {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
   if (FAILED(renderer->SetMathML(mathml))) {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));
     Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
@@ -210,6 +213,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   // The image's size and baseline, so that a page sets the formula on the text's baseline.
   std::optional<Lumidrax::SImageAttributes> imageBox;
   if (altImg) {
+    // The folder is made only for an image that goes into it.
+    Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
+    if (*imageFolderPath.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(imageFolderPath).Failed())
+      (void)fileSystem.CreateDirectories(imageFolderPath);
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
     Ulvo::CString native(imagePath.GetTextAfterPrefix());
     if (Ulvo::StrICmpAscii(imageType.GetText(), "eps") == 0) {
@@ -260,6 +267,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         spokenAtAll && trimmed.IsEmpty() && Ulvo::IsBlankMathML(Ulvo::CWString(mathml, static_cast<int>(SysStringLen(mathml))));
     if (trimmed.IsEmpty() && !blankExpression) {
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechText, {Excerpt(text).View()}));
+      // The element stays as it was: nothing refers to its image.
+      if (altImg) (void)Ulvo::GetLocalFileSystem().DeleteFile(imagePath, false);
       return E_FAIL;
     }
     if (blankExpression) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNothingToSpeak, {Excerpt(text).View()}));

@@ -98,6 +98,9 @@ class CLumidraxProcessor {
   /// Replaces a -basefont that names no installed font with letters and digits by
   /// "Times New Roman", with a warning.
   void CheckBaseFont();
+  /// Warnings for an operator dictionary, and font files while the fonts are not set up, that
+  /// are given but cannot be read.
+  void WarnOfUnreadableFiles();
   /// The document's own speech preferences and the speech options, in place of those of an
   /// earlier document.
   void ReadSpeechPreferences(const Ulvo::CHTMLDocumentNode& document);

@@ -323,6 +323,11 @@ int COstrevelApp::RunSteps() {
   m_inputs.Add(CFSPath(m_opDict.GetText()));
   if (!m_opDict.IsEmpty() && Ulvo::IsFileLargerThan(CFSPath(m_opDict.GetText()), kMaxOpDictFileBytes))
     LogText(MakeMessage(Ostrevel::kMsgOpDictTooLarge, {m_opDict.View()}).GetText());
+  // The renderer passes over a dictionary it cannot read; the user is told.
+  if (!m_opDict.IsEmpty()) {
+    const CString reason = Ulvo::GetReadFailureReason(CFSPath(m_opDict.GetText()));
+    if (!reason.IsEmpty()) LogText(MakeMessage(Ostrevel::kMsgOpDictUnreadable, {m_opDict.View(), reason.View()}).GetText());
+  }
   if (!m_noImage && !IsOutputAllowed(imagePath, "-imagename")) return 1;
   if (m_speechStringWanted && !IsOutputAllowed(speechPath, "-speechstring")) return 1;
   if (!m_saveOptions.IsEmpty() && !IsOutputAllowed(SaveOptionsPath(m_saveOptions), "-saveoptions")) return 1;

@@ -5,6 +5,8 @@
 
 #include "eqnprogram/OstrevelApp.h"
 
+#include <utility>
+
 #include "eqnprogram/internal/Messages.h"
 #include "framework/app/ErrorHandler.h"
 #include "framework/config/TimeStamp.h"
@@ -84,6 +86,13 @@ bool COstrevelApp::PrepareFonts() {
   if (Ulvo::GetSystemFontList().IsUsable()) return true;
   CString config = m_fontConfig;
   CString info = m_fontInfo;
+  // The set-up passes over a file it cannot read; the user is told.
+  for (const auto& [option, file] : {std::pair<const char*, const CString&>{"fontconfig", config}, {"fontinfo", info}}) {
+    if (file.IsEmpty()) continue;
+    const CString reason = Ulvo::GetReadFailureReason(CFSPath(file.GetText()));
+    if (!reason.IsEmpty())
+      LogText(MakeMessage(Ostrevel::kMsgFontFileUnreadable, {option, file.View(), reason.View()}).GetText());
+  }
   if (config.IsEmpty() && info.IsEmpty()) {
     CFSPath programFolder;
     if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, programFolder).Succeeded()) {

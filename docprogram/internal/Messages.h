@@ -64,6 +64,9 @@ enum EMessage : int {
   kMsgSpeechBuildFailed = 82,
   kMsgRulesNotCompiled = 83,
   kMsgNoSpeechStyle = 84,
+  kMsgOpDictUnreadable = 100,
+  kMsgFontFileUnreadable = 101,
+  kMsgNotUtf8 = 102,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

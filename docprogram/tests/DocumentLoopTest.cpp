@@ -12,8 +12,12 @@
 #include <regex>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "docprogram/LumidraxUsageStats.h"
 #include "docprogram/tests/ProgramTestSupport.h"
+#include "framework/files/HTMLNodeAllocator.h"
+#include "framework/tests/Corpus.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
 
@@ -90,8 +94,8 @@ TEST_F(DocumentLoopTest, ADocumentThatIsNotXMLGoesThroughTheLenientParseOnce) {
 }
 
 TEST_F(DocumentLoopTest, DocumentsThatCannotBeReadGiveNoOutputAndExitOne) {
-  EXPECT_EQ(Convert("<doc></x>"), 1);
-  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file ('doc.xml'): E_HTMLUnexpectedEndTag\n\n");
+  EXPECT_EQ(Convert("<doc></x y>"), 1);
+  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file ('doc.xml'): E_BadSyntax\n\n");
   EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
 }
 
@@ -189,6 +193,8 @@ TEST_F(DocumentLoopTest, PublishersDocumentsConvertTheirMathAndKeepEveryOtherByt
        "<html><body><p>if x < y then z</p><script>if (a < b && c<d) f();</script>"
        "<math><mi>x</mi><mo>&lt;</mo><mi>y</mi></math></body></html>",
        1},
+      {"end tags that close nothing",
+       "<html><body><p>a</span> b</p><div>c</div></div><math><mi>x</mi></math></body></html></div>\n", 1},
       {"a document type with entities",
        "<!DOCTYPE doc [\n<!ENTITY myx \"x\">\n<!ENTITY % p \"q\">\n]>\n<doc><math><mi>&myx;</mi></math></doc>", 1},
   };
@@ -206,6 +212,27 @@ TEST_F(DocumentLoopTest, PublishersDocumentsConvertTheirMathAndKeepEveryOtherByt
     EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
     EXPECT_NE(Output().find("altimg=\"_images/doc1.png\""), std::string::npos) << Output();
     EXPECT_EQ(outsideMath(Output()), outsideMath(c.document));
+  }
+}
+
+TEST_F(DocumentLoopTest, MathInScriptsStylesTitlesAndTextAreasIsTheirTextAndIsLeftAsItIs) {
+  const std::string head =
+      "<html><head><title>On <math><mi>t</mi></math></title><script>var s=\"<math><mi>s</mi></math>\";</script>"
+      "<style>/* <math><mi>c</mi></math> */</style></head><body><TEXTAREA><math><mi>a</mi></math></TEXTAREA>";
+  const std::string tail = "<math><mi>x</mi></math></body></html>";
+  const SDocumentCase cases[] = {
+      {"read as XML", "", 1},
+      {"read as HTML", "<br>", 1},
+  };
+  for (const SDocumentCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string document = head + c.document + tail;
+    m_folder.WriteFile("doc.xml", document);
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png"}), 0);
+    EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
+    const std::string output = Output();
+    EXPECT_EQ(output.substr(0, head.size() + std::string(c.document).size()), head + c.document) << output;
+    EXPECT_NE(output.find("<math altimg=\"_images/doc1.png\""), std::string::npos) << output;
   }
 }
 
@@ -275,6 +302,21 @@ TEST_F(DocumentLoopTest, DocumentsInOtherEncodingsComeBackInTheirOwnBytes) {
   }
 }
 
+TEST_F(DocumentLoopTest, AnOperatorDictionaryThatCannotBeReadIsWarnedOf) {
+  m_folder.MakeFolder("folder");
+  ASSERT_EQ(mkfifo(m_folder.Native("fifo").c_str(), 0600), 0);
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {{"missing.txt", "no such file"}, {"folder", "a folder"}, {"fifo", "not a regular file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Convert("<math><mi>x</mi></math>", {"-opdict", c.path}), 0);
+    EXPECT_EQ(Messages(), "warning: the opdict file ('" + std::string(c.path) + "') can not be read (" + c.reason +
+                              "); the built-in operator dictionary is used\n" + Summary(1, 1));
+  }
+}
+
 TEST_F(DocumentLoopTest, AnEncodingThatCannotBeReadRefusesTheDocument) {
   const std::string documents[] = {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><doc><math/></doc>",
                                    "<html><head><meta charset=\"Shift_JIS\"></head><body><math/></body></html>"};
@@ -286,6 +328,22 @@ TEST_F(DocumentLoopTest, AnEncodingThatCannotBeReadRefusesTheDocument) {
               "Windows-1252 can)\n\n");
     EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
   }
+}
+
+TEST_F(DocumentLoopTest, AFinishedElementKeepsNothingOfItsWorkButItsNewAttributes) {
+  // Counted memory of the markup trees, not time: with images every element gets attributes,
+  // which must not keep the memory of its work taken, so the run needs little more than without.
+  const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("realworld-sample.txt");
+  ASSERT_FALSE(lines.empty());
+  std::string document = "<html><body>\n";
+  for (size_t i = 0; i < 300; ++i) document += "<p>" + lines[i % lines.size()] + "</p>\n";
+  m_folder.WriteFile("doc.xml", document + "</body></html>\n");
+  (void)Ulvo::TakeNodeSlabPeak();
+  ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0) << Messages();
+  const size_t without = Ulvo::TakeNodeSlabPeak();
+  ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png"}), 0) << Messages();
+  const size_t with = Ulvo::TakeNodeSlabPeak();
+  EXPECT_LE(with, without + (size_t{2} << 20)) << "tree with images " << with << ", without " << without;
 }
 
 TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {

@@ -303,6 +303,31 @@ TEST_F(ElementConversionTest, ImageTypesGiveTheirFiles) {
     EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << "a temporary file was left behind";
 }
 
+TEST_F(ElementConversionTest, NoImageFolderIsMadeWithoutAnImage) {
+  ASSERT_EQ(RunOn({kSum}, {"-altimg", "false", "-imagefolder", "imgs"}), 0) << Messages();
+  EXPECT_FALSE(m_folder.Exists("imgs"));
+  // The output document's folder is still made.
+  ASSERT_EQ(RunOn({kSum}, {"-altimg", "false", "-outputdoc", "out/sub/doc.xml"}), 0) << Messages();
+  EXPECT_TRUE(m_folder.Exists("out/sub/doc.xml"));
+  EXPECT_FALSE(m_folder.Exists("out/sub/_images"));
+  // An element that is not read has no image either.
+  ASSERT_EQ(RunOn({"<math><mn>3 &amp 4</mn></math>"}, {"-imagefolder", "imgs"}), 1);
+  EXPECT_FALSE(m_folder.Exists("imgs"));
+  ASSERT_EQ(RunOn({kSum}, {"-imagefolder", "imgs"}), 0);
+  EXPECT_TRUE(m_folder.Exists("imgs/doc1.gif"));
+}
+
+TEST_F(ElementConversionTest, BytesThatAreNotUTF8InMathAreWarnedOf) {
+  const char* const warning = "warning: the inputdoc file ('doc.xml') holds bytes that are not UTF-8 in this math "
+                              "element; they are read as U+FFFD: <math><mi>a\xFF</mi></math>\n";
+  ASSERT_EQ(RunOn({"<math><mi>a\xFF</mi></math>", "<math><mi>\xC3\xA9</mi></math>"}, {"-altimg", "false"}), 0);
+  EXPECT_EQ(Messages(), std::string(warning) + "Successfully processed 2 equations out of 2 equations encountered.\n\n");
+  // A document in another encoding is decoded whole: its bytes are its characters.
+  m_folder.WriteFile("doc.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><doc><math><mi>\xE9</mi></math></doc>");
+  ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0);
+  EXPECT_EQ(Messages(), "Successfully processed 1 equations out of 1 equations encountered.\n\n");
+}
+
 TEST_F(ElementConversionTest, ARejectedElementKeepsItsTextAndUsesUpItsNumber) {
   const std::string bad = "<math><mn>3 &amp 4</mn></math>";
   m_folder.WriteFile("doc.xml", std::string("<html><body><p>") + kSum + "</p><p>" + bad + "</p><p>" + kSum +

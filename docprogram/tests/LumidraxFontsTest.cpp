@@ -243,9 +243,24 @@ TEST_F(LumidraxFontsTest, WithoutUsableFontsEveryElementFailsWithTheFontMessageA
   std::string crlfMessage = kFontsFailed;
   crlfMessage.replace(crlfMessage.find('\n'), 1, "\r\n");
   EXPECT_EQ(CountOf(log, crlfMessage), 3u) << log;
-  EXPECT_NE(log.find("Successfully processed 0 equations out of 0 equations encountered."), std::string::npos);
+  // The math was there: the summary counts it.
+  EXPECT_NE(log.find("Successfully processed 0 equations out of 3 equations encountered."), std::string::npos);
   EXPECT_EQ(log.find("invalid basefont"), std::string::npos);
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml"), m_folder.ReadFile("doc.xml"));
+}
+
+TEST_F(LumidraxFontsTest, AFontFileThatCannotBeReadIsWarnedOf) {
+  m_folder.MakeFolder("folder");
+  ASSERT_EQ(RunOnElements(1, {"-fontconfig", "missing.txt", "-fontinfo", "folder"}), 0) << Messages();
+  const std::string messages = Messages();
+  EXPECT_NE(messages.find("warning: the fontconfig file ('missing.txt') can not be read (no such file); the fonts "
+                          "are set up without it\n"),
+            std::string::npos)
+      << messages;
+  EXPECT_NE(messages.find("warning: the fontinfo file ('folder') can not be read (a folder); the fonts are set up "
+                          "without it\n"),
+            std::string::npos)
+      << messages;
 }
 
 TEST_F(LumidraxFontsTest, AMuteRunSaysNothingAboutFontsThatFail) {

@@ -133,6 +133,18 @@ TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) 
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("alttext"), std::string::npos);
 }
 
+TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechFailsLeavesNoImageBehind) {
+  RegisterRendererSpeechServices();
+  ASSERT_TRUE(Ulvo::Test::WriteSilentSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("silent")));
+  m_folder.WriteFile("doc.xml", "<doc><p><math><mi>x</mi></math></p></doc>");
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png", "-alttext", "true", "-speechrulesdir",
+                 m_folder.Native("silent")}),
+            1);
+  EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos) << Messages();
+  EXPECT_EQ(m_folder.ReadFile("doc_out.xml"), m_folder.ReadFile("doc.xml"));
+  EXPECT_FALSE(m_folder.Exists("_images/doc1.png"));
+}
+
 TEST_F(LumidraxOutputSafetyTest, AnElementWithNothingToSpeakIsConvertedWithAnEmptyAlttext) {
   RegisterRendererSpeechServices();
   m_folder.WriteFile("doc.xml", "<doc><p><math></math></p><p><math><mi>x</mi></math></p></doc>");

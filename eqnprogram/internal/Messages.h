@@ -64,6 +64,8 @@ enum EMessage : int {
   kMsgFileBadForeground = 51,
   kMsgFileBadPointSize = 52,
   kMsgFileBadDPI = 53,
+  kMsgOpDictUnreadable = 60,
+  kMsgFontFileUnreadable = 61,
 };
 
 /// The message with each "%s" replaced by the next argument.

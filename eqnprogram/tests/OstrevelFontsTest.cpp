@@ -63,6 +63,14 @@ TEST_F(OstrevelFontsTest, AUsableFontListIsNotSetUpAgain) {
   EXPECT_EQ(RawErr().find("font initialization"), std::string::npos) << RawErr();
 }
 
+TEST_F(OstrevelFontsTest, AFontFileThatCannotBeReadIsWarnedOf) {
+  Ulvo::GetSystemFontList().SetUsable(false);
+  EXPECT_EQ(Run({"-mathml", kMath, "-noimage", "-fontconfig", "nothere.txt"}), 0) << RawErr();
+  EXPECT_TRUE(HasLine("warning: the fontconfig file ('nothere.txt') can not be read (no such file); the fonts are set "
+                      "up without it"))
+      << RawErr();
+}
+
 TEST_F(OstrevelFontsTest, ASetUpWithoutSymbolFontsEndsTheRun) {
   Platform::Testing::UseTestFontsWithoutStix();
   Ulvo::GetSystemFontList().SetUsable(false);

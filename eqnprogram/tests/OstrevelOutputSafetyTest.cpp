@@ -202,5 +202,16 @@ TEST_F(OstrevelOutputSafetyTest, AnOperatorDictionaryBeyondItsBoundIsNamedAndNot
   EXPECT_EQ(RawErr().find("larger than"), std::string::npos) << RawErr();
 }
 
+TEST_F(OstrevelOutputSafetyTest, AnOperatorDictionaryThatCannotBeReadIsWarnedOf) {
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-opdict", "missing.txt", "-imagetype", "png"}), 0) << RawErr();
+  EXPECT_TRUE(HasLine("warning: the opdict file ('missing.txt') can not be read (no such file); the built-in operator "
+                      "dictionary is used"))
+      << RawErr();
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-opdict", "/dev/null", "-imagetype", "png"}), 0) << RawErr();
+  EXPECT_TRUE(HasLine("warning: the opdict file ('/dev/null') can not be read (not a regular file); the built-in "
+                      "operator dictionary is used"))
+      << RawErr();
+}
+
 }  // namespace
 }  // namespace OstrevelTest

@@ -2,7 +2,9 @@
 // current slab in the order they are made, so that a tree lies in memory in document order; a
 // slab counts its live objects and is used again once all of them are gone. Slabs are taken in
 // turn from one reserved range; a slab beyond the few kept gives its memory back to the system
-// and keeps its place in the range for a later slab.
+// and keeps its place in the range for a later slab. Objects made in a temporary scope are cut
+// from a slab of their own, so that a short-lived copy beside a long-lived tree leaves no
+// stranded memory in the tree's slabs.
 
 #include "framework/files/HTMLNodeAllocator.h"
 
@@ -62,13 +64,14 @@ class CPool {
 
   void* Allocate(size_t bytes, size_t alignment) {
     CLock lock(m_busy);
-    char* at = m_current ? AlignedNext(alignment) : nullptr;
-    if (!m_current || at + bytes > reinterpret_cast<char*>(m_current) + kSlabBytes) {
-      NewSlab();
-      at = AlignedNext(alignment);
+    SCursor& cursor = m_cursors[m_temporaryDepth > 0 ? 1 : 0];
+    char* at = cursor.slab ? AlignedNext(cursor, alignment) : nullptr;
+    if (!cursor.slab || at + bytes > reinterpret_cast<char*>(cursor.slab) + kSlabBytes) {
+      NewSlab(cursor);
+      at = AlignedNext(cursor, alignment);
     }
-    m_next = at + bytes;
-    ++m_current->live;
+    cursor.next = at + bytes;
+    ++cursor.slab->live;
     return at;
   }
 
@@ -76,19 +79,44 @@ class CPool {
     auto* slab = reinterpret_cast<SSlab*>(reinterpret_cast<uintptr_t>(memory) & ~(kSlabBytes - 1));
     CLock lock(m_busy);
     if (--slab->live != 0) return;
-    if (slab == m_current) {
-      m_next = reinterpret_cast<char*>(slab) + kHeader;
-      return;
+    for (SCursor& cursor : m_cursors) {
+      if (slab == cursor.slab) {
+        cursor.next = reinterpret_cast<char*>(slab) + kHeader;
+        return;
+      }
     }
     Release(slab);
   }
 
+  void EnterTemporary() noexcept {
+    CLock lock(m_busy);
+    ++m_temporaryDepth;
+  }
+  void LeaveTemporary() noexcept {
+    CLock lock(m_busy);
+    --m_temporaryDepth;
+  }
+
+  size_t TakeSlabPeak() noexcept {
+    CLock lock(m_busy);
+    const size_t peak = m_peakSlabs;
+    m_peakSlabs = m_slabsInUse;
+    return peak * kSlabBytes;
+  }
+
  private:
-  char* AlignedNext(size_t alignment) const {
-    return reinterpret_cast<char*>(RoundUp(reinterpret_cast<uintptr_t>(m_next), alignment));
+  // Where objects are cut next: the long-lived side, and the temporary side.
+  struct SCursor {
+    SSlab* slab = nullptr;
+    char* next = nullptr;
+  };
+
+  static char* AlignedNext(const SCursor& cursor, size_t alignment) {
+    return reinterpret_cast<char*>(RoundUp(reinterpret_cast<uintptr_t>(cursor.next), alignment));
   }
 
   void Release(SSlab* slab) noexcept {
+    --m_slabsInUse;
     if (m_empty.size() < kKeptSlabs) {
       m_empty.push_back(slab);
       return;
@@ -97,24 +125,29 @@ class CPool {
     m_discarded.push_back(slab);
   }
 
-  void NewSlab() {
+  void NewSlab(SCursor& cursor) {
     // The slab being left is released at once when everything in it has gone already.
-    if (m_current && m_current->live == 0) Release(m_current);
+    if (cursor.slab && cursor.slab->live == 0) Release(cursor.slab);
+    SSlab* slab = nullptr;
     if (!m_empty.empty()) {
-      m_current = m_empty.back();
+      slab = m_empty.back();
       m_empty.pop_back();
     } else if (!m_discarded.empty()) {
-      m_current = m_discarded.back();
+      slab = m_discarded.back();
       m_discarded.pop_back();
     } else {
-      if (!m_rangeNext || m_rangeNext + kSlabBytes > m_rangeEnd || !Platform::CommitPages(m_rangeNext, kSlabBytes))
+      if (!m_rangeNext || m_rangeNext + kSlabBytes > m_rangeEnd || !Platform::CommitPages(m_rangeNext, kSlabBytes)) {
+        cursor.slab = nullptr;
         throw std::bad_alloc();
-      m_current = reinterpret_cast<SSlab*>(m_rangeNext);
+      }
+      slab = reinterpret_cast<SSlab*>(m_rangeNext);
       m_rangeNext += kSlabBytes;
       m_discarded.reserve(static_cast<size_t>(m_rangeNext - Internal::g_nodeRange) / kSlabBytes);
     }
-    m_current->live = 0;
-    m_next = reinterpret_cast<char*>(m_current) + kHeader;
+    cursor.slab = slab;
+    slab->live = 0;
+    cursor.next = reinterpret_cast<char*>(slab) + kHeader;
+    if (++m_slabsInUse > m_peakSlabs) m_peakSlabs = m_slabsInUse;
   }
 
   // The engine runs on one thread; the lock only keeps a stray second thread from harm.
@@ -131,8 +164,10 @@ class CPool {
   };
 
   std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
-  SSlab* m_current = nullptr;
-  char* m_next = nullptr;
+  SCursor m_cursors[2];
+  int m_temporaryDepth = 0;
+  size_t m_slabsInUse = 0;  // neither kept empty nor discarded
+  size_t m_peakSlabs = 0;
   char* m_rangeNext = nullptr;
   char* m_rangeEnd = nullptr;
   std::vector<SSlab*> m_empty;
@@ -196,5 +231,11 @@ void FreeNodeBlock(void* block, size_t size) noexcept {
 }
 
 size_t GetNodeMemoryInUse() noexcept { return g_inUse.load(std::memory_order_relaxed); }
+
+size_t TakeNodeSlabPeak() noexcept { return Pool().TakeSlabPeak(); }
+
+CTemporaryNodeScope::CTemporaryNodeScope() noexcept { Pool().EnterTemporary(); }
+
+CTemporaryNodeScope::~CTemporaryNodeScope() { Pool().LeaveTemporary(); }
 
 }  // namespace Ulvo

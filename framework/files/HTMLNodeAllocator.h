@@ -22,6 +22,19 @@ void* AllocateNodeMemory(size_t size);
 void FreeNodeMemory(void* memory, size_t size) noexcept;
 /// The bytes that the process's trees hold now, rounding included (for the memory checks).
 size_t GetNodeMemoryInUse() noexcept;
+/// The most slab memory that held objects at once since the last call (for the memory checks).
+size_t TakeNodeSlabPeak() noexcept;
+
+/// While one lives, the nodes and strings made come from slabs apart from the long-lived ones:
+/// for a copy that is gone before the scope ends, so that objects made beside it for a tree
+/// that stays (a new attribute) do not keep the copy's memory taken.
+class CTemporaryNodeScope {
+ public:
+  CTemporaryNodeScope() noexcept;
+  ~CTemporaryNodeScope();
+  CTemporaryNodeScope(const CTemporaryNodeScope&) = delete;
+  CTemporaryNodeScope& operator=(const CTemporaryNodeScope&) = delete;
+};
 
 /// The largest node block.
 inline constexpr size_t kLargestNodeBlock = 512;

@@ -11,8 +11,9 @@
 // ("?...", "!...") end at the close character behind "?" or "--", a CDATA section at "]]>",
 // a document type declaration at the first ">" outside its quotes and internal subset, other
 // "!" names at the first one. The end of the input inside a tag leaves the element cut off
-// (kind 0). In HTML mode the content of SCRIPT and STYLE is text up to their end tag, and end
-// tags match start tags without regard to case.
+// (kind 0). In HTML mode the content of SCRIPT, STYLE, TITLE and TEXTAREA is text up to their
+// end tag, end tags match start tags without regard to case, and an end tag that closes nothing
+// stays where it stands, as browsers pass over it.
 
 #include "framework/files/HTMLNode.h"
 
@@ -39,7 +40,7 @@ constexpr std::string_view kStartOnlyNames[] = {"!",    "!--",   "AREA",    "BAS
                                                 "INPUT", "ISINDEX", "LINK", "META", "PARAM"};
 constexpr std::string_view kFlatNames[] = {"A", "B", "I", "P", "U", "FONT", "STRIKE", "SUB", "SUP"};
 // Elements whose content is text up to their end tag in mode 2, as browsers read them.
-constexpr std::string_view kRawTextNames[] = {"SCRIPT", "STYLE"};
+constexpr std::string_view kRawTextNames[] = {"SCRIPT", "STYLE", "TITLE", "TEXTAREA"};
 
 constexpr std::string_view kCDataOpen = "[CDATA[";
 
@@ -274,10 +275,9 @@ class CParser {
   RStatus EndTag() {
     CHTMLNode* node = m_open.back();
     CHTMLElementNode* element = node->AsElement();
-    if (!element) return E_HTMLUnexpectedEndTag;
     // HTML names match without regard to case; the end tag keeps its own spelling.
-    if (element->GetNameView() == m_pending ||
-        (m_mode == kParseHTML && Internal::EqualsIgnoringAsciiCase(element->GetNameView(), m_pending))) {
+    if (element && (element->GetNameView() == m_pending ||
+                    (m_mode == kParseHTML && Internal::EqualsIgnoringAsciiCase(element->GetNameView(), m_pending)))) {
       Close();
       return Ok;
     }
@@ -292,12 +292,11 @@ class CParser {
       Close();
       return Ok;
     }
-    if (IsListed(kFlatNames, m_pending)) {
-      node->InsertChild(CHTMLElementNode::Create(CHTMLElementNode::kEndOnly, m_pending));
-      m_pending.clear();
-      return Ok;
-    }
-    return E_HTMLUnexpectedEndTag;
+    // Any other end tag (a flat element's among them) is kept where it stands: one stray end
+    // tag must not cost a page its conversion.
+    node->InsertChild(CHTMLElementNode::Create(CHTMLElementNode::kEndOnly, m_pending));
+    m_pending.clear();
+    return Ok;
   }
 
   void Close() {

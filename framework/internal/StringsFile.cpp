@@ -3,6 +3,8 @@
 #include "framework/internal/StringsFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Ulvo::StringsFile {
 namespace {
@@ -37,6 +39,12 @@ bool IsValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
+    // Runs of ASCII, eight bytes at a time.
+    uint64_t block = 0;
+    if (end - p >= 8 && (std::memcpy(&block, p, 8), (block & 0x8080808080808080u) == 0)) {
+      p += 8;
+      continue;
+    }
     unsigned char b = *p;
     if (b < 0x80) {
       ++p;

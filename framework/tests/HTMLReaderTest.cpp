@@ -105,7 +105,7 @@ TEST(HTMLReaderTest, MalformedInputFailsOrStopsWithoutLosingCompletedNodes) {
       {kParseXML, "<a href=\"cut", Ok, "a:0"},
       {kParseXML, "<!-- cut", Ok, "!--:0"},
 
-      {kParseHTML, "</p>", E_HTMLUnexpectedEndTag, ""},
+      {kParseHTML, "</p>", Ok, "p:4"},
   };
   CheckCases(std::begin(cases), std::end(cases));
 }
@@ -136,8 +136,12 @@ TEST(HTMLReaderTest, CDataSectionsAndDocumentTypesEndAtTheirOwnClose) {
   CheckCases(std::begin(cases), std::end(cases));
 }
 
-TEST(HTMLReaderTest, ScriptsAndStylesInHTMLAreTextUpToTheirEndTag) {
+TEST(HTMLReaderTest, ScriptsStylesTitlesAndTextAreasInHTMLAreTextUpToTheirEndTag) {
   const SCase cases[] = {
+      {kParseHTML, "<title>x <math><mi>y</mi></math></Title>", Ok, "title:1[\"x <math><mi>y</mi></math>\"]"},
+      {kParseHTML, "<TEXTAREA><math><mi>y</mi></math></textarea>z", Ok,
+       "TEXTAREA:1[\"<math><mi>y</mi></math>\"] \"z\""},
+      {kParseXML, "<title>x <math><mi>y</mi></math></title>", Ok, "title:1[\"x \" math:1[mi:1[\"y\"]]]"},
       {kParseHTML, "<script>if (a<b && c>d) x('</p>');</SCRIPT>y", Ok,
        "script:1[\"if (a<b && c>d) x('</p>');\"] \"y\""},
       {kParseHTML, "<style>p<b>{}</style >", Ok, "style:1[\"p<b>{}\"]"},
@@ -147,8 +151,20 @@ TEST(HTMLReaderTest, ScriptsAndStylesInHTMLAreTextUpToTheirEndTag) {
   CheckCases(std::begin(cases), std::end(cases));
 }
 
+TEST(HTMLReaderTest, AnEndTagThatClosesNothingStaysWhereItStandsInHTML) {
+  const SCase cases[] = {
+      {kParseHTML, "<div>a</span> b</div>", Ok, "div:1[\"a\" span:4 \" b\"]"},
+      {kParseHTML, "<div><em>a</em></EM></div></div>", Ok, "div:1[em:1[\"a\"] EM:4] div:4"},
+      {kParseHTML, "<div><span>a</td>b</div>", Ok, "div:1[span:2[\"a\" td:4 \"b\"]]"},
+      {kParseXML, "<div>a</span> b</div>", E_HTMLUnexpectedEndTag, ""},
+      {kParseXHTML, "<div>a</span> b</div>", E_HTMLUnexpectedEndTag, ""},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
 TEST(HTMLReaderTest, TextAndTagsThatBrowsersReadComeBackAsTheyWere) {
   const char* documents[] = {
+      "<p>a</span> b</p><div>c</div></div>\n",
       "<p>if x < y then z</p>",
       "<script>if (a < b) document.write(\"<div>x</div>\");</script>",
       "<p><![CDATA[<span>x</span>]]></p>",

@@ -47,6 +47,28 @@ TEST(StringTest, AppendingOneCharacterAtATimeAllocatesAtHundredBoundaries) {
   EXPECT_EQ(s.GetCapacity(), 400);
 }
 
+TEST(StringTest, ALongTextGrowsByHalfItsCapacitySoThatAppendingStaysLinear) {
+  // Counted allocations, not time: a million characters one at a time, and in lines.
+  CWString one;
+  CString lines;
+  int oneGrowths = 0;
+  int lineGrowths = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    const int before = one.GetCapacity();
+    one.AppendChar(u'x');
+    if (one.GetCapacity() != before) ++oneGrowths;
+    if (i % 2 != 0) continue;
+    const int linesBefore = lines.GetCapacity();
+    lines.Append(" \n");
+    if (lines.GetCapacity() != linesBefore) ++lineGrowths;
+  }
+  EXPECT_EQ(one.GetLength(), 1000000);
+  // 655 steps of 100 up to 64K characters, then a few dozen growths by half.
+  EXPECT_LE(oneGrowths, 700);
+  EXPECT_LE(lineGrowths, 700);
+  EXPECT_EQ(one.GetCapacity() % 100, 0);
+}
+
 TEST(StringTest, AssigningKeepsTheBufferAndHandlesItsOwnText) {
   CString s;
   s.Reserve(200);

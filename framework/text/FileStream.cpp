@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "framework/app/Status.h"
 #include "framework/files/FSPath.h"
@@ -134,6 +135,17 @@ const char* WriteOpenFailureReason(const CFSPath& path, RStatus status) {
   if (fileSystem.IsSymbolicLink(path)) return "a symbolic link, which is not written through";
   if (fileSystem.DirectoryExists(path).Succeeded()) return "a folder";
   return GetStatusText(status);
+}
+
+CString GetReadFailureReason(const CFSPath& path) {
+  CFileStream probe;
+  if (probe.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly).Succeeded()) return CString();
+  const int error = probe.GetSystemError();
+  CLocalFileSystem& fileSystem = GetLocalFileSystem();
+  if (fileSystem.DirectoryExists(path).Succeeded()) return CString("a folder");
+  if (fileSystem.GetKind(path).Failed()) return CString("no such file");
+  if (error == EINVAL) return CString("not a regular file");
+  return CString(error != 0 ? std::strerror(error) : "it could not be opened");
 }
 
 bool CFileStream::Close() {

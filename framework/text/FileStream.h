@@ -91,6 +91,11 @@ bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes);
 /// which a file written in place is never reached through, or a folder; else the status's name.
 const char* WriteOpenFailureReason(const CFSPath& path, RStatus status);
 
+/// Why a file that a run is to read cannot be opened to be read, for a warning: "no such file",
+/// "a folder", "not a regular file" (a pipe or device, which is never read), or the system's
+/// words; empty when it opens.
+CString GetReadFailureReason(const CFSPath& path);
+
 /// The process-wide standard streams (read only; write only; write only), not owning their
 /// files. Made on first use and kept until the process ends.
 CFileStream& GetStandardInput();

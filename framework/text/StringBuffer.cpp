@@ -104,6 +104,19 @@ void TStringBuffer<Ch>::Reserve(int n) {
 }
 
 template <class Ch>
+void TStringBuffer<Ch>::Grow(int n) {
+  if (n <= m_capacity) return;
+  // Steps of 100 alone would copy a long text once per 100 characters appended.
+  constexpr int kLongText = 1 << 16;
+  constexpr int kLargest = INT32_MAX - 100;
+  if (n > kLongText && n < kLargest) {
+    const int64_t half = m_capacity + static_cast<int64_t>(m_capacity) / 2;
+    if (half > n) n = static_cast<int>(half < kLargest ? half : kLargest);
+  }
+  Reserve(n);
+}
+
+template <class Ch>
 Ch* TStringBuffer<Ch>::GetBuffer(int n) {
   if (n >= 1 || m_capacity == 0) Reserve(n < 1 ? 1 : n);
   m_lent = true;
@@ -179,7 +192,7 @@ const Ch* TStringBuffer<Ch>::Append(const Ch* text, int n) {
     std::basic_string<Ch> copy(text, static_cast<size_t>(len));
     return Append(copy.c_str(), len);
   }
-  Reserve(m_length + len + 1);
+  Grow(m_length + len + 1);
   std::memcpy(m_buffer + m_length, text, sizeof(Ch) * static_cast<size_t>(len));
   m_length += len;
   m_buffer[m_length] = 0;
@@ -189,7 +202,7 @@ const Ch* TStringBuffer<Ch>::Append(const Ch* text, int n) {
 template <class Ch>
 void TStringBuffer<Ch>::AppendChar(Ch c) {
   if (!c) return;
-  Reserve(m_length + 2);
+  Grow(m_length + 2);
   m_buffer[m_length++] = c;
   m_buffer[m_length] = 0;
 }
@@ -197,7 +210,7 @@ void TStringBuffer<Ch>::AppendChar(Ch c) {
 template <class Ch>
 const Ch* TStringBuffer<Ch>::AppendRepeat(Ch c, int count) {
   if (count <= 0 || !c) return m_buffer;
-  if (m_length + count + 1 > m_capacity) Reserve(m_length + count + 1);
+  if (m_length + count + 1 > m_capacity) Grow(m_length + count + 1);
   for (int i = 0; i < count; ++i) m_buffer[m_length++] = c;
   m_buffer[m_length] = 0;
   return m_buffer;
@@ -219,7 +232,7 @@ void TStringBuffer<Ch>::Insert(const Ch* text, int position, int n) {
     Insert(copy.c_str(), position, len);
     return;
   }
-  Reserve(m_length + len + 1);
+  Grow(m_length + len + 1);
   std::memmove(m_buffer + position + len, m_buffer + position,
                sizeof(Ch) * static_cast<size_t>(m_length - position + 1));
   std::memcpy(m_buffer + position, text, sizeof(Ch) * static_cast<size_t>(len));

@@ -3,7 +3,9 @@
 //
 // A string owns its characters; an empty string points at one shared static zero character per
 // width and costs no allocation. Capacity (terminator included) grows to the next multiple of
-// 100 and never shrinks; clearing keeps the buffer. While a writable buffer is lent out
+// 100 and never shrinks; clearing keeps the buffer. A text that grows beyond 64K characters
+// grows by half its capacity at least, so that building a long one costs time in proportion to
+// its length. While a writable buffer is lent out
 // (GetBuffer or CBuffer) the length is stale until ReleaseBuffer recomputes it.
 #pragma once
 
@@ -109,6 +111,8 @@ class TStringBuffer {
   TStringBuffer& operator=(const TStringBuffer&) = delete;
   void MoveFrom(TStringBuffer& other) noexcept;
   void Free() noexcept;
+  /// Reserve for a text that grows to `n` characters, terminator included.
+  void Grow(int n);
   bool IsOwnBuffer(const Ch* p) const { return p >= m_buffer && p <= m_buffer + m_length && m_capacity > 0; }
 
   bool m_lent = false;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/internal/StringsFile.h"
 #include "framework/text/CodePage.h"
 #include "framework/text/String.h"
 #include "framework/text/WideChar.h"
@@ -299,5 +300,7 @@ const void* FindBytes(const void* buffer, size_t size, const void* pattern, size
   }
   return nullptr;
 }
+
+bool IsValidUtf8(std::string_view text) { return StringsFile::IsValidUtf8(text); }
 
 }  // namespace Ulvo

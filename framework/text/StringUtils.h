@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Ulvo {
 
@@ -76,5 +77,8 @@ int RewriteWideFormat(const char16_t* format, CWString& newFormat);
 uint32_t SumBytes(const void* bytes, size_t count);
 /// The first position of `pattern` in the buffer, or null (also when it is longer).
 const void* FindBytes(const void* buffer, size_t size, const void* pattern, size_t length);
+
+/// True when `text` is valid UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace Ulvo

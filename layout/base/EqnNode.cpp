@@ -150,6 +150,9 @@ bool CEqnNode::LayoutNode(int32_t width) {
   }
   const bool own = Layout(width);
   overflow = overflow || own || int64_t{right} - left > width;
+  if (overflow && !Is<CMainEqnNode>(this)) {
+    if (const CLayoutContext* context = CLayoutContext::GetCurrent()) context->CheckRowInkArea(*this);
+  }
   if (overflow && !Is<CMainEqnNode>(this) && InsertLineBreakNode(width)) {
     // A broken script base still makes the script overflow.
     overflow = Is<CAdornEqnNode>(GetAncestor(2));

@@ -12,6 +12,7 @@
 namespace Ulvo {
 class CSystemFont;
 }
+class CEqnNode;
 
 /// Fills a size table record from the two fonts at a size and resolution; `out.size` is left alone.
 using SizeMetricsFunction = void (*)(Ulvo::SizeMetrics& out, int32_t size, int32_t resolution,
@@ -45,6 +46,12 @@ class CLayoutContext {
   int32_t GetSmallestFontSize() const { return m_smallestFontSize; }
   void NoteFontSize(int32_t size);
 
+  /// The most pixels the characters of one row may cover (0: no limit), and the check of a row
+  /// about to be broken into lines, which throws SLayoutTooLarge when its characters cover more.
+  void SetInkAreaLimit(int64_t pixels) { m_inkAreaLimit = pixels; }
+  int64_t GetInkAreaLimit() const { return m_inkAreaLimit; }
+  void CheckRowInkArea(const CEqnNode& row) const;
+
   /// The record of a size, made on first use; it stays valid while the context lives.
   const Ulvo::SizeMetrics& GetSizeMetrics(int32_t size);
   size_t GetSizeMetricsCount() const { return m_sizes.size(); }
@@ -52,6 +59,7 @@ class CLayoutContext {
  private:
   uint32_t m_dpi;
   int32_t m_smallestFontSize = -1;
+  int64_t m_inkAreaLimit = 0;
   Ulvo::CSystemFont* m_mainFont;
   Ulvo::CSystemFont* m_mathFont;
   /// A deque keeps the records in place while others are appended.

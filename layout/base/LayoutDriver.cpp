@@ -19,9 +19,10 @@ int32_t GetLayoutWidth(const CMainEqnNode& root, const Ulvo::CDistance& breakWid
   return b >= 1 ? std::max(b, kMinimumWidth) : kUnlimitedWidth;
 }
 
-void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi) {
+void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi, int64_t inkAreaLimit) {
   CLayoutContext context(dpi, root.GetRenderAttr(RenderAttr::MainFont).GetFont(),
                          root.GetRenderAttr(RenderAttr::MathFont).GetFont());
+  context.SetInkAreaLimit(inkAreaLimit);
   root.SetDpi(context.GetDpi());
   const int32_t width = GetLayoutWidth(root, breakWidth);
   root.LayoutNode(width);

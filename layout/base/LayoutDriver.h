@@ -18,6 +18,14 @@ inline constexpr int32_t kUnlimitedWidth = 2147483647;
 /// when neither is positive. Must run inside a layout run (it reads ex lengths).
 int32_t GetLayoutWidth(const CMainEqnNode& root, const Ulvo::CDistance& breakWidth);
 
+/// Thrown out of LayoutRenderTree when a row of characters covers more than its ink area limit:
+/// broken into lines it could not cover less, so no bitmap of that many pixels could hold it.
+/// The tree is then partly laid out and is to be dropped.
+struct SLayoutTooLarge {};
+
 /// Lays the tree out inside a layout run of its own; posts -4608 once when the expression is
 /// still wider than the width afterwards, and leaves the run's smallest font size on the root.
-void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi);
+/// With an ink area limit (pixels, 0 for none) a row of characters too wide for its line that
+/// covers more is refused before it is broken (SLayoutTooLarge).
+void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi,
+                      int64_t inkAreaLimit = 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "layout/base/LayoutDriver.h"
@@ -28,12 +29,18 @@ struct SLaidOut {
   CMathMLBuildResult built;
   std::unique_ptr<CMainEqnNode> root;
 
-  SLaidOut(const char16_t* text, int32_t width) {
+  SLaidOut(const char16_t* text, int32_t width, int64_t inkAreaLimit = 0) {
     built = BuildMathMLFromText(Ulvo::CWString(text), equation, Ulvo::CAttributeCollection());
     if (built.root == nullptr) return;
     root.reset(BuildRenderTree(*built.root, true));
-    if (root != nullptr) LayoutRenderTree(*root, CDistance(width, &CDistanceUnit::kPx), 96);
+    if (root == nullptr) return;
+    try {
+      LayoutRenderTree(*root, CDistance(width, &CDistanceUnit::kPx), 96, inkAreaLimit);
+    } catch (const SLayoutTooLarge&) {
+      refused = true;
+    }
   }
+  bool refused = false;
   ~SLaidOut() { root.reset(); }
 
   template <class T>
@@ -56,6 +63,23 @@ class LineBreakMathMLTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts()); }
 };
+
+TEST_F(LineBreakMathMLTest, ATokenCoveringMoreThanTheInkLimitIsRefusedBeforeItIsBroken) {
+  std::u16string text = u"<math><mtext>" + std::u16string(2000, u'm') + u"</mtext></math>";
+  SLaidOut free(text.c_str(), 300);
+  ASSERT_NE(free.root, nullptr);
+  ASSERT_FALSE(free.refused);
+  auto* broken = free.Find<CLineBreakEqnNode>(free.root.get());
+  ASSERT_NE(broken, nullptr);
+  const int64_t area = int64_t{free.root->right - free.root->left} * (free.root->bottom - free.root->top);
+  // Broken into lines the characters still cover about the area of the picture.
+  SLaidOut roomy(text.c_str(), 300, area);
+  EXPECT_FALSE(roomy.refused);
+  EXPECT_NE(roomy.Find<CLineBreakEqnNode>(roomy.root.get()), nullptr);
+  SLaidOut cramped(text.c_str(), 300, area / 4);
+  EXPECT_TRUE(cramped.refused);
+  EXPECT_EQ(cramped.Find<CLineBreakEqnNode>(cramped.root.get()), nullptr);
+}
 
 TEST_F(LineBreakMathMLTest, ANewlineSpaceGivesTwoFreeLinesAndTheNameAloneIsReported) {
   SLaidOut t(u"<math><mrow><mi>a</mi><mo>+</mo><mspace linebreak=\"newline\"/><mi>sin</mi></mrow></math>", 0);

@@ -243,11 +243,16 @@ HRESULT CMathMLEquation::Layout() {
     EnsureBuilt();
     if (!m_layoutTree) return E_FAIL;
     if (!m_laidOut) {
-      LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution));
+      LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution), m_inkAreaLimit);
       m_laidOut = true;
       ++m_layoutCount;
     }
     return S_OK;
+  } catch (const SLayoutTooLarge&) {
+    DropLayoutTree();
+    AddStatus(kStatusInternalError,
+              std::make_unique<Ulvo::CWString>(GetInternalErrorMessage(EInternalErrorMessage::kImageTooLarge)));
+    return E_FAIL;
   } catch (...) {
     DropLayoutTree();
     return E_FAIL;

@@ -161,7 +161,10 @@ HRESULT CMathMLEquation::RenderImage(EImageFormat format, std::vector<uint8_t>& 
   int32_t factor = 1;
   (void)DecideSupersampling(flags, m_environment.get(), m_resolution, factor);
   CScaledResolution scaled(*this, factor);
-  if (FAILED(Invalidate())) return E_FAIL;
+  m_inkAreaLimit = kMaxBitmapPixels;
+  const HRESULT laidOut = Invalidate();
+  m_inkAreaLimit = 0;
+  if (FAILED(laidOut)) return E_FAIL;
 
   CEquationMetrics local;
   CEquationMetrics& m = metrics != nullptr ? *metrics : local;

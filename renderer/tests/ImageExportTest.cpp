@@ -290,6 +290,24 @@ TEST_F(ImageExportTest, AnOversizedImageIsRefusedBeforeItIsMade) {
   EXPECT_EQ(entries.back().message, u"image too large");
 }
 
+TEST_F(ImageExportTest, ATokenThatNoBitmapCouldHoldIsRefusedForImagesOnly) {
+  IEqnLibEquation& renderer = Renderer(false);
+  CRenderOptions options(u"serif", 12, 96, u"6in");
+  ASSERT_EQ(renderer.SetOptions(&options), S_OK);
+  const std::u16string text = u"<math><mtext mathsize=\"200pt\">" + std::u16string(3000, u'm') + u"</mtext></math>";
+  ASSERT_EQ(Load(text.c_str()), S_OK);
+  CComBSTR png(u"PNG");
+  CComVariant data;
+  EXPECT_EQ(renderer.GetImageData(png, &data, nullptr, 2), E_FAIL);
+  const auto entries = ReadStatus(renderer);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back().message, u"image too large");
+  // An EPS has no pixels to run out of.
+  CComBSTR eps;
+  EXPECT_EQ(renderer.GetEPS(&eps, 2), S_OK);
+  EXPECT_GT(SysStringLen(eps), 3000u);
+}
+
 TEST_F(ImageExportTest, DrawingReachesTheDeviceContext) {
   IEqnLibEquation& renderer = Loaded(kSum);
   ASSERT_EQ(renderer.Layout(), S_OK);
