@@ -28,6 +28,7 @@ CEqnNode* ScriptBase(CEqnNode* node) {
   }
   return node;
 }
+const CEqnNode* ScriptBase(const CEqnNode* node) { return ScriptBase(const_cast<CEqnNode*>(node)); }
 
 /// Through rows to their first (last) child; an empty row is its own leaf.
 CEqnNode* FirstLeaf(CEqnNode* node) {
@@ -68,15 +69,38 @@ CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   return nullptr;
 }
 
+/// What a function application may follow as a function name: anything but a symbol operator,
+/// so that ∂, ∂_μ and ∇² before their operand stay tight; a word written as an operator
+/// ("lim") is a name.
+bool IsFunctionName(const CEqnNode* node) {
+  const CEqnNode* base = ScriptBase(node);
+  if (!base->Has(RA::Operator)) return true;
+  return base->GetFirstChild() != nullptr && base->GetFirstChild() != base->GetLastChild();
+}
+
 /// A function application that was left out of the tree marks the function name before it.
 bool IsMarkedFunctionName(const CEqnNode* node) {
-  return node->Has(RA::FunctionApplication) && dynamic_cast<const CSpaceEqnNode*>(node) == nullptr;
+  return node->Has(RA::FunctionApplication) && dynamic_cast<const CSpaceEqnNode*>(node) == nullptr &&
+         IsFunctionName(node);
 }
 
 /// A function name followed by its function application, which is itself the space after it.
 bool IsAppliedFunctionName(const CEqnNode* node) {
   for (const CEqnNode* next = node->GetNext(); next != nullptr && next->IsSpaceLike(); next = next->GetNext()) {
-    if (next->Has(RA::FunctionApplication)) return true;
+    if (next->Has(RA::FunctionApplication)) return IsFunctionName(node);
+  }
+  return false;
+}
+
+/// Rows that begin with a function name, however deeply nested: converters wrap every
+/// application in a row of its own.
+bool StartsWithFunctionName(const CEqnNode* node) {
+  for (const auto* row = dynamic_cast<const CHRowEqnNode*>(node); row != nullptr && row->HasSpacing();
+       row = dynamic_cast<const CHRowEqnNode*>(node)) {
+    node = row->GetFirstChild();
+    while (node != nullptr && node->IsSpaceLike()) node = node->GetNext();
+    if (node == nullptr) return false;
+    if (IsMarkedFunctionName(node) || IsAppliedFunctionName(node)) return true;
   }
   return false;
 }
@@ -98,7 +122,7 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
     // A function name is spaced from an ordinary before it and from an argument that is not fenced.
     if (IsMarkedFunctionName(child)) {
       pair = {kFunctionClass, kFunctionClass};
-    } else if (IsAppliedFunctionName(child)) {
+    } else if (IsAppliedFunctionName(child) || StartsWithFunctionName(child)) {
       pair.left = kFunctionClass;
     }
     pairs.Append(pair);
