@@ -147,6 +147,7 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
 
 void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
   int64_t pen = originX;
+  m_endSpace = 0;
   const int32_t base = GetBaseline();
   const int32_t minGap = GetRenderAttrPixels(RA::MinGap);
   const bool inScript = GetRenderAttr(RA::IsScript).GetBool();
@@ -189,7 +190,11 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
       if (hasLeft || hasRight) {
         const int32_t leftSpace = hasLeft ? l->GetRenderAttrPixels(RA::LeftSideSpace) : 0;
         const int32_t rightSpace = hasRight ? r->GetRenderAttrPixels(RA::RightSideSpace) : 0;
-        pen += hasLeft && hasRight ? std::max(leftSpace, rightSpace) : leftSpace + rightSpace;
+        const int32_t space = hasLeft && hasRight ? std::max(leftSpace, rightSpace) : leftSpace + rightSpace;
+        // A row that ends in the operator holds its right space already: it is counted once.
+        const auto* inner = dynamic_cast<const CHRowEqnNode*>(kern);
+        pen += space - (hasRight && inner != nullptr ? inner->m_endSpace : 0);
+        if (v == nullptr) m_endSpace = space;
         ++k;
       } else if (v != nullptr && k + 1 < count) {
         pen += GetSpaceBetween(pairs[k].right, pairs[k + 1].left, inScript);

@@ -1,6 +1,6 @@
 // Tests of the spacing of real formulas in the PNG image at 24 pt and 96 dpi, measured on the ink
-// of elements painted in their own colour: function names in rows of their own and symbol
-// operators before a function application.
+// of elements painted in their own colour: function names in rows of their own, symbol
+// operators before a function application and an operator's side space inside nested rows.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -63,6 +63,25 @@ TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {
   for (const auto& c : cases) {
     EXPECT_EQ(BlueToRed(std::string(c.op) + "<mo>⁡</mo>" + c.operand), BlueToRed(std::string(c.op) + c.operand))
         << c.op;
+  }
+}
+
+TEST_F(DrawnSpacingTest, AnOperatorsSideSpaceIsCountedOnceWhateverRowsEncloseIt) {
+  // The blue bracket with its own right space, in rows of several depths, before a red item
+  // with and without a left space of its own: the larger space counts, once.
+  const std::string bracket = "<mo>[</mo><mi>x</mi><mo mathcolor='blue' rspace='1em'>]</mo>";
+  const char* const enclosings[][2] = {
+      {"<mrow>", "</mrow>"},
+      {"<mrow><mrow><mrow>", "</mrow></mrow></mrow>"},
+      {"<mrow><mi>a</mi><mrow><mi>b</mi><mrow>", "</mrow></mrow></mrow>"},
+  };
+  for (const char* after :
+       {"<mi mathcolor='red'>x</mi>", "<mo mathcolor='red' lspace='2em'>+</mo><mi>x</mi>",
+        "<mo mathcolor='red' lspace='0.5em'>+</mo><mi>x</mi>"}) {
+    const int flat = BlueToRed(bracket + after);
+    for (const auto& enclosing : enclosings) {
+      EXPECT_EQ(BlueToRed(enclosing[0] + bracket + enclosing[1] + after), flat) << enclosing[0] << after;
+    }
   }
 }
 
