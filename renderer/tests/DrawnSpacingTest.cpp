@@ -1,6 +1,7 @@
 // Tests of the spacing of real formulas in the PNG image at 24 pt and 96 dpi, measured on the ink
 // of elements painted in their own colour: function names in rows of their own, symbol
-// operators before a function application and an operator's side space inside nested rows.
+// operators before a function application, an operator's side space inside nested rows, and
+// the factorial.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -83,6 +84,19 @@ TEST_F(DrawnSpacingTest, AnOperatorsSideSpaceIsCountedOnceWhateverRowsEncloseIt)
       EXPECT_EQ(BlueToRed(enclosing[0] + bracket + enclosing[1] + after), flat) << enclosing[0] << after;
     }
   }
+}
+
+TEST_F(DrawnSpacingTest, AFactorialSetsTightAgainstItsOperand) {
+  // Each case ends in the red sign; the reference draws it as an ordinary identifier.
+  for (const char* operand : {"<mi mathcolor='blue'>n</mi>", "<mrow><mo>(</mo><mi>n</mi><mo mathcolor='blue'>)</mo></mrow>",
+                              "<mi>n</mi><mo mathcolor='blue'>!</mo>"}) {
+    EXPECT_EQ(BlueToRed(std::string(operand) + "<mo mathcolor='red'>!</mo>"),
+              BlueToRed(std::string(operand) + "<mi mathcolor='red'>!</mi>"))
+        << operand;
+  }
+  // What follows is spaced as after an ordinary letter.
+  EXPECT_EQ(BlueToRed("<mi>n</mi><mo mathcolor='blue'>!</mo><mo mathcolor='red'>+</mo><mn>1</mn>"),
+            BlueToRed("<mi>n</mi><mi mathcolor='blue'>!</mi><mo mathcolor='red'>+</mo><mn>1</mn>"));
 }
 
 }  // namespace
