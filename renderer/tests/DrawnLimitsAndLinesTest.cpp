@@ -1,6 +1,6 @@
 // Tests of where real formulas put their parts in the PNG image at 24 pt and 96 dpi, measured on
 // the ink of elements painted in their own colour: the limits of operators with movable limits
-// in inline and display math.
+// in inline and display math, and operators on the lines of a broken formula.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -30,6 +30,11 @@ class DrawnLimitsAndLinesTest : public Ulvo::Testing::DrawnImageTest {
     Ulvo::Utf8ToUtf16(body.data(), body.size(), mathml.data(), mathml.size() + 1);
     const ImageTestSupport::SPixels pixels = DrawPNG(mathml, 24, kAntialiasNever, mathAttributes, breakWidth);
     return {Ink(pixels, EInk::kRed), Ink(pixels, EInk::kGreen), Ink(pixels, EInk::kBlue), pixels.height};
+  }
+
+  /// Whether two inks share a pixel row: on a broken formula, whether they stand on one line.
+  static bool ShareRows(const SInkBox& a, const SInkBox& b) {
+    return !a.Empty() && !b.Empty() && a.top < b.bottom && b.top < a.bottom;
   }
 };
 
@@ -67,6 +72,38 @@ TEST_F(DrawnLimitsAndLinesTest, EveryOperatorWithMovableLimitsMovesThemInInlineM
   // An operator that keeps its limits keeps them under itself in inline math too.
   const SDrawn fixed = DrawIn("<munder><mo mathcolor='red' movablelimits='false'>lim</mo>" + lower + "</munder>");
   EXPECT_GE(fixed.blue.top, fixed.red.bottom);
+}
+
+TEST_F(DrawnLimitsAndLinesTest, ABreakLeavesNoOperatorAloneOnALine) {
+  // Real equations at widths where a greedy break put the red relation on a line of its own:
+  // it shares a line with the blue term before it or the green one after it.
+  const struct {
+    const char* mathml;
+    const char16_t* width;
+  } cases[] = {
+      {"<mrow><msub><mi mathcolor='blue'>S</mi><mi>n</mi></msub><mo mathcolor='red'>=</mo><mrow><munderover>"
+       "<mo mathcolor='#00ff00'>∑</mo><mrow><mi>k</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
+       "<msup><mi>k</mi><mn>2</mn></msup></mrow><mo>=</mo><mfrac><mrow><mi>n</mi><mo>⁢</mo><mrow>"
+       "<mo stretchy='false'>(</mo><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow><mo stretchy='false'>)</mo></mrow>"
+       "<mo>⁢</mo><mrow><mo stretchy='false'>(</mo><mrow><mrow><mn>2</mn><mo>⁢</mo><mi>n</mi></mrow><mo>+</mo>"
+       "<mn>1</mn></mrow><mo stretchy='false'>)</mo></mrow></mrow><mn>6</mn></mfrac></mrow>",
+       u"150px"},
+      {"<mrow><mi mathcolor='blue'>ℒ</mi><mo mathcolor='red'>=</mo><mrow><mrow><mo mathcolor='#00ff00'>−</mo><mrow>"
+       "<mfrac><mn>1</mn><mn>4</mn></mfrac><mo>⁢</mo><msub><mi>F</mi><mrow><mi>μ</mi><mo>⁢</mo><mi>ν</mi></mrow></msub>"
+       "<mo>⁢</mo><msup><mi>F</mi><mrow><mi>μ</mi><mo>⁢</mo><mi>ν</mi></mrow></msup></mrow></mrow><mo>+</mo><mrow>"
+       "<mover accent='true'><mi>ψ</mi><mo>¯</mo></mover><mo>⁢</mo><mrow><mo stretchy='false'>(</mo><mrow><mrow>"
+       "<mi>i</mi><mo>⁢</mo><msup><mi>γ</mi><mi>μ</mi></msup><mo>⁢</mo><msub><mi>D</mi><mi>μ</mi></msub></mrow>"
+       "<mo>−</mo><mi>m</mi></mrow><mo stretchy='false'>)</mo></mrow><mo>⁢</mo><mi>ψ</mi></mrow></mrow></mrow>",
+       u"150px"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mathml);
+    const SDrawn drawn = DrawIn(c.mathml, u"", c.width);
+    ASSERT_FALSE(drawn.red.Empty() || drawn.blue.Empty() || drawn.green.Empty());
+    // Broken: the terms before and after do not share a line.
+    ASSERT_FALSE(ShareRows(drawn.blue, drawn.green));
+    EXPECT_TRUE(ShareRows(drawn.red, drawn.blue) || ShareRows(drawn.red, drawn.green));
+  }
 }
 
 }  // namespace
