@@ -101,7 +101,4 @@ class CHRowEqnNode : public CEqnNode {
 
   bool m_spacing;
   int32_t m_stretchState = kStretchNew;
-  /// The side space after the last child that the advance holds; a row around this one must
-  /// not add it again.
-  int32_t m_endSpace = 0;
 };
