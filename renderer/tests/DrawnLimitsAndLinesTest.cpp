@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "renderer/equation/MathMLRender.h"
+#include "renderer/equation/RenderStatus.h"
 #include "renderer/equation/Supersampling.h"
 #include "renderer/tests/DrawnImageTest.h"
 #include "framework/text/CodePage.h"
@@ -80,6 +82,7 @@ TEST_F(DrawnLimitsAndLinesTest, ABreakLeavesNoOperatorAloneOnALine) {
   const struct {
     const char* mathml;
     const char16_t* width;
+    bool tokenAlone;  ///< another token than the relation stands alone (ℒ)
   } cases[] = {
       {"<mrow><msub><mi mathcolor='blue'>S</mi><mi>n</mi></msub><mo mathcolor='red'>=</mo><mrow><munderover>"
        "<mo mathcolor='#00ff00'>∑</mo><mrow><mi>k</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
@@ -87,14 +90,14 @@ TEST_F(DrawnLimitsAndLinesTest, ABreakLeavesNoOperatorAloneOnALine) {
        "<mo stretchy='false'>(</mo><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow><mo stretchy='false'>)</mo></mrow>"
        "<mo>⁢</mo><mrow><mo stretchy='false'>(</mo><mrow><mrow><mn>2</mn><mo>⁢</mo><mi>n</mi></mrow><mo>+</mo>"
        "<mn>1</mn></mrow><mo stretchy='false'>)</mo></mrow></mrow><mn>6</mn></mfrac></mrow>",
-       u"150px"},
+       u"150px", false},
       {"<mrow><mi mathcolor='blue'>ℒ</mi><mo mathcolor='red'>=</mo><mrow><mrow><mo mathcolor='#00ff00'>−</mo><mrow>"
        "<mfrac><mn>1</mn><mn>4</mn></mfrac><mo>⁢</mo><msub><mi>F</mi><mrow><mi>μ</mi><mo>⁢</mo><mi>ν</mi></mrow></msub>"
        "<mo>⁢</mo><msup><mi>F</mi><mrow><mi>μ</mi><mo>⁢</mo><mi>ν</mi></mrow></msup></mrow></mrow><mo>+</mo><mrow>"
        "<mover accent='true'><mi>ψ</mi><mo>¯</mo></mover><mo>⁢</mo><mrow><mo stretchy='false'>(</mo><mrow><mrow>"
        "<mi>i</mi><mo>⁢</mo><msup><mi>γ</mi><mi>μ</mi></msup><mo>⁢</mo><msub><mi>D</mi><mi>μ</mi></msub></mrow>"
        "<mo>−</mo><mi>m</mi></mrow><mo stretchy='false'>)</mo></mrow><mo>⁢</mo><mi>ψ</mi></mrow></mrow></mrow>",
-       u"150px"},
+       u"150px", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mathml);
@@ -103,6 +106,10 @@ TEST_F(DrawnLimitsAndLinesTest, ABreakLeavesNoOperatorAloneOnALine) {
     // Broken: the terms before and after do not share a line.
     ASSERT_FALSE(ShareRows(drawn.blue, drawn.green));
     EXPECT_TRUE(ShareRows(drawn.red, drawn.blue) || ShareRows(drawn.red, drawn.green));
+    if (c.tokenAlone) continue;
+    for (const Ulvo::Testing::SStatusEntry& entry : Ulvo::Testing::ReadStatus(Render())) {
+      EXPECT_NE(entry.code, kStatusTokenOnOwnLine);
+    }
   }
 }
 
