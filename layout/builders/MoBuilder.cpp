@@ -33,10 +33,10 @@ constexpr char16_t kFunctionApplication = 0x2061;
 constexpr char16_t kInvisibleTimes = 0x2062;
 constexpr double kLargeOpDisplayScale = 1.35;
 
-/// Ordinary symbols that an operator keeps ordinary: the solidus sets tight ("1/2") and a binary
-/// operator after nabla stays one ("∇×E").
+/// Ordinary symbols that an operator keeps ordinary: the solidus sets tight ("1/2"), a binary
+/// operator after nabla stays one ("∇×E") and the factorial sets tight against its operand ("n!").
 bool KeepsOrdinarySpacing(const CWString& text) {
-  return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207);
+  return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!');
 }
 
 bool IsScriptElement(const CMathMLNode& node) {

@@ -51,17 +51,41 @@ void MarkScripts(CEqnNode& adorn, bool subSup) {
   }
 }
 
+// The base of an under/over element when it is a limit's name written as an identifier
+// ("<mi>lim</mi>", as word processors write it), alone or in rows of its own.
+const CMathMLNode* NamedLimit(const CMathMLNode& node) {
+  const CMathMLNode* base = node.GetFirstChild();
+  while (base != nullptr && IsTag(*base, TagKw::Mrow) && base->GetFirstChild() != nullptr &&
+         base->GetFirstChild() == base->GetLastChild()) {
+    base = base->GetFirstChild();
+  }
+  if (base == nullptr || !IsTag(*base, TagKw::Mi) || base->GetFirstChild() != nullptr) return nullptr;
+  return base;
+}
+
 // Whether the limits of an under/over element sit beside its base as scripts.
 bool LimitsAsScripts(const CMathMLNode& node) {
   const CMoNode* core = node.GetCoreOperator();
-  if (core == nullptr || LookupBool(*core, AttrKw::Displaystyle)) return false;
+  const CMathMLNode* name = core == nullptr ? NamedLimit(node) : nullptr;
+  if (core == nullptr && name == nullptr) return false;
+  if (LookupBool(core != nullptr ? *core : *name, AttrKw::Displaystyle)) return false;
   int32_t which = 0;
   const CAttrValue* value = nullptr;
-  core->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value);
+  if (core != nullptr) {
+    core->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value);
+  } else if (name->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value) ==
+             CMathMLNode::kDefaultValue) {
+    value = nullptr;
+  }
   if (const auto* movable = dynamic_cast<const CBoolAttrVal*>(value); movable != nullptr && movable->IsSet()) {
     return movable->GetValue();
   }
-  return core->GetOperatorEntry().HasMovableLimits();
+  if (core != nullptr) return core->GetOperatorEntry().HasMovableLimits();
+  // The name moves its limits as the operator of that name does.
+  CWString key(u"_pre_");
+  key += name->GetText();
+  const COpKeyword* record = kMathMLOpDictionary.Find(key.GetText());
+  return record != nullptr && record->HasMovableLimits();
 }
 
 // A superscript of primes only: ordinary text draws a prime raised already.

@@ -421,6 +421,10 @@ int32_t CLineBreaker::MultCharWidth(const CEqnNode& item) const {
   return Ulvo::LookupGlyphInk(spec, c, dpi).advance;
 }
 
+bool CLineBreaker::LeavesOperatorAlone(size_t start, size_t end) const {
+  return end == start && m_items.size() > 1 && IsOperatorNode(m_items[start]);
+}
+
 std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, int32_t indent) {
   const size_t count = m_items.size();
   const int64_t l0 = m_items[start]->left;
@@ -428,6 +432,10 @@ std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, i
   size_t end = from;
   size_t next = from;
   size_t lastFinite = start;
+  // The cheapest end that gives the line more than a lone operator.
+  double shared = kForbidden;
+  size_t sharedEnd = from;
+  size_t sharedNext = from;
   int64_t w = m_items[from]->right - l0 + indent;
   for (size_t i = from;;) {
     if (w > m_width && lastFinite != start) break;
@@ -437,10 +445,16 @@ std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, i
     if (IsCandidate(i == start, s, i)) {
       const double p = Penalty(previous, m_items[i], nextItem, m_depths[i], ClampLength(w), s, best);
       if (p != kForbidden) lastFinite = i;
+      const size_t e = s == kBefore && i > start ? i - 1 : i;
       if (p <= best) {
         best = p;
         next = i;
-        end = s == kBefore && i > start ? i - 1 : i;
+        end = e;
+      }
+      if (p != kForbidden && p <= shared && !LeavesOperatorAlone(start, e)) {
+        shared = p;
+        sharedNext = i;
+        sharedEnd = e;
       }
     }
     ++i;
@@ -462,8 +476,37 @@ std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, i
     if (!(best > 0)) break;
   }
   if (best == kForbidden && w > m_width && lastFinite != start) end = next = lastFinite;
+  // A forced break (penalty 0) may leave an operator alone; a chosen one does not when another
+  // end was found.
+  if (best > 0 && LeavesOperatorAlone(start, end) && shared != kForbidden) {
+    best = shared;
+    end = sharedEnd;
+    next = sharedNext;
+  }
   m_node.LinePenalties().push_back(best);
   return {end, next};
+}
+
+bool CLineBreaker::JoinPreviousLine(size_t start, size_t previousStart, size_t previousAt) {
+  CEqnNode* item = m_items[start];
+  // A visible sign or repeated operator that a break made belongs where it was put.
+  if (start == 0 || dynamic_cast<CLayoutEqnNode*>(item) != nullptr) return false;
+  const auto [align, shift] = GetIndentAttributes(previousAt, false);
+  int32_t indent = m_indents[m_indents.size() - 2];
+  if (align == 2 || align == 3) indent = ComputeIndent(previousStart, start, previousAt, align, shift);
+  const int64_t w = int64_t{item->right} - m_items[previousStart]->left + indent;
+  if (w > m_width) return false;
+  const CEqnNode* nextItem = start + 1 < m_items.size() ? m_items[start + 1] : nullptr;
+  double best = kForbidden;
+  const double p = Penalty(m_items[start - 1], item, nextItem, m_depths[start], ClampLength(w), kAfter, best);
+  if (p == kForbidden) return false;
+  m_indents[m_indents.size() - 2] = indent;
+  m_indents.pop_back();
+  std::vector<double>& penalties = m_node.LinePenalties();
+  penalties.pop_back();
+  penalties.back() = p;
+  m_lineEnds.back() = start;
+  return true;
 }
 
 void CLineBreaker::AssignLines() {
@@ -482,6 +525,13 @@ void CLineBreaker::AssignLines() {
     const auto [align, shift] = GetIndentAttributes(at, false);
     m_indents.push_back(ComputeIndent(start, 0, at, align, shift));
     auto [end, next] = ChooseBreak(start, from, m_indents.back());
+    // An operator that no end of its own line keeps company ends the line before, when it fits
+    // there: the break moves one item on.
+    if (LeavesOperatorAlone(start, end) && !m_lineEnds.empty() && JoinPreviousLine(start, lastStart, lastAt)) {
+      previousEnd = static_cast<int64_t>(start);
+      from = start + 1;
+      continue;
+    }
     if (align == 2 || align == 3) m_indents.back() = ComputeIndent(start, end, at, align, shift);
     lastStart = start;
     lastAt = at;

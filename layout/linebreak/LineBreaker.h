@@ -89,6 +89,12 @@ class CLineBreaker {
   void RecordLineBreak(CEqnNode& n);
   bool IsCandidate(bool atLineStart, int32_t style, size_t index) const;
   std::pair<size_t, size_t> ChooseBreak(size_t start, size_t from, int32_t indent);
+  /// Whether the line of items `start` to `end` is one operator and nothing else.
+  bool LeavesOperatorAlone(size_t start, size_t end) const;
+  /// Ends the previous line (from `previousStart`, broken at `previousAt`) after item `start`
+  /// instead of before it, dropping the line just chosen, when the item fits there and may end
+  /// a line; false changes nothing.
+  bool JoinPreviousLine(size_t start, size_t previousStart, size_t previousAt);
   void ApplyBreak(size_t& next);
   int32_t GetItemOffset(int32_t add, size_t index, bool rightEdge) const;
   bool IsAnchor(const CEqnNode& n) const;

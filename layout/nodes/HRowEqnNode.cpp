@@ -20,9 +20,10 @@ namespace RA = RenderAttr;
 bool IsRow(const CEqnNode* node) { return dynamic_cast<const CHRowEqnNode*>(node) != nullptr; }
 
 /// Through script nodes to their base; a script node without one stands for itself.
-CEqnNode* ScriptBase(CEqnNode* node) {
-  while (auto* adorn = dynamic_cast<CAdornEqnNode*>(node)) {
-    CEqnNode* base = adorn->GetBase();
+template <class Node>
+Node* ScriptBase(Node* node) {
+  while (const auto* adorn = dynamic_cast<const CAdornEqnNode*>(node)) {
+    Node* base = adorn->GetBase();
     if (base == nullptr) break;
     node = base;
   }
@@ -68,20 +69,72 @@ CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   return nullptr;
 }
 
+/// What a function application may follow as a function name: anything but a symbol operator,
+/// so that ∂, ∂_μ and ∇² before their operand stay tight; a word written as an operator
+/// ("lim") is a name.
+bool IsFunctionName(const CEqnNode* node) {
+  const CEqnNode* base = ScriptBase(node);
+  if (!base->Has(RA::Operator)) return true;
+  return base->GetFirstChild() != nullptr && base->GetFirstChild() != base->GetLastChild();
+}
+
 /// A function application that was left out of the tree marks the function name before it.
 bool IsMarkedFunctionName(const CEqnNode* node) {
-  return node->Has(RA::FunctionApplication) && dynamic_cast<const CSpaceEqnNode*>(node) == nullptr;
+  return node->Has(RA::FunctionApplication) && dynamic_cast<const CSpaceEqnNode*>(node) == nullptr &&
+         IsFunctionName(node);
 }
 
 /// A function name followed by its function application, which is itself the space after it.
-bool IsAppliedFunctionName(const CEqnNode* node) {
+inline bool IsAppliedFunctionName(const CEqnNode* node) {
   for (const CEqnNode* next = node->GetNext(); next != nullptr && next->IsSpaceLike(); next = next->GetNext()) {
-    if (next->Has(RA::FunctionApplication)) return true;
+    if (next->Has(RA::FunctionApplication)) return IsFunctionName(node);
+  }
+  return false;
+}
+
+/// Rows that begin with a function name, however deeply nested: converters wrap every
+/// application in a row of its own.
+bool StartsWithFunctionName(const CEqnNode* node) {
+  // Only rows hold lines: leaves, scripts and fractions cost no type test.
+  while (node->IsLineContainer()) {
+    const auto* row = dynamic_cast<const CHRowEqnNode*>(node);
+    if (row == nullptr || !row->HasSpacing()) return false;
+    node = row->GetFirstChild();
+    while (node != nullptr && node->IsSpaceLike()) node = node->GetNext();
+    if (node == nullptr) return false;
+    if (IsMarkedFunctionName(node) || IsAppliedFunctionName(node)) return true;
   }
   return false;
 }
 
 constexpr int32_t kFunctionClass = 3;
+
+/// The side space of `r` that the row `kern` ending in it holds in its advance already: a
+/// spacing row puts its last child's right space after it, and a row around it must not again.
+int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpace) {
+  // A row with the space of its own (a word operator) is a leaf to the rows around it.
+  if (IsRow(&r)) return 0;
+  bool held = false;
+  for (const CEqnNode* node = &kern; IsRow(node); node = node->GetLastChild()) {
+    const CEqnNode* last = node->GetLastChild();
+    if (last == nullptr || last->IsSpaceLike()) return 0;
+    held = held || static_cast<const CHRowEqnNode*>(node)->HasSpacing();
+  }
+  return held ? rightSpace : 0;
+}
+
+/// The space after the child `u`, between the right space of `r` that ends it and the left
+/// space of `l` after it (either may be null): the larger of the two, or the one given, counted
+/// once. Kept out of the placement loop: inlined there it costs every child some instructions,
+/// though few children have side spaces.
+[[gnu::noinline]] int32_t SideSpaceBetween(const CEqnNode& u, const CEqnNode* l, const CEqnNode* r) {
+  const int32_t leftSpace = l != nullptr ? l->GetRenderAttrPixels(RA::LeftSideSpace) : 0;
+  if (r == nullptr) return leftSpace;
+  const int32_t rightSpace = r->GetRenderAttrPixels(RA::RightSideSpace);
+  const int32_t space = l != nullptr ? std::max(leftSpace, rightSpace) : rightSpace;
+  // A row that ends in the operator holds its right space already.
+  return space - HeldRightSpace(*ScriptBase(&u), *r, rightSpace);
+}
 
 }  // namespace
 
@@ -96,9 +149,10 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
     if (child->IsSpaceLike()) continue;
     SSpacingPair pair{child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)};
     // A function name is spaced from an ordinary before it and from an argument that is not fenced.
-    if (IsMarkedFunctionName(child)) {
+    // The tests that fail for most children come first, where they cost least.
+    if (child->Has(RA::FunctionApplication) && IsMarkedFunctionName(child)) {
       pair = {kFunctionClass, kFunctionClass};
-    } else if (IsAppliedFunctionName(child)) {
+    } else if (IsAppliedFunctionName(child) || (child->GetFirstChild() != nullptr && StartsWithFunctionName(child))) {
       pair.left = kFunctionClass;
     }
     pairs.Append(pair);
@@ -163,9 +217,7 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
       const bool hasLeft = l != nullptr && l->Has(RA::LeftSideSpace);
       const bool hasRight = r->Has(RA::RightSideSpace);
       if (hasLeft || hasRight) {
-        const int32_t leftSpace = hasLeft ? l->GetRenderAttrPixels(RA::LeftSideSpace) : 0;
-        const int32_t rightSpace = hasRight ? r->GetRenderAttrPixels(RA::RightSideSpace) : 0;
-        pen += hasLeft && hasRight ? std::max(leftSpace, rightSpace) : leftSpace + rightSpace;
+        pen += SideSpaceBetween(*u, hasLeft ? l : nullptr, hasRight ? r : nullptr);
         ++k;
       } else if (v != nullptr && k + 1 < count) {
         pen += GetSpaceBetween(pairs[k].right, pairs[k + 1].left, inScript);

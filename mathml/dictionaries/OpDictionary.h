@@ -55,11 +55,11 @@ struct COpKeyword {
   constexpr bool StretchesInLevels() const { return (flags & kStretchInLevels) != 0; }
 };
 
-/// The built-in operator dictionary: 402 records sorted by key in UTF-16 code-unit order, and
+/// The built-in operator dictionary: 411 records sorted by key in UTF-16 code-unit order, and
 /// the default record outside the table. The one instance is `kMathMLOpDictionary`.
 class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
  public:
-  static constexpr int kRecordCount = 402;
+  static constexpr int kRecordCount = 411;
 
   constexpr CMathMLOpDictionary() = default;
 

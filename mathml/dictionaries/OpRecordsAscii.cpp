@@ -62,24 +62,24 @@ constinit const COpKeyword kAsciiOpRecords[] = {
     {u"_pre_exp", 0x0, 64500},
     {u"_pre_gcd", 0x0, 64500},
     {u"_pre_hom", 0x0, 64500},
-    {u"_pre_inf", 0x0, 64500},
+    {u"_pre_inf", 0x8, 64500},
     {u"_pre_ker", 0x0, 64500},
     {u"_pre_lg", 0x0, 64500},
-    {u"_pre_lim", 0x0, 28800},
-    {u"_pre_liminf", 0x0, 28810},
-    {u"_pre_limsup", 0x0, 28820},
+    {u"_pre_lim", 0x8, 28800},
+    {u"_pre_liminf", 0x8, 28810},
+    {u"_pre_limsup", 0x8, 28820},
     {u"_pre_ln", 0x0, 64500},
     {u"_pre_log", 0x0, 64500},
-    {u"_pre_max", 0x0, 64500},
+    {u"_pre_max", 0x8, 64500},
     {u"_pre_mean", 0x0, 64500},
     {u"_pre_median", 0x0, 64500},
-    {u"_pre_min", 0x0, 64500},
+    {u"_pre_min", 0x8, 64500},
     {u"_pre_mode", 0x0, 64500},
     {u"_pre_sec", 0x0, 64500},
     {u"_pre_sech", 0x0, 64500},
     {u"_pre_sin", 0x0, 64500},
     {u"_pre_sinh", 0x0, 64500},
-    {u"_pre_sup", 0x0, 64500},
+    {u"_pre_sup", 0x8, 64500},
     {u"_pre_tan", 0x0, 64500},
     {u"_pre_tanh", 0x0, 64500},
     {u"_pre_\u00AC", 0x0, 23000},             // not sign
@@ -113,6 +113,15 @@ constinit const COpKeyword kAsciiOpRecords[] = {
     {u"_pre_\u2297", 0x9, 35000},             // circled times
     {u"_pre_\u2298", 0x9, 35000},             // circled division slash
     {u"_pre_\u2299", 0x9, 35000},             // circled dot operator
+    {u"_pre_\u22C0", 0x18, 0},                // n-ary logical and
+    {u"_pre_\u22C1", 0x18, 0},                // n-ary logical or
+    {u"_pre_\u22C2", 0x18, 0},                // n-ary intersection
+    {u"_pre_\u22C3", 0x18, 0},                // n-ary union
+    {u"_pre_\u2A00", 0x18, 0},                // n-ary circled dot operator
+    {u"_pre_\u2A01", 0x18, 0},                // n-ary circled plus operator
+    {u"_pre_\u2A02", 0x18, 0},                // n-ary circled times operator
+    {u"_pre_\u2A04", 0x18, 0},                // n-ary union operator with plus
+    {u"_pre_\u2A06", 0x18, 0},                // n-ary square union operator
     {u"_pre_\u2A10", 0x419, 31000, 0, 85},    // circulation function
     {u"_pre_\u2A12", 0x419, 31000, 0, 85},    // line integration with rectangular path around pole
     {u"_pre_\u2A13", 0x419, 31000, 0, 85},    // line integration with semicircular path around pole

@@ -97,7 +97,7 @@ TEST(FindNamedEntryTest, EmptyAndOneRecordTablesAreSearchedSafely) {
 // The table.
 
 TEST(OpDictionaryTableTest, HoldsEveryRecordOnceInCodeUnitOrder) {
-  ASSERT_EQ(kMathMLOpDictionary.GetCount(), 402);
+  ASSERT_EQ(kMathMLOpDictionary.GetCount(), 411);
   const std::vector<const COpKeyword*> records = Records();
   for (size_t i = 0; i < records.size(); ++i) {
     ASSERT_NE(records[i], nullptr) << i;
@@ -132,7 +132,7 @@ TEST(OpDictionaryTableTest, FormsAndTheirTextsAreWellMade) {
     ++forms[form];
     EXPECT_FALSE(text.empty()) << Show(record->name);
   }
-  EXPECT_EQ(forms, (std::map<std::string, int>{{"infix", 310}, {"postfix", 6}, {"prefix", 86}}));
+  EXPECT_EQ(forms, (std::map<std::string, int>{{"infix", 310}, {"postfix", 6}, {"prefix", 95}}));
 }
 
 TEST(OpDictionaryTableTest, OnlyTheContourIntegralsScaleBy85) {
@@ -209,7 +209,11 @@ TEST(OpDictionaryRecordTest, KnownOperatorsCarryTheirProperties) {
       {u"\u2295", 0x0, 30000, 0, 70},
       {u"_pre_\u2299", 0x9, 35000, 0, 70},
       {u"\u00AF", 0x24, 68000, 0, 70},
-      {u"_pre_lim", 0, 28800, 0, 70},
+      {u"_pre_lim", 0x8, 28800, 0, 70},
+      {u"_pre_max", 0x8, 64500, 0, 70},
+      {u"_pre_sin", 0, 64500, 0, 70},
+      {u"_pre_\u22C3", 0x18, 0, 0, 70},
+      {u"_pre_\u2A01", 0x18, 0, 0, 70},
       {u"_pre_\u2207\u22C5", 0x200, 53500, 0, 70},
       {u"\u27F6", 0x4, 27000, 1, 70},
       {u"_post_!", 0, 61000, 0, 70},

@@ -1,0 +1,102 @@
+// Tests of the spacing of real formulas in the PNG image at 24 pt and 96 dpi, measured on the ink
+// of elements painted in their own colour: function names in rows of their own, symbol
+// operators before a function application, an operator's side space inside nested rows, and
+// the factorial.
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "renderer/tests/DrawnImageTest.h"
+
+namespace {
+
+using Ulvo::Testing::EInk;
+using Ulvo::Testing::SInkBox;
+
+class DrawnSpacingTest : public Ulvo::Testing::DrawnImageTest {
+ protected:
+  /// The blank columns between the blue ink and the red ink after it.
+  int BlueToRed(const std::string& body) {
+    const ImageTestSupport::SPixels pixels = Draw(body);
+    const SInkBox blue = Ink(pixels, EInk::kBlue);
+    const SInkBox red = Ink(pixels, EInk::kRed);
+    EXPECT_FALSE(blue.Empty() || red.Empty()) << body;
+    return red.left - blue.right;
+  }
+};
+
+TEST_F(DrawnSpacingTest, AFunctionNameInRowsOfItsOwnIsSpacedAsInTheFlatForm) {
+  // Blue before, the red function name, its argument; after an invisible times as converters
+  // write products ("2tanh(x)", ")sin(x)", "A cos θ").
+  const struct {
+    const char* before;
+    const char* name;
+    const char* argument;
+  } cases[] = {
+      {"<mn mathcolor='blue'>2</mn>", "<mi mathcolor='red'>sin</mi>", "<mi>u</mi>"},
+      {"<mn mathcolor='blue'>2</mn>", "<mi mathcolor='red'>tanh</mi>", "<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>"},
+      {"<mrow><mo>(</mo><mi>a</mi><mo mathcolor='blue'>)</mo></mrow>", "<mi mathcolor='red'>sin</mi>",
+       "<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>"},
+      {"<mi mathcolor='blue'>A</mi>", "<msup><mi mathcolor='red'>cos</mi><mn>2</mn></msup>", "<mi>θ</mi>"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = std::string(c.before) + "<mo>⁢</mo>";
+    const std::string application = std::string(c.name) + "<mo>⁡</mo>" + c.argument;
+    const int flat = BlueToRed(before + application);
+    EXPECT_GE(flat, BlueToRed(before + "<mi mathcolor='red'>x</mi>") + 4) << application;
+    EXPECT_EQ(BlueToRed(before + "<mrow>" + application + "</mrow>"), flat) << application;
+    EXPECT_EQ(BlueToRed(before + "<mrow><mrow><mrow>" + application + "</mrow><mo>+</mo><mn>1</mn></mrow></mrow>"),
+              flat)
+        << application;
+  }
+}
+
+TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {
+  // ∂L, ∂_μ L and ∇²ψ as converters write them: the application adds no space.
+  const struct {
+    const char* op;
+    const char* operand;
+  } cases[] = {
+      {"<mo mathcolor='blue'>∂</mo>", "<mi mathcolor='red'>L</mi>"},
+      {"<msub><mo mathcolor='blue'>∂</mo><mi mathcolor='blue'>μ</mi></msub>", "<mi mathcolor='red'>L</mi>"},
+      {"<msup><mo mathcolor='blue'>∇</mo><mn mathcolor='blue'>2</mn></msup>", "<mi mathcolor='red'>ψ</mi>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BlueToRed(std::string(c.op) + "<mo>⁡</mo>" + c.operand), BlueToRed(std::string(c.op) + c.operand))
+        << c.op;
+  }
+}
+
+TEST_F(DrawnSpacingTest, AnOperatorsSideSpaceIsCountedOnceWhateverRowsEncloseIt) {
+  // The blue bracket with its own right space, in rows of several depths, before a red item
+  // with and without a left space of its own: the larger space counts, once.
+  const std::string bracket = "<mo>[</mo><mi>x</mi><mo mathcolor='blue' rspace='1em'>]</mo>";
+  const char* const enclosings[][2] = {
+      {"<mrow>", "</mrow>"},
+      {"<mrow><mrow><mrow>", "</mrow></mrow></mrow>"},
+      {"<mrow><mi>a</mi><mrow><mi>b</mi><mrow>", "</mrow></mrow></mrow>"},
+  };
+  for (const char* after :
+       {"<mi mathcolor='red'>x</mi>", "<mo mathcolor='red' lspace='2em'>+</mo><mi>x</mi>",
+        "<mo mathcolor='red' lspace='0.5em'>+</mo><mi>x</mi>"}) {
+    const int flat = BlueToRed(bracket + after);
+    for (const auto& enclosing : enclosings) {
+      EXPECT_EQ(BlueToRed(enclosing[0] + bracket + enclosing[1] + after), flat) << enclosing[0] << after;
+    }
+  }
+}
+
+TEST_F(DrawnSpacingTest, AFactorialSetsTightAgainstItsOperand) {
+  // Each case ends in the red sign; the reference draws it as an ordinary identifier.
+  for (const char* operand : {"<mi mathcolor='blue'>n</mi>", "<mrow><mo>(</mo><mi>n</mi><mo mathcolor='blue'>)</mo></mrow>",
+                              "<mi>n</mi><mo mathcolor='blue'>!</mo>"}) {
+    EXPECT_EQ(BlueToRed(std::string(operand) + "<mo mathcolor='red'>!</mo>"),
+              BlueToRed(std::string(operand) + "<mi mathcolor='red'>!</mi>"))
+        << operand;
+  }
+  // What follows is spaced as after an ordinary letter.
+  EXPECT_EQ(BlueToRed("<mi>n</mi><mo mathcolor='blue'>!</mo><mo mathcolor='red'>+</mo><mn>1</mn>"),
+            BlueToRed("<mi>n</mi><mi mathcolor='blue'>!</mi><mo mathcolor='red'>+</mo><mn>1</mn>"));
+}
+
+}  // namespace
