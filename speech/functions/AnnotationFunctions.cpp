@@ -1,8 +1,9 @@
 // speech/functions/AnnotationFunctions.cpp: functions that write facts about a subtree onto
 // its nodes: fraction_nesting_level, radical_nesting_level, create_script_string,
-// compute_script_position and compute_table_rows_column_indexes.
+// compute_script_position, compute_table_rows_column_indexes and compute_fence_roles.
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -277,6 +278,103 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
   }
 };
 
+/// What the bars of each row below the node stand for, which no rule can see from one bar: two
+/// equal bars are a pair of fences around what stands between them, unless a part stands
+/// outside on both sides (a chain of relations, a ∥ b ∥ c); in a row opened by a brace, the
+/// first colon or unpaired bar separates a set's members from their condition. The tokens get
+/// "fence_role": "open", "close" or "separator".
+class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_compute_fence_roles() : CSimpleRuleEngineFunction(u"compute_fence_roles", 1, kNode) {}
+
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(true);
+    CAttrTreeNode* node = values[0].GetNode();
+    if (!node) return true;
+    // Most rows hold no bar: only those with one are looked at, and tokens are not entered.
+    std::vector<CAttrTreeNode*> pending{node};
+    while (!pending.empty()) {
+      CAttrTreeNode* at = pending.back();
+      pending.pop_back();
+      bool bars = false;
+      for (int i = 0; CAttrTreeNode* child = at->GetChild(i); ++i) {
+        if (child->GetChildCount() == 0) continue;
+        if (const char16_t c = TokenChar(child)) {
+          bars = bars || c == u'|' || c == 0x2016 || c == 0x2225 || c == 0x2223;
+          continue;
+        }
+        pending.push_back(child);
+      }
+      if (bars && IsRow(at)) MarkRow(*at);
+    }
+    return true;
+  }
+
+ private:
+  static void MarkRow(CAttrTreeNode& row) {
+    std::vector<int> open;  // the bars that may still be closed, innermost last
+    const int count = row.GetChildCount();
+    for (int i = 0; i < count; ++i) {
+      const char16_t bar = FenceBar(row.GetChild(i));
+      if (bar == 0) continue;
+      // A bar after a part closes the innermost open bar of its kind; after an operator, or
+      // at the start, it opens.
+      if (!open.empty() && FenceBar(row.GetChild(open.back())) == bar && PartBefore(row, i)) {
+        const int opening = open.back();
+        open.pop_back();
+        if (!(PartBefore(row, opening) && PartAfter(row, i))) {
+          row.GetChild(opening)->SetStringAttribute(u"fence_role", u"open");
+          row.GetChild(i)->SetStringAttribute(u"fence_role", u"close");
+          continue;
+        }
+      }
+      open.push_back(i);
+    }
+    if (count == 0 || TokenChar(row.GetChild(0)) != u'{') return;
+    for (int i = 1; i < count; ++i) {
+      CAttrTreeNode* child = row.GetChild(i);
+      const char16_t c = TokenChar(child);
+      if ((c == u':' || c == u'|' || c == 0x2223) && !child->FindAttribute(u"fence_role")) {
+        child->SetStringAttribute(u"fence_role", u"separator");
+        return;
+      }
+    }
+  }
+  /// mrow and the elements whose content is a row of its own.
+  static bool IsRow(const CAttrTreeNode* node) {
+    for (const char16_t* name : {u"mrow", u"math", u"mstyle", u"mtd", u"msqrt", u"menclose", u"mpadded", u"mphantom",
+                                 u"merror"}) {
+      if (node->GetName() == name) return true;
+    }
+    return false;
+  }
+  /// The character of an operator of one character, else 0.
+  static char16_t TokenChar(const CAttrTreeNode* node) {
+    int32_t code = 0;
+    if (!IsNamed(node, u"mo") || node->GetChildCount() != 1 || !SpeechFunctions::GetUnicode(node->GetChild(0), code))
+      return 0;
+    return code > 0 && code < 0x10000 ? static_cast<char16_t>(code) : 0;
+  }
+  static char16_t FenceBar(const CAttrTreeNode* node) {
+    const char16_t c = TokenChar(node);
+    return c == u'|' || c == 0x2016 || c == 0x2225 ? c : 0;
+  }
+  /// A part stands there, not an operator: an operand, an operator that ends or begins one (a
+  /// fence of `fences`), or a bar that closed a pair.
+  static bool IsPart(const CAttrTreeNode* node, std::u16string_view fences) {
+    if (!node) return false;
+    if (!IsNamed(node, u"mo")) return true;
+    const char16_t c = TokenChar(node);
+    return (c != 0 && fences.find(c) != std::u16string_view::npos) || node->FindAttribute(u"fence_role");
+  }
+  static bool PartBefore(const CAttrTreeNode& row, int index) {
+    return IsPart(row.GetChild(index - 1), u")]}\u2309\u230B\u232A\u27E9\u3009");
+  }
+  static bool PartAfter(const CAttrTreeNode& row, int index) {
+    return IsPart(row.GetChild(index + 1), u"([{\u2308\u230A\u2329\u27E8\u3008");
+  }
+};
+
 void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   // Made when first asked for, on the thread that compiles the rules, not before main.
   static CFunction_fraction_nesting_level fractionNestingLevel;
@@ -284,6 +382,7 @@ void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_script_string scriptString;
   static CFunction_compute_script_position computeScriptPosition;
   static CFunction_compute_table_rows_column_indexes computeTableRowsColumnIndexes;
+  static CFunction_compute_fence_roles computeFenceRoles;
   functions.insert(functions.end(), {&fractionNestingLevel, &rootNestingLevel, &scriptString,
-                                     &computeScriptPosition, &computeTableRowsColumnIndexes});
+                                     &computeScriptPosition, &computeTableRowsColumnIndexes, &computeFenceRoles});
 }

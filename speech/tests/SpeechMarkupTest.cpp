@@ -153,6 +153,13 @@ TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
        "<silence msec=\"200\"/>the fraction <rate absspeed=\"-1\"/>a <rate absspeed=\"0\"/>over "
        "<rate absspeed=\"-1\"/>b <rate absspeed=\"0\"/>end fraction <silence msec=\"200\"/>",
        "\\pau=200\\the fraction \\spd=162\\a \\spd=180\\over \\spd=162\\b \\spd=180\\end fraction \\pau=200\\"},
+      // A binomial coefficient is paused and set apart as a fraction is; its parentheses leave nothing.
+      {"<mo>(</mo><mfrac linethickness=\"0pt\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo>",
+       "xml:lang=\"en\"><break time=\"200ms\"/><prosody rate=\"90%\"><say-as interpret-as=\"characters\">n</say-as> "
+       "</prosody>choose <prosody rate=\"90%\">|k|</prosody><break time=\"200ms\"/></speak>",
+       "<silence msec=\"200\"/><rate absspeed=\"-1\"/>n <rate absspeed=\"0\"/>choose <rate absspeed=\"-1\"/>k "
+       "<rate absspeed=\"0\"/><silence msec=\"200\"/>",
+       "\\pau=200\\\\spd=162\\n \\spd=180\\choose \\spd=162\\k \\spd=180\\\\pau=200\\"},
       {"<mroot><mi>x</mi><mi>n</mi></mroot>",
        "<break time=\"200ms\"/>the root with index <prosody volume=\"-3dB\">|n|</prosody>of|x|end root <break",
        "<silence msec=\"200\"/>the root with index <volume level=\"70\"/>n <volume level=\"100\"/>of x end root "
