@@ -156,6 +156,8 @@ TEST_F(EnglishSpeechTest, BinomialsAreHeardWithTheirExtent) {
        "id=\"b.3\"><mrow id=\"b.4\"><mi id=\"b.5\">n</mi></mrow><mi id=\"b.6\">k</mi></mfrac>"
        "<mo stretchy=\"false\" id=\"b.7\">)</mo></mrow>",
        "n choose k"},
+      {"<mrow><mrow><mo>(</mo></mrow><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mrow><mo>)</mo></mrow></mrow>",
+       "n choose k"},
       {"<mrow><mo>(</mo><mfrac linethickness=\"0pt\"><mi>n</mi><mrow><mi>k</mi><mo>&#x2212;</mo><mn>1</mn></mrow></mfrac>"
        "<mo>)</mo></mrow>",
        "the binomial n choose k minus 1 end binomial"},
@@ -210,6 +212,8 @@ TEST_F(EnglishSpeechTest, BarsAreFencesRelationsOrASetsSeparator) {
       {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2225;</mo>", "the norm of x minus y end norm"},
       {"<mo>&#x2016;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2016;</mo><mo>&#x2264;</mo><mi>&#x3B5;</mi>",
        "the norm of x minus y end norm is less than or equal to epsilon"},
+      {"<mrow><mo>&#x2016;</mo></mrow><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mrow><mo>&#x2016;</mo></mrow>",
+       "the norm of x minus y end norm"},
       {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2225;</mo><mo>&#x2062;</mo><mo>&#x2225;</mo><mi>y</mi><mo>&#x2225;</mo>",
        "the norm of x end norm the norm of y end norm"},
       {"<munder><mo>&#x2211;</mo><mi>i</mi></munder><mo>&#x2016;</mo><msub><mi>x</mi><mi>i</mi></msub><mo>&#x2212;</mo>"
