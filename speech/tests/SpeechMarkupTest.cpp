@@ -228,6 +228,29 @@ TEST_F(SpeechMarkupTest, BookmarksPrecedeTheUnitsOfTheirGroups) {
   EXPECT_EQ(Speak(mathml, settings), Speak(mathml)) << "plain speech carries no bookmarks";
 }
 
+// Words the rules put in place of fences, between the letters of a name or around a mark read
+// back as the plain speech in every kind, silenced parentheses and all.
+TEST_F(SpeechMarkupTest, FencesNamesAndMarksReadBackInEveryKind) {
+  const char* const expressions[] = {
+      "<mrow><mo>(</mo><mfrac linethickness=\"0pt\"><mi>n</mi><mrow><mi>k</mi><mo>&#x2212;</mo><mn>1</mn></mrow></mfrac>"
+      "<mo>)</mo></mrow><mo>+</mo><mfrac linethickness=\"0\"><mi>a</mi><mi>b</mi></mfrac>",
+      "<mi>a&#x1D41B;&#x1D41C;</mi><mo>+</mo><msup><mi>x</mi><mi mathvariant=\"bold\">sin</mi></msup>",
+      "<mo>{</mo><mi>x</mi><mo>|</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>&lt;</mo><msub><mi>v</mi><mo>&#x22A5;</mo></msub><mo>}</mo>",
+      "<mo>&#x2225;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2225;</mo><mo>&#x2062;</mo><mi>a</mi><mo>&#x2225;</mo>"
+      "<msup><mi>f</mi><mrow><mo>&#x2032;</mo></mrow></msup>",
+  };
+  for (const char* inner : expressions) {
+    const std::string mathml = std::string("<math>") + inner + "</math>";
+    const std::string plain = Speak(mathml);
+    for (int32_t kind : kMarkupKinds) {
+      for (bool bookmarks : {false, true}) {
+        SCOPED_TRACE(mathml + " as kind " + std::to_string(kind) + (bookmarks ? " with bookmarks" : ""));
+        EXPECT_TRUE(ReadsBack(kind, Speak(mathml, SettingsFor(kind, bookmarks)), plain));
+      }
+    }
+  }
+}
+
 TEST_F(SpeechMarkupTest, EveryCorpusExpressionReadsBackInEveryKind) {
   std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   ASSERT_FALSE(lines.empty());
