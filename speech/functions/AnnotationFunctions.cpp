@@ -1,8 +1,9 @@
 // speech/functions/AnnotationFunctions.cpp: functions that write facts about a subtree onto
 // its nodes: fraction_nesting_level, radical_nesting_level, create_script_string,
-// compute_script_position and compute_table_rows_column_indexes.
+// compute_script_position, compute_table_rows_column_indexes and compute_fence_roles.
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -277,6 +278,136 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
   }
 };
 
+/// What the fences of each row below the node stand for, which no rule can see from one token:
+/// two equal bars are a pair around what stands between them, unless a part stands outside on
+/// both sides (a chain of relations, a ∥ b ∥ c); in a row opened by a brace, the first colon or
+/// unpaired bar separates a set's members from their condition; parentheses around a fraction
+/// without a line make a binomial coefficient. The operators get "fence_role" ("open", "close",
+/// "separator", "binomial"), and every fraction without a line "line_role": "choose" (a
+/// binomial of two tokens), "binomial", or "stack" for its parts without parentheses. A fence
+/// may stand in a row of its own, as converters write it.
+class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_compute_fence_roles() : CSimpleRuleEngineFunction(u"compute_fence_roles", 1, kNode) {}
+
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(true);
+    CAttrTreeNode* node = values[0].GetNode();
+    if (!node) return true;
+    // Most rows hold no bar and no such fraction: only those that do are looked at, and tokens
+    // are not entered.
+    std::vector<CAttrTreeNode*> pending{node};
+    while (!pending.empty()) {
+      CAttrTreeNode* at = pending.back();
+      pending.pop_back();
+      // A row marks its binomials before their fractions come up here.
+      if (IsLineless(at) && !at->FindAttribute(u"line_role")) at->SetStringAttribute(u"line_role", u"stack");
+      bool fences = false;
+      for (int i = 0; CAttrTreeNode* child = at->GetChild(i); ++i) {
+        if (child->GetChildCount() == 0) continue;
+        if (const char16_t c = TokenChar(Operator(child))) {
+          fences = fences || c == u'|' || c == 0x2016 || c == 0x2225 || c == 0x2223;
+          continue;
+        }
+        fences = fences || IsLineless(child);
+        pending.push_back(child);
+      }
+      if (fences && IsRow(at)) MarkRow(*at);
+    }
+    return true;
+  }
+
+ private:
+  static void MarkRow(CAttrTreeNode& row) {
+    std::vector<int> open;  // the bars that may still be closed, innermost last
+    const int count = row.GetChildCount();
+    for (int i = 0; i < count; ++i) {
+      const char16_t bar = FenceBar(row.GetChild(i));
+      if (bar == 0) continue;
+      // A bar after a part closes the innermost open bar of its kind; after an operator, or
+      // at the start, it opens.
+      if (!open.empty() && FenceBar(row.GetChild(open.back())) == bar && IsPart(row.GetChild(i - 1), kClosing)) {
+        const int opening = open.back();
+        open.pop_back();
+        if (!(IsPart(row.GetChild(opening - 1), kClosing) && IsPart(row.GetChild(i + 1), kOpening))) {
+          Operator(row.GetChild(opening))->SetStringAttribute(u"fence_role", u"open");
+          Operator(row.GetChild(i))->SetStringAttribute(u"fence_role", u"close");
+          continue;
+        }
+      }
+      open.push_back(i);
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+      CAttrTreeNode* fraction = row.GetChild(i);
+      if (!IsLineless(fraction) || TokenChar(Operator(row.GetChild(i - 1))) != u'(' ||
+          TokenChar(Operator(row.GetChild(i + 1))) != u')')
+        continue;
+      Operator(row.GetChild(i - 1))->SetStringAttribute(u"fence_role", u"binomial");
+      Operator(row.GetChild(i + 1))->SetStringAttribute(u"fence_role", u"binomial");
+      const bool tokens = IsSimplePart(fraction->GetChild(0)) && IsSimplePart(fraction->GetChild(1));
+      fraction->SetStringAttribute(u"line_role", tokens ? u"choose" : u"binomial");
+    }
+    if (count == 0 || TokenChar(Operator(row.GetChild(0))) != u'{') return;
+    for (int i = 1; i < count; ++i) {
+      CAttrTreeNode* token = Operator(row.GetChild(i));
+      const char16_t c = TokenChar(token);
+      if ((c == u':' || c == u'|' || c == 0x2223) && !token->FindAttribute(u"fence_role")) {
+        token->SetStringAttribute(u"fence_role", u"separator");
+        return;
+      }
+    }
+  }
+  /// mrow and the elements whose content is a row of its own.
+  static bool IsRow(const CAttrTreeNode* node) {
+    for (const char16_t* name : {u"mrow", u"math", u"mstyle", u"mtd", u"msqrt", u"menclose", u"mpadded", u"mphantom",
+                                 u"merror"}) {
+      if (node->GetName() == name) return true;
+    }
+    return false;
+  }
+  /// The operator a child of a row is, alone or as the one child of a row of its own; else the
+  /// child itself.
+  static CAttrTreeNode* Operator(CAttrTreeNode* node) {
+    if (IsNamed(node, u"mrow") && node->GetChildCount() == 1 && IsNamed(node->GetChild(0), u"mo")) return node->GetChild(0);
+    return node;
+  }
+  /// The character of an operator of one character, else 0.
+  static char16_t TokenChar(const CAttrTreeNode* node) {
+    int32_t code = 0;
+    if (!IsNamed(node, u"mo") || node->GetChildCount() != 1 || !SpeechFunctions::GetUnicode(node->GetChild(0), code))
+      return 0;
+    return code > 0 && code < 0x10000 ? static_cast<char16_t>(code) : 0;
+  }
+  static char16_t FenceBar(CAttrTreeNode* node) {
+    const char16_t c = TokenChar(Operator(node));
+    return c == u'|' || c == 0x2016 || c == 0x2225 ? c : 0;
+  }
+  /// A fraction of two parts whose line is 0 thick in any unit (the lengths come normalised:
+  /// "0", "0pt", "0em").
+  static bool IsLineless(const CAttrTreeNode* node) {
+    CWString thickness;
+    if (!IsNamed(node, u"mfrac") || node->GetChildCount() != 2 || !node->GetStringAttribute(u"linethickness", thickness))
+      return false;
+    return thickness.GetLength() > 0 && thickness[0] == u'0' && (thickness.GetLength() == 1 || thickness[1] != u'.');
+  }
+  /// One token, alone or in a row of its own.
+  static bool IsSimplePart(const CAttrTreeNode* node) {
+    if (IsNamed(node, u"mrow") && node->GetChildCount() == 1) node = node->GetChild(0);
+    return IsNamed(node, u"mi") || IsNamed(node, u"mn");
+  }
+  static constexpr std::u16string_view kClosing = u")]}\u2309\u230B\u232A\u27E9\u3009";
+  static constexpr std::u16string_view kOpening = u"([{\u2308\u230A\u2329\u27E8\u3008";
+  /// A part stands there, not an operator: an operand, an operator that ends or begins one (a
+  /// fence of `fences`), or a bar that closed a pair.
+  static bool IsPart(CAttrTreeNode* node, std::u16string_view fences) {
+    if (!node) return false;
+    node = Operator(node);
+    if (!IsNamed(node, u"mo")) return true;
+    const char16_t c = TokenChar(node);
+    return (c != 0 && fences.find(c) != std::u16string_view::npos) || node->FindAttribute(u"fence_role");
+  }
+};
+
 void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   // Made when first asked for, on the thread that compiles the rules, not before main.
   static CFunction_fraction_nesting_level fractionNestingLevel;
@@ -284,6 +415,7 @@ void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_script_string scriptString;
   static CFunction_compute_script_position computeScriptPosition;
   static CFunction_compute_table_rows_column_indexes computeTableRowsColumnIndexes;
+  static CFunction_compute_fence_roles computeFenceRoles;
   functions.insert(functions.end(), {&fractionNestingLevel, &rootNestingLevel, &scriptString,
-                                     &computeScriptPosition, &computeTableRowsColumnIndexes});
+                                     &computeScriptPosition, &computeTableRowsColumnIndexes, &computeFenceRoles});
 }

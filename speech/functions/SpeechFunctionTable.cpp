@@ -52,6 +52,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"plain_char",
     u"variant_style",
     u"char_name",
+    u"compute_fence_roles",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -14,20 +13,9 @@
 
 namespace {
 
-struct SpeechCase {
-  const char* mathml;  // inside <math>
-  const char* speech;  // without the final blank
-};
+using SpeechCase = Ulvo::Test::SEnglishSpeechCase;
 
-class EnglishCharacterSpeechTest : public Ulvo::Test::EnglishSpeechFixture {
- protected:
-  void ExpectSpeech(std::span<const SpeechCase> cases) {
-    for (const SpeechCase& c : cases) {
-      SCOPED_TRACE(c.mathml);
-      EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
-    }
-  }
-};
+class EnglishCharacterSpeechTest : public Ulvo::Test::EnglishSpeechFixture {};
 
 TEST_F(EnglishCharacterSpeechTest, AnnotationsAreNeverSpoken) {
   const SpeechCase cases[] = {
@@ -106,6 +94,25 @@ TEST_F(EnglishCharacterSpeechTest, StyledLettersSayTheirStyle) {
   ExpectSpeech(cases);
 }
 
+// A name of several letters says its style once and then the name, as the plain name is said.
+TEST_F(EnglishCharacterSpeechTest, AStyledNameSaysItsStyleOnce) {
+  const SpeechCase cases[] = {
+      {"<mi>&#x1D41A;&#x1D41B;</mi>", "bold ab"},
+      {"<mi>&#x1D5BF;&#x1D5CF;</mi>", "sans-serif fv"},
+      {"<mi>&#x1D695;&#x1D692;&#x1D69C;&#x1D69D;</mi>", "monospace list"},
+      {"<mi>&#x1D6C2;&#x1D6C3;</mi>", "bold alpha beta"},
+      {"<msub id=\"s.1\"><mi id=\"s.2\">S</mi><mi id=\"s.3\">&#x1D401;&#x1D407;</mi></msub>", "S sub bold BH"},
+      {"<mi mathvariant=\"bold\">ab</mi>", "bold ab"},
+      {"<mi mathvariant=\"monospace\">list</mi>", "monospace list"},
+      {"<mi mathvariant=\"bold\">sin</mi><mo>&#x2061;</mo><mi>x</mi>", "bold sine of x"},
+      {"<mi mathvariant=\"normal\">sin</mi><mo>&#x2061;</mo><mi>x</mi>", "sine of x"},
+      // A letter of another style in the name says its own.
+      {"<mi>&#x1D41A;&#x1D44F;</mi>", "bold a italic b"},
+      {"<mi>a&#x1D41B;</mi>", "a bold b"},
+  };
+  ExpectSpeech(cases);
+}
+
 TEST_F(EnglishCharacterSpeechTest, PrivateUseCharactersSayWhatTheyStandFor) {
   const SpeechCase cases[] = {
       // The content conversion's differential d, exponential e, imaginary i and operator D;
@@ -125,7 +132,7 @@ TEST_F(EnglishCharacterSpeechTest, PrivateUseCharactersSayWhatTheyStandFor) {
 
 TEST_F(EnglishCharacterSpeechTest, EveryCharacterHasAName) {
   const SpeechCase cases[] = {
-      {"<mi>a</mi><mo>&#x27C2;</mo><mi>b</mi>", "a perpendicular to b"},
+      {"<mi>a</mi><mo>&#x27C2;</mo><mi>b</mi>", "a is perpendicular to b"},
       {"<mi>a</mi><mo>&#x2262;</mo><mi>b</mi>", "a is not identical to b"},
       {"<mi>a</mi><mo>&#x2AC5;</mo><mi>b</mi>", "a is a subset of or equal to b"},
       // The last word is the Unicode name.

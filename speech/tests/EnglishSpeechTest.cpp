@@ -18,10 +18,7 @@ namespace {
 
 class EnglishSpeechTest : public Ulvo::Test::EnglishSpeechFixture {};
 
-struct EnglishSpeechCase {
-  const char* mathml;  // inside <math>
-  const char* speech;  // without the final blank
-};
+using EnglishSpeechCase = Ulvo::Test::SEnglishSpeechCase;
 
 TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
   const EnglishSpeechCase cases[] = {
@@ -145,6 +142,100 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
     SCOPED_TRACE(c.mathml);
     EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
   }
+}
+
+// A fraction without a line: any zero length is none, and in parentheses it is a binomial
+// coefficient whose compound parts are heard to end.
+TEST_F(EnglishSpeechTest, BinomialsAreHeardWithTheirExtent) {
+  const EnglishSpeechCase cases[] = {
+      {"<mo>(</mo><mfrac linethickness=\"0pt\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo>", "n choose k"},
+      {"<mo>(</mo><mfrac linethickness=\"0.0pt\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo>", "n choose k"},
+      {"<mo>(</mo><mfrac linethickness=\"0em\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo>", "n choose k"},
+      {"<mo>(</mo><mfrac linethickness=\"0px\"><mn>10</mn><mn>3</mn></mfrac><mo>)</mo>", "10 choose 3"},
+      {"<mrow id=\"b.1\" xref=\"b.1.cmml\"><mo stretchy=\"false\" id=\"b.2\">(</mo><mfrac linethickness=\"0pt\" "
+       "id=\"b.3\"><mrow id=\"b.4\"><mi id=\"b.5\">n</mi></mrow><mi id=\"b.6\">k</mi></mfrac>"
+       "<mo stretchy=\"false\" id=\"b.7\">)</mo></mrow>",
+       "n choose k"},
+      {"<mrow><mrow><mo>(</mo></mrow><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mrow><mo>)</mo></mrow></mrow>",
+       "n choose k"},
+      {"<mrow><mo>(</mo><mfrac linethickness=\"0pt\"><mi>n</mi><mrow><mi>k</mi><mo>&#x2212;</mo><mn>1</mn></mrow></mfrac>"
+       "<mo>)</mo></mrow>",
+       "the binomial n choose k minus 1 end binomial"},
+      {"<mrow><mo>(</mo><mfrac linethickness=\"0pt\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo></mrow><mo>&#x2212;</mo><mn>1</mn>",
+       "n choose k minus 1"},
+      {"<mo>(</mo><mfrac linethickness=\"0\"><msub><mi>n</mi><mn>1</mn></msub><mi>k</mi></mfrac><mo>)</mo>",
+       "the binomial n sub 1 choose k end binomial"},
+      // Without parentheses the parts are stacked, as limits often are.
+      {"<mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac>", "the stack row n row k end stack"},
+      {"<munder><mo>&#x2211;</mo><mfrac linethickness=\"0pt\"><mrow><mi>i</mi><mo>&lt;</mo><mi>n</mi></mrow>"
+       "<mrow><mi>j</mi><mo>&lt;</mo><mi>m</mi></mrow></mfrac></munder><mi>a</mi>",
+       "the sum over the stack row i is less than n row j is less than m end stack of a"},
+      {"<mo>[</mo><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mo>]</mo>",
+       "open bracket the stack row n row k end stack close bracket"},
+      // A line of some thickness is a fraction.
+      {"<mo>(</mo><mfrac linethickness=\"0.5pt\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo>",
+       "open paren the fraction n over k end fraction close paren"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A relation symbol between two parts says its verb; as a script or alone it names a thing.
+TEST_F(EnglishSpeechTest, RelationSymbolsAreRelationsBetweenParts) {
+  const EnglishSpeechCase cases[] = {
+      {"<mi>a</mi><mo>&#x22A5;</mo><mi>b</mi>", "a is perpendicular to b"},
+      {"<mi>a</mi><mo>&#x2225;</mo><mi>b</mi>", "a is parallel to b"},
+      {"<mi>a</mi><mo>&#x2226;</mo><mi>b</mi>", "a is not parallel to b"},
+      {"<mrow id=\"r.1\"><mi id=\"r.2\">&#x2113;</mi><mo id=\"r.3\">&#x27C2;</mo><mi id=\"r.4\">m</mi></mrow>",
+       "script l is perpendicular to m"},
+      {"<msub><mi>v</mi><mo>&#x22A5;</mo></msub>", "v sub perpendicular"},
+      {"<msub><mi>F</mi><mo>&#x2225;</mo></msub><mo>+</mo><msub><mi>F</mi><mrow><mo>&#x22A5;</mo></mrow></msub>",
+       "F sub parallel plus F sub perpendicular end sub"},
+      {"<msub><mi>x</mi><mrow><mi>a</mi><mo>&#x22A5;</mo><mi>b</mi></mrow></msub>", "x sub a is perpendicular to b end sub"},
+      {"<mi mathvariant=\"normal\">&#x22A5;</mi>", "perpendicular"},
+  };
+  ExpectSpeech(cases);
+}
+
+// Bars are told apart by the row they stand in: a pair around a part is a norm or an absolute
+// value, bars between parts are relations, and only the bar that parts a set is "such that".
+TEST_F(EnglishSpeechTest, BarsAreFencesRelationsOrASetsSeparator) {
+  const EnglishSpeechCase cases[] = {
+      {"<mo>{</mo><mi>x</mi><mo>:</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>&lt;</mo><mn>1</mn><mo>}</mo>",
+       "open brace x colon vertical bar x vertical bar is less than 1 close brace"},
+      {"<mo>{</mo><mi>x</mi><mo>|</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>&lt;</mo><mn>1</mn><mo>}</mo>",
+       "open brace x such that vertical bar x vertical bar is less than 1 close brace"},
+      {"<mo>{</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>|</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
+       "open brace vertical bar x vertical bar such that x is greater than 0 close brace"},
+      {"<mo>{</mo><mi>n</mi><mo>&#x2223;</mo><mi>n</mi><mo>&#x2223;</mo><mn>12</mn><mo>}</mo>",
+       "open brace n such that n divides 12 close brace"},
+      {"<mi>a</mi><mo>&#x2225;</mo><mi>b</mi><mo>&#x2225;</mo><mi>c</mi>", "a is parallel to b is parallel to c"},
+      {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2225;</mo>", "the norm of x minus y end norm"},
+      {"<mo>&#x2016;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2016;</mo><mo>&#x2264;</mo><mi>&#x3B5;</mi>",
+       "the norm of x minus y end norm is less than or equal to epsilon"},
+      {"<mrow><mo>&#x2016;</mo></mrow><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mrow><mo>&#x2016;</mo></mrow>",
+       "the norm of x minus y end norm"},
+      {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2225;</mo><mo>&#x2062;</mo><mo>&#x2225;</mo><mi>y</mi><mo>&#x2225;</mo>",
+       "the norm of x end norm the norm of y end norm"},
+      {"<munder><mo>&#x2211;</mo><mi>i</mi></munder><mo>&#x2016;</mo><msub><mi>x</mi><mi>i</mi></msub><mo>&#x2212;</mo>"
+       "<mi>y</mi><mo>&#x2016;</mo>",
+       "the sum over i of the norm of x sub i minus y end norm"},
+  };
+  ExpectSpeech(cases);
+}
+
+// Primes are marks wherever converters put them: in a row of their own, on an empty base.
+TEST_F(EnglishSpeechTest, PrimesInARowAreMarks) {
+  const EnglishSpeechCase cases[] = {
+      {"<msup><mi>f</mi><mrow><mo>&#x2032;</mo></mrow></msup>", "f prime"},
+      {"<msup><mi>f</mi><mrow><mo>&#x2032;</mo><mo>&#x2032;</mo></mrow></msup>", "f prime prime"},
+      {"<msup><mrow/><mrow><mo>&#x2032;</mo></mrow></msup>", "prime"},
+      {"<msup><mi/><mrow><mo>&#x2033;</mo></mrow></msup>", "double prime"},
+      {"<msup id=\"p.1\"><mi id=\"p.2\">f</mi><mrow id=\"p.3\"><mo id=\"p.4\">&#x2032;</mo></mrow></msup>"
+       "<mo>&#x2061;</mo><mrow><mo stretchy=\"false\">(</mo><mi>x</mi><mo stretchy=\"false\">)</mo></mrow>",
+       "f prime of x"},
+      {"<msubsup><mi>f</mi><mn>1</mn><mrow><mo>&#x2032;</mo></mrow></msubsup>", "f sub 1 prime"},
+  };
+  ExpectSpeech(cases);
 }
 
 TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {

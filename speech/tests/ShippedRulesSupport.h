@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "speech/catalogue/SpeechRuleCatalogue.h"
@@ -49,10 +50,22 @@ class ShippedRulesFixture : public SpeechFolderTest {
   CSpeechProgram program;
 };
 
+/// MathML text inside <math> and its speech without the final blank.
+struct SEnglishSpeechCase {
+  const char* mathml;
+  const char* speech;
+};
+
 /// The shipped rules speaking MathML text, built into a tree the way the renderer builds it.
 class EnglishSpeechFixture : public ShippedRulesFixture {
  protected:
   std::string SpeakMath(const std::string& inner) { return Speak("<math>" + inner + "</math>"); }
+  void ExpectSpeech(std::span<const SEnglishSpeechCase> cases) {
+    for (const SEnglishSpeechCase& c : cases) {
+      SCOPED_TRACE(c.mathml);
+      EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
+    }
+  }
 };
 
 }  // namespace Ulvo::Test

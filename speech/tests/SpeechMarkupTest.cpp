@@ -153,6 +153,13 @@ TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
        "<silence msec=\"200\"/>the fraction <rate absspeed=\"-1\"/>a <rate absspeed=\"0\"/>over "
        "<rate absspeed=\"-1\"/>b <rate absspeed=\"0\"/>end fraction <silence msec=\"200\"/>",
        "\\pau=200\\the fraction \\spd=162\\a \\spd=180\\over \\spd=162\\b \\spd=180\\end fraction \\pau=200\\"},
+      // A binomial coefficient is paused and set apart as a fraction is; its parentheses leave nothing.
+      {"<mo>(</mo><mfrac linethickness=\"0pt\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo>",
+       "xml:lang=\"en\"><break time=\"200ms\"/><prosody rate=\"90%\"><say-as interpret-as=\"characters\">n</say-as> "
+       "</prosody>choose <prosody rate=\"90%\">|k|</prosody><break time=\"200ms\"/></speak>",
+       "<silence msec=\"200\"/><rate absspeed=\"-1\"/>n <rate absspeed=\"0\"/>choose <rate absspeed=\"-1\"/>k "
+       "<rate absspeed=\"0\"/><silence msec=\"200\"/>",
+       "\\pau=200\\\\spd=162\\n \\spd=180\\choose \\spd=162\\k \\spd=180\\\\pau=200\\"},
       {"<mroot><mi>x</mi><mi>n</mi></mroot>",
        "<break time=\"200ms\"/>the root with index <prosody volume=\"-3dB\">|n|</prosody>of|x|end root <break",
        "<silence msec=\"200\"/>the root with index <volume level=\"70\"/>n <volume level=\"100\"/>of x end root "
@@ -219,6 +226,29 @@ TEST_F(SpeechMarkupTest, BookmarksPrecedeTheUnitsOfTheirGroups) {
                                                         "\\a |\\mrk=" + two + "\\2 |\\mrk=-268435456\\"));
   settings.ConvertVoiceSettings(kSpeechEngineNone);
   EXPECT_EQ(Speak(mathml, settings), Speak(mathml)) << "plain speech carries no bookmarks";
+}
+
+// Words the rules put in place of fences, between the letters of a name or around a mark read
+// back as the plain speech in every kind, silenced parentheses and all.
+TEST_F(SpeechMarkupTest, FencesNamesAndMarksReadBackInEveryKind) {
+  const char* const expressions[] = {
+      "<mrow><mo>(</mo><mfrac linethickness=\"0pt\"><mi>n</mi><mrow><mi>k</mi><mo>&#x2212;</mo><mn>1</mn></mrow></mfrac>"
+      "<mo>)</mo></mrow><mo>+</mo><mfrac linethickness=\"0\"><mi>a</mi><mi>b</mi></mfrac>",
+      "<mi>a&#x1D41B;&#x1D41C;</mi><mo>+</mo><msup><mi>x</mi><mi mathvariant=\"bold\">sin</mi></msup>",
+      "<mo>{</mo><mi>x</mi><mo>|</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>&lt;</mo><msub><mi>v</mi><mo>&#x22A5;</mo></msub><mo>}</mo>",
+      "<mo>&#x2225;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2225;</mo><mo>&#x2062;</mo><mi>a</mi><mo>&#x2225;</mo>"
+      "<msup><mi>f</mi><mrow><mo>&#x2032;</mo></mrow></msup>",
+  };
+  for (const char* inner : expressions) {
+    const std::string mathml = std::string("<math>") + inner + "</math>";
+    const std::string plain = Speak(mathml);
+    for (int32_t kind : kMarkupKinds) {
+      for (bool bookmarks : {false, true}) {
+        SCOPED_TRACE(mathml + " as kind " + std::to_string(kind) + (bookmarks ? " with bookmarks" : ""));
+        EXPECT_TRUE(ReadsBack(kind, Speak(mathml, SettingsFor(kind, bookmarks)), plain));
+      }
+    }
+  }
 }
 
 TEST_F(SpeechMarkupTest, EveryCorpusExpressionReadsBackInEveryKind) {
