@@ -19,7 +19,10 @@
 #include "renderer/records/RenderOptions.h"
 #include "renderer/records/SpeechSettings.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,24 @@ Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
   return text;
 }
 
+/// The renderer's own reason for a failed image ("image too large"): its last internal-error
+/// entry, or empty.
+Ulvo::CString InternalFailureMessage(IEqnLibEquation& renderer) {
+  constexpr int32_t kInternalError = -4604;
+  int32_t count = 0;
+  if (FAILED(renderer.GetErrors(nullptr, nullptr, 0, &count)) || count <= 0) return {};
+  std::vector<int32_t> codes(static_cast<size_t>(count));
+  std::vector<BSTR> messages(static_cast<size_t>(count), nullptr);
+  int32_t filled = 0;
+  Ulvo::CString text;
+  if (SUCCEEDED(renderer.GetErrors(codes.data(), messages.data(), count, &filled))) {
+    for (int32_t i = 0; i < filled && i < count; ++i)
+      if (codes[i] == kInternalError && messages[i] != nullptr) text = FromBSTR(messages[i]);
+  }
+  for (BSTR message : messages) SysFreeString(message);
+  return text;
+}
+
 /// The start of an element's markup, enough to find it by in the document.
 Ulvo::CString Excerpt(const Ulvo::CString& markup) {
   constexpr int kExcerptLength = 80;
@@ -70,14 +91,42 @@ Ulvo::CString Excerpt(const Ulvo::CString& markup) {
   return excerpt;
 }
 
-// The message of an image that could not be made: the file and the system's reason when
-// writing it failed, else `message` with the markup's excerpt.
+// Why the image folder could not be made, for the message of an image that then could not be
+// written there.
+struct SImageFolder {
+  Ulvo::CFSPath path;
+  int systemError = 0;  // of the failed creation; 0 when the folder was there or made
+};
+
+// The message of an image that could not be made: the folder and the system's reason when the
+// folder could not be made, the file and the reason when writing it failed, the renderer's
+// reason ("image too large"), else `message`; each with the markup's excerpt. `writeFailed`
+// tells whether the image was lost to its file rather than to its MathML.
 Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const Ulvo::CFSPath& image,
-                           const Ulvo::CString& markup) {
+                           const SImageFolder& folder, const Ulvo::CString& markup, IEqnLibEquation& renderer,
+                           bool& writeFailed) {
+  const Ulvo::CString excerpt = Excerpt(markup);
   const Ulvo::CString reason = Ulvo::GetWriteFailureReason(image);
-  if (reason.IsEmpty()) return Lumidrax::MakeMessage(message, {Excerpt(markup).View()});
-  return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
-                               {format, image.GetTextAfterPrefix(), reason.View(), Excerpt(markup).View()});
+  writeFailed = !reason.IsEmpty();
+  if (writeFailed && folder.systemError != 0 && Ulvo::GetLastWriteFailure().systemError == ENOENT) {
+    const Ulvo::CString why = std::strerror(folder.systemError);
+    return Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderNotMade,
+                                 {format, folder.path.GetTextAfterPrefix(), why.View(), excerpt.View()});
+  }
+  if (writeFailed) {
+    return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
+                                 {format, image.GetTextAfterPrefix(), reason.View(), excerpt.View()});
+  }
+  const Ulvo::CString own = InternalFailureMessage(renderer);
+  if (!own.IsEmpty()) return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotMade, {format, own.View(), excerpt.View()});
+  return Lumidrax::MakeMessage(message, {excerpt.View()});
+}
+
+// The document the image folder lies beside: the output document, or the input document when
+// the output is a device or a pipe, whose folder (/dev) is no place for images.
+Ulvo::CFSPath ImageFolderBase(const CLumidraxOptions& options) {
+  Ulvo::CFSPath output = options.GetOutputDoc();
+  return Ulvo::IsWrittenAsStream(output) ? options.GetInputDoc() : output;
 }
 
 bool IsImageExtension(const Ulvo::CString& extension) {
@@ -143,19 +192,22 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     }
   }
   Ulvo::CFSPath imagePath;
+  SImageFolder madeFolder;
   {
     Ulvo::CFSPath folder;
     if (imageFolder.IsSet() && imageFolder.IsAbsolute()) {
       folder = imageFolder;
-    } else if (options.GetOutputDoc().GetPart(Ulvo::kPartFolder, folder).Failed() ||
+    } else if (ImageFolderBase(options).GetPart(Ulvo::kPartFolder, folder).Failed() ||
                *folder.GetTextAfterPrefix() == '\0') {
       folder = imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath(".");
     } else if (imageFolder.IsSet()) {
       (void)folder.AppendPath(imageFolder);
     }
     Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
-    if (*folder.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(folder).Failed())
-      (void)fileSystem.CreateDirectories(folder);
+    if (*folder.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(folder).Failed()) {
+      errno = 0;
+      if (fileSystem.CreateDirectories(folder).Failed()) madeFolder = {folder, errno};
+    }
     imagePath = folder;
     (void)imagePath.AppendComponent(fileName.GetText());
   }
@@ -214,7 +266,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       (void)renderer->GetMetrics(&metrics);
       // A reference to a file that is not there would pass for a converted element.
       if (!Ulvo::WriteWholeFile(imagePath, FromBSTR(eps).View(), Ulvo::CStream::kTranslateLineEnds)) {
-        AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, text));
+        bool writeFailed = false;
+        AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, text, *renderer.Get(),
+                                writeFailed));
+        m_writeFailed = true;
         return E_FAIL;
       }
     } else {
@@ -222,8 +277,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       CComBSTR format(png ? u"PNG" : u"GIF");
       HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
+        bool writeFailed = false;
         AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                png ? "PNG" : "GIF", imagePath, text));
+                                png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get(), writeFailed));
+        m_writeFailed = m_writeFailed || writeFailed;
         return hr;
       }
     }

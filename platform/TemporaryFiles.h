@@ -1,7 +1,7 @@
 // platform/TemporaryFiles.h: files the process is writing in the place of others, removed when
-// SIGINT or SIGTERM ends the process, which then ends by that signal as it would have. A
-// handler is installed on the first registration, only for a signal whose action is still the
-// default one.
+// SIGINT, SIGTERM, SIGHUP (a closed terminal) or SIGQUIT ends the process, which then ends by
+// that signal as it would have. A handler is installed on the first registration (or by
+// PrepareOutputSignals), only for a signal whose action is still the default one.
 #pragma once
 
 namespace Platform {
@@ -11,5 +11,29 @@ namespace Platform {
 int RegisterTemporaryFile(const char* path);
 /// Forgets a slot of RegisterTemporaryFile; -1 is ignored.
 void UnregisterTemporaryFile(int slot);
+
+/// For a program's start: installs the removing handlers now, and makes a write beyond the
+/// file-size limit fail with EFBIG (SIGXFSZ ignored) and one into a pipe whose reader has gone
+/// fail with EPIPE (SIGPIPE ignored), so that the program reports them instead of dying without
+/// a word; each signal only while it has its default action.
+void PrepareOutputSignals();
+/// SIGPIPE ignored, when it has its default action.
+void IgnoreBrokenPipes();
+
+/// Holds back the signals that remove the temporary files from the calling thread while the
+/// object lives, so that none ends the process between the creation of a file and its
+/// registration: a signal that comes meanwhile is taken once the file is registered. A thread
+/// started meanwhile keeps them held for good.
+class CTerminationSignalsHeld {
+ public:
+  CTerminationSignalsHeld();
+  ~CTerminationSignalsHeld();
+  CTerminationSignalsHeld(const CTerminationSignalsHeld&) = delete;
+  CTerminationSignalsHeld& operator=(const CTerminationSignalsHeld&) = delete;
+
+ private:
+  alignas(8) unsigned char m_previous[128];  // the thread's signal mask before (a sigset_t)
+  bool m_held = false;
+};
 
 }  // namespace Platform

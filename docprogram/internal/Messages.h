@@ -64,6 +64,10 @@ enum EMessage : int {
   kMsgSpeechBuildFailed = 82,
   kMsgRulesNotCompiled = 83,
   kMsgNoSpeechStyle = 84,
+  kMsgOutputIsOutput = 90,
+  kMsgReadOptionsTooLarge = 91,
+  kMsgImageFolderNotMade = 92,
+  kMsgImageNotMade = 93,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

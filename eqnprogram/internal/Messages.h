@@ -64,6 +64,10 @@ enum EMessage : int {
   kMsgFileBadForeground = 51,
   kMsgFileBadPointSize = 52,
   kMsgFileBadDPI = 53,
+  kMsgOutputIsOutput = 60,
+  kMsgReadOptionsTooLarge = 61,
+  kMsgMathMLFileNotRead = 62,
+  kMsgMathMLFileBinary = 63,
 };
 
 /// The message with each "%s" replaced by the next argument.
