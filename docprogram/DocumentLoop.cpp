@@ -104,6 +104,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_imageCounter = 0;
   m_fontsFailed = false;
   m_writeFailed = false;
+  m_imagesBesideInput = false;
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
@@ -119,6 +120,7 @@ bool CLumidraxProcessor::ProcessDocument() {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {output.GetTextAfterPrefix(), refused.View()}));
     return false;
   }
+  m_imagesBesideInput = Ulvo::IsWrittenAsStream(output);
   std::string bytes;
   Ulvo::RStatus parsed = Ulvo::Ok;
   std::string encoding;

@@ -122,12 +122,6 @@ Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const
   return Lumidrax::MakeMessage(message, {excerpt.View()});
 }
 
-// The document the image folder lies beside: the output document, or the input document when
-// the output is a device or a pipe, whose folder (/dev) is no place for images.
-Ulvo::CFSPath ImageFolderBase(const CLumidraxOptions& options) {
-  Ulvo::CFSPath output = options.GetOutputDoc();
-  return Ulvo::IsWrittenAsStream(output) ? options.GetInputDoc() : output;
-}
 
 bool IsImageExtension(const Ulvo::CString& extension) {
   for (const char* type : {"gif", "png", "eps"})
@@ -197,7 +191,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     Ulvo::CFSPath folder;
     if (imageFolder.IsSet() && imageFolder.IsAbsolute()) {
       folder = imageFolder;
-    } else if (ImageFolderBase(options).GetPart(Ulvo::kPartFolder, folder).Failed() ||
+    } else if ((m_imagesBesideInput ? options.GetInputDoc() : options.GetOutputDoc())
+                   .GetPart(Ulvo::kPartFolder, folder)
+                   .Failed() ||
                *folder.GetTextAfterPrefix() == '\0') {
       folder = imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath(".");
     } else if (imageFolder.IsSet()) {

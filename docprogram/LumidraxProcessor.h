@@ -125,6 +125,9 @@ class CLumidraxProcessor {
   Ulvo::CRunOutputs m_outputs;
   bool m_outputRefused = false;
   bool m_writeFailed = false;
+  // The output document is a device or a pipe, whose folder (/dev) is no place for images:
+  // they go beside the input document.
+  bool m_imagesBesideInput = false;
 };
 
 /// CLumidraxProcessor::Log on the processing object.

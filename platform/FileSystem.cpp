@@ -451,6 +451,7 @@ bool ReplaceFileWith(const std::string& path, std::string_view text) {
   int fd = -1;
   int slot = -1;
   {
+    // mkstemp chooses the name as it creates the file: a signal waits until it is registered.
     CTerminationSignalsHeld held;
     if ((fd = ::mkstemp(temporary.data())) < 0) return false;
     slot = RegisterTemporaryFile(temporary.c_str());

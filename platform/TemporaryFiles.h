@@ -6,8 +6,9 @@
 
 namespace Platform {
 
-/// Registers the path (copied); answers the slot, or -1 when every slot is taken or the path
-/// is too long (the file is then simply not removed on a signal).
+/// Registers the path (copied), best before the file is created, so that no signal finds the
+/// file made and not yet registered; answers the slot, or -1 when every slot is taken or the
+/// path is too long (the file is then simply not removed on a signal).
 int RegisterTemporaryFile(const char* path);
 /// Forgets a slot of RegisterTemporaryFile; -1 is ignored.
 void UnregisterTemporaryFile(int slot);
@@ -21,9 +22,10 @@ void PrepareOutputSignals();
 void IgnoreBrokenPipes();
 
 /// Holds back the signals that remove the temporary files from the calling thread while the
-/// object lives, so that none ends the process between the creation of a file and its
-/// registration: a signal that comes meanwhile is taken once the file is registered. A thread
-/// started meanwhile keeps them held for good.
+/// object lives: a signal that comes meanwhile is taken once the object ends, and a thread
+/// started meanwhile keeps them held for good, so that such signals are taken only by the
+/// threads that register files (a handler on another thread could run while one of them is
+/// creating its registered file, and end the process just after the removal).
 class CTerminationSignalsHeld {
  public:
   CTerminationSignalsHeld();

@@ -3,6 +3,7 @@
 // earlier, or write into the middle of it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/files/FSPath.h"
@@ -15,6 +16,8 @@ class CRunOutputs {
   struct SOutput {
     CString option;  // "-logfile"
     CFSPath path;
+    std::string name;   // the last name of the path
+    std::string place;  // where the path leads (Platform::GetPlacePath), found when it is set
   };
 
   void Clear() { m_outputs.clear(); }

@@ -73,19 +73,20 @@ RStatus CSiblingTemporary::Create(const CFSPath& target, const char* prefix, uin
   const CString hidden = HiddenPrefix(target, prefix);
   const uint32_t flags = (streamFlags & ~CFileStream::kCreationMask) | CFileStream::kCreateNew;
   RStatus status = E_AlreadyExists;
-  // Until the file is registered, a signal that would remove it waits.
-  Platform::CTerminationSignalsHeld held;
   for (int attempt = 0; attempt < 10 && status == E_AlreadyExists; ++attempt) {
     errno = 0;
     if ((status = fileSystem.MakeUniqueSiblingName(target, hidden, m_path)).Failed()) {
       NoteFailure(errno);
       return status;
     }
+    // Registered before it is made, so that no signal finds it made and unregistered; a name
+    // that was taken meanwhile holds this process's id and is no other run's file.
+    m_signalSlot = Platform::RegisterTemporaryFile(m_path.GetTextAfterPrefix());
     status = m_stream.Open(m_path, flags);
+    if (status.Failed()) Platform::UnregisterTemporaryFile(std::exchange(m_signalSlot, -1));
   }
   if (status.Failed()) NoteFailure(m_stream.GetSystemError());
   m_exists = status.Succeeded();
-  if (m_exists) m_signalSlot = Platform::RegisterTemporaryFile(m_path.GetTextAfterPrefix());
   return status;
 }
 
