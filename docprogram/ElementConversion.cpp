@@ -100,20 +100,18 @@ struct SImageFolder {
 
 // The message of an image that could not be made: the folder and the system's reason when the
 // folder could not be made, the file and the reason when writing it failed, the renderer's
-// reason ("image too large"), else `message`; each with the markup's excerpt. `writeFailed`
-// tells whether the image was lost to its file rather than to its MathML.
+// reason ("image too large"), else `message`; each with the markup's excerpt.
 Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const Ulvo::CFSPath& image,
-                           const SImageFolder& folder, const Ulvo::CString& markup, IEqnLibEquation& renderer,
-                           bool& writeFailed) {
+                           const SImageFolder& folder, const Ulvo::CString& markup, IEqnLibEquation& renderer) {
   const Ulvo::CString excerpt = Excerpt(markup);
   const Ulvo::CString reason = Ulvo::GetWriteFailureReason(image);
-  writeFailed = !reason.IsEmpty();
-  if (writeFailed && folder.systemError != 0 && Ulvo::GetLastWriteFailure().systemError == ENOENT) {
+  // The file found no folder because the folder could not be made: that is the reason.
+  if (!reason.IsEmpty() && folder.systemError != 0 && Ulvo::GetLastWriteFailure().systemError == ENOENT) {
     const Ulvo::CString why = std::strerror(folder.systemError);
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderNotMade,
                                  {format, folder.path.GetTextAfterPrefix(), why.View(), excerpt.View()});
   }
-  if (writeFailed) {
+  if (!reason.IsEmpty()) {
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
                                  {format, image.GetTextAfterPrefix(), reason.View(), excerpt.View()});
   }
@@ -121,7 +119,6 @@ Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const
   if (!own.IsEmpty()) return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotMade, {format, own.View(), excerpt.View()});
   return Lumidrax::MakeMessage(message, {excerpt.View()});
 }
-
 
 bool IsImageExtension(const Ulvo::CString& extension) {
   for (const char* type : {"gif", "png", "eps"})
@@ -201,7 +198,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     }
     Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
     if (*folder.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(folder).Failed()) {
-      errno = 0;
+      errno = 0;  // what the failing mkdir leaves there
       if (fileSystem.CreateDirectories(folder).Failed()) madeFolder = {folder, errno};
     }
     imagePath = folder;
@@ -262,9 +259,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       (void)renderer->GetMetrics(&metrics);
       // A reference to a file that is not there would pass for a converted element.
       if (!Ulvo::WriteWholeFile(imagePath, FromBSTR(eps).View(), Ulvo::CStream::kTranslateLineEnds)) {
-        bool writeFailed = false;
-        AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, text, *renderer.Get(),
-                                writeFailed));
+        AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, text, *renderer.Get()));
         m_writeFailed = true;
         return E_FAIL;
       }
@@ -273,10 +268,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       CComBSTR format(png ? u"PNG" : u"GIF");
       HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
-        bool writeFailed = false;
         AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get(), writeFailed));
-        m_writeFailed = m_writeFailed || writeFailed;
+                                png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get()));
+        // Lost to its file, not to its MathML: the run did not do all it was asked.
+        m_writeFailed = m_writeFailed || !Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
         return hr;
       }
     }

@@ -4,7 +4,6 @@
 #include "framework/files/WholeFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "framework/files/LocalFileSystem.h"
