@@ -117,7 +117,8 @@ bool CLumidraxProcessor::ProcessDocument() {
   if (!IsOutputAllowed(output, "-outputdoc")) return false;
   // Told before the elements are converted for a document that could not be written.
   if (const Ulvo::CString refused = Ulvo::GetRefusedOutputReason(output); !refused.IsEmpty()) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {output.GetTextAfterPrefix(), refused.View()}));
+    AddMessage(
+        Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {output.GetTextAfterPrefix(), refused.View()}));
     return false;
   }
   m_imagesBesideInput = Ulvo::IsWrittenAsStream(output);

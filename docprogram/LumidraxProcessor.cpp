@@ -100,7 +100,8 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
       UseStandardError();
       m_failedLogName = fileName;
       const Ulvo::CString reason = Ulvo::WriteOpenFailureReason(path, status, m_logFile.GetSystemError());
-      Ulvo::CString error = Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), reason.View()});
+      Ulvo::CString error =
+          Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), reason.View()});
       standardError.WriteString(error.GetText(), error.GetLength());
       standardError.Flush();
       return false;

@@ -464,7 +464,8 @@ void COstrevelApp::NotePlannedOutputs(const Ulvo::CArgList& list) {
   const bool knownType = type && (*type == "gif" || *type == "png" || *type == "eps");
   const CString imageType = knownType ? *type : CString("gif");
   if (!noImage) m_outputs.Set("-imagename", ImagePath(imageFolder, imageName, imageType));
-  if (speechWanted) m_outputs.Set("-speechstring", SpeechStringPath(imageFolder, imageName, speech.value_or(CString())));
+  if (speechWanted)
+    m_outputs.Set("-speechstring", SpeechStringPath(imageFolder, imageName, speech.value_or(CString())));
 }
 
 bool COstrevelApp::IsOutputAllowed(const CFSPath& output, const char* option) {

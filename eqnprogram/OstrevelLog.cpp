@@ -107,7 +107,8 @@ bool COstrevelApp::OpenLogFile(const char* path) {
     Ulvo::RStatus status = m_logFile.Open(file, flags);
     if (status.Failed()) {
       const Ulvo::CString reason = Ulvo::WriteOpenFailureReason(file, status, m_logFile.GetSystemError());
-      WriteToStandardError(Ostrevel::MakeMessage(Ostrevel::kMsgLogOpenFailed, {file.GetTextAfterPrefix(), reason.View()}));
+      WriteToStandardError(
+          Ostrevel::MakeMessage(Ostrevel::kMsgLogOpenFailed, {file.GetTextAfterPrefix(), reason.View()}));
       return false;
     }
     SetLogStream(&m_logFile);

@@ -104,9 +104,9 @@ TEST_F(LumidraxOutputFilesTest, AFolderOrASocketAsTheOutputDocumentIsRefusedBefo
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
     EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-outputdoc", c.output}), 1);
-    EXPECT_NE(Messages().find(std::string("error: could not write the outputdoc file ('") + c.output + "'): " + c.reason),
-              std::string::npos)
-        << Messages();
+    const std::string message =
+        std::string("error: could not write the outputdoc file ('") + c.output + "'): " + c.reason;
+    EXPECT_NE(Messages().find(message), std::string::npos) << Messages();
     EXPECT_FALSE(m_folder.Exists("_images"));
   }
   EXPECT_TRUE(fs::is_socket(m_folder.Native("socket")));
@@ -247,7 +247,8 @@ TEST_F(LumidraxOutputFilesTest, EachFailureSaysWhatHappenedWithTheSystemsReason)
   // An image beyond the largest bitmap.
   m_folder.WriteFile("wide.xml", "<doc><p><math><mspace width=\"30000px\" height=\"10px\"/></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "wide.xml", "-imagetype", "png"}), 1);
-  EXPECT_NE(Messages().find("error: Unable to create PNG for MathML: image too large\n<math><mspace"), std::string::npos)
+  EXPECT_NE(Messages().find("error: Unable to create PNG for MathML: image too large\n<math><mspace"),
+            std::string::npos)
       << Messages();
 }
 

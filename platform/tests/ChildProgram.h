@@ -19,7 +19,8 @@ namespace Platform::Testing {
 /// none.
 inline std::string BuiltProgram(const char* name) {
   std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "../bin" / name;
+  const std::filesystem::path tests = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  const std::filesystem::path program = tests / "../bin" / name;
   return !error && std::filesystem::exists(program) ? program.lexically_normal().string() : std::string();
 }
 

@@ -145,7 +145,8 @@ TEST_F(OutputStreamsTest, ThePlaceANameLeadsToFollowsTheFoldersLinksButNotTheLas
   EXPECT_EQ(Platform::GetPlacePath(At("alias/../real/file").c_str()), file) << "'..' after the link's target";
   EXPECT_NE(Platform::GetPlacePath(At("real/link").c_str()), file) << "a link in the last place is replaced";
   // Not there yet: folders that do not exist are kept as named.
-  EXPECT_EQ(Platform::GetPlacePath(At("alias/new/out.xml").c_str()), Platform::GetPlacePath(At("real/new/out.xml").c_str()));
+  EXPECT_EQ(Platform::GetPlacePath(At("alias/new/out.xml").c_str()),
+            Platform::GetPlacePath(At("real/new/out.xml").c_str()));
   const fs::path current = fs::current_path();
   fs::current_path(root);
   EXPECT_EQ(Platform::GetPlacePath("real/file"), file);
