@@ -3,6 +3,7 @@
 // of a run are one file; a signal or a file-size limit leaves no temporary behind; runs side by
 // side and lost elements; and the reasons the messages give.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,7 +148,7 @@ TEST_F(LumidraxOutputFilesTest, OutputsOfOneRunThatAreOneFileAreRefusedBeforeAny
 TEST_F(LumidraxOutputFilesTest, ASignalThatEndsTheRunLeavesNoTemporary) {
   const std::string program = Platform::Testing::BuiltProgram("Tavenor");
   if (program.empty()) GTEST_SKIP() << "no built program";
-  WriteLongDocument("doc.xml", 400);
+  WriteLongDocument("doc.xml", 3000);
   for (int signal : {SIGHUP, SIGQUIT, SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     fs::remove_all(m_folder.Native("_images"));
@@ -190,12 +191,19 @@ TEST_F(LumidraxOutputFilesTest, RunsOfOneDocumentSideBySideEachConvertEveryEleme
   constexpr int kRuns = 16;
   WriteLongDocument("doc.xml", 150);
   {
+    int gate[2];
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
     std::vector<pid_t> children;
     for (int run = 0; run < kRuns; ++run) {
       const std::string err = m_folder.Native("err" + std::to_string(run) + ".txt");
       children.push_back(Platform::Testing::StartProgram(program, {"-inputdoc", "doc.xml", "-imagetype", "png"},
-                                                         m_folder.Native(), err));
+                                                         m_folder.Native(), err, 0, gate[0]));
     }
+    // All at once: every run finds the image names free at the start.
+    const std::string bytes(kRuns, 'g');
+    EXPECT_EQ(::write(gate[1], bytes.data(), bytes.size()), kRuns);
+    ::close(gate[0]);
+    ::close(gate[1]);
     for (int run = 0; run < kRuns; ++run) {
       EXPECT_EQ(Platform::Testing::WaitForProgram(children[run]), 0);
       const std::string err = m_folder.ReadFile("err" + std::to_string(run) + ".txt");

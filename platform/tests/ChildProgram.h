@@ -26,11 +26,17 @@ inline std::string BuiltProgram(const char* name) {
 
 /// Starts the program with the arguments in `folder`, its standard error going to `errorFile`,
 /// with the signal actions and mask a new process has, no core files, and a file-size limit of
-/// `fileSizeLimit` bytes unless that is 0; answers the child's process id (or -1).
+/// `fileSizeLimit` bytes unless that is 0; answers the child's process id (or -1). With a `gate`
+/// (the read end of a pipe made close-on-exec), the program starts once it has read a byte from
+/// it, so that a byte for each child, written at once, starts them all at one moment.
 inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                          const std::string& errorFile, rlim_t fileSizeLimit = 0) {
+                          const std::string& errorFile, rlim_t fileSizeLimit = 0, int gate = -1) {
   const pid_t child = ::fork();
   if (child != 0) return child;
+  if (gate >= 0) {
+    char byte = 0;
+    if (::read(gate, &byte, 1) != 1) ::_exit(126);
+  }
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
