@@ -6,10 +6,13 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "platform/FileSystem.h"
 #include "platform/TemporaryFiles.h"
 
 namespace Platform {
@@ -55,6 +58,13 @@ int OpenOutputStream(const char* path, int readerWaitMilliseconds, std::FILE*& f
   file = nullptr;
   struct stat target{};
   if (!path || ::stat(path, &target) != 0) return path ? errno : EINVAL;
+  // In a folder that every user may write into (/tmp), a pipe or a link that another user put
+  // there could lead the output to that user: it is not written into (as the kernel's
+  // protected_fifos and protected_symlinks would have it).
+  struct stat entry{};
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (::lstat(path, &entry) == 0 && entry.st_uid != ::geteuid() && IsSharedFolder(folder.c_str())) return EACCES;
   IgnoreBrokenPipes();
   int fd = -1;
   // Written through the descriptor itself, so that the text lands where the stream's other

@@ -36,7 +36,8 @@ inline constexpr int kPipeReaderWaitSeconds = 60;
 /// Opens an output of a stream kind for writing, following links, without creating or emptying
 /// anything: the process's standard output or error itself when the path leads there, else the
 /// device or pipe. A pipe without a reader is tried again until `readerWaitMilliseconds` have
-/// passed, then ENXIO. EINVAL when the path leads to anything else. SIGPIPE is ignored from then
+/// passed, then ENXIO. EINVAL when the path leads to anything else; EACCES for a pipe, device or
+/// link of another user in a folder that every user may write into. SIGPIPE is ignored from then
 /// on (when it still has its default action), so that a write after the reader has gone fails.
 int OpenOutputStream(const char* path, int readerWaitMilliseconds, std::FILE*& file);
 

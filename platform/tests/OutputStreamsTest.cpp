@@ -107,6 +107,19 @@ TEST_F(OutputStreamsTest, APipeNobodyReadsIsGivenUpAfterTheWait) {
   EXPECT_EQ(Platform::OpenFile(At("socket").c_str(), "wbs", Platform::kShareRead, file), EINVAL);
 }
 
+TEST_F(OutputStreamsTest, AnotherUsersPipeInAFolderEveryoneWritesIntoIsNotWrittenInto) {
+  fs::create_directory(At("shared"));
+  ASSERT_EQ(::chmod(At("shared").c_str(), 01777), 0);
+  Platform::Testing::CPipeReader pipe(At("shared/out.xml"), 0);
+  // Another user's only where the process may give files away (as root).
+  if (::chown(At("shared/out.xml").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "no other user's file can be made";
+  std::FILE* file = nullptr;
+  EXPECT_EQ(Platform::OpenOutputStream(At("shared/out.xml").c_str(), 0, file), EACCES);
+  fs::create_symlink(At("shared/out.xml"), At("shared/link.xml"));
+  ASSERT_EQ(::lchown(At("shared/link.xml").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(Platform::OpenOutputStream(At("shared/link.xml").c_str(), 0, file), EACCES);
+}
+
 TEST_F(OutputStreamsTest, AReaderThatGoesAwayFailsTheWritesAndTheProcessLivesOn) {
   ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
   const int reader = ::open(At("pipe").c_str(), O_RDONLY | O_NONBLOCK);
