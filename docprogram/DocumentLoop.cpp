@@ -13,6 +13,7 @@
 #include "framework/text/FileStream.h"
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/WholeFile.h"
 #include "framework/text/StringStream.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "renderer/opdict/OpDictFile.h"
@@ -63,12 +64,17 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
 }
 
 // The document as XML, else as lenient HTML, from one reading of the file, whose bytes are
-// kept in `bytes`; null with the last status when neither parse succeeds.
+// kept in `bytes`; null with the last status when neither parse succeeds (and the reason when
+// the file could not even be opened).
 std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path, std::string& bytes,
-                                                       Ulvo::RStatus& status, std::string& encoding) {
+                                                       Ulvo::RStatus& status, std::string& encoding,
+                                                       Ulvo::CString& reason) {
   // A file that cannot be opened as a regular file, or read, is no document in either form.
   Ulvo::CFileStream probe;
-  if ((status = probe.Open(path, Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly)).Failed()) return nullptr;
+  if ((status = probe.Open(path, Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly)).Failed()) {
+    reason = Ulvo::ReadOpenFailureReason(path, status, probe.GetSystemError());
+    return nullptr;
+  }
   probe.Close();
   // A fresh node for each try: a failed parse may leave completed nodes behind.
   auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
@@ -110,6 +116,8 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_converted = 0;
   m_imageCounter = 0;
   m_fontsFailed = false;
+  m_writeFailed = false;
+  m_imagesBesideInput = false;
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
@@ -120,16 +128,24 @@ bool CLumidraxProcessor::ProcessDocument() {
   }
   Ulvo::CFSPath output = options.GetOutputDoc();
   if (!IsOutputAllowed(output, "-outputdoc")) return false;
+  // Told before the elements are converted for a document that could not be written.
+  if (const Ulvo::CString refused = Ulvo::GetRefusedOutputReason(output); !refused.IsEmpty()) {
+    AddMessage(
+        Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {output.GetTextAfterPrefix(), refused.View()}));
+    return false;
+  }
+  m_imagesBesideInput = Ulvo::IsWrittenAsStream(output);
   std::string bytes;
   Ulvo::RStatus parsed = Ulvo::Ok;
   std::string encoding;
-  std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input, bytes, parsed, encoding);
+  Ulvo::CString reason;
+  std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input, bytes, parsed, encoding, reason);
   if (!document) {
+    if (reason.IsEmpty()) reason = Ulvo::GetStatusText(parsed);
     if (parsed == Ulvo::E_HTMLUnknownEncoding)
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgUnknownEncoding, {encoding}));
     else
-      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc,
-                                       {input.GetTextAfterPrefix(), Ulvo::GetStatusText(parsed)}));
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc, {input.GetTextAfterPrefix(), reason.View()}));
     return false;
   }
   if (EndsWithOpenElement(*document))
@@ -176,7 +192,10 @@ bool CLumidraxProcessor::ProcessDocument() {
   }
   if (written.Failed()) {
     const char* native = output.IsSet() ? output.GetTextAfterPrefix() : "";
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {native, Ulvo::GetStatusText(written)}));
+    Ulvo::CString why = Ulvo::GetWriteFailureReason(output);
+    // The writer refuses a folder in the output's place, also one behind a link, by itself.
+    if (why.IsEmpty()) why = written == Ulvo::E_FSNotFile ? "a folder" : Ulvo::GetStatusText(written);
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {native, why.View()}));
   }
   LumidraxUsage::EqTotal.Add(m_encountered);
   LumidraxUsage::EqMax.SetCount(std::max(LumidraxUsage::EqMax.GetCount(), m_encountered));

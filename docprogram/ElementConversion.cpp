@@ -20,8 +20,11 @@
 #include "renderer/records/RenderOptions.h"
 #include "renderer/records/SpeechSettings.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,24 @@ Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
   return text;
 }
 
+/// The renderer's own reason for a failed image ("image too large"): its last internal-error
+/// entry, or empty.
+Ulvo::CString InternalFailureMessage(IEqnLibEquation& renderer) {
+  constexpr int32_t kInternalError = -4604;
+  int32_t count = 0;
+  if (FAILED(renderer.GetErrors(nullptr, nullptr, 0, &count)) || count <= 0) return {};
+  std::vector<int32_t> codes(static_cast<size_t>(count));
+  std::vector<BSTR> messages(static_cast<size_t>(count), nullptr);
+  int32_t filled = 0;
+  Ulvo::CString text;
+  if (SUCCEEDED(renderer.GetErrors(codes.data(), messages.data(), count, &filled))) {
+    for (int32_t i = 0; i < filled && i < count; ++i)
+      if (codes[i] == kInternalError && messages[i] != nullptr) text = FromBSTR(messages[i]);
+  }
+  for (BSTR message : messages) SysFreeString(message);
+  return text;
+}
+
 /// The start of an element's markup, enough to find it by in the document.
 Ulvo::CString Excerpt(const Ulvo::CString& markup) {
   constexpr int kExcerptLength = 80;
@@ -72,14 +93,33 @@ Ulvo::CString Excerpt(const Ulvo::CString& markup) {
   return excerpt;
 }
 
-// The message of an image that could not be made: the file and the system's reason when
-// writing it failed, else `message` with the markup's excerpt.
+// Why the image folder could not be made, for the message of an image that then could not be
+// written there.
+struct SImageFolder {
+  Ulvo::CFSPath path;
+  int systemError = 0;  // of the failed creation; 0 when the folder was there or made
+};
+
+// The message of an image that could not be made: the folder and the system's reason when the
+// folder could not be made, the file and the reason when writing it failed, the renderer's
+// reason ("image too large"), else `message`; each with the markup's excerpt.
 Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const Ulvo::CFSPath& image,
-                           const Ulvo::CString& markup) {
+                           const SImageFolder& folder, const Ulvo::CString& markup, IEqnLibEquation& renderer) {
+  const Ulvo::CString excerpt = Excerpt(markup);
   const Ulvo::CString reason = Ulvo::GetWriteFailureReason(image);
-  if (reason.IsEmpty()) return Lumidrax::MakeMessage(message, {Excerpt(markup).View()});
-  return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
-                               {format, image.GetTextAfterPrefix(), reason.View(), Excerpt(markup).View()});
+  // The file found no folder because the folder could not be made: that is the reason.
+  if (!reason.IsEmpty() && folder.systemError != 0 && Ulvo::GetLastWriteFailure().systemError == ENOENT) {
+    const Ulvo::CString why = std::strerror(folder.systemError);
+    return Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderNotMade,
+                                 {format, folder.path.GetTextAfterPrefix(), why.View(), excerpt.View()});
+  }
+  if (!reason.IsEmpty()) {
+    return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
+                                 {format, image.GetTextAfterPrefix(), reason.View(), excerpt.View()});
+  }
+  const Ulvo::CString own = InternalFailureMessage(renderer);
+  if (!own.IsEmpty()) return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotMade, {format, own.View(), excerpt.View()});
+  return Lumidrax::MakeMessage(message, {excerpt.View()});
 }
 
 bool IsImageExtension(const Ulvo::CString& extension) {
@@ -150,11 +190,14 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   }
   Ulvo::CFSPath imagePath;
   Ulvo::CFSPath imageFolderPath;
+  SImageFolder madeFolder;
   {
     Ulvo::CFSPath folder;
     if (imageFolder.IsSet() && imageFolder.IsAbsolute()) {
       folder = imageFolder;
-    } else if (options.GetOutputDoc().GetPart(Ulvo::kPartFolder, folder).Failed() ||
+    } else if ((m_imagesBesideInput ? options.GetInputDoc() : options.GetOutputDoc())
+                   .GetPart(Ulvo::kPartFolder, folder)
+                   .Failed() ||
                *folder.GetTextAfterPrefix() == '\0') {
       folder = imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath(".");
     } else if (imageFolder.IsSet()) {
@@ -215,8 +258,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   if (altImg) {
     // The folder is made only for an image that goes into it.
     Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
-    if (*imageFolderPath.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(imageFolderPath).Failed())
-      (void)fileSystem.CreateDirectories(imageFolderPath);
+    if (*imageFolderPath.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(imageFolderPath).Failed()) {
+      errno = 0;  // what the failing mkdir leaves there
+      if (fileSystem.CreateDirectories(imageFolderPath).Failed()) madeFolder = {imageFolderPath, errno};
+    }
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
     Ulvo::CString native(imagePath.GetTextAfterPrefix());
     if (Ulvo::StrICmpAscii(imageType.GetText(), "eps") == 0) {
@@ -230,7 +275,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       const Ulvo::CString epsText = FromBSTR(eps);
       // A reference to a file that is not there would pass for a converted element.
       if (!Ulvo::WriteWholeFile(imagePath, epsText.View(), Ulvo::CStream::kTranslateLineEnds)) {
-        AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, text));
+        AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, text, *renderer.Get()));
+        m_writeFailed = true;
         return E_FAIL;
       }
       // A supersampled EPS is laid out at four times the resolution: its own box, not the
@@ -243,7 +289,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
         AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                png ? "PNG" : "GIF", imagePath, text));
+                                png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get()));
+        // Lost to its file, not to its MathML: the run did not do all it was asked.
+        m_writeFailed = m_writeFailed || !Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
         return hr;
       }
       imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));

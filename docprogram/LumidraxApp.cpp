@@ -156,10 +156,12 @@ int LumidraxApp::Run() {
   if (options.GetOverwrite()) LumidraxUsage::OptOverwrite.Add(1);
   CLumidraxProcessor& processor = CLumidraxProcessor::Get();
   // A document that could not be read or written is a failure for the caller's script too, and
-  // so is a copy in which no math element could be converted.
+  // so is a copy in which no math element could be converted, or one that lost an element to
+  // an image that could not be written or was refused.
   bool written = processor.ProcessDocument();
   processor.Log(processor.JoinMessages());
   const bool converted = !processor.ConvertedNothing();
+  const bool whole = !processor.LostElementToWriteFailure() && !processor.WasOutputRefused();
   FinishRun();
-  return written && converted ? 0 : 1;
+  return written && converted && whole ? 0 : 1;
 }

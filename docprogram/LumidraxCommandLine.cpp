@@ -12,6 +12,8 @@
 #include "docprogram/internal/OptionText.h"
 #include "framework/app/ArgList.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/OptionsFile.h"
+#include "framework/text/FileStream.h"
 #include "framework/text/StringUtils.h"
 
 #include <cstring>
@@ -61,6 +63,27 @@ CFSPath SaveOptionsPath(CString name) {
   CFSPath below = CurrentFolder();
   if (!below.IsSet() || below.AppendRelative(name).Failed()) return CFSPath();
   return below;
+}
+
+// The output document and the saved options as far as the command line settles them, so that
+// a log opened before the rest is read is checked against them. An options file may still name
+// the output document: the input document's default one counts only without one.
+void NotePlannedOutputs(const CArgList& list, CLumidraxProcessor& processor) {
+  std::optional<CString> output, input, save;
+  bool optionsFile = false;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    optionsFile = optionsFile || list.IsOptionAt(i, "readoptions");
+    if (!HasArgumentAt(list, i + 1)) continue;
+    if (list.IsOptionAt(i, "outputdoc")) output = list[i + 1];
+    if (list.IsOptionAt(i, "inputdoc")) input = list[i + 1];
+    if (list.IsOptionAt(i, "saveoptions")) save = list[i + 1];
+  }
+  Ulvo::CRunOutputs& outputs = processor.GetOutputs();
+  if (output)
+    outputs.Set("-outputdoc", CFSPath(output->GetText()));
+  else if (input && !optionsFile)
+    outputs.Set("-outputdoc", CLumidraxOptions::Get().GetOutputDocFor(CFSPath(input->GetText())));
+  if (save) outputs.Set("-saveoptions", SaveOptionsPath(*save));
 }
 
 // Phases 2 to 4: takes every occurrence of the named options with their arguments out of the
@@ -216,6 +239,7 @@ int LumidraxApp::ParseCommandLine() {
     for (const char* option : {"inputdoc", "fontconfig", "fontinfo", "opdict"})
       if (list.IsOptionAt(i, option)) processor.GetInputs().Add(CFSPath(list[i + 1].GetText()));
   }
+  NotePlannedOutputs(list, processor);
 
   // Phase 1: the log settings of the first -readoptions file, then the command line's
   // verbosity, so that it governs every later message.
@@ -266,7 +290,9 @@ int LumidraxApp::ParseCommandLine() {
   if (!optionsName.IsEmpty()) {
     CFSPath path = OptionsFilePath(optionsName);
     if (!options.ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, path)) {
-      LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBadReadOptions, {path.GetTextAfterPrefix()}));
+      const bool tooLarge = Ulvo::IsFileLargerThan(path, Ulvo::kMaxOptionsFileBytes);
+      LogMessage(Lumidrax::MakeMessage(tooLarge ? Lumidrax::kMsgReadOptionsTooLarge : Lumidrax::kMsgBadReadOptions,
+                                       {path.GetTextAfterPrefix()}));
     }
   }
   // The file may have lifted a mute verbosity.
@@ -357,6 +383,8 @@ int LumidraxApp::ParseCommandLine() {
   for (const CFSPath& input : {options.GetInputDoc(), options.GetFontConfig(), options.GetFontInfo(), options.GetOpDict()})
     processor.GetInputs().Add(input);
 
+  // Settled now, before the options file is saved where it might lie.
+  processor.GetOutputs().Set("-outputdoc", options.GetOutputDoc());
   CString saveName = TextOf(collected.saveoptions);
   if (!saveName.IsEmpty()) {
     CFSPath path = SaveOptionsPath(saveName);

@@ -114,10 +114,11 @@ CLumidraxOptions::~CLumidraxOptions() {
 
 CFSPath CLumidraxOptions::GetInputDoc() const { return PathValue(m_layers, &CLumidraxOptionRecord::inputdoc, false); }
 
-CFSPath CLumidraxOptions::GetOutputDoc() const {
+CFSPath CLumidraxOptions::GetOutputDoc() const { return GetOutputDocFor(GetInputDoc()); }
+
+CFSPath CLumidraxOptions::GetOutputDocFor(const CFSPath& input) const {
   CFSPath path = PathValue(m_layers, &CLumidraxOptionRecord::outputdoc, false);
   if (path.IsSet()) return path;
-  CFSPath input = GetInputDoc();
   CString native = input.IsSet() ? input.GetTextAfterPrefix() : "";
   // Only the file name's extension moves behind "_out": a dot in a folder name ("../paper",
   // "my.docs/paper") must not send the output into a folder that does not exist.

@@ -76,6 +76,8 @@ class CLumidraxOptions {
   /// Without a layer's value: the input document with "_out" before the extension of its file
   /// name (or appended); "_out" without an input document.
   Ulvo::CFSPath GetOutputDoc() const;
+  /// GetOutputDoc as it would be with `input` for the input document.
+  Ulvo::CFSPath GetOutputDocFor(const Ulvo::CFSPath& input) const;
   Ulvo::CFSPath GetImageFolder() const;
   Ulvo::CFSPath GetLogFile() const;
   Ulvo::CFSPath GetFontConfig() const;

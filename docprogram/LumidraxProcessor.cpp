@@ -86,9 +86,11 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
     Ulvo::CFSPath path(fileName);
     if (!IsOutputAllowed(path, "-logfile")) {
       UseStandardError();
+      m_failedLogName = fileName;
       return false;
     }
-    uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly | Ulvo::CStream::kTranslateLineEnds;
+    uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CFileStream::kIntoDevices | Ulvo::CStream::kWriteOnly |
+                     Ulvo::CStream::kTranslateLineEnds;
     Ulvo::CFSPath folder;
     if (path.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {
       flags |= Ulvo::CFileStream::kCreateFolders;
@@ -97,25 +99,33 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
     if (status.Failed()) {
       UseStandardError();
       m_failedLogName = fileName;
+      const Ulvo::CString reason = Ulvo::WriteOpenFailureReason(path, status, m_logFile.GetSystemError());
       Ulvo::CString error =
-          Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), Ulvo::WriteOpenFailureReason(path, status)});
+          Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), reason.View()});
       standardError.WriteString(error.GetText(), error.GetLength());
       standardError.Flush();
       return false;
     }
     m_logStream = &m_logFile;
     m_logFileName = fileName;
+    m_outputs.Set("-logfile", path);
   }
   Log(Lumidrax::MakeMessage(Lumidrax::kMsgLogTitle).GetText());
   return true;
 }
 
 bool CLumidraxProcessor::IsOutputAllowed(const Ulvo::CFSPath& output, const char* option) {
-  const Ulvo::CFSPath* input = m_inputs.FindSameFile(output);
-  if (!input) return true;
-  Log(Lumidrax::MakeMessage(Lumidrax::kMsgOutputIsInput,
-                            {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
-          .GetText());
+  if (const Ulvo::CFSPath* input = m_inputs.FindSameFile(output)) {
+    Log(Lumidrax::MakeMessage(Lumidrax::kMsgOutputIsInput,
+                              {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
+            .GetText());
+  } else if (const Ulvo::CRunOutputs::SOutput* other = m_outputs.FindSameFile(option, output)) {
+    Log(Lumidrax::MakeMessage(Lumidrax::kMsgOutputIsOutput, {option, output.GetTextAfterPrefix(), other->option.View(),
+                                                             other->path.GetTextAfterPrefix()})
+            .GetText());
+  } else {
+    return true;
+  }
   m_outputRefused = true;
   return false;
 }

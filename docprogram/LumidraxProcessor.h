@@ -11,6 +11,7 @@
 #include "docprogram/LumidraxSpeechPreferences.h"
 #include "framework/app/Status.h"
 #include "framework/files/RunInputs.h"
+#include "framework/files/RunOutputs.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/String.h"
 #include "platform/Com.h"
@@ -76,10 +77,15 @@ class CLumidraxProcessor {
 
   /// The files the run reads, so that no output lands on one of them.
   Ulvo::CRunInputs& GetInputs() { return m_inputs; }
+  /// The files the run writes (the log, the saved options, the output document), each under its
+  /// option, so that no other output lands on one of them.
+  Ulvo::CRunOutputs& GetOutputs() { return m_outputs; }
   /// False, with the message logged, when `output` (named by `option`) is one of the run's
-  /// input files; the run then fails.
+  /// input files or the output of another option; the run then fails.
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
   bool WasOutputRefused() const { return m_outputRefused; }
+  /// An element of the last document was lost because its image could not be written.
+  bool LostElementToWriteFailure() const { return m_writeFailed; }
 
   uint32_t GetEncountered() const { return m_encountered; }
   /// The last document had math elements and none was converted, or fonts could not be set up.
@@ -119,7 +125,12 @@ class CLumidraxProcessor {
   // The entities the current document declares, for its math elements.
   CDocumentEntities m_entities;
   Ulvo::CRunInputs m_inputs;
+  Ulvo::CRunOutputs m_outputs;
   bool m_outputRefused = false;
+  bool m_writeFailed = false;
+  // The output document is a device or a pipe, whose folder (/dev) is no place for images:
+  // they go beside the input document.
+  bool m_imagesBesideInput = false;
 };
 
 /// CLumidraxProcessor::Log on the processing object.

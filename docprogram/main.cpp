@@ -1,13 +1,17 @@
 // docprogram/main.cpp: process entry of the document program Tavenor.
 
 #include "docprogram/LumidraxApp.h"
-#include "framework/app/FrameworkMain.h"
 #include "speech/services/RendererSpeechServices.h"
+#include "framework/app/FrameworkMain.h"
+#include "platform/TemporaryFiles.h"
 
 // The factory that FrameworkMain calls: the one application object registers itself.
 void CreateApplication() { new LumidraxApp(); }
 
 int main(int argc, char** argv) {
+  // A signal that ends the run takes its temporary files with it; a file-size limit or a pipe
+  // whose reader has gone makes a write fail with a message instead of ending the run unheard.
+  Platform::PrepareOutputSignals();
   RegisterRendererSpeechServices();
   return Ulvo::FrameworkMain(argc, argv);
 }

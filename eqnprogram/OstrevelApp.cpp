@@ -9,12 +9,16 @@
 #include "eqnprogram/internal/Messages.h"
 #include "framework/app/ArgList.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/WholeFile.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "renderer/opdict/OpDictFile.h"
 #include "speech/program/SpeechSetup.h"
+
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -193,6 +197,11 @@ CFSPath SpeechStringPath(const CFSPath& imageFolder, const CString& imageName, c
     return path;
   }
   path = CFSPath(option.GetText());
+  // A device or a pipe of that name is the file itself, with or without an extension
+  // (/dev/stdout).
+  CFSPath placed = path;
+  if (!placed.IsAbsolute() && (placed = imageFolder).AppendPath(path).Failed()) placed = CFSPath();
+  if (placed.IsSet() && Ulvo::IsWrittenAsStream(placed)) return placed;
   if (!path.HasExtension()) {
     if (path.AppendComponent(imageName.GetText()).Failed()) return CFSPath();
     path.SetExtension("txt");
@@ -221,6 +230,28 @@ CFSPath SaveOptionsPath(CString option) {
     return CFSPath();
   }
   return below;
+}
+
+// Read whole: a file far beyond any expression is refused before it fills the memory.
+constexpr uint32_t kMaxMathMLFileBytes = 64u << 20;
+
+// Why a -mathmlfile file that is there could not be read.
+CString MathMLFileProblem(const CFSPath& path) {
+  if (Ulvo::IsFileLargerThan(path, kMaxMathMLFileBytes)) return "it is larger than 64 MiB";
+  Ulvo::CFileStream probe;
+  const Ulvo::RStatus status = probe.Open(path, Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly);
+  return Ulvo::ReadOpenFailureReason(path, status, probe.GetSystemError());
+}
+
+// A zero byte near the start comes from no MathML text: the file is an image, an archive or
+// the like, whose text was cut there.
+bool StartsWithBinaryData(const CFSPath& path) {
+  Ulvo::CFileStream file;
+  if (file.Open(path, Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly).Failed()) return false;
+  char bytes[65536];
+  uint32_t read = 0;
+  (void)file.Read(sizeof bytes, bytes, read);
+  return std::memchr(bytes, 0, read) != nullptr;
 }
 
 }  // namespace
@@ -274,9 +305,11 @@ int COstrevelApp::RunSteps() {
   }
   bool logNamed = false;
   m_inputs.Clear();
+  m_outputs.Clear();
   m_outputRefused = false;
   if (!TakeLeadingOptions(list, logNamed)) return 1;
   NoteInputFiles(list);
+  NotePlannedOutputs(list);
   OpenLogAndReadOptionsFile(logNamed);
   if (m_outputRefused) return 1;
   if (!TakeFontOptions(list)) return 1;
@@ -309,17 +342,28 @@ int COstrevelApp::RunSteps() {
 
   Ulvo::CBStr mathML;
   bool fromFile = false;
+  CFSPath file;
+  CString fileProblem;  // why a -mathmlfile file that is there was not read
   if (!m_mathMLFile.IsEmpty()) {
-    CFSPath file = MathMLFilePath(m_mathMLFile);
+    file = MathMLFilePath(m_mathMLFile);
     fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() && ReadMathMLFile(file, mathML);
+    if (!fromFile && file.IsSet() && fileSystem.GetKind(file).Succeeded()) fileProblem = MathMLFileProblem(file);
   }
   if (!fromFile) mathML = m_mathML;
   if (mathML.GetLength() == 0 || !Ulvo::WcsIStr(mathML.Get(), u"math")) {
-    LogText(MakeMessage(Ostrevel::kMsgNoMathTag).GetText());
+    if (!fileProblem.IsEmpty() && m_mathML.GetLength() == 0)
+      LogText(MakeMessage(Ostrevel::kMsgMathMLFileNotRead, {m_mathMLFile.View(), fileProblem.View()}).GetText());
+    else if (fromFile && StartsWithBinaryData(file))
+      LogText(MakeMessage(Ostrevel::kMsgMathMLFileBinary, {m_mathMLFile.View()}).GetText());
+    else
+      LogText(MakeMessage(Ostrevel::kMsgNoMathTag).GetText());
     return 1;
   }
 
-  // Nothing is written before every output is known to be no input.
+  // Nothing is written before every output is known to be no input and no other output.
+  m_outputs.Set("-imagename", m_noImage ? CFSPath() : imagePath);
+  m_outputs.Set("-speechstring", m_speechStringWanted ? speechPath : CFSPath());
+  m_outputs.Set("-saveoptions", m_saveOptions.IsEmpty() ? CFSPath() : SaveOptionsPath(m_saveOptions));
   m_inputs.Add(CFSPath(m_opDict.GetText()));
   if (!m_opDict.IsEmpty() && Ulvo::IsFileLargerThan(CFSPath(m_opDict.GetText()), kMaxOpDictFileBytes))
     LogText(MakeMessage(Ostrevel::kMsgOpDictTooLarge, {m_opDict.View()}).GetText());
@@ -370,8 +414,6 @@ int COstrevelApp::RunSteps() {
 bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out) {
   Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
   if (fileSystem.FileExists(path).Failed()) return false;
-  // Read whole: a file far beyond any expression is refused before it fills the memory.
-  constexpr uint32_t kMaxMathMLFileBytes = 64u << 20;
   Ulvo::CFileStream file;
   if (Ulvo::OpenBoundedInput(file, path, 0, kMaxMathMLFileBytes).Failed()) return false;
   // A byte-order mark may have chosen UTF-16; text without one is UTF-8.
@@ -402,11 +444,46 @@ void COstrevelApp::NoteInputFiles(const Ulvo::CArgList& list) {
   }
 }
 
+void COstrevelApp::NotePlannedOutputs(const Ulvo::CArgList& list) {
+  std::optional<CString> folder, name, type, speech, save;
+  bool noImage = false;
+  bool speechWanted = false;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const bool valued = i + 1 < list.GetCount() && list[i + 1].GetLength() > 0 && list[i + 1][0] != '-';
+    noImage = noImage || list.IsOptionAt(i, "noimage");
+    if (list.IsOptionAt(i, "speechstring")) {
+      speechWanted = true;
+      speech = valued ? std::optional<CString>(list[i + 1]) : std::nullopt;
+    }
+    if (!valued) continue;
+    if (list.IsOptionAt(i, "imagefolder")) folder = list[i + 1];
+    if (list.IsOptionAt(i, "imagename")) name = list[i + 1];
+    if (list.IsOptionAt(i, "imagetype")) type = list[i + 1];
+    if (list.IsOptionAt(i, "saveoptions")) save = list[i + 1];
+  }
+  if (save) m_outputs.Set("-saveoptions", SaveOptionsPath(*save));
+  // The options file may name any of the others.
+  if (m_readOptionsPath.IsSet()) return;
+  const CFSPath imageFolder = ImageFolder(folder.value_or(CString()));
+  const CString imageName = name && IsAcceptableImageName(*name) ? *name : CString("img");
+  const bool knownType = type && (*type == "gif" || *type == "png" || *type == "eps");
+  const CString imageType = knownType ? *type : CString("gif");
+  if (!noImage) m_outputs.Set("-imagename", ImagePath(imageFolder, imageName, imageType));
+  if (speechWanted)
+    m_outputs.Set("-speechstring", SpeechStringPath(imageFolder, imageName, speech.value_or(CString())));
+}
+
 bool COstrevelApp::IsOutputAllowed(const CFSPath& output, const char* option) {
-  const CFSPath* input = m_inputs.FindSameFile(output);
-  if (!input) return true;
-  LogText(MakeMessage(Ostrevel::kMsgOutputIsInput, {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
-              .GetText());
+  if (const CFSPath* input = m_inputs.FindSameFile(output)) {
+    LogText(MakeMessage(Ostrevel::kMsgOutputIsInput, {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
+                .GetText());
+  } else if (const Ulvo::CRunOutputs::SOutput* other = m_outputs.FindSameFile(option, output)) {
+    LogText(MakeMessage(Ostrevel::kMsgOutputIsOutput,
+                        {option, output.GetTextAfterPrefix(), other->option.View(), other->path.GetTextAfterPrefix()})
+                .GetText());
+  } else {
+    return true;
+  }
   m_outputRefused = true;
   return false;
 }

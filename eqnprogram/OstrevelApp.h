@@ -12,6 +12,7 @@
 #include "eqnprogram/OstrevelBase.h"
 #include "framework/app/Application.h"
 #include "framework/files/RunInputs.h"
+#include "framework/files/RunOutputs.h"
 
 namespace Ulvo {
 class CArgList;
@@ -138,14 +139,21 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   void CheckBaseFont();
   /// A name that may not be a file name becomes "img", with a message.
   bool AcceptImageName(Ulvo::CString name);
+  /// The name holds none of the characters a file name may not hold.
+  static bool IsAcceptableImageName(const Ulvo::CString& name);
 
   /// The files the run reads that the arguments name, known before the log is opened.
   void NoteInputFiles(const Ulvo::CArgList& list);
-  /// False, with a message, when `output` (named by `option`) is one of the run's input files.
+  /// The run's outputs as far as the arguments settle them before the options file is read,
+  /// so that the log, which is opened first, is not one of them.
+  void NotePlannedOutputs(const Ulvo::CArgList& list);
+  /// False, with a message, when `output` (named by `option`) is one of the run's input files
+  /// or the output of another option.
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
 
   Ulvo::CFSPath m_readOptionsPath;
   Ulvo::CRunInputs m_inputs;
+  Ulvo::CRunOutputs m_outputs;
   bool m_outputRefused = false;
   std::thread m_speechAhead;
   bool m_speechAheadOnSetUp = false;  ///< the text is made on the thread setting the rules up

@@ -8,6 +8,8 @@
 #include "eqnprogram/internal/Messages.h"
 #include "framework/app/ArgList.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/OptionsFile.h"
+#include "framework/text/FileStream.h"
 #include "framework/text/PlainFormat.h"
 #include "framework/text/StringUtils.h"
 #include "graphics/fonts/FontSetup.h"
@@ -182,8 +184,12 @@ int COstrevelApp::CheckColor(const char* text) {
   return Ulvo::ParseCSSColor(wide.GetText(), colour) ? 1 : 0;
 }
 
+bool COstrevelApp::IsAcceptableImageName(const CString& name) {
+  return name.View().find_first_of("\\/:*?\"<>|") == std::string_view::npos;
+}
+
 bool COstrevelApp::AcceptImageName(CString name) {
-  if (name.View().find_first_of("\\/:*?\"<>|") != std::string_view::npos) {
+  if (!IsAcceptableImageName(name)) {
     LogText(MakeMessage(Ostrevel::kMsgFileNameCharacters).GetText());
     m_imageName = "img";
     return false;
@@ -242,7 +248,10 @@ void COstrevelApp::OpenLogAndReadOptionsFile(bool logNamed) {
   bool triedMuted = GetVerbosityLevel() == 0;
   bool opened = logNamed && OpenLogFile(m_logFileName.GetText());
   if (m_readOptionsPath.IsSet() && !ReadOptionsFile(m_readOptionsPath)) {
-    LogText(MakeMessage(Ostrevel::kMsgCannotReadOptions, {m_readOptions.View()}).GetText());
+    const bool tooLarge = Ulvo::IsFileLargerThan(m_readOptionsPath, Ulvo::kMaxOptionsFileBytes);
+    LogText(MakeMessage(tooLarge ? Ostrevel::kMsgReadOptionsTooLarge : Ostrevel::kMsgCannotReadOptions,
+                        {m_readOptions.View()})
+                .GetText());
   }
   for (const CString* name : {&m_fontConfig, &m_fontInfo, &m_opDict}) m_inputs.Add(CFSPath(name->GetText()));
   // The options file may name a log, or lift a mute verbosity; a name that failed is not tried twice.

@@ -99,18 +99,20 @@ bool COstrevelApp::OpenLogFile(const char* path) {
   if (!IsLogFileOpen()) {
     Ulvo::CFSPath file(path);
     if (!IsOutputAllowed(file, "-logfile")) return false;
-    uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly;
+    uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CFileStream::kIntoDevices | Ulvo::CStream::kWriteOnly;
     Ulvo::CFSPath folder;
     if (file.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {
       flags |= Ulvo::CFileStream::kCreateFolders;
     }
     Ulvo::RStatus status = m_logFile.Open(file, flags);
     if (status.Failed()) {
-      WriteToStandardError(Ostrevel::MakeMessage(Ostrevel::kMsgLogOpenFailed,
-                                                 {file.GetTextAfterPrefix(), Ulvo::WriteOpenFailureReason(file, status)}));
+      const Ulvo::CString reason = Ulvo::WriteOpenFailureReason(file, status, m_logFile.GetSystemError());
+      WriteToStandardError(
+          Ostrevel::MakeMessage(Ostrevel::kMsgLogOpenFailed, {file.GetTextAfterPrefix(), reason.View()}));
       return false;
     }
     SetLogStream(&m_logFile);
+    m_outputs.Set("-logfile", file);
   }
   Ulvo::CString title;
   Ulvo::CTimeStamp::Now().FormatDefault(title);

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/OutputStreams.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/internal/PrivateFiles.h"
 #include "platform/internal/WriteAll.h"
 
@@ -300,6 +302,20 @@ bool IsSameFile(const char* a, const char* b) {
   return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+std::string GetPlacePath(const char* path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return path;
+  const std::filesystem::path name = absolute.filename();
+  // "." and ".." stand for folders; a link there leads where the folder is.
+  if (name.empty() || name == "." || name == "..") {
+    const std::filesystem::path whole = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute.lexically_normal() : whole).string();
+  }
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(absolute.parent_path(), error);
+  return ((error ? absolute.parent_path().lexically_normal() : folder) / name).string();
+}
+
 bool IsSharedFolder(const char* folder) {
   struct stat st{};
   return ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) != 0;
@@ -312,6 +328,11 @@ int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& f
   bool create = mode[0] == 'w';
   bool exclusive = create && std::strchr(mode, 'x') != nullptr;
   bool writes = create || update;
+  if (create && std::strchr(mode, 's') != nullptr) {
+    const EOutputKind kind = GetOutputKind(path);
+    if (IsStreamKind(kind)) return OpenOutputStream(path, kPipeReaderWaitSeconds * 1000, file);
+    if (kind == EOutputKind::kSocket || kind == EOutputKind::kBlockDevice) return EINVAL;
+  }
 
   int flags = O_CLOEXEC | (update ? O_RDWR : (create ? O_WRONLY : O_RDONLY));
   mode_t createMode = 0666;
@@ -346,6 +367,11 @@ int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& f
   if (!file) return errno;
   fd.Release();
   return 0;
+}
+
+bool IsHeldByWriter(const char* path) {
+  CFd fd(::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  return fd.Get() >= 0 && ::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 int OpenPrivateFile(const char* path, std::FILE*& file) {
@@ -422,15 +448,20 @@ std::string UserFolder(const char* variable, const char* underHome) {
 
 bool ReplaceFileWith(const std::string& path, std::string_view text) {
   std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
+  int fd = -1;
+  int slot = -1;
+  {
+    // mkstemp chooses the name as it creates the file: a signal waits until it is registered.
+    CTerminationSignalsHeld held;
+    if ((fd = ::mkstemp(temporary.data())) < 0) return false;
+    slot = RegisterTemporaryFile(temporary.c_str());
+  }
   bool written = WriteAll(fd, text.data(), text.size()) == 0;
   if (::close(fd) != 0) written = false;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  written = written && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!written) ::unlink(temporary.c_str());
+  UnregisterTemporaryFile(slot);
+  return written;
 }
 
 }  // namespace Platform

@@ -71,6 +71,10 @@ int RealPath(const char* path, std::string& resolved);
 int CopyPermissions(const char* from, const char* to);
 /// True when both paths name the same existing file (device and inode).
 bool IsSameFile(const char* a, const char* b);
+/// The place a path names, for telling whether two names lead to one place before anything is
+/// there: absolute, every link among its folders followed, "." and ".." taken out; the last
+/// name as it is, a link there not followed. Folders that do not exist yet are kept as named.
+std::string GetPlacePath(const char* path);
 /// True when every user may write into the folder (world-writable, such as /tmp).
 bool IsSharedFolder(const char* folder);
 
@@ -83,10 +87,14 @@ enum EShareMode : int {
 /// Opens a file like fopen, with the mode text "r", "r+", "w", "w+" (a "b" is accepted and
 /// ignored; "x" after "w" refuses an existing file). A folder is refused (EISDIR), and so is
 /// anything but a regular file opened only to be read (EINVAL), without waiting for a pipe. A file
-/// that another stream holds in a way the share mode does not allow gives EACCES. A file opened
-/// to be written is never opened through a symbolic link (EACCES); one created inside a shared
-/// folder is readable by its owner only.
+/// that another stream holds in a way the share mode does not allow gives EACCES
+/// (IsHeldByWriter tells that case apart). A file opened to be written is never opened through a
+/// symbolic link (EACCES); one created inside a shared folder is readable by its owner only.
+/// With "s" after "w", a character device or a pipe in the path's place, also behind links, is
+/// written into as it is (OpenOutputStream), and a socket or block device is refused (EINVAL).
 int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file);
+/// True when another open file holds the file as its writer (the share mode of OpenFile).
+bool IsHeldByWriter(const char* path);
 /// Creates or empties a regular file for writing, never through a symbolic link, readable and
 /// writable by its owner only. An existing file must be a regular file of this user with no
 /// other hard link (EACCES otherwise); one with content is replaced by a new file of mode 0600.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/CrashSignals.h"
+#include "platform/TemporaryFiles.h"
 
 namespace Platform {
 
@@ -33,10 +34,13 @@ class CProcessorSet {
 /// Starts `body` on a thread away from the caller's processor, with an alternate signal stack so
 /// that a stack overflow there is reported like one on the main thread. Throws what std::thread
 /// throws. Should the thread reach its first step before it is moved, it keeps the smaller set:
-/// every processor but one.
+/// every processor but one. The worker never takes the signals that remove temporary files:
+/// one taken there while the creating thread holds them back would end the process before that
+/// thread's new file is registered.
 template <class F>
 std::thread StartWorkerThread(F&& body) {
   const CProcessorSet every = CProcessorSet::OfThisThread();
+  CTerminationSignalsHeld inherited;
   std::thread thread([every, body = std::forward<F>(body)]() mutable {
     (void)every.ApplyToThisThread();
     CThreadSignalStack signalStack;

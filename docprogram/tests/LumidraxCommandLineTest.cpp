@@ -125,7 +125,7 @@ TEST_F(LumidraxCommandLineTest, CorrectedValuesAreTheOnesInEffect) {
        "<breakwidth>1024px</breakwidth>"},
       {{"-imagename", "a/b"},
        "A file name cannot contain any of the following characters:\n \\ / : * ? \" < > | \n"
-       "Will use default (<inputfile>)\n",
+       "Will use default \"img\"\n",
        "<imagename>img</imagename>"},
       {{"-imagename", "fig"}, "", "<imagename>fig</imagename>"},
       {{"-scriptsatsameheight", "maybe"},

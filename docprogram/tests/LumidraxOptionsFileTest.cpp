@@ -66,7 +66,7 @@ TEST_F(LumidraxOptionsFileTest, EachElementIsCheckedAndStoredOrRefusedWithItsMes
       {"<fg>#123456</fg>", &R::fg, "#123456", ""},
       {"<imagename>a:b</imagename>", &R::imagename, "img",
        "A file name cannot contain any of the following characters:\n \\ / : * ? \" < > | \n"
-       "Will use default (<inputfile>)\n"},
+       "Will use default \"img\"\n"},
       {"<useantialias>often</useantialias>", &R::useantialias, "before", ""},
       {"<useantialias>FALSE</useantialias>", &R::useantialias, "FALSE", ""},
       {"<verbosity>loud</verbosity>", &R::verbosity, "before", ""},

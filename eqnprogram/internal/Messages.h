@@ -64,8 +64,12 @@ enum EMessage : int {
   kMsgFileBadForeground = 51,
   kMsgFileBadPointSize = 52,
   kMsgFileBadDPI = 53,
-  kMsgOpDictUnreadable = 60,
-  kMsgFontFileUnreadable = 61,
+  kMsgOutputIsOutput = 60,
+  kMsgReadOptionsTooLarge = 61,
+  kMsgMathMLFileNotRead = 62,
+  kMsgMathMLFileBinary = 63,
+  kMsgOpDictUnreadable = 70,
+  kMsgFontFileUnreadable = 71,
 };
 
 /// The message with each "%s" replaced by the next argument.

@@ -193,16 +193,11 @@ RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
   const CFSPath& target = path;
   if (fileSystem.GetKind(target) == kKindDirectory) return E_FSNotFile;
 
-  CString name;
-  RStatus status = target.GetPartText(kPartFileName, name);
-  if (status.Failed()) return status;
-  CString prefix(".");
-  prefix += name.GetLength() < 200 ? name.GetText() : "tmp";
-  prefix += ".";
   const uint32_t flags = CStream::kWriteOnly | CStream::kTranslateLineEnds |
                          (extraFlags & ~(CFileStream::kCreationMask | CStream::kReadOnly));
   CSiblingTemporary temporary;
-  if ((status = temporary.Create(target, prefix, flags)).Failed()) return status;
+  RStatus status = temporary.Create(target, "tmp", flags);
+  if (status.Failed()) return status;
   CFileStream& stream = temporary.GetStream();
 
   // The file goes out in the encoding it was read in, with its mark when it had one.
@@ -219,7 +214,7 @@ RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
     }
   }
   WriteTo(*this, stream, true, encoding);
-  if (fileSystem.FileExists(target).Succeeded() && !fileSystem.IsSymbolicLink(target))
+  if (!temporary.IsDirect() && fileSystem.FileExists(target).Succeeded() && !fileSystem.IsSymbolicLink(target))
     Platform::CopyPermissions(target.GetTextAfterPrefix(), temporary.GetPath().GetTextAfterPrefix());
   return temporary.Commit(target);
 }

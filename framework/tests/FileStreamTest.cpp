@@ -3,6 +3,8 @@
 
 #include "framework/text/FileStream.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -11,6 +13,7 @@
 #include "framework/files/FSPath.h"
 #include "framework/tests/TestFolder.h"
 #include "framework/text/String.h"
+#include "platform/tests/ScratchPlaces.h"
 
 namespace Ulvo {
 namespace {
@@ -139,6 +142,61 @@ TEST_F(FileStreamTest, AFileHeldForWritingRefusesASecondWriter) {
   EXPECT_EQ(second.Open(folder.Path("held.txt"), kRead | CFileStream::kShareAsWriter), E_NoAccess);
   first.Close();
   EXPECT_EQ(folder.ReadFile("held.txt"), "first");
+}
+
+TEST_F(FileStreamTest, AFailedOpenSaysWhatStandsThereOrTheSystemsReason) {
+  CFileStream holder(folder.Path("held.txt"), kWrite);
+  ASSERT_EQ(holder.GetState(), CStream::kOpen);
+  std::filesystem::create_symlink(folder.Native("held.txt"), folder.Native("link.txt"));
+  folder.MakeFolder("dir");
+  Platform::Testing::CPipeReader pipe(folder.Native("pipe"), 0);
+  const struct {
+    const char* name;
+    uint32_t flags;
+    const char* reason;
+  } cases[] = {
+      {"held.txt", kWrite, "another program is writing it"},
+      {"link.txt", kWrite, "a symbolic link, which is not written through"},
+      {"dir", kWrite, "a folder"},
+      {"dir", kRead, "a folder"},
+      {"pipe", kRead, "a pipe, which is never read as an input file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFileStream stream;
+    const RStatus status = stream.Open(folder.Path(c.name), c.flags);
+    ASSERT_TRUE(status.Failed());
+    const CString reason = (c.flags & CStream::kReadOnly)
+                               ? ReadOpenFailureReason(folder.Path(c.name), status, stream.GetSystemError())
+                               : WriteOpenFailureReason(folder.Path(c.name), status, stream.GetSystemError());
+    EXPECT_EQ(std::string(reason.View()), c.reason);
+  }
+  // A read-only mount, where the system lets a child mount a small file system.
+  folder.MakeFolder("ro");
+  const int code = Platform::Testing::RunWithSmallFileSystem(folder.Native("ro"), 4096, true, [&] {
+    CFileStream log;
+    const RStatus status = log.Open(folder.Path("ro/log.txt"), kWrite | CFileStream::kIntoDevices);
+    const CString reason = WriteOpenFailureReason(folder.Path("ro/log.txt"), status, log.GetSystemError());
+    return std::string(reason.View()) == std::strerror(EROFS) ? 0 : 1;
+  });
+  if (code != Platform::Testing::kMountRefused) {
+    EXPECT_EQ(code, 0);
+  }
+}
+
+TEST_F(FileStreamTest, AnOutputThatIsADeviceOrAPipeIsWrittenIntoWhereAsked) {
+  Platform::Testing::CPipeReader pipe(folder.Native("pipe"));
+  std::filesystem::create_symlink(folder.Native("pipe"), folder.Native("log.txt"));
+  CFileStream log;
+  ASSERT_EQ(log.Open(folder.Path("log.txt"), kWrite | CFileStream::kIntoDevices), Ok);
+  EXPECT_TRUE(log.WriteString("a log line"));
+  EXPECT_TRUE(log.Close());
+  EXPECT_EQ(pipe.Take(), "a log line");
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.Native("pipe")));
+  Platform::Testing::CBoundSocket socket(folder.Native("socket"));
+  EXPECT_TRUE(log.Open(folder.Path("socket"), kWrite | CFileStream::kIntoDevices).Failed());
+  EXPECT_EQ(std::string(WriteOpenFailureReason(folder.Path("socket"), Failure, log.GetSystemError()).View()),
+            "a socket, which is not written into");
 }
 
 TEST_F(FileStreamTest, AByteOrderMarkSelectsTheEncoding) {

@@ -188,13 +188,16 @@ TEST(FileSystemTest, AWholeFileThatCannotBeWrittenLeavesItsTargetAndTheSystemsRe
 }
 
 TEST(FileSystemTest, ASignalThatEndsTheProcessRemovesTheTemporaryItWasWriting) {
-  for (int signal : {SIGINT, SIGTERM}) {
+  // SIGHUP: the terminal was closed; SIGQUIT: Ctrl-\ (its core file is not wanted here).
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal);
     CTestFolder folder;
     folder.WriteFile("out.txt", "finished");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const struct rlimit noCore = {0, 0};
+      (void)::setrlimit(RLIMIT_CORE, &noCore);
       CSiblingTemporary temporary;
       if (temporary.Create(folder.Path("out.txt"), ".out.txt.", CStream::kWriteOnly).Failed()) ::_exit(3);
       (void)temporary.GetStream().WriteString("half");

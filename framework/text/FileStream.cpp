@@ -11,8 +11,10 @@
 #include "framework/app/Status.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/internal/FailureReasons.h"
 #include "framework/internal/ParentFolders.h"
 #include "platform/FileSystem.h"
+#include "platform/OutputStreams.h"
 
 namespace Ulvo {
 namespace {
@@ -91,6 +93,7 @@ RStatus CFileStream::Open(const CFSPath& path, uint32_t flags) {
   const char* mode;
   if (reading) mode = (flags & kReadOnly) ? "rb" : "r+b";
   else if (exclusive) mode = (flags & kWriteOnly) ? "wbx" : "w+bx";
+  else if (creation == kCreateAlways && (flags & kIntoDevices)) mode = (flags & kWriteOnly) ? "wbs" : "w+bs";
   else mode = (flags & kWriteOnly) ? "wb" : "w+b";
 
   if ((flags & kCreateFolders) && creation >= kCreateNew && creation <= kOpenOrCreate) {
@@ -130,10 +133,20 @@ bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes) {
   return (status.Succeeded() || status == E_TooMuchData) && size > maxBytes;
 }
 
-const char* WriteOpenFailureReason(const CFSPath& path, RStatus status) {
-  CLocalFileSystem& fileSystem = GetLocalFileSystem();
-  if (fileSystem.IsSymbolicLink(path)) return "a symbolic link, which is not written through";
-  if (fileSystem.DirectoryExists(path).Succeeded()) return "a folder";
+CString WriteOpenFailureReason(const CFSPath& path, RStatus status, int systemError) {
+  const char* native = path.IsSet() ? path.GetTextAfterPrefix() : "";
+  if (const char* refused = Internal::RefusedOutputReason(native)) return refused;
+  // A link is followed only to a device or a pipe, and only where that was asked for.
+  const bool followed = Platform::IsStreamKind(Platform::GetOutputKind(native)) && systemError != EACCES;
+  if (GetLocalFileSystem().IsSymbolicLink(path) && !followed) return "a symbolic link, which is not written through";
+  if (systemError != 0) return Internal::SystemErrorReason(native, systemError);
+  return GetStatusText(status);
+}
+
+CString ReadOpenFailureReason(const CFSPath& path, RStatus status, int systemError) {
+  const char* native = path.IsSet() ? path.GetTextAfterPrefix() : "";
+  if (const char* refused = Internal::RefusedInputReason(native)) return refused;
+  if (systemError != 0) return Internal::SystemErrorReason(native, systemError);
   return GetStatusText(status);
 }
 

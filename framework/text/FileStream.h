@@ -9,6 +9,7 @@
 
 #include "framework/app/Status.h"
 #include "framework/text/Stream.h"
+#include "framework/text/String.h"
 
 namespace Ulvo {
 
@@ -26,6 +27,10 @@ class CFileStream : public CStream {
   static constexpr uint32_t kCreateFolders = 0x40000;    ///< with the three create modes
   static constexpr uint32_t kAppend = 0x20000;           ///< the position moves to the end
   static constexpr uint32_t kShareAsWriter = 0x10000;    ///< read only, yet other writers refused
+  /// With kCreateAlways: a character device or a pipe in the path's place, also behind
+  /// symbolic links (/dev/stdout), is written into as it is; a socket or a block device is
+  /// refused (Failure).
+  static constexpr uint32_t kIntoDevices = 0x80000;
 
   /// Not open, no file.
   CFileStream();
@@ -87,9 +92,16 @@ RStatus OpenBoundedInput(CFileStream& stream, const CFSPath& path, uint32_t stre
 /// refused it, for its message.
 bool IsFileLargerThan(const CFSPath& path, uint32_t maxBytes);
 
-/// Why a file could not be opened to be written, for a message: that it is a symbolic link,
-/// which a file written in place is never reached through, or a folder; else the status's name.
-const char* WriteOpenFailureReason(const CFSPath& path, RStatus status);
+/// Why a file could not be opened to be written, for a message: what stands in its place when
+/// that is no file to write (a symbolic link, which a file written in place is never reached
+/// through; a folder; a socket; a block device), else the system's reason for `systemError`
+/// ("Read-only file system", or that another program is writing the file), else the status's
+/// name.
+CString WriteOpenFailureReason(const CFSPath& path, RStatus status, int systemError);
+/// Why a file could not be opened to be read, for a message: that it is a folder, or a pipe or
+/// a device, which is never read as an input file; else the system's reason for `systemError`,
+/// else the status's name.
+CString ReadOpenFailureReason(const CFSPath& path, RStatus status, int systemError);
 
 /// Why a file that a run is to read cannot be opened to be read, for a warning: "no such file",
 /// "a folder", "not a regular file" (a pipe or device, which is never read), or the system's

@@ -1,5 +1,6 @@
-// Tests of the worker threads: the body runs with the creator's processor set, and a thread moved
-// elsewhere leaves the creator's processor out.
+// Tests of the worker threads: the body runs with the creator's processor set, a thread moved
+// elsewhere leaves the creator's processor out, and a worker never takes the signals that
+// remove temporary files.
 
 #include "platform/WorkerThread.h"
 
@@ -8,6 +9,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <csignal>
 
 namespace {
 
@@ -83,6 +85,23 @@ TEST(WorkerThreadTest, ASingleProcessorIsKept) {
   const cpu_set_t kept = SetGivenElsewhere(single);
   EXPECT_TRUE(CPU_ISSET(here, &kept));
   EXPECT_EQ(CPU_COUNT(&kept), 1);
+}
+
+// The creator holds them while it makes a temporary file; one taken by a worker then would end
+// the process before the file is registered.
+TEST(WorkerThreadTest, AWorkerHoldsTheSignalsThatRemoveTemporaryFiles) {
+  sigset_t before;
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, nullptr, &before), 0);
+  sigset_t seen;
+  sigemptyset(&seen);
+  Platform::StartWorkerThread([&seen] { ::pthread_sigmask(SIG_BLOCK, nullptr, &seen); }).join();
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EQ(sigismember(&seen, signal), 1);
+  }
+  sigset_t after;
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, nullptr, &after), 0);
+  EXPECT_EQ(sigismember(&after, SIGINT), sigismember(&before, SIGINT)) << "the creator's own mask is back";
 }
 
 }  // namespace
