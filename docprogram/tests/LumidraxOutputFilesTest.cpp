@@ -65,7 +65,7 @@ TEST_F(LumidraxOutputFilesTest, AnOutputDocumentThatIsAPipeIsWrittenIntoAndItsIm
     if (std::string(output) == "out/link" && !m_folder.Exists("out/link"))
       fs::create_symlink(m_folder.Native("out/pipe"), m_folder.Native("out/link"));
     EXPECT_EQ(Run({"-inputdoc", "in/doc.xml", "-outputdoc", output}), 0) << Messages();
-    EXPECT_NE(pipe.Take().find("<math altimg=\"_images/doc1.gif\">"), std::string::npos);
+    EXPECT_NE(pipe.Take().find("<math altimg=\"_images/doc1.gif\" "), std::string::npos);
     EXPECT_TRUE(fs::is_fifo(m_folder.Native("out/pipe")));
     EXPECT_TRUE(m_folder.Exists("in/_images/doc2.gif"));
     EXPECT_FALSE(m_folder.Exists("out/_images"));
