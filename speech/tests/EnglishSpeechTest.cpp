@@ -16,11 +16,20 @@
 
 namespace {
 
-class EnglishSpeechTest : public Ulvo::Test::EnglishSpeechFixture {};
-
 struct EnglishSpeechCase {
   const char* mathml;  // inside <math>
   const char* speech;  // without the final blank
+};
+
+class EnglishSpeechTest : public Ulvo::Test::EnglishSpeechFixture {
+ protected:
+  template <size_t N>
+  void ExpectSpeech(const EnglishSpeechCase (&cases)[N]) {
+    for (const EnglishSpeechCase& c : cases) {
+      SCOPED_TRACE(c.mathml);
+      EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
+    }
+  }
 };
 
 TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
@@ -75,10 +84,7 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
       {"<mmultiscripts><mi>U</mi><mn>235</mn><none/><mprescripts/><mn>92</mn><none/></mmultiscripts>",
        "presubscript 92 U sub 235"},
   };
-  for (const EnglishSpeechCase& c : cases) {
-    SCOPED_TRACE(c.mathml);
-    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
-  }
+  ExpectSpeech(cases);
 }
 
 // Each case was heard wrong or ambiguously before: extent, arguments, names, limits, symbols
@@ -141,10 +147,7 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
        "boxed x end enclosure circled 7 end enclosure"},
       {"<ms>a&quot;b</ms>", "\"a quote b\""},
   };
-  for (const EnglishSpeechCase& c : cases) {
-    SCOPED_TRACE(c.mathml);
-    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
-  }
+  ExpectSpeech(cases);
 }
 
 // Function names a speech engine would misread, in the forms converters write them: small
@@ -169,10 +172,7 @@ TEST_F(EnglishSpeechTest, FunctionNamesAreSaidAsWords) {
       {"<mi>LOG</mi><mo>+</mo><mi>SIN</mi><mo>+</mo><mi>Seqs</mi>", "LOG plus SIN plus Seqs"},
       {"<mi>Re</mi><mi>z</mi><mo>+</mo><mi>Pr</mi><mi>A</mi>", "real part z plus probability A"},
   };
-  for (const EnglishSpeechCase& c : cases) {
-    SCOPED_TRACE(c.mathml);
-    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
-  }
+  ExpectSpeech(cases);
 }
 
 // Under a limit an arrow is how its variable approaches; anywhere else it stays an arrow.
@@ -191,10 +191,7 @@ TEST_F(EnglishSpeechTest, ArrowsUnderALimitApproach) {
       {"<mi>f</mi><mo>:</mo><mi>A</mi><mo>&#x2192;</mo><mi>B</mi>", "f colon A right arrow B"},
       {"<msub><mi>f</mi><mrow><mi>x</mi><mo>&#x2192;</mo><mi>c</mi></mrow></msub>", "f sub x right arrow c end sub"},
   };
-  for (const EnglishSpeechCase& c : cases) {
-    SCOPED_TRACE(c.mathml);
-    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
-  }
+  ExpectSpeech(cases);
 }
 
 // The scripts of mmultiscripts end where a listener hears them end, as in msub; the scripts
@@ -226,10 +223,7 @@ TEST_F(EnglishSpeechTest, ScriptsSayWhereTheyStandAndEnd) {
        "the sum to n plus 1 of x sub k"},
       {"<msup><mo>&#x222B;</mo><mi>b</mi></msup><mi>f</mi>", "the integral to b of f"},
   };
-  for (const EnglishSpeechCase& c : cases) {
-    SCOPED_TRACE(c.mathml);
-    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
-  }
+  ExpectSpeech(cases);
 }
 
 TEST_F(EnglishSpeechTest, CorpusExpressionsAreAllSpoken) {
