@@ -206,12 +206,15 @@ class CFunction_compute_script_position : public Ulvo::CSimpleRuleEngineFunction
       CAttrTreeNode* child = node->GetChild(i);
       if (child->GetName() == u"mprescripts") {
         MarkStaggeredBlanks(*node, sideStart, i);
+        // The rules speak the scripts before the base first, and reach them by this index.
+        if (sideStart == 1) node->SetNumberAttribute(u"prescripts_at", i);
         sideStart = i + 1;
         sub = true;
         continue;
       }
       flag.SetBoolean(sub);
       child->SetAttributeValue(u"script_is_sub", flag);
+      if (sideStart > 1) child->SetFlagAttribute(u"script_is_pre", true);
       sub = !sub;
     }
     MarkStaggeredBlanks(*node, sideStart, node->GetChildCount());
@@ -221,13 +224,17 @@ class CFunction_compute_script_position : public Ulvo::CSimpleRuleEngineFunction
  private:
   // With two pairs or more on a side, a blank beside a script is what tells x sub a super b from
   // scripts at different heights; a pair of blanks, or a blank in the only pair, says nothing.
+  // Converters write a blank as none or as an empty row.
   static void MarkStaggeredBlanks(CAttrTreeNode& node, int first, int end) {
     if (end - first < 3) return;
+    const auto blank = [](const CAttrTreeNode* script) {
+      return script->GetName() == u"none" || (script->GetName() == u"mrow" && script->GetChildCount() == 0);
+    };
     for (int i = first; i + 1 < end; i += 2) {
       CAttrTreeNode* sub = node.GetChild(i);
       CAttrTreeNode* super = node.GetChild(i + 1);
-      const bool subBlank = sub->GetName() == u"none";
-      const bool superBlank = super->GetName() == u"none";
+      const bool subBlank = blank(sub);
+      const bool superBlank = blank(super);
       if (subBlank != superBlank) (subBlank ? sub : super)->SetFlagAttribute(u"script_blank", true);
     }
   }

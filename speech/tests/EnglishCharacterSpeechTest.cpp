@@ -1,6 +1,6 @@
-// Tests of the shipped English rule set on what is hidden and on characters: annotations are
-// never spoken, styled letters say their style, private-use characters the letter they stand
-// for, and every other character a name, never its code.
+// Tests of the shipped English rule set on what is hidden and on characters: an annotation that
+// is not drawn is never spoken, styled letters say their style, private-use characters the
+// letter they stand for, and every other character a name, never its code.
 
 #include <gtest/gtest.h>
 
@@ -24,17 +24,34 @@ TEST_F(EnglishCharacterSpeechTest, AnnotationsAreNeverSpoken) {
       {"<semantics><mi>x</mi><annotation-xml encoding=\"application/xhtml+xml\"><span>y</span></annotation-xml>"
        "</semantics>",
        "x"},
-      {"<semantics><mi>x</mi><annotation-xml encoding=\"MathML-Presentation\"><mi>y</mi></annotation-xml></semantics>",
-       "x"},
       {"<semantics><mi>x</mi><annotation-xml encoding=\"MathML-Content\"><apply><plus/><ci>y</ci><ci>z</ci></apply>"
        "</annotation-xml><annotation encoding=\"TeX\">y+z</annotation></semantics><mo>=</mo><mn>1</mn>",
        "x equals 1"},
       // Content MathML first: its converted presentation, once.
       {"<semantics><apply><plus/><ci>a</ci><ci>b</ci></apply><annotation encoding=\"TeX\">a+b</annotation></semantics>",
        "a plus b"},
-      {"<semantics><apply><plus/><ci>a</ci><ci>b</ci></apply><annotation-xml encoding=\"MathML-Presentation\">"
-       "<mi>y</mi></annotation-xml></semantics>",
+  };
+  ExpectSpeech(cases);
+}
+
+// A presentation annotation is drawn in place of what it annotates, and so is what is said.
+TEST_F(EnglishCharacterSpeechTest, SemanticsSaysWhatIsDrawn) {
+  const SpeechCase cases[] = {
+      {"<semantics><apply><plus/><ci>a</ci><ci>c</ci></apply><annotation-xml encoding=\"MathML-Presentation\">"
+       "<mi>a</mi><mo>+</mo><mi>b</mi></annotation-xml></semantics>",
        "a plus b"},
+      {"<semantics><mi>x</mi><annotation-xml encoding=\"MathML-Presentation\"><mi>y</mi></annotation-xml></semantics>",
+       "y"},
+      // As a converter writes it: ids and xrefs, rows, a content annotation and the TeX beside it.
+      {"<semantics id=\"m1a\"><mrow id=\"m1.3\" xref=\"m1.3.cmml\"><mi id=\"m1.1\">x</mi></mrow>"
+       "<annotation-xml encoding=\"mathml-presentation\" id=\"m1b\"><mrow><mi>y</mi><mo>+</mo><mn>1</mn></mrow>"
+       "</annotation-xml><annotation-xml encoding=\"MathML-Content\" id=\"m1c\"><ci id=\"m1.1.cmml\">x</ci>"
+       "</annotation-xml><annotation encoding=\"application/x-tex\">y+1</annotation></semantics><mo>=</mo><mn>2</mn>",
+       "y plus 1 equals 2"},
+      // An annotation of another encoding is not drawn: the annotated expression is.
+      {"<semantics><mi>x</mi><annotation-xml encoding=\"application/mathml-presentation+xml\"><mi>y</mi>"
+       "</annotation-xml></semantics>",
+       "x"},
   };
   ExpectSpeech(cases);
 }

@@ -62,7 +62,7 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
        "x equals the fraction minus b plus or minus the square root of b squared minus 4 a c end root over 2 a end "
        "fraction"},
       {"<munder><mo>lim</mo><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></munder><mi>a</mi>",
-       "the limit as n right arrow infinity of a"},
+       "the limit as n approaches infinity of a"},
       {"<msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup><mi>x</mi>", "the integral from 0 to 1 of x"},
       {"<mfenced open=\"[\" close=\")\" separators=\";\"><mn>0</mn><mn>1</mn></mfenced>",
        "open bracket 0 semicolon 1 close paren"},
@@ -70,12 +70,9 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
       {"<mn>3.25</mn>", "3.25"},
       {"<mtext>if&#xA0;x</mtext>", "if x"},
       {"<mmultiscripts><mi>U</mi><mn>235</mn><none/><mprescripts/><mn>92</mn><none/></mmultiscripts>",
-       "U sub 235 prescripts sub 92"},
+       "presubscript 92 U sub 235"},
   };
-  for (const EnglishSpeechCase& c : cases) {
-    SCOPED_TRACE(c.mathml);
-    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
-  }
+  ExpectSpeech(cases);
 }
 
 // Each case was heard wrong or ambiguously before: extent, arguments, names, limits, symbols
@@ -101,7 +98,7 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
        "cosine of open paren u minus v close paren minus w"},
       // A name of several letters is one word; operator names have their words; digits are a number.
       {"<mi>head</mi><mo>&#x2061;</mo><mi>L</mi>", "head of L"},
-      {"<mi>rank</mi><mi>A</mi><mo>=</mo><mi>dim</mi><mi>Ker</mi><mi>f</mi>", "rank A equals dimension Ker f"},
+      {"<mi>rank</mi><mi>A</mi><mo>=</mo><mi>dim</mi><mi>Ker</mi><mi>f</mi>", "rank A equals dimension kernel f"},
       {"<mi>Re</mi><mo>&#x2061;</mo><mi>z</mi><mo>+</mo><mi>Im</mi><mo>&#x2061;</mo><mi>z</mi>",
        "real part of z plus imaginary part of z"},
       {"<mi>sgn</mi><mi>x</mi><mo>,</mo><mi>erf</mi><mi>x</mi><mo>,</mo><mi>diag</mi><mi>d</mi>",
@@ -118,7 +115,7 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
        "the union from n equals 1 to infinity of A sub n"},
       {"<munder><mo>&#x22C2;</mo><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>", "the intersection over i of A sub i"},
       {"<msub><mi>lim</mi><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></msub><msub><mi>a</mi><mi>n</mi></msub>",
-       "the limit as n right arrow infinity of a sub n"},
+       "the limit as n approaches infinity of a sub n"},
       // Symbols in context: star, primes, degrees, norms, set bars and binomials.
       {"<mi>a</mi><mo>*</mo><mi>b</mi><mo>=</mo><mi>a</mi><mo>&#x2217;</mo><mi>b</mi>", "a star b equals a star b"},
       {"<msup><mi>a</mi><mo>*</mo></msup>", "a star"},
@@ -138,10 +135,83 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
        "boxed x end enclosure circled 7 end enclosure"},
       {"<ms>a&quot;b</ms>", "\"a quote b\""},
   };
-  for (const EnglishSpeechCase& c : cases) {
-    SCOPED_TRACE(c.mathml);
-    EXPECT_EQ(SpeakMath(c.mathml), std::string(c.speech) + " ");
-  }
+  ExpectSpeech(cases);
+}
+
+// Function names a speech engine would misread, in the forms converters write them: small
+// letters, capitalised (the many-valued forms), with ids, in rows and before U+2061.
+TEST_F(EnglishSpeechTest, FunctionNamesAreSaidAsWords) {
+  const EnglishSpeechCase cases[] = {
+      {"<mi>arcsinh</mi><mo>&#x2061;</mo><mi>z</mi>", "the inverse hyperbolic sine of z"},
+      {"<mi>arccosh</mi><mi>x</mi><mo>,</mo><mi>arctanh</mi><mi>x</mi><mo>,</mo><mi>arcsech</mi><mi>x</mi><mo>,</mo>"
+       "<mi>arccsch</mi><mi>x</mi><mo>,</mo><mi>arccoth</mi><mi>x</mi>",
+       "the inverse hyperbolic cosine x comma the inverse hyperbolic tangent x comma the inverse hyperbolic secant x "
+       "comma the inverse hyperbolic cosecant x comma the inverse hyperbolic cotangent x"},
+      {"<mrow id=\"p1.1.m1.1.1.5\" xref=\"p1.1.m1.1.1.1.cmml\"><mi id=\"p1.1.m1.1.1.2.1.8\" "
+       "xref=\"p1.1.m1.1.1.2.1.1.cmml\">Arcsinh</mi><mo id=\"p1.1.m1.1.1.5a\">&#x2061;</mo><mi id=\"p1.1.m1.1.1.4\">z"
+       "</mi></mrow>",
+       "the inverse hyperbolic sine of z"},
+      {"<mi>Arccoth</mi><mo>&#x2061;</mo><mi>z</mi>", "the inverse hyperbolic cotangent of z"},
+      {"<mi>Ker</mi><mi>f</mi><mo>=</mo><mi>ker</mi><mi>f</mi>", "kernel f equals kernel f"},
+      {"<mi>Ln</mi><mo>&#x2061;</mo><mi>z</mi><mo>+</mo><mi>Log</mi><mo>&#x2061;</mo><mi>z</mi><mo>+</mo><mo>Sin</mo>"
+       "<mo>&#x2061;</mo><mi>z</mi>",
+       "natural log of z plus log of z plus sine of z"},
+      // A name in capitals stays an abbreviation; names whose word is capitalised keep it.
+      {"<mi>LOG</mi><mo>+</mo><mi>SIN</mi><mo>+</mo><mi>Seqs</mi>", "LOG plus SIN plus Seqs"},
+      {"<mi>Re</mi><mi>z</mi><mo>+</mo><mi>Pr</mi><mi>A</mi>", "real part z plus probability A"},
+  };
+  ExpectSpeech(cases);
+}
+
+// Under a limit an arrow is how its variable approaches; anywhere else it stays an arrow.
+TEST_F(EnglishSpeechTest, ArrowsUnderALimitApproach) {
+  const EnglishSpeechCase cases[] = {
+      {"<munder><mo>lim</mo><mrow><mi>x</mi><mo>&#x2192;</mo><mi>c</mi></mrow></munder><mi>f</mi><mo>&#x2061;</mo>"
+       "<mi>x</mi>",
+       "the limit as x approaches c of f of x"},
+      {"<mrow id=\"m1.9\"><munder id=\"m1.4\"><mo movablelimits=\"false\" id=\"m1.1\">lim</mo><mrow id=\"m1.3.1\">"
+       "<mi id=\"m1.3.1.1\">n</mi><mo stretchy=\"false\" id=\"m1.3.1.2\">&#x2192;</mo><mi mathvariant=\"normal\" "
+       "id=\"m1.3.1.3\">&#x221E;</mi></mrow></munder><mo id=\"m1.9a\">&#x2061;</mo><msub><mi>a</mi><mi>n</mi></msub>"
+       "</mrow>",
+       "the limit as n approaches infinity of a sub n"},
+      {"<msub><mi>lim</mi><mrow><mrow><mi>x</mi><mo>&#x27F6;</mo><mn>0</mn></mrow></mrow></msub><mi>g</mi>",
+       "the limit as x approaches 0 of g"},
+      {"<mi>f</mi><mo>:</mo><mi>A</mi><mo>&#x2192;</mo><mi>B</mi>", "f colon A right arrow B"},
+      {"<msub><mi>f</mi><mrow><mi>x</mi><mo>&#x2192;</mo><mi>c</mi></mrow></msub>", "f sub x right arrow c end sub"},
+  };
+  ExpectSpeech(cases);
+}
+
+// The scripts of mmultiscripts end where a listener hears them end, as in msub; the scripts
+// before the base are said before it; a large operator with only an upper limit is one.
+TEST_F(EnglishSpeechTest, ScriptsSayWhereTheyStandAndEnd) {
+  const EnglishSpeechCase cases[] = {
+      {"<mmultiscripts><mi>j</mi><mrow><mi>&#x3BD;</mi><mo>,</mo><mi>k</mi></mrow><none/></mmultiscripts><mi>x</mi>",
+       "j sub nu comma k end sub x"},
+      {"<mmultiscripts><mi>j</mi><mi>&#x3BD;</mi><none/></mmultiscripts><mo>,</mo><mi>k</mi><mi>x</mi>",
+       "j sub nu comma k x"},
+      {"<mmultiscripts><mi>x</mi><none/><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow></mmultiscripts><mo>=</mo><mn>0</mn>",
+       "x super a plus b end super equals 0"},
+      {"<mmultiscripts><mi>F</mi><mn>1</mn><none/><mprescripts/><mn>2</mn><none/></mmultiscripts>",
+       "presubscript 2 F sub 1"},
+      {"<mmultiscripts><mi>U</mi><mprescripts/><mn>92</mn><mn>235</mn></mmultiscripts>",
+       "presubscript 92 presuperscript 235 U"},
+      {"<mmultiscripts><mi>T</mi><mi>i</mi><mi>j</mi><mprescripts/><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow>"
+       "<mrow><mi>a</mi><mi>b</mi></mrow></mmultiscripts>",
+       "presubscript n plus 1 end presubscript presuperscript a b end presuperscript T sub i super j"},
+      // As a converter writes it, blanks as empty rows.
+      {"<mmultiscripts id=\"m1.5\"><mi id=\"m1.1\">F</mi><mn id=\"m1.2\">1</mn><mrow id=\"m1.5a\"></mrow>"
+       "<mprescripts id=\"m1.5b\"></mprescripts><mn id=\"m1.3\">2</mn><mrow id=\"m1.5c\"></mrow></mmultiscripts>",
+       "presubscript 2 F sub 1"},
+      {"<mmultiscripts><mi>x</mi><mi>a</mi><mrow/><mrow/><mi>b</mi></mmultiscripts>",
+       "x sub a super empty sub empty super b"},
+      {"<mover><mo>&#x2211;</mo><mi>n</mi></mover><mi>x</mi>", "the sum to n of x"},
+      {"<mrow><mover><mo movablelimits=\"false\" id=\"m1.1\">&#x2211;</mo><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow>"
+       "</mover><mo>&#x2061;</mo><msub><mi>x</mi><mi>k</mi></msub></mrow>",
+       "the sum to n plus 1 of x sub k"},
+      {"<msup><mo>&#x222B;</mo><mi>b</mi></msup><mi>f</mi>", "the integral to b of f"},
+  };
+  ExpectSpeech(cases);
 }
 
 // A fraction without a line: any zero length is none, and in parentheses it is a binomial
@@ -304,7 +374,8 @@ TEST_F(EnglishSpeechTest, EveryPresentationElementSpeaksItsTokensInOrder) {
       {"<msubsup><mi>a</mi><mi>b</mi><mi>c</mi></msubsup>", "a b c"},
       {"<munder><mi>a</mi><mi>b</mi></munder><mover><mi>c</mi><mi>d</mi></mover>", "a b c d"},
       {"<munderover><mi>a</mi><mi>b</mi><mi>c</mi></munderover>", "a b c"},
-      {"<mmultiscripts><mi>a</mi><mi>b</mi><mi>c</mi><mprescripts/><mi>d</mi><none/></mmultiscripts>", "a b c d"},
+      // The scripts before the base are said before it.
+      {"<mmultiscripts><mi>a</mi><mi>b</mi><mi>c</mi><mprescripts/><mi>d</mi><none/></mmultiscripts>", "d a b c"},
       {"<mtable><mlabeledtr><mtd><mi>l</mi></mtd><mtd><mi>a</mi></mtd></mlabeledtr><mtr><mtd><maligngroup/>"
        "<mi>b</mi><malignmark/></mtd></mtr></mtable>",
        "l a b"},

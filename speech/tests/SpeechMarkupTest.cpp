@@ -33,14 +33,28 @@ CSpeechSettings SettingsFor(int32_t kind, bool bookmarks = false) {
   return settings;
 }
 
-/// The voice tags of one speech: for each name the last value set and how many tags there were.
+/// The range an engine documents for a voice tag.
+struct SVoiceRange {
+  const char* name;
+  long low, high;
+};
+constexpr SVoiceRange kVoiceRanges[] = {{"pitch", -10, 10}, {"rate", -10, 10}, {"volume", 0, 100},
+                                        {"pit", 50, 400},   {"spd", 50, 250},  {"vol", 0, 65535}};
+
+/// The voice tags of one speech: for each name the last value set and how many tags there were,
+/// and the first value outside its engine's range.
 class CVoiceTags {
  public:
   void Add(const std::string& name, long value) {
     SLast& last = m_tags[name];
     last.value = value;
     ++last.count;
+    for (const SVoiceRange& range : kVoiceRanges) {
+      if (name == range.name && (value < range.low || value > range.high) && m_outOfRange.empty())
+        m_outOfRange = name + "=" + std::to_string(value);
+    }
   }
+  const std::string& OutOfRange() const { return m_outOfRange; }
   /// The first of `bases` (a tag name and the engine's value) not back at its value after as
   /// many restores as sets; empty when all are.
   std::string NotRestored(std::initializer_list<std::pair<const char*, long>> bases) const {
@@ -57,7 +71,25 @@ class CVoiceTags {
     int count = 0;
   };
   std::map<std::string, SLast> m_tags;
+  std::string m_outOfRange;
 };
+
+/// An SSML prosody value the engine cannot take: a pitch or a rate of no more than nothing, a
+/// volume that is not a change in decibels; empty when there is none.
+std::string BadProsody(const Ulvo::Test::SMarkupElement& element) {
+  for (const char* name : {"pitch", "rate", "volume"}) {
+    if (!element.attributes.count(name)) continue;
+    const std::string& value = element.attributes.at(name);
+    const bool percent = !value.empty() && value.back() == '%';
+    const bool decibels = value.size() > 2 && value.compare(value.size() - 2, 2, "dB") == 0;
+    const long number = percent || decibels ? std::stol(value) : 0;
+    const bool good = std::string(name) == "volume" ? decibels && (value[0] == '+' || value[0] == '-')
+                      : std::string(name) == "rate" ? percent && number > 0
+                                                      : percent && number > -100;
+    if (!good) return std::string(name) + "=\"" + value + "\"";
+  }
+  return "";
+}
 
 /// `speech` of `kind` read back: well formed, each change of voice back at the engine's value
 /// at the end, and its words exactly `plain`.
@@ -70,6 +102,8 @@ testing::AssertionResult ReadsBack(int32_t kind, const std::string& speech, cons
     for (const auto& [name, value] : read.tags) voice.Add(name, value);
     const std::string open = voice.NotRestored({{"pit", 140}, {"spd", 180}, {"vol", 65535}});
     if (!open.empty()) return testing::AssertionFailure() << "\\" << open << "\\ not restored in: " << speech;
+    if (!voice.OutOfRange().empty())
+      return testing::AssertionFailure() << "\\" << voice.OutOfRange() << "\\ out of range in: " << speech;
     words = read.text;
   } else {
     const bool ssml = kind == kSpeechEngineSsml;
@@ -95,13 +129,32 @@ testing::AssertionResult ReadsBack(int32_t kind, const std::string& speech, cons
       for (const char* value : {"absmiddle", "absspeed", "level"}) {
         if (element.attributes.count(value)) voice.Add(element.name, std::stol(element.attributes.at(value)));
       }
+      if (ssml && element.name == "prosody" && !BadProsody(element).empty())
+        return testing::AssertionFailure() << "<prosody " << BadProsody(element) << "> in: " << speech;
     }
     const std::string open = voice.NotRestored({{"pitch", 0}, {"rate", 0}, {"volume", 100}});
     if (!open.empty()) return testing::AssertionFailure() << "<" << open << "> not restored in: " << speech;
+    if (!voice.OutOfRange().empty())
+      return testing::AssertionFailure() << "<" << voice.OutOfRange() << "> out of range in: " << speech;
     words = read.text;
   }
   if (words != plain) return testing::AssertionFailure() << "words \"" << words << "\" differ from \"" << plain << "\"";
   return testing::AssertionSuccess();
+}
+
+/// The first voice value of `speech` outside its engine's range ("name=value"), empty when none.
+std::string VoiceOutOfRange(int32_t kind, const std::string& speech) {
+  CVoiceTags voice;
+  if (kind == kSpeechEngineSapi4) {
+    for (const auto& [name, value] : ReadSapi4(speech).tags) voice.Add(name, value);
+  } else {
+    for (const Ulvo::Test::SMarkupElement& element : ReadXml("<sapi>" + speech + "</sapi>").elements) {
+      for (const char* value : {"absmiddle", "absspeed", "level"}) {
+        if (element.attributes.count(value)) voice.Add(element.name, std::stol(element.attributes.at(value)));
+      }
+    }
+  }
+  return voice.OutOfRange();
 }
 
 struct SMarkupCase {
@@ -176,7 +229,7 @@ TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
        "x sub <pitch absmiddle=\"-6\"/>1 <pitch absmiddle=\"0\"/>", "x sub \\pit=116\\1 \\pit=140\\"},
       {"<msup><mi>x</mi><msup><mi>y</mi><mi>z</mi></msup></msup>",
        "<prosody pitch=\"+20%\">|<prosody pitch=\"+20%\">|z|</prosody>|</prosody>",
-       "<pitch absmiddle=\"6\"/>|<pitch absmiddle=\"13\"/>z <pitch absmiddle=\"6\"/>|<pitch absmiddle=\"0\"/>",
+       "<pitch absmiddle=\"6\"/>|<pitch absmiddle=\"10\"/>z <pitch absmiddle=\"6\"/>|<pitch absmiddle=\"0\"/>",
        "\\pit=168\\|\\pit=202\\z \\pit=168\\|\\pit=140\\"},
       {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
        "<break time=\"300ms\"/>the table <break time=\"300ms\"/>row 1 <break time=\"200ms\"/>column 1 |a|"
@@ -193,6 +246,53 @@ TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
        "sine of x ", "sine of x "},
   };
   for (const SMarkupCase& c : cases) ExpectMarkup(c);
+}
+
+// Nested changes add steps or multiply past what an engine takes: what is written stops at the
+// engine's limit, a voice set outside the range too, and every restore still gives back what the
+// voice was before its part.
+TEST_F(SpeechMarkupTest, VoiceChangesStayInTheEnginesRange) {
+  struct SRangeCase {
+    const char* mathml;  // inside <math>
+    CSpeechSettings settings;
+    const char* parts;  // in order, "|" between them
+  };
+  const char* subs = "<msub><mi>x</mi><msub><mi>a</mi><msub><mi>b</mi><mi>c</mi></msub></msub></msub>";
+  const char* sups =
+      "<msup><mi>x</mi><msup><mi>a</mi><msup><mi>b</mi><msup><mi>c</mi><msup><mi>d</mi><msup><mi>e</mi><mi>f</mi>"
+      "</msup></msup></msup></msup></msup></msup>";
+  const char* fractions = "<mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac>";
+  const char* root = "<mroot><mi>x</mi><mi>n</mi></mroot>";
+  const SRangeCase cases[] = {
+      {subs, SettingsFor(kSpeechEngineSapi5),
+       "x sub <pitch absmiddle=\"-6\"/>|a sub <pitch absmiddle=\"-10\"/>|b sub <pitch absmiddle=\"-10\"/>c "
+       "<pitch absmiddle=\"-10\"/>end sub |<pitch absmiddle=\"-6\"/>end sub |<pitch absmiddle=\"0\"/>"},
+      {subs, SettingsFor(kSpeechEngineSapi4),
+       "x sub \\pit=116\\|a sub \\pit=96\\|b sub \\pit=80\\c \\pit=96\\end sub |\\pit=116\\end sub "
+       "|\\pit=140\\"},
+      {sups, SettingsFor(kSpeechEngineSapi5),
+       "<pitch absmiddle=\"6\"/>|<pitch absmiddle=\"10\"/>|<pitch absmiddle=\"10\"/>f <pitch absmiddle=\"10\"/>"
+       "|<pitch absmiddle=\"6\"/>end power |<pitch absmiddle=\"0\"/>end power "},
+      {sups, SettingsFor(kSpeechEngineSapi4),
+       "\\pit=348\\|e to the power \\pit=400\\f \\pit=348\\end power |\\pit=140\\end power "},
+      {fractions, CSpeechSettings(kSpeechEngineSapi5, 0, -9, 100, 0),
+       "the outer fraction <rate absspeed=\"-10\"/>|the fraction <rate absspeed=\"-10\"/>a <rate absspeed=\"-10\"/>"
+       "over|c <rate absspeed=\"-9\"/>end outer fraction "},
+      {fractions, CSpeechSettings(kSpeechEngineSapi4, 0, 60, 65535, 140),
+       "the outer fraction \\spd=54\\|the fraction \\spd=50\\a \\spd=54\\over|\\spd=60\\over"},
+      {"<msup><mi>e</mi><mi>n</mi></msup>", CSpeechSettings(kSpeechEngineSapi5, 0, 0, 1, 15),
+       "e to the power <pitch absmiddle=\"10\"/>n <pitch absmiddle=\"10\"/>end power "},
+      {root, CSpeechSettings(kSpeechEngineSapi5, 0, 0, 1.5, 0),
+       "with index <volume level=\"100\"/>n <volume level=\"100\"/>of x"},
+      {root, CSpeechSettings(kSpeechEngineSapi4, 0, 180, 98302, 140),
+       "with index \\vol=65535\\n \\vol=65535\\of x"},
+  };
+  for (const SRangeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.mathml) + " as kind " + std::to_string(c.settings.kind));
+    const std::string speech = Speak(std::string("<math>") + c.mathml + "</math>", c.settings);
+    EXPECT_EQ(VoiceOutOfRange(c.settings.kind, speech), "") << speech;
+    EXPECT_TRUE(HoldsInOrder(speech, c.parts));
+  }
 }
 
 TEST_F(SpeechMarkupTest, TextsAreEscapedForTheirMarkup) {
