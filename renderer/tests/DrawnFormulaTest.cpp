@@ -3,79 +3,18 @@
 // arrows in tall rows, table rows without spacing, percentage sizes of scripts, the space around
 // function names and the spacing of the solidus, the colon and nabla.
 
-#include "renderer/equation/MathMLRender.h"
-
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <climits>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "renderer/equation/EquationMetrics.h"
-#include "renderer/records/RenderOptions.h"
-#include "renderer/tests/RendererTestSupport.h"
-#include "graphics/tests/ImageTestSupport.h"
-#include "framework/text/CodePage.h"
+#include "renderer/tests/DrawnImageTest.h"
 
 namespace {
 
-using Ulvo::Testing::RendererTest;
+using Ulvo::Testing::EInk;
+using Ulvo::Testing::SInkBox;
 
-enum class EInk { kRed, kGreen, kBlue, kAny };
-
-/// The ink box of the pixels of one colour: left and top inclusive, right and bottom exclusive.
-struct SInkBox {
-  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-  bool Empty() const { return right <= left; }
-  int Height() const { return bottom - top; }
-  /// Twice the middle, to stay in whole pixels.
-  int Middle2() const { return top + bottom; }
-};
-
-/// Whether a pixel is ink of the colour: antialiased edges keep the colour's hue.
-bool IsInk(uint32_t argb, EInk ink) {
-  const int r = static_cast<int>(argb >> 16 & 0xFF), g = static_cast<int>(argb >> 8 & 0xFF),
-            b = static_cast<int>(argb & 0xFF);
-  constexpr int kHue = 60;
-  switch (ink) {
-    case EInk::kRed: return r - g > kHue && r - b > kHue;
-    case EInk::kGreen: return g - r > kHue && g - b > kHue;
-    case EInk::kBlue: return b - r > kHue && b - g > kHue;
-    case EInk::kAny: return std::min({r, g, b}) < 255 - kHue;
-  }
-  return false;
-}
-
-class DrawnFormulaTest : public RendererTest {
- protected:
-  /// DrawPNG of MathML text in UTF-8.
-  ImageTestSupport::SPixels Draw(const std::string& body) {
-    SCOPED_TRACE(body);
-    std::u16string mathml(Ulvo::Utf16LengthOfUtf8(body.data(), body.size()), u'\0');
-    Ulvo::Utf8ToUtf16(body.data(), body.size(), mathml.data(), mathml.size() + 1);
-    return DrawPNG(mathml);
-  }
-
-  static SInkBox Ink(const ImageTestSupport::SPixels& pixels, EInk ink) {
-    SInkBox box;
-    for (int y = 0; y < pixels.height; ++y) {
-      for (int x = 0; x < pixels.width; ++x) {
-        if (!IsInk(pixels.argb[static_cast<size_t>(y) * pixels.width + x], ink)) continue;
-        box.left = std::min(box.left, x);
-        box.top = std::min(box.top, y);
-        box.right = std::max(box.right, x + 1);
-        box.bottom = std::max(box.bottom, y + 1);
-      }
-    }
-    return box;
-  }
-
-  /// Nothing is drawn on the image's outermost rows: a glyph reaching them was cut off.
-  static bool InkClearOfTopAndBottom(const ImageTestSupport::SPixels& pixels) {
-    const SInkBox all = Ink(pixels, EInk::kAny);
-    return !all.Empty() && all.top > 0 && all.bottom < pixels.height;
-  }
-};
+class DrawnFormulaTest : public Ulvo::Testing::DrawnImageTest {};
 
 TEST_F(DrawnFormulaTest, AFenceIsItsGlyphInItsOwnPlaceOrALargerOneCentredOnTheAxis) {
   // The blue letter stands on the baseline; the green minus marks the axis.

@@ -91,14 +91,14 @@ HRESULT RendererTest::Load(const char16_t* mathml) {
   return hr;
 }
 
-ImageTestSupport::SPixels RendererTest::DrawPNG(const std::u16string& body) {
+ImageTestSupport::SPixels RendererTest::DrawPNG(const std::u16string& body, double points, uint16_t flags) {
   IEqnLibEquation& renderer = Renderer(false);
-  CRenderOptions options(u"serif", 24, 96, u"0px");
+  CRenderOptions options(u"serif", points, 96, u"0px");
   EXPECT_EQ(renderer.SetOptions(&options), S_OK);
   const std::u16string text = u"<math>" + body + u"</math>";
   EXPECT_EQ(Load(text.c_str()), S_OK);
   CEquationMetrics metrics;
-  ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(GetImageBytes(renderer, u"PNG", 2, metrics));
+  ImageTestSupport::SPixels pixels = ImageTestSupport::DecodePNG(GetImageBytes(renderer, u"PNG", flags, metrics));
   EXPECT_EQ(pixels.error, "");
   return pixels;
 }
