@@ -177,6 +177,7 @@ void CTableLayout::Run(int32_t width) {
   }
   // After the last measuring pass, which would otherwise undo it.
   if (ApplyTableHeight(box.Height())) EqualizeAndPosition(box);
+  SeparateTouchingRows(box);
 
   PlaceCells();
   m_table.SetBox(box);
@@ -363,6 +364,62 @@ void CTableLayout::SpreadSpans(Ulvo::CRect& box) {
   box.bottom = Clamp64(box.bottom + down);
 }
 
+int64_t CTableLayout::CellShiftDown(const CTableCell& cell, int32_t r) const {
+  const CEqnNode* node = cell.node;
+  const CTableRow& first = m_rows[static_cast<size_t>(r)];
+  const CTableRow& last = m_rows[static_cast<size_t>(r + std::max(cell.rowExtent, 0))];
+  const bool inSpan = cell.rowExtent != -1 || cell.columnExtent != -1;
+  const int64_t bottom = int64_t{last.position} + last.height;
+  int32_t rowAlign = cell.rowAlign;
+  if (inSpan && (rowAlign == 3 || rowAlign == 4)) rowAlign = 2;
+  switch (rowAlign) {
+    case 0: return int64_t{first.position} - node->top;
+    case 1: return bottom - node->bottom;
+    case 2: return (bottom + first.position - node->bottom - node->top) / 2;
+    case 3: return int64_t{RowBaseline(first)} - node->GetBaseline();
+    case 4:
+      return (int64_t{first.maxAbove} + first.height - first.maxBelow) / 2 + first.position + AxisOf(*node) -
+             node->GetBaseline();
+    default: return 0;
+  }
+}
+
+void CTableLayout::SeparateTouchingRows(Ulvo::CRect& box) {
+  const CMathMLNode* source = m_table.GetMathNode();
+  if (m_rowCount < 2 || source == nullptr || source->GetTag() != &TagKw::Mtable) return;
+  const int32_t clearance = m_table.GetTableAttrPixels(Scope::WholeTable(), RA::RowLineThick);
+  // Where the content of a row reaches once placed; rows with nothing of their own are skipped.
+  const auto reach = [this](int32_t r, bool downward, int64_t& edge) {
+    bool found = false;
+    for (int32_t c = 0; c < m_columnCount; ++c) {
+      const CTableCell& cell = GetCell(r, c);
+      if (cell.node == nullptr || cell.rowExtent != -1 || cell.columnExtent != -1) continue;
+      const int64_t shift = CellShiftDown(cell, r);
+      const int64_t at = downward ? cell.node->bottom + shift : cell.node->top + shift;
+      edge = !found ? at : downward ? std::max(edge, at) : std::min(edge, at);
+      found = true;
+    }
+    return found;
+  };
+  for (int32_t r = 1; r < m_rowCount; ++r) {
+    CTableRow& row = GetRow(r);
+    const int64_t between = int64_t{GetRow(r - 1).bottomPadding} + row.line.thickness + row.topPadding;
+    if (row.line.thickness > 0 || between >= clearance) continue;
+    int64_t upperBottom = 0, lowerTop = 0;
+    if (!reach(r - 1, true, upperBottom) || !reach(r, false, lowerTop)) continue;
+    const int64_t need = clearance - (lowerTop - upperBottom);
+    if (need <= 0) continue;
+    // Rows never touch, whatever the spacing asked: the ones below move down.
+    for (int32_t below = r; below < m_rowCount; ++below) {
+      CTableRow& moved = GetRow(below);
+      moved.position = Clamp64(moved.position + need);
+      moved.line.position = Clamp64(moved.line.position + need);
+    }
+    m_lastRowLine.position = Clamp64(m_lastRowLine.position + need);
+    box.bottom = Clamp64(box.bottom + need);
+  }
+}
+
 void CTableLayout::PlaceCells() {
   for (int32_t r = 0; r < m_rowCount; ++r) {
     for (int32_t c = 0; c < m_columnCount; ++c) {
@@ -374,7 +431,6 @@ void CTableLayout::PlaceCells() {
       const CTableRow& last = GetRow(r + std::max(cell.rowExtent, 0));
       const CTableColumn& lastColumn = GetColumn(c + std::max(cell.columnExtent, 0));
       const bool inSpan = cell.rowExtent != -1 || cell.columnExtent != -1;
-      int32_t rowAlign = cell.rowAlign;
       if (inSpan && IsStretchyCellNode(*node)) {
         CGlyph target;
         const int32_t width = lastColumn.position + lastColumn.width - firstColumn.position;
@@ -384,20 +440,7 @@ void CTableLayout::PlaceCells() {
         node->SetBool(RA::FenceIsSymmetric, false);
         node->ApplyStretchToSubtree(1, CInsideSizingInfo(target, 3, 0));
       }
-      const int64_t bottom = int64_t{last.position} + last.height;
-      int64_t dy = 0;
-      if (inSpan && (rowAlign == 3 || rowAlign == 4)) rowAlign = 2;
-      switch (rowAlign) {
-        case 0: dy = int64_t{first.position} - node->top; break;
-        case 1: dy = bottom - node->bottom; break;
-        case 2: dy = (bottom + first.position - node->bottom - node->top) / 2; break;
-        case 3: dy = int64_t{RowBaseline(first)} - node->GetBaseline(); break;
-        case 4:
-          dy = (int64_t{first.maxAbove} + first.height - first.maxBelow) / 2 + first.position + AxisOf(*node) -
-               node->GetBaseline();
-          break;
-        default: break;
-      }
+      const int64_t dy = CellShiftDown(cell, r);
       const int64_t right = int64_t{lastColumn.position} + lastColumn.width;
       int64_t dx = 0;
       switch (cell.columnAlign) {
