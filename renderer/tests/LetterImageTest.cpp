@@ -1,5 +1,5 @@
-// Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol letters
-// in italic, styled letters drawn from an installed font in their style instead of the red
+// Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol and archaic
+// letters in italic, styled letters drawn from an installed font in their style instead of the red
 // missing-glyph mark (and named in EPS), sans-serif and monospace faces, circled binary
 // operators at the size of their operands, accents that do not stretch, and primes as
 // superscripts.
@@ -58,8 +58,10 @@ class LetterImageTest : public RendererTest {
   ImageTestSupport::SPixels Image(const std::u16string& content) { return DrawPNG(content); }
 };
 
-TEST_F(LetterImageTest, GreekSymbolLettersAreItalicAsOtherSmallGreekLetters) {
-  for (const char16_t* letter : {u"\u03F5", u"\u03D1", u"\u03F1"}) {
+TEST_F(LetterImageTest, GreekSymbolAndArchaicLettersAreItalicAsOtherSmallGreekLetters) {
+  // The symbol forms, then the archaic letters: koppa, stigma, digamma, sampi.
+  for (const char16_t* letter : {u"\u03F5", u"\u03D1", u"\u03F1", u"\u03F0", u"\u03D0", u"\u03D9", u"\u03DB",
+                                 u"\u03DD", u"\u03DF", u"\u03E1"}) {
     SCOPED_TRACE(static_cast<int>(letter[0]));
     const auto automatic = Image(std::u16string(u"<mi>") + letter + u"</mi>");
     const auto normal = Image(std::u16string(u"<mi mathvariant='normal'>") + letter + u"</mi>");
