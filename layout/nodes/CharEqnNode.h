@@ -41,6 +41,8 @@ struct CharFontInfo {
   int32_t fontKind = 0;
   /// The name of the character definition that decided the class, when one did; carried only.
   std::optional<Ulvo::CString> fontName;
+  /// The plain character stands for the styled one asked for, which no installed font has.
+  bool plainForStyled = false;
 
   CharFontInfo() = default;
   explicit CharFontInfo(char16_t c) : code(c) {}

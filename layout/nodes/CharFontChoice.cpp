@@ -245,6 +245,16 @@ void CFontCharEqnNode::ChooseFont() {
       default: break;
     }
   }
+  if (!chosen && (style & Ulvo::CFontSpec::kBold) != 0) {
+    // A face without bold script or Fraktur letters: the font's own bold letters, drawn plain.
+    // Before any face that merely has the plain letter, whose bold face may lack it.
+    const char16_t bold = Ulvo::JoinBoldStyledLetter(code);
+    if (bold != 0 && found(FindFontForCharAnywhere(cache, bold, style & ~Ulvo::CFontSpec::kBold))) {
+      code = bold;
+      style &= ~Ulvo::CFontSpec::kBold;
+      chosen = true;
+    }
+  }
   if (!chosen) chosen = found(FindFontForCharAnywhere(cache, code, style));
   if (!chosen) {
     // The private-use codes of fonts that are not installed: the Unicode character they stand for.
@@ -252,15 +262,6 @@ void CFontCharEqnNode::ChooseFont() {
     if (original != code && original <= 0xFFFF &&
         found(FindFontForCharAnywhere(cache, static_cast<char16_t>(original), style))) {
       code = static_cast<char16_t>(original);
-      chosen = true;
-    }
-  }
-  if (!chosen && (style & Ulvo::CFontSpec::kBold) != 0) {
-    // A face without bold script or Fraktur letters: the font's own bold letters, drawn plain.
-    const char16_t bold = Ulvo::JoinBoldStyledLetter(code);
-    if (bold != 0 && found(FindFontForCharAnywhere(cache, bold, style & ~Ulvo::CFontSpec::kBold))) {
-      code = bold;
-      style &= ~Ulvo::CFontSpec::kBold;
       chosen = true;
     }
   }
@@ -282,6 +283,7 @@ void CFontCharEqnNode::ChooseFont() {
     return;
   }
 
+  if (m_info.plainForStyled) ReportMessage(CMainEqnNode::kSubstitutedChar, nullptr);
   m_drawnCode = m_info.fontKind == 3 ? MapCharForFont(font, code, style) : code;
   if (tiger) {
     m_spec = Ulvo::CFontSpec(font, AbsoluteToPixels(Ulvo::CDistance(36, &Ulvo::CDistanceUnit::kPt)), 0, 0, 0);

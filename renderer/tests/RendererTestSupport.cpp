@@ -95,6 +95,7 @@ ImageTestSupport::SPixels RendererTest::DrawPNG(const std::u16string& body, doub
   IEqnLibEquation& renderer = Renderer(false);
   CRenderOptions options(u"serif", points, 96, u"0px");
   EXPECT_EQ(renderer.SetOptions(&options), S_OK);
+  EXPECT_EQ(renderer.SetCollectErrors(true), S_OK);
   const std::u16string text = u"<math>" + body + u"</math>";
   EXPECT_EQ(Load(text.c_str()), S_OK);
   CEquationMetrics metrics;

@@ -50,7 +50,7 @@ class RendererTest : public ::testing::Test {
   HRESULT Load(const char16_t* mathml);
   /// `body` inside a math element, drawn at `points` and 96 dpi with the antialias `flags` (by
   /// default 24 pt without supersampling) and decoded from the PNG that GetImageData answers: the
-  /// image the drawing tests measure.
+  /// image the drawing tests measure. The renderer collects its messages, as Ostrevel's does.
   ImageTestSupport::SPixels DrawPNG(const std::u16string& body, double points = 24, uint16_t flags = 2);
   /// A folder of its own for the test, removed afterwards.
   const std::filesystem::path& Scratch();
