@@ -215,17 +215,7 @@ Node MakeComposedNode(const char16_t* codes, size_t count, uint32_t lookupFlags,
 CharFontInfo MakeCharFontInfo(char16_t code, uint32_t lookupFlags, int32_t& charStyle, int32_t& fontClass) {
   charStyle = 5;
   fontClass = 0;
-  Ulvo::CCharClass found = Ulvo::LookupCharFontClass(code, lookupFlags | Ulvo::kVariantSpaces);
-  bool plainForStyled = false;
-  if ((lookupFlags & Ulvo::kVariantKindMask) != 0) {
-    // A double-struck, Fraktur or script letter that no installed font has is the plain letter.
-    Ulvo::CCharClass plain =
-        Ulvo::LookupCharFontClass(code, (lookupFlags & ~Ulvo::kVariantKindMask) | Ulvo::kVariantSpaces);
-    if (plain.character != found.character && Ulvo::GetSystemFontList().FindFontForChar(found.character) == nullptr) {
-      found = std::move(plain);
-      plainForStyled = true;
-    }
-  }
+  const Ulvo::CCharClass found = Ulvo::LookupCharFontClass(code, lookupFlags | Ulvo::kVariantSpaces);
   for (const SSubstitution& row : kCharSubstitutions) {
     if (row.code != found.character) continue;
     charStyle = row.style;
@@ -235,9 +225,7 @@ CharFontInfo MakeCharFontInfo(char16_t code, uint32_t lookupFlags, int32_t& char
   const char16_t plain = Ulvo::SplitStyledChar(found.character, style, variantClass);
   charStyle = style;
   fontClass = variantClass;
-  CharFontInfo info = plain != 0 ? Lookup(plain, 0) : CharFontInfo::FromClass(found);
-  info.plainForStyled = plainForStyled;
-  return info;
+  return plain != 0 ? Lookup(plain, 0) : CharFontInfo::FromClass(found);
 }
 
 CEqnNode* CreateCharNodeForCode(char16_t code, uint32_t lookupFlags, uint32_t factoryFlags, int32_t stretchLevel,

@@ -11,6 +11,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/internal/FontKeyedCache.h"
 #include "layout/nodes/CharEqnNode.h"
+#include "graphics/fonts/CharClass.h"
 #include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/Encoding.h"
 #include "graphics/fonts/SystemFontList.h"
@@ -278,12 +279,20 @@ void CFontCharEqnNode::ChooseFont() {
     }
   }
   if (!chosen) {
+    // A styled letter that no installed font has: the plain letter it was made of, chosen as
+    // that letter itself would be (a plain letter is no variant, so this happens once).
+    const char16_t plain = Ulvo::UnmapCharVariant(m_info.code);
+    if (plain != 0 && Ulvo::UnmapCharVariant(plain) == 0) {
+      m_info = CharFontInfo::FromClass(Ulvo::LookupCharFontClass(plain, 0));
+      ChooseFont();
+      ReportMessage(CMainEqnNode::kSubstitutedChar, nullptr);
+      return;
+    }
     SetMissingGlyph(cache);
     if (!DrawsWithStrokes()) ReportMessage(CMainEqnNode::kMissingChar, nullptr);
     return;
   }
 
-  if (m_info.plainForStyled) ReportMessage(CMainEqnNode::kSubstitutedChar, nullptr);
   m_drawnCode = m_info.fontKind == 3 ? MapCharForFont(font, code, style) : code;
   if (tiger) {
     m_spec = Ulvo::CFontSpec(font, AbsoluteToPixels(Ulvo::CDistance(36, &Ulvo::CDistanceUnit::kPt)), 0, 0, 0);
