@@ -177,9 +177,9 @@ void CTableLayout::Run(int32_t width) {
   }
   // After the last measuring pass, which would otherwise undo it.
   if (ApplyTableHeight(box.Height())) EqualizeAndPosition(box);
-  SeparateTouchingRows(box);
 
   PlaceCells();
+  SeparateTouchingRows(box);
   m_table.SetBox(box);
   m_table.SetOrigin(box.left, GetTableBaseline(box));
   m_table.advance = box.Width();
@@ -364,38 +364,18 @@ void CTableLayout::SpreadSpans(Ulvo::CRect& box) {
   box.bottom = Clamp64(box.bottom + down);
 }
 
-int64_t CTableLayout::CellShiftDown(const CTableCell& cell, int32_t r) const {
-  const CEqnNode* node = cell.node;
-  const CTableRow& first = m_rows[static_cast<size_t>(r)];
-  const CTableRow& last = m_rows[static_cast<size_t>(r + std::max(cell.rowExtent, 0))];
-  const bool inSpan = cell.rowExtent != -1 || cell.columnExtent != -1;
-  const int64_t bottom = int64_t{last.position} + last.height;
-  int32_t rowAlign = cell.rowAlign;
-  if (inSpan && (rowAlign == 3 || rowAlign == 4)) rowAlign = 2;
-  switch (rowAlign) {
-    case 0: return int64_t{first.position} - node->top;
-    case 1: return bottom - node->bottom;
-    case 2: return (bottom + first.position - node->bottom - node->top) / 2;
-    case 3: return int64_t{RowBaseline(first)} - node->GetBaseline();
-    case 4:
-      return (int64_t{first.maxAbove} + first.height - first.maxBelow) / 2 + first.position + AxisOf(*node) -
-             node->GetBaseline();
-    default: return 0;
-  }
-}
-
 void CTableLayout::SeparateTouchingRows(Ulvo::CRect& box) {
   const CMathMLNode* source = m_table.GetMathNode();
   if (m_rowCount < 2 || source == nullptr || source->GetTag() != &TagKw::Mtable) return;
   const int32_t clearance = m_table.GetTableAttrPixels(Scope::WholeTable(), RA::RowLineThick);
-  // Where the content of a row reaches once placed; rows with nothing of their own are skipped.
+  // Where the placed content of a row reaches; cells that span rows and rows with nothing of
+  // their own do not count.
   const auto reach = [this](int32_t r, bool downward, int64_t& edge) {
     bool found = false;
     for (int32_t c = 0; c < m_columnCount; ++c) {
       const CTableCell& cell = GetCell(r, c);
       if (cell.node == nullptr || cell.rowExtent != -1 || cell.columnExtent != -1) continue;
-      const int64_t shift = CellShiftDown(cell, r);
-      const int64_t at = downward ? cell.node->bottom + shift : cell.node->top + shift;
+      const int64_t at = downward ? cell.node->bottom : cell.node->top;
       edge = !found ? at : downward ? std::max(edge, at) : std::min(edge, at);
       found = true;
     }
@@ -407,16 +387,20 @@ void CTableLayout::SeparateTouchingRows(Ulvo::CRect& box) {
     if (row.line.thickness > 0 || between >= clearance) continue;
     int64_t upperBottom = 0, lowerTop = 0;
     if (!reach(r - 1, true, upperBottom) || !reach(r, false, lowerTop)) continue;
-    const int64_t need = clearance - (lowerTop - upperBottom);
+    const int32_t need = Clamp64(int64_t{clearance} - (lowerTop - upperBottom));
     if (need <= 0) continue;
-    // Rows never touch, whatever the spacing asked: the ones below move down.
+    // Rows never touch, whatever the spacing asked: the rows below move down with the cells that
+    // start in them.
     for (int32_t below = r; below < m_rowCount; ++below) {
       CTableRow& moved = GetRow(below);
-      moved.position = Clamp64(moved.position + need);
-      moved.line.position = Clamp64(moved.line.position + need);
+      moved.position = Clamp64(int64_t{moved.position} + need);
+      moved.line.position = Clamp64(int64_t{moved.line.position} + need);
+      for (int32_t c = 0; c < m_columnCount; ++c) {
+        if (CEqnNode* node = GetCell(below, c).node) node->Offset(0, need);
+      }
     }
-    m_lastRowLine.position = Clamp64(m_lastRowLine.position + need);
-    box.bottom = Clamp64(box.bottom + need);
+    m_lastRowLine.position = Clamp64(int64_t{m_lastRowLine.position} + need);
+    box.bottom = Clamp64(int64_t{box.bottom} + need);
   }
 }
 
@@ -431,6 +415,7 @@ void CTableLayout::PlaceCells() {
       const CTableRow& last = GetRow(r + std::max(cell.rowExtent, 0));
       const CTableColumn& lastColumn = GetColumn(c + std::max(cell.columnExtent, 0));
       const bool inSpan = cell.rowExtent != -1 || cell.columnExtent != -1;
+      int32_t rowAlign = cell.rowAlign;
       if (inSpan && IsStretchyCellNode(*node)) {
         CGlyph target;
         const int32_t width = lastColumn.position + lastColumn.width - firstColumn.position;
@@ -440,7 +425,20 @@ void CTableLayout::PlaceCells() {
         node->SetBool(RA::FenceIsSymmetric, false);
         node->ApplyStretchToSubtree(1, CInsideSizingInfo(target, 3, 0));
       }
-      const int64_t dy = CellShiftDown(cell, r);
+      const int64_t bottom = int64_t{last.position} + last.height;
+      int64_t dy = 0;
+      if (inSpan && (rowAlign == 3 || rowAlign == 4)) rowAlign = 2;
+      switch (rowAlign) {
+        case 0: dy = int64_t{first.position} - node->top; break;
+        case 1: dy = bottom - node->bottom; break;
+        case 2: dy = (bottom + first.position - node->bottom - node->top) / 2; break;
+        case 3: dy = int64_t{RowBaseline(first)} - node->GetBaseline(); break;
+        case 4:
+          dy = (int64_t{first.maxAbove} + first.height - first.maxBelow) / 2 + first.position + AxisOf(*node) -
+               node->GetBaseline();
+          break;
+        default: break;
+      }
       const int64_t right = int64_t{lastColumn.position} + lastColumn.width;
       int64_t dx = 0;
       switch (cell.columnAlign) {

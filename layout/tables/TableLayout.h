@@ -123,10 +123,10 @@ class CTableLayout {
   bool BreakCells();
   /// Deals an explicit TableHeight above `height` out over the rows; true when it did.
   bool ApplyTableHeight(int32_t height);
-  /// Moves rows down where the content of adjacent rows of an mtable would come closer than a
-  /// rule's thickness; the box grows by as much.
-  void SeparateTouchingRows(Ulvo::CRect& box);
   void PlaceCells();
+  /// Moves rows down, with their cells, where the placed content of adjacent rows of an mtable
+  /// comes closer than a rule's thickness; the box grows by as much.
+  void SeparateTouchingRows(Ulvo::CRect& box);
   int32_t GetTableBaseline(const Ulvo::CRect& box) const;
   /// Appends the line nodes of one direction's rules and frame.
   void CreateLines(int32_t direction, const Ulvo::CRect& box);
@@ -156,8 +156,6 @@ class CTableLayout {
  private:
   void MeasureCell(CTableCell& cell, bool stretchy);
   void RequestCellStretch(CTableCell& cell);
-  /// How far PlaceCells moves the cell's node down into its row `r` by its row alignment.
-  int64_t CellShiftDown(const CTableCell& cell, int32_t r) const;
   /// Where a row's baseline-aligned cells put their baseline.
   int32_t RowBaseline(const CTableRow& row) const;
   int32_t TableAxis() const;
