@@ -147,6 +147,17 @@ char16_t MapCharVariant(char16_t c, uint32_t flags) {
   }
 }
 
+char16_t UnmapCharVariant(char16_t code) {
+  for (std::span<const SCharPair> table : {std::span<const SCharPair>(kDoubleStruckVariants),
+                                           std::span<const SCharPair>(kFrakturVariants),
+                                           std::span<const SCharPair>(kScriptVariants)}) {
+    for (const SCharPair& pair : table) {
+      if (pair.other == code && pair.c != code) return pair.c;
+    }
+  }
+  return 0;
+}
+
 CCharClass LookupCharFontClass(char16_t c, uint32_t flags) {
   CCharClass result;
   result.character = flags & kVariantPUA ? MapUnicodeToPUA(c) : c;

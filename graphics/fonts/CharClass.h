@@ -48,6 +48,9 @@ char16_t ComposeCharWithMark(char16_t base, char16_t mark);
 char16_t LookupPUAVariantOfChar(char16_t c);
 /// The variant of a character for the flags (steps 0x40, 0x20, 0x10, then the kind).
 char16_t MapCharVariant(char16_t c, uint32_t flags);
+/// The character a double-struck, Fraktur or script variant was made of, or 0 when the code is
+/// no such variant.
+char16_t UnmapCharVariant(char16_t code);
 /// The class of a character: a ZRCode definition first, else the class table of the character
 /// after MapCharVariant.
 CCharClass LookupCharFontClass(char16_t c, uint32_t flags);

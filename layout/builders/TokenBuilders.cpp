@@ -45,10 +45,29 @@ bool IsDoubleMark(char16_t c) {
   return markClass == kDoubleBelowMark || markClass == kDoubleAboveMark;
 }
 
+/// The small Greek letters beyond alpha to omega: the symbol forms and the archaic letters.
+bool IsOtherSmallGreekLetter(char16_t c) {
+  switch (c) {
+    case 0x03D0:  // beta symbol
+    case 0x03D1:  // theta symbol
+    case 0x03D5:  // phi symbol
+    case 0x03D6:  // pi symbol
+    case 0x03D9:  // archaic koppa
+    case 0x03DB:  // stigma
+    case 0x03DD:  // digamma
+    case 0x03DF:  // koppa
+    case 0x03E1:  // sampi
+    case 0x03F0:  // kappa symbol
+    case 0x03F1:  // rho symbol
+    case 0x03F5:  // lunate epsilon
+      return true;
+    default: return false;
+  }
+}
+
 bool IsListedLetter(char16_t c) {
   return (c >= 0x0061 && c <= 0x007A) || (c >= 0x0041 && c <= 0x005A) || (c >= 0x0391 && c <= 0x03C9) ||
-         (c >= 0x0101 && c <= 0x024E) || c == 0x03D1 || c == 0x03D5 || c == 0x03D6 || c == 0x03F1 || c == 0x03F5 ||
-         (c >= 0x1E01 && c <= 0x1EFE);
+         (c >= 0x0101 && c <= 0x024E) || IsOtherSmallGreekLetter(c) || (c >= 0x1E01 && c <= 0x1EFE);
 }
 
 // Restores a token's text after a build that showed another text.

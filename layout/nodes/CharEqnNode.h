@@ -99,7 +99,8 @@ class CFontCharEqnNode : public CCharEqnNode {
   int32_t ScaleSpacing(int32_t dy) const override;
 
   /// Fills the drawn code and the font spec (on failure also the colour), reporting a
-  /// substitute (4103) or a missing character (4102) to the root.
+  /// substitute (4103) or a missing character (4102) to the root. A styled letter that no font
+  /// has becomes the plain letter, record and all.
   void ChooseFont();
   /// A bold red question mark in the main font (the first installed font without one; no font
   /// at all gives an empty box); strokes keep their colour.

@@ -11,6 +11,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/internal/FontKeyedCache.h"
 #include "layout/nodes/CharEqnNode.h"
+#include "graphics/fonts/CharClass.h"
 #include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/Encoding.h"
 #include "graphics/fonts/SystemFontList.h"
@@ -245,6 +246,16 @@ void CFontCharEqnNode::ChooseFont() {
       default: break;
     }
   }
+  if (!chosen && (style & Ulvo::CFontSpec::kBold) != 0) {
+    // A face without bold script or Fraktur letters: the font's own bold letters, drawn plain.
+    // Before any face that merely has the plain letter, whose bold face may lack it.
+    const char16_t bold = Ulvo::JoinBoldStyledLetter(code);
+    if (bold != 0 && found(FindFontForCharAnywhere(cache, bold, style & ~Ulvo::CFontSpec::kBold))) {
+      code = bold;
+      style &= ~Ulvo::CFontSpec::kBold;
+      chosen = true;
+    }
+  }
   if (!chosen) chosen = found(FindFontForCharAnywhere(cache, code, style));
   if (!chosen) {
     // The private-use codes of fonts that are not installed: the Unicode character they stand for.
@@ -252,15 +263,6 @@ void CFontCharEqnNode::ChooseFont() {
     if (original != code && original <= 0xFFFF &&
         found(FindFontForCharAnywhere(cache, static_cast<char16_t>(original), style))) {
       code = static_cast<char16_t>(original);
-      chosen = true;
-    }
-  }
-  if (!chosen && (style & Ulvo::CFontSpec::kBold) != 0) {
-    // A face without bold script or Fraktur letters: the font's own bold letters, drawn plain.
-    const char16_t bold = Ulvo::JoinBoldStyledLetter(code);
-    if (bold != 0 && found(FindFontForCharAnywhere(cache, bold, style & ~Ulvo::CFontSpec::kBold))) {
-      code = bold;
-      style &= ~Ulvo::CFontSpec::kBold;
       chosen = true;
     }
   }
@@ -277,6 +279,15 @@ void CFontCharEqnNode::ChooseFont() {
     }
   }
   if (!chosen) {
+    // A styled letter that no installed font has: the plain letter it was made of, chosen as
+    // that letter itself would be (a plain letter is no variant, so this happens once).
+    const char16_t plain = Ulvo::UnmapCharVariant(m_info.code);
+    if (plain != 0 && Ulvo::UnmapCharVariant(plain) == 0) {
+      m_info = CharFontInfo::FromClass(Ulvo::LookupCharFontClass(plain, 0));
+      ChooseFont();
+      ReportMessage(CMainEqnNode::kSubstitutedChar, nullptr);
+      return;
+    }
     SetMissingGlyph(cache);
     if (!DrawsWithStrokes()) ReportMessage(CMainEqnNode::kMissingChar, nullptr);
     return;

@@ -65,7 +65,10 @@ bool ComputeInnerPoints(SPoint64 (&p)[11], int64_t height, int64_t s) {
   const Ulvo::CPoint mid = Ulvo::CPoint::MidPoint({static_cast<int32_t>(p[8].x), static_cast<int32_t>(p[8].y)},
                                                   {static_cast<int32_t>(p[3].x), static_cast<int32_t>(p[3].y)});
   const int64_t len2 = Ulvo::PointLength(mid);
-  const int64_t off2 = (len2 * s) / rise83;
+  // Measured on the midpoint, a tall sign's rising stroke comes out half the stroke thickness
+  // wide: it is never thinner than a stroke of that thickness along it.
+  const int64_t along = Length({p[3].x - p[8].x, p[3].y - p[8].y});
+  const int64_t off2 = std::max((len2 * s) / rise83, (along * s) / rise83);
   p[7] = {p[8].x + off2, 0};
   p[6].y = p[5].y;
 
@@ -84,6 +87,18 @@ bool ComputeInnerPoints(SPoint64 (&p)[11], int64_t height, int64_t s) {
   const double m4 = (p[3].y - p[2].y) / trunc.Divisor(double(p[3].x - p[2].x));
   p[6].x = trunc((p[6].y - p[7].y) / trunc.Divisor(m4)) + p[7].x;
   return trunc.Ok();
+}
+
+/// The thickness that makes DrawLine's stroke from `from` to `to` at least `s` across in whole
+/// pixels: the canvas truncates the offset across a slanted line, which left a steep stroke of
+/// thickness 2 one pixel wide.
+int32_t StrokeThickness(Ulvo::CPoint from, Ulvo::CPoint to, int32_t s) {
+  const int64_t dx = std::llabs(int64_t{to.x} - from.x), dy = std::llabs(int64_t{to.y} - from.y);
+  const int64_t length = Ulvo::PointLength({static_cast<int32_t>(dx), static_cast<int32_t>(dy)});
+  const int64_t major = std::max(dx, dy);
+  if (major == 0) return s;
+  const int64_t magnitude = (std::llabs(int64_t{s}) * length + major - 1) / major;
+  return ClampLength(s < 0 ? -magnitude : magnitude);
 }
 
 }  // namespace
@@ -189,10 +204,10 @@ void CRadicalEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {
   // The descent lies on the other side of its line than the other strokes; mirroring turns
   // every side over.
   const int32_t s = m_rightToLeft ? -m_stroke : m_stroke;
-  canvas.DrawLine(p[0], p[1], colour, s, nullptr);
-  canvas.DrawLine(p[1], p[7], colour, -s, nullptr);
-  canvas.DrawLine(p[7], p[3], colour, s, nullptr);
-  canvas.DrawLine(p[3], p[4], colour, s, nullptr);
+  canvas.DrawLine(p[0], p[1], colour, StrokeThickness(p[0], p[1], s), nullptr);
+  canvas.DrawLine(p[1], p[7], colour, StrokeThickness(p[1], p[7], -s), nullptr);
+  canvas.DrawLine(p[7], p[3], colour, StrokeThickness(p[7], p[3], s), nullptr);
+  canvas.DrawLine(p[3], p[4], colour, StrokeThickness(p[3], p[4], s), nullptr);
 }
 
 CRootEqnNode::CRootEqnNode() { AppendChild(new CRadicalEqnNode()); }

@@ -179,6 +179,7 @@ void CTableLayout::Run(int32_t width) {
   if (ApplyTableHeight(box.Height())) EqualizeAndPosition(box);
 
   PlaceCells();
+  SeparateTouchingRows(box);
   m_table.SetBox(box);
   m_table.SetOrigin(box.left, GetTableBaseline(box));
   m_table.advance = box.Width();
@@ -361,6 +362,46 @@ void CTableLayout::SpreadSpans(Ulvo::CRect& box) {
   m_lastRowLine.position = Clamp64(m_lastRowLine.position + down);
   box.right = Clamp64(box.right + across);
   box.bottom = Clamp64(box.bottom + down);
+}
+
+void CTableLayout::SeparateTouchingRows(Ulvo::CRect& box) {
+  const CMathMLNode* source = m_table.GetMathNode();
+  if (m_rowCount < 2 || source == nullptr || source->GetTag() != &TagKw::Mtable) return;
+  const int32_t clearance = m_table.GetTableAttrPixels(Scope::WholeTable(), RA::RowLineThick);
+  // Where the placed content of a row reaches; cells that span rows and rows with nothing of
+  // their own do not count.
+  const auto reach = [this](int32_t r, bool downward, int64_t& edge) {
+    bool found = false;
+    for (int32_t c = 0; c < m_columnCount; ++c) {
+      const CTableCell& cell = GetCell(r, c);
+      if (cell.node == nullptr || cell.rowExtent != -1 || cell.columnExtent != -1) continue;
+      const int64_t at = downward ? cell.node->bottom : cell.node->top;
+      edge = !found ? at : downward ? std::max(edge, at) : std::min(edge, at);
+      found = true;
+    }
+    return found;
+  };
+  for (int32_t r = 1; r < m_rowCount; ++r) {
+    CTableRow& row = GetRow(r);
+    const int64_t between = int64_t{GetRow(r - 1).bottomPadding} + row.line.thickness + row.topPadding;
+    if (row.line.thickness > 0 || between >= clearance) continue;
+    int64_t upperBottom = 0, lowerTop = 0;
+    if (!reach(r - 1, true, upperBottom) || !reach(r, false, lowerTop)) continue;
+    const int32_t need = Clamp64(int64_t{clearance} - (lowerTop - upperBottom));
+    if (need <= 0) continue;
+    // Rows never touch, whatever the spacing asked: the rows below move down with the cells that
+    // start in them.
+    for (int32_t below = r; below < m_rowCount; ++below) {
+      CTableRow& moved = GetRow(below);
+      moved.position = Clamp64(int64_t{moved.position} + need);
+      moved.line.position = Clamp64(int64_t{moved.line.position} + need);
+      for (int32_t c = 0; c < m_columnCount; ++c) {
+        if (CEqnNode* node = GetCell(below, c).node) node->Offset(0, need);
+      }
+    }
+    m_lastRowLine.position = Clamp64(int64_t{m_lastRowLine.position} + need);
+    box.bottom = Clamp64(int64_t{box.bottom} + need);
+  }
 }
 
 void CTableLayout::PlaceCells() {

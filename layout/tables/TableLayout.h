@@ -124,6 +124,9 @@ class CTableLayout {
   /// Deals an explicit TableHeight above `height` out over the rows; true when it did.
   bool ApplyTableHeight(int32_t height);
   void PlaceCells();
+  /// Moves rows down, with their cells, where the placed content of adjacent rows of an mtable
+  /// comes closer than a rule's thickness; the box grows by as much.
+  void SeparateTouchingRows(Ulvo::CRect& box);
   int32_t GetTableBaseline(const Ulvo::CRect& box) const;
   /// Appends the line nodes of one direction's rules and frame.
   void CreateLines(int32_t direction, const Ulvo::CRect& box);

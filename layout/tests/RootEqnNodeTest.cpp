@@ -5,6 +5,8 @@
 #include "layout/nodes/RootEqnNode.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/tests/RecordingCanvas.h"
 #include "layout/tests/RootedTestTree.h"
+#include "graphics/canvas/Geometry.h"
 
 namespace {
 
@@ -43,15 +46,28 @@ struct SRoot {
   }
 };
 
-/// The thicknesses of the DrawLine calls, in order.
+/// How wide the DrawLine calls' strokes are across, in order: the thickness's sign with the
+/// offset across the line as the canvas truncates it (the part across the line's main
+/// direction), in whole pixels.
 std::vector<int32_t> LineThicknesses(const std::vector<std::string>& calls) {
-  static const std::regex line(R"(^DrawLine\(-?\d+,-?\d+\)-\(-?\d+,-?\d+\) (-?\d+) )");
+  static const std::regex line(R"(^DrawLine\((-?\d+),(-?\d+)\)-\((-?\d+),(-?\d+)\) (-?\d+) )");
   std::vector<int32_t> out;
   for (const std::string& call : calls) {
     std::smatch m;
-    if (std::regex_search(call, m, line)) out.push_back(std::stoi(m[1]));
+    if (!std::regex_search(call, m, line)) continue;
+    const int64_t dx = std::stoi(m[3]) - std::stoi(m[1]), dy = std::stoi(m[4]) - std::stoi(m[2]);
+    const int64_t t = std::stoi(m[5]);
+    const int64_t length = Ulvo::PointLength({static_cast<int32_t>(dx), static_cast<int32_t>(dy)});
+    const int64_t across = std::llabs(std::max(std::llabs(dx), std::llabs(dy)) * t / length);
+    out.push_back(static_cast<int32_t>(t < 0 ? -across : across));
   }
   return out;
+}
+
+/// A DrawLine call with its thickness left out.
+std::string WithoutThickness(const std::string& call) {
+  static const std::regex thickness(R"(\) -?\d+ )");
+  return std::regex_replace(call, thickness, ") ");
 }
 
 TEST(RootLayoutTest, AtAHundredPixelsTheSignLeavesSixtyEightPixelsBeforeTheBase) {
@@ -192,10 +208,12 @@ TEST(RadicalDrawTest, TheStrokesRunTickDescentRiseOverbarInTheTextColour) {
   const std::vector<std::string> calls = r.Draw();
   ASSERT_EQ(calls.size(), 4u);
   auto at = [](Ulvo::CPoint q) { return "(" + std::to_string(q.x) + "," + std::to_string(q.y) + ")"; };
-  EXPECT_EQ(calls[0], "DrawLine" + at(p[0]) + "-" + at(p[1]) + " 5 #ff0000");
-  EXPECT_EQ(calls[1], "DrawLine" + at(p[1]) + "-" + at(p[7]) + " -5 #ff0000");
-  EXPECT_EQ(calls[2], "DrawLine" + at(p[7]) + "-" + at(p[3]) + " 5 #ff0000");
-  EXPECT_EQ(calls[3], "DrawLine" + at(p[3]) + "-" + at(p[4]) + " 5 #ff0000");
+  EXPECT_EQ(WithoutThickness(calls[0]), "DrawLine" + at(p[0]) + "-" + at(p[1]) + " #ff0000");
+  EXPECT_EQ(WithoutThickness(calls[1]), "DrawLine" + at(p[1]) + "-" + at(p[7]) + " #ff0000");
+  EXPECT_EQ(WithoutThickness(calls[2]), "DrawLine" + at(p[7]) + "-" + at(p[3]) + " #ff0000");
+  EXPECT_EQ(WithoutThickness(calls[3]), "DrawLine" + at(p[3]) + "-" + at(p[4]) + " #ff0000");
+  // Every stroke the stroke thickness across, the descent on the other side of its line.
+  EXPECT_EQ(LineThicknesses(calls), (std::vector<int32_t>{5, -5, 5, 5}));
   EXPECT_EQ(p[3].y, r.Sign().top);
   EXPECT_EQ(p[4], Ulvo::CPoint(r.Sign().right, r.Sign().top));
   EXPECT_EQ(p[7].y, r.Sign().bottom);

@@ -147,11 +147,8 @@ bool CMathTreeBuilder::ResolveEntities(CWString& text, bool html) const {
         const char16_t mapped = Ulvo::MapUnicodeToPUA(codePoint);
         if (Ulvo::MapPUAToUnicode(mapped) == codePoint) {
           out += mapped;
-        } else if (validating) {
-          valid = false;
-          out += char16_t{0xFFFD};
         } else {
-          // Unmapped, the character itself stays.
+          // A character without a private-use code stays itself: it is no unknown entity.
           out += c;
           out += source[i + 1];
         }

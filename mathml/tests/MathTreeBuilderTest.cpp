@@ -5,10 +5,14 @@
 #include "mathml/input/MathTreeBuilder.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/text/String.h"
+#include "graphics/fonts/CharTables.h"
+#include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/input/HTMLElement.h"
 #include "mathml/input/KvContentHandler.h"
 #include "mathml/input/MathMLBuild.h"
@@ -124,9 +128,10 @@ const SBuildCase kTokenCases[] = {
      "      mi origin=0 \"\xEF\xBF\xBD\"\n"},
     {"AnUnmappedPlaneOneCharacterKeepsItsPair", "<math><mi>\xF0\x9F\x98\x80</mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xF0\x9F\x98\x80\"\n"},
-    {"AnUnmappedPlaneOneCharacterIsRefusedWhenValidating", "<math><mi>\xF0\x9F\x98\x80</mi></math>", true,
-     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown entity: \xF0\x9F\x98\x80\"]\n"
-     "      mi origin=0 \"\xEF\xBF\xBD\"\n"},
+    {"AnUnmappedPlaneOneCharacterKeepsItsPairWhenValidating", "<math><mi>\xF0\x9F\x98\x80</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xF0\x9F\x98\x80\"\n"},
+    {"AnItalicDotlessIReferenceIsItsPrivateUseLetter", "<math><mi>&#x1D6A4;&#x1D6A5;</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xEF\x90\x84\xEF\x90\x85\"\n"},
     {"AGlyphChildIsKeptOutOfTheText", "<math><mi>x<mglyph fontfamily='f' index='1'/></mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n      mglyph origin=0 fontfamily=\"f\" index=\"1\"\n"},
     {"AnotherChildOfATokenIsDropped", "<math><mi>x<mn>1</mn></mi></math>", false,
@@ -355,6 +360,47 @@ TEST_F(MathTreeBuilderThreadTest, EachThreadBuildsUnderItsOwnValidationSwitch) {
   }).join();
   EXPECT_EQ(onOtherThread, plain);
   EXPECT_EQ(BuildDump(text), validated);
+}
+
+class MathTreeBuilderCharacterTest : public ValidationScope {};
+
+TEST_F(MathTreeBuilderCharacterTest, EveryCharacterReferenceOfPlanesZeroToSixteenReadsAsItsCharacter) {
+  SetMathMLValidation(true);
+  // Every character XML allows after the blanks, which the token text trims and collapses.
+  std::vector<uint32_t> characters;
+  for (uint32_t c = 0x21; c <= 0x10FFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) continue;
+    characters.push_back(c);
+  }
+  std::string text = "<math><mtext>";
+  char reference[16];
+  for (uint32_t c : characters) {
+    std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));
+    text += reference;
+  }
+  text += "</mtext></math>";
+  CMathMLBuildResult built = Build(text);
+  ASSERT_NE(built.root, nullptr) << Narrow(built.message);
+  const CMathMLNode* row = built.root->GetFirstChild()->GetFirstChild();
+  ASSERT_NE(row, nullptr);
+  const CMathMLNode* mtext = row->GetFirstChild();
+  ASSERT_NE(mtext, nullptr);
+  ASSERT_EQ(mtext->GetTag(), &TagKw::Mtext) << "no error mark around it";
+  // The characters in order: a BMP character as itself or the private-use code that holds it,
+  // any other as its private-use code or its surrogate pair.
+  const std::u16string_view read = mtext->GetText().View();
+  size_t at = 0;
+  for (uint32_t c : characters) {
+    ASSERT_LT(at, read.size()) << std::hex << c;
+    uint32_t got = read[at++];
+    if (at < read.size() && Ulvo::IsSurrogatePair(static_cast<char16_t>(got), read[at])) {
+      got = Ulvo::SurrogatePairToCodePoint(static_cast<char16_t>(got), read[at++]);
+    } else if (got != c) {
+      got = Ulvo::MapPUAToUnicode(static_cast<char16_t>(got));
+    }
+    ASSERT_EQ(got, c) << std::hex << c;
+  }
+  EXPECT_EQ(at, read.size());
 }
 
 TEST(MathTreeBuilderEntityTest, LongNamesAreNotResolved) {

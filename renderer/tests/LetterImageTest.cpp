@@ -1,5 +1,5 @@
-// Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol letters
-// in italic, styled letters drawn from an installed font in their style instead of the red
+// Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol and archaic
+// letters in italic, styled letters drawn from an installed font in their style instead of the red
 // missing-glyph mark (and named in EPS), sans-serif and monospace faces, circled binary
 // operators at the size of their operands, accents that do not stretch, and primes as
 // superscripts.
@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "framework/text/String.h"
 #include "graphics/tests/ImageTestSupport.h"
 #include "renderer/equation/EquationMetrics.h"
 #include "renderer/records/RenderOptions.h"
@@ -58,8 +62,10 @@ class LetterImageTest : public RendererTest {
   ImageTestSupport::SPixels Image(const std::u16string& content) { return DrawPNG(content); }
 };
 
-TEST_F(LetterImageTest, GreekSymbolLettersAreItalicAsOtherSmallGreekLetters) {
-  for (const char16_t* letter : {u"\u03F5", u"\u03D1", u"\u03F1"}) {
+TEST_F(LetterImageTest, GreekSymbolAndArchaicLettersAreItalicAsOtherSmallGreekLetters) {
+  // The symbol forms, then the archaic letters: koppa, stigma, digamma, sampi.
+  for (const char16_t* letter : {u"\u03F5", u"\u03D1", u"\u03F1", u"\u03F0", u"\u03D0", u"\u03D9", u"\u03DB",
+                                 u"\u03DD", u"\u03DF", u"\u03E1"}) {
     SCOPED_TRACE(static_cast<int>(letter[0]));
     const auto automatic = Image(std::u16string(u"<mi>") + letter + u"</mi>");
     const auto normal = Image(std::u16string(u"<mi mathvariant='normal'>") + letter + u"</mi>");
@@ -91,6 +97,89 @@ TEST_F(LetterImageTest, StyledLettersAreDrawnFromAnInstalledFont) {
   // The styles asked for, not one letter for all.
   EXPECT_NE(Image(u"<mi mathvariant='fraktur'>a</mi>").argb, Image(u"<mi mathvariant='bold-fraktur'>a</mi>").argb);
   EXPECT_NE(Image(u"<mi mathvariant='script'>a</mi>").argb, Image(u"<mi mathvariant='fraktur'>a</mi>").argb);
+}
+
+/// Whether the ink is an empty box, as a font draws a glyph it does not have: at least half as
+/// wide as high (a double-struck I is narrower), every edge of the ink's box inked, nothing
+/// inside.
+bool IsEmptyBox(const ImageTestSupport::SPixels& image, const SInk& ink) {
+  const int width = ink.right - ink.left, height = ink.bottom - ink.top;
+  if (ink.count == 0 || height < 6 || width * 2 < height) return false;
+  const auto dark = [&](int x, int y) { return IsDark(image.argb[static_cast<size_t>(y) * image.width + x]); };
+  int top = 0, bottom = 0, left = 0, right = 0;
+  for (int x = ink.left; x < ink.right; ++x) {
+    top += dark(x, ink.top);
+    bottom += dark(x, ink.bottom - 1);
+  }
+  for (int y = ink.top; y < ink.bottom; ++y) {
+    left += dark(ink.left, y);
+    right += dark(ink.right - 1, y);
+  }
+  if (std::min(top, bottom) * 10 < width * 8 || std::min(left, right) * 10 < height * 8) return false;
+  for (int y = ink.top + height / 4; y < ink.bottom - height / 4; ++y) {
+    for (int x = ink.left + width / 4; x < ink.right - width / 4; ++x) {
+      if (dark(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+std::u16string CharacterReference(uint32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "&#x%X;", static_cast<unsigned>(c));
+  return std::u16string(text, text + std::strlen(text));
+}
+
+TEST_F(LetterImageTest, EveryStyledLetterIsItsGlyphOrThePlainLetterNeverAMarkOrAnEmptyBox) {
+  std::vector<std::u16string> cases;
+  // The mathematical alphanumeric symbols of plane 1 but the code points Unicode leaves out (the
+  // letterlike symbols stand for them).
+  constexpr uint32_t kHoles[] = {0x1D455, 0x1D49D, 0x1D4A0, 0x1D4A1, 0x1D4A3, 0x1D4A4, 0x1D4A7,
+                                 0x1D4A8, 0x1D4AD, 0x1D4BA, 0x1D4BC, 0x1D4C4, 0x1D506, 0x1D50B,
+                                 0x1D50C, 0x1D515, 0x1D51D, 0x1D53A, 0x1D53F, 0x1D545, 0x1D547,
+                                 0x1D548, 0x1D549, 0x1D551, 0x1D6A6, 0x1D6A7, 0x1D7CC, 0x1D7CD};
+  for (uint32_t c = 0x1D400; c <= 0x1D7FF; ++c) {
+    if (std::find(std::begin(kHoles), std::end(kHoles), c) == std::end(kHoles)) {
+      cases.push_back(u"<mi>" + CharacterReference(c) + u"</mi>");
+    }
+  }
+  // Greek letters in every style.
+  std::u16string greek;
+  for (char16_t c = 0x0391; c <= 0x03A9; ++c) {
+    if (c != 0x03A2) greek += c;
+  }
+  for (char16_t c = 0x03B1; c <= 0x03C9; ++c) greek += c;
+  greek += u"\u03F4\u2207\u2202\u03F5\u03D1\u03F0\u03D5\u03F1\u03D6\u03DC\u03DD";
+  for (const char* variant : {"normal", "bold", "italic", "bold-italic", "fraktur", "bold-fraktur", "script",
+                              "bold-script", "double-struck", "sans-serif", "bold-sans-serif", "sans-serif-italic",
+                              "sans-serif-bold-italic", "monospace"}) {
+    for (char16_t letter : greek) {
+      cases.push_back(u"<mi mathvariant='" + std::u16string(variant, variant + std::strlen(variant)) + u"'>" +
+                      letter + u"</mi>");
+    }
+  }
+  for (const std::u16string& mathml : cases) {
+    Ulvo::CString narrow;
+    narrow.AssignWide(mathml.data(), static_cast<int>(mathml.size()));
+    SCOPED_TRACE(narrow.GetText());
+    const auto image = Image(mathml);
+    const SInk ink = InkOf(image, IsDark);
+    EXPECT_EQ(InkOf(image, IsRed).count, 0) << "the missing-glyph mark";
+    EXPECT_GT(ink.count, 10);
+    EXPECT_FALSE(IsEmptyBox(image, ink)) << "a glyph the font does not have";
+  }
+}
+
+TEST_F(LetterImageTest, AStyledLetterNoFontHasIsThePlainLetter) {
+  for (const char16_t* letter : {u"\u03B1", u"\u03C9", u"\u0394", u"\u2207"}) {
+    SCOPED_TRACE(static_cast<int>(letter[0]));
+    const std::u16string text = std::u16string(u"'>") + letter + u"</mi>";
+    const auto styled = Image(u"<mi mathvariant='double-struck" + text);
+    std::vector<int32_t> codes;
+    for (const Ulvo::Testing::SStatusEntry& entry : Ulvo::Testing::ReadStatus(Render())) codes.push_back(entry.code);
+    EXPECT_EQ(codes, std::vector<int32_t>{4103}) << "drawn as a substitute, not as a missing character";
+    EXPECT_EQ(styled.argb, Image(u"<mi mathvariant='normal" + text).argb);
+  }
 }
 
 TEST_F(LetterImageTest, EPSNamesThePlaneOneGlyphOfAStyledLetter) {

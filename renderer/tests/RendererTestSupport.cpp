@@ -96,6 +96,7 @@ ImageTestSupport::SPixels RendererTest::DrawPNG(const std::u16string& body, doub
   IEqnLibEquation& renderer = Renderer(false);
   CRenderOptions options(u"serif", points, 96, breakWidth);
   EXPECT_EQ(renderer.SetOptions(&options), S_OK);
+  EXPECT_EQ(renderer.SetCollectErrors(true), S_OK);
   const std::u16string text = u"<math" + mathAttributes + u">" + body + u"</math>";
   EXPECT_EQ(Load(text.c_str()), S_OK);
   CEquationMetrics metrics;

@@ -51,7 +51,8 @@ class RendererTest : public ::testing::Test {
   /// `body` inside a math element with `mathAttributes` (such as u" display='block'"), drawn at
   /// `points` and 96 dpi with the antialias `flags` (by default 24 pt without supersampling),
   /// broken into lines at `breakWidth`, and decoded from the PNG that GetImageData answers: the
-  /// image the drawing tests measure.
+  /// image the drawing tests measure. The renderer collects
+  /// its messages, as Ostrevel's does.
   ImageTestSupport::SPixels DrawPNG(const std::u16string& body, double points = 24, uint16_t flags = 2,
                                     const std::u16string& mathAttributes = u"", const char16_t* breakWidth = u"0px");
   /// A folder of its own for the test, removed afterwards.

@@ -1,0 +1,149 @@
+// Tests of tables and radicals in PNG images of MathML text, measured on the ink of elements in
+// their own colour: adjacent table rows never touch whatever spacing they ask for, and the
+// strokes of a radical sign are at least as thick as its bar at 12, 24 and 48 pt, in the small
+// and the tall forms, with and without antialiasing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "renderer/tests/DrawnImageTest.h"
+
+namespace {
+
+using Ulvo::Testing::EInk;
+using Ulvo::Testing::SInkBox;
+
+class DrawnTableAndRadicalTest : public Ulvo::Testing::DrawnImageTest {};
+
+TEST_F(DrawnTableAndRadicalTest, AdjacentRowsNeverTouchWhateverTheSpacing) {
+  const struct {
+    const char* upper;
+    const char* lower;
+  } rows[] = {
+      {"<mfrac mathcolor='red'><mn>1</mn><mn>2</mn></mfrac>", "<mfrac mathcolor='blue'><mn>3</mn><mn>4</mn></mfrac>"},
+      {"<msub mathcolor='red'><mi>x</mi><mn>1</mn></msub>", "<msup mathcolor='blue'><mi>X</mi><mn>2</mn></msup>"},
+  };
+  for (const auto& row : rows) {
+    for (const char* spacing : {"0pt", "0ex", "1px"}) {
+      for (const char* align : {"baseline", "top", "bottom", "center", "axis"}) {
+        const std::string table = std::string("<mtable rowspacing='") + spacing + "'><mtr rowalign='" + align +
+                                  "'><mtd>" + row.upper + "</mtd></mtr><mtr rowalign='" + align + "'><mtd>" +
+                                  row.lower + "</mtd></mtr></mtable>";
+        SCOPED_TRACE(table);
+        const ImageTestSupport::SPixels pixels = Draw(table);
+        const SInkBox upper = Ink(pixels, EInk::kRed);
+        const SInkBox lower = Ink(pixels, EInk::kBlue);
+        ASSERT_FALSE(upper.Empty() || lower.Empty());
+        EXPECT_GE(lower.top - upper.bottom, 1) << "blank pixel rows between the rows' ink";
+      }
+    }
+  }
+}
+
+/// How much of a pixel red ink on white covers: antialiasing keeps the red channel and lightens
+/// the others by as much as the pixel is left uncovered.
+double RedCover(uint32_t argb) {
+  const int r = static_cast<int>(argb >> 16 & 0xFF), g = static_cast<int>(argb >> 8 & 0xFF),
+            b = static_cast<int>(argb & 0xFF);
+  return std::max(0, r - std::max(g, b)) / 255.0;
+}
+
+/// The thickness of a red radical sign's parts, in pixels of ink: the bar down a column at its
+/// right end, each stroke across a row (the thinnest row counts).
+struct SRadicalStrokes {
+  double bar = 0;
+  double rising = 1e9;
+  double falling = 1e9;
+  int risingRows = 0;
+  int fallingRows = 0;
+};
+
+SRadicalStrokes MeasureRadical(const ImageTestSupport::SPixels& pixels) {
+  const auto cover = [&](int x, int y) { return RedCover(pixels.argb[static_cast<size_t>(y) * pixels.width + x]); };
+  int left = pixels.width, top = pixels.height, right = -1, bottom = -1;
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      if (cover(x, y) < 0.5) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  SRadicalStrokes strokes;
+  if (right < 0) return strokes;
+  int barBottom = top;
+  for (int y = std::max(top - 1, 0); y < bottom; ++y) {
+    const double c = cover(right - 3, y);
+    if (c == 0 && y > top) break;
+    strokes.bar += c;
+    barBottom = y + 1;
+  }
+  // Runs of red across a row, from the left.
+  const auto runs = [&](int y) {
+    std::vector<double> found;
+    for (int x = left; x < right; ++x) {
+      if (cover(x, y) == 0) continue;
+      double sum = 0;
+      for (; x < right && cover(x, y) > 0; ++x) sum += cover(x, y);
+      found.push_back(sum);
+    }
+    return found;
+  };
+  const int height = bottom - top;
+  // Above the tick only the rising stroke crosses a row; below it the falling stroke comes first
+  // until both meet at the bottom.
+  for (int y = barBottom + 1; y < top + height / 2; ++y) {
+    const std::vector<double> r = runs(y);
+    if (r.empty()) continue;
+    strokes.rising = std::min(strokes.rising, r.front());
+    ++strokes.risingRows;
+  }
+  for (int y = top + height * 3 / 4; y < bottom; ++y) {
+    const std::vector<double> r = runs(y);
+    if (r.size() < 2) continue;
+    strokes.falling = std::min(strokes.falling, r.front());
+    strokes.rising = std::min(strokes.rising, r.back());
+    ++strokes.fallingRows;
+  }
+  return strokes;
+}
+
+TEST_F(DrawnTableAndRadicalTest, TheStrokesOfARadicalAreAtLeastAsThickAsItsBar) {
+  std::string tall = "<mtable>";
+  for (int i = 0; i < 6; ++i) tall += "<mtr><mtd><mn>1</mn></mtd></mtr>";
+  tall += "</mtable>";
+  const std::string contents[] = {
+      "<mn>2</mn>",
+      "<mfrac><mn>1</mn><mn>2</mn></mfrac>",
+      "<mfrac><mfrac><mn>1</mn><mn>2</mn></mfrac><mfrac><mn>3</mn><mfrac><mn>4</mn><mn>5</mn></mfrac></mfrac></mfrac>",
+      tall,
+  };
+  for (const double points : {12.0, 24.0, 48.0}) {
+    for (const bool antialias : {false, true}) {
+      for (const std::string& content : contents) {
+        for (const bool index : {false, true}) {
+          const std::string blue = "<mstyle mathcolor='blue'>" + content + "</mstyle>";
+          const std::string radical = index ? "<mroot mathcolor='red'>" + blue + "<mn mathcolor='blue'>3</mn></mroot>"
+                                            : "<msqrt mathcolor='red'>" + blue + "</msqrt>";
+          SCOPED_TRACE(radical + " at " + std::to_string(points) + (antialias ? " pt, antialiased" : " pt"));
+          const SRadicalStrokes strokes = MeasureRadical(Draw(radical, points, antialias));
+          ASSERT_GE(strokes.bar, 0.5);
+          ASSERT_GE(strokes.risingRows, 2);
+          // Antialiased edges share a pixel between two rows of the supersampled image.
+          const double slack = antialias ? 0.25 : 0;
+          EXPECT_GE(strokes.rising, strokes.bar - slack);
+          if (strokes.fallingRows > 0) {
+            EXPECT_GE(strokes.falling, strokes.bar - slack);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
