@@ -17,6 +17,7 @@
 #include "framework/text/String.h"
 #include "graphics/tests/ImageTestSupport.h"
 #include "renderer/equation/EquationMetrics.h"
+#include "renderer/equation/MathMLRender.h"
 #include "renderer/records/RenderOptions.h"
 #include "renderer/tests/RendererTestSupport.h"
 
