@@ -118,6 +118,9 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   /// Null for the root.
   MyIHTMLElement* GetParent() const { return m_parent; }
   const std::u16string& GetQualifiedName() const { return m_qualifiedName; }
+  const std::u16string& GetLocalName() const { return m_localName; }
+  /// Null for no namespace.
+  const std::u16string* GetNamespace() const { return m_namespaceURI.get(); }
   /// A text node's text with its entity marks.
   const std::u16string& GetText() const { return m_text; }
   /// Adds character data to a text node.

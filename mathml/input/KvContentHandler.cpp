@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/text/StringUtils.h"
+#include "mathml/dictionaries/TagDictionary.h"
 #include "mathml/input/EntityMark.h"
 #include "mathml/input/HTMLElement.h"
 
@@ -15,6 +16,13 @@ namespace {
 
 std::u16string_view View(const OLECHAR* text, int length) {
   return text && length > 0 ? std::u16string_view(text, static_cast<size_t>(length)) : std::u16string_view();
+}
+
+bool IsXmlWhitespace(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -55,6 +63,7 @@ HRESULT KvContentHandler::startElement(const OLECHAR* uri, int uriLength, const 
     AppendChildElement(m_current, element);
   }
   m_current = element;
+  if (m_foreign == nullptr && element->GetLocalName() == u"annotation-xml") m_foreign = element;
   int count = 0;
   if (attributes && SUCCEEDED(attributes->getLength(&count))) {
     for (int i = 0; i < count; ++i) {
@@ -73,8 +82,20 @@ HRESULT KvContentHandler::startElement(const OLECHAR* uri, int uriLength, const 
 
 HRESULT KvContentHandler::endElement(const OLECHAR*, int, const OLECHAR*, int, const OLECHAR*, int) {
   m_currentText = nullptr;
+  if (m_current == m_foreign) m_foreign = nullptr;
   if (m_current) m_current = m_current->GetParent();
   return S_OK;
+}
+
+// The tree builder reads a container's element children only, so the white space between
+// them is never looked at; kept, an indented or padded expression would cost its length again
+// in every parse. Tokens, unknown elements and annotations keep theirs.
+bool KvContentHandler::IsDroppedWhitespace(std::u16string_view text) const {
+  if (m_current == nullptr || m_foreign != nullptr || !IsXmlWhitespace(text)) return false;
+  const std::u16string* space = m_current->GetNamespace();
+  if (space != nullptr && *space != u"http://www.w3.org/1998/Math/MathML") return false;
+  const CTagKeyword* tag = kMathMLTagDictionary.Find(m_current->GetLocalName().c_str());
+  return tag != nullptr && !tag->IsToken();
 }
 
 HRESULT KvContentHandler::characters(const OLECHAR* chars, int length) {
@@ -83,6 +104,7 @@ HRESULT KvContentHandler::characters(const OLECHAR* chars, int length) {
     m_currentText->AppendText(text);
     return S_OK;
   }
+  if (IsDroppedWhitespace(text)) return S_OK;
   MyIHTMLElement* node = MyIHTMLElement::NewTextNode(text);
   if (!m_current) {
     node->AddRef();

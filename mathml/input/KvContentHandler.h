@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/text/String.h"
 #include "mathml/internal/HTMLObject.h"
@@ -35,7 +36,8 @@ class KvContentHandler final : public HTMLTree::TRefCounted<ISAXContentHandler> 
   /// The current element becomes its parent.
   HRESULT endElement(const OLECHAR* uri, int uriLength, const OLECHAR* localName, int localLength,
                      const OLECHAR* qName, int qLength) override;
-  /// Character data between two tags goes into one text node.
+  /// Character data between two tags goes into one text node; white space alone between the
+  /// children of a MathML container is dropped.
   HRESULT characters(const OLECHAR* chars, int length) override;
   HRESULT ignorableWhitespace(const OLECHAR* chars, int length) override;
   HRESULT processingInstruction(const OLECHAR* target, int targetLength, const OLECHAR* data, int dataLength) override;
@@ -52,10 +54,13 @@ class KvContentHandler final : public HTMLTree::TRefCounted<ISAXContentHandler> 
 
  private:
   ~KvContentHandler() override;
+  bool IsDroppedWhitespace(std::u16string_view text) const;
 
   MyIHTMLElement* m_root = nullptr;
   MyIHTMLElement* m_current = nullptr;
   MyIHTMLElement* m_currentText = nullptr;
+  // The outermost open annotation-xml: its markup is kept as written, white space included.
+  MyIHTMLElement* m_foreign = nullptr;
   // The last element's namespace name, shared by the elements that follow in it.
   std::shared_ptr<const std::u16string> m_namespace;
   HRESULT m_parseResult = 0;
