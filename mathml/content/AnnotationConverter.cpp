@@ -4,6 +4,8 @@
 
 #include "mathml/content/ElementConverters.h"
 
+#include "mathml/content/ContentConversion.h"
+
 #include "mathml/content/ContentOperations.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -57,6 +59,22 @@ void KeepForeignMarkup(CMathMLNode* node) {
 }
 
 }  // namespace
+
+bool IsHiddenAnnotation(const CMathMLNode* node) {
+  const CTagKeyword* tag = node->GetTag();
+  return tag == &TagKw::Annotation || (tag == &TagKw::AnnotationXml && !IsPresentationAnnotation(node));
+}
+
+CMathMLNode* HideAnnotation(CMathMLNode* node) {
+  auto* hidden = new CContentPlaceholder(CMathMLNode::kFromConversion);
+  if (node->GetTag() == &TagKw::AnnotationXml && node->GetFirstChild() == nullptr) KeepForeignMarkup(node);
+  if (const Ulvo::CAttrValue* id = node->GetOwnAttributes().Find(&Ulvo::AttrKw::Id)) {
+    hidden->GetOwnAttributes().Set(&Ulvo::AttrKw::Id, id->Clone());
+  }
+  node->GetParent()->ReplaceChild(node, hidden);
+  hidden->SetContentLink(node);
+  return hidden;
+}
 
 CMathMLNode* ConvertAnnotation(CMathMLNode* node) {
   if (IsPresentationAnnotation(node)) {

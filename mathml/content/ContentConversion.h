@@ -17,3 +17,11 @@ class CMathMLNode;
 /// then skips, and left alone otherwise. Elements that only their container converts (piece,
 /// otherwise and their applications) stay in the tree unconverted.
 bool ConvertContentElement(CMathMLNode* node, uint32_t& flags);
+
+/// True for what is never drawn nor spoken: an annotation, or an annotation-xml of any encoding
+/// but presentation MathML. Its content is built as read, for the writer, and never converted.
+bool IsHiddenAnnotation(const CMathMLNode* node);
+
+/// Puts a placeholder linked to the hidden annotation (which must stand in a tree) in its
+/// place; the annotation keeps its children as they were built. Answers the placeholder.
+CMathMLNode* HideAnnotation(CMathMLNode* node);

@@ -251,13 +251,22 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
   bool result;
   uint32_t converted = 0;
   CMathMLNode* convertedNode = nullptr;
-  if (tag->IsContent()) {
+  // Content inside a hidden annotation is kept as read: its presentation would be neither
+  // drawn nor spoken, and neither would the marks of its faults.
+  const bool inHidden = m_hiddenDepth > 0;
+  if (tag->IsContent() && !inHidden && IsHiddenAnnotation(node)) {
+    ++m_hiddenDepth;
+    result = BuildChildren(node, element, html);
+    --m_hiddenDepth;
+    convertedNode = HideAnnotation(node);
+  } else if (tag->IsContent() && !inHidden) {
     result = BuildChildrenAndConvert(node, element, html, converted);
     convertedNode = parent->GetLastChild();
   } else {
     result = BuildChildren(node, element, html);
   }
   if (converted == 1) return result;
+  if (inHidden && tag->IsContent()) return result;
 
   const CTagKeyword* effective = node->GetEffectiveTag(true);
   if (effective == nullptr || !effective->IsContent()) {

@@ -114,4 +114,6 @@ class CMathTreeBuilder {
   void SetDisplayStyle(Ulvo::IHTMLElement* element, CMathMLNode* math);
 
   IMathTreeEquation& m_equation;
+  // Above 0 while the children of a hidden annotation are built.
+  int m_hiddenDepth = 0;
 };

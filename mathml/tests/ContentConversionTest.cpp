@@ -152,6 +152,44 @@ TEST_F(ContentTreeTest, AHiddenAnnotationKeepsItsLink) {
   EXPECT_EQ(placeholder->GetContentLink()->GetParent(), Top()->GetContentLink());
 }
 
+// Neither drawn nor spoken, so nothing is made of it and its faults leave no mark; the writer
+// still gives it back as read.
+TEST_F(ContentTreeTest, AHiddenAnnotationIsKeptAsReadAndNeverConverted) {
+  struct Case {
+    const char* annotation;
+    bool validate;
+    const char* content;
+    const char* written;
+  } cases[] = {
+      {"<annotation-xml encoding=\"MathML-Content\"><apply><divide/><ci>a</ci></apply></annotation-xml>", false,
+       "annotation-xml{encoding=MathML-Content}(apply(divide() ci\"a\"))",
+       "<annotation-xml encoding=\"MathML-Content\"><apply><divide /><ci>a</ci></apply></annotation-xml>"},
+      {"<annotation-xml encoding=\"MathML-Content\"><ci bogus=\"1\">b</ci></annotation-xml>", true,
+       "annotation-xml{encoding=MathML-Content}(ci{error=bogus=1}\"b\")",
+       "<annotation-xml encoding=\"MathML-Content\"><ci>b</ci></annotation-xml>"},
+      {"<annotation-xml encoding=\"MathML-Content\"><semantics><ci>b</ci>"
+       "<annotation-xml encoding=\"MathML-Presentation\"><mi>c</mi></annotation-xml></semantics></annotation-xml>",
+       false,
+       "annotation-xml{encoding=MathML-Content}(semantics(ci\"b\" annotation-xml{encoding=MathML-Presentation}(mi\"c\")))",
+       "<annotation-xml encoding=\"MathML-Content\"><semantics><ci>b</ci>"
+       "<annotation-xml encoding=\"MathML-Presentation\"><mi>c</mi></annotation-xml></semantics></annotation-xml>"},
+      {"<annotation-xml><foo/><mi>y</mi></annotation-xml>", false, "annotation-xml(mi\"y\")",
+       "<annotation-xml><mi>y</mi></annotation-xml>"},
+      {"<annotation encoding=\"TeX\">a</annotation>", false, "annotation{encoding=TeX}\"a\"",
+       "<annotation encoding=\"TeX\">a</annotation>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.annotation);
+    EXPECT_EQ(Convert(std::string("<semantics><ci>a</ci>") + c.annotation + "</semantics>", c.validate),
+              "mrow(mi\"a\" placeholder())");
+    const CMathMLNode* placeholder = ChildAt(Top(), 1);
+    ASSERT_NE(placeholder->GetContentLink(), nullptr);
+    EXPECT_EQ(Line(placeholder->GetContentLink()), c.content);
+    EXPECT_EQ(Written(0), std::string("<math><semantics><ci>a</ci>") + c.written + "</semantics></math>");
+    EXPECT_EQ(Written(2), "<math><mrow><mi>a</mi></mrow></math>");
+  }
+}
+
 TEST_F(ContentTreeTest, UnconvertedPiecesStayInTheirPiecewise) {
   Convert("<piecewise><piece><ci>a</ci><ci>p</ci></piece><otherwise><ci>b</ci></otherwise><cn>1</cn></piecewise>");
   EXPECT_EQ(Content(), "piecewise(piece(ci\"a\" ci\"p\") otherwise(ci\"b\") cn\"1\")");

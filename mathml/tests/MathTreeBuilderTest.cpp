@@ -197,7 +197,7 @@ const SBuildCase kElementCases[] = {
     {"AnUnknownTagInsideAnnotationXmlIsSkipped",
      "<math><semantics><mi>x</mi><annotation-xml><foo/><mi>y</mi></annotation-xml></semantics></math>", false,
      "math origin=0\n  mrow origin=3\n    mrow origin=1\n      mi origin=0 \"x\"\n"
-     "      placeholder origin=1\n        mi origin=0 \"y\"\n"},
+     "      placeholder origin=1\n"},
     {"TheNamespaceIsNotConsulted", "<math><x:mi xmlns:x='urn:other'>x</x:mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
     {"TextBetweenElementsIsIgnored", "<math> a <mi>x</mi> b </math>", false,
