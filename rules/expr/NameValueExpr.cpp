@@ -57,7 +57,9 @@ bool IsRangeBoundary(CAttrTreeNode* node, const char16_t* uri, const char16_t* a
 
 // ---- Identifiers -------------------------------------------------------------------------------
 
-CIdRefValueExpr::CIdRefValueExpr(int scope, const char16_t* name) : m_scope(scope), m_name(name ? name : u"") {}
+CIdRefValueExpr::CIdRefValueExpr(int scope, const char16_t* name)
+    : m_scope(scope), m_name(name ? name : u""),
+      m_attributeName(scope == kPlain && m_name != u"this" && m_name != u"match") {}
 
 CIdRefValueExpr::CIdRefValueExpr(const char16_t* prefix, const char16_t* uri, const char16_t* name)
     : m_scope(kPlain), m_prefix(prefix ? prefix : u""), m_uri(uri ? uri : u""), m_name(name ? name : u"") {}
@@ -98,6 +100,18 @@ bool CIdRefValueExpr::Lookup(CEvalContext& context, CRuleValue& result, bool mus
                             : CErrorMessage(u"identifier \"%S\" not found in this context", m_name.GetText());
   AddOperationItem(error);
   throw error;
+}
+
+const CAttrTreeAttribute* CIdRefValueExpr::FindRecord(const CEvalContext& context) const {
+  if (!m_attributeName) return nullptr;
+  // The nodes Lookup reads, in its order.
+  CAttrTreeNode* nodes[3];
+  NameNodes(context, nodes);
+  for (CAttrTreeNode* node : nodes) {
+    if (!node) continue;
+    if (const CAttrTreeAttribute* record = node->FindAttribute(m_name.GetText())) return record;
+  }
+  return nullptr;
 }
 
 bool CIdRefValueExpr::ReadsOnlyOwnNode() const {

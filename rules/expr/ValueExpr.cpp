@@ -230,10 +230,50 @@ void CUnaryValueExpr::Dump(CStream& log) const {
 
 // ---- Binary operators --------------------------------------------------------------------------
 
+namespace {
+
+bool IsTestConstant(const CConstantValueExpr* constant) {
+  return constant && (constant->GetKind() == CRuleValue::kString || constant->GetKind() == CRuleValue::kNumber);
+}
+
+}  // namespace
+
 CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     : m_op(op), m_left(left), m_right(right) {
   TakeDepth(left);
   TakeDepth(right);
+  if (op != kTokenEqual && op != kTokenNotEqual) return;
+  // Conditions are mostly such tests; they need not copy the attribute's text to compare it.
+  for (auto [name, constant] : {std::pair(left, right), std::pair(right, left)}) {
+    const auto* id = dynamic_cast<const CIdRefValueExpr*>(name);
+    const auto* value = dynamic_cast<const CConstantValueExpr*>(constant);
+    if (id && id->IsAttributeName() && !id->IsNamespaced() && IsTestConstant(value)) {
+      m_testName = id;
+      m_testConstant = value;
+      return;
+    }
+  }
+}
+
+bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {
+  if (!m_testName || m_op != kTokenEqual) return false;
+  name = m_testName;
+  constant = m_testConstant;
+  return true;
+}
+
+bool CBinaryValueExpr::TryNameTest(CEvalContext& context, CRuleValue& result) const {
+  const CAttrTreeAttribute* record = m_testName->FindRecord(context);
+  if (!record) return false;
+  int32_t number = 0;
+  const uint32_t kind = record->InferKind(number);
+  // A string value is read up to its first zero character, as GetValue reads it.
+  if (kind != m_testConstant->GetKind()) return false;
+  const bool equal = kind == CRuleValue::kNumber ? number == m_testConstant->GetInteger()
+                                                 : std::u16string_view(record->GetText().GetText()) ==
+                                                       m_testConstant->GetTextView();
+  result.SetBoolean(equal == (m_op == kTokenEqual));
+  return true;
 }
 
 const char16_t* CBinaryValueExpr::KindName() const {
@@ -283,6 +323,7 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
     default:
       break;
   }
+  if (m_testName && TryNameTest(context, result)) return;
   CRuleValue left;
   CRuleValue right;
   m_left->Evaluate(context, left);

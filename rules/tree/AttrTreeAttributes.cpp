@@ -49,29 +49,29 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
   }
 }
 
-void CAttrTreeAttribute::GetValue(CRuleValue& value) const {
-  if (m_node) {
-    if (m_text.IsEmpty()) {
-      value.SetNode(m_node);
-    } else {
-      value.SetAttributeReference(m_node, m_text.GetText());
-    }
-    return;
-  }
+uint32_t CAttrTreeAttribute::InferKind(int32_t& number) const {
+  if (m_node) return m_text.IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
   if (m_text == u"true") {
-    value.SetBoolean(true);
-    return;
+    number = 1;
+    return CRuleValue::kBoolean;
   }
   if (m_text == u"false") {
-    value.SetBoolean(false);
-    return;
+    number = 0;
+    return CRuleValue::kBoolean;
   }
+  if (ParseRuleNumber(m_text.GetText(), number)) return CRuleValue::kNumber;
+  return CRuleValue::kString;
+}
+
+void CAttrTreeAttribute::GetValue(CRuleValue& value) const {
   int32_t number = 0;
-  if (ParseRuleNumber(m_text.GetText(), number)) {
-    value.SetNumber(number);
-    return;
+  switch (InferKind(number)) {
+    case CRuleValue::kNodeRef: value.SetNode(m_node); return;
+    case CRuleValue::kAttrRef: value.SetAttributeReference(m_node, m_text.GetText()); return;
+    case CRuleValue::kBoolean: value.SetBoolean(number != 0); return;
+    case CRuleValue::kNumber: value.SetNumber(number); return;
+    default: value.SetString(m_text); return;
   }
-  value.SetString(m_text);
 }
 
 void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {

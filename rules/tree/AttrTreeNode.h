@@ -47,6 +47,8 @@ class CAttrTreeAttribute {
   void SetValue(const CRuleValue& value);
   /// Reads the value back by inference (file comment).
   void GetValue(CRuleValue& value) const;
+  /// The kind GetValue would give, without making the value; `number` is set for a number.
+  uint32_t InferKind(int32_t& number) const;
   /// Copies text and node.
   void CopyFrom(const CAttrTreeAttribute& other);
   /// The dump line "<name> = <value>\n", the value printed in `mode`.
