@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rules/tree/AttrNameFilter.h"
+#include "rules/tree/SharedNames.h"
 #include "rules/values/ErrorWording.h"
 #include "rules/values/RuleValue.h"
 
@@ -15,51 +16,105 @@ namespace Ulvo {
 
 // ---- Records -------------------------------------------------------------------------------
 
+namespace {
+
+const CWString& TrueText() {
+  static const CWString* text = new CWString(u"true");
+  return *text;
+}
+
+const CWString& FalseText() {
+  static const CWString* text = new CWString(u"false");
+  return *text;
+}
+
+/// What "%d" writes for `number`, into `digits` (room for 12); returns its length.
+int FormatNumber(int32_t number, char16_t* digits) {
+  char16_t reversed[12];
+  int count = 0;
+  uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+  do {
+    reversed[count++] = static_cast<char16_t>(u'0' + rest % 10);
+    rest /= 10;
+  } while (rest);
+  int length = 0;
+  if (number < 0) digits[length++] = u'-';
+  while (count) digits[length++] = reversed[--count];
+  digits[length] = 0;
+  return length;
+}
+
+}  // namespace
+
+CAttrTreeAttribute::CAttrTreeAttribute(const char16_t* name) : m_name(FindSharedName(name ? name : u"")) {
+  if (!m_name) {
+    m_ownName = name;
+    m_name = &m_ownName;
+  }
+}
+
+CWString& CAttrTreeAttribute::OwnText() {
+  if (m_text != &m_ownText) {
+    m_ownText = *m_text;
+    m_text = &m_ownText;
+  }
+  return m_ownText;
+}
+
 void CAttrTreeAttribute::SetText(const char16_t* text) {
-  m_text = text ? text : u"";
+  m_ownText = text ? text : u"";
+  m_text = &m_ownText;
   m_node = nullptr;
 }
 
-void CAttrTreeAttribute::AppendText(const char16_t* text) { m_text.Append(text ? text : u""); }
+void CAttrTreeAttribute::AppendText(const char16_t* text) { OwnText().Append(text ? text : u""); }
 
 void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
   switch (value.GetKind()) {
     case CRuleValue::kNone:
       return;
     case CRuleValue::kNodeRef:
-      m_text.Clear();
+      m_ownText.Clear();
+      m_text = &m_ownText;
       m_node = value.GetNode();
       return;
     case CRuleValue::kAttrRef:
-      m_text = value.GetText();
+      m_ownText = value.GetText();
+      m_text = &m_ownText;
       m_node = value.GetNode();
       return;
     case CRuleValue::kBoolean:
-      // The marks of every run land here: no copy of the value on the way.
-      m_text = value.GetInteger() ? u"true" : u"false";
+      // The marks of every run land here: no copy of the value on the way, nor of the text.
+      m_text = value.GetInteger() ? &TrueText() : &FalseText();
       m_node = nullptr;
       return;
-    default: {
-      CRuleValue text = value;
-      text.ConvertTo(CRuleValue::kString);
-      m_text = text.GetText();
+    case CRuleValue::kNumber: {
+      char16_t digits[12];
+      m_ownText.Assign(digits, FormatNumber(value.GetInteger(), digits));
+      m_text = &m_ownText;
       m_node = nullptr;
       return;
     }
+    default:
+      // The text up to its first zero character, as a conversion to text gives it.
+      m_ownText = value.GetText().GetText();
+      m_text = &m_ownText;
+      m_node = nullptr;
+      return;
   }
 }
 
 uint32_t CAttrTreeAttribute::InferKind(int32_t& number) const {
-  if (m_node) return m_text.IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
-  if (m_text == u"true") {
+  if (m_node) return m_text->IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
+  if (*m_text == u"true") {
     number = 1;
     return CRuleValue::kBoolean;
   }
-  if (m_text == u"false") {
+  if (*m_text == u"false") {
     number = 0;
     return CRuleValue::kBoolean;
   }
-  if (ParseRuleNumber(m_text.GetText(), number)) return CRuleValue::kNumber;
+  if (ParseRuleNumber(m_text->GetText(), number)) return CRuleValue::kNumber;
   return CRuleValue::kString;
 }
 
@@ -67,16 +122,21 @@ void CAttrTreeAttribute::GetValue(CRuleValue& value) const {
   int32_t number = 0;
   switch (InferKind(number)) {
     case CRuleValue::kNodeRef: value.SetNode(m_node); return;
-    case CRuleValue::kAttrRef: value.SetAttributeReference(m_node, m_text.GetText()); return;
+    case CRuleValue::kAttrRef: value.SetAttributeReference(m_node, m_text->GetText()); return;
     case CRuleValue::kBoolean: value.SetBoolean(number != 0); return;
     case CRuleValue::kNumber: value.SetNumber(number); return;
-    default: value.SetString(m_text); return;
+    default: value.SetString(*m_text); return;
   }
 }
 
 void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {
   if (this == &other) return;
-  m_text = other.m_text;
+  if (other.m_text == &other.m_ownText) {
+    m_ownText = other.m_ownText;
+    m_text = &m_ownText;
+  } else {
+    m_text = other.m_text;
+  }
   m_node = other.m_node;
 }
 

@@ -31,11 +31,13 @@ inline constexpr int kMaxTreeDepth = 2000;
 /// One attribute record: a name and the untyped stored value.
 class CAttrTreeAttribute {
  public:
-  explicit CAttrTreeAttribute(const char16_t* name) : m_name(name) {}
+  explicit CAttrTreeAttribute(const char16_t* name);
+  CAttrTreeAttribute(const CAttrTreeAttribute&) = delete;
+  CAttrTreeAttribute& operator=(const CAttrTreeAttribute&) = delete;
 
-  const CWString& GetName() const { return m_name; }
+  const CWString& GetName() const { return *m_name; }
   /// The stored text; also the attribute name of a stored attribute reference.
-  const CWString& GetText() const { return m_text; }
+  const CWString& GetText() const { return *m_text; }
   /// The referenced node of a stored node or attribute reference; not owned.
   CAttrTreeNode* GetNode() const { return m_node; }
 
@@ -55,8 +57,15 @@ class CAttrTreeAttribute {
   void Print(CStream& stream, int mode) const;
 
  private:
-  CWString m_name;
-  CWString m_text;
+  /// The own text, to be written (a shared text is copied into it first).
+  CWString& OwnText();
+
+  // The name is shared (SharedNames.h) or m_ownName; the text is m_ownText or, for the marks
+  // every run sets, one shared "true" or "false".
+  const CWString* m_name;
+  const CWString* m_text = &m_ownText;
+  CWString m_ownName;
+  CWString m_ownText;
   CAttrTreeNode* m_node = nullptr;
 };
 
@@ -117,7 +126,7 @@ class CAttrTreeNode {
   CAttrTreeNode(const CAttrTreeNode&) = delete;
   CAttrTreeNode& operator=(const CAttrTreeNode&) = delete;
 
-  const CWString& GetName() const { return m_name; }
+  const CWString& GetName() const { return *m_name; }
   /// Process-wide, from 0, one per construction; never reused.
   uint32_t GetSerial() const { return m_serial; }
   /// The serial number the next node will take.
@@ -244,7 +253,9 @@ class CAttrTreeNode {
   void WriteNodeHead(CStream& stream, int mode) const;
   bool HasDumpBody(int mode) const;
 
-  CWString m_name;
+  // Shared (SharedNames.h), or m_ownName.
+  const CWString* m_name;
+  CWString m_ownName;
   uint32_t m_serial;
   uint32_t m_writeStamp = 0;
   std::vector<std::unique_ptr<CAttrTreeAttribute>> m_attributes;
