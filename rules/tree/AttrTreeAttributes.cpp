@@ -140,6 +140,8 @@ void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {
   m_node = other.m_node;
 }
 
+constexpr size_t kFirstAttributeRoom = 4;
+
 // ---- Finding -------------------------------------------------------------------------------
 
 CAttrTreeAttribute* CAttrTreeNode::FindAttribute(const char16_t* name) const {
@@ -154,6 +156,8 @@ CAttrTreeAttribute* CAttrTreeNode::FindOrAddAttribute(const char16_t* name) {
   // Every write finds its record here.
   NoteAttributeWrite();
   if (CAttrTreeAttribute* found = FindAttribute(name)) return found;
+  // Most nodes get a few attributes: one allocation of room instead of three.
+  if (m_attributes.empty()) m_attributes.reserve(kFirstAttributeRoom);
   m_attributes.push_back(std::make_unique<CAttrTreeAttribute>(name ? name : u""));
   return m_attributes.back().get();
 }

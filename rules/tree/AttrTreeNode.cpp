@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "rules/tree/RecordPool.h"
 #include "rules/tree/SharedNames.h"
 #include "rules/values/ErrorWording.h"
 
@@ -20,6 +21,16 @@ uint32_t s_treeWriteClock = 0;
 CChildWriteWatch* s_watch = nullptr;
 
 }  // namespace
+
+void* CAttrTreeNode::operator new(size_t size) { return TakePooled<CAttrTreeNode>(size); }
+
+void CAttrTreeNode::operator delete(void* memory, size_t size) noexcept { GivePooled<CAttrTreeNode>(memory, size); }
+
+void* CAttrTreeAttribute::operator new(size_t size) { return TakePooled<CAttrTreeAttribute>(size); }
+
+void CAttrTreeAttribute::operator delete(void* memory, size_t size) noexcept {
+  GivePooled<CAttrTreeAttribute>(memory, size);
+}
 
 CAttrTreeNode::CAttrTreeNode(const char16_t* name, int expectedChildren)
     : m_name(FindSharedName(name ? name : u"")), m_serial(s_nextSerial++) {

@@ -12,6 +12,7 @@
 // subtree never recurse per level. Dumps stop descending at kMaxTreeDepth levels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +35,8 @@ class CAttrTreeAttribute {
   explicit CAttrTreeAttribute(const char16_t* name);
   CAttrTreeAttribute(const CAttrTreeAttribute&) = delete;
   CAttrTreeAttribute& operator=(const CAttrTreeAttribute&) = delete;
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size) noexcept;
 
   const CWString& GetName() const { return *m_name; }
   /// The stored text; also the attribute name of a stored attribute reference.
@@ -125,6 +128,8 @@ class CAttrTreeNode {
   virtual ~CAttrTreeNode();
   CAttrTreeNode(const CAttrTreeNode&) = delete;
   CAttrTreeNode& operator=(const CAttrTreeNode&) = delete;
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size) noexcept;
 
   const CWString& GetName() const { return *m_name; }
   /// Process-wide, from 0, one per construction; never reused.
