@@ -311,7 +311,7 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
       CAttrTreeNode* node = target.GetNode();
       if (!node) ThrowInOperation(u"illegal expression for assignment");
       node->SetAttributeValue(target.Is(CRuleValue::kAttrRef) ? target.GetText().GetText() : u"", value);
-      result = value;
+      result = std::move(value);
       return;
     }
     case kTokenAndAnd:

@@ -28,6 +28,8 @@ const CWString& FalseText() {
   return *text;
 }
 
+constexpr size_t kLongestSharedText = 16;
+
 /// What "%d" writes for `number`, into `digits` (room for 12); returns its length.
 int FormatNumber(int32_t number, char16_t* digits) {
   char16_t reversed[12];
@@ -61,9 +63,20 @@ CWString& CAttrTreeAttribute::OwnText() {
   return m_ownText;
 }
 
-void CAttrTreeAttribute::SetText(const char16_t* text) {
-  m_ownText = text ? text : u"";
+void CAttrTreeAttribute::StoreText(std::u16string_view text) {
+  // Short values (numbers, tags, single words) repeat across nodes and passes: one copy.
+  if (text.size() <= kLongestSharedText) {
+    if (const CWString* shared = FindSharedName(text)) {
+      m_text = shared;
+      return;
+    }
+  }
+  m_ownText.Assign(text.data(), static_cast<int>(text.size()));
   m_text = &m_ownText;
+}
+
+void CAttrTreeAttribute::SetText(const char16_t* text) {
+  StoreText(text ? text : u"");
   m_node = nullptr;
 }
 
@@ -90,15 +103,13 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
       return;
     case CRuleValue::kNumber: {
       char16_t digits[12];
-      m_ownText.Assign(digits, FormatNumber(value.GetInteger(), digits));
-      m_text = &m_ownText;
+      StoreText(std::u16string_view(digits, static_cast<size_t>(FormatNumber(value.GetInteger(), digits))));
       m_node = nullptr;
       return;
     }
     default:
       // The text up to its first zero character, as a conversion to text gives it.
-      m_ownText = value.GetText().GetText();
-      m_text = &m_ownText;
+      StoreText(value.GetText().GetText());
       m_node = nullptr;
       return;
   }

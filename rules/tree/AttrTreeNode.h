@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "framework/text/String.h"
@@ -62,9 +63,11 @@ class CAttrTreeAttribute {
  private:
   /// The own text, to be written (a shared text is copied into it first).
   CWString& OwnText();
+  /// Stores `text`, shared when short (SharedNames.h); it may lie in the stored text.
+  void StoreText(std::u16string_view text);
 
-  // The name is shared (SharedNames.h) or m_ownName; the text is m_ownText or, for the marks
-  // every run sets, one shared "true" or "false".
+  // The name is shared (SharedNames.h) or m_ownName; the text is m_ownText, a shared short
+  // text, or, for the marks every run sets, one shared "true" or "false".
   const CWString* m_name;
   const CWString* m_text = &m_ownText;
   CWString m_ownName;

@@ -1,9 +1,9 @@
 // rules/tree/SharedNames.h: one copy of each node and attribute name for every node that
-// bears it. Trees are rebuilt on every run of every pass, and each of their names would
+// bears it, and of each short attribute value. Trees are rebuilt on every run of every pass, and each of their names would
 // otherwise cost an allocation of its own (a CWString rounds up to a hundred characters).
 //
 // A shared name stays for the rest of the process. Names are few: the tags, the attribute
-// names of the rule files and of the input; the table stops taking names at a fixed count, so
+// names of the rule files and of the input, and short values; the table stops taking names at a fixed count, so
 // that input of ever new names cannot make it grow without end. Safe from any thread.
 #pragma once
 
