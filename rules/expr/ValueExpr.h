@@ -255,6 +255,8 @@ class CIdRefValueExpr : public CValueExpr {
   CFixedText m_prefix;
   CFixedText m_uri;
   CFixedText m_name;
+  /// FindSharedName of the name (null: none), the quicker way to the records.
+  const CWString* m_sharedName;
   bool m_attributeName = false;
 };
 
@@ -287,6 +289,7 @@ class CMemberOfValueExpr : public CValueExpr {
   CFixedText m_prefix;
   CFixedText m_uri;
   CFixedText m_name;
+  const CWString* m_sharedName;
 };
 
 /// object[index] (a child; negative counts from the end) or match[index] (a match element).

@@ -163,14 +163,39 @@ CAttrTreeAttribute* CAttrTreeNode::FindAttribute(const char16_t* name) const {
   return nullptr;
 }
 
+CAttrTreeAttribute* CAttrTreeNode::FindSharedAttribute(const CWString& sharedName) const {
+  for (const auto& attribute : m_attributes) {
+    if (&attribute->GetName() == &sharedName) return attribute.get();
+  }
+  return nullptr;
+}
+
+namespace {
+
+template <class FFind, class FMake>
+CAttrTreeAttribute* FindOrAdd(std::vector<std::unique_ptr<CAttrTreeAttribute>>& attributes, FFind find, FMake make) {
+  if (CAttrTreeAttribute* found = find()) return found;
+  // Most nodes get a few attributes: one allocation of room instead of three.
+  if (attributes.empty()) attributes.reserve(kFirstAttributeRoom);
+  attributes.push_back(make());
+  return attributes.back().get();
+}
+
+}  // namespace
+
 CAttrTreeAttribute* CAttrTreeNode::FindOrAddAttribute(const char16_t* name) {
   // Every write finds its record here.
   NoteAttributeWrite();
-  if (CAttrTreeAttribute* found = FindAttribute(name)) return found;
-  // Most nodes get a few attributes: one allocation of room instead of three.
-  if (m_attributes.empty()) m_attributes.reserve(kFirstAttributeRoom);
-  m_attributes.push_back(std::make_unique<CAttrTreeAttribute>(name ? name : u""));
-  return m_attributes.back().get();
+  return FindOrAdd(
+      m_attributes, [&] { return FindAttribute(name); },
+      [&] { return std::make_unique<CAttrTreeAttribute>(name ? name : u""); });
+}
+
+CAttrTreeAttribute* CAttrTreeNode::FindOrAddSharedAttribute(const CWString& sharedName) {
+  NoteAttributeWrite();
+  return FindOrAdd(
+      m_attributes, [&] { return FindSharedAttribute(sharedName); },
+      [&] { return std::make_unique<CAttrTreeAttribute>(sharedName); });
 }
 
 const char16_t* CAttrTreeNode::GetAttributeName(int index) const {
@@ -186,7 +211,11 @@ CAttrTreeAttribute* CAttrTreeNode::GetAttribute(int index) const {
 // ---- Typed reads -----------------------------------------------------------------------------
 
 bool CAttrTreeNode::GetAttributeValue(const char16_t* name, CRuleValue& value) const {
-  CAttrTreeAttribute* attribute = FindAttribute(name);
+  return GetAttributeValue(name, nullptr, value);
+}
+
+bool CAttrTreeNode::GetAttributeValue(const char16_t* name, const CWString* sharedName, CRuleValue& value) const {
+  CAttrTreeAttribute* attribute = sharedName ? FindSharedAttribute(*sharedName) : FindAttribute(name);
   if (!attribute) {
     value.SetNone();
     return false;

@@ -34,6 +34,8 @@ inline constexpr int kMaxTreeDepth = 2000;
 class CAttrTreeAttribute {
  public:
   explicit CAttrTreeAttribute(const char16_t* name);
+  /// Named by a name FindSharedName gave.
+  explicit CAttrTreeAttribute(const CWString& sharedName) : m_name(&sharedName) {}
   CAttrTreeAttribute(const CAttrTreeAttribute&) = delete;
   CAttrTreeAttribute& operator=(const CAttrTreeAttribute&) = delete;
   static void* operator new(size_t size);
@@ -185,6 +187,10 @@ class CAttrTreeNode {
   int GetAttributeCount() const { return static_cast<int>(m_attributes.size()); }
   CAttrTreeAttribute* FindAttribute(const char16_t* name) const;
   CAttrTreeAttribute* FindOrAddAttribute(const char16_t* name);
+  /// The same for a name that FindSharedName gave: every record of that name holds that very
+  /// copy, so the records are told apart by where their names lie.
+  CAttrTreeAttribute* FindSharedAttribute(const CWString& sharedName) const;
+  CAttrTreeAttribute* FindOrAddSharedAttribute(const CWString& sharedName);
   /// Null when out of range.
   const char16_t* GetAttributeName(int index) const;
   CAttrTreeAttribute* GetAttribute(int index) const;
@@ -192,6 +198,8 @@ class CAttrTreeNode {
   // Typed reads: false (or the default) when absent. A present value that cannot become the
   // asked kind throws the conversion error.
   bool GetAttributeValue(const char16_t* name, CRuleValue& value) const;
+  /// As above; a non-null `sharedName` (FindSharedName of the name) finds the record faster.
+  bool GetAttributeValue(const char16_t* name, const CWString* sharedName, CRuleValue& value) const;
   /// The stored text, without inference.
   bool GetStringAttribute(const char16_t* name, CWString& text) const;
   bool GetAnsiStringAttribute(const char16_t* name, CString& text) const;
