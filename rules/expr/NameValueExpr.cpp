@@ -84,11 +84,11 @@ bool CIdRefValueExpr::Lookup(CEvalContext& context, CRuleValue& result, bool mus
         return true;
       }
     }
-  } else if (m_name == u"this") {
+  } else if (!m_attributeName && m_name == u"this") {
     if (!context.GetThisNode()) throw CErrorMessage(u"%S", kNoThis);
     result.SetNode(context.GetThisNode());
     return true;
-  } else if (m_name == u"match") {
+  } else if (!m_attributeName && m_name == u"match") {
     if (!context.GetMatchNode()) throw CErrorMessage(u"'match' not allowed in this context");
     result.SetNode(context.GetMatchNode());
     return true;

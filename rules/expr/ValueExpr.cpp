@@ -243,15 +243,21 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   TakeDepth(left);
   TakeDepth(right);
   if (op != kTokenEqual && op != kTokenNotEqual) return;
-  // Conditions are mostly such tests; they need not copy the attribute's text to compare it.
-  for (auto [name, constant] : {std::pair(left, right), std::pair(right, left)}) {
-    const auto* id = dynamic_cast<const CIdRefValueExpr*>(name);
+  // Conditions are mostly such tests; they need not copy the attribute's text or the constant
+  // to compare them.
+  for (auto [other, constant] : {std::pair(left, right), std::pair(right, left)}) {
     const auto* value = dynamic_cast<const CConstantValueExpr*>(constant);
-    if (id && id->IsAttributeName() && !id->IsNamespaced() && IsTestConstant(value)) {
+    if (!IsTestConstant(value)) continue;
+    const auto* id = dynamic_cast<const CIdRefValueExpr*>(other);
+    if (id && id->IsAttributeName() && !id->IsNamespaced()) {
       m_testName = id;
-      m_testConstant = value;
-      return;
+    } else if (value->GetKind() != CRuleValue::kString) {
+      continue;
     }
+    m_testConstant = value;
+    m_testOther = other;
+    m_constantOnLeft = constant == left;
+    return;
   }
 }
 
@@ -259,6 +265,29 @@ bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstant
   if (!m_testName || m_op != kTokenEqual) return false;
   name = m_testName;
   constant = m_testConstant;
+  return true;
+}
+
+bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, CRuleValue& result) const {
+  if (m_testName && TryNameTest(context, result)) return true;
+  if (m_testConstant->GetKind() != CRuleValue::kString) return false;
+  // Evaluating the constant has no effect: the other operand may go first whichever side it is.
+  CRuleValue other;
+  m_testOther->Evaluate(context, other);
+  if (other.Is(CRuleValue::kString)) {
+    const bool equal = other.GetText().View() == m_testConstant->GetTextView();
+    result.SetBoolean(equal == (m_op == kTokenEqual));
+    return true;
+  }
+  CRuleValue constant;
+  m_testConstant->Evaluate(context, constant);
+  const CRuleValue& left = m_constantOnLeft ? constant : other;
+  const CRuleValue& right = m_constantOnLeft ? other : constant;
+  if (m_op == kTokenEqual) {
+    CRuleValue::Equals(left, right, result);
+  } else {
+    CRuleValue::NotEquals(left, right, result);
+  }
   return true;
 }
 
@@ -323,7 +352,7 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
     default:
       break;
   }
-  if (m_testName && TryNameTest(context, result)) return;
+  if (m_testConstant && TryConstantTest(context, result)) return;
   CRuleValue left;
   CRuleValue right;
   m_left->Evaluate(context, left);

@@ -163,6 +163,9 @@ class CBinaryValueExpr : public CValueExpr {
   bool GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const;
 
  private:
+  /// A comparison with a constant: true with the result set; false (nothing evaluated yet)
+  /// when the general path must decide.
+  bool TryConstantTest(CEvalContext& context, CRuleValue& result) const;
   /// The outcome of a name test when the attribute's stored kind is the constant's, worked out
   /// on the stored text without making values; false when the general path must decide.
   bool TryNameTest(CEvalContext& context, CRuleValue& result) const;
@@ -170,8 +173,12 @@ class CBinaryValueExpr : public CValueExpr {
   int m_op;
   TOwnedChild<CValueExpr> m_left;
   TOwnedChild<CValueExpr> m_right;
+  // A string or number constant compared with a name, or a string constant compared with
+  // anything (m_testName null), and the other operand.
   const CIdRefValueExpr* m_testName = nullptr;
   const CConstantValueExpr* m_testConstant = nullptr;
+  const CValueExpr* m_testOther = nullptr;
+  bool m_constantOnLeft = false;
 };
 
 /// condition ? then : else
