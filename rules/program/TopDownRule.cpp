@@ -8,6 +8,7 @@
 #include "rules/internal/DumpIndent.h"
 #include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
+#include "rules/tree/SharedNames.h"
 #include "rules/values/ErrorWording.h"
 
 #include "framework/text/ErrorMessage.h"
@@ -28,12 +29,13 @@ void AddRuleContext(CErrorMessage& error, const CTopDownRule& rule, const CAttrT
 
 CTopDownRule::CTopDownRule(const CSourcePosition& position, const char16_t* nodeType, CValueExpr* condition)
     : CRuleEngineStatement(position), m_number(s_nextTopDownRule++), m_nodeType(nodeType),
-      m_condition(condition) {}
+      m_sharedType(FindSharedName(m_nodeType.GetText())), m_anyType(m_nodeType == u"any"), m_condition(condition) {}
 
 CTopDownRule::~CTopDownRule() = default;
 
 bool CTopDownRule::Test(CRuleRunContext& run, CAttrTreeNode* input) const {
-  if (m_nodeType != u"any" && input->GetName() != m_nodeType) return false;
+  // A shared type is the very name of every node of that type (SharedNames.h).
+  if (!m_anyType && (m_sharedType ? &input->GetName() != m_sharedType : input->GetName() != m_nodeType)) return false;
   if (!m_condition) return true;
   CEvalContext context(&run, nullptr, nullptr, input, true);
   try {

@@ -54,6 +54,8 @@ class CTopDownRule : public CRuleEngineStatement {
  private:
   int m_number;
   CFixedText m_nodeType;
+  const CWString* m_sharedType;
+  bool m_anyType;
   TOwnedChild<CValueExpr> m_condition;
   COutputExprList m_outputs;
 };
