@@ -10,6 +10,7 @@
 #include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
+#include "rules/tree/SharedNames.h"
 #include "rules/values/ErrorWording.h"
 
 #include "framework/text/ErrorMessage.h"
@@ -57,10 +58,13 @@ bool IsRangeBoundary(CAttrTreeNode* node, const char16_t* uri, const char16_t* a
 
 // ---- Identifiers -------------------------------------------------------------------------------
 
-CIdRefValueExpr::CIdRefValueExpr(int scope, const char16_t* name) : m_scope(scope), m_name(name ? name : u"") {}
+CIdRefValueExpr::CIdRefValueExpr(int scope, const char16_t* name)
+    : m_scope(scope), m_name(name ? name : u""), m_sharedName(FindSharedName(m_name.GetText())),
+      m_attributeName(scope == kPlain && m_name != u"this" && m_name != u"match") {}
 
 CIdRefValueExpr::CIdRefValueExpr(const char16_t* prefix, const char16_t* uri, const char16_t* name)
-    : m_scope(kPlain), m_prefix(prefix ? prefix : u""), m_uri(uri ? uri : u""), m_name(name ? name : u"") {}
+    : m_scope(kPlain), m_prefix(prefix ? prefix : u""), m_uri(uri ? uri : u""), m_name(name ? name : u""),
+      m_sharedName(FindSharedName(m_name.GetText())) {}
 
 bool CIdRefValueExpr::Lookup(CEvalContext& context, CRuleValue& result, bool mustExist) const {
   CAttrTreeNode* nodes[3];
@@ -72,22 +76,25 @@ bool CIdRefValueExpr::Lookup(CEvalContext& context, CRuleValue& result, bool mus
   } else if (m_scope == kGlobal) {
     CRuleProgram* program = ProgramOf(context);
     if (program && !context.GetRun()->IsManifestOnly()) {
-      if (program->GetGlobalsNode() && program->GetGlobalsNode()->GetAttributeValue(m_name.GetText(), result)) return true;
-      if (program->GetManifestNode() && program->GetManifestNode()->GetAttributeValue(m_name.GetText(), result)) {
+      if (program->GetGlobalsNode() && program->GetGlobalsNode()->GetAttributeValue(m_name.GetText(), m_sharedName, result)) {
+        return true;
+      }
+      if (program->GetManifestNode() &&
+          program->GetManifestNode()->GetAttributeValue(m_name.GetText(), m_sharedName, result)) {
         return true;
       }
     }
-  } else if (m_name == u"this") {
+  } else if (!m_attributeName && m_name == u"this") {
     if (!context.GetThisNode()) throw CErrorMessage(u"%S", kNoThis);
     result.SetNode(context.GetThisNode());
     return true;
-  } else if (m_name == u"match") {
+  } else if (!m_attributeName && m_name == u"match") {
     if (!context.GetMatchNode()) throw CErrorMessage(u"'match' not allowed in this context");
     result.SetNode(context.GetMatchNode());
     return true;
   } else {
     for (CAttrTreeNode* node : nodes) {
-      if (node && node->GetAttributeValue(m_name.GetText(), result)) return true;
+      if (node && node->GetAttributeValue(m_name.GetText(), m_sharedName, result)) return true;
     }
   }
   if (!mustExist) return false;
@@ -98,6 +105,20 @@ bool CIdRefValueExpr::Lookup(CEvalContext& context, CRuleValue& result, bool mus
                             : CErrorMessage(u"identifier \"%S\" not found in this context", m_name.GetText());
   AddOperationItem(error);
   throw error;
+}
+
+const CAttrTreeAttribute* CIdRefValueExpr::FindRecord(const CEvalContext& context) const {
+  if (!m_attributeName) return nullptr;
+  // The nodes Lookup reads, in its order.
+  CAttrTreeNode* nodes[3];
+  NameNodes(context, nodes);
+  for (CAttrTreeNode* node : nodes) {
+    if (!node) continue;
+    const CAttrTreeAttribute* record =
+        m_sharedName ? node->FindSharedAttribute(*m_sharedName) : node->FindAttribute(m_name.GetText());
+    if (record) return record;
+  }
+  return nullptr;
 }
 
 bool CIdRefValueExpr::ReadsOnlyOwnNode() const {
@@ -136,7 +157,8 @@ bool CIdRefValueExpr::LookupInherited(CEvalContext&, CAttrTreeNode* node, CRuleV
     throw error;
   }
   for (CAttrTreeNode* n = node; n; n = n->GetParent()) {
-    if (IsNamespaced() ? ExtensionAttribute(n, m_uri, m_name, result) : n->GetAttributeValue(m_name.GetText(), result)) {
+    if (IsNamespaced() ? ExtensionAttribute(n, m_uri, m_name, result)
+                       : n->GetAttributeValue(m_name.GetText(), m_sharedName, result)) {
       return true;
     }
   }
@@ -172,20 +194,22 @@ void CIdRefValueExpr::Dump(CStream& log) const {
 // ---- Members -----------------------------------------------------------------------------------
 
 CMemberOfValueExpr::CMemberOfValueExpr(CValueExpr* object, const char16_t* name)
-    : m_object(object), m_name(name ? name : u"") {
+    : m_object(object), m_name(name ? name : u""), m_sharedName(FindSharedName(m_name.GetText())) {
   TakeDepth(object);
 }
 
 CMemberOfValueExpr::CMemberOfValueExpr(CValueExpr* object, const char16_t* prefix, const char16_t* uri,
                                        const char16_t* name)
-    : m_object(object), m_prefix(prefix ? prefix : u""), m_uri(uri ? uri : u""), m_name(name ? name : u"") {
+    : m_object(object), m_prefix(prefix ? prefix : u""), m_uri(uri ? uri : u""), m_name(name ? name : u""),
+      m_sharedName(FindSharedName(m_name.GetText())) {
   TakeDepth(object);
 }
 
 bool CMemberOfValueExpr::Lookup(CEvalContext& context, CRuleValue& result, CAttrTreeNode*& node) const {
   node = m_object->EvaluateNode(context);
   if (!node) return false;
-  return IsNamespaced() ? ExtensionAttribute(node, m_uri, m_name, result) : node->GetAttributeValue(m_name.GetText(), result);
+  return IsNamespaced() ? ExtensionAttribute(node, m_uri, m_name, result)
+                        : node->GetAttributeValue(m_name.GetText(), m_sharedName, result);
 }
 
 void CMemberOfValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {

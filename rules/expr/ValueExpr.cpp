@@ -230,10 +230,79 @@ void CUnaryValueExpr::Dump(CStream& log) const {
 
 // ---- Binary operators --------------------------------------------------------------------------
 
+namespace {
+
+bool IsTestConstant(const CConstantValueExpr* constant) {
+  return constant && (constant->GetKind() == CRuleValue::kString || constant->GetKind() == CRuleValue::kNumber);
+}
+
+}  // namespace
+
 CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     : m_op(op), m_left(left), m_right(right) {
   TakeDepth(left);
   TakeDepth(right);
+  if (op != kTokenEqual && op != kTokenNotEqual) return;
+  // Conditions are mostly such tests; they need not copy the attribute's text or the constant
+  // to compare them.
+  for (auto [other, constant] : {std::pair(left, right), std::pair(right, left)}) {
+    const auto* value = dynamic_cast<const CConstantValueExpr*>(constant);
+    if (!IsTestConstant(value)) continue;
+    const auto* id = dynamic_cast<const CIdRefValueExpr*>(other);
+    if (id && id->IsAttributeName() && !id->IsNamespaced()) {
+      m_testName = id;
+    } else if (value->GetKind() != CRuleValue::kString) {
+      continue;
+    }
+    m_testConstant = value;
+    m_testOther = other;
+    m_constantOnLeft = constant == left;
+    return;
+  }
+}
+
+bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {
+  if (!m_testName || m_op != kTokenEqual) return false;
+  name = m_testName;
+  constant = m_testConstant;
+  return true;
+}
+
+bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, CRuleValue& result) const {
+  if (m_testName && TryNameTest(context, result)) return true;
+  if (m_testConstant->GetKind() != CRuleValue::kString) return false;
+  // Evaluating the constant has no effect: the other operand may go first whichever side it is.
+  CRuleValue other;
+  m_testOther->Evaluate(context, other);
+  if (other.Is(CRuleValue::kString)) {
+    const bool equal = other.GetText().View() == m_testConstant->GetTextView();
+    result.SetBoolean(equal == (m_op == kTokenEqual));
+    return true;
+  }
+  CRuleValue constant;
+  m_testConstant->Evaluate(context, constant);
+  const CRuleValue& left = m_constantOnLeft ? constant : other;
+  const CRuleValue& right = m_constantOnLeft ? other : constant;
+  if (m_op == kTokenEqual) {
+    CRuleValue::Equals(left, right, result);
+  } else {
+    CRuleValue::NotEquals(left, right, result);
+  }
+  return true;
+}
+
+bool CBinaryValueExpr::TryNameTest(CEvalContext& context, CRuleValue& result) const {
+  const CAttrTreeAttribute* record = m_testName->FindRecord(context);
+  if (!record) return false;
+  int32_t number = 0;
+  const uint32_t kind = record->InferKind(number);
+  // A string value is read up to its first zero character, as GetValue reads it.
+  if (kind != m_testConstant->GetKind()) return false;
+  const bool equal = kind == CRuleValue::kNumber ? number == m_testConstant->GetInteger()
+                                                 : std::u16string_view(record->GetText().GetText()) ==
+                                                       m_testConstant->GetTextView();
+  result.SetBoolean(equal == (m_op == kTokenEqual));
+  return true;
 }
 
 const char16_t* CBinaryValueExpr::KindName() const {
@@ -271,7 +340,7 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
       CAttrTreeNode* node = target.GetNode();
       if (!node) ThrowInOperation(u"illegal expression for assignment");
       node->SetAttributeValue(target.Is(CRuleValue::kAttrRef) ? target.GetText().GetText() : u"", value);
-      result = value;
+      result = std::move(value);
       return;
     }
     case kTokenAndAnd:
@@ -283,6 +352,7 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
     default:
       break;
   }
+  if (m_testConstant && TryConstantTest(context, result)) return;
   CRuleValue left;
   CRuleValue right;
   m_left->Evaluate(context, left);

@@ -20,6 +20,7 @@
 
 namespace Ulvo {
 
+class CAttrTreeAttribute;
 class CAttrTreeNode;
 class CErrorMessage;
 class CEvalContext;
@@ -98,6 +99,8 @@ class CValueExprList : private TPointerArray<CValueExpr, kSyntaxListCapacity> {
   int GetDepth() const;
 };
 
+class CIdRefValueExpr;
+
 class CConstantValueExpr : public CValueExpr {
  public:
   explicit CConstantValueExpr(const CRuleValue& value);
@@ -109,6 +112,9 @@ class CConstantValueExpr : public CValueExpr {
   const char16_t* KindName() const override { return u"constant"; }
   bool ReadsOnlyOwnNode() const override { return true; }
   CRuleValue GetValue() const;
+  uint32_t GetKind() const { return m_kind; }
+  int32_t GetInteger() const { return m_integer; }
+  std::u16string_view GetTextView() const { return m_text.View(); }
 
  private:
   void Fill(CRuleValue& result) const;
@@ -152,11 +158,27 @@ class CBinaryValueExpr : public CValueExpr {
   int OperandCount() const override { return 2; }
   const CValueExpr* Operand(int index) const override;
   int GetOperator() const { return m_op; }
+  /// For "name == constant" (either way round) with a plain attribute name and a string or
+  /// number constant: the two operands; otherwise false.
+  bool GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const;
 
  private:
+  /// A comparison with a constant: true with the result set; false (nothing evaluated yet)
+  /// when the general path must decide.
+  bool TryConstantTest(CEvalContext& context, CRuleValue& result) const;
+  /// The outcome of a name test when the attribute's stored kind is the constant's, worked out
+  /// on the stored text without making values; false when the general path must decide.
+  bool TryNameTest(CEvalContext& context, CRuleValue& result) const;
+
   int m_op;
   TOwnedChild<CValueExpr> m_left;
   TOwnedChild<CValueExpr> m_right;
+  // A string or number constant compared with a name, or a string constant compared with
+  // anything (m_testName null), and the other operand.
+  const CIdRefValueExpr* m_testName = nullptr;
+  const CConstantValueExpr* m_testConstant = nullptr;
+  const CValueExpr* m_testOther = nullptr;
+  bool m_constantOnLeft = false;
 };
 
 /// condition ? then : else
@@ -220,6 +242,11 @@ class CIdRefValueExpr : public CValueExpr {
   const CFixedText& GetUri() const { return m_uri; }
   int GetScope() const { return m_scope; }
   bool IsNamespaced() const { return !m_uri.IsEmpty(); }
+  /// A plain name that reads an attribute (not "this" or "match").
+  bool IsAttributeName() const { return m_attributeName; }
+  /// The record a plain attribute name reads in `context`, or null (not found, or another
+  /// kind of name).
+  const CAttrTreeAttribute* FindRecord(const CEvalContext& context) const;
 
   /// The value as seen from `node` and its ancestors, nearest first (attribute inheritance);
   /// false when not found. A global name throws.
@@ -235,6 +262,9 @@ class CIdRefValueExpr : public CValueExpr {
   CFixedText m_prefix;
   CFixedText m_uri;
   CFixedText m_name;
+  /// FindSharedName of the name (null: none), the quicker way to the records.
+  const CWString* m_sharedName;
+  bool m_attributeName = false;
 };
 
 /// object.name or object.p::name: an attribute of the node the object gives.
@@ -266,6 +296,7 @@ class CMemberOfValueExpr : public CValueExpr {
   CFixedText m_prefix;
   CFixedText m_uri;
   CFixedText m_name;
+  const CWString* m_sharedName;
 };
 
 /// object[index] (a child; negative counts from the end) or match[index] (a match element).

@@ -2,11 +2,13 @@
 
 #include "rules/program/TopDownRule.h"
 
+#include "rules/compiler/RuleTokens.h"
 #include "rules/expr/EvalContext.h"
 #include "rules/expr/ValueExpr.h"
 #include "rules/internal/DumpIndent.h"
 #include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
+#include "rules/tree/SharedNames.h"
 #include "rules/values/ErrorWording.h"
 
 #include "framework/text/ErrorMessage.h"
@@ -27,12 +29,13 @@ void AddRuleContext(CErrorMessage& error, const CTopDownRule& rule, const CAttrT
 
 CTopDownRule::CTopDownRule(const CSourcePosition& position, const char16_t* nodeType, CValueExpr* condition)
     : CRuleEngineStatement(position), m_number(s_nextTopDownRule++), m_nodeType(nodeType),
-      m_condition(condition) {}
+      m_sharedType(FindSharedName(m_nodeType.GetText())), m_anyType(m_nodeType == u"any"), m_condition(condition) {}
 
 CTopDownRule::~CTopDownRule() = default;
 
 bool CTopDownRule::Test(CRuleRunContext& run, CAttrTreeNode* input) const {
-  if (m_nodeType != u"any" && input->GetName() != m_nodeType) return false;
+  // A shared type is the very name of every node of that type (SharedNames.h).
+  if (!m_anyType && (m_sharedType ? &input->GetName() != m_sharedType : input->GetName() != m_nodeType)) return false;
   if (!m_condition) return true;
   CEvalContext context(&run, nullptr, nullptr, input, true);
   try {
@@ -40,6 +43,16 @@ bool CTopDownRule::Test(CRuleRunContext& run, CAttrTreeNode* input) const {
   } catch (CEvalContext::ExceptionId) {
     return false;
   }
+}
+
+bool CTopDownRule::GetGuard(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {
+  if (!m_condition || !m_condition->ReadsOnlyOwnNode()) return false;
+  const CValueExpr* first = m_condition.Get();
+  while (const auto* both = dynamic_cast<const CBinaryValueExpr*>(first)) {
+    if (both->GetOperator() != kTokenAndAnd) return both->GetNameTest(name, constant);
+    first = both->Operand(0);
+  }
+  return false;
 }
 
 void CTopDownRule::Apply(CRuleRunContext& run, const CTopDownRuleList& rules, CAttrTreeNode* input,
@@ -68,27 +81,101 @@ void CTopDownRule::Print(CStream& stream, int flags) const {
 void CTopDownRuleList::Add(CTopDownRule* rule) {
   const int32_t index = GetCount();
   TPointerArray::Add(rule);
+  m_anyType.indexed = false;
+  for (auto& [type, candidates] : m_byType) candidates.indexed = false;
   if (rule->GetName() == u"any") {
-    m_anyType.push_back(index);
-    for (auto& [type, rules] : m_byType) rules.push_back(index);
+    m_anyType.rules.push_back(index);
+    for (auto& [type, candidates] : m_byType) candidates.rules.push_back(index);
     return;
   }
   // A type's list starts with the "any" rules before its first rule.
-  auto [found, added] = m_byType.try_emplace(rule->GetName().View(), m_anyType);
-  found->second.push_back(index);
+  auto [found, added] = m_byType.try_emplace(rule->GetName().View());
+  if (added) found->second.rules = m_anyType.rules;
+  found->second.rules.push_back(index);
+}
+
+void CTopDownRuleList::IndexGuards(const SCandidates& candidates) const {
+  constexpr size_t kShortestRun = 4;
+  const std::vector<int32_t>& rules = candidates.rules;
+  candidates.runs.clear();
+  candidates.runAt.assign(rules.size(), -1);
+  size_t start = 0;
+  while (start < rules.size()) {
+    const CIdRefValueExpr* name = nullptr;
+    const CConstantValueExpr* constant = nullptr;
+    if (!Get(rules[start])->GetGuard(name, constant)) {
+      ++start;
+      continue;
+    }
+    SGuardRun run{0, name, constant->GetKind(), {}, {}};
+    size_t end = start;
+    for (; end < rules.size(); ++end) {
+      const CIdRefValueExpr* otherName = nullptr;
+      const CConstantValueExpr* otherConstant = nullptr;
+      if (!Get(rules[end])->GetGuard(otherName, otherConstant) || otherConstant->GetKind() != run.kind ||
+          otherName->GetName().View() != name->GetName().View()) {
+        break;
+      }
+      const int32_t position = static_cast<int32_t>(end);
+      if (run.kind == CRuleValue::kNumber) {
+        run.numbers[otherConstant->GetInteger()].push_back(position);
+      } else {
+        run.strings[otherConstant->GetTextView()].push_back(position);
+      }
+    }
+    if (end - start >= kShortestRun) {
+      run.end = static_cast<int32_t>(end);
+      candidates.runAt[start] = static_cast<int32_t>(candidates.runs.size());
+      candidates.runs.push_back(std::move(run));
+    }
+    start = end;
+  }
+  candidates.indexed = true;
+}
+
+const CTopDownRule* CTopDownRuleList::TestRule(CRuleRunContext& run, int32_t index, CAttrTreeNode* input) const {
+  const CTopDownRule* rule = Get(index);
+  try {
+    return rule->Test(run, input) ? rule : nullptr;
+  } catch (CErrorMessage& error) {
+    AddRuleContext(error, *rule, input);
+    throw;
+  }
 }
 
 const CTopDownRule* CTopDownRuleList::FindRule(CRuleRunContext& run, CAttrTreeNode* input) const {
   auto found = m_byType.find(input->GetName().View());
-  const std::vector<int32_t>& candidates = found != m_byType.end() ? found->second : m_anyType;
-  for (int32_t i : candidates) {
-    const CTopDownRule* rule = Get(i);
-    try {
-      if (rule->Test(run, input)) return rule;
-    } catch (CErrorMessage& error) {
-      AddRuleContext(error, *rule, input);
-      throw;
+  const SCandidates& candidates = found != m_byType.end() ? found->second : m_anyType;
+  if (!candidates.indexed) IndexGuards(candidates);
+  const std::vector<int32_t>& rules = candidates.rules;
+  const int32_t count = static_cast<int32_t>(rules.size());
+  for (int32_t i = 0; i < count;) {
+    if (const int32_t runIndex = candidates.runAt[static_cast<size_t>(i)]; runIndex >= 0) {
+      const SGuardRun& guarded = candidates.runs[static_cast<size_t>(runIndex)];
+      const CEvalContext context(&run, nullptr, nullptr, input, true);
+      int32_t number = 0;
+      const CAttrTreeAttribute* record = guarded.name->FindRecord(context);
+      // Any other kind, or no value: each rule is tried as it comes.
+      if (record && record->InferKind(number) == guarded.kind) {
+        const std::vector<int32_t>* positions = nullptr;
+        if (guarded.kind == CRuleValue::kNumber) {
+          auto hit = guarded.numbers.find(number);
+          if (hit != guarded.numbers.end()) positions = &hit->second;
+        } else {
+          auto hit = guarded.strings.find(std::u16string_view(record->GetText().GetText()));
+          if (hit != guarded.strings.end()) positions = &hit->second;
+        }
+        if (positions) {
+          for (int32_t position : *positions) {
+            if (const CTopDownRule* rule = TestRule(run, rules[static_cast<size_t>(position)], input)) return rule;
+          }
+        }
+        i = guarded.end;
+        continue;
+      }
     }
+    if (const CTopDownRule* rule = TestRule(run, rules[static_cast<size_t>(i)], input)) return rule;
+    ++i;
   }
   return nullptr;
 }

@@ -19,6 +19,8 @@
 namespace Ulvo {
 
 class CAttrTreeNode;
+class CConstantValueExpr;
+class CIdRefValueExpr;
 class CRuleRunContext;
 class CStream;
 class CTopDownRuleList;
@@ -40,6 +42,10 @@ class CTopDownRule : public CRuleEngineStatement {
 
   /// The node type fits and the condition holds (silently: an unknown name makes it false).
   bool Test(CRuleRunContext& run, CAttrTreeNode* input) const;
+  /// For a condition that writes nothing and reads only the match node and whose first test
+  /// is "name == constant" (a string or a number): those two; otherwise false. The rule then
+  /// fails without a look at the rest whenever the attribute holds another value of that kind.
+  bool GetGuard(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const;
   /// Logs the firing, marks the input node "_td_matched" and runs the outputs.
   void Apply(CRuleRunContext& run, const CTopDownRuleList& rules, CAttrTreeNode* input, CAttrTreeNode* outputParent) const;
   /// "<type>?<condition> => <outputs>;\n" in rule-language notation.
@@ -48,6 +54,8 @@ class CTopDownRule : public CRuleEngineStatement {
  private:
   int m_number;
   CFixedText m_nodeType;
+  const CWString* m_sharedType;
+  bool m_anyType;
   TOwnedChild<CValueExpr> m_condition;
   COutputExprList m_outputs;
 };
@@ -74,8 +82,29 @@ class CTopDownRuleList : private TPointerArray<CTopDownRule>, public ITopDownTra
   // The rules a node of each named type may take, in order, "any" rules among them, and those
   // of a type no rule names: the "any" rules alone. A node is tested against these only, as
   // a rule of another type fails before its condition is looked at.
-  std::unordered_map<std::u16string_view, std::vector<int32_t>> m_byType;
-  std::vector<int32_t> m_anyType;
+  //
+  // Runs of consecutive candidates guarded by the same attribute (GetGuard) are indexed by
+  // their constants when first tested: once the node's value is read, only the rules of that
+  // constant are tested, in order.
+  struct SGuardRun {
+    int32_t end;
+    const CIdRefValueExpr* name;
+    uint32_t kind;
+    std::unordered_map<int32_t, std::vector<int32_t>> numbers;
+    std::unordered_map<std::u16string_view, std::vector<int32_t>> strings;
+  };
+  struct SCandidates {
+    std::vector<int32_t> rules;
+    mutable bool indexed = false;
+    /// Per position: the run that starts there, or -1.
+    mutable std::vector<int32_t> runAt;
+    mutable std::vector<SGuardRun> runs;
+  };
+  void IndexGuards(const SCandidates& candidates) const;
+  const CTopDownRule* TestRule(CRuleRunContext& run, int32_t index, CAttrTreeNode* input) const;
+
+  std::unordered_map<std::u16string_view, SCandidates> m_byType;
+  SCandidates m_anyType;
 };
 
 }  // namespace Ulvo

@@ -9,6 +9,7 @@
 #include "rules/program/TopDownRule.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
+#include "rules/tree/SharedNames.h"
 #include "rules/values/RuleValue.h"
 
 #include "framework/text/ErrorMessage.h"
@@ -20,10 +21,16 @@ namespace {
 
 const char16_t* MarkName(bool bottomUp) { return bottomUp ? u"_bu_matched" : u"_td_matched"; }
 
-void SetMark(CAttrTreeNode* node, const char16_t* name, bool value) {
+void SetMark(CAttrTreeNode* node, bool bottomUp, bool value) {
   CRuleValue mark;
   mark.SetBoolean(value);
-  node->SetAttributeValue(name, mark);
+  // Every node gets both marks in every run: their records are found by their shared names.
+  static const CWString* const s_bottomUp = FindSharedName(MarkName(true));
+  static const CWString* const s_topDown = FindSharedName(MarkName(false));
+  const CWString* shared = bottomUp ? s_bottomUp : s_topDown;
+  CAttrTreeAttribute* record =
+      shared ? node->FindOrAddSharedAttribute(*shared) : node->FindOrAddAttribute(MarkName(bottomUp));
+  record->SetValue(mark);
 }
 
 }  // namespace
@@ -88,8 +95,7 @@ void CRuleRunContext::WriteSummary() {
 
 void CRuleRunContext::MarkMatchedSubtree(bool bottomUp, CAttrTreeNode* node) {
   if (!node) return;
-  const char16_t* name = MarkName(bottomUp);
-  SetMark(node, name, false);
+  SetMark(node, bottomUp, false);
   std::vector<std::pair<CAttrTreeNode*, int>> stack{{node, 0}};
   while (!stack.empty()) {
     auto& [parent, next] = stack.back();
@@ -98,7 +104,7 @@ void CRuleRunContext::MarkMatchedSubtree(bool bottomUp, CAttrTreeNode* node) {
       stack.pop_back();
       continue;
     }
-    SetMark(child, name, false);
+    SetMark(child, bottomUp, false);
     if (child->GetChildCount()) {
       if (static_cast<int>(stack.size()) >= kMaxTreeDepth) throw CErrorMessage(u"maximum tree depth exceeded");
       stack.emplace_back(child, 0);
@@ -107,7 +113,7 @@ void CRuleRunContext::MarkMatchedSubtree(bool bottomUp, CAttrTreeNode* node) {
 }
 
 void CRuleRunContext::MarkMatched(bool bottomUp, CAttrTreeNode* node) {
-  if (node) SetMark(node, MarkName(bottomUp), true);
+  if (node) SetMark(node, bottomUp, true);
 }
 
 void CRuleRunContext::MarkMatchedRun(bool bottomUp, CAttrTreeNode* parent, int start, int count) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rules/tree/AttrNameFilter.h"
+#include "rules/tree/SharedNames.h"
 #include "rules/values/ErrorWording.h"
 #include "rules/values/RuleValue.h"
 
@@ -15,70 +16,142 @@ namespace Ulvo {
 
 // ---- Records -------------------------------------------------------------------------------
 
+namespace {
+
+const CWString& TrueText() {
+  static const CWString* text = new CWString(u"true");
+  return *text;
+}
+
+const CWString& FalseText() {
+  static const CWString* text = new CWString(u"false");
+  return *text;
+}
+
+constexpr size_t kLongestSharedText = 16;
+
+/// What "%d" writes for `number`, into `digits` (room for 12); returns its length.
+int FormatNumber(int32_t number, char16_t* digits) {
+  char16_t reversed[12];
+  int count = 0;
+  uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+  do {
+    reversed[count++] = static_cast<char16_t>(u'0' + rest % 10);
+    rest /= 10;
+  } while (rest);
+  int length = 0;
+  if (number < 0) digits[length++] = u'-';
+  while (count) digits[length++] = reversed[--count];
+  digits[length] = 0;
+  return length;
+}
+
+}  // namespace
+
+CAttrTreeAttribute::CAttrTreeAttribute(const char16_t* name) : m_name(FindSharedName(name ? name : u"")) {
+  if (!m_name) {
+    m_ownName = name;
+    m_name = &m_ownName;
+  }
+}
+
+CWString& CAttrTreeAttribute::OwnText() {
+  if (m_text != &m_ownText) {
+    m_ownText = *m_text;
+    m_text = &m_ownText;
+  }
+  return m_ownText;
+}
+
+void CAttrTreeAttribute::StoreText(std::u16string_view text) {
+  // Short values (numbers, tags, single words) repeat across nodes and passes: one copy.
+  if (text.size() <= kLongestSharedText) {
+    if (const CWString* shared = FindSharedName(text)) {
+      m_text = shared;
+      return;
+    }
+  }
+  m_ownText.Assign(text.data(), static_cast<int>(text.size()));
+  m_text = &m_ownText;
+}
+
 void CAttrTreeAttribute::SetText(const char16_t* text) {
-  m_text = text ? text : u"";
+  StoreText(text ? text : u"");
   m_node = nullptr;
 }
 
-void CAttrTreeAttribute::AppendText(const char16_t* text) { m_text.Append(text ? text : u""); }
+void CAttrTreeAttribute::AppendText(const char16_t* text) { OwnText().Append(text ? text : u""); }
 
 void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
   switch (value.GetKind()) {
     case CRuleValue::kNone:
       return;
     case CRuleValue::kNodeRef:
-      m_text.Clear();
+      m_ownText.Clear();
+      m_text = &m_ownText;
       m_node = value.GetNode();
       return;
     case CRuleValue::kAttrRef:
-      m_text = value.GetText();
+      m_ownText = value.GetText();
+      m_text = &m_ownText;
       m_node = value.GetNode();
       return;
     case CRuleValue::kBoolean:
-      // The marks of every run land here: no copy of the value on the way.
-      m_text = value.GetInteger() ? u"true" : u"false";
+      // The marks of every run land here: no copy of the value on the way, nor of the text.
+      m_text = value.GetInteger() ? &TrueText() : &FalseText();
       m_node = nullptr;
       return;
-    default: {
-      CRuleValue text = value;
-      text.ConvertTo(CRuleValue::kString);
-      m_text = text.GetText();
+    case CRuleValue::kNumber: {
+      char16_t digits[12];
+      StoreText(std::u16string_view(digits, static_cast<size_t>(FormatNumber(value.GetInteger(), digits))));
       m_node = nullptr;
       return;
     }
+    default:
+      // The text up to its first zero character, as a conversion to text gives it.
+      StoreText(value.GetText().GetText());
+      m_node = nullptr;
+      return;
   }
 }
 
+uint32_t CAttrTreeAttribute::InferKind(int32_t& number) const {
+  if (m_node) return m_text->IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
+  if (*m_text == u"true") {
+    number = 1;
+    return CRuleValue::kBoolean;
+  }
+  if (*m_text == u"false") {
+    number = 0;
+    return CRuleValue::kBoolean;
+  }
+  if (ParseRuleNumber(m_text->GetText(), number)) return CRuleValue::kNumber;
+  return CRuleValue::kString;
+}
+
 void CAttrTreeAttribute::GetValue(CRuleValue& value) const {
-  if (m_node) {
-    if (m_text.IsEmpty()) {
-      value.SetNode(m_node);
-    } else {
-      value.SetAttributeReference(m_node, m_text.GetText());
-    }
-    return;
-  }
-  if (m_text == u"true") {
-    value.SetBoolean(true);
-    return;
-  }
-  if (m_text == u"false") {
-    value.SetBoolean(false);
-    return;
-  }
   int32_t number = 0;
-  if (ParseRuleNumber(m_text.GetText(), number)) {
-    value.SetNumber(number);
-    return;
+  switch (InferKind(number)) {
+    case CRuleValue::kNodeRef: value.SetNode(m_node); return;
+    case CRuleValue::kAttrRef: value.SetAttributeReference(m_node, m_text->GetText()); return;
+    case CRuleValue::kBoolean: value.SetBoolean(number != 0); return;
+    case CRuleValue::kNumber: value.SetNumber(number); return;
+    default: value.SetString(*m_text); return;
   }
-  value.SetString(m_text);
 }
 
 void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {
   if (this == &other) return;
-  m_text = other.m_text;
+  if (other.m_text == &other.m_ownText) {
+    m_ownText = other.m_ownText;
+    m_text = &m_ownText;
+  } else {
+    m_text = other.m_text;
+  }
   m_node = other.m_node;
 }
+
+constexpr size_t kFirstAttributeRoom = 4;
 
 // ---- Finding -------------------------------------------------------------------------------
 
@@ -90,12 +163,39 @@ CAttrTreeAttribute* CAttrTreeNode::FindAttribute(const char16_t* name) const {
   return nullptr;
 }
 
+CAttrTreeAttribute* CAttrTreeNode::FindSharedAttribute(const CWString& sharedName) const {
+  for (const auto& attribute : m_attributes) {
+    if (&attribute->GetName() == &sharedName) return attribute.get();
+  }
+  return nullptr;
+}
+
+namespace {
+
+template <class FFind, class FMake>
+CAttrTreeAttribute* FindOrAdd(std::vector<std::unique_ptr<CAttrTreeAttribute>>& attributes, FFind find, FMake make) {
+  if (CAttrTreeAttribute* found = find()) return found;
+  // Most nodes get a few attributes: one allocation of room instead of three.
+  if (attributes.empty()) attributes.reserve(kFirstAttributeRoom);
+  attributes.push_back(make());
+  return attributes.back().get();
+}
+
+}  // namespace
+
 CAttrTreeAttribute* CAttrTreeNode::FindOrAddAttribute(const char16_t* name) {
   // Every write finds its record here.
   NoteAttributeWrite();
-  if (CAttrTreeAttribute* found = FindAttribute(name)) return found;
-  m_attributes.push_back(std::make_unique<CAttrTreeAttribute>(name ? name : u""));
-  return m_attributes.back().get();
+  return FindOrAdd(
+      m_attributes, [&] { return FindAttribute(name); },
+      [&] { return std::make_unique<CAttrTreeAttribute>(name ? name : u""); });
+}
+
+CAttrTreeAttribute* CAttrTreeNode::FindOrAddSharedAttribute(const CWString& sharedName) {
+  NoteAttributeWrite();
+  return FindOrAdd(
+      m_attributes, [&] { return FindSharedAttribute(sharedName); },
+      [&] { return std::make_unique<CAttrTreeAttribute>(sharedName); });
 }
 
 const char16_t* CAttrTreeNode::GetAttributeName(int index) const {
@@ -111,7 +211,11 @@ CAttrTreeAttribute* CAttrTreeNode::GetAttribute(int index) const {
 // ---- Typed reads -----------------------------------------------------------------------------
 
 bool CAttrTreeNode::GetAttributeValue(const char16_t* name, CRuleValue& value) const {
-  CAttrTreeAttribute* attribute = FindAttribute(name);
+  return GetAttributeValue(name, nullptr, value);
+}
+
+bool CAttrTreeNode::GetAttributeValue(const char16_t* name, const CWString* sharedName, CRuleValue& value) const {
+  CAttrTreeAttribute* attribute = sharedName ? FindSharedAttribute(*sharedName) : FindAttribute(name);
   if (!attribute) {
     value.SetNone();
     return false;

@@ -39,7 +39,7 @@ void QuoteNodeName(const char16_t* name, CWString& text) {
 void CAttrTreeAttribute::Print(CStream& stream, int mode) const {
   CRuleValue value;
   GetValue(value);
-  Write(stream, m_name);
+  Write(stream, *m_name);
   stream.WriteWString(u" = ");
   value.Print(stream, mode);
   stream.WriteWChar(u'\n');
@@ -63,7 +63,7 @@ bool CAttrTreeNode::HasDumpBody(int mode) const {
 
 void CAttrTreeNode::WriteNodeHead(CStream& stream, int mode) const {
   CWString quoted;
-  QuoteNodeName(m_name.GetText(), quoted);
+  QuoteNodeName(m_name->GetText(), quoted);
   Write(stream, quoted);
   if (mode == 2) {
     stream.PrintfW(u" /* node = %d, parent = %d */", static_cast<int>(m_serial),

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "rules/tree/RecordPool.h"
+#include "rules/tree/SharedNames.h"
 #include "rules/values/ErrorWording.h"
 
 #include "framework/text/ErrorMessage.h"
@@ -20,8 +22,22 @@ CChildWriteWatch* s_watch = nullptr;
 
 }  // namespace
 
+void* CAttrTreeNode::operator new(size_t size) { return TakePooled<CAttrTreeNode>(size); }
+
+void CAttrTreeNode::operator delete(void* memory, size_t size) noexcept { GivePooled<CAttrTreeNode>(memory, size); }
+
+void* CAttrTreeAttribute::operator new(size_t size) { return TakePooled<CAttrTreeAttribute>(size); }
+
+void CAttrTreeAttribute::operator delete(void* memory, size_t size) noexcept {
+  GivePooled<CAttrTreeAttribute>(memory, size);
+}
+
 CAttrTreeNode::CAttrTreeNode(const char16_t* name, int expectedChildren)
-    : m_name(name ? name : u""), m_serial(s_nextSerial++) {
+    : m_name(FindSharedName(name ? name : u"")), m_serial(s_nextSerial++) {
+  if (!m_name) {
+    m_ownName = name;
+    m_name = &m_ownName;
+  }
   if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
 }
 
@@ -120,7 +136,7 @@ int CAttrTreeNode::FindChildByName(const char16_t* name, int start) const {
   }
   std::u16string_view wanted(name ? name : u"");
   for (int i = start; i < GetChildCount(); ++i) {
-    if (m_children[static_cast<size_t>(i)]->m_name.View() == wanted) return i;
+    if (m_children[static_cast<size_t>(i)]->m_name->View() == wanted) return i;
   }
   return -1;
 }
@@ -129,7 +145,7 @@ void CAttrTreeNode::CheckInsertable(const CAttrTreeNode* child) const {
   if (!child) throw MakeNodeError(u"no node to insert", u"into", this);
   if (child->m_parent) {
     CErrorMessage error(u"node #%d ('%S') already has a parent", static_cast<int>(child->m_serial),
-                        child->m_name.GetText());
+                        child->m_name->GetText());
     FormatNodeDescription(error, u"into", this);
     throw error;
   }
@@ -218,7 +234,7 @@ void CAttrTreeNode::WrapChildren(CAttrTreeNode* node, int start, int count) {
 
 CAttrTreeNode* CAttrTreeNode::Clone(bool deep) const {
   auto shallow = [](const CAttrTreeNode& source) {
-    auto copy = std::make_unique<CAttrTreeNode>(source.m_name.GetText(), source.GetChildCount());
+    auto copy = std::make_unique<CAttrTreeNode>(source.m_name->GetText(), source.GetChildCount());
     for (const auto& attribute : source.m_attributes) copy->SetAttributeFromRecord(*attribute);
     return copy;
   };
@@ -248,7 +264,7 @@ CAttrTreeNode* CAttrTreeNode::Clone(bool deep) const {
 }
 
 CAttrTreeNode* CAttrTreeNode::GetTopLevelNode(int index) const {
-  if (m_name != u"#Root" || index < 0 || index > INT32_MAX - 1) return nullptr;
+  if (*m_name != u"#Root" || index < 0 || index > INT32_MAX - 1) return nullptr;
   return GetChild(index + 1);
 }
 

@@ -12,8 +12,10 @@
 // subtree never recurse per level. Dumps stop descending at kMaxTreeDepth levels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "framework/text/String.h"
@@ -31,11 +33,17 @@ inline constexpr int kMaxTreeDepth = 2000;
 /// One attribute record: a name and the untyped stored value.
 class CAttrTreeAttribute {
  public:
-  explicit CAttrTreeAttribute(const char16_t* name) : m_name(name) {}
+  explicit CAttrTreeAttribute(const char16_t* name);
+  /// Named by a name FindSharedName gave.
+  explicit CAttrTreeAttribute(const CWString& sharedName) : m_name(&sharedName) {}
+  CAttrTreeAttribute(const CAttrTreeAttribute&) = delete;
+  CAttrTreeAttribute& operator=(const CAttrTreeAttribute&) = delete;
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size) noexcept;
 
-  const CWString& GetName() const { return m_name; }
+  const CWString& GetName() const { return *m_name; }
   /// The stored text; also the attribute name of a stored attribute reference.
-  const CWString& GetText() const { return m_text; }
+  const CWString& GetText() const { return *m_text; }
   /// The referenced node of a stored node or attribute reference; not owned.
   CAttrTreeNode* GetNode() const { return m_node; }
 
@@ -47,14 +55,25 @@ class CAttrTreeAttribute {
   void SetValue(const CRuleValue& value);
   /// Reads the value back by inference (file comment).
   void GetValue(CRuleValue& value) const;
+  /// The kind GetValue would give, without making the value; `number` is set for a number.
+  uint32_t InferKind(int32_t& number) const;
   /// Copies text and node.
   void CopyFrom(const CAttrTreeAttribute& other);
   /// The dump line "<name> = <value>\n", the value printed in `mode`.
   void Print(CStream& stream, int mode) const;
 
  private:
-  CWString m_name;
-  CWString m_text;
+  /// The own text, to be written (a shared text is copied into it first).
+  CWString& OwnText();
+  /// Stores `text`, shared when short (SharedNames.h); it may lie in the stored text.
+  void StoreText(std::u16string_view text);
+
+  // The name is shared (SharedNames.h) or m_ownName; the text is m_ownText, a shared short
+  // text, or, for the marks every run sets, one shared "true" or "false".
+  const CWString* m_name;
+  const CWString* m_text = &m_ownText;
+  CWString m_ownName;
+  CWString m_ownText;
   CAttrTreeNode* m_node = nullptr;
 };
 
@@ -114,8 +133,10 @@ class CAttrTreeNode {
   virtual ~CAttrTreeNode();
   CAttrTreeNode(const CAttrTreeNode&) = delete;
   CAttrTreeNode& operator=(const CAttrTreeNode&) = delete;
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size) noexcept;
 
-  const CWString& GetName() const { return m_name; }
+  const CWString& GetName() const { return *m_name; }
   /// Process-wide, from 0, one per construction; never reused.
   uint32_t GetSerial() const { return m_serial; }
   /// The serial number the next node will take.
@@ -166,6 +187,10 @@ class CAttrTreeNode {
   int GetAttributeCount() const { return static_cast<int>(m_attributes.size()); }
   CAttrTreeAttribute* FindAttribute(const char16_t* name) const;
   CAttrTreeAttribute* FindOrAddAttribute(const char16_t* name);
+  /// The same for a name that FindSharedName gave: every record of that name holds that very
+  /// copy, so the records are told apart by where their names lie.
+  CAttrTreeAttribute* FindSharedAttribute(const CWString& sharedName) const;
+  CAttrTreeAttribute* FindOrAddSharedAttribute(const CWString& sharedName);
   /// Null when out of range.
   const char16_t* GetAttributeName(int index) const;
   CAttrTreeAttribute* GetAttribute(int index) const;
@@ -173,6 +198,8 @@ class CAttrTreeNode {
   // Typed reads: false (or the default) when absent. A present value that cannot become the
   // asked kind throws the conversion error.
   bool GetAttributeValue(const char16_t* name, CRuleValue& value) const;
+  /// As above; a non-null `sharedName` (FindSharedName of the name) finds the record faster.
+  bool GetAttributeValue(const char16_t* name, const CWString* sharedName, CRuleValue& value) const;
   /// The stored text, without inference.
   bool GetStringAttribute(const char16_t* name, CWString& text) const;
   bool GetAnsiStringAttribute(const char16_t* name, CString& text) const;
@@ -242,7 +269,9 @@ class CAttrTreeNode {
   void WriteNodeHead(CStream& stream, int mode) const;
   bool HasDumpBody(int mode) const;
 
-  CWString m_name;
+  // Shared (SharedNames.h), or m_ownName.
+  const CWString* m_name;
+  CWString m_ownName;
   uint32_t m_serial;
   uint32_t m_writeStamp = 0;
   std::vector<std::unique_ptr<CAttrTreeAttribute>> m_attributes;

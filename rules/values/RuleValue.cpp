@@ -3,6 +3,8 @@
 
 #include "rules/values/RuleValue.h"
 
+#include <utility>
+
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/values/ErrorWording.h"
 
@@ -54,6 +56,15 @@ CRuleValue& CRuleValue::operator=(const CRuleValue& other) {
   return *this;
 }
 
+CRuleValue& CRuleValue::operator=(CRuleValue&& other) noexcept {
+  if (this == &other) return *this;
+  m_kind = other.m_kind;
+  m_integer = other.m_integer;
+  m_text = std::move(other.m_text);
+  m_node = other.m_node;
+  return *this;
+}
+
 void CRuleValue::SetNone() {
   m_kind = kNone;
   m_integer = 0;
@@ -62,11 +73,12 @@ void CRuleValue::SetNone() {
 }
 
 void CRuleValue::SetString(const char16_t* text) {
-  // The text may be this value's own.
-  CWString copy(text ? text : u"");
-  SetNone();
+  // The text may be this value's own: assigning keeps what it points at until it is copied,
+  // and the buffer is kept for the next text.
+  m_text = text ? text : u"";
   m_kind = kString;
-  m_text = std::move(copy);
+  m_integer = 0;
+  m_node = nullptr;
 }
 
 void CRuleValue::SetString(const CWString& text) { SetString(text.GetText()); }
@@ -96,11 +108,10 @@ void CRuleValue::SetNode(CAttrTreeNode* node) {
 }
 
 void CRuleValue::SetAttributeReference(CAttrTreeNode* node, const char16_t* name) {
-  CWString copy(name ? name : u"");
-  SetNone();
+  m_text = name ? name : u"";
   m_kind = kAttrRef;
+  m_integer = 0;
   m_node = node;
-  m_text = std::move(copy);
 }
 
 void CRuleValue::ThrowConversion(uint32_t target) const {

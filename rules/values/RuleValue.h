@@ -39,6 +39,7 @@ class CRuleValue {
   CRuleValue(const CRuleValue&) = default;
   CRuleValue(CRuleValue&&) noexcept = default;
   CRuleValue& operator=(const CRuleValue&);
+  CRuleValue& operator=(CRuleValue&& other) noexcept;
 
   uint32_t GetKind() const { return m_kind; }
   bool Is(uint32_t kind) const { return m_kind == kind; }

@@ -5,6 +5,8 @@
 #include "rules/values/RuleValue.h"
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/values/ErrorWording.h"
@@ -122,11 +124,22 @@ void CRuleValue::Add(const CRuleValue& a, const CRuleValue& b, CRuleValue& resul
     SiblingAt(a.m_node, b.m_integer, result);
     return;
   }
-  CRuleValue left = ConvertedCopy(a, kString);
-  CRuleValue right = ConvertedCopy(b, kString);
-  CWString text = left.m_text;
-  text.Append(right.m_text);
-  result.SetString(text);
+  // Strings are read as they are; only other kinds are converted, on copies.
+  CRuleValue leftCopy;
+  CRuleValue rightCopy;
+  const CRuleValue& left = a.m_kind == kString ? a : (leftCopy = ConvertedCopy(a, kString));
+  const CRuleValue& right = b.m_kind == kString ? b : (rightCopy = ConvertedCopy(b, kString));
+  // The sum is read up to its first zero character, whichever part holds it.
+  const std::u16string_view head(left.m_text.GetText());
+  const std::u16string_view tail =
+      static_cast<int>(head.size()) < left.m_text.GetLength() ? std::u16string_view() : right.m_text.GetText();
+  CWString text;
+  text.Reserve(static_cast<int>(head.size() + tail.size()) + 1);
+  text.Append(head.data(), static_cast<int>(head.size()));
+  text.Append(tail.data(), static_cast<int>(tail.size()));
+  result.SetNone();
+  result.m_kind = kString;
+  result.m_text = std::move(text);
 }
 
 void CRuleValue::Subtract(const CRuleValue& a, const CRuleValue& b, CRuleValue& result) {

@@ -1,0 +1,20 @@
+// rules/tree/SharedNames.h: one copy of each node and attribute name for every node that
+// bears it, and of each short attribute value. Trees are rebuilt on every run of every pass, and each of their names would
+// otherwise cost an allocation of its own (a CWString rounds up to a hundred characters).
+//
+// A shared name stays for the rest of the process. Names are few: the tags, the attribute
+// names of the rule files and of the input, and short values; the table stops taking names at a fixed count, so
+// that input of ever new names cannot make it grow without end. Safe from any thread.
+#pragma once
+
+#include <string_view>
+
+#include "framework/text/String.h"
+
+namespace Ulvo {
+
+/// The shared copy of `name`, or null when the table keeps no copy of it (too long, or the
+/// table is full).
+const CWString* FindSharedName(std::u16string_view name);
+
+}  // namespace Ulvo
