@@ -125,6 +125,7 @@ class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttrib
       : m_builder(builder), m_element(element), m_node(node), m_names(names) {
     for (std::u16string_view name : names) {
       if (name == u"className") m_hasClassName = true;
+      m_firstUnits |= UnitBit(name.empty() ? u'\0' : name.front());
     }
   }
 
@@ -134,9 +135,17 @@ class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttrib
   }
 
  private:
+  static uint64_t UnitBit(char16_t c) { return uint64_t{1} << (c & 63); }
+
   bool IsGiven(const CAttrKeyword& keyword) const {
-    for (std::u16string_view name : m_names) {
-      if (keyword.IsNamed(name)) return true;
+    // Most keywords share no first unit with any given name: one test rules them out.
+    const char16_t* alternate = keyword.GetAlternateName();
+    const bool candidate = (m_firstUnits & UnitBit(keyword.GetName()[0])) != 0 ||
+                           (alternate != nullptr && (m_firstUnits & UnitBit(alternate[0])) != 0);
+    if (candidate) {
+      for (std::u16string_view name : m_names) {
+        if (keyword.IsNamed(name)) return true;
+      }
     }
     return m_hasClassName && EqualsIgnoringAsciiCase(keyword.GetName(), u"class");
   }
@@ -147,6 +156,8 @@ class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttrib
   const std::vector<std::u16string_view>& m_names;
   // Decided once per element, not once per keyword.
   bool m_hasClassName = false;
+  // Bits of the names' first units.
+  uint64_t m_firstUnits = 0;
 };
 
 // Visits the element's own attributes (the validating copy): known ones are set, others
@@ -373,31 +384,35 @@ int32_t CMathTreeBuilder::GetAttributeText(IHTMLElement* element, const char16_t
     const int32_t result = GetAttributeText(element, u"className", text);
     if (result != kTextAbsent) return result;
   }
-  CWString raw;
+  // The tree's own element lends its value; another's is copied out of its variant.
+  std::u16string_view raw;
+  CWString held;
   CComVariant value;
   if (const Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
     const Ulvo::MyIHTMLDOMAttribute* attribute = own->GetAttributes().FindLast(asked);
     if (attribute == nullptr) return kTextAbsent;
-    raw.Assign(attribute->GetValue().data(), static_cast<int>(attribute->GetValue().size()));
+    raw = attribute->GetValue();
   } else if (FAILED(element->GetMarkedAttribute(name, &value)) || value.vt == VT_EMPTY || value.vt == VT_NULL) {
     return kTextAbsent;
   } else if (value.vt == VT_BSTR && value.bstrVal == nullptr && asked == u"dir") {
     return kTextAbsent;
   } else if (value.vt == VT_BSTR) {
-    if (value.bstrVal != nullptr) raw.Assign(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+    if (value.bstrVal != nullptr) held.Assign(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+    raw = held.View();
   } else {
     CComVariant converted;
     if (FAILED(VariantChangeType(&converted, &value, 0, VT_BSTR))) return kTextAbsent;
     if (converted.bstrVal != nullptr) {
-      raw.Assign(converted.bstrVal, static_cast<int>(SysStringLen(converted.bstrVal)));
+      held.Assign(converted.bstrVal, static_cast<int>(SysStringLen(converted.bstrVal)));
     }
+    raw = held.View();
   }
-  if (raw.IsEmpty() && ((asked == u"id" && !IsValidating()) || asked == u"className")) return kTextAbsent;
-  text = raw;
+  if (raw.empty() && ((asked == u"id" && !IsValidating()) || asked == u"className")) return kTextAbsent;
+  text.Assign(raw.data(), static_cast<int>(raw.size()));
   TrimWhitespace(text);
   if (!ResolveEntities(text, false)) {
     std::u16string plain;
-    Ulvo::AppendUnmarkedText(plain, raw.View());
+    Ulvo::AppendUnmarkedText(plain, raw);
     text = CWString(std::u16string_view(plain));
     return kTextUnresolved;
   }
