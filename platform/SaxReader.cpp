@@ -6,9 +6,11 @@
 
 #include "platform/ComWrappers.h"
 
+#include <cstdint>
 #include <cstring>
 #include <expat.h>
 #include <new>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,7 @@ constexpr std::u16string_view kFeatureExternalGeneral = u"http://xml.org/sax/fea
 constexpr std::u16string_view kFeatureExternalParameter = u"http://xml.org/sax/features/external-parameter-entities";
 constexpr std::u16string_view kPropertyMaxDepth = u"max-element-depth";
 constexpr char16_t kXmlnsUri[] = u"http://www.w3.org/2000/xmlns/";
+constexpr char kXmlnsUriBytes[] = "http://www.w3.org/2000/xmlns/";
 
 // Expanded names come as "uri\nlocal\nprefix", "uri\nlocal" or "local"; a namespace name
 // holding the separator is refused by expat, so the split is unambiguous.
@@ -37,18 +40,27 @@ struct SName {
   std::u16string uri;
   std::u16string local;
   std::u16string qname;
+  // The bytes `uri` is made from, kept along with it: a document's names mostly share one
+  // namespace.
+  std::string uriBytes;
 
   void Assign(const char* expanded) {
-    uri.clear();
     local.clear();
     qname.clear();
     const char* first = std::strchr(expanded, kNameSeparator);
     if (!first) {
+      uri.clear();
+      uriBytes.clear();
       AppendUtf8AsUtf16(local, expanded);
       qname = local;
       return;
     }
-    AppendUtf8AsUtf16(uri, expanded, static_cast<size_t>(first - expanded));
+    const std::string_view bytes(expanded, static_cast<size_t>(first - expanded));
+    if (bytes != uriBytes) {
+      uri.clear();
+      AppendUtf8AsUtf16(uri, bytes.data(), bytes.size());
+      uriBytes = bytes;
+    }
     const char* second = std::strchr(first + 1, kNameSeparator);
     if (!second) {
       AppendUtf8AsUtf16(local, first + 1);
@@ -63,6 +75,22 @@ struct SName {
 };
 
 int Length(const std::u16string& text) { return static_cast<int>(text.size()); }
+
+// Expat salts its hash tables against crafted names; left to itself it asks the system for a
+// new salt in every parse, which costs an expression's parse a tenth of its time. One salt
+// drawn at random serves the process; 0, when none can be drawn, leaves the draw to expat.
+unsigned long ProcessHashSalt() {
+  static const unsigned long salt = [] {
+    try {
+      std::random_device source;
+      const uint64_t value = (static_cast<uint64_t>(source()) << 32) ^ source();
+      return static_cast<unsigned long>(value);
+    } catch (...) {
+      return 0ul;
+    }
+  }();
+  return salt;
+}
 
 class CAttributes final : public ISAXAttributes {
  public:
@@ -205,7 +233,9 @@ class CParse final : private ISAXLocator {
   size_t m_errorOffset = 0;
   // Namespace declarations of the next start tag, reported first among its attributes.
   std::vector<std::pair<std::u16string, std::u16string>> m_declarations;
-  SName m_name;
+  // The names of the open elements by depth, so that an end tag's need no conversion: expat
+  // ends an element only under its start tag's name.
+  std::vector<SName> m_open;
   CAttributes m_attributes;
   std::u16string m_text;
   std::u16string m_other;
@@ -214,6 +244,7 @@ class CParse final : private ISAXLocator {
 HRESULT CParse::Run() {
   m_parser = XML_ParserCreateNS("UTF-8", kNameSeparator);
   if (!m_parser) return E_OUTOFMEMORY;
+  XML_SetHashSalt(m_parser, ProcessHashSalt());
   XML_SetUserData(m_parser, this);
   XML_SetReturnNSTriplet(m_parser, 1);
   XML_SetElementHandler(m_parser, OnStartElement, OnEndElement);
@@ -298,11 +329,14 @@ void CParse::StartElement(const char* name, const char** attributes) {
     return;
   }
   if (!m_content) return;
-  m_name.Assign(name);
+  if (m_open.size() < static_cast<size_t>(m_depth)) m_open.resize(static_cast<size_t>(m_depth));
+  SName& element = m_open[static_cast<size_t>(m_depth - 1)];
+  element.Assign(name);
   m_attributes.Clear();
   for (const auto& [prefix, uri] : m_declarations) {
     auto [attributeName, value] = m_attributes.Add();
     attributeName->uri = kXmlnsUri;
+    attributeName->uriBytes = kXmlnsUriBytes;
     attributeName->local = prefix.empty() ? u"xmlns" : prefix;
     attributeName->qname = prefix.empty() ? u"xmlns" : u"xmlns:" + prefix;
     *value = uri;
@@ -313,16 +347,16 @@ void CParse::StartElement(const char* name, const char** attributes) {
     attributeName->Assign(attributes[i]);
     AppendUtf8AsUtf16(*value, attributes[i + 1]);
   }
-  Check(m_content->startElement(m_name.uri.data(), Length(m_name.uri), m_name.local.data(), Length(m_name.local),
-                                m_name.qname.data(), Length(m_name.qname), &m_attributes));
+  Check(m_content->startElement(element.uri.data(), Length(element.uri), element.local.data(), Length(element.local),
+                                element.qname.data(), Length(element.qname), &m_attributes));
 }
 
-void CParse::EndElement(const char* name) {
-  --m_depth;
-  if (m_stopped || !m_content) return;
-  m_name.Assign(name);
-  Check(m_content->endElement(m_name.uri.data(), Length(m_name.uri), m_name.local.data(), Length(m_name.local),
-                              m_name.qname.data(), Length(m_name.qname)));
+void CParse::EndElement(const char*) {
+  const int depth = m_depth--;
+  if (m_stopped || !m_content || depth < 1 || static_cast<size_t>(depth) > m_open.size()) return;
+  const SName& element = m_open[static_cast<size_t>(depth - 1)];
+  Check(m_content->endElement(element.uri.data(), Length(element.uri), element.local.data(), Length(element.local),
+                              element.qname.data(), Length(element.qname)));
 }
 
 void XMLCALL CParse::OnProcessingInstruction(void* data, const char* target, const char* text) {

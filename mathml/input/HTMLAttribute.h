@@ -47,6 +47,8 @@ class MyIHTMLAttributeCollection final : public HTMLTree::TPart<IHTMLAttributeCo
 
   /// Takes a reference on the attribute.
   void Append(MyIHTMLDOMAttribute* attribute);
+  /// Room for `count` attributes, so that a start tag's are appended without regrowing.
+  void Reserve(size_t count) { m_items.reserve(count); }
   /// The last attribute of that name, or null.
   const MyIHTMLDOMAttribute* FindLast(std::u16string_view name) const;
   const std::vector<MyIHTMLDOMAttribute*>& GetItems() const { return m_items; }

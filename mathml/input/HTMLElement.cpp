@@ -12,6 +12,13 @@ using HTMLTree::GiveObject;
 using HTMLTree::GiveText;
 using HTMLTree::GiveVariantText;
 
+namespace {
+
+// Asks an element for itself, unreferenced; no other interface answers it.
+constexpr IID kIID_OwnElement = {0x6B1F2C4E, 0x0D37, 0x4F52, {0x9A, 0x61, 0x3E, 0x87, 0xC5, 0x20, 0xB4, 0x19}};
+
+}  // namespace
+
 MyIHTMLElementCollection::~MyIHTMLElementCollection() {
   for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
     // A child that someone still holds must not point at its dead parent.
@@ -141,6 +148,10 @@ MyIHTMLElement* MyIHTMLElement::NewTextNode(std::u16string_view text) {
 
 HRESULT MyIHTMLElement::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
+  if (iid == kIID_OwnElement) {
+    *object = this;
+    return S_OK;
+  }
   IUnknown* answer = nullptr;
   if (iid == IID_IHTMLElement) {
     answer = static_cast<IHTMLElement*>(this);
@@ -216,6 +227,12 @@ HRESULT MyIHTMLElement::get_innerText(BSTR* text) { return get_innerHTML(text); 
 
 HRESULT MyIHTMLElement::get_children(IHTMLElementCollection** children) {
   return GiveObject<IHTMLElementCollection>(&m_children, children);
+}
+
+MyIHTMLElement* AsOwnElement(IHTMLElement* element) {
+  void* own = nullptr;
+  if (element == nullptr || FAILED(element->QueryInterface(kIID_OwnElement, &own))) return nullptr;
+  return static_cast<MyIHTMLElement*>(own);
 }
 
 void AppendChildElement(MyIHTMLElement* parent, MyIHTMLElement* child) {

@@ -102,7 +102,8 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   static MyIHTMLElement* NewTextNode(std::u16string_view text);
 
   /// IHTMLElement gives the element, IHTMLElement2 and IHTMLDOMNode its parts; anything else,
-  /// IUnknown and IDispatch included, E_NOINTERFACE.
+  /// IUnknown and IDispatch included, E_NOINTERFACE, but for the private identity behind
+  /// AsOwnElement.
   HRESULT QueryInterface(REFIID iid, void** object) override;
   HRESULT setAttribute(const OLECHAR* name, VARIANT value, LONG flags) override;
   HRESULT getAttribute(const OLECHAR* name, LONG flags, VARIANT* value) override;
@@ -126,6 +127,7 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   /// Adds character data to a text node.
   void AppendText(std::u16string_view text) { m_text += text; }
   MyIHTMLAttributeCollection& GetAttributes() { return m_attributes; }
+  const MyIHTMLAttributeCollection& GetAttributes() const { return m_attributes; }
   const MyIHTMLElementCollection& GetChildren() const { return m_children; }
   MyIHTMLDOMNode& GetNode() { return m_node; }
 
@@ -150,6 +152,10 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   MyIHTMLElementCollection m_children;
   MyIHTMLDOMNode m_node;
 };
+
+/// The tree's own element behind `element`, or null for an element of another making; no
+/// reference is taken. Spares the tree's readers a BSTR or variant per name, child and value.
+MyIHTMLElement* AsOwnElement(IHTMLElement* element);
 
 /// Sets the child's parent and appends it to the parent's children, taking a reference.
 void AppendChildElement(MyIHTMLElement* parent, MyIHTMLElement* child);

@@ -66,6 +66,7 @@ HRESULT KvContentHandler::startElement(const OLECHAR* uri, int uriLength, const 
   if (m_foreign == nullptr && element->GetLocalName() == u"annotation-xml") m_foreign = element;
   int count = 0;
   if (attributes && SUCCEEDED(attributes->getLength(&count))) {
+    if (count > 0) element->GetAttributes().Reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       const OLECHAR* name = nullptr;
       const OLECHAR* value = nullptr;

@@ -112,19 +112,17 @@ std::u16string DeclareUnknownPrefixes(std::u16string_view text, size_t from, std
   return declarations;
 }
 
-// The wrapped document; `prefixLength` receives the units put before the text (0 unwrapped).
-CWString Wrap(const CWString& text, int* prefixLength) {
-  std::u16string_view t = text.View();
-  *prefixLength = 0;
+// Writes the wrapped document into `document` and answers the units put before the text, or -1
+// for text used unwrapped (`document` is then left alone).
+int WrapInto(std::u16string_view t, std::u16string& document) {
   size_t p = FindMathName(t);
-  if (p == std::u16string_view::npos) return text;
+  if (p == std::u16string_view::npos) return -1;
   std::u16string_view prefix = u"m";
   if (t[p - 1] == u':') {
     size_t colon = p - 1;
     size_t open = colon == 0 ? std::u16string_view::npos : t.rfind(u'<', colon - 1);
     prefix = open == std::u16string_view::npos ? t.substr(0, colon) : t.substr(open + 1, colon - open - 1);
   }
-  std::u16string document;
   document.reserve(t.size() + 300);
   document += kProlog;
   document += kSystemId;
@@ -136,10 +134,10 @@ CWString Wrap(const CWString& text, int* prefixLength) {
   document += u'"';
   document += DeclareUnknownPrefixes(t, p + 4, prefix);
   document += u'>';
-  *prefixLength = static_cast<int>(document.size());
+  const int prefixLength = static_cast<int>(document.size());
   document += t;
   document += kEnd;
-  return CWString(document);
+  return prefixLength;
 }
 
 CResStringArray& GetInputMessages() {
@@ -160,8 +158,8 @@ CWString ReaderFailedMessage(HRESULT hr) {
 }  // namespace
 
 CWString WrapMathMLDocument(const CWString& text) {
-  int prefixLength;
-  return Wrap(text, &prefixLength);
+  std::u16string document;
+  return WrapInto(text.View(), document) < 0 ? text : CWString(std::u16string_view(document));
 }
 
 KvContentHandler* ParseMathMLText(const CWString& text) {
@@ -175,8 +173,11 @@ KvContentHandler* ParseMathMLText(const CWString& text) {
   handler->AddRef();
   reader->putContentHandler(handler);
 
-  int prefixLength;
-  CWString document = Wrap(text, &prefixLength);
+  // Wrapped or not, the text is copied once, into the reader's string.
+  std::u16string wrapped;
+  const int wrap = WrapInto(text.View(), wrapped);
+  const int prefixLength = wrap < 0 ? 0 : wrap;
+  const std::u16string_view document = wrap < 0 ? text.View() : std::u16string_view(wrapped);
   CComPtr<SAXErrorHandlerImpl> errors(new SAXErrorHandlerImpl(prefixLength));
   reader->putErrorHandler(errors);
   // Later walks of the tree recurse; the html element of the wrapping is one level more.
@@ -185,8 +186,8 @@ KvContentHandler* ParseMathMLText(const CWString& text) {
 
   CComVariant input;
   input.vt = VT_BSTR;
-  input.bstrVal = SysAllocStringLen(document.GetText(), static_cast<UINT>(document.GetLength()));
-  HRESULT hr = input.bstrVal || document.IsEmpty() ? reader->parse(input) : E_OUTOFMEMORY;
+  input.bstrVal = SysAllocStringLen(document.data(), static_cast<UINT>(document.size()));
+  HRESULT hr = input.bstrVal || document.empty() ? reader->parse(input) : E_OUTOFMEMORY;
 
   HRESULT result = errors->GetParseResult();
   CWString message = errors->GetMessage();

@@ -121,10 +121,11 @@ bool InsideAnnotationXml(const CMathMLNode* node) {
 class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttributeVisitor {
  public:
   CSetAttributeVisitor(CMathTreeBuilder& builder, IHTMLElement* element, CMathMLNode* node,
-                       const std::vector<CWString>& names)
+                       const std::vector<std::u16string_view>& names)
       : m_builder(builder), m_element(element), m_node(node), m_names(names) {
-    for (const CWString& name : names) {
+    for (std::u16string_view name : names) {
       if (name == u"className") m_hasClassName = true;
+      m_firstUnits |= UnitBit(name.empty() ? u'\0' : name.front());
     }
   }
 
@@ -134,9 +135,17 @@ class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttrib
   }
 
  private:
+  static uint64_t UnitBit(char16_t c) { return uint64_t{1} << (c & 63); }
+
   bool IsGiven(const CAttrKeyword& keyword) const {
-    for (const CWString& name : m_names) {
-      if (keyword.IsNamed(name.View())) return true;
+    // Most keywords share no first unit with any given name: one test rules them out.
+    const char16_t* alternate = keyword.GetAlternateName();
+    const bool candidate = (m_firstUnits & UnitBit(keyword.GetName()[0])) != 0 ||
+                           (alternate != nullptr && (m_firstUnits & UnitBit(alternate[0])) != 0);
+    if (candidate) {
+      for (std::u16string_view name : m_names) {
+        if (keyword.IsNamed(name)) return true;
+      }
     }
     return m_hasClassName && EqualsIgnoringAsciiCase(keyword.GetName(), u"class");
   }
@@ -144,9 +153,11 @@ class CMathTreeBuilder::CSetAttributeVisitor final : public CTagKeyword::CAttrib
   CMathTreeBuilder& m_builder;
   IHTMLElement* m_element;
   CMathMLNode* m_node;
-  const std::vector<CWString>& m_names;
+  const std::vector<std::u16string_view>& m_names;
   // Decided once per element, not once per keyword.
   bool m_hasClassName = false;
+  // Bits of the names' first units.
+  uint64_t m_firstUnits = 0;
 };
 
 // Visits the element's own attributes (the validating copy): known ones are set, others
@@ -330,18 +341,26 @@ void CMathTreeBuilder::CopyAttributes(IHTMLElement* element, CMathMLNode* node) 
   const CTagKeyword* tag = node->GetTag();
   if (tag == nullptr) return;
   if (!IsValidating()) {
-    std::vector<CWString> names;
-    ElementReading::ForEachAttributeName(element, [&](const CWString& name) {
-      names.push_back(name);
+    // The tree's own elements keep their names; another's lends each for one call only.
+    const bool own = Ulvo::AsOwnElement(element) != nullptr;
+    std::vector<std::u16string_view> names;
+    std::vector<std::u16string> copies;
+    ElementReading::ForEachAttributeName(element, [&](std::u16string_view name) {
+      if (own) {
+        names.push_back(name);
+      } else {
+        copies.emplace_back(name);
+      }
       return true;
     });
+    for (const std::u16string& copy : copies) names.push_back(copy);
     if (!names.empty()) {
       CSetAttributeVisitor visitor(*this, element, node, names);
       tag->VisitAttributes(visitor);
     }
   } else {
     CSetElementAttributeVisitor visitor(*this, element, node);
-    ElementReading::ForEachAttributeName(element, [&](const CWString& name) { return visitor.Visit(name); });
+    ElementReading::ForEachAttributeName(element, [&](std::u16string_view name) { return visitor.Visit(CWString(name)); });
   }
   if (tag == &TagKw::Math && dynamic_cast<CMathNode*>(node) != nullptr) SetDisplayStyle(element, node);
 }
@@ -365,26 +384,35 @@ int32_t CMathTreeBuilder::GetAttributeText(IHTMLElement* element, const char16_t
     const int32_t result = GetAttributeText(element, u"className", text);
     if (result != kTextAbsent) return result;
   }
+  // The tree's own element lends its value; another's is copied out of its variant.
+  std::u16string_view raw;
+  CWString held;
   CComVariant value;
-  if (FAILED(element->GetMarkedAttribute(name, &value))) return kTextAbsent;
-  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return kTextAbsent;
-  if (value.vt == VT_BSTR && value.bstrVal == nullptr && asked == u"dir") return kTextAbsent;
-  CWString raw;
-  if (value.vt == VT_BSTR) {
-    if (value.bstrVal != nullptr) raw.Assign(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+  if (const Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
+    const Ulvo::MyIHTMLDOMAttribute* attribute = own->GetAttributes().FindLast(asked);
+    if (attribute == nullptr) return kTextAbsent;
+    raw = attribute->GetValue();
+  } else if (FAILED(element->GetMarkedAttribute(name, &value)) || value.vt == VT_EMPTY || value.vt == VT_NULL) {
+    return kTextAbsent;
+  } else if (value.vt == VT_BSTR && value.bstrVal == nullptr && asked == u"dir") {
+    return kTextAbsent;
+  } else if (value.vt == VT_BSTR) {
+    if (value.bstrVal != nullptr) held.Assign(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)));
+    raw = held.View();
   } else {
     CComVariant converted;
     if (FAILED(VariantChangeType(&converted, &value, 0, VT_BSTR))) return kTextAbsent;
     if (converted.bstrVal != nullptr) {
-      raw.Assign(converted.bstrVal, static_cast<int>(SysStringLen(converted.bstrVal)));
+      held.Assign(converted.bstrVal, static_cast<int>(SysStringLen(converted.bstrVal)));
     }
+    raw = held.View();
   }
-  if (raw.IsEmpty() && ((asked == u"id" && !IsValidating()) || asked == u"className")) return kTextAbsent;
-  text = raw;
+  if (raw.empty() && ((asked == u"id" && !IsValidating()) || asked == u"className")) return kTextAbsent;
+  text.Assign(raw.data(), static_cast<int>(raw.size()));
   TrimWhitespace(text);
   if (!ResolveEntities(text, false)) {
     std::u16string plain;
-    Ulvo::AppendUnmarkedText(plain, raw.View());
+    Ulvo::AppendUnmarkedText(plain, raw);
     text = CWString(std::u16string_view(plain));
     return kTextUnresolved;
   }

@@ -15,6 +15,24 @@ using Ulvo::CWString;
 
 namespace {
 
+// Whether every ASCII unit but NUL keeps its code, so that such text resolves to itself.
+bool AsciiKeepsItsCodes() {
+  static const bool keeps = [] {
+    for (char16_t c = 1; c < 0x80; ++c) {
+      if (Ulvo::MapUnicodeToPUA(c) != c) return false;
+    }
+    return true;
+  }();
+  return keeps;
+}
+
+bool IsPlainAscii(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (c == 0 || c >= 0x80) return false;
+  }
+  return true;
+}
+
 // Names this long or longer are not resolved.
 constexpr size_t kMaxEntityName = 40;
 // Distance from a lead character to its ";" beyond which no split name is looked for.
@@ -133,8 +151,10 @@ void CMathTreeBuilder::RepairSplitEntityNames(CWString& text) {
 }
 
 bool CMathTreeBuilder::ResolveEntities(CWString& text, bool html) const {
-  const bool validating = GetMathMLValidation();
   const std::u16string_view source = text.View();
+  // Most attribute values and token texts: no mark, nothing mapped.
+  if (IsPlainAscii(source) && AsciiKeepsItsCodes()) return true;
+  const bool validating = GetMathMLValidation();
   CWString out;
   out.Reserve(text.GetLength());
   bool valid = true;

@@ -1,9 +1,13 @@
 // mathml/internal/ElementReading.h: reading the browser-like element tree through its
 // interfaces, as the tree builder needs it: names, children, own attribute names and the data
-// of text nodes. Failing calls read as nothing.
+// of text nodes. Failing calls read as nothing. The tree's own elements are read directly, an
+// element of another making through its interfaces.
 #pragma once
 
+#include <string_view>
+
 #include "framework/text/String.h"
+#include "mathml/input/HTMLElement.h"
 #include "mathml/input/IHTMLElement.h"
 #include "platform/ComWrappers.h"
 
@@ -11,6 +15,11 @@ namespace ElementReading {
 
 /// The local name ("!" for a text node); false when the element does not answer.
 inline bool GetTagName(Ulvo::IHTMLElement* element, Ulvo::CWString& name) {
+  if (const Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
+    const std::u16string_view local = own->IsTextNode() ? std::u16string_view(u"!") : own->GetLocalName();
+    name.Assign(local.data(), static_cast<int>(local.size()));
+    return true;
+  }
   BSTR text = nullptr;
   if (FAILED(element->get_tagName(&text))) return false;
   CComBSTR owner;
@@ -22,6 +31,10 @@ inline bool GetTagName(Ulvo::IHTMLElement* element, Ulvo::CWString& name) {
 /// Calls `visit(IHTMLElement*)` for each child node, text nodes included, in order.
 template <class F>
 void ForEachChild(Ulvo::IHTMLElement* element, F&& visit) {
+  if (const Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
+    for (Ulvo::MyIHTMLElement* child : own->GetChildren().GetItems()) visit(static_cast<Ulvo::IHTMLElement*>(child));
+    return;
+  }
   CComPtr<Ulvo::IHTMLElementCollection> children;
   if (FAILED(element->get_children(&children)) || !children) return;
   LONG length = 0;
@@ -35,10 +48,16 @@ void ForEachChild(Ulvo::IHTMLElement* element, F&& visit) {
   }
 }
 
-/// Calls `visit(const CWString&)` with the name of each specified attribute, in order, until
-/// an attribute does not answer or `visit` answers false.
+/// Calls `visit(std::u16string_view)` with the name of each specified attribute, in order,
+/// until an attribute does not answer or `visit` answers false. The name lasts for the call.
 template <class F>
 void ForEachAttributeName(Ulvo::IHTMLElement* element, F&& visit) {
+  if (Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
+    for (const Ulvo::MyIHTMLDOMAttribute* attribute : own->GetAttributes().GetItems()) {
+      if (!visit(std::u16string_view(attribute->GetName()))) return;
+    }
+    return;
+  }
   CComPtr<Ulvo::IHTMLDOMNode> node;
   if (FAILED(element->QueryInterface(Ulvo::IID_IHTMLDOMNode, reinterpret_cast<void**>(&node))) || !node) return;
   CComPtr<Ulvo::IHTMLAttributeCollection> attributes;
@@ -56,12 +75,17 @@ void ForEachAttributeName(Ulvo::IHTMLElement* element, F&& visit) {
     CComBSTR owner;
     owner.Attach(text);
     if (specified == 0) continue;
-    if (!visit(Ulvo::CWString(text != nullptr ? text : u"", static_cast<int>(owner.Length())))) return;
+    if (!visit(text != nullptr ? std::u16string_view(text, owner.Length()) : std::u16string_view())) return;
   }
 }
 
 /// Appends a text node's data with its entity marks; false for an element.
 inline bool AppendTextNodeData(Ulvo::IHTMLElement* element, Ulvo::CWString& text) {
+  if (const Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
+    if (!own->IsTextNode()) return false;
+    text.Append(own->GetText().data(), static_cast<int>(own->GetText().size()));
+    return true;
+  }
   CComPtr<Ulvo::IHTMLDOMNode> node;
   if (FAILED(element->QueryInterface(Ulvo::IID_IHTMLDOMNode, reinterpret_cast<void**>(&node))) || !node) return false;
   LONG type = 0;
