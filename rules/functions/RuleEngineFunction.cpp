@@ -2,11 +2,40 @@
 
 #include "rules/functions/RuleEngineFunction.h"
 
+#include <new>
+
 #include "rules/expr/ValueExpr.h"
 
 #include "framework/text/ErrorMessage.h"
 
 namespace Ulvo {
+
+namespace {
+
+// The argument values of one call, only as many as it has: most calls take one or two, and
+// every value made costs its text buffer's making and freeing.
+class CArgumentValues {
+ public:
+  explicit CArgumentValues(int count) : m_count(count) {
+    for (int i = 0; i < count; ++i) new (&m_storage[i]) CRuleValue();
+  }
+  ~CArgumentValues() {
+    for (int i = m_count; i-- > 0;) Get()[i].~CRuleValue();
+  }
+  CArgumentValues(const CArgumentValues&) = delete;
+  CArgumentValues& operator=(const CArgumentValues&) = delete;
+
+  CRuleValue* Get() { return std::launder(reinterpret_cast<CRuleValue*>(m_storage)); }
+
+ private:
+  struct alignas(CRuleValue) SSlot {
+    unsigned char bytes[sizeof(CRuleValue)];
+  };
+  int m_count;
+  SSlot m_storage[CSimpleRuleEngineFunction::kMaxArguments];
+};
+
+}  // namespace
 
 CSimpleRuleEngineFunction::CSimpleRuleEngineFunction(const char16_t* name, int count, const uint32_t* kinds)
     : CNamedRuleEngineFunction(name), m_count(count) {
@@ -23,7 +52,8 @@ bool CSimpleRuleEngineFunction::Call(CEvalContext& context, const CValueExprList
     error.AppendListItemFormat(u"wrong number of arguments for '%S' function", GetName());
     return false;
   }
-  CRuleValue values[kMaxArguments];
+  CArgumentValues storage(m_count);
+  CRuleValue* values = storage.Get();
   for (int i = 0; i < m_count; ++i) {
     try {
       arguments.Get(i)->Evaluate(context, values[i]);

@@ -3,6 +3,7 @@
 // "a, b c".
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "framework/text/String.h"
@@ -15,18 +16,24 @@ class CAttrNameFilter {
 
   /// Null names: no filter. Otherwise the text is split at every "," and blank (runs of them
   /// and empty names are skipped); the listed names pass when `include` is set and are kept
-  /// out otherwise. Any length and any number of names.
+  /// out otherwise. Any length and any number of names. The filter reads the text where it is
+  /// (a filter lives for one call, and copying the names cost more than the call's tests), so
+  /// the text must outlive it.
   CAttrNameFilter(const char16_t* names, bool include);
 
   /// Exact comparison with the listed names.
   bool Passes(const char16_t* name) const;
 
   int GetMode() const { return m_mode; }
-  const std::vector<CWString>& GetNames() const { return m_names; }
+  std::vector<CWString> GetNames() const;
 
  private:
+  /// Calls `visit` with each listed name until it returns true; whether one did.
+  template <typename F>
+  bool AnyName(F&& visit) const;
+
   int m_mode = kNoFilter;
-  std::vector<CWString> m_names;
+  const char16_t* m_names = nullptr;
 };
 
 }  // namespace Ulvo

@@ -10,8 +10,8 @@ const Ulvo::CRuleProgram* ProgramOf(const CSpeechPass* pass) { return pass ? pas
 }  // namespace
 
 bool CSpeechProgram::CollectRuleRefValues(const CSpeechPass* pass, Ulvo::CAttrTreeNode& node) {
-  const Ulvo::CRuleProgram* program = ProgramOf(pass);
-  return program && CollectRuleValues(*program, node, u"RuleRefValues");
+  const CSpeechRuleProgram* program = pass ? pass->GetProgram() : nullptr;
+  return program && AddRuleValues(program->GetRuleRefValues(), node);
 }
 
 bool CSpeechProgram::CollectHeadingValues(const CSpeechPass* pass, Ulvo::CAttrTreeNode& node) {

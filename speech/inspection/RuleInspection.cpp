@@ -81,14 +81,24 @@ CAttrTreeNode& FindOrAppend(CAttrTreeNode& parent, const char16_t* name, const C
 }  // namespace
 
 bool CollectRuleValues(const CRuleProgram& program, CAttrTreeNode& target, const char16_t* ruleName) {
-  bool added = false;
+  return AddRuleValues(ListRuleValues(program, ruleName), target);
+}
+
+SRuleValueList ListRuleValues(const CRuleProgram& program, const char16_t* ruleName) {
+  SRuleValueList values;
   VisitNodeOutputs(program, ruleName, [&](const CTopDownRule&, const Ulvo::CNodeOutputExpr& output) {
-    VisitAssignments(output, [&](const CWString& name, const CWString& value) {
-      if (target.FindAttribute(name.GetText())) return;
-      target.SetStringAttribute(name.GetText(), value.GetText());
-      added = true;
-    });
+    VisitAssignments(output, [&](const CWString& name, const CWString& value) { values.emplace_back(name, value); });
   });
+  return values;
+}
+
+bool AddRuleValues(const SRuleValueList& values, CAttrTreeNode& target) {
+  bool added = false;
+  for (const auto& [name, value] : values) {
+    if (target.FindAttribute(name.GetText())) continue;
+    target.SetStringAttribute(name.GetText(), value.GetText());
+    added = true;
+  }
   return added;
 }
 

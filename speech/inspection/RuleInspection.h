@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "framework/text/String.h"
@@ -22,6 +23,12 @@ class CStream;
 /// unless the target has that attribute already (so the first assignment of a name wins).
 /// True when anything was added.
 bool CollectRuleValues(const Ulvo::CRuleProgram& program, Ulvo::CAttrTreeNode& target, const char16_t* ruleName);
+/// The (name, value) assignments of the rules named `ruleName` in rule order, a name as often
+/// as it is assigned.
+using SRuleValueList = std::vector<std::pair<Ulvo::CWString, Ulvo::CWString>>;
+SRuleValueList ListRuleValues(const Ulvo::CRuleProgram& program, const char16_t* ruleName);
+/// What CollectRuleValues does, from a list made before.
+bool AddRuleValues(const SRuleValueList& values, Ulvo::CAttrTreeNode& target);
 /// Prints every rule of that name in rule-language notation.
 void PrintNamedRules(const Ulvo::CRuleProgram& program, Ulvo::CStream& stream, const char16_t* ruleName);
 /// The constant compared with the name "ruleRef" somewhere in the condition, searched left

@@ -71,6 +71,8 @@ bool CSpeechPass::WantsRunLog() const {
   }
 }
 
+void CSpeechRuleProgram::ReadRuleRefValues() { m_ruleRefValues = ListRuleValues(*this, u"RuleRefValues"); }
+
 void CSpeechPass::Compile(Ulvo::IRuleEngineFunction* const* functions, CStream* log) {
   if (m_compiled && m_program && !IsOutOfDate()) {
     if (log && GetManifestFlag(u"log_show_program")) m_program->GetTopDownRules().Dump(*log, 0);
@@ -101,6 +103,7 @@ void CSpeechPass::Compile(Ulvo::IRuleEngineFunction* const* functions, CStream* 
   m_sourceFiles.push_back(mainFile);
   m_sourceTimes.push_back(m_compiled ? mainTime : kUnsetFileTime);
   if (m_program) {
+    m_program->ReadRuleRefValues();
     for (const CString& included : m_program->GetIncludedFiles()) {
       m_sourceFiles.push_back(included);
       m_sourceTimes.push_back(m_compiled ? ReadRuleFileTime(included.GetText()) : kUnsetFileTime);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "speech/inspection/RuleInspection.h"
+
 #include "rules/compiler/CompilerContext.h"
 #include "rules/program/RuleProgram.h"
 
@@ -43,6 +45,14 @@ class CSpeechRuleProgram : public Ulvo::CRuleProgram {
  public:
   using CRuleProgram::CRuleProgram;
   virtual ~CSpeechRuleProgram() = default;
+
+  /// The assignments of the "RuleRefValues" rules, in rule order: read once after the compile,
+  /// since every computation starts with them and the rules do not change until the next.
+  const SRuleValueList& GetRuleRefValues() const { return m_ruleRefValues; }
+  void ReadRuleRefValues();
+
+ private:
+  SRuleValueList m_ruleRefValues;
 };
 
 /// Compiles with every error reported (the sink decides) and Unicode sources only; includes
