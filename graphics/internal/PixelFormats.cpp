@@ -7,27 +7,6 @@
 
 namespace Ulvo::Internal {
 
-void CRunCounter::Count(uint32_t key) {
-  // Runs mostly alternate between a few colours (ink and background): try the last two first.
-  for (int i = 0; i < 2; ++i)
-    if (m_recent[i] < m_entries.size() && m_entries[m_recent[i]].key == key) {
-      ++m_entries[m_recent[i]].count;
-      if (i == 1) std::swap(m_recent[0], m_recent[1]);
-      return;
-    }
-  const auto [it, inserted] = m_index.try_emplace(key, m_entries.size());
-  m_recent[1] = m_recent[0];
-  m_recent[0] = it->second;
-  if (inserted) m_entries.push_back({key, 1});
-  else ++m_entries[it->second].count;
-}
-
-std::vector<CRunCounter::SEntry> CRunCounter::Entries() const {
-  std::vector<SEntry> sorted = m_entries;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const SEntry& a, const SEntry& b) { return a.count > b.count; });
-  return sorted;
-}
-
 namespace {
 
 uint32_t HashColor(uint32_t c) {
@@ -35,6 +14,39 @@ uint32_t HashColor(uint32_t c) {
 }
 
 }  // namespace
+
+void CRunCounter::CountElsewhere(uint32_t key) {
+  if (2 * (m_entries.size() + 1) > m_slots.size()) Rehash(m_slots.empty() ? 64 : 2 * m_slots.size());
+  uint32_t slot = HashColor(key) & m_mask;
+  for (; m_slots[slot] != 0; slot = (slot + 1) & m_mask) {
+    const size_t i = m_slots[slot] - 1;
+    if (m_entries[i].key != key) continue;
+    ++m_entries[i].count;
+    m_recent[1] = m_recent[0];
+    m_recent[0] = i;
+    return;
+  }
+  m_slots[slot] = static_cast<uint32_t>(m_entries.size() + 1);
+  m_recent[1] = m_recent[0];
+  m_recent[0] = m_entries.size();
+  m_entries.push_back({key, 1});
+}
+
+void CRunCounter::Rehash(size_t size) {
+  m_slots.assign(size, 0);
+  m_mask = static_cast<uint32_t>(size - 1);
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    uint32_t slot = HashColor(m_entries[i].key) & m_mask;
+    while (m_slots[slot] != 0) slot = (slot + 1) & m_mask;
+    m_slots[slot] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+std::vector<CRunCounter::SEntry> CRunCounter::Entries() const {
+  std::vector<SEntry> sorted = m_entries;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const SEntry& a, const SEntry& b) { return a.count > b.count; });
+  return sorted;
+}
 
 void CColorIndexMap::Build(const CColorList& list) {
   size_t size = 16;

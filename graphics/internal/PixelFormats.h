@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,12 +84,30 @@ class CRunCounter {
   };
 
   /// Counts one run of `key`.
-  void Count(uint32_t key);
+  void Count(uint32_t key) {
+    // Runs mostly alternate between a few colours (ink and background): try the last two first.
+    if (m_recent[0] < m_entries.size() && m_entries[m_recent[0]].key == key) {
+      ++m_entries[m_recent[0]].count;
+      return;
+    }
+    if (m_recent[1] < m_entries.size() && m_entries[m_recent[1]].key == key) {
+      ++m_entries[m_recent[1]].count;
+      std::swap(m_recent[0], m_recent[1]);
+      return;
+    }
+    CountElsewhere(key);
+  }
   std::vector<SEntry> Entries() const;
 
  private:
+  void CountElsewhere(uint32_t key);
+  void Rehash(size_t size);
+
   std::vector<SEntry> m_entries;
-  std::unordered_map<uint32_t, size_t> m_index;
+  // Open addressing over entry numbers + 1 (0 for an empty slot): a rendered image has a few
+  // hundred colours, each looked up for every run.
+  std::vector<uint32_t> m_slots;
+  uint32_t m_mask = 0;
   size_t m_recent[2] = {SIZE_MAX, SIZE_MAX};
 };
 

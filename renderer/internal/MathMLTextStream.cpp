@@ -2,8 +2,57 @@
 
 #include "renderer/internal/MathMLTextStream.h"
 
-std::unique_ptr<Ulvo::CMemStream> MakeMathMLTextStream(int32_t encoding, bool mark) {
-  auto stream = std::make_unique<Ulvo::CMemStream>(Ulvo::CStream::kTranslateLineEnds);
+#include <algorithm>
+#include <cstring>
+
+CMathMLTextStream::CMathMLTextStream(uint32_t flags) : CStream(flags) {
+  m_bytes.reserve(1024);
+  SetState(kOpen);
+}
+
+bool CMathMLTextStream::Write(uint32_t count, const void* buffer, uint32_t& written) {
+  written = 0;
+  if (!CanWrite()) return SetError(Ulvo::E_NoAccess);
+  if (count == 0) return true;
+  const uint64_t end = uint64_t{m_position} + count;
+  if (end > UINT32_MAX) return SetError(Ulvo::Failure);
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  if (m_position == m_bytes.size()) {
+    if (count == 1) m_bytes.push_back(*bytes);
+    else m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+  } else {
+    if (end > m_bytes.size()) m_bytes.resize(static_cast<size_t>(end));
+    std::memcpy(m_bytes.data() + m_position, bytes, count);
+  }
+  m_position = static_cast<uint32_t>(end);
+  written = count;
+  return true;
+}
+
+bool CMathMLTextStream::SetPos(uint32_t position) {
+  m_position = position;
+  return true;
+}
+
+bool CMathMLTextStream::GetPos(uint32_t& position) {
+  position = m_position;
+  return true;
+}
+
+bool CMathMLTextStream::SetLength(uint32_t length) {
+  if (!CanWrite()) return SetError(Ulvo::E_NoAccess);
+  m_bytes.resize(length);
+  m_position = std::min(m_position, length);
+  return true;
+}
+
+bool CMathMLTextStream::GetLength(uint32_t& length) {
+  length = static_cast<uint32_t>(m_bytes.size());
+  return true;
+}
+
+std::unique_ptr<CMathMLTextStream> MakeMathMLTextStream(int32_t encoding, bool mark) {
+  auto stream = std::make_unique<CMathMLTextStream>(Ulvo::CStream::kTranslateLineEnds);
   stream->SetLineEndMode(Ulvo::CStream::kCrLf);
   stream->SetIndentWidth(2);
   stream->SetIndentLevel(0);
