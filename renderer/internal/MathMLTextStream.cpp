@@ -6,11 +6,22 @@
 #include <cstring>
 
 CMathMLTextStream::CMathMLTextStream(uint32_t flags) : CStream(flags) {
-  m_bytes.reserve(1024);
+  m_bytes.reserve(4096);
   SetState(kOpen);
 }
 
 bool CMathMLTextStream::Write(uint32_t count, const void* buffer, uint32_t& written) {
+  // The writers' single bytes at the end, kept free of the general case's frame.
+  if (count == 1 && m_position == m_bytes.size() && m_position < UINT32_MAX && CanWrite()) {
+    m_bytes.push_back(*static_cast<const uint8_t*>(buffer));
+    ++m_position;
+    written = 1;
+    return true;
+  }
+  return WriteAnywhere(count, buffer, written);
+}
+
+bool CMathMLTextStream::WriteAnywhere(uint32_t count, const void* buffer, uint32_t& written) {
   written = 0;
   if (!CanWrite()) return SetError(Ulvo::E_NoAccess);
   if (count == 0) return true;

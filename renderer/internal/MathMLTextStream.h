@@ -27,6 +27,8 @@ class CMathMLTextStream final : public Ulvo::CStream {
   const uint8_t* GetData() const { return m_bytes.empty() ? nullptr : m_bytes.data(); }
 
  private:
+  [[gnu::noinline]] bool WriteAnywhere(uint32_t count, const void* buffer, uint32_t& written);
+
   std::vector<uint8_t> m_bytes;
   uint32_t m_position = 0;
 };
