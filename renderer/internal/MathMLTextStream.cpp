@@ -4,17 +4,30 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 CMathMLTextStream::CMathMLTextStream(uint32_t flags) : CStream(flags) {
-  m_bytes.reserve(4096);
+  (void)Reserve(4096);
   SetState(kOpen);
+}
+
+bool CMathMLTextStream::Reserve(uint64_t size) {
+  if (size <= m_capacity) return true;
+  if (size > UINT32_MAX) return false;
+  const uint64_t capacity = std::min<uint64_t>(std::max<uint64_t>(size, 2 * uint64_t{m_capacity}), UINT32_MAX);
+  std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[capacity]());
+  if (!grown) return false;
+  if (m_length > 0) std::memcpy(grown.get(), m_bytes.get(), m_length);
+  m_bytes = std::move(grown);
+  m_capacity = static_cast<uint32_t>(capacity);
+  return true;
 }
 
 bool CMathMLTextStream::Write(uint32_t count, const void* buffer, uint32_t& written) {
   // The writers' single bytes at the end, kept free of the general case's frame.
-  if (count == 1 && m_position == m_bytes.size() && m_position < UINT32_MAX && CanWrite()) {
-    m_bytes.push_back(*static_cast<const uint8_t*>(buffer));
-    ++m_position;
+  if (count == 1 && m_position == m_length && m_length < m_capacity && CanWrite()) {
+    m_bytes[m_length] = *static_cast<const uint8_t*>(buffer);
+    m_position = ++m_length;
     written = 1;
     return true;
   }
@@ -26,16 +39,11 @@ bool CMathMLTextStream::WriteAnywhere(uint32_t count, const void* buffer, uint32
   if (!CanWrite()) return SetError(Ulvo::E_NoAccess);
   if (count == 0) return true;
   const uint64_t end = uint64_t{m_position} + count;
-  if (end > UINT32_MAX) return SetError(Ulvo::Failure);
-  const auto* bytes = static_cast<const uint8_t*>(buffer);
-  if (m_position == m_bytes.size()) {
-    if (count == 1) m_bytes.push_back(*bytes);
-    else m_bytes.insert(m_bytes.end(), bytes, bytes + count);
-  } else {
-    if (end > m_bytes.size()) m_bytes.resize(static_cast<size_t>(end));
-    std::memcpy(m_bytes.data() + m_position, bytes, count);
-  }
+  if (!Reserve(end)) return SetError(Ulvo::Failure);
+  // A gap before the position reads as zeros: the block past the length is kept zero.
+  std::memcpy(m_bytes.get() + m_position, buffer, count);
   m_position = static_cast<uint32_t>(end);
+  m_length = std::max(m_length, m_position);
   written = count;
   return true;
 }
@@ -52,13 +60,16 @@ bool CMathMLTextStream::GetPos(uint32_t& position) {
 
 bool CMathMLTextStream::SetLength(uint32_t length) {
   if (!CanWrite()) return SetError(Ulvo::E_NoAccess);
-  m_bytes.resize(length);
+  if (!Reserve(length)) return SetError(Ulvo::Failure);
+  // What a shorter length cuts off is zeroed, so that a later gap reads as zeros.
+  if (length < m_length) std::memset(m_bytes.get() + length, 0, m_length - length);
+  m_length = length;
   m_position = std::min(m_position, length);
   return true;
 }
 
 bool CMathMLTextStream::GetLength(uint32_t& length) {
-  length = static_cast<uint32_t>(m_bytes.size());
+  length = m_length;
   return true;
 }
 

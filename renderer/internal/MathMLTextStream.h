@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "framework/text/Stream.h"
 
@@ -24,12 +23,16 @@ class CMathMLTextStream final : public Ulvo::CStream {
   bool GetLength(uint32_t& length) override;
 
   /// The content (null while empty); valid until the next write.
-  const uint8_t* GetData() const { return m_bytes.empty() ? nullptr : m_bytes.data(); }
+  const uint8_t* GetData() const { return m_length > 0 ? m_bytes.get() : nullptr; }
 
  private:
   [[gnu::noinline]] bool WriteAnywhere(uint32_t count, const void* buffer, uint32_t& written);
+  /// Room for `size` bytes, the new ones zero; false when there can be none.
+  bool Reserve(uint64_t size);
 
-  std::vector<uint8_t> m_bytes;
+  std::unique_ptr<uint8_t[]> m_bytes;
+  uint32_t m_capacity = 0;
+  uint32_t m_length = 0;
   uint32_t m_position = 0;
 };
 
