@@ -101,6 +101,10 @@ int32_t CEqnNode::ScaleSpacing(int32_t v) const { return Ulvo::MulDivRound(v, 20
 
 bool CEqnNode::IsStretchable() const { return false; }
 
+const CAdornEqnNode* CEqnNode::AsAdorn() const { return nullptr; }
+
+bool CEqnNode::IsRowNode() const { return false; }
+
 void CEqnNode::ReportMessage(int32_t code, std::unique_ptr<Ulvo::CWString> text) {
   // Without a tree there is no root to keep the message: the text goes with `text`.
   if (CEqnNode* top = TopAncestor(this)) top->ReportMessage(code, std::move(text));
