@@ -148,7 +148,8 @@ bool CEqnNode::LayoutNode(int32_t width) {
   bool overflow = LayoutChildren(width);
   // A line-broken row laid out again is laid out once, at the width its place gives it, as when
   // it was made: a first layout at the full width would post its line messages twice.
-  if (Is<CLineBreakEqnNode>(this) && InsertLineBreakNode(width)) {
+  // Only a line container can be broken: most nodes are not, and the cast is the dearer test.
+  if (GetParent() != nullptr && IsLineContainer() && Is<CLineBreakEqnNode>(this) && InsertLineBreakNode(width)) {
     m_laidOut = true;
     return Is<CAdornEqnNode>(GetAncestor(2));
   }
