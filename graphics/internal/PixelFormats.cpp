@@ -7,14 +7,6 @@
 
 namespace Ulvo::Internal {
 
-namespace {
-
-uint32_t HashColor(uint32_t c) {
-  return (c * 0x9E3779B1u) >> 8;
-}
-
-}  // namespace
-
 void CRunCounter::CountElsewhere(uint32_t key) {
   if (2 * (m_entries.size() + 1) > m_slots.size()) Rehash(m_slots.empty() ? 64 : 2 * m_slots.size());
   uint32_t slot = HashColor(key) & m_mask;
@@ -64,15 +56,6 @@ void CColorIndexMap::Build(const CColorList& list) {
         break;
       }
     }
-  }
-}
-
-int32_t CColorIndexMap::Find(uint32_t colorRef) const {
-  if (m_keys.empty()) return -1;
-  const uint32_t key = (colorRef & 0xFFFFFF) + 1;
-  for (uint32_t slot = HashColor(key) & m_mask;; slot = (slot + 1) & m_mask) {
-    if (m_keys[slot] == key) return m_values[slot];
-    if (m_keys[slot] == 0) return -1;
   }
 }
 

@@ -74,6 +74,9 @@ decltype(auto) DispatchPixelFormat(EPixelFormat format, Fn&& fn) {
   return fn(SRGBFormat{});
 }
 
+/// The slot hash of the colour tables below.
+inline uint32_t HashColor(uint32_t c) { return (c * 0x9E3779B1u) >> 8; }
+
 /// Counts runs per pixel key. Entries() lists the keys by count, highest first (ties in order of
 /// first count).
 class CRunCounter {
@@ -116,7 +119,14 @@ class CColorIndexMap {
  public:
   void Build(const CColorList& list);
   /// The index, or -1.
-  int32_t Find(uint32_t colorRef) const;
+  int32_t Find(uint32_t colorRef) const {
+    if (m_keys.empty()) return -1;
+    const uint32_t key = (colorRef & 0xFFFFFF) + 1;
+    for (uint32_t slot = HashColor(key) & m_mask;; slot = (slot + 1) & m_mask) {
+      if (m_keys[slot] == key) return m_values[slot];
+      if (m_keys[slot] == 0) return -1;
+    }
+  }
 
  private:
   std::vector<uint32_t> m_keys;  // colorRef + 1, 0 for an empty slot
