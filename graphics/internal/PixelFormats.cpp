@@ -4,12 +4,13 @@
 #include "graphics/internal/PixelFormats.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Ulvo::Internal {
 
 void CRunCounter::CountElsewhere(uint32_t key) {
-  if (2 * (m_entries.size() + 1) > m_slots.size()) Rehash(m_slots.empty() ? 64 : 2 * m_slots.size());
-  uint32_t slot = HashColor(key) & m_mask;
+  if (2 * (m_entries.size() + 1) > m_slots.size()) Rehash(m_slots.empty() ? 256 : 2 * m_slots.size());
+  uint32_t slot = HashColor(key, m_shift);
   for (; m_slots[slot] != 0; slot = (slot + 1) & m_mask) {
     const size_t i = m_slots[slot] - 1;
     if (m_entries[i].key != key) continue;
@@ -27,8 +28,9 @@ void CRunCounter::CountElsewhere(uint32_t key) {
 void CRunCounter::Rehash(size_t size) {
   m_slots.assign(size, 0);
   m_mask = static_cast<uint32_t>(size - 1);
+  m_shift = static_cast<uint32_t>(32 - std::countr_zero(size));
   for (size_t i = 0; i < m_entries.size(); ++i) {
-    uint32_t slot = HashColor(m_entries[i].key) & m_mask;
+    uint32_t slot = HashColor(m_entries[i].key, m_shift);
     while (m_slots[slot] != 0) slot = (slot + 1) & m_mask;
     m_slots[slot] = static_cast<uint32_t>(i + 1);
   }
@@ -46,9 +48,10 @@ void CColorIndexMap::Build(const CColorList& list) {
   m_keys.assign(size, 0);
   m_values.assign(size, -1);
   m_mask = static_cast<uint32_t>(size - 1);
+  m_shift = static_cast<uint32_t>(32 - std::countr_zero(size));
   for (size_t i = 0; i < list.size(); ++i) {
     const uint32_t key = (list[i].GetColorRef() & 0xFFFFFF) + 1;
-    for (uint32_t slot = HashColor(key) & m_mask;; slot = (slot + 1) & m_mask) {
+    for (uint32_t slot = HashColor(key, m_shift);; slot = (slot + 1) & m_mask) {
       if (m_keys[slot] == key) break;  // an earlier equal colour keeps its index
       if (m_keys[slot] == 0) {
         m_keys[slot] = key;

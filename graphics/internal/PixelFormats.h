@@ -74,8 +74,9 @@ decltype(auto) DispatchPixelFormat(EPixelFormat format, Fn&& fn) {
   return fn(SRGBFormat{});
 }
 
-/// The slot hash of the colour tables below.
-inline uint32_t HashColor(uint32_t c) { return (c * 0x9E3779B1u) >> 8; }
+/// The home slot of a key in the colour tables below, which have 2^(32 - shift) slots: the top
+/// bits of the product, as the low ones crowd the greys of antialiased ink together.
+inline uint32_t HashColor(uint32_t c, uint32_t shift) { return (c * 0x9E3779B1u) >> shift; }
 
 /// Counts runs per pixel key. Entries() lists the keys by count, highest first (ties in order of
 /// first count).
@@ -111,6 +112,7 @@ class CRunCounter {
   // hundred colours, each looked up for every run.
   std::vector<uint32_t> m_slots;
   uint32_t m_mask = 0;
+  uint32_t m_shift = 32;
   size_t m_recent[2] = {SIZE_MAX, SIZE_MAX};
 };
 
@@ -122,7 +124,7 @@ class CColorIndexMap {
   int32_t Find(uint32_t colorRef) const {
     if (m_keys.empty()) return -1;
     const uint32_t key = (colorRef & 0xFFFFFF) + 1;
-    for (uint32_t slot = HashColor(key) & m_mask;; slot = (slot + 1) & m_mask) {
+    for (uint32_t slot = HashColor(key, m_shift);; slot = (slot + 1) & m_mask) {
       if (m_keys[slot] == key) return m_values[slot];
       if (m_keys[slot] == 0) return -1;
     }
@@ -132,6 +134,7 @@ class CColorIndexMap {
   std::vector<uint32_t> m_keys;  // colorRef + 1, 0 for an empty slot
   std::vector<int32_t> m_values;
   uint32_t m_mask = 0;
+  uint32_t m_shift = 32;
 };
 
 /// Whether n bytes at a and b are equal; inline, as the blocks compared are short.
