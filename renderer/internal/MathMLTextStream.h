@@ -8,8 +8,9 @@
 
 #include "framework/text/Stream.h"
 
-/// Bytes in a growable vector. The MathML writers put out one or two bytes at a time, which a
-/// general memory stream's block handling would cost more than the writing itself.
+/// Bytes in a block that at least doubles when it grows, zero past the length. The MathML
+/// writers put out one or two bytes at a time, which a general memory stream's block handling
+/// would cost more than the writing itself.
 class CMathMLTextStream final : public Ulvo::CStream {
  public:
   explicit CMathMLTextStream(uint32_t flags);
