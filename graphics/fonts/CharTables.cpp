@@ -124,7 +124,10 @@ char16_t MapUnicodeToPUA(uint32_t c) {
 }
 
 uint32_t MapPUAToUnicode(char16_t code) {
-  const SPUAToUnicode* p = FindSorted(GetPUAPairsByCode(), code, [](const SPUAToUnicode& e) { return e.pua; });
+  // Every character a writer puts out comes through here; nearly none is in the table's range.
+  std::span<const SPUAToUnicode> table = GetPUAPairsByCode();
+  if (table.empty() || code < table.front().pua || code > table.back().pua) return code;
+  const SPUAToUnicode* p = FindSorted(table, code, [](const SPUAToUnicode& e) { return e.pua; });
   return p ? p->unicode : code;
 }
 

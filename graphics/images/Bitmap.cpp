@@ -326,22 +326,6 @@ void CMonochromeBitmap::BeginPixelRead(const CColorList& list) {
 
 namespace {
 
-// The length of the run of equal pixels that starts at `p` (at most n): 3-byte pixels repeat with
-// period 3, which eight bytes at a time can test against themselves shifted by one pixel.
-int32_t RunLength(const uint8_t* p, int32_t n) {
-  const uint8_t* end = p + 3 * static_cast<size_t>(n);
-  const uint8_t* q = p + 3;
-  while (q + 8 <= end) {
-    uint64_t a, b;
-    std::memcpy(&a, q, 8);
-    std::memcpy(&b, q - 3, 8);
-    if (a != b) break;
-    q += 8;
-  }
-  while (q < end && *q == *(q - 3)) ++q;
-  return static_cast<int32_t>((q - p) / 3);
-}
-
 // The RGB indices of `n` pixels from x of row y. Where a block of the row equals the block above
 // it and that row was read last, its indices are taken over; elsewhere each run of one colour is
 // looked up once (rendered rows are long runs and repeat the rows above them).
@@ -359,10 +343,17 @@ void ReadRGBRow(SPixelReader& r, int32_t x, int32_t y, int32_t n, Index* out) {
       std::copy(last.indices.begin() + b, last.indices.begin() + e, out + b);
       continue;
     }
-    for (int32_t i = b; i < e;) {
-      const int32_t run = RunLength(pixels + 3 * static_cast<size_t>(i), e - i);
-      std::fill(out + i, out + i + run, static_cast<Index>(r.indices.Find(SRGBFormat::ColorRef(pixels, i))));
-      i += run;
+    // Within a block runs are short: each pixel is held against the one before it.
+    uint32_t colour = SRGBFormat::ColorRef(pixels, b);
+    auto index = static_cast<Index>(r.indices.Find(colour));
+    out[b] = index;
+    for (int32_t i = b + 1; i < e; ++i) {
+      const uint32_t next = SRGBFormat::ColorRef(pixels, i);
+      if (next != colour) {
+        colour = next;
+        index = static_cast<Index>(r.indices.Find(colour));
+      }
+      out[i] = index;
     }
   }
   last.indices.assign(out, out + n);

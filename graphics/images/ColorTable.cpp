@@ -44,13 +44,14 @@ int GetLZWCodeSize(const CColorList& table) {
 
 void AppendPalette(const CColorList& table, std::vector<uint8_t>& out) {
   const size_t size = static_cast<size_t>(GetPaletteSize(table));
-  for (size_t i = 0; i < size; ++i) {
-    if (i < table.size()) {
-      const COLORREF c = table[i].GetColorRef();
-      out.insert(out.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
-    } else {
-      out.insert(out.end(), {0, 0, 0});
-    }
+  const size_t at = out.size();
+  out.resize(at + 3 * size, 0);
+  uint8_t* p = out.data() + at;
+  for (size_t i = 0; i < size && i < table.size(); ++i, p += 3) {
+    const COLORREF c = table[i].GetColorRef();
+    p[0] = GetRValue(c);
+    p[1] = GetGValue(c);
+    p[2] = GetBValue(c);
   }
 }
 

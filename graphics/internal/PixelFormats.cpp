@@ -4,22 +4,36 @@
 #include "graphics/internal/PixelFormats.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Ulvo::Internal {
 
-void CRunCounter::Count(uint32_t key) {
-  // Runs mostly alternate between a few colours (ink and background): try the last two first.
-  for (int i = 0; i < 2; ++i)
-    if (m_recent[i] < m_entries.size() && m_entries[m_recent[i]].key == key) {
-      ++m_entries[m_recent[i]].count;
-      if (i == 1) std::swap(m_recent[0], m_recent[1]);
-      return;
-    }
-  const auto [it, inserted] = m_index.try_emplace(key, m_entries.size());
+void CRunCounter::CountElsewhere(uint32_t key) {
+  if (2 * (m_entries.size() + 1) > m_slots.size()) Rehash(m_slots.empty() ? 256 : 2 * m_slots.size());
+  uint32_t slot = HashColor(key, m_shift);
+  for (; m_slots[slot] != 0; slot = (slot + 1) & m_mask) {
+    const size_t i = m_slots[slot] - 1;
+    if (m_entries[i].key != key) continue;
+    ++m_entries[i].count;
+    m_recent[1] = m_recent[0];
+    m_recent[0] = i;
+    return;
+  }
+  m_slots[slot] = static_cast<uint32_t>(m_entries.size() + 1);
   m_recent[1] = m_recent[0];
-  m_recent[0] = it->second;
-  if (inserted) m_entries.push_back({key, 1});
-  else ++m_entries[it->second].count;
+  m_recent[0] = m_entries.size();
+  m_entries.push_back({key, 1});
+}
+
+void CRunCounter::Rehash(size_t size) {
+  m_slots.assign(size, 0);
+  m_mask = static_cast<uint32_t>(size - 1);
+  m_shift = static_cast<uint32_t>(32 - std::countr_zero(size));
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    uint32_t slot = HashColor(m_entries[i].key, m_shift);
+    while (m_slots[slot] != 0) slot = (slot + 1) & m_mask;
+    m_slots[slot] = static_cast<uint32_t>(i + 1);
+  }
 }
 
 std::vector<CRunCounter::SEntry> CRunCounter::Entries() const {
@@ -28,23 +42,16 @@ std::vector<CRunCounter::SEntry> CRunCounter::Entries() const {
   return sorted;
 }
 
-namespace {
-
-uint32_t HashColor(uint32_t c) {
-  return (c * 0x9E3779B1u) >> 8;
-}
-
-}  // namespace
-
 void CColorIndexMap::Build(const CColorList& list) {
   size_t size = 16;
   while (size < 2 * list.size()) size *= 2;
   m_keys.assign(size, 0);
   m_values.assign(size, -1);
   m_mask = static_cast<uint32_t>(size - 1);
+  m_shift = static_cast<uint32_t>(32 - std::countr_zero(size));
   for (size_t i = 0; i < list.size(); ++i) {
     const uint32_t key = (list[i].GetColorRef() & 0xFFFFFF) + 1;
-    for (uint32_t slot = HashColor(key) & m_mask;; slot = (slot + 1) & m_mask) {
+    for (uint32_t slot = HashColor(key, m_shift);; slot = (slot + 1) & m_mask) {
       if (m_keys[slot] == key) break;  // an earlier equal colour keeps its index
       if (m_keys[slot] == 0) {
         m_keys[slot] = key;
@@ -52,15 +59,6 @@ void CColorIndexMap::Build(const CColorList& list) {
         break;
       }
     }
-  }
-}
-
-int32_t CColorIndexMap::Find(uint32_t colorRef) const {
-  if (m_keys.empty()) return -1;
-  const uint32_t key = (colorRef & 0xFFFFFF) + 1;
-  for (uint32_t slot = HashColor(key) & m_mask;; slot = (slot + 1) & m_mask) {
-    if (m_keys[slot] == key) return m_values[slot];
-    if (m_keys[slot] == 0) return -1;
   }
 }
 

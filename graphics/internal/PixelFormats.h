@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,6 +74,10 @@ decltype(auto) DispatchPixelFormat(EPixelFormat format, Fn&& fn) {
   return fn(SRGBFormat{});
 }
 
+/// The home slot of a key in the colour tables below, which have 2^(32 - shift) slots: the top
+/// bits of the product, as the low ones crowd the greys of antialiased ink together.
+inline uint32_t HashColor(uint32_t c, uint32_t shift) { return (c * 0x9E3779B1u) >> shift; }
+
 /// Counts runs per pixel key. Entries() lists the keys by count, highest first (ties in order of
 /// first count).
 class CRunCounter {
@@ -85,12 +88,31 @@ class CRunCounter {
   };
 
   /// Counts one run of `key`.
-  void Count(uint32_t key);
+  void Count(uint32_t key) {
+    // Runs mostly alternate between a few colours (ink and background): try the last two first.
+    if (m_recent[0] < m_entries.size() && m_entries[m_recent[0]].key == key) {
+      ++m_entries[m_recent[0]].count;
+      return;
+    }
+    if (m_recent[1] < m_entries.size() && m_entries[m_recent[1]].key == key) {
+      ++m_entries[m_recent[1]].count;
+      std::swap(m_recent[0], m_recent[1]);
+      return;
+    }
+    CountElsewhere(key);
+  }
   std::vector<SEntry> Entries() const;
 
  private:
+  void CountElsewhere(uint32_t key);
+  void Rehash(size_t size);
+
   std::vector<SEntry> m_entries;
-  std::unordered_map<uint32_t, size_t> m_index;
+  // Open addressing over entry numbers + 1 (0 for an empty slot): a rendered image has a few
+  // hundred colours, each looked up for every run.
+  std::vector<uint32_t> m_slots;
+  uint32_t m_mask = 0;
+  uint32_t m_shift = 32;
   size_t m_recent[2] = {SIZE_MAX, SIZE_MAX};
 };
 
@@ -99,12 +121,20 @@ class CColorIndexMap {
  public:
   void Build(const CColorList& list);
   /// The index, or -1.
-  int32_t Find(uint32_t colorRef) const;
+  int32_t Find(uint32_t colorRef) const {
+    if (m_keys.empty()) return -1;
+    const uint32_t key = (colorRef & 0xFFFFFF) + 1;
+    for (uint32_t slot = HashColor(key, m_shift);; slot = (slot + 1) & m_mask) {
+      if (m_keys[slot] == key) return m_values[slot];
+      if (m_keys[slot] == 0) return -1;
+    }
+  }
 
  private:
   std::vector<uint32_t> m_keys;  // colorRef + 1, 0 for an empty slot
   std::vector<int32_t> m_values;
   uint32_t m_mask = 0;
+  uint32_t m_shift = 32;
 };
 
 /// Whether n bytes at a and b are equal; inline, as the blocks compared are short.

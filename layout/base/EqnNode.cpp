@@ -101,6 +101,10 @@ int32_t CEqnNode::ScaleSpacing(int32_t v) const { return Ulvo::MulDivRound(v, 20
 
 bool CEqnNode::IsStretchable() const { return false; }
 
+const CAdornEqnNode* CEqnNode::AsAdorn() const { return nullptr; }
+
+bool CEqnNode::IsRowNode() const { return false; }
+
 void CEqnNode::ReportMessage(int32_t code, std::unique_ptr<Ulvo::CWString> text) {
   // Without a tree there is no root to keep the message: the text goes with `text`.
   if (CEqnNode* top = TopAncestor(this)) top->ReportMessage(code, std::move(text));
@@ -144,7 +148,8 @@ bool CEqnNode::LayoutNode(int32_t width) {
   bool overflow = LayoutChildren(width);
   // A line-broken row laid out again is laid out once, at the width its place gives it, as when
   // it was made: a first layout at the full width would post its line messages twice.
-  if (Is<CLineBreakEqnNode>(this) && InsertLineBreakNode(width)) {
+  // Only a line container can be broken: most nodes are not, and the cast is the dearer test.
+  if (GetParent() != nullptr && IsLineContainer() && Is<CLineBreakEqnNode>(this) && InsertLineBreakNode(width)) {
     m_laidOut = true;
     return Is<CAdornEqnNode>(GetAncestor(2));
   }

@@ -27,6 +27,7 @@ struct BandProfile;
 struct SizeMetrics;
 }  // namespace Ulvo
 
+class CAdornEqnNode;
 class CMathMLNode;
 class CSizingInfo;
 
@@ -81,6 +82,11 @@ class CEqnNode : public CGlyph,
   virtual int32_t ScaleSpacing(int32_t v) const;
   /// True makes the parent lay the node out again whenever it lays out its children.
   virtual bool IsStretchable() const;
+  /// The node as a script node, or null: as a dynamic_cast answers, at the cost of a call, for
+  /// the row spacing that asks it of every child.
+  virtual const CAdornEqnNode* AsAdorn() const;
+  /// Whether the node is a row (CHRowEqnNode), for the same reason.
+  virtual bool IsRowNode() const;
   /// Hands the message to the tree's root, which keeps it when collecting; the text is owned
   /// (null allowed). A node outside any tree drops it.
   void ReportMessage(int32_t code, std::unique_ptr<Ulvo::CWString> text) override;

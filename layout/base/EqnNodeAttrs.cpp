@@ -69,7 +69,7 @@ const CRenderAttrValue* CEqnNode::FindRenderAttr(const CRenderAttrKey& key, cons
     }
     if (!key.IsInherited()) break;
   }
-  return GetGlobalRenderAttrDefaults().Find(key);
+  return FindGlobalRenderAttrDefault(key);
 }
 
 const CRenderAttrData& CEqnNode::GetRenderAttr(const CRenderAttrKey& key) const {

@@ -191,12 +191,33 @@ struct SNodeDefaults {
   CRenderAttrList list;
   /// The font-list rebuild count at which the font entries were chosen.
   uint64_t fontRebuildCount = 0;
+  /// Open addressing over the list's entry numbers + 1 (0 for an empty slot).
+  std::vector<uint32_t> slots;
+  size_t mask = 0;
 };
+
+size_t HashKey(const CRenderAttrKey* key) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 40);
+}
+
+// After every change of the list: entries may have been added or moved.
+void IndexDefaults(SNodeDefaults& defaults) {
+  size_t size = 64;
+  while (size < 2 * defaults.list.GetCount()) size *= 2;
+  defaults.slots.assign(size, 0);
+  defaults.mask = size - 1;
+  for (size_t i = 0; i < defaults.list.GetCount(); ++i) {
+    size_t slot = HashKey(defaults.list.GetAt(i).key) & defaults.mask;
+    while (defaults.slots[slot] != 0) slot = (slot + 1) & defaults.mask;
+    defaults.slots[slot] = static_cast<uint32_t>(i + 1);
+  }
+}
 
 void ChooseDefaultFonts(SNodeDefaults& defaults) {
   Ulvo::CSystemFontList& fonts = Ulvo::GetSystemFontList();
   defaults.fontRebuildCount = Ulvo::CSystemFontList::GetRebuildCount();
   SelectDefaultFonts(defaults.list, fonts.GetFontForClass(1));
+  IndexDefaults(defaults);
 }
 
 SNodeDefaults& NodeDefaults() {
@@ -223,6 +244,16 @@ const CRenderAttrList& GetGlobalRenderAttrDefaults() {
   return defaults.list;
 }
 
+const CRenderAttrValue* FindGlobalRenderAttrDefault(const CRenderAttrKey& key) {
+  SNodeDefaults& defaults = NodeDefaults();
+  if (defaults.fontRebuildCount != Ulvo::CSystemFontList::GetRebuildCount()) ChooseDefaultFonts(defaults);
+  for (size_t slot = HashKey(&key) & defaults.mask; defaults.slots[slot] != 0; slot = (slot + 1) & defaults.mask) {
+    const CRenderAttrValue& entry = defaults.list.GetAt(defaults.slots[slot] - 1);
+    if (entry.key == &key) return &entry;
+  }
+  return nullptr;
+}
+
 void InitGlobalRenderAttrDefaults() { (void)GetGlobalRenderAttrDefaults(); }
 
 const CTableAttrList& GetTableRenderAttrDefaults() {
@@ -244,6 +275,6 @@ const CRenderAttrData* FindRenderAttrDefault(const CRenderAttrKey& key) {
     const CTableAttrValue* entry = GetTableRenderAttrDefaults().Find(CTableAttrScope::WholeTable(), key);
     return entry ? &entry->value : nullptr;
   }
-  const CRenderAttrValue* entry = GetGlobalRenderAttrDefaults().Find(key);
+  const CRenderAttrValue* entry = FindGlobalRenderAttrDefault(key);
   return entry ? &entry->value : nullptr;
 }

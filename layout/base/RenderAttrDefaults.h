@@ -9,6 +9,9 @@
 /// The node defaults. Their eight font entries name records of the process-wide font list; after
 /// a rebuild of that list (which deletes its records) they are chosen again on the next call.
 const CRenderAttrList& GetGlobalRenderAttrDefaults();
+/// The node default entry of a key, as GetGlobalRenderAttrDefaults().Find(key) answers it, from a
+/// hash table: every inherited lookup that no node answers ends here.
+const CRenderAttrValue* FindGlobalRenderAttrDefault(const CRenderAttrKey& key);
 /// Builds the node defaults when they are not built yet. The root layout node calls it.
 void InitGlobalRenderAttrDefaults();
 

@@ -72,6 +72,7 @@ class CAdornEqnNode : public CHiddenToStretchEqnNode {
   CAdornEqnNode(CEqnNode* base, int32_t kind);
 
   int32_t GetKind() const { return m_kind; }
+  const CAdornEqnNode* AsAdorn() const final { return this; }
   /// The first child unless every child belongs to an attachment; null without one.
   CEqnNode* GetBase() const;
 

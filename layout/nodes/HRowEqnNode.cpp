@@ -17,12 +17,12 @@ namespace {
 
 namespace RA = RenderAttr;
 
-bool IsRow(const CEqnNode* node) { return dynamic_cast<const CHRowEqnNode*>(node) != nullptr; }
+bool IsRow(const CEqnNode* node) { return node != nullptr && node->IsRowNode(); }
 
 /// Through script nodes to their base; a script node without one stands for itself.
 template <class Node>
 Node* ScriptBase(Node* node) {
-  while (const auto* adorn = dynamic_cast<const CAdornEqnNode*>(node)) {
+  while (const CAdornEqnNode* adorn = node != nullptr ? node->AsAdorn() : nullptr) {
     Node* base = adorn->GetBase();
     if (base == nullptr) break;
     node = base;

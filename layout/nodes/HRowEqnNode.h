@@ -82,6 +82,7 @@ class CHRowEqnNode : public CEqnNode {
   bool IsOperator(int32_t kind) const override;
   /// An only child's answer; false otherwise.
   bool IsStretchable() const override;
+  bool IsRowNode() const final { return true; }
   /// 2 without spacing; else the class of the first (last) child that is not space-like, or of
   /// the first (last) child when all are; 0 without children.
   int32_t GetSpacingClass(int32_t side) const override;
