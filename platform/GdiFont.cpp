@@ -59,6 +59,17 @@ CFreeTypeFace::~CFreeTypeFace() {
   if (m_face) FT_Done_Face(m_face);
 }
 
+bool CFreeTypeFace::SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height) {
+  if (width == m_width && height == m_height) return true;
+  if (FT_Set_Char_Size(m_face, width, height, 72, 72) != 0) {
+    m_width = m_height = -1;
+    return false;
+  }
+  m_width = width;
+  m_height = height;
+  return true;
+}
+
 std::shared_ptr<CFreeTypeFace> OpenFreeTypeFace(const SFaceInfo& face) {
   auto key = std::make_pair(face.file, face.index);
   auto& faces = OpenFaces();

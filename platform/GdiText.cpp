@@ -52,10 +52,10 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
 };
 
-bool SetSize(CFontObject& font, FT_Face face) {
+bool SetSize(CFontObject& font) {
   FT_F26Dot6 height = static_cast<FT_F26Dot6>(font.ppem) * 64;
   FT_F26Dot6 width = static_cast<FT_F26Dot6>(std::lround(font.ppem * font.xScale * 64));
-  return FT_Set_Char_Size(face, std::max<FT_F26Dot6>(width, 64), height, 72, 72) == 0;
+  return font.freeType->SetCharSize(std::max<FT_F26Dot6>(width, 64), height);
 }
 
 bool IsMono(const CFontObject& font, const CBitmapObject& target) {
@@ -174,7 +174,7 @@ const CGlyphCache::SGlyph& CGlyphCache::Glyph(CFontObject& font, uint32_t glyph,
   auto found = cache.find(glyph);
   if (found != cache.end()) return found->second;
   FT_Face face = font.FreeTypeFace();
-  if (!face || !SetSize(font, face)) return m_empty;
+  if (!face || !SetSize(font)) return m_empty;
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Glyph(face, glyph, flags) != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
     return m_empty;

@@ -29,9 +29,14 @@ class CFreeTypeFace {
   CFreeTypeFace(const CFreeTypeFace&) = delete;
   CFreeTypeFace& operator=(const CFreeTypeFace&) = delete;
   FT_Face Get() const { return m_face; }
+  /// Sets the character size (26.6 points at 72 dpi) unless the face has it already: each
+  /// change makes FreeType run the font's size program again at the next glyph.
+  bool SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height);
 
  private:
   FT_Face m_face;
+  FT_F26Dot6 m_width = -1;
+  FT_F26Dot6 m_height = -1;
 };
 
 /// The FreeType face of an installed face, opened on first use and shared; null when
