@@ -22,15 +22,13 @@ namespace {
 const char16_t* MarkName(bool bottomUp) { return bottomUp ? u"_bu_matched" : u"_td_matched"; }
 
 void SetMark(CAttrTreeNode* node, bool bottomUp, bool value) {
-  CRuleValue mark;
-  mark.SetBoolean(value);
   // Every node gets both marks in every run: their records are found by their shared names.
   static const CWString* const s_bottomUp = FindSharedName(MarkName(true));
   static const CWString* const s_topDown = FindSharedName(MarkName(false));
   const CWString* shared = bottomUp ? s_bottomUp : s_topDown;
   CAttrTreeAttribute* record =
       shared ? node->FindOrAddSharedAttribute(*shared) : node->FindOrAddAttribute(MarkName(bottomUp));
-  record->SetValue(mark);
+  record->SetBoolean(value);
 }
 
 }  // namespace

@@ -82,6 +82,12 @@ void CAttrTreeAttribute::SetText(const char16_t* text) {
 
 void CAttrTreeAttribute::AppendText(const char16_t* text) { OwnText().Append(text ? text : u""); }
 
+void CAttrTreeAttribute::SetBoolean(bool flag) {
+  // The marks of every run land here: no value on the way, nor a copy of the text.
+  m_text = flag ? &TrueText() : &FalseText();
+  m_node = nullptr;
+}
+
 void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
   switch (value.GetKind()) {
     case CRuleValue::kNone:
@@ -97,9 +103,7 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
       m_node = value.GetNode();
       return;
     case CRuleValue::kBoolean:
-      // The marks of every run land here: no copy of the value on the way, nor of the text.
-      m_text = value.GetInteger() ? &TrueText() : &FalseText();
-      m_node = nullptr;
+      SetBoolean(value.GetInteger() != 0);
       return;
     case CRuleValue::kNumber: {
       char16_t digits[12];
@@ -365,7 +369,10 @@ void CAttrTreeNode::SetNodeAttribute(const char16_t* name, CAttrTreeNode* node) 
 }
 
 void CAttrTreeNode::SetAttributeFromRecord(const CAttrTreeAttribute& record) {
-  FindOrAddAttribute(record.GetName().GetText())->CopyFrom(record);
+  // A shared name is held by every record of that name: found by where it lies, not compared.
+  CAttrTreeAttribute* target = record.HasSharedName() ? FindOrAddSharedAttribute(record.GetName())
+                                                      : FindOrAddAttribute(record.GetName().GetText());
+  target->CopyFrom(record);
 }
 
 void CAttrTreeNode::AppendStringAttribute(const char16_t* name, const char16_t* text) {

@@ -42,6 +42,8 @@ class CAttrTreeAttribute {
   static void operator delete(void* memory, size_t size) noexcept;
 
   const CWString& GetName() const { return *m_name; }
+  /// The name is one FindSharedName gave.
+  bool HasSharedName() const { return m_name != &m_ownName; }
   /// The stored text; also the attribute name of a stored attribute reference.
   const CWString& GetText() const { return *m_text; }
   /// The referenced node of a stored node or attribute reference; not owned.
@@ -53,6 +55,8 @@ class CAttrTreeAttribute {
   void AppendText(const char16_t* text);
   /// Stores a value (a value of kind none changes nothing).
   void SetValue(const CRuleValue& value);
+  /// Stores the boolean `flag`, as SetValue stores one.
+  void SetBoolean(bool flag);
   /// Reads the value back by inference (file comment).
   void GetValue(CRuleValue& value) const;
   /// The kind GetValue would give, without making the value; `number` is set for a number.
