@@ -24,7 +24,9 @@ bool WrongCount(CWString& error) {
 // count is checked against its upper bound.
 struct SNameArguments {
   bool hasNames = false;
-  CWString names;
+  // The names' text: a text constant's own, else `evaluated`'s.
+  const char16_t* text = u"";
+  CWString evaluated;
   bool include = true;
 };
 
@@ -33,7 +35,14 @@ bool ReadNameArguments(CEvalContext& context, const CValueExprList& arguments, i
   int count = arguments.GetCount();
   if (count > first) {
     out.hasNames = true;
-    out.names = arguments.Get(first)->EvaluateString(context);
+    // Most calls name their attributes in a constant: read where it lies, not copied per call.
+    const auto* constant = dynamic_cast<const CConstantValueExpr*>(arguments.Get(first));
+    if (constant && constant->GetKind() == CRuleValue::kString) {
+      out.text = constant->GetTextView().data();
+    } else {
+      out.evaluated = arguments.Get(first)->EvaluateString(context);
+      out.text = out.evaluated.GetText();
+    }
   }
   if (count > first + 1) out.include = arguments.Get(first + 1)->EvaluateBoolean(context);
   if (count > first + 2) return WrongCount(error);
@@ -96,8 +105,8 @@ class CFunction_check_or_delete_attributes : public CNamedRuleEngineFunction {
     if (!node) return false;
     SNameArguments names;
     if (!ReadNameArguments(context, arguments, 1, names, error)) return false;
-    result.SetBoolean(m_delete ? node->DeleteAttributesNamed(names.names.GetText(), names.include)
-                               : node->CheckAttributes(names.names.GetText(), names.include));
+    result.SetBoolean(m_delete ? node->DeleteAttributesNamed(names.text, names.include)
+                               : node->CheckAttributes(names.text, names.include));
     return true;
   }
 
@@ -117,7 +126,7 @@ class CFunction_copy_attributes : public CNamedRuleEngineFunction {
     if (!destination) return false;
     SNameArguments names;
     if (!ReadNameArguments(context, arguments, 2, names, error)) return false;
-    const char16_t* filter = names.hasNames ? names.names.GetText() : nullptr;
+    const char16_t* filter = names.hasNames ? names.text : nullptr;
     bool copied = context.GetRun() ? context.GetRun()->CopyAttributesAcrossTrees(destination, source, filter, names.include)
                                    : destination->CopyAttributesNamed(*source, filter, names.include);
     result.SetBoolean(copied);
