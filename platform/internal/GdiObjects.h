@@ -63,7 +63,7 @@ struct CFontObject final : HFONT__, SObjectState {
   double xScale = 1.0;  ///< horizontal scale that gives lfWidth its average width
   TEXTMETRICA metrics{};
   std::shared_ptr<CFreeTypeFace> freeType;  ///< opened on the first table or glyph request
-  std::unique_ptr<CGlyphCache> glyphs;      ///< outlines and advances of the glyphs drawn so far
+  std::unique_ptr<CGlyphCache> glyphs;      ///< the glyphs it has asked for (shared, see GdiText.cpp)
 
   /// The font with what the font mapper chose for it: face, sizes and metrics are only
   /// valid on the object this returns. Every memory DC starts with the stock font, which
