@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 
+#include FT_SIZES_H
+
 namespace Platform::Gdi {
 namespace {
 
@@ -60,13 +62,33 @@ CFreeTypeFace::~CFreeTypeFace() {
 }
 
 bool CFreeTypeFace::SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height) {
-  if (width == m_width && height == m_height) return true;
-  if (FT_Set_Char_Size(m_face, width, height, 72, 72) != 0) {
-    m_width = m_height = -1;
-    return false;
+  if (!m_sizes.empty() && m_sizes[m_active].width == width && m_sizes[m_active].height == height) return true;
+  size_t chosen = m_sizes.size();
+  for (size_t i = 0; i < m_sizes.size(); ++i)
+    if (m_sizes[i].width == width && m_sizes[i].height == height) chosen = i;
+  if (chosen < m_sizes.size()) {
+    if (FT_Activate_Size(m_sizes[chosen].size) != 0) return false;
+    m_active = chosen;
+    return true;
   }
-  m_width = width;
-  m_height = height;
+  if (m_sizes.empty()) {
+    m_sizes.push_back({m_face->size});
+  } else if (m_sizes.size() < kMaxSizes) {
+    FT_Size added = nullptr;
+    if (FT_New_Size(m_face, &added) == 0) m_sizes.push_back({added});
+  }
+  // A size object of its own when FreeType gave one, else the one whose size was set longest ago.
+  if (chosen == m_sizes.size()) {
+    chosen = m_nextReused;
+    m_nextReused = (m_nextReused + 1) % m_sizes.size();
+  }
+  SSize& slot = m_sizes[chosen];
+  slot.width = slot.height = -1;
+  if (FT_Activate_Size(slot.size) != 0) return false;
+  m_active = chosen;
+  if (FT_Set_Char_Size(m_face, width, height, 72, 72) != 0) return false;
+  slot.width = width;
+  slot.height = height;
   return true;
 }
 

@@ -1,36 +1,53 @@
 // platform/GdiText.cpp: text of the GDI stand-in over FreeType: character-to-glyph mapping,
-// a per-font cache of hinted outlines and advances, synthetic bold and italic, and glyphs
-// rasterised straight into the clipped surface (grey coverage spans, thresholded where the
-// target or the font asks for no antialiasing). Advances are whole pixels, as GDI's are, and
-// no kerning is applied.
+// hinted outlines and advances loaded once per process and shared by all fonts of a face and
+// size, synthetic bold and italic, and glyphs rasterised into the clipped surface (grey coverage
+// spans, kept per glyph and thresholded where the target or the font asks for no
+// antialiasing). Advances are whole pixels, as GDI's are, and no kerning is applied.
 
 #include "platform/internal/GdiObjects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 #include FT_OUTLINE_H
 
 namespace Platform::Gdi {
 
-/// Hinted outlines at the font's size, per rendering mode (0 grey, 1 monochrome hinting).
+/// One loaded glyph: its hinted outline and advance at one size, and the coverage its outline
+/// rasterises to, recorded on first draw.
+struct SLoadedGlyph {
+  /// A run of coverage of one row of the raster (y up from the origin, x from it).
+  struct SSpan {
+    int y;
+    int x;
+    int len;
+    int coverage;
+  };
+
+  std::vector<FT_Vector> points;
+  std::vector<char> tags;
+  std::vector<short> contours;
+  int advance = 0;  ///< pixels
+  FT_BBox box{0, 0, 0, 0};
+  /// Spans of the whole ink box, once rasterised; guarded by the glyph store's lock.
+  mutable std::vector<SSpan> spans;
+  mutable bool rasterised = false;
+
+  /// The ink box in whole pixels (x to the right, y up from the origin); all 0 for a glyph
+  /// without an outline.
+  FT_BBox PixelBox() const {
+    if (points.empty()) return FT_BBox{0, 0, 0, 0};
+    return FT_BBox{box.xMin >> 6, box.yMin >> 6, (box.xMax + 63) >> 6, (box.yMax + 63) >> 6};
+  }
+};
+
+/// The glyphs a font has asked for, per rendering mode (0 grey, 1 monochrome hinting). The
+/// glyphs themselves are shared by every font of the same face, size and synthetic style.
 class CGlyphCache {
  public:
-  struct SGlyph {
-    std::vector<FT_Vector> points;
-    std::vector<char> tags;
-    std::vector<short> contours;
-    int advance = 0;  ///< pixels
-    FT_BBox box{0, 0, 0, 0};
-
-    /// The ink box in whole pixels (x to the right, y up from the origin); all 0 for a glyph
-    /// without an outline.
-    FT_BBox PixelBox() const {
-      if (points.empty()) return FT_BBox{0, 0, 0, 0};
-      return FT_BBox{box.xMin >> 6, box.yMin >> 6, (box.xMax + 63) >> 6, (box.yMax + 63) >> 6};
-    }
-  };
+  using SGlyph = SLoadedGlyph;
 
   static constexpr size_t kMaxGlyphs = 4096;
 
@@ -38,9 +55,8 @@ class CGlyphCache {
   uint32_t GlyphOfChar(CFontObject& font, uint32_t code, bool bytes);
 
  private:
-  std::unordered_map<uint32_t, SGlyph> m_glyphs[2];
+  std::unordered_map<uint32_t, std::shared_ptr<const SGlyph>> m_glyphs[2];
   std::unordered_map<uint32_t, uint32_t> m_chars[2];  ///< [bytes]
-  SGlyph m_empty;
 };
 
 namespace {
@@ -52,10 +68,96 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
 };
 
-bool SetSize(CFontObject& font) {
+struct SCharSize {
+  FT_F26Dot6 width;
+  FT_F26Dot6 height;
+};
+
+SCharSize CharSize(const CFontObject& font) {
   FT_F26Dot6 height = static_cast<FT_F26Dot6>(font.ppem) * 64;
   FT_F26Dot6 width = static_cast<FT_F26Dot6>(std::lround(font.ppem * font.xScale * 64));
-  return font.freeType->SetCharSize(std::max<FT_F26Dot6>(width, 64), height);
+  return {std::max<FT_F26Dot6>(width, 64), height};
+}
+
+// What decides a loaded glyph. The face is named by its address: each entry keeps its face
+// open, so no other face can take that address while the entry lasts.
+struct SGlyphKey {
+  const CFreeTypeFace* face;
+  FT_F26Dot6 width;
+  FT_F26Dot6 height;
+  uint32_t glyph;
+  unsigned style;  ///< monochrome hinting, synthetic bold, synthetic italic
+
+  bool operator==(const SGlyphKey&) const = default;
+};
+
+struct SGlyphKeyHash {
+  size_t operator()(const SGlyphKey& k) const {
+    size_t h = std::hash<const void*>()(k.face);
+    for (uint64_t part : {static_cast<uint64_t>(k.width), static_cast<uint64_t>(k.height), uint64_t{k.glyph} << 3 | k.style})
+      h = (h ^ part) * 0x100000001B3ull;
+    return h;
+  }
+};
+
+// The glyphs loaded so far in the process, so that the fonts made for each new element load
+// and hint none again. One lock covers the map, the FreeType loads and the recorded coverage.
+struct SGlyphStore {
+  struct SEntry {
+    std::shared_ptr<CFreeTypeFace> face;
+    std::shared_ptr<const SLoadedGlyph> glyph;
+  };
+  static constexpr size_t kMaxGlyphs = 8192;
+  std::mutex lock;
+  std::unordered_map<SGlyphKey, SEntry, SGlyphKeyHash> glyphs;
+};
+
+SGlyphStore& GlyphStore() {
+  // Never freed: nothing at exit needs its faces closed.
+  static SGlyphStore* store = new SGlyphStore;
+  return *store;
+}
+
+// The glyph at the font's size, loaded unless some font of the same face and size has it;
+// null when it cannot be loaded.
+std::shared_ptr<const SLoadedGlyph> LoadGlyph(CFontObject& font, uint32_t glyph, bool mono) {
+  FT_Face face = font.FreeTypeFace();
+  if (!face) return nullptr;
+  SCharSize size = CharSize(font);
+  SGlyphKey key{font.freeType.get(), size.width, size.height, glyph,
+                (mono ? 1u : 0u) | (font.syntheticBold ? 2u : 0u) | (font.syntheticItalic ? 4u : 0u)};
+  SGlyphStore& store = GlyphStore();
+  std::lock_guard<std::mutex> hold(store.lock);
+  auto found = store.glyphs.find(key);
+  if (found != store.glyphs.end()) return found->second.glyph;
+  if (!font.freeType->SetCharSize(size.width, size.height)) return nullptr;
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  if (FT_Load_Glyph(face, glyph, flags) != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+    return nullptr;
+  FT_GlyphSlot slot = face->glyph;
+  auto g = std::make_shared<SLoadedGlyph>();
+  FT_Pos advance = slot->advance.x;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline& o = slot->outline;
+    if (font.syntheticBold) {
+      // As FreeType's own emboldening: a 24th of the em, added to the advance too.
+      FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+      FT_Outline_Embolden(&o, strength);
+      advance += strength;
+    }
+    if (font.syntheticItalic) {
+      FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // a slant of about 12 degrees
+      FT_Outline_Transform(&o, &shear);
+    }
+    g->points.assign(o.points, o.points + o.n_points);
+    g->tags.assign(o.tags, o.tags + o.n_points);
+    g->contours.assign(o.contours, o.contours + o.n_contours);
+    FT_Outline_Get_CBox(&o, &g->box);
+  }
+  g->advance = static_cast<int>((advance + 32) >> 6);
+  if (store.glyphs.size() >= SGlyphStore::kMaxGlyphs) store.glyphs.clear();
+  store.glyphs.emplace(key, SGlyphStore::SEntry{font.freeType, g});
+  return g;
 }
 
 bool IsMono(const CFontObject& font, const CBitmapObject& target) {
@@ -102,20 +204,58 @@ struct SSpanTarget {
   int baseline;
   COLORREF colour;
   bool mono;
+
+  void Blend(int y, int x, int len, int coverage) const {
+    int row = baseline - y - 1;  // FreeType's rows grow upwards
+    surface->BlendSpan(row, penX + x, penX + x + len, colour, mono ? (coverage >= 128 ? 255 : 0) : coverage);
+  }
 };
 
 void DrawSpans(int y, int count, const FT_Span* spans, void* user) {
   auto& t = *static_cast<SSpanTarget*>(user);
-  int row = t.baseline - y - 1;  // FreeType's rows grow upwards
-  for (int i = 0; i < count; ++i) {
-    int x = t.penX + spans[i].x;
-    int coverage = t.mono ? (spans[i].coverage >= 128 ? 255 : 0) : spans[i].coverage;
-    t.surface->BlendSpan(row, x, x + spans[i].len, t.colour, coverage);
+  for (int i = 0; i < count; ++i) t.Blend(y, spans[i].x, spans[i].len, spans[i].coverage);
+}
+
+void RecordSpans(int y, int count, const FT_Span* spans, void* user) {
+  auto& out = *static_cast<std::vector<SLoadedGlyph::SSpan>*>(user);
+  for (int i = 0; i < count; ++i) out.push_back({y, spans[i].x, spans[i].len, spans[i].coverage});
+}
+
+void Rasterise(const SLoadedGlyph& g, const FT_BBox& clip, FT_SpanFunc spans, void* user) {
+  FT_Outline outline{};
+  outline.n_points = static_cast<short>(g.points.size());
+  outline.n_contours = static_cast<short>(g.contours.size());
+  outline.points = const_cast<FT_Vector*>(g.points.data());
+  outline.tags = const_cast<char*>(g.tags.data());
+  outline.contours = const_cast<short*>(g.contours.data());
+  FT_Raster_Params params{};
+  params.source = &outline;
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = spans;
+  params.user = user;
+  params.clip_box = clip;
+  FT_Outline_Render(FreeTypeLibrary(), &outline, &params);
+}
+
+// Glyphs up to this many pixels a side keep their coverage, drawn again by replaying it: the
+// rasteriser's coverage of a pixel does not depend on the clip box, only which pixels it gives.
+constexpr FT_Pos kMaxRecordedSide = 256;
+
+// Whether the glyph's coverage of its whole ink box is recorded, recording it on first use.
+bool HasCoverage(const SLoadedGlyph& g) {
+  FT_BBox ink = g.PixelBox();
+  if (ink.xMax - ink.xMin > kMaxRecordedSide || ink.yMax - ink.yMin > kMaxRecordedSide) return false;
+  std::lock_guard<std::mutex> hold(GlyphStore().lock);
+  if (!g.rasterised) {
+    Rasterise(g, ink, RecordSpans, &g.spans);
+    g.spans.shrink_to_fit();
+    g.rasterised = true;
   }
+  return true;
 }
 
 // Rasterises one glyph with its origin at device (penX, baseline), clipped to the surface.
-void RenderGlyph(CSurface& surface, const CGlyphCache::SGlyph& g, int penX, int baseline, COLORREF colour, bool mono) {
+void RenderGlyph(CSurface& surface, const SLoadedGlyph& g, int penX, int baseline, COLORREF colour, bool mono) {
   if (g.points.empty() || !FreeTypeLibrary()) return;
   const RECT& bounds = surface.Bounds();
   // The clip box in the glyph's own coordinates (y up from the baseline, whole pixels).
@@ -123,20 +263,12 @@ void RenderGlyph(CSurface& surface, const CGlyphCache::SGlyph& g, int penX, int 
   FT_BBox clip{std::max<FT_Pos>(ink.xMin, bounds.left - penX), std::max<FT_Pos>(ink.yMin, baseline - bounds.bottom),
                std::min<FT_Pos>(ink.xMax, bounds.right - penX), std::min<FT_Pos>(ink.yMax, baseline - bounds.top)};
   if (clip.xMin >= clip.xMax || clip.yMin >= clip.yMax) return;
-  FT_Outline outline{};
-  outline.n_points = static_cast<short>(g.points.size());
-  outline.n_contours = static_cast<short>(g.contours.size());
-  outline.points = const_cast<FT_Vector*>(g.points.data());
-  outline.tags = const_cast<char*>(g.tags.data());
-  outline.contours = const_cast<short*>(g.contours.data());
   SSpanTarget target{&surface, penX, baseline, colour, mono};
-  FT_Raster_Params params{};
-  params.source = &outline;
-  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
-  params.gray_spans = DrawSpans;
-  params.user = &target;
-  params.clip_box = clip;
-  FT_Outline_Render(FreeTypeLibrary(), &outline, &params);
+  if (HasCoverage(g)) {
+    for (const SLoadedGlyph::SSpan& span : g.spans) target.Blend(span.y, span.x, span.len, span.coverage);
+    return;
+  }
+  Rasterise(g, clip, DrawSpans, &target);
 }
 
 }  // namespace
@@ -170,37 +302,14 @@ uint32_t CGlyphCache::GlyphOfChar(CFontObject& font, uint32_t code, bool bytes) 
 }
 
 const CGlyphCache::SGlyph& CGlyphCache::Glyph(CFontObject& font, uint32_t glyph, bool mono) {
+  static const SGlyph kEmpty;
   auto& cache = m_glyphs[mono ? 1 : 0];
   auto found = cache.find(glyph);
-  if (found != cache.end()) return found->second;
-  FT_Face face = font.FreeTypeFace();
-  if (!face || !SetSize(font)) return m_empty;
-  FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-  if (FT_Load_Glyph(face, glyph, flags) != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
-    return m_empty;
-  FT_GlyphSlot slot = face->glyph;
-  SGlyph g;
-  FT_Pos advance = slot->advance.x;
-  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_Outline& o = slot->outline;
-    if (font.syntheticBold) {
-      // As FreeType's own emboldening: a 24th of the em, added to the advance too.
-      FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
-      FT_Outline_Embolden(&o, strength);
-      advance += strength;
-    }
-    if (font.syntheticItalic) {
-      FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // a slant of about 12 degrees
-      FT_Outline_Transform(&o, &shear);
-    }
-    g.points.assign(o.points, o.points + o.n_points);
-    g.tags.assign(o.tags, o.tags + o.n_points);
-    g.contours.assign(o.contours, o.contours + o.n_contours);
-    FT_Outline_Get_CBox(&o, &g.box);
-  }
-  g.advance = static_cast<int>((advance + 32) >> 6);
+  if (found != cache.end()) return *found->second;
+  std::shared_ptr<const SGlyph> loaded = LoadGlyph(font, glyph, mono);
+  if (!loaded) return kEmpty;
   if (cache.size() >= kMaxGlyphs) cache.clear();
-  return cache.emplace(glyph, std::move(g)).first->second;
+  return *cache.emplace(glyph, std::move(loaded)).first->second;
 }
 
 CFontObject::CFontObject() = default;

@@ -29,14 +29,23 @@ class CFreeTypeFace {
   CFreeTypeFace(const CFreeTypeFace&) = delete;
   CFreeTypeFace& operator=(const CFreeTypeFace&) = delete;
   FT_Face Get() const { return m_face; }
-  /// Sets the character size (26.6 points at 72 dpi) unless the face has it already: each
-  /// change makes FreeType run the font's size program again at the next glyph.
+  /// Makes the character size (26.6 points at 72 dpi) the face's. Each size set on a size
+  /// object makes FreeType run the font's size program at its next glyph, so the face keeps
+  /// one size object for each of the last few sizes and switches between them.
   bool SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height);
 
  private:
+  struct SSize {
+    FT_Size size;
+    FT_F26Dot6 width = -1;  ///< -1 while the size object has no size set
+    FT_F26Dot6 height = -1;
+  };
+  static constexpr size_t kMaxSizes = 16;
+
   FT_Face m_face;
-  FT_F26Dot6 m_width = -1;
-  FT_F26Dot6 m_height = -1;
+  std::vector<SSize> m_sizes;  ///< the first is the face's own; FreeType frees them with it
+  size_t m_active = 0;         ///< index in m_sizes, when m_sizes is not empty
+  size_t m_nextReused = 0;     ///< the size object to take for a new size once all are taken
 };
 
 /// The FreeType face of an installed face, opened on first use and shared; null when
@@ -63,7 +72,7 @@ struct CFontObject final : HFONT__, SObjectState {
   double xScale = 1.0;  ///< horizontal scale that gives lfWidth its average width
   TEXTMETRICA metrics{};
   std::shared_ptr<CFreeTypeFace> freeType;  ///< opened on the first table or glyph request
-  std::unique_ptr<CGlyphCache> glyphs;      ///< outlines and advances of the glyphs drawn so far
+  std::unique_ptr<CGlyphCache> glyphs;      ///< the glyphs it has asked for (shared, see GdiText.cpp)
 
   /// The font with what the font mapper chose for it: face, sizes and metrics are only
   /// valid on the object this returns. Every memory DC starts with the stock font, which
