@@ -429,9 +429,15 @@ bool CStream::WriteTextRun(const void* bytes, uint32_t count) {
 }
 
 bool CStream::WriteWChar(char16_t c) {
-  if (c < 0x80 && c != '\n' && c != 0 && WritesTextRaw()) {
-    auto byte = static_cast<uint8_t>(c);
-    return WriteTextRun(&byte, 1);
+  if (c != '\n' && WritesTextPlain()) {
+    auto low = static_cast<uint8_t>(c), high = static_cast<uint8_t>(c >> 8);
+    // A UTF-16 unit's bytes go out one by one as on the character path: a string stream treats
+    // a zero byte inside a block differently.
+    if (m_encoding == kUtf16) {
+      if (m_flags & kUtf16BigEndian) return WriteTextRun(&high, 1) && WriteTextRun(&low, 1);
+      return WriteTextRun(&low, 1) && WriteTextRun(&high, 1);
+    }
+    if (c < 0x80 && c != 0 && (m_encoding == kAnsi || m_encoding == kUtf8)) return WriteTextRun(&low, 1);
   }
   return PutCharacter(c, true);
 }
