@@ -12,6 +12,7 @@
 #include "framework/tests/StreamContent.h"
 #include "framework/text/MemStream.h"
 #include "framework/text/String.h"
+#include "framework/text/StringStream.h"
 
 namespace Ulvo {
 namespace {
@@ -371,6 +372,125 @@ TEST(StreamTextTest, TextUnitsFollowTheEncoding) {
   utf8.SetPos(0);
   utf8.ReadByteIfAnsi(status);
   EXPECT_EQ(status, -1);
+}
+
+// Leaves every character as it is; installed, it sends each one through the character path.
+class CIdentityTranslator : public CStream::CCharTranslator {
+ public:
+  bool Translate(uint32_t&, CStream&) override { return true; }
+};
+
+enum class EWriteKind { kTranslated, kEach, kWhole };
+
+struct SStreamMode {
+  uint32_t flags;
+  int32_t encoding;
+  int32_t lineEnd;
+  int32_t indentLevel;
+  int32_t indentWidth;
+  bool checksum;
+};
+
+// Runs of text are written in blocks where nothing is done per character; every mode must give
+// the bytes and state of the character path, which an installed translator forces.
+TEST(StreamTextTest, WholeStringsGiveTheBytesAndStateOfTheCharacterPath) {
+  const uint32_t kLines = CStream::kTranslateLineEnds | CStream::kCountLines;
+  const SStreamMode modes[] = {
+      {0, CStream::kAnsi, CStream::kCrLf, 0, 0, false},
+      {kLines, CStream::kAnsi, CStream::kCrLf, 0, 0, false},
+      {kLines, CStream::kUtf8, CStream::kCr, 2, 0, false},
+      {kLines, CStream::kAnsi, CStream::kLf, 1, 3, false},
+      {CStream::kCountLines, CStream::kUtf8, CStream::kCrLf, 1, 0, true},
+      {CStream::kScrambled, CStream::kAnsi, CStream::kCrLf, 0, 0, false},
+      {kLines, CStream::kUtf16, CStream::kCrLf, 1, 2, false},
+      {CStream::kUtf16BigEndian, CStream::kUtf16, CStream::kCrLf, 0, 0, true},
+  };
+  const std::string narrow[] = {
+      "plain text",
+      "a\nb\n\nc\n",
+      "\n\n  x",
+      "caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x88\x91\r\n",
+      std::string("a\0b\nc", 5),
+      "\xC3 lone lead, \x80 stray",
+      std::string(1500, 'm') + "\n" + std::string(700, 'n'),
+  };
+  const std::u16string wide[] = {
+      u"plain text",
+      u"a\nb\n\nc\n",
+      u"\u00E9\u4E2D\U0001F600 \u2211\r\n",
+      std::u16string(u"x\xD83Dy\xDC00z\xD83D"),
+      std::u16string(u"\xDC00 low first"),
+      std::u16string(u"a\0b\nc", 5),
+      std::u16string(400, u'\u4E2D') + u"\n" + std::u16string(600, u'q'),
+  };
+  // What goes before the text: nothing, a character (not at a line start), a waiting high surrogate.
+  const int prefixes = 3;
+
+  CIdentityTranslator identity;
+  auto prepare = [&](CStream& s, const SStreamMode& m, EWriteKind kind, int prefix) {
+    if (kind == EWriteKind::kTranslated) s.SetOutputTranslator(&identity);
+    if (m.checksum) s.BeginChecksum(true);
+    ASSERT_TRUE(s.SetTextEncoding(m.encoding, !(m.flags & CStream::kUtf16BigEndian)));
+    s.SetLineEndMode(m.lineEnd);
+    s.SetIndentLevel(m.indentLevel);
+    s.SetIndentWidth(m.indentWidth);
+    if (prefix == 1) ASSERT_TRUE(s.WriteChar('p'));
+    if (prefix == 2) ASSERT_TRUE(s.WriteWChar(0xD83D));
+  };
+  // The state after the text shows in what a deeper indentation, a low surrogate, a line feed and
+  // characters make of it.
+  auto finish = [&](CStream& s) {
+    s.Indent();
+    EXPECT_TRUE(s.WriteWChar(0xDE00));
+    EXPECT_TRUE(s.WriteString("\nz"));
+    EXPECT_TRUE(s.WriteWChar(u'q'));
+    return std::to_string(s.GetLineCount()) + "/" + std::to_string(s.GetChecksum());
+  };
+  auto write = [](CStream& s, EWriteKind kind, const auto& text) {
+    using Ch = typename std::decay_t<decltype(text)>::value_type;
+    if (kind == EWriteKind::kWhole) {
+      if constexpr (sizeof(Ch) == 1) return s.WriteString(text.data(), static_cast<int>(text.size()));
+      else return s.WriteWString(text.data(), static_cast<int>(text.size()));
+    }
+    for (Ch c : text) {
+      bool ok;
+      if constexpr (sizeof(Ch) == 1) ok = s.WriteChar(c);
+      else ok = s.WriteWChar(c);
+      if (!ok) return false;
+    }
+    return true;
+  };
+  auto check = [&](const auto& text, const SStreamMode& m, int prefix, size_t index) {
+    std::string memory[3], state[3], strings[3];
+    const EWriteKind kinds[3] = {EWriteKind::kTranslated, EWriteKind::kEach, EWriteKind::kWhole};
+    for (int k = 0; k < 3; ++k) {
+      CMemStream s(m.flags);
+      prepare(s, m, kinds[k], prefix);
+      EXPECT_TRUE(write(s, kinds[k], text));
+      state[k] = finish(s);
+      memory[k] = Content(s);
+      CString target;
+      CStringStream str(target, m.flags);
+      prepare(str, m, kinds[k], prefix);
+      EXPECT_TRUE(write(str, kinds[k], text));
+      uint32_t position = 0;
+      str.GetPos(position);
+      strings[k] = finish(str) + "@" + std::to_string(position) + ":" + str.GetText();
+    }
+    SCOPED_TRACE(testing::Message() << "text " << index << " flags " << m.flags << " encoding " << m.encoding
+                                    << " indent " << m.indentLevel << " prefix " << prefix);
+    for (int k = 1; k < 3; ++k) {
+      EXPECT_EQ(memory[k], memory[0]) << "kind " << k;
+      EXPECT_EQ(state[k], state[0]) << "kind " << k;
+      EXPECT_EQ(strings[k], strings[0]) << "kind " << k;
+    }
+  };
+  for (const SStreamMode& m : modes) {
+    for (int prefix = 0; prefix < prefixes; ++prefix) {
+      for (size_t i = 0; i < std::size(narrow); ++i) check(narrow[i], m, prefix, i);
+      for (size_t i = 0; i < std::size(wide); ++i) check(wide[i], m, prefix, 100 + i);
+    }
+  }
 }
 
 }  // namespace

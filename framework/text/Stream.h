@@ -246,6 +246,16 @@ class CStream {
   bool HasBufferedInput() const;
   void ClearBufferedText();
   bool PutCharacter(uint32_t c, bool wide);
+  /// True when a character other than a line feed goes to the store as its encoded bytes and
+  /// nothing else: no translator, checksum, scrambling, waiting surrogate or indentation due.
+  bool WritesTextPlain() const {
+    return !m_outputTranslator && !m_pendingHigh && !(m_flags & (kChecksum | kScrambled)) &&
+           !(m_atLineStart && m_indentLevel > 0);
+  }
+  /// The same for UTF-8 bytes, which narrow text also is.
+  bool WritesTextRaw() const { return (m_encoding == kAnsi || m_encoding == kUtf8) && WritesTextPlain(); }
+  /// Writes the bytes of a run of such characters with one Write.
+  bool WriteTextRun(const void* bytes, uint32_t count);
   bool EmitUnit(uint32_t c, bool wide);
   bool EmitUtf8(uint32_t codePoint);
   bool AssembleNarrow(uint8_t byte);

@@ -19,6 +19,9 @@ namespace {
 constexpr size_t kPrintfBufferSize = 2000;
 // A formatted text longer than this is cut: a guard against runaway formats, not a design limit.
 constexpr size_t kPrintfMaxSize = 16u << 20;
+// Longest run of narrow text given to one Write, and the bytes a run of wide text is encoded into.
+constexpr size_t kMaxTextRun = 1u << 20;
+constexpr size_t kWideRunBuffer = 512;
 
 // Bytes of the UTF-8 sequence a lead byte opens; 0 for a byte that opens none.
 int SequenceLength(uint8_t lead) {
@@ -418,7 +421,26 @@ bool CStream::PutCharacter(uint32_t c, bool wide) {
   }
 }
 
-bool CStream::WriteWChar(char16_t c) { return PutCharacter(c, true); }
+bool CStream::WriteTextRun(const void* bytes, uint32_t count) {
+  m_atLineStart = false;
+  if (!CanWrite()) return SetError(E_NoAccess);
+  uint32_t written = 0;
+  return Write(count, bytes, written) && written == count;
+}
+
+bool CStream::WriteWChar(char16_t c) {
+  if (c != '\n' && WritesTextPlain()) {
+    auto low = static_cast<uint8_t>(c), high = static_cast<uint8_t>(c >> 8);
+    // A UTF-16 unit's bytes go out one by one as on the character path: a string stream treats
+    // a zero byte inside a block differently.
+    if (m_encoding == kUtf16) {
+      if (m_flags & kUtf16BigEndian) return WriteTextRun(&high, 1) && WriteTextRun(&low, 1);
+      return WriteTextRun(&low, 1) && WriteTextRun(&high, 1);
+    }
+    if (c < 0x80 && c != 0 && (m_encoding == kAnsi || m_encoding == kUtf8)) return WriteTextRun(&low, 1);
+  }
+  return PutCharacter(c, true);
+}
 
 bool CStream::WriteCodePoint(uint32_t codePoint) {
   if (codePoint < 0x10000) return WriteWChar(static_cast<char16_t>(codePoint));
@@ -450,16 +472,58 @@ bool CStream::AssembleNarrow(uint8_t byte) {
 }
 
 bool CStream::WriteChar(char c) {
+  if (c != '\n' && c != 0 && WritesTextRaw()) return WriteTextRun(&c, 1);
   if (m_encoding == kUtf16) return AssembleNarrow(static_cast<uint8_t>(c));
   return PutCharacter(static_cast<uint8_t>(c), false);
 }
 
+// Runs of characters that need no work of their own go out in blocks; a line feed, a zero (a
+// string stream ends its text there, so it must reach the store alone) and any character met
+// while WritesTextRaw is false take the character path.
 bool CStream::WriteString(const char* text, int n) {
-  return WriteEach(text, n, [this](char c) { return WriteChar(c); });
+  if (!text) return true;
+  if (m_encoding == kUtf16 || m_outputTranslator) return WriteEach(text, n, [this](char c) { return WriteChar(c); });
+  size_t length = n < 0 ? std::strlen(text) : static_cast<size_t>(n);
+  size_t i = 0;
+  while (i < length) {
+    if (text[i] == '\n' || text[i] == 0 || !WritesTextRaw()) {
+      if (!PutCharacter(static_cast<uint8_t>(text[i]), false)) return false;
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < length && end - i < kMaxTextRun && text[end] != '\n' && text[end] != 0) ++end;
+    if (!WriteTextRun(text + i, static_cast<uint32_t>(end - i))) return false;
+    i = end;
+  }
+  return true;
 }
 
 bool CStream::WriteWString(const char16_t* text, int n) {
-  return WriteEach(text, n, [this](char16_t c) { return WriteWChar(c); });
+  if (!text) return true;
+  if (m_encoding == kUtf16 || m_outputTranslator) return WriteEach(text, n, [this](char16_t c) { return WriteWChar(c); });
+  uint8_t run[kWideRunBuffer];
+  for (int i = 0; n < 0 ? text[i] != 0 : i < n;) {
+    char16_t c = text[i];
+    // Surrogates pair up (or become U+FFFD) on the character path.
+    if (c == '\n' || c == 0 || IsHighSurrogate(c) || IsLowSurrogate(c) || !WritesTextRaw()) {
+      if (!PutCharacter(c, true)) return false;
+      ++i;
+      continue;
+    }
+    uint32_t used = 0;
+    for (; n < 0 ? text[i] != 0 : i < n; ++i) {
+      c = text[i];
+      if (c == '\n' || c == 0 || IsHighSurrogate(c) || IsLowSurrogate(c) || used + 3 > sizeof run) break;
+      if (c < 0x80) {
+        run[used++] = static_cast<uint8_t>(c);
+      } else {
+        used += static_cast<uint32_t>(EncodeUtf8(c, reinterpret_cast<char*>(run + used)));
+      }
+    }
+    if (!WriteTextRun(run, used)) return false;
+  }
+  return true;
 }
 
 bool CStream::Printf(const char* format, ...) {

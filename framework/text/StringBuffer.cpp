@@ -184,8 +184,9 @@ const Ch* TStringBuffer<Ch>::Append(const Ch* text, int n) {
   int len = 0;
   if (n < 0) {
     len = TextLength(text);
-  } else {
-    while (len < n && text[len]) ++len;
+  } else if (n > 0) {
+    const Ch* zero = std::char_traits<Ch>::find(text, static_cast<size_t>(n), Ch{});
+    len = zero ? static_cast<int>(zero - text) : n;
   }
   if (m_length + len < 1 || len == 0) return m_buffer;
   if (IsOwnBuffer(text)) {

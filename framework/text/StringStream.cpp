@@ -72,10 +72,15 @@ bool CStringStream::Write(uint32_t count, const void* buffer, uint32_t& written)
   try {
     if (m_position == length) {
       // Appending: the text ends at a zero byte in the data.
-      const void* zero = std::memchr(bytes, 0, count);
-      int n = zero ? static_cast<int>(static_cast<const char*>(zero) - bytes) : static_cast<int>(count);
-      ReserveGeometric(*m_string, int64_t{length} + n + 1);
-      m_string->Append(bytes, n);
+      if (count == 1) {
+        ReserveGeometric(*m_string, int64_t{length} + (bytes[0] != 0) + 1);
+        m_string->AppendChar(bytes[0]);
+      } else {
+        const void* zero = std::memchr(bytes, 0, count);
+        int n = zero ? static_cast<int>(static_cast<const char*>(zero) - bytes) : static_cast<int>(count);
+        ReserveGeometric(*m_string, int64_t{length} + n + 1);
+        m_string->Append(bytes, n);
+      }
     } else {
       if (end > length && !Resize(static_cast<uint32_t>(end))) return false;
       {
