@@ -99,6 +99,14 @@ bool CMemStream::Read(uint32_t count, void* buffer, uint32_t& read) {
 }
 
 bool CMemStream::Write(uint32_t count, const void* buffer, uint32_t& written) {
+  // Text writers put out a byte at a time at the end: that case skips the general one's work.
+  if (count == 1 && m_position == m_length && m_length < m_capacity && !m_readOnlyBlock && CanWrite()) {
+    m_block[m_length] = *static_cast<const uint8_t*>(buffer);
+    m_position = ++m_length;
+    m_modified = true;
+    written = 1;
+    return true;
+  }
   written = 0;
   if (!CanWrite()) return SetError(E_NoAccess);
   m_modified = true;
