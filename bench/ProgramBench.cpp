@@ -3,10 +3,6 @@
 // document of 1,000 typical expressions with PNG images, without and with alttext (goal under 1 ms per element
 // warm, peak memory under 30 MiB), each with the peak memory of the process.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,45 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchTiming.h"
-
-extern char** environ;
+#include "bench/ChildRun.h"
 
 namespace {
-
-struct SRun {
-  int status = -1;
-  double ms = 0;
-  double cpuMs = 0;  ///< user and system time: less swayed by other load than the wall time
-  double peakMiB = 0;
-};
-
-/// The program with its arguments, standard error to /dev/null; the wall time and peak memory.
-SRun RunProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  SRun run;
-  const auto start = Bench::Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-  }
-  rusage usage{};
-  int status = 0;
-  wait4(pid, &status, 0, &usage);
-  run.ms = Bench::Microseconds(Bench::Clock::now() - start) / 1000;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.peakMiB = usage.ru_maxrss / 1024.0;
-  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
-}
 
 std::vector<std::string> CorpusLines() {
   std::ifstream file(std::string(ULVO_SOURCE_DIR) + "/examples/corpus/expressions.txt");
@@ -92,9 +52,9 @@ int main() {
       std::vector<std::string> args = {bin + "/Ostrevel", "-mathml", lines[static_cast<size_t>(i) % lines.size()],
                                        "-imagefolder", work.string()};
       args.insert(args.end(), extra.begin(), extra.end());
-      const SRun run = RunProcess(args);
+      const Bench::SChildRun run = Bench::RunChild(args);
       if (run.status != 0) return SCold{};
-      times.push_back(run.ms);
+      times.push_back(run.wallMs);
       cpu.push_back(run.cpuMs);
       peaks.push_back(run.peakMiB);
     }
@@ -146,19 +106,19 @@ int main() {
     auto tavenor = [&](const std::string& name) {
       std::vector<std::string> args = {bin + "/Tavenor", "-inputdoc", (work / name).string(), "-imagetype", "png"};
       if (alttext) args.insert(args.end(), {"-alttext", "true"});
-      return RunProcess(args);
+      return Bench::RunChild(args);
     };
-    const SRun one = tavenor("one.xhtml");
-    const SRun many = tavenor("many.xhtml");
+    const Bench::SChildRun one = tavenor("one.xhtml");
+    const Bench::SChildRun many = tavenor("many.xhtml");
     if (one.status != 0 || many.status != 0) {
       std::printf("Tavenor failed (%d, %d)\n", one.status, many.status);
       return 1;
     }
     const char* what = alttext ? "PNG and alttext" : "PNG";
-    std::printf("Tavenor, 1 element with %s: %.2f ms (first element with start-up)\n", what, one.ms);
+    std::printf("Tavenor, 1 element with %s: %.2f ms (first element with start-up)\n", what, one.wallMs);
     std::printf("Tavenor, 1,000 elements with %s: %.1f ms, %.3f ms per element warm (goal < 1 ms), "
                 "peak %.1f MiB (goal < 30 MiB)\n",
-                what, many.ms, (many.ms - one.ms) / 999, many.peakMiB);
+                what, many.wallMs, (many.wallMs - one.wallMs) / 999, many.peakMiB);
   }
   std::filesystem::remove_all(work);
   return 0;

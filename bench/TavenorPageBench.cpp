@@ -6,10 +6,6 @@
 //
 //   tavenor_page_bench [-rounds N] [BIN_DIR...]   # the build's programs by default
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchTiming.h"
-
-extern char** environ;
+#include "bench/ChildRun.h"
 
 namespace {
 
@@ -49,38 +43,16 @@ struct SFigures {
 
 /// The program run in `folder` with both outputs to /dev/null; false when it fails.
 bool RunIn(const std::filesystem::path& folder, const std::vector<std::string>& args, SFigures* figures) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  const auto start = Bench::Clock::now();
-  pid_t pid = 0;
-  const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!spawned) return false;
-  rusage usage{};
-  int status = 0;
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
-  const double wallMs = Bench::Microseconds(Bench::Clock::now() - start) / 1000;
-  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  figures->cpuMs = (ms(usage.ru_utime) + ms(usage.ru_stime)) / kElements;
-  figures->wallMs = wallMs / kElements;
-  figures->peakMiB = usage.ru_maxrss / 1024.0;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const Bench::SChildRun run = Bench::RunChild(args, folder.c_str(), true);
+  figures->cpuMs = run.cpuMs / kElements;
+  figures->wallMs = run.wallMs / kElements;
+  figures->peakMiB = run.peakMiB;
+  return run.status == 0;
 }
 
 /// One element a paragraph, the corpus lines repeated to the page's length.
 bool WritePage(const std::filesystem::path& page) {
-  std::vector<std::string> lines;
-  for (const char* name : {"realworld-sample.txt", "expressions.txt"}) {
-    std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/" + name);
-    for (std::string line; std::getline(file, line);)
-      if (!line.empty()) lines.push_back(line);
-  }
+  const std::vector<std::string> lines = Bench::DocumentCorpusLines(ULVO_CORPUS_DIR);
   if (lines.empty()) return false;
   std::ofstream out(page);
   out << "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\n";
