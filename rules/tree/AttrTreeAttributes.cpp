@@ -11,6 +11,7 @@
 #include "rules/values/RuleValue.h"
 
 #include "framework/text/ErrorMessage.h"
+#include "framework/text/StringUtils.h"
 
 namespace Ulvo {
 
@@ -29,22 +30,6 @@ const CWString& FalseText() {
 }
 
 constexpr size_t kLongestSharedText = 16;
-
-/// What "%d" writes for `number`, into `digits` (room for 12); returns its length.
-int FormatNumber(int32_t number, char16_t* digits) {
-  char16_t reversed[12];
-  int count = 0;
-  uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-  do {
-    reversed[count++] = static_cast<char16_t>(u'0' + rest % 10);
-    rest /= 10;
-  } while (rest);
-  int length = 0;
-  if (number < 0) digits[length++] = u'-';
-  while (count) digits[length++] = reversed[--count];
-  digits[length] = 0;
-  return length;
-}
 
 }  // namespace
 
@@ -107,7 +92,7 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
       return;
     case CRuleValue::kNumber: {
       char16_t digits[12];
-      StoreText(std::u16string_view(digits, static_cast<size_t>(FormatNumber(value.GetInteger(), digits))));
+      StoreText(IntToWString(value.GetInteger(), digits, 10));
       m_node = nullptr;
       return;
     }
