@@ -23,7 +23,9 @@ namespace {
 
 class CFontDatabase {
  public:
-  ~CFontDatabase() { Reset(); }
+  // The configuration is left to the process's end: the system drops its mapped cache files at
+  // once then, while unmapping them one by one costs milliseconds of every run.
+  ~CFontDatabase() { (void)m_faceCache.Save(); }
 
   void Reset() {
     (void)m_faceCache.Save();
