@@ -12,6 +12,7 @@
 #include "framework/config/TimeStamp.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
+#include "platform/Gdi.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ bool CLumidraxProcessor::PrepareFontsForElement() {
     // The shipped files give the free fonts their encodings and the faces their order.
     fontConfig = ShippedFile("fontconfig.txt");
     fontInfo = ShippedFile("fontinfo.ini");
+    // Its folders are those of the shipped files' faces: with a file of the user's, every
+    // installed font stays in reach.
+    const Ulvo::CString ownConfig = ShippedFile("fonts.conf");
+    if (!ownConfig.IsEmpty()) Platform::UseOwnFontConfiguration(ownConfig.GetText());
   }
   bool debug = options.GetVerbosityLevel() >= 2;
   if (PrepareFonts(fontConfig.GetText(), fontInfo.GetText(), encodings.GetText(), debug).Failed()) {
