@@ -256,6 +256,8 @@ class CStream {
   bool WritesTextRaw() const { return (m_encoding == kAnsi || m_encoding == kUtf8) && WritesTextPlain(); }
   /// Writes the bytes of a run of such characters with one Write.
   bool WriteTextRun(const void* bytes, uint32_t count);
+  /// WriteWString on a UTF-16 stream whose store takes blocks as their bytes.
+  bool WriteUtf16Runs(const char16_t* text, int n);
   bool EmitUnit(uint32_t c, bool wide);
   bool EmitUtf8(uint32_t codePoint);
   bool AssembleNarrow(uint8_t byte);

@@ -501,7 +501,12 @@ bool CStream::WriteString(const char* text, int n) {
 
 bool CStream::WriteWString(const char16_t* text, int n) {
   if (!text) return true;
-  if (m_encoding == kUtf16 || m_outputTranslator) return WriteEach(text, n, [this](char16_t c) { return WriteWChar(c); });
+  // A string stream ends its text at a zero byte inside a block, which nearly every UTF-16 unit
+  // holds: it takes the units one by one.
+  if (m_outputTranslator || (m_encoding == kUtf16 && (m_flags & kStringMark))) {
+    return WriteEach(text, n, [this](char16_t c) { return WriteWChar(c); });
+  }
+  if (m_encoding == kUtf16) return WriteUtf16Runs(text, n);
   uint8_t run[kWideRunBuffer];
   for (int i = 0; n < 0 ? text[i] != 0 : i < n;) {
     char16_t c = text[i];
@@ -520,6 +525,28 @@ bool CStream::WriteWString(const char16_t* text, int n) {
       } else {
         used += static_cast<uint32_t>(EncodeUtf8(c, reinterpret_cast<char*>(run + used)));
       }
+    }
+    if (!WriteTextRun(run, used)) return false;
+  }
+  return true;
+}
+
+// The units of a UTF-16 run are stored as they are, so a run between line feeds goes out as one
+// block of their bytes.
+bool CStream::WriteUtf16Runs(const char16_t* text, int n) {
+  const bool bigEndian = (m_flags & kUtf16BigEndian) != 0;
+  uint8_t run[kWideRunBuffer];
+  for (int i = 0; n < 0 ? text[i] != 0 : i < n;) {
+    if (text[i] == '\n' || !WritesTextPlain()) {
+      if (!WriteWChar(text[i])) return false;
+      ++i;
+      continue;
+    }
+    uint32_t used = 0;
+    for (; (n < 0 ? text[i] != 0 : i < n) && text[i] != '\n' && used + 2 <= sizeof run; ++i) {
+      const char16_t c = text[i];
+      run[used++] = static_cast<uint8_t>(bigEndian ? c >> 8 : c);
+      run[used++] = static_cast<uint8_t>(bigEndian ? c : c >> 8);
     }
     if (!WriteTextRun(run, used)) return false;
   }

@@ -29,6 +29,13 @@ bool IsPlain(uint32_t c) { return (c <= 0x5D && c != u'&' && c != u'@') || (c >=
 
 bool IsPrivateUse(uint32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 
+// An ASCII character that WriteCharacter writes as it is: no table maps it to another, and it
+// needs no reference in any style.
+bool IsWrittenAsIs(char16_t c, bool inAttribute) {
+  if (c >= 0x80 || !IsPlain(c) || c == u'<' || c == u'>') return false;
+  return !inAttribute || (c != u'"' && c != u'\t' && c != u'\n' && c != u'\r');
+}
+
 // The number types whose cn text has a separator.
 bool HasSeparatedText(const CMathMLNode* node) {
   const Ulvo::TEnumAttrVal<Ulvo::CNumType>* type = nullptr;
@@ -79,6 +86,16 @@ CMathMLNode::COutputVisitor::EForm CMathMLNode::COutputVisitor::GetForm(const CM
 }
 
 bool CMathMLNode::COutputVisitor::VisitEnter(CMathMLNode* node) {
+  const bool enter = Enter(node);
+  if (enter) {
+    ++m_depth;
+  } else if (m_depth == 0) {
+    Flush();
+  }
+  return enter;
+}
+
+bool CMathMLNode::COutputVisitor::Enter(CMathMLNode* node) {
   // No presentation was made of it; written with the presentation of its converted children it
   // would be content holding presentation, which the next read repairs.
   if (contentMode == kPresentationOnly && m_unconverted == nullptr && IsUnconvertedContent(node)) {
@@ -111,6 +128,7 @@ bool CMathMLNode::COutputVisitor::VisitLeave(CMathMLNode* node) {
     m_unconverted = nullptr;
     contentMode = kPresentationOnly;
   }
+  if (--m_depth == 0) Flush();
   return true;
 }
 
@@ -128,6 +146,7 @@ void CMathMLNode::COutputVisitor::WriteRepairComment(const CMathMLNode* node) {
     for (const CMathMLError& error : merror->GetErrors()) {
       CWString message;
       error.FormatMessage(message);
+      Flush();
       m_stream.Indent();
       bool written = true;
       char16_t previous = 0;
@@ -140,6 +159,7 @@ void CMathMLNode::COutputVisitor::WriteRepairComment(const CMathMLNode* node) {
       }
       if (!written) m_writeFailed = true;
       if (written) LineBreak();
+      Flush();
       m_stream.Unindent();
     }
   }
@@ -178,12 +198,11 @@ void CMathMLNode::COutputVisitor::WriteStartTag(CMathMLNode* node) {
       }
       continue;
     }
-    CWString value;
-    entry.value->ToText(value);
+    entry.value->ToText(m_value);
     Write(u' ');
     Write(entry.keyword->GetName());
     Write("=\"");
-    WriteEscaped(value, true, false, -1);
+    WriteEscaped(m_value, true, false, -1);
     Write(u'"');
   }
   if (tag->IsEmpty()) Write(" /");
@@ -198,11 +217,17 @@ void CMathMLNode::COutputVisitor::WriteStartTag(CMathMLNode* node) {
   }
   WriteEscaped(text, false, tag == &TagKw::AnnotationXml, separator);
   if (compact == 0 && (tag->IsEmpty() || !tag->IsToken() || text.GetLength() >= kShortTokenText)) LineBreak();
-  if (compact == 0 && !tag->IsEmpty()) m_stream.Indent();
+  if (compact == 0 && !tag->IsEmpty()) {
+    Flush();
+    m_stream.Indent();
+  }
 }
 
 void CMathMLNode::COutputVisitor::WriteEndTag(const CMathMLNode* node) {
-  if (compact == 0) m_stream.Unindent();
+  if (compact == 0) {
+    Flush();
+    m_stream.Unindent();
+  }
   Write("</");
   WriteTagName(node->GetTag());
   Write(u'>');
@@ -219,7 +244,7 @@ void CMathMLNode::COutputVisitor::WriteEscaped(const CWString& text, bool inAttr
       Write(" />");
     }
     const char16_t stored = text[i];
-    if (verbatim) {
+    if (verbatim || IsWrittenAsIs(stored, inAttribute)) {
       Write(stored);
       continue;
     }
@@ -294,15 +319,24 @@ void CMathMLNode::COutputVisitor::WriteCharacter(uint32_t code, char16_t stored,
 }
 
 void CMathMLNode::COutputVisitor::Write(const char16_t* text) {
-  if (!m_stream.WriteWString(text)) m_writeFailed = true;
+  for (; *text != 0; ++text) Write(*text);
 }
 
 void CMathMLNode::COutputVisitor::Write(char16_t c) {
-  if (!m_stream.WriteWChar(c)) m_writeFailed = true;
+  if (m_buffered == kBufferSize) Flush();
+  m_buffer[m_buffered++] = c;
 }
 
+// The narrow texts are ASCII: markup, references and entity names.
 void CMathMLNode::COutputVisitor::Write(const char* text) {
-  if (!m_stream.WriteString(text)) m_writeFailed = true;
+  for (; *text != 0; ++text) Write(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+}
+
+void CMathMLNode::COutputVisitor::Flush() {
+  if (m_buffered == 0) return;
+  const int count = m_buffered;
+  m_buffered = 0;
+  if (!m_stream.WriteWString(m_buffer, count)) m_writeFailed = true;
 }
 
 void CMathMLNode::COutputVisitor::LineBreak() { Write(u'\n'); }

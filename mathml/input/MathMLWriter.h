@@ -57,6 +57,7 @@ class CMathMLNode::COutputVisitor : public TTreeNode<CMathMLNode>::CVisitor, pub
   enum EForm { kNothing, kFollowLink, kRepairComment, kElement };
 
   EForm GetForm(const CMathMLNode* node) const;
+  bool Enter(CMathMLNode* node);
   void Follow(CMathMLNode* node);
   void WriteRepairComment(const CMathMLNode* node);
   void WriteStartTag(CMathMLNode* node);
@@ -69,8 +70,21 @@ class CMathMLNode::COutputVisitor : public TTreeNode<CMathMLNode>::CVisitor, pub
   void Write(char16_t c);
   void Write(const char* text);
   void LineBreak();
+  /// Hands the buffered text to the stream; due before the stream's indentation changes and
+  /// when the walk leaves its top node.
+  void Flush();
+
+  // Text goes to the stream in runs: a stream's call per character costs far more than the
+  // character.
+  static constexpr int kBufferSize = 512;
 
   Ulvo::CStream& m_stream;
+  char16_t m_buffer[kBufferSize];
+  int m_buffered = 0;
+  // Nodes entered and not yet left: the walk ends when it comes back to none.
+  int m_depth = 0;
+  // One attribute value's text at a time, its room kept from one to the next.
+  Ulvo::CWString m_value;
   // The nodes whose content link is being written, so that a link back cannot loop.
   std::vector<const CMathMLNode*> m_following;
   // Content left unconverted in the tree, written as read even when presentation is asked for.
