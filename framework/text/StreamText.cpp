@@ -4,6 +4,8 @@
 
 #include "framework/text/Stream.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -532,23 +534,36 @@ bool CStream::WriteWString(const char16_t* text, int n) {
 }
 
 // The units of a UTF-16 run are stored as they are, so a run between line feeds goes out as one
-// block of their bytes.
+// block: the text itself when its byte order is the stream's.
 bool CStream::WriteUtf16Runs(const char16_t* text, int n) {
+  const size_t length = n < 0 ? WcsLen(text) : static_cast<size_t>(n);
   const bool bigEndian = (m_flags & kUtf16BigEndian) != 0;
+  const bool asStored = bigEndian == (std::endian::native == std::endian::big);
   uint8_t run[kWideRunBuffer];
-  for (int i = 0; n < 0 ? text[i] != 0 : i < n;) {
+  for (size_t i = 0; i < length;) {
     if (text[i] == '\n' || !WritesTextPlain()) {
       if (!WriteWChar(text[i])) return false;
       ++i;
       continue;
     }
-    uint32_t used = 0;
-    for (; (n < 0 ? text[i] != 0 : i < n) && text[i] != '\n' && used + 2 <= sizeof run; ++i) {
-      const char16_t c = text[i];
-      run[used++] = static_cast<uint8_t>(bigEndian ? c >> 8 : c);
-      run[used++] = static_cast<uint8_t>(bigEndian ? c : c >> 8);
+    const size_t end = static_cast<size_t>(std::find(text + i, text + length, u'\n') - text);
+    if (asStored) {
+      while (i < end) {
+        const size_t units = std::min(end - i, kMaxTextRun / 2);
+        if (!WriteTextRun(text + i, static_cast<uint32_t>(2 * units))) return false;
+        i += units;
+      }
+      continue;
     }
-    if (!WriteTextRun(run, used)) return false;
+    while (i < end) {
+      uint32_t used = 0;
+      for (; i < end && used + 2 <= sizeof run; ++i) {
+        const char16_t c = text[i];
+        run[used++] = static_cast<uint8_t>(bigEndian ? c >> 8 : c);
+        run[used++] = static_cast<uint8_t>(bigEndian ? c : c >> 8);
+      }
+      if (!WriteTextRun(run, used)) return false;
+    }
   }
   return true;
 }

@@ -245,7 +245,12 @@ void CMathMLNode::COutputVisitor::WriteEscaped(const CWString& text, bool inAttr
     }
     const char16_t stored = text[i];
     if (verbatim || IsWrittenAsIs(stored, inAttribute)) {
-      Write(stored);
+      // With the characters after it that need no work either, up to the separator.
+      const int stop = separator > i && separator < length ? separator : length;
+      int end = i + 1;
+      while (end < stop && (verbatim || IsWrittenAsIs(text[end], inAttribute))) ++end;
+      Write(text.GetText() + i, end - i);
+      i = end - 1;
       continue;
     }
     if (i + 1 < length && Ulvo::IsSurrogatePair(stored, text[i + 1])) {
@@ -320,6 +325,17 @@ void CMathMLNode::COutputVisitor::WriteCharacter(uint32_t code, char16_t stored,
 
 void CMathMLNode::COutputVisitor::Write(const char16_t* text) {
   for (; *text != 0; ++text) Write(*text);
+}
+
+void CMathMLNode::COutputVisitor::Write(const char16_t* text, int n) {
+  while (n > 0) {
+    if (m_buffered == kBufferSize) Flush();
+    const int part = std::min(n, kBufferSize - m_buffered);
+    std::copy(text, text + part, m_buffer + m_buffered);
+    m_buffered += part;
+    text += part;
+    n -= part;
+  }
 }
 
 void CMathMLNode::COutputVisitor::Write(char16_t c) {

@@ -67,6 +67,7 @@ class CMathMLNode::COutputVisitor : public TTreeNode<CMathMLNode>::CVisitor, pub
   void WriteEscaped(const Ulvo::CWString& text, bool inAttribute, bool verbatim, int separator);
   void WriteCharacter(uint32_t code, char16_t stored, bool inAttribute);
   void Write(const char16_t* text);
+  void Write(const char16_t* text, int n);
   void Write(char16_t c);
   void Write(const char* text);
   void LineBreak();
