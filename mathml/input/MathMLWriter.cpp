@@ -4,6 +4,7 @@
 #include "mathml/input/MathMLWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "framework/text/Stream.h"
@@ -25,16 +26,22 @@ constexpr const char16_t* kMathMLNamespace = u"http://www.w3.org/1998/Math/MathM
 // Tokens with shorter text keep their end tag on the line.
 constexpr int kShortTokenText = 40;
 
-bool IsPlain(uint32_t c) { return (c <= 0x5D && c != u'&' && c != u'@') || (c >= 0x61 && c <= 0x7E); }
+constexpr bool IsPlain(uint32_t c) { return (c <= 0x5D && c != u'&' && c != u'@') || (c >= 0x61 && c <= 0x7E); }
 
 bool IsPrivateUse(uint32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 
-// An ASCII character that WriteCharacter writes as it is: no table maps it to another, and it
-// needs no reference in any style.
-bool IsWrittenAsIs(char16_t c, bool inAttribute) {
-  if (c >= 0x80 || !IsPlain(c) || c == u'<' || c == u'>') return false;
-  return !inAttribute || (c != u'"' && c != u'\t' && c != u'\n' && c != u'\r');
-}
+// The ASCII characters that WriteCharacter writes as they are: no table maps them to others,
+// and they need no reference in any style. Bit 0: in text; bit 1: in an attribute value.
+constexpr std::array<uint8_t, 128> kWrittenAsIs = [] {
+  std::array<uint8_t, 128> table{};
+  for (char16_t c = 0; c < 128; ++c) {
+    if (!IsPlain(c) || c == u'<' || c == u'>') continue;
+    table[c] = c == u'"' || c == u'\t' || c == u'\n' || c == u'\r' ? 1 : 3;
+  }
+  return table;
+}();
+
+bool IsWrittenAsIs(char16_t c, bool inAttribute) { return c < 128 && (kWrittenAsIs[c] & (inAttribute ? 2 : 1)) != 0; }
 
 // The number types whose cn text has a separator.
 bool HasSeparatedText(const CMathMLNode* node) {
