@@ -493,8 +493,11 @@ bool CStream::WriteString(const char* text, int n) {
       ++i;
       continue;
     }
-    size_t end = i + 1;
-    while (end < length && end - i < kMaxTextRun && text[end] != '\n' && text[end] != 0) ++end;
+    size_t end = std::min(length, i + kMaxTextRun);
+    for (const char stop : {'\n', '\0'}) {
+      const void* at = std::memchr(text + i + 1, stop, end - i - 1);
+      if (at != nullptr) end = static_cast<size_t>(static_cast<const char*>(at) - text);
+    }
     if (!WriteTextRun(text + i, static_cast<uint32_t>(end - i))) return false;
     i = end;
   }
