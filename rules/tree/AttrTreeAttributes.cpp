@@ -106,11 +106,11 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
 
 uint32_t CAttrTreeAttribute::InferKind(int32_t& number) const {
   if (m_node) return m_text->IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
-  if (*m_text == u"true") {
+  if (m_text->View() == std::u16string_view(u"true")) {
     number = 1;
     return CRuleValue::kBoolean;
   }
-  if (*m_text == u"false") {
+  if (m_text->View() == std::u16string_view(u"false")) {
     number = 0;
     return CRuleValue::kBoolean;
   }
@@ -161,8 +161,8 @@ CAttrTreeAttribute* CAttrTreeNode::FindSharedAttribute(const CWString& sharedNam
 
 namespace {
 
-template <class FFind, class FMake>
-CAttrTreeAttribute* FindOrAdd(std::vector<std::unique_ptr<CAttrTreeAttribute>>& attributes, FFind find, FMake make) {
+template <class CList, class FFind, class FMake>
+CAttrTreeAttribute* FindOrAdd(CList& attributes, FFind find, FMake make) {
   if (CAttrTreeAttribute* found = find()) return found;
   // Most nodes get a few attributes: one allocation of room instead of three.
   if (attributes.empty()) attributes.reserve(kFirstAttributeRoom);
@@ -173,7 +173,8 @@ CAttrTreeAttribute* FindOrAdd(std::vector<std::unique_ptr<CAttrTreeAttribute>>& 
 }  // namespace
 
 CAttrTreeAttribute* CAttrTreeNode::FindOrAddAttribute(const char16_t* name) {
-  // Every write finds its record here.
+  // Every write finds its record here; a name the table holds is found by where it lies.
+  if (const CWString* shared = FindSharedName(name)) return FindOrAddSharedAttribute(*shared);
   NoteAttributeWrite();
   return FindOrAdd(
       m_attributes, [&] { return FindAttribute(name); },
@@ -395,8 +396,8 @@ void CAttrTreeNode::DeleteAllAttributes() {
 
 bool CAttrTreeNode::DeleteAttributes(const CAttrNameFilter* filter) {
   size_t before = m_attributes.size();
-  std::erase_if(m_attributes, [filter](const std::unique_ptr<CAttrTreeAttribute>& attribute) {
-    return !filter || filter->Passes(attribute->GetName().GetText());
+  std::erase_if(m_attributes, [filter](const auto& attribute) {
+    return !filter || filter->Passes(attribute->GetName().View());
   });
   if (m_attributes.size() == before) return false;
   NoteAttributeWrite();
@@ -412,7 +413,7 @@ bool CAttrTreeNode::AnyAttributePasses(const CAttrNameFilter* filter) const {
   if (m_attributes.empty()) return false;
   if (!filter) return true;
   for (const auto& attribute : m_attributes) {
-    if (filter->Passes(attribute->GetName().GetText())) return true;
+    if (filter->Passes(attribute->GetName().View())) return true;
   }
   return false;
 }
@@ -428,7 +429,7 @@ bool CAttrTreeNode::CopyAttributes(const CAttrTreeNode& source, const CAttrNameF
   int count = source.GetAttributeCount();
   for (int i = 0; i < count; ++i) {
     const CAttrTreeAttribute& attribute = *source.m_attributes[static_cast<size_t>(i)];
-    if (filter && !filter->Passes(attribute.GetName().GetText())) continue;
+    if (filter && !filter->Passes(attribute.GetName().View())) continue;
     SetAttributeFromRecord(attribute);
     copied = true;
   }

@@ -44,7 +44,7 @@ CAttrTreeNode::CAttrTreeNode(const char16_t* name, int expectedChildren)
 CAttrTreeNode::~CAttrTreeNode() {
   m_attributes.clear();
   // Each node's children are taken over before it is deleted, so no destructor recurses.
-  std::vector<CAttrTreeNode*> pending = std::move(m_children);
+  CChildList pending = std::move(m_children);
   while (!pending.empty()) {
     CAttrTreeNode* node = pending.back();
     pending.pop_back();
@@ -70,9 +70,7 @@ void CChildWriteWatch::Clear() {
   m_written.clear();
 }
 
-void CAttrTreeNode::NoteAttributeWrite() {
-  // Loose nodes (tag holders, globals) change on every attempt and concern no sibling run.
-  if (!m_parent) return;
+void CAttrTreeNode::NoteAttachedWrite() {
   m_writeStamp = ++s_treeWriteClock;
   if (s_watch && m_parent == s_watch->m_parent && !s_watch->m_restructured &&
       (s_watch->m_written.empty() || s_watch->m_written.back() != this)) {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/tree/RecordPool.h"
+
 #include "framework/text/String.h"
 
 namespace Ulvo {
@@ -266,21 +268,29 @@ class CAttrTreeNode {
 
  private:
   void CheckInsertable(const CAttrTreeNode* child) const;
-  void NoteAttributeWrite();
+  // Loose nodes (tag holders, globals) change on every attempt and concern no sibling run.
+  void NoteAttributeWrite() {
+    if (m_parent) NoteAttachedWrite();
+  }
+  void NoteAttachedWrite();
   static void NoteStructureWrite();
   /// A change of this node's child list other than a wrap.
   void NoteRestructure();
   void WriteNodeHead(CStream& stream, int mode) const;
   bool HasDumpBody(int mode) const;
 
+  using CAttributeList =
+      std::vector<std::unique_ptr<CAttrTreeAttribute>, TPoolAllocator<std::unique_ptr<CAttrTreeAttribute>>>;
+  using CChildList = std::vector<CAttrTreeNode*, TPoolAllocator<CAttrTreeNode*>>;
+
   // Shared (SharedNames.h), or m_ownName.
   const CWString* m_name;
   CWString m_ownName;
   uint32_t m_serial;
   uint32_t m_writeStamp = 0;
-  std::vector<std::unique_ptr<CAttrTreeAttribute>> m_attributes;
+  CAttributeList m_attributes;
   CAttrTreeNode* m_parent = nullptr;
-  std::vector<CAttrTreeNode*> m_children;
+  CChildList m_children;
 };
 
 /// The name as written in rule source: unchanged when every character is an ASCII letter or
