@@ -30,13 +30,30 @@ const CWString& FalseText() {
 }
 
 constexpr size_t kLongestSharedText = 16;
+constexpr uint32_t kNumberSlots = 1024;
+
+// Numbers repeat (indexes, character codes): the shared texts of the latest ones are kept per
+// thread by value. Null when the table keeps no copy.
+const CWString* SharedNumberText(int32_t number) {
+  struct SSlot {
+    int32_t number;
+    const CWString* text;
+  };
+  thread_local SSlot cache[kNumberSlots];
+  SSlot& slot = cache[static_cast<uint32_t>(number) % kNumberSlots];
+  if (slot.text && slot.number == number) return slot.text;
+  char16_t digits[12];
+  const CWString* shared = FindSharedName(IntToWString(number, digits, 10));
+  if (shared) slot = {number, shared};
+  return shared;
+}
 
 }  // namespace
 
 CAttrTreeAttribute::CAttrTreeAttribute(const char16_t* name) : m_name(FindSharedName(name ? name : u"")) {
   if (!m_name) {
-    m_ownName = name;
-    m_name = &m_ownName;
+    m_ownName = std::make_unique<CWString>(name);
+    m_name = m_ownName.get();
   }
 }
 
@@ -73,6 +90,16 @@ void CAttrTreeAttribute::SetBoolean(bool flag) {
   m_node = nullptr;
 }
 
+void CAttrTreeAttribute::SetNumber(int32_t number) {
+  m_node = nullptr;
+  if (const CWString* shared = SharedNumberText(number)) {
+    m_text = shared;
+    return;
+  }
+  char16_t digits[12];
+  StoreText(IntToWString(number, digits, 10));
+}
+
 void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
   switch (value.GetKind()) {
     case CRuleValue::kNone:
@@ -90,12 +117,9 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
     case CRuleValue::kBoolean:
       SetBoolean(value.GetInteger() != 0);
       return;
-    case CRuleValue::kNumber: {
-      char16_t digits[12];
-      StoreText(IntToWString(value.GetInteger(), digits, 10));
-      m_node = nullptr;
+    case CRuleValue::kNumber:
+      SetNumber(value.GetInteger());
       return;
-    }
     default:
       // The text up to its first zero character, as a conversion to text gives it.
       StoreText(value.GetText().GetText());
@@ -106,13 +130,22 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
 
 uint32_t CAttrTreeAttribute::InferKind(int32_t& number) const {
   if (m_node) return m_text->IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
-  if (m_text->View() == std::u16string_view(u"true")) {
-    number = 1;
-    return CRuleValue::kBoolean;
-  }
-  if (m_text->View() == std::u16string_view(u"false")) {
-    number = 0;
-    return CRuleValue::kBoolean;
+  // Most reads are of the marks of every run: only a text of four or five units is compared.
+  switch (m_text->GetLength()) {
+    case 4:
+      if (m_text->View() == std::u16string_view(u"true")) {
+        number = 1;
+        return CRuleValue::kBoolean;
+      }
+      break;
+    case 5:
+      if (m_text->View() == std::u16string_view(u"false")) {
+        number = 0;
+        return CRuleValue::kBoolean;
+      }
+      break;
+    default:
+      break;
   }
   if (ParseRuleNumber(m_text->GetText(), number)) return CRuleValue::kNumber;
   return CRuleValue::kString;
@@ -191,11 +224,6 @@ CAttrTreeAttribute* CAttrTreeNode::FindOrAddSharedAttribute(const CWString& shar
 const char16_t* CAttrTreeNode::GetAttributeName(int index) const {
   CAttrTreeAttribute* attribute = GetAttribute(index);
   return attribute ? attribute->GetName().GetText() : nullptr;
-}
-
-CAttrTreeAttribute* CAttrTreeNode::GetAttribute(int index) const {
-  if (index < 0 || index >= GetAttributeCount()) return nullptr;
-  return m_attributes[static_cast<size_t>(index)].get();
 }
 
 // ---- Typed reads -----------------------------------------------------------------------------
@@ -341,9 +369,7 @@ void CAttrTreeNode::SetAnsiStringAttribute(const char16_t* name, const char* tex
 }
 
 void CAttrTreeNode::SetNumberAttribute(const char16_t* name, int32_t number) {
-  CRuleValue value;
-  value.SetNumber(number);
-  SetAttributeValue(name, value);
+  FindOrAddAttribute(name)->SetNumber(number);
 }
 
 void CAttrTreeNode::SetFlagAttribute(const char16_t* name, bool flag) { SetNumberAttribute(name, flag ? 1 : 0); }

@@ -35,8 +35,8 @@ void CAttrTreeAttribute::operator delete(void* memory, size_t size) noexcept {
 CAttrTreeNode::CAttrTreeNode(const char16_t* name, int expectedChildren)
     : m_name(FindSharedName(name ? name : u"")), m_serial(s_nextSerial++) {
   if (!m_name) {
-    m_ownName = name;
-    m_name = &m_ownName;
+    m_ownName = std::make_unique<CWString>(name);
+    m_name = m_ownName.get();
   }
   if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
 }
@@ -86,11 +86,6 @@ void CAttrTreeNode::NoteRestructure() {
     s_watch->m_restructured = true;
     s_watch->m_written.clear();
   }
-}
-
-CAttrTreeNode* CAttrTreeNode::GetChild(int index) const {
-  if (index < 0 || index >= GetChildCount()) return nullptr;
-  return m_children[static_cast<size_t>(index)];
 }
 
 int CAttrTreeNode::IndexOfChild(const CAttrTreeNode* node) const {

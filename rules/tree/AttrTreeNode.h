@@ -45,7 +45,7 @@ class CAttrTreeAttribute {
 
   const CWString& GetName() const { return *m_name; }
   /// The name is one FindSharedName gave.
-  bool HasSharedName() const { return m_name != &m_ownName; }
+  bool HasSharedName() const { return !m_ownName; }
   /// The stored text; also the attribute name of a stored attribute reference.
   const CWString& GetText() const { return *m_text; }
   /// The referenced node of a stored node or attribute reference; not owned.
@@ -59,6 +59,8 @@ class CAttrTreeAttribute {
   void SetValue(const CRuleValue& value);
   /// Stores the boolean `flag`, as SetValue stores one.
   void SetBoolean(bool flag);
+  /// Stores the number, as SetValue stores one.
+  void SetNumber(int32_t number);
   /// Reads the value back by inference (file comment).
   void GetValue(CRuleValue& value) const;
   /// The kind GetValue would give, without making the value; `number` is set for a number.
@@ -74,11 +76,12 @@ class CAttrTreeAttribute {
   /// Stores `text`, shared when short (SharedNames.h); it may lie in the stored text.
   void StoreText(std::u16string_view text);
 
-  // The name is shared (SharedNames.h) or m_ownName; the text is m_ownText, a shared short
-  // text, or, for the marks every run sets, one shared "true" or "false".
+  // The name is shared (SharedNames.h) or m_ownName (rare: made only then); the text is
+  // m_ownText, a shared short text, or, for the marks every run sets, one shared "true" or
+  // "false".
   const CWString* m_name;
   const CWString* m_text = &m_ownText;
-  CWString m_ownName;
+  std::unique_ptr<CWString> m_ownName;
   CWString m_ownText;
   CAttrTreeNode* m_node = nullptr;
 };
@@ -157,7 +160,9 @@ class CAttrTreeNode {
   // Structure.
   int GetChildCount() const { return static_cast<int>(m_children.size()); }
   /// Null when out of range.
-  CAttrTreeNode* GetChild(int index) const;
+  CAttrTreeNode* GetChild(int index) const {
+    return index >= 0 && index < GetChildCount() ? m_children[static_cast<size_t>(index)] : nullptr;
+  }
   /// -1 when absent.
   int IndexOfChild(const CAttrTreeNode* node) const;
   /// Own position in the parent; -1 for a root.
@@ -199,7 +204,9 @@ class CAttrTreeNode {
   CAttrTreeAttribute* FindOrAddSharedAttribute(const CWString& sharedName);
   /// Null when out of range.
   const char16_t* GetAttributeName(int index) const;
-  CAttrTreeAttribute* GetAttribute(int index) const;
+  CAttrTreeAttribute* GetAttribute(int index) const {
+    return index >= 0 && index < GetAttributeCount() ? m_attributes[static_cast<size_t>(index)].get() : nullptr;
+  }
 
   // Typed reads: false (or the default) when absent. A present value that cannot become the
   // asked kind throws the conversion error.
@@ -283,9 +290,9 @@ class CAttrTreeNode {
       std::vector<std::unique_ptr<CAttrTreeAttribute>, TPoolAllocator<std::unique_ptr<CAttrTreeAttribute>>>;
   using CChildList = std::vector<CAttrTreeNode*, TPoolAllocator<CAttrTreeNode*>>;
 
-  // Shared (SharedNames.h), or m_ownName.
+  // Shared (SharedNames.h), or m_ownName (rare: made only then).
   const CWString* m_name;
-  CWString m_ownName;
+  std::unique_ptr<CWString> m_ownName;
   uint32_t m_serial;
   uint32_t m_writeStamp = 0;
   CAttributeList m_attributes;
