@@ -58,6 +58,7 @@ CAttrTreeAttribute::CAttrTreeAttribute(const char16_t* name) : m_name(FindShared
 }
 
 CWString& CAttrTreeAttribute::OwnText() {
+  m_kind = kKindUnknown;
   if (m_text != &m_ownText) {
     m_ownText = *m_text;
     m_text = &m_ownText;
@@ -66,6 +67,7 @@ CWString& CAttrTreeAttribute::OwnText() {
 }
 
 void CAttrTreeAttribute::StoreText(std::u16string_view text) {
+  m_kind = kKindUnknown;
   // Short values (numbers, tags, single words) repeat across nodes and passes: one copy.
   if (text.size() <= kLongestSharedText) {
     if (const CWString* shared = FindSharedName(text)) {
@@ -88,12 +90,14 @@ void CAttrTreeAttribute::SetBoolean(bool flag) {
   // The marks of every run land here: no value on the way, nor a copy of the text.
   m_text = flag ? &TrueText() : &FalseText();
   m_node = nullptr;
+  m_kind = kKindUnknown;
 }
 
 void CAttrTreeAttribute::SetNumber(int32_t number) {
   m_node = nullptr;
   if (const CWString* shared = SharedNumberText(number)) {
     m_text = shared;
+    m_kind = kKindUnknown;
     return;
   }
   char16_t digits[12];
@@ -105,11 +109,13 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
     case CRuleValue::kNone:
       return;
     case CRuleValue::kNodeRef:
+      m_kind = kKindUnknown;
       m_ownText.Clear();
       m_text = &m_ownText;
       m_node = value.GetNode();
       return;
     case CRuleValue::kAttrRef:
+      m_kind = kKindUnknown;
       m_ownText = value.GetText();
       m_text = &m_ownText;
       m_node = value.GetNode();
@@ -129,6 +135,16 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
 }
 
 uint32_t CAttrTreeAttribute::InferKind(int32_t& number) const {
+  // Records are read far more often than written: the inference is kept until the next write.
+  if (m_kind == kKindUnknown) {
+    m_number = 0;
+    m_kind = Infer(m_number);
+  }
+  if (m_kind == CRuleValue::kBoolean || m_kind == CRuleValue::kNumber) number = m_number;
+  return m_kind;
+}
+
+uint32_t CAttrTreeAttribute::Infer(int32_t& number) const {
   if (m_node) return m_text->IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
   // Most reads are of the marks of every run: only a text of four or five units is compared.
   switch (m_text->GetLength()) {
@@ -164,6 +180,7 @@ void CAttrTreeAttribute::GetValue(CRuleValue& value) const {
 
 void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {
   if (this == &other) return;
+  m_kind = kKindUnknown;
   if (other.m_text == &other.m_ownText) {
     m_ownText = other.m_ownText;
     m_text = &m_ownText;

@@ -17,8 +17,6 @@ namespace Ulvo {
 namespace {
 
 uint32_t s_nextSerial = 0;
-uint32_t s_treeWriteClock = 0;
-CChildWriteWatch* s_watch = nullptr;
 
 }  // namespace
 
@@ -41,6 +39,11 @@ CAttrTreeNode::CAttrTreeNode(const char16_t* name, int expectedChildren)
   if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
 }
 
+CAttrTreeNode::CAttrTreeNode(SSharedName shared, int expectedChildren)
+    : m_name(&shared.name), m_serial(s_nextSerial++) {
+  if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
+}
+
 CAttrTreeNode::~CAttrTreeNode() {
   m_attributes.clear();
   // Each node's children are taken over before it is deleted, so no destructor recurses.
@@ -56,13 +59,12 @@ CAttrTreeNode::~CAttrTreeNode() {
 
 uint32_t CAttrTreeNode::GetNextSerial() { return s_nextSerial; }
 
-uint32_t CAttrTreeNode::GetTreeWriteClock() { return s_treeWriteClock; }
-
-CChildWriteWatch::CChildWriteWatch(const CAttrTreeNode* parent) : m_parent(parent), m_previous(s_watch) {
-  s_watch = this;
+CChildWriteWatch::CChildWriteWatch(const CAttrTreeNode* parent)
+    : m_parent(parent), m_previous(CAttrTreeNode::s_watch) {
+  CAttrTreeNode::s_watch = this;
 }
 
-CChildWriteWatch::~CChildWriteWatch() { s_watch = m_previous; }
+CChildWriteWatch::~CChildWriteWatch() { CAttrTreeNode::s_watch = m_previous; }
 
 void CChildWriteWatch::Clear() {
   m_restructured = false;
@@ -70,9 +72,8 @@ void CChildWriteWatch::Clear() {
   m_written.clear();
 }
 
-void CAttrTreeNode::NoteAttachedWrite() {
-  m_writeStamp = ++s_treeWriteClock;
-  if (s_watch && m_parent == s_watch->m_parent && !s_watch->m_restructured &&
+void CAttrTreeNode::NoteWatchedWrite() {
+  if (m_parent == s_watch->m_parent && !s_watch->m_restructured &&
       (s_watch->m_written.empty() || s_watch->m_written.back() != this)) {
     s_watch->m_written.push_back(this);
   }

@@ -75,6 +75,8 @@ class CAttrTreeAttribute {
   CWString& OwnText();
   /// Stores `text`, shared when short (SharedNames.h); it may lie in the stored text.
   void StoreText(std::u16string_view text);
+  /// InferKind without the kept answer.
+  uint32_t Infer(int32_t& number) const;
 
   // The name is shared (SharedNames.h) or m_ownName (rare: made only then); the text is
   // m_ownText, a shared short text, or, for the marks every run sets, one shared "true" or
@@ -84,6 +86,10 @@ class CAttrTreeAttribute {
   std::unique_ptr<CWString> m_ownName;
   CWString m_ownText;
   CAttrTreeNode* m_node = nullptr;
+  // What InferKind found since the last write (kKindUnknown: not asked yet), and its number.
+  static constexpr uint32_t kKindUnknown = ~0u;
+  mutable uint32_t m_kind = kKindUnknown;
+  mutable int32_t m_number = 0;
 };
 
 /// Visits the range attributes of a node: those whose name begins with "_range", which hold
@@ -138,6 +144,11 @@ class CAttrTreeNode {
  public:
   /// Takes the next serial number; room is reserved for `expectedChildren` children.
   explicit CAttrTreeNode(const char16_t* name, int expectedChildren = 0);
+  /// Named by a name FindSharedName gave, without looking it up again.
+  struct SSharedName {
+    const CWString& name;
+  };
+  explicit CAttrTreeNode(SSharedName shared, int expectedChildren = 0);
   /// Deletes the attributes, then the whole subtree (without recursion).
   virtual ~CAttrTreeNode();
   CAttrTreeNode(const CAttrTreeNode&) = delete;
@@ -153,7 +164,7 @@ class CAttrTreeNode {
   CAttrTreeNode* GetParent() const { return m_parent; }
   /// Counts every change of a child list and every attribute change of a node that has a
   /// parent: whoever remembers a reading knows that nothing has changed while it stays.
-  static uint32_t GetTreeWriteClock();
+  static uint32_t GetTreeWriteClock() { return s_treeWriteClock; }
   /// The clock's reading at this node's last attribute change while it had a parent; 0: none.
   uint32_t GetWriteStamp() const { return m_writeStamp; }
 
@@ -277,14 +288,21 @@ class CAttrTreeNode {
   void CheckInsertable(const CAttrTreeNode* child) const;
   // Loose nodes (tag holders, globals) change on every attempt and concern no sibling run.
   void NoteAttributeWrite() {
-    if (m_parent) NoteAttachedWrite();
+    if (!m_parent) return;
+    m_writeStamp = ++s_treeWriteClock;
+    if (s_watch) NoteWatchedWrite();
   }
-  void NoteAttachedWrite();
+  void NoteWatchedWrite();
   static void NoteStructureWrite();
   /// A change of this node's child list other than a wrap.
   void NoteRestructure();
   void WriteNodeHead(CStream& stream, int mode) const;
   bool HasDumpBody(int mode) const;
+
+  friend class CChildWriteWatch;
+  static inline uint32_t s_treeWriteClock = 0;
+  /// The watch standing (CChildWriteWatch), or null.
+  static inline CChildWriteWatch* s_watch = nullptr;
 
   using CAttributeList =
       std::vector<std::unique_ptr<CAttrTreeAttribute>, TPoolAllocator<std::unique_ptr<CAttrTreeAttribute>>>;

@@ -13,6 +13,7 @@
 #include "mathml/values/ScalarAttrVal.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
+#include "rules/tree/SharedNames.h"
 
 using Ulvo::CAttrTreeNode;
 using Ulvo::CWString;
@@ -49,11 +50,29 @@ class CMarkerName {
   const char16_t* m_text = m_inline;
 };
 
+// The names the input tree gives every node of their kind, looked up once.
+struct SInputNames {
+  const CWString* character = Ulvo::FindSharedName(u"char");
+  const CWString* unicode = Ulvo::FindSharedName(u"unicode");
+  const CWString* dfs = Ulvo::FindSharedName(u"dfs");
+};
+
+const SInputNames& InputNames() {
+  static const SInputNames names;
+  return names;
+}
+
+// As SetNumberAttribute(name, number), by the shared name when there is one.
+void SetNumber(CAttrTreeNode& node, const CWString* shared, const char16_t* name, int32_t number) {
+  (shared ? node.FindOrAddSharedAttribute(*shared) : node.FindOrAddAttribute(name))->SetNumber(number);
+}
+
 void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode& parent) {
   auto* marker = new CAttrTreeNode(CMarkerName(u"b_", element).GetText());
-  marker->SetNumberAttribute(u"dfs", index);
+  SetNumber(*marker, InputNames().dfs, u"dfs", index);
+  CWString text;  // one buffer for every attribute
   for (const Ulvo::CAttributeEntry& entry : element.GetOwnAttributes().GetEntries()) {
-    CWString text;
+    text.Clear();
     entry.value->ToText(text);
     marker->SetStringAttribute(entry.keyword->GetName(), text.GetText());
   }
@@ -63,9 +82,11 @@ void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode&
 
 void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent) {
   const CWString& text = element.GetText();
+  const SInputNames& names = InputNames();
   for (int i = 0; i < text.GetLength(); ++i) {
-    auto* unit = new CAttrTreeNode(u"char");
-    unit->SetNumberAttribute(u"unicode", text.GetText()[i]);
+    auto* unit = names.character ? new CAttrTreeNode(CAttrTreeNode::SSharedName{*names.character})
+                                 : new CAttrTreeNode(u"char");
+    SetNumber(*unit, names.unicode, u"unicode", text.GetText()[i]);
     parent.InsertChild(unit);
   }
 }
