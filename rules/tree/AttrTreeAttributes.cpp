@@ -190,7 +190,7 @@ void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {
   m_node = other.m_node;
 }
 
-constexpr size_t kFirstAttributeRoom = 4;
+constexpr size_t kFirstAttributeRoom = 8;
 
 // ---- Finding -------------------------------------------------------------------------------
 
