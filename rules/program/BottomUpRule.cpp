@@ -12,6 +12,7 @@
 #include "rules/output/NodeRange.h"
 #include "rules/program/RewriteMemo.h"
 #include "rules/run/RuleRunContext.h"
+#include "rules/tree/SharedNames.h"
 #include "rules/values/ErrorWording.h"
 
 #include "framework/text/ErrorMessage.h"
@@ -47,7 +48,7 @@ class CCapturedMatch {
 // ---- Node creators -------------------------------------------------------------------------------
 
 CBUNodeCreator::CBUNodeCreator(CBottomUpRule* rule, const char16_t* name, CNodeRange* range)
-    : m_rule(rule), m_name(name), m_range(range) {}
+    : m_rule(rule), m_name(name), m_sharedName(FindSharedName(m_name.GetText())), m_range(range) {}
 
 CBUNodeCreator::~CBUNodeCreator() = default;
 
@@ -57,7 +58,8 @@ void CBUNodeCreator::Run(CRuleRunContext& run, CEvalContext& context, CAttrTreeN
   if (remaining < 1) throw CErrorMessage(u"nothing left to rewrite to %S", m_name.GetText());
   int count = remaining;
   if (m_range) EvaluateCreatorRange(*m_range, context, position, count);
-  auto node = std::make_unique<CAttrTreeNode>(m_name.GetText());
+  auto node = m_sharedName ? std::make_unique<CAttrTreeNode>(CAttrTreeNode::SSharedName{*m_sharedName})
+                          : std::make_unique<CAttrTreeNode>(m_name.GetText());
   // Where the previous creator left off, unless its statements moved the children.
   const CAttrTreeNode* first = context.GetMatchElement(position);
   int index = parent->GetChild(childIndex) == first ? childIndex : parent->IndexOfChild(first);

@@ -44,6 +44,8 @@ class CBUNodeCreator {
  private:
   CBottomUpRule* m_rule;
   CFixedText m_name;
+  /// FindSharedName of the name (null: none): every node made is named by it.
+  const CWString* m_sharedName;
   TOwnedChild<CNodeRange> m_range;
   CStatementList m_statements;
 };

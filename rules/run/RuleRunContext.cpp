@@ -44,16 +44,10 @@ void CRuleRunContext::CheckNodeBudget() const {
   }
 }
 
-bool CRuleRunContext::ClockSaysOverTime() {
-  if (m_stepCountdown-- > 0) return false;
+bool CRuleRunContext::ReadingSaysOverTime() {
   m_stepCountdown = kStepsBetweenReadings;
   if (m_timeLimit <= 0) return false;
   return ReadClock() - m_start >= static_cast<uint32_t>(m_timeLimit);
-}
-
-void CRuleRunContext::CountMatchStep(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex) {
-  if (childIndex > m_furthestChild) m_furthestChild = childIndex;
-  if (ClockSaysOverTime()) ThrowOverTime(expression, parent, childIndex);
 }
 
 void CRuleRunContext::CountTranslationStep(const CAttrTreeNode* input) {

@@ -84,7 +84,10 @@ class CRuleRunContext {
 
   /// Called before every match attempt of `expression` at child `childIndex` of `parent`; the
   /// time-limit check, with its log when over time.
-  void CountMatchStep(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex);
+  void CountMatchStep(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex) {
+    if (childIndex > m_furthestChild) m_furthestChild = childIndex;
+    if (ClockSaysOverTime()) ThrowOverTime(expression, parent, childIndex);
+  }
   /// The furthest child position a match step has looked at since the last reset.
   int GetFurthestChild() const { return m_furthestChild; }
   void ResetFurthestChild(int childIndex) { m_furthestChild = childIndex; }
@@ -140,7 +143,9 @@ class CRuleRunContext {
                                  bool include);
 
  private:
-  bool ClockSaysOverTime();
+  /// The clock is read only every so many steps: the step count says when.
+  bool ClockSaysOverTime() { return m_stepCountdown-- <= 0 && ReadingSaysOverTime(); }
+  bool ReadingSaysOverTime();
   [[noreturn]] void ThrowOverTime(const CMatchExpr& expression, const CAttrTreeNode* parent, int childIndex);
   void LogNodeRun(const CAttrTreeNode* first, int count);
 

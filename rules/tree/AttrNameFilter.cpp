@@ -8,6 +8,14 @@ CAttrNameFilter::CAttrNameFilter(const char16_t* names, bool include) {
   if (!names) return;
   m_mode = include ? kInclude : kExclude;
   m_names = names;
+  AnyName([this](std::u16string_view name) {
+    if (m_heldCount == kHeldNames) {
+      m_heldCount = -1;
+      return true;
+    }
+    m_held[m_heldCount++] = name;
+    return false;
+  });
 }
 
 template <typename F>
@@ -24,9 +32,17 @@ bool CAttrNameFilter::AnyName(F&& visit) const {
 }
 
 bool CAttrNameFilter::Passes(const char16_t* name) const {
+  return Passes(std::u16string_view(name ? name : u""));
+}
+
+bool CAttrNameFilter::Passes(std::u16string_view name) const {
   if (m_mode == kNoFilter) return true;
-  const std::u16string_view wanted(name ? name : u"");
-  const bool listed = AnyName([wanted](std::u16string_view listedName) { return listedName == wanted; });
+  bool listed = false;
+  if (m_heldCount >= 0) {
+    for (int i = 0; i < m_heldCount && !listed; ++i) listed = m_held[i] == name;
+  } else {
+    listed = AnyName([name](std::u16string_view listedName) { return listedName == name; });
+  }
   return m_mode == kInclude ? listed : !listed;
 }
 

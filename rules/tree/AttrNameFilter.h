@@ -23,6 +23,7 @@ class CAttrNameFilter {
 
   /// Exact comparison with the listed names.
   bool Passes(const char16_t* name) const;
+  bool Passes(std::u16string_view name) const;
 
   int GetMode() const { return m_mode; }
   std::vector<CWString> GetNames() const;
@@ -34,6 +35,11 @@ class CAttrNameFilter {
 
   int m_mode = kNoFilter;
   const char16_t* m_names = nullptr;
+  // A short list is split once, where a copy tests every record of a node against it.
+  static constexpr int kHeldNames = 8;
+  std::u16string_view m_held[kHeldNames];
+  /// -1: too many names to hold; the text is read again on every test.
+  int m_heldCount = 0;
 };
 
 }  // namespace Ulvo

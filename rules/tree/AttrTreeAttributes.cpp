@@ -30,17 +30,35 @@ const CWString& FalseText() {
 }
 
 constexpr size_t kLongestSharedText = 16;
+constexpr uint32_t kNumberSlots = 1024;
+
+// Numbers repeat (indexes, character codes): the shared texts of the latest ones are kept per
+// thread by value. Null when the table keeps no copy.
+const CWString* SharedNumberText(int32_t number) {
+  struct SSlot {
+    int32_t number;
+    const CWString* text;
+  };
+  thread_local SSlot cache[kNumberSlots];
+  SSlot& slot = cache[static_cast<uint32_t>(number) % kNumberSlots];
+  if (slot.text && slot.number == number) return slot.text;
+  char16_t digits[12];
+  const CWString* shared = FindSharedName(IntToWString(number, digits, 10));
+  if (shared) slot = {number, shared};
+  return shared;
+}
 
 }  // namespace
 
 CAttrTreeAttribute::CAttrTreeAttribute(const char16_t* name) : m_name(FindSharedName(name ? name : u"")) {
   if (!m_name) {
-    m_ownName = name;
-    m_name = &m_ownName;
+    m_ownName = std::make_unique<CWString>(name);
+    m_name = m_ownName.get();
   }
 }
 
 CWString& CAttrTreeAttribute::OwnText() {
+  m_kind = kKindUnknown;
   if (m_text != &m_ownText) {
     m_ownText = *m_text;
     m_text = &m_ownText;
@@ -49,6 +67,7 @@ CWString& CAttrTreeAttribute::OwnText() {
 }
 
 void CAttrTreeAttribute::StoreText(std::u16string_view text) {
+  m_kind = kKindUnknown;
   // Short values (numbers, tags, single words) repeat across nodes and passes: one copy.
   if (text.size() <= kLongestSharedText) {
     if (const CWString* shared = FindSharedName(text)) {
@@ -71,6 +90,18 @@ void CAttrTreeAttribute::SetBoolean(bool flag) {
   // The marks of every run land here: no value on the way, nor a copy of the text.
   m_text = flag ? &TrueText() : &FalseText();
   m_node = nullptr;
+  m_kind = kKindUnknown;
+}
+
+void CAttrTreeAttribute::SetNumber(int32_t number) {
+  m_node = nullptr;
+  if (const CWString* shared = SharedNumberText(number)) {
+    m_text = shared;
+    m_kind = kKindUnknown;
+    return;
+  }
+  char16_t digits[12];
+  StoreText(IntToWString(number, digits, 10));
 }
 
 void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
@@ -78,11 +109,13 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
     case CRuleValue::kNone:
       return;
     case CRuleValue::kNodeRef:
+      m_kind = kKindUnknown;
       m_ownText.Clear();
       m_text = &m_ownText;
       m_node = value.GetNode();
       return;
     case CRuleValue::kAttrRef:
+      m_kind = kKindUnknown;
       m_ownText = value.GetText();
       m_text = &m_ownText;
       m_node = value.GetNode();
@@ -90,12 +123,9 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
     case CRuleValue::kBoolean:
       SetBoolean(value.GetInteger() != 0);
       return;
-    case CRuleValue::kNumber: {
-      char16_t digits[12];
-      StoreText(IntToWString(value.GetInteger(), digits, 10));
-      m_node = nullptr;
+    case CRuleValue::kNumber:
+      SetNumber(value.GetInteger());
       return;
-    }
     default:
       // The text up to its first zero character, as a conversion to text gives it.
       StoreText(value.GetText().GetText());
@@ -105,14 +135,33 @@ void CAttrTreeAttribute::SetValue(const CRuleValue& value) {
 }
 
 uint32_t CAttrTreeAttribute::InferKind(int32_t& number) const {
-  if (m_node) return m_text->IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
-  if (*m_text == u"true") {
-    number = 1;
-    return CRuleValue::kBoolean;
+  // Records are read far more often than written: the inference is kept until the next write.
+  if (m_kind == kKindUnknown) {
+    m_number = 0;
+    m_kind = Infer(m_number);
   }
-  if (*m_text == u"false") {
-    number = 0;
-    return CRuleValue::kBoolean;
+  if (m_kind == CRuleValue::kBoolean || m_kind == CRuleValue::kNumber) number = m_number;
+  return m_kind;
+}
+
+uint32_t CAttrTreeAttribute::Infer(int32_t& number) const {
+  if (m_node) return m_text->IsEmpty() ? CRuleValue::kNodeRef : CRuleValue::kAttrRef;
+  // Most reads are of the marks of every run: only a text of four or five units is compared.
+  switch (m_text->GetLength()) {
+    case 4:
+      if (m_text->View() == std::u16string_view(u"true")) {
+        number = 1;
+        return CRuleValue::kBoolean;
+      }
+      break;
+    case 5:
+      if (m_text->View() == std::u16string_view(u"false")) {
+        number = 0;
+        return CRuleValue::kBoolean;
+      }
+      break;
+    default:
+      break;
   }
   if (ParseRuleNumber(m_text->GetText(), number)) return CRuleValue::kNumber;
   return CRuleValue::kString;
@@ -131,6 +180,7 @@ void CAttrTreeAttribute::GetValue(CRuleValue& value) const {
 
 void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {
   if (this == &other) return;
+  m_kind = kKindUnknown;
   if (other.m_text == &other.m_ownText) {
     m_ownText = other.m_ownText;
     m_text = &m_ownText;
@@ -140,7 +190,7 @@ void CAttrTreeAttribute::CopyFrom(const CAttrTreeAttribute& other) {
   m_node = other.m_node;
 }
 
-constexpr size_t kFirstAttributeRoom = 4;
+constexpr size_t kFirstAttributeRoom = 8;
 
 // ---- Finding -------------------------------------------------------------------------------
 
@@ -161,8 +211,8 @@ CAttrTreeAttribute* CAttrTreeNode::FindSharedAttribute(const CWString& sharedNam
 
 namespace {
 
-template <class FFind, class FMake>
-CAttrTreeAttribute* FindOrAdd(std::vector<std::unique_ptr<CAttrTreeAttribute>>& attributes, FFind find, FMake make) {
+template <class CList, class FFind, class FMake>
+CAttrTreeAttribute* FindOrAdd(CList& attributes, FFind find, FMake make) {
   if (CAttrTreeAttribute* found = find()) return found;
   // Most nodes get a few attributes: one allocation of room instead of three.
   if (attributes.empty()) attributes.reserve(kFirstAttributeRoom);
@@ -173,7 +223,8 @@ CAttrTreeAttribute* FindOrAdd(std::vector<std::unique_ptr<CAttrTreeAttribute>>& 
 }  // namespace
 
 CAttrTreeAttribute* CAttrTreeNode::FindOrAddAttribute(const char16_t* name) {
-  // Every write finds its record here.
+  // Every write finds its record here; a name the table holds is found by where it lies.
+  if (const CWString* shared = FindSharedName(name)) return FindOrAddSharedAttribute(*shared);
   NoteAttributeWrite();
   return FindOrAdd(
       m_attributes, [&] { return FindAttribute(name); },
@@ -190,11 +241,6 @@ CAttrTreeAttribute* CAttrTreeNode::FindOrAddSharedAttribute(const CWString& shar
 const char16_t* CAttrTreeNode::GetAttributeName(int index) const {
   CAttrTreeAttribute* attribute = GetAttribute(index);
   return attribute ? attribute->GetName().GetText() : nullptr;
-}
-
-CAttrTreeAttribute* CAttrTreeNode::GetAttribute(int index) const {
-  if (index < 0 || index >= GetAttributeCount()) return nullptr;
-  return m_attributes[static_cast<size_t>(index)].get();
 }
 
 // ---- Typed reads -----------------------------------------------------------------------------
@@ -340,9 +386,7 @@ void CAttrTreeNode::SetAnsiStringAttribute(const char16_t* name, const char* tex
 }
 
 void CAttrTreeNode::SetNumberAttribute(const char16_t* name, int32_t number) {
-  CRuleValue value;
-  value.SetNumber(number);
-  SetAttributeValue(name, value);
+  FindOrAddAttribute(name)->SetNumber(number);
 }
 
 void CAttrTreeNode::SetFlagAttribute(const char16_t* name, bool flag) { SetNumberAttribute(name, flag ? 1 : 0); }
@@ -395,8 +439,8 @@ void CAttrTreeNode::DeleteAllAttributes() {
 
 bool CAttrTreeNode::DeleteAttributes(const CAttrNameFilter* filter) {
   size_t before = m_attributes.size();
-  std::erase_if(m_attributes, [filter](const std::unique_ptr<CAttrTreeAttribute>& attribute) {
-    return !filter || filter->Passes(attribute->GetName().GetText());
+  std::erase_if(m_attributes, [filter](const auto& attribute) {
+    return !filter || filter->Passes(attribute->GetName().View());
   });
   if (m_attributes.size() == before) return false;
   NoteAttributeWrite();
@@ -412,7 +456,7 @@ bool CAttrTreeNode::AnyAttributePasses(const CAttrNameFilter* filter) const {
   if (m_attributes.empty()) return false;
   if (!filter) return true;
   for (const auto& attribute : m_attributes) {
-    if (filter->Passes(attribute->GetName().GetText())) return true;
+    if (filter->Passes(attribute->GetName().View())) return true;
   }
   return false;
 }
@@ -428,7 +472,7 @@ bool CAttrTreeNode::CopyAttributes(const CAttrTreeNode& source, const CAttrNameF
   int count = source.GetAttributeCount();
   for (int i = 0; i < count; ++i) {
     const CAttrTreeAttribute& attribute = *source.m_attributes[static_cast<size_t>(i)];
-    if (filter && !filter->Passes(attribute.GetName().GetText())) continue;
+    if (filter && !filter->Passes(attribute.GetName().View())) continue;
     SetAttributeFromRecord(attribute);
     copied = true;
   }

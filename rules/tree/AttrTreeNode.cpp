@@ -17,8 +17,6 @@ namespace Ulvo {
 namespace {
 
 uint32_t s_nextSerial = 0;
-uint32_t s_treeWriteClock = 0;
-CChildWriteWatch* s_watch = nullptr;
 
 }  // namespace
 
@@ -35,16 +33,21 @@ void CAttrTreeAttribute::operator delete(void* memory, size_t size) noexcept {
 CAttrTreeNode::CAttrTreeNode(const char16_t* name, int expectedChildren)
     : m_name(FindSharedName(name ? name : u"")), m_serial(s_nextSerial++) {
   if (!m_name) {
-    m_ownName = name;
-    m_name = &m_ownName;
+    m_ownName = std::make_unique<CWString>(name);
+    m_name = m_ownName.get();
   }
+  if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
+}
+
+CAttrTreeNode::CAttrTreeNode(SSharedName shared, int expectedChildren)
+    : m_name(&shared.name), m_serial(s_nextSerial++) {
   if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
 }
 
 CAttrTreeNode::~CAttrTreeNode() {
   m_attributes.clear();
   // Each node's children are taken over before it is deleted, so no destructor recurses.
-  std::vector<CAttrTreeNode*> pending = std::move(m_children);
+  CChildList pending = std::move(m_children);
   while (!pending.empty()) {
     CAttrTreeNode* node = pending.back();
     pending.pop_back();
@@ -56,13 +59,12 @@ CAttrTreeNode::~CAttrTreeNode() {
 
 uint32_t CAttrTreeNode::GetNextSerial() { return s_nextSerial; }
 
-uint32_t CAttrTreeNode::GetTreeWriteClock() { return s_treeWriteClock; }
-
-CChildWriteWatch::CChildWriteWatch(const CAttrTreeNode* parent) : m_parent(parent), m_previous(s_watch) {
-  s_watch = this;
+CChildWriteWatch::CChildWriteWatch(const CAttrTreeNode* parent)
+    : m_parent(parent), m_previous(CAttrTreeNode::s_watch) {
+  CAttrTreeNode::s_watch = this;
 }
 
-CChildWriteWatch::~CChildWriteWatch() { s_watch = m_previous; }
+CChildWriteWatch::~CChildWriteWatch() { CAttrTreeNode::s_watch = m_previous; }
 
 void CChildWriteWatch::Clear() {
   m_restructured = false;
@@ -70,11 +72,8 @@ void CChildWriteWatch::Clear() {
   m_written.clear();
 }
 
-void CAttrTreeNode::NoteAttributeWrite() {
-  // Loose nodes (tag holders, globals) change on every attempt and concern no sibling run.
-  if (!m_parent) return;
-  m_writeStamp = ++s_treeWriteClock;
-  if (s_watch && m_parent == s_watch->m_parent && !s_watch->m_restructured &&
+void CAttrTreeNode::NoteWatchedWrite() {
+  if (m_parent == s_watch->m_parent && !s_watch->m_restructured &&
       (s_watch->m_written.empty() || s_watch->m_written.back() != this)) {
     s_watch->m_written.push_back(this);
   }
@@ -88,11 +87,6 @@ void CAttrTreeNode::NoteRestructure() {
     s_watch->m_restructured = true;
     s_watch->m_written.clear();
   }
-}
-
-CAttrTreeNode* CAttrTreeNode::GetChild(int index) const {
-  if (index < 0 || index >= GetChildCount()) return nullptr;
-  return m_children[static_cast<size_t>(index)];
 }
 
 int CAttrTreeNode::IndexOfChild(const CAttrTreeNode* node) const {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/tree/RecordPool.h"
+
 #include "framework/text/String.h"
 
 namespace Ulvo {
@@ -43,7 +45,7 @@ class CAttrTreeAttribute {
 
   const CWString& GetName() const { return *m_name; }
   /// The name is one FindSharedName gave.
-  bool HasSharedName() const { return m_name != &m_ownName; }
+  bool HasSharedName() const { return !m_ownName; }
   /// The stored text; also the attribute name of a stored attribute reference.
   const CWString& GetText() const { return *m_text; }
   /// The referenced node of a stored node or attribute reference; not owned.
@@ -57,6 +59,8 @@ class CAttrTreeAttribute {
   void SetValue(const CRuleValue& value);
   /// Stores the boolean `flag`, as SetValue stores one.
   void SetBoolean(bool flag);
+  /// Stores the number, as SetValue stores one.
+  void SetNumber(int32_t number);
   /// Reads the value back by inference (file comment).
   void GetValue(CRuleValue& value) const;
   /// The kind GetValue would give, without making the value; `number` is set for a number.
@@ -71,14 +75,21 @@ class CAttrTreeAttribute {
   CWString& OwnText();
   /// Stores `text`, shared when short (SharedNames.h); it may lie in the stored text.
   void StoreText(std::u16string_view text);
+  /// InferKind without the kept answer.
+  uint32_t Infer(int32_t& number) const;
 
-  // The name is shared (SharedNames.h) or m_ownName; the text is m_ownText, a shared short
-  // text, or, for the marks every run sets, one shared "true" or "false".
+  // The name is shared (SharedNames.h) or m_ownName (rare: made only then); the text is
+  // m_ownText, a shared short text, or, for the marks every run sets, one shared "true" or
+  // "false".
   const CWString* m_name;
   const CWString* m_text = &m_ownText;
-  CWString m_ownName;
+  std::unique_ptr<CWString> m_ownName;
   CWString m_ownText;
   CAttrTreeNode* m_node = nullptr;
+  // What InferKind found since the last write (kKindUnknown: not asked yet), and its number.
+  static constexpr uint32_t kKindUnknown = ~0u;
+  mutable uint32_t m_kind = kKindUnknown;
+  mutable int32_t m_number = 0;
 };
 
 /// Visits the range attributes of a node: those whose name begins with "_range", which hold
@@ -133,6 +144,11 @@ class CAttrTreeNode {
  public:
   /// Takes the next serial number; room is reserved for `expectedChildren` children.
   explicit CAttrTreeNode(const char16_t* name, int expectedChildren = 0);
+  /// Named by a name FindSharedName gave, without looking it up again.
+  struct SSharedName {
+    const CWString& name;
+  };
+  explicit CAttrTreeNode(SSharedName shared, int expectedChildren = 0);
   /// Deletes the attributes, then the whole subtree (without recursion).
   virtual ~CAttrTreeNode();
   CAttrTreeNode(const CAttrTreeNode&) = delete;
@@ -148,14 +164,16 @@ class CAttrTreeNode {
   CAttrTreeNode* GetParent() const { return m_parent; }
   /// Counts every change of a child list and every attribute change of a node that has a
   /// parent: whoever remembers a reading knows that nothing has changed while it stays.
-  static uint32_t GetTreeWriteClock();
+  static uint32_t GetTreeWriteClock() { return s_treeWriteClock; }
   /// The clock's reading at this node's last attribute change while it had a parent; 0: none.
   uint32_t GetWriteStamp() const { return m_writeStamp; }
 
   // Structure.
   int GetChildCount() const { return static_cast<int>(m_children.size()); }
   /// Null when out of range.
-  CAttrTreeNode* GetChild(int index) const;
+  CAttrTreeNode* GetChild(int index) const {
+    return index >= 0 && index < GetChildCount() ? m_children[static_cast<size_t>(index)] : nullptr;
+  }
   /// -1 when absent.
   int IndexOfChild(const CAttrTreeNode* node) const;
   /// Own position in the parent; -1 for a root.
@@ -197,7 +215,9 @@ class CAttrTreeNode {
   CAttrTreeAttribute* FindOrAddSharedAttribute(const CWString& sharedName);
   /// Null when out of range.
   const char16_t* GetAttributeName(int index) const;
-  CAttrTreeAttribute* GetAttribute(int index) const;
+  CAttrTreeAttribute* GetAttribute(int index) const {
+    return index >= 0 && index < GetAttributeCount() ? m_attributes[static_cast<size_t>(index)].get() : nullptr;
+  }
 
   // Typed reads: false (or the default) when absent. A present value that cannot become the
   // asked kind throws the conversion error.
@@ -266,21 +286,36 @@ class CAttrTreeNode {
 
  private:
   void CheckInsertable(const CAttrTreeNode* child) const;
-  void NoteAttributeWrite();
+  // Loose nodes (tag holders, globals) change on every attempt and concern no sibling run.
+  void NoteAttributeWrite() {
+    if (!m_parent) return;
+    m_writeStamp = ++s_treeWriteClock;
+    if (s_watch) NoteWatchedWrite();
+  }
+  void NoteWatchedWrite();
   static void NoteStructureWrite();
   /// A change of this node's child list other than a wrap.
   void NoteRestructure();
   void WriteNodeHead(CStream& stream, int mode) const;
   bool HasDumpBody(int mode) const;
 
-  // Shared (SharedNames.h), or m_ownName.
+  friend class CChildWriteWatch;
+  static inline uint32_t s_treeWriteClock = 0;
+  /// The watch standing (CChildWriteWatch), or null.
+  static inline CChildWriteWatch* s_watch = nullptr;
+
+  using CAttributeList =
+      std::vector<std::unique_ptr<CAttrTreeAttribute>, TPoolAllocator<std::unique_ptr<CAttrTreeAttribute>>>;
+  using CChildList = std::vector<CAttrTreeNode*, TPoolAllocator<CAttrTreeNode*>>;
+
+  // Shared (SharedNames.h), or m_ownName (rare: made only then).
   const CWString* m_name;
-  CWString m_ownName;
+  std::unique_ptr<CWString> m_ownName;
   uint32_t m_serial;
   uint32_t m_writeStamp = 0;
-  std::vector<std::unique_ptr<CAttrTreeAttribute>> m_attributes;
+  CAttributeList m_attributes;
   CAttrTreeNode* m_parent = nullptr;
-  std::vector<CAttrTreeNode*> m_children;
+  CChildList m_children;
 };
 
 /// The name as written in rule source: unchanged when every character is an ASCII letter or

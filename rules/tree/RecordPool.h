@@ -87,4 +87,38 @@ void GivePooled(void* memory, size_t size) noexcept {
   }
 }
 
+/// The allocator of the small arrays of tree nodes (children, attribute records), which come
+/// and go with the nodes: arrays of up to 16 elements whose count is a power of two, as
+/// growing from empty gives them, use the pools of their size.
+template <class T>
+class TPoolAllocator {
+ public:
+  using value_type = T;
+  TPoolAllocator() noexcept = default;
+  template <class U>
+  TPoolAllocator(const TPoolAllocator<U>&) noexcept {}
+
+  T* allocate(size_t n) {
+    switch (n) {
+      case 1: return static_cast<T*>(TRecordPool<sizeof(T)>::Take());
+      case 2: return static_cast<T*>(TRecordPool<2 * sizeof(T)>::Take());
+      case 4: return static_cast<T*>(TRecordPool<4 * sizeof(T)>::Take());
+      case 8: return static_cast<T*>(TRecordPool<8 * sizeof(T)>::Take());
+      case 16: return static_cast<T*>(TRecordPool<16 * sizeof(T)>::Take());
+      default: return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+  }
+  void deallocate(T* memory, size_t n) noexcept {
+    switch (n) {
+      case 1: TRecordPool<sizeof(T)>::Give(memory); return;
+      case 2: TRecordPool<2 * sizeof(T)>::Give(memory); return;
+      case 4: TRecordPool<4 * sizeof(T)>::Give(memory); return;
+      case 8: TRecordPool<8 * sizeof(T)>::Give(memory); return;
+      case 16: TRecordPool<16 * sizeof(T)>::Give(memory); return;
+      default: ::operator delete(memory);
+    }
+  }
+  friend bool operator==(const TPoolAllocator&, const TPoolAllocator&) noexcept { return true; }
+};
+
 }  // namespace Ulvo

@@ -16,5 +16,7 @@ namespace Ulvo {
 /// The shared copy of `name`, or null when the table keeps no copy of it (too long, or the
 /// table is full).
 const CWString* FindSharedName(std::u16string_view name);
+/// The same for a terminated text (null: the empty name), measured on the way.
+const CWString* FindSharedName(const char16_t* name);
 
 }  // namespace Ulvo

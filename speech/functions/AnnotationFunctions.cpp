@@ -52,40 +52,55 @@ class CFunction_fraction_nesting_level : public Ulvo::CSimpleRuleEngineFunction 
   virtual bool IsCountedElement(const CWString& name) const { return name == u"mfrac"; }
   virtual const char16_t* GetLevelAttrName() const { return u"fnl"; }
   virtual bool IsTokenElement(const CWString& name) const {
-    for (const char16_t* token : {u"mi", u"mo", u"mn", u"mtext", u"ms", u"mspace", u"mglyph"}) {
-      if (name == token) return true;
+    const std::u16string_view view = name.View();
+    for (std::u16string_view token : {u"mi", u"mo", u"mn", u"mtext", u"ms", u"mspace", u"mglyph"}) {
+      if (view == token) return true;
     }
     return false;
   }
-  /// Post-order, without recursion: every visited node gets its level.
+  /// Post-order, without recursion: every visited node gets its level. A node's level is
+  /// passed up to its parent as it is stored, rather than read back from the child.
   virtual int32_t ComputeLevel(CAttrTreeNode* node) {
     const char16_t* attr = GetLevelAttrName();
-    std::vector<std::pair<CAttrTreeNode*, bool>> pending{{node, false}};
-    while (!pending.empty()) {
-      auto [at, childrenDone] = pending.back();
-      pending.pop_back();
+    struct SFrame {
+      CAttrTreeNode* node;
+      int next;
+      int32_t level;
+      bool firstChildOnly;  // a script element takes the level of its base
+    };
+    std::vector<SFrame> pending;
+    int32_t finished = 0;
+    auto finish = [&](CAttrTreeNode* at, int32_t level) {
+      at->SetNumberAttribute(attr, level);
+      finished = level;
+      if (pending.empty()) return;
+      SFrame& parent = pending.back();
+      if (!parent.firstChildOnly) parent.level = std::max(parent.level, level);
+      else if (parent.next == 1) parent.level = level;
+    };
+    auto open = [&](CAttrTreeNode* at) {
       const CWString& name = at->GetName();
       if (IsTokenElement(name)) {
-        at->SetNumberAttribute(attr, 0);
+        finish(at, 0);
+        return;
+      }
+      const std::u16string_view view = name.View();
+      pending.push_back({at, 0, 0, view == u"msub" || view == u"msup" || view == u"msubsup"});
+    };
+    open(node);
+    while (!pending.empty()) {
+      SFrame& top = pending.back();
+      if (top.next < top.node->GetChildCount()) {
+        open(top.node->GetChild(top.next++));
         continue;
       }
-      if (!childrenDone) {
-        pending.push_back({at, true});
-        for (int i = at->GetChildCount() - 1; i >= 0; --i) pending.push_back({at->GetChild(i), false});
-        continue;
-      }
-      int32_t level = 0;
-      if (name == u"msub" || name == u"msup" || name == u"msubsup") {
-        if (at->GetChildCount() > 0) level = at->GetChild(0)->GetNumberAttributeOr(attr, 0);
-      } else {
-        for (int i = 0; i < at->GetChildCount(); ++i) level = std::max(level, at->GetChild(i)->GetNumberAttributeOr(attr, 0));
-        if (IsCountedElement(name)) ++level;
-      }
-      at->SetNumberAttribute(attr, level);
+      const SFrame done = top;
+      pending.pop_back();
+      int32_t level = done.level;
+      if (!done.firstChildOnly && IsCountedElement(done.node->GetName())) ++level;
+      finish(done.node, level);
     }
-    int32_t level = 0;
-    node->GetNumberAttribute(attr, level);
-    return level;
+    return finished;
   }
 
  protected:

@@ -3,6 +3,8 @@
 
 #include "speech/input/SpeechInputTree.h"
 
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -11,26 +13,66 @@
 #include "mathml/values/ScalarAttrVal.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
+#include "rules/tree/SharedNames.h"
 
 using Ulvo::CAttrTreeNode;
 using Ulvo::CWString;
 
 namespace {
 
-CWString MarkerName(const char16_t* prefix, const CMathMLNode& element) {
-  CWString name(prefix);
-  // The content conversion makes a row of a semantics element; speech says only what it
-  // annotates, so the row keeps the name.
-  const CMathMLNode* source = element.GetContentLink();
-  name += source && source->GetTag() == &TagKw::Semantics ? source->GetTagName() : element.GetTagName();
-  return name;
+// "b_" or "e_" and the tag: made for every element twice, so a short one is built in place.
+class CMarkerName {
+ public:
+  CMarkerName(const char16_t* prefix, const CMathMLNode& element) {
+    // The content conversion makes a row of a semantics element; speech says only what it
+    // annotates, so the row keeps the name.
+    const CMathMLNode* source = element.GetContentLink();
+    const char16_t* name = source && source->GetTag() == &TagKw::Semantics ? source->GetTagName() : element.GetTagName();
+    const std::u16string_view tag = name ? name : u"";
+    const std::u16string_view start = prefix;
+    if (start.size() + tag.size() < std::size(m_inline)) {
+      start.copy(m_inline, start.size());
+      tag.copy(m_inline + start.size(), tag.size());
+      m_inline[start.size() + tag.size()] = 0;
+      return;
+    }
+    m_long = prefix;
+    m_long.Append(tag.data(), static_cast<int>(tag.size()));
+    m_text = m_long.GetText();
+  }
+  CMarkerName(const CMarkerName&) = delete;
+  CMarkerName& operator=(const CMarkerName&) = delete;
+  const char16_t* GetText() const { return m_text; }
+
+ private:
+  char16_t m_inline[48];
+  CWString m_long;
+  const char16_t* m_text = m_inline;
+};
+
+// The names the input tree gives every node of their kind, looked up once.
+struct SInputNames {
+  const CWString* character = Ulvo::FindSharedName(u"char");
+  const CWString* unicode = Ulvo::FindSharedName(u"unicode");
+  const CWString* dfs = Ulvo::FindSharedName(u"dfs");
+};
+
+const SInputNames& InputNames() {
+  static const SInputNames names;
+  return names;
+}
+
+// As SetNumberAttribute(name, number), by the shared name when there is one.
+void SetNumber(CAttrTreeNode& node, const CWString* shared, const char16_t* name, int32_t number) {
+  (shared ? node.FindOrAddSharedAttribute(*shared) : node.FindOrAddAttribute(name))->SetNumber(number);
 }
 
 void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode& parent) {
-  auto* marker = new CAttrTreeNode(MarkerName(u"b_", element).GetText());
-  marker->SetNumberAttribute(u"dfs", index);
+  auto* marker = new CAttrTreeNode(CMarkerName(u"b_", element).GetText());
+  SetNumber(*marker, InputNames().dfs, u"dfs", index);
+  CWString text;  // one buffer for every attribute
   for (const Ulvo::CAttributeEntry& entry : element.GetOwnAttributes().GetEntries()) {
-    CWString text;
+    text.Clear();
     entry.value->ToText(text);
     marker->SetStringAttribute(entry.keyword->GetName(), text.GetText());
   }
@@ -40,9 +82,11 @@ void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode&
 
 void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent) {
   const CWString& text = element.GetText();
+  const SInputNames& names = InputNames();
   for (int i = 0; i < text.GetLength(); ++i) {
-    auto* unit = new CAttrTreeNode(u"char");
-    unit->SetNumberAttribute(u"unicode", text.GetText()[i]);
+    auto* unit = names.character ? new CAttrTreeNode(CAttrTreeNode::SSharedName{*names.character})
+                                 : new CAttrTreeNode(u"char");
+    SetNumber(*unit, names.unicode, u"unicode", text.GetText()[i]);
     parent.InsertChild(unit);
   }
 }
@@ -84,7 +128,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
     }
     AppendCharacters(*node, parent);
     for (;;) {
-      if (open.back() != 0) parent.InsertChild(new CAttrTreeNode(MarkerName(u"e_", *node).GetText()));
+      if (open.back() != 0) parent.InsertChild(new CAttrTreeNode(CMarkerName(u"e_", *node).GetText()));
       open.pop_back();
       if (node == &element) return parent;
       if (const CMathMLNode* next = node->GetNext()) {

@@ -120,7 +120,11 @@ void CSpeechPass::Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& outpu
   if (!m_program->GetGlobalsNode()) m_program->ResetGlobals();
   CAttrTreeNode* target = m_program->GetGlobalsNode();
   for (int i = 0; i < globals.GetAttributeCount(); ++i) {
-    target->SetStringAttribute(globals.GetAttributeName(i), globals.GetAttribute(i)->GetText().GetText());
+    // As SetStringAttribute by name, without looking the name up again.
+    const Ulvo::CAttrTreeAttribute& record = *globals.GetAttribute(i);
+    Ulvo::CAttrTreeAttribute* copy = record.HasSharedName() ? target->FindOrAddSharedAttribute(record.GetName())
+                                                            : target->FindOrAddAttribute(record.GetName().GetText());
+    copy->SetText(record.GetText().GetText());
   }
   if (logRun) {
     m_program->Run(input, output, false, log);

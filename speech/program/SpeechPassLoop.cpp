@@ -15,6 +15,7 @@
 #include "rules/values/RuleValue.h"
 
 #include "framework/text/Stream.h"
+#include "framework/text/StringUtils.h"
 
 using Ulvo::CAttrTreeNode;
 using Ulvo::CRuleEngineTree;
@@ -27,10 +28,10 @@ void WriteTabs(Ulvo::CStream& stream, int count) {
 }
 
 std::unique_ptr<CRuleEngineTree> MakeOutputTree(int number) {
-  CWString name;
-  if (number == 1) name = u"Pass 1";
-  else name.Format(u"pass %d", number);
-  return std::make_unique<CRuleEngineTree>(new CAttrTreeNode(name.GetText()), true);
+  if (number == 1) return std::make_unique<CRuleEngineTree>(new CAttrTreeNode(u"Pass 1"), true);
+  char16_t name[20] = u"pass ";
+  Ulvo::IntToWString(number, name + 5, 10);
+  return std::make_unique<CRuleEngineTree>(new CAttrTreeNode(name), true);
 }
 
 bool IsPlainLanguageTag(const Ulvo::CString& tag) {
