@@ -24,6 +24,11 @@ bool CValueExpr::Exists(CEvalContext&) const { throw CErrorMessage(u"expression 
 
 const CValueExpr* CValueExpr::Operand(int) const { return nullptr; }
 
+bool CValueExpr::EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view&) const {
+  Evaluate(context, result);
+  return false;
+}
+
 bool CValueExpr::EvaluateBoolean(CEvalContext& context) const {
   CRuleValue value;
   Evaluate(context, value);
@@ -97,12 +102,33 @@ void CValueExprList::DumpCall(CStream& log, const char16_t* className, const IRu
   log.WriteWString(u"}\n");
 }
 
+namespace {
+
+void AddFunctionItem(CErrorMessage& error, const IRuleEngineFunction& function) {
+  error.AppendListItemFormat(u"while evaluating '%S' function", function.GetName());
+}
+
+}  // namespace
+
 void CValueExprList::Call(IRuleEngineFunction& function, CEvalContext& context, CRuleValue& result) const {
   try {
     CWString error;
     if (!function.Call(context, *this, result, error)) throw CErrorMessage::FromText(error);
   } catch (CErrorMessage& error) {
-    error.AppendListItemFormat(u"while evaluating '%S' function", function.GetName());
+    AddFunctionItem(error, function);
+    throw;
+  }
+}
+
+bool CValueExprList::CallLending(IRuleEngineFunction& function, CEvalContext& context, CRuleValue& result,
+                                 std::u16string_view& lent) const {
+  try {
+    CWString error;
+    bool lending = false;
+    if (!function.CallLending(context, *this, result, lent, lending, error)) throw CErrorMessage::FromText(error);
+    return lending;
+  } catch (CErrorMessage& error) {
+    AddFunctionItem(error, function);
     throw;
   }
 }
@@ -205,6 +231,12 @@ void CUnaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const 
   }
 }
 
+bool CUnaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  // Not converts its operand to a boolean, as the operand's own test does.
+  if (m_op == u'!') return !m_operand->EvaluateBoolean(context);
+  return CValueExpr::EvaluateBoolean(context);
+}
+
 void CUnaryValueExpr::Assign(CEvalContext& context, CRuleValue& target) const {
   if (m_op != u'$' && m_op != u'^') {
     CValueExpr::Assign(context, target);
@@ -236,20 +268,33 @@ bool IsTestConstant(const CConstantValueExpr* constant) {
   return constant && (constant->GetKind() == CRuleValue::kString || constant->GetKind() == CRuleValue::kNumber);
 }
 
+bool IsOrdering(int op) { return op == u'<' || op == u'>' || op == kTokenLessEqual || op == kTokenGreaterEqual; }
+
+const CIdRefValueExpr* AsPlainName(const CValueExpr* expression) {
+  const auto* id = dynamic_cast<const CIdRefValueExpr*>(expression);
+  return id && id->IsAttributeName() && !id->IsNamespaced() ? id : nullptr;
+}
+
 }  // namespace
 
 CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     : m_op(op), m_left(left), m_right(right) {
   TakeDepth(left);
   TakeDepth(right);
+  if (op == u'=') m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
+  if (IsOrdering(op)) {
+    const auto* number = dynamic_cast<const CConstantValueExpr*>(right);
+    if (number && number->GetKind() == CRuleValue::kNumber && (m_orderName = AsPlainName(left))) {
+      m_orderNumber = number->GetInteger();
+    }
+  }
   if (op != kTokenEqual && op != kTokenNotEqual) return;
   // Conditions are mostly such tests; they need not copy the attribute's text or the constant
   // to compare them.
   for (auto [other, constant] : {std::pair(left, right), std::pair(right, left)}) {
     const auto* value = dynamic_cast<const CConstantValueExpr*>(constant);
     if (!IsTestConstant(value)) continue;
-    const auto* id = dynamic_cast<const CIdRefValueExpr*>(other);
-    if (id && id->IsAttributeName() && !id->IsNamespaced()) {
+    if (const CIdRefValueExpr* id = AsPlainName(other)) {
       m_testName = id;
     } else if (value->GetKind() != CRuleValue::kString) {
       continue;
@@ -268,30 +313,49 @@ bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstant
   return true;
 }
 
-bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, CRuleValue& result) const {
-  if (m_testName && TryNameTest(context, result)) return true;
+bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, bool& holds) const {
+  if (m_testName && TryNameTest(context, holds)) return true;
   if (m_testConstant->GetKind() != CRuleValue::kString) return false;
   // Evaluating the constant has no effect: the other operand may go first whichever side it is.
   CRuleValue other;
-  m_testOther->Evaluate(context, other);
+  std::u16string_view lent;
+  if (m_testOther->EvaluateLending(context, other, lent)) {
+    holds = (lent == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
+    return true;
+  }
   if (other.Is(CRuleValue::kString)) {
     const bool equal = other.GetText().View() == m_testConstant->GetTextView();
-    result.SetBoolean(equal == (m_op == kTokenEqual));
+    holds = equal == (m_op == kTokenEqual);
     return true;
   }
   CRuleValue constant;
   m_testConstant->Evaluate(context, constant);
   const CRuleValue& left = m_constantOnLeft ? constant : other;
   const CRuleValue& right = m_constantOnLeft ? other : constant;
+  CRuleValue result;
   if (m_op == kTokenEqual) {
     CRuleValue::Equals(left, right, result);
   } else {
     CRuleValue::NotEquals(left, right, result);
   }
+  holds = result.GetInteger() != 0;
   return true;
 }
 
-bool CBinaryValueExpr::TryNameTest(CEvalContext& context, CRuleValue& result) const {
+bool CBinaryValueExpr::TryNumberOrder(CEvalContext& context, bool& holds) const {
+  const CAttrTreeAttribute* record = m_orderName->FindRecord(context);
+  int32_t number = 0;
+  if (!record || record->InferKind(number) != CRuleValue::kNumber) return false;
+  switch (m_op) {
+    case u'<': holds = number < m_orderNumber; break;
+    case u'>': holds = number > m_orderNumber; break;
+    case kTokenLessEqual: holds = number <= m_orderNumber; break;
+    default: holds = number >= m_orderNumber; break;
+  }
+  return true;
+}
+
+bool CBinaryValueExpr::TryNameTest(CEvalContext& context, bool& holds) const {
   const CAttrTreeAttribute* record = m_testName->FindRecord(context);
   if (!record) return false;
   int32_t number = 0;
@@ -301,7 +365,7 @@ bool CBinaryValueExpr::TryNameTest(CEvalContext& context, CRuleValue& result) co
   const bool equal = kind == CRuleValue::kNumber ? number == m_testConstant->GetInteger()
                                                  : std::u16string_view(record->GetText().GetText()) ==
                                                        m_testConstant->GetTextView();
-  result.SetBoolean(equal == (m_op == kTokenEqual));
+  holds = equal == (m_op == kTokenEqual);
   return true;
 }
 
@@ -332,6 +396,10 @@ const CValueExpr* CBinaryValueExpr::Operand(int index) const {
 void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
   switch (m_op) {
     case u'=': {
+      if (m_assignName) {
+        AssignToName(context, result);
+        return;
+      }
       CRuleValue target;
       m_left->Assign(context, target);
       CRuleValue value;
@@ -352,7 +420,45 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
     default:
       break;
   }
-  if (m_testConstant && TryConstantTest(context, result)) return;
+  bool holds = false;
+  if ((m_testConstant && TryConstantTest(context, holds)) || (m_orderName && TryNumberOrder(context, holds))) {
+    result.SetBoolean(holds);
+    return;
+  }
+  EvaluateOperator(context, result);
+}
+
+bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  switch (m_op) {
+    case kTokenAndAnd: return m_left->EvaluateBoolean(context) && m_right->EvaluateBoolean(context);
+    case kTokenOrOr: return m_left->EvaluateBoolean(context) || m_right->EvaluateBoolean(context);
+    case u'=': return CValueExpr::EvaluateBoolean(context);
+    default: break;
+  }
+  bool holds = false;
+  if ((m_testConstant && TryConstantTest(context, holds)) || (m_orderName && TryNumberOrder(context, holds))) {
+    return holds;
+  }
+  CRuleValue result;
+  EvaluateOperator(context, result);
+  result.ConvertTo(CRuleValue::kBoolean);
+  return result.GetInteger() != 0;
+}
+
+void CBinaryValueExpr::AssignToName(CEvalContext& context, CRuleValue& result) const {
+  bool named = false;
+  CAttrTreeNode* node = m_assignName->GetAssignedNode(context, named);
+  CRuleValue value;
+  m_right->Evaluate(context, value);
+  if (named) {
+    m_assignName->Store(node, value);
+  } else {
+    node->SetAttributeValue(u"", value);
+  }
+  result = std::move(value);
+}
+
+void CBinaryValueExpr::EvaluateOperator(CEvalContext& context, CRuleValue& result) const {
   CRuleValue left;
   CRuleValue right;
   m_left->Evaluate(context, left);
@@ -464,6 +570,21 @@ void CFuncCallValueExpr::AddArgument(CValueExpr* argument) {
 
 void CFuncCallValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
   m_arguments.Call(*m_function, context, result);
+}
+
+bool CFuncCallValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  // exists() answers without a value of its own.
+  if (m_function != &FunctionExists() || m_arguments.GetCount() != 1) return CValueExpr::EvaluateBoolean(context);
+  try {
+    return m_arguments.Get(0)->Exists(context);
+  } catch (CErrorMessage& error) {
+    AddFunctionItem(error, *m_function);
+    throw;
+  }
+}
+
+bool CFuncCallValueExpr::EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const {
+  return m_arguments.CallLending(*m_function, context, result, lent);
 }
 
 void CFuncCallValueExpr::Print(CStream& stream) const { m_arguments.PrintCall(stream, *m_function); }

@@ -48,6 +48,25 @@ CSimpleRuleEngineFunction::CSimpleRuleEngineFunction(const char16_t* name, int c
 
 bool CSimpleRuleEngineFunction::Call(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result,
                                      CWString& error) {
+  bool lending = false;
+  return Run(context, arguments, result, nullptr, lending, error);
+}
+
+bool CSimpleRuleEngineFunction::CallLending(CEvalContext& context, const CValueExprList& arguments,
+                                            CRuleValue& result, std::u16string_view& lent, bool& lending,
+                                            CWString& error) {
+  return Run(context, arguments, result, &lent, lending, error);
+}
+
+bool CSimpleRuleEngineFunction::ComputeLending(int count, CRuleValue* values, CRuleValue& result,
+                                               std::u16string_view&, bool& lending, CWString& error) {
+  lending = false;
+  return Compute(count, values, result, error);
+}
+
+bool CSimpleRuleEngineFunction::Run(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result,
+                                    std::u16string_view* lent, bool& lending, CWString& error) {
+  lending = false;
   if (arguments.GetCount() != m_count) {
     error.AppendListItemFormat(u"wrong number of arguments for '%S' function", GetName());
     return false;
@@ -65,7 +84,7 @@ bool CSimpleRuleEngineFunction::Call(CEvalContext& context, const CValueExprList
       return false;
     }
   }
-  return Compute(m_count, values, result, error);
+  return lent ? ComputeLending(m_count, values, result, *lent, lending, error) : Compute(m_count, values, result, error);
 }
 
 }  // namespace Ulvo
