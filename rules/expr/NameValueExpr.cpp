@@ -150,6 +150,13 @@ bool CIdRefValueExpr::ReadsOnlyOwnNode() const { return m_attributeName && !IsNa
 
 void CIdRefValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const { Lookup(context, result, true); }
 
+CAttrTreeNode* CIdRefValueExpr::EvaluateNode(CEvalContext& context) const {
+  // "match" and "this" are nodes already; Lookup throws when they are missing.
+  if (m_match && context.GetMatchNode()) return context.GetMatchNode();
+  if (m_this && context.GetThisNode()) return context.GetThisNode();
+  return CValueExpr::EvaluateNode(context);
+}
+
 bool CIdRefValueExpr::Exists(CEvalContext& context) const {
   if (m_attributeName && !IsNamespaced()) return FindRecord(context) != nullptr;
   CRuleValue ignored;
@@ -179,6 +186,15 @@ CAttrTreeNode* CIdRefValueExpr::GetAssignedNode(CEvalContext& context, bool& nam
   // A namespace part does not count here: p::a assigns the plain attribute a.
   named = IsNamespaced() || !m_this;
   return context.GetThisNode();
+}
+
+void CIdRefValueExpr::StoreText(CAttrTreeNode* node, std::u16string_view text) const {
+  // A string value is stored up to its first zero character, as the text itself is.
+  if (m_sharedName) {
+    node->FindOrAddSharedAttribute(*m_sharedName)->SetText(text.data());
+  } else {
+    node->SetStringAttribute(m_name.GetText(), text.data());
+  }
 }
 
 void CIdRefValueExpr::Store(CAttrTreeNode* node, const CRuleValue& value) const {

@@ -29,6 +29,11 @@ bool CValueExpr::EvaluateLending(CEvalContext& context, CRuleValue& result, std:
   return false;
 }
 
+void CValueExpr::EvaluateForEffect(CEvalContext& context) const {
+  CRuleValue ignored;
+  Evaluate(context, ignored);
+}
+
 bool CValueExpr::EvaluateBoolean(CEvalContext& context) const {
   CRuleValue value;
   Evaluate(context, value);
@@ -151,6 +156,15 @@ CConstantValueExpr::CConstantValueExpr(std::u16string_view text)
 
 void CConstantValueExpr::Evaluate(CEvalContext&, CRuleValue& result) const { Fill(result); }
 
+bool CConstantValueExpr::EvaluateLending(CEvalContext&, CRuleValue& result, std::u16string_view& lent) const {
+  if (m_kind != CRuleValue::kString) {
+    Fill(result);
+    return false;
+  }
+  lent = m_text.View();
+  return true;
+}
+
 void CConstantValueExpr::Fill(CRuleValue& result) const {
   switch (m_kind) {
     case CRuleValue::kString:
@@ -231,6 +245,11 @@ void CUnaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const 
   }
 }
 
+CAttrTreeNode* CUnaryValueExpr::EvaluateNode(CEvalContext& context) const {
+  if (m_op == u'^') return CRuleValue::ParentOf(m_operand->EvaluateNode(context));
+  return CValueExpr::EvaluateNode(context);
+}
+
 bool CUnaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
   // Not converts its operand to a boolean, as the operand's own test does.
   if (m_op == u'!') return !m_operand->EvaluateBoolean(context);
@@ -266,6 +285,12 @@ namespace {
 
 bool IsTestConstant(const CConstantValueExpr* constant) {
   return constant && (constant->GetKind() == CRuleValue::kString || constant->GetKind() == CRuleValue::kNumber);
+}
+
+// Whether the record reads back as a number (InferKind's kNumber), and which: a text that
+// parses as one is neither "true" nor "false".
+bool StoredNumber(const CAttrTreeAttribute& record, int32_t& number) {
+  return !record.GetNode() && ParseRuleNumber(record.GetText().GetText(), number);
 }
 
 bool IsOrdering(int op) { return op == u'<' || op == u'>' || op == kTokenLessEqual || op == kTokenGreaterEqual; }
@@ -345,7 +370,7 @@ bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, bool& holds) const
 bool CBinaryValueExpr::TryNumberOrder(CEvalContext& context, bool& holds) const {
   const CAttrTreeAttribute* record = m_orderName->FindRecord(context);
   int32_t number = 0;
-  if (!record || record->InferKind(number) != CRuleValue::kNumber) return false;
+  if (!record || !StoredNumber(*record, number)) return false;
   switch (m_op) {
     case u'<': holds = number < m_orderNumber; break;
     case u'>': holds = number > m_orderNumber; break;
@@ -359,7 +384,9 @@ bool CBinaryValueExpr::TryNameTest(CEvalContext& context, bool& holds) const {
   const CAttrTreeAttribute* record = m_testName->FindRecord(context);
   if (!record) return false;
   int32_t number = 0;
-  const uint32_t kind = record->InferKind(number);
+  const uint32_t kind = m_testConstant->GetKind() == CRuleValue::kNumber && StoredNumber(*record, number)
+                            ? CRuleValue::kNumber
+                            : record->InferKind(number);
   // A string value is read up to its first zero character, as GetValue reads it.
   if (kind != m_testConstant->GetKind()) return false;
   const bool equal = kind == CRuleValue::kNumber ? number == m_testConstant->GetInteger()
@@ -397,7 +424,7 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
   switch (m_op) {
     case u'=': {
       if (m_assignName) {
-        AssignToName(context, result);
+        AssignToName(context, &result);
         return;
       }
       CRuleValue target;
@@ -445,20 +472,55 @@ bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
   return result.GetInteger() != 0;
 }
 
-void CBinaryValueExpr::AssignToName(CEvalContext& context, CRuleValue& result) const {
+void CBinaryValueExpr::EvaluateForEffect(CEvalContext& context) const {
+  if (m_op == u'=' && m_assignName) {
+    AssignToName(context, nullptr);
+  } else {
+    CValueExpr::EvaluateForEffect(context);
+  }
+}
+
+void CBinaryValueExpr::AssignToName(CEvalContext& context, CRuleValue* result) const {
   bool named = false;
   CAttrTreeNode* node = m_assignName->GetAssignedNode(context, named);
   CRuleValue value;
-  m_right->Evaluate(context, value);
+  std::u16string_view lent;
+  if (!result && named) {
+    if (m_right->EvaluateLending(context, value, lent)) {
+      m_assignName->StoreText(node, lent);
+      return;
+    }
+  } else {
+    m_right->Evaluate(context, value);
+  }
   if (named) {
     m_assignName->Store(node, value);
   } else {
     node->SetAttributeValue(u"", value);
   }
-  result = std::move(value);
+  if (result) *result = std::move(value);
+}
+
+void CBinaryValueExpr::EvaluateSum(CEvalContext& context, CRuleValue& result) const {
+  // Rules build their words by chains of +: the left part is the sum so far.
+  m_left->Evaluate(context, result);
+  CRuleValue right;
+  std::u16string_view lent;
+  const bool lending = m_right->EvaluateLending(context, right, lent);
+  if (result.Is(CRuleValue::kString) && (lending || right.Is(CRuleValue::kString))) {
+    result.AppendString(lending ? lent : right.GetText().View());
+    return;
+  }
+  if (lending) right.SetString(lent.data(), static_cast<int32_t>(lent.size()));
+  const CRuleValue left = std::move(result);
+  CRuleValue::Add(left, right, result);
 }
 
 void CBinaryValueExpr::EvaluateOperator(CEvalContext& context, CRuleValue& result) const {
+  if (m_op == u'+') {
+    EvaluateSum(context, result);
+    return;
+  }
   CRuleValue left;
   CRuleValue right;
   m_left->Evaluate(context, left);
@@ -540,6 +602,10 @@ const CValueExpr* CTrinaryValueExpr::Operand(int index) const {
 
 void CTrinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
   m_parts[m_parts[0]->EvaluateBoolean(context) ? 1 : 2]->Evaluate(context, result);
+}
+
+bool CTrinaryValueExpr::EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const {
+  return m_parts[m_parts[0]->EvaluateBoolean(context) ? 1 : 2]->EvaluateLending(context, result, lent);
 }
 
 void CTrinaryValueExpr::Print(CStream& stream) const {

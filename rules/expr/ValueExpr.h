@@ -52,17 +52,20 @@ class CValueExpr {
   /// Whether evaluating reads nothing but the match node's own attributes and the tags, and
   /// writes nothing: the same nodes then always give the same value.
   virtual bool ReadsOnlyOwnNode() const { return false; }
-  /// Evaluate, except that an expression whose value is a string held in the trees (a node's
-  /// name) may lend it instead: true with `lent` set and `result` untouched. The text stays
-  /// valid while the trees are unchanged.
+  /// Evaluate, except that an expression whose value is a string held in the trees or in the
+  /// program (a node's name, a constant) may lend it instead: true with `lent` set and `result`
+  /// untouched. The text is followed by a zero character and stays valid while the trees are
+  /// unchanged.
   virtual bool EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const;
+  /// Evaluate for the effects alone, as a statement does: the value need not be made.
+  virtual void EvaluateForEffect(CEvalContext& context) const;
 
   // Evaluate, then convert (conversion failures throw). Conditions are mostly booleans of
   // stored attributes and comparisons: an expression that reaches the same outcome, and the
   // same errors, without making the value overrides EvaluateBoolean.
   virtual bool EvaluateBoolean(CEvalContext& context) const;
   int32_t EvaluateNumber(CEvalContext& context) const;
-  CAttrTreeNode* EvaluateNode(CEvalContext& context) const;
+  virtual CAttrTreeNode* EvaluateNode(CEvalContext& context) const;
   CWString EvaluateString(CEvalContext& context) const;
 
   /// Throws `message` (literal text) with the item "in <kind> operation".
@@ -117,6 +120,7 @@ class CConstantValueExpr : public CValueExpr {
   /// A text constant, made without a value in between: a rule file holds thousands.
   explicit CConstantValueExpr(std::u16string_view text);
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  bool EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override { return u"constant"; }
@@ -147,6 +151,7 @@ class CUnaryValueExpr : public CValueExpr {
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override;
   bool EvaluateBoolean(CEvalContext& context) const override;
+  CAttrTreeNode* EvaluateNode(CEvalContext& context) const override;
   int OperandCount() const override { return 1; }
   const CValueExpr* Operand(int index) const override { return index == 0 ? m_operand.Get() : nullptr; }
   int GetOperator() const { return m_op; }
@@ -163,6 +168,7 @@ class CBinaryValueExpr : public CValueExpr {
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   bool EvaluateBoolean(CEvalContext& context) const override;
+  void EvaluateForEffect(CEvalContext& context) const override;
   void Assign(CEvalContext& context, CRuleValue& target) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
@@ -184,10 +190,13 @@ class CBinaryValueExpr : public CValueExpr {
   /// An ordering of a plain attribute name and a number constant when the attribute holds a
   /// number; false (nothing evaluated) otherwise.
   bool TryNumberOrder(CEvalContext& context, bool& holds) const;
-  /// Assignment to a name: what Evaluate does for "=", without an attribute reference made.
-  void AssignToName(CEvalContext& context, CRuleValue& result) const;
+  /// Assignment to a name: what Evaluate does for "=", without an attribute reference made;
+  /// without `result` a lent text is stored as it is.
+  void AssignToName(CEvalContext& context, CRuleValue* result) const;
   /// Everything but assignments and the short-circuit operators.
   void EvaluateOperator(CEvalContext& context, CRuleValue& result) const;
+  /// "+": a string sum grows in place.
+  void EvaluateSum(CEvalContext& context, CRuleValue& result) const;
 
   int m_op;
   TOwnedChild<CValueExpr> m_left;
@@ -210,6 +219,7 @@ class CTrinaryValueExpr : public CValueExpr {
   CTrinaryValueExpr(int op, CValueExpr* condition, CValueExpr* thenExpr, CValueExpr* elseExpr);
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  bool EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override;
@@ -257,6 +267,7 @@ class CIdRefValueExpr : public CValueExpr {
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   bool EvaluateBoolean(CEvalContext& context) const override;
+  CAttrTreeNode* EvaluateNode(CEvalContext& context) const override;
   void Assign(CEvalContext& context, CRuleValue& target) const override;
   bool Exists(CEvalContext& context) const override;
   void Print(CStream& stream) const override;
@@ -278,6 +289,8 @@ class CIdRefValueExpr : public CValueExpr {
   CAttrTreeNode* GetAssignedNode(CEvalContext& context, bool& named) const;
   /// Stores `value` as the attribute of this name on `node`.
   void Store(CAttrTreeNode* node, const CRuleValue& value) const;
+  /// Stores a string value of that text (followed by a zero character).
+  void StoreText(CAttrTreeNode* node, std::u16string_view text) const;
 
   /// The value as seen from `node` and its ancestors, nearest first (attribute inheritance);
   /// false when not found. A global name throws.

@@ -75,9 +75,14 @@ bool CSimpleRuleEngineFunction::Run(CEvalContext& context, const CValueExprList&
   CRuleValue* values = storage.Get();
   for (int i = 0; i < m_count; ++i) {
     try {
+      const uint32_t kind = m_kinds[i];
+      if (kind == CRuleValue::kNodeRef) {
+        // Node arguments are mostly "match" or its parent: no value on the way.
+        values[i].SetNode(arguments.Get(i)->EvaluateNode(context));
+        continue;
+      }
       arguments.Get(i)->Evaluate(context, values[i]);
-      uint32_t kind = m_kinds[i];
-      if (kind >= CRuleValue::kString && kind <= CRuleValue::kNodeRef && !values[i].Is(kind)) values[i].ConvertTo(kind);
+      if (kind >= CRuleValue::kString && kind < CRuleValue::kNodeRef && !values[i].Is(kind)) values[i].ConvertTo(kind);
     } catch (const CErrorMessage& failure) {
       error = failure.GetMessage();
       error.AppendListItemFormat(u"while evaluating argument %d, expecting %S", i, GetValueKindName(m_kinds[i]));

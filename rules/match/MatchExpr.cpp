@@ -11,6 +11,7 @@
 #include "rules/program/RewriteMemo.h"
 #include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
+#include "rules/tree/SharedNames.h"
 
 #include "framework/text/Stream.h"
 
@@ -59,15 +60,18 @@ bool CNodeTypeList::Contains(std::u16string_view name) {
 
 // ---- Node types ----------------------------------------------------------------------------------
 
+CNodeTypeMatchExpr::CNodeTypeMatchExpr(const char16_t* name)
+    : m_type(name), m_sharedType(FindSharedName(m_type.GetText())), m_any(m_type == u"any") {}
+
 bool CNodeTypeMatchExpr::CollectStartTypes(CNodeTypeList& list) {
-  if (m_type == u"any") return false;
+  if (m_any) return false;
   list.Add(m_type.View());
   return true;
 }
 
 bool CNodeTypeMatchExpr::Match(CRuleRunContext&, CEvalContext&, CAttrTreeNode* parent, int start, int& count) const {
   CAttrTreeNode* child = parent ? parent->GetChild(start) : nullptr;
-  count = child && (m_type == u"any" || child->GetName() == m_type) ? 1 : 0;
+  count = child && (m_any || (m_sharedType ? &child->GetName() == m_sharedType : child->GetName() == m_type)) ? 1 : 0;
   return count == 1;
 }
 

@@ -84,7 +84,7 @@ bool MatchAt(const CMatchExpr& expression, CRuleRunContext& run, CEvalContext& c
 /// A node name, or "any" for every node.
 class CNodeTypeMatchExpr : public CMatchExpr {
  public:
-  explicit CNodeTypeMatchExpr(const char16_t* name) : m_type(name) {}
+  explicit CNodeTypeMatchExpr(const char16_t* name);
   bool CollectStartTypes(CNodeTypeList& list) override;
   bool CanMatchEmpty() const override { return false; }
   bool LooksOnlyAtSiblings() const override { return true; }
@@ -95,6 +95,9 @@ class CNodeTypeMatchExpr : public CMatchExpr {
 
  private:
   CFixedText m_type;
+  /// FindSharedName of the type, the very name of every node of that type; null: none.
+  const CWString* m_sharedType;
+  bool m_any;
 };
 
 /// left | right: the left alternative, then the absorbed names, then the right alternative.
