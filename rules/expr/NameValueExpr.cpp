@@ -150,6 +150,10 @@ bool CIdRefValueExpr::ReadsOnlyOwnNode() const { return m_attributeName && !IsNa
 
 void CIdRefValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const { Lookup(context, result, true); }
 
+CAttrTreeNode* CIdRefValueExpr::PeekNode(const CEvalContext& context) const {
+  return m_match ? context.GetMatchNode() : m_this ? context.GetThisNode() : nullptr;
+}
+
 CAttrTreeNode* CIdRefValueExpr::EvaluateNode(CEvalContext& context) const {
   // "match" and "this" are nodes already; Lookup throws when they are missing.
   if (m_match && context.GetMatchNode()) return context.GetMatchNode();

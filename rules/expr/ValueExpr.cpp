@@ -29,6 +29,8 @@ bool CValueExpr::EvaluateLending(CEvalContext& context, CRuleValue& result, std:
   return false;
 }
 
+CAttrTreeNode* CValueExpr::PeekNode(const CEvalContext&) const { return nullptr; }
+
 void CValueExpr::EvaluateForEffect(CEvalContext& context) const {
   CRuleValue ignored;
   Evaluate(context, ignored);
@@ -250,6 +252,11 @@ CAttrTreeNode* CUnaryValueExpr::EvaluateNode(CEvalContext& context) const {
   return CValueExpr::EvaluateNode(context);
 }
 
+CAttrTreeNode* CUnaryValueExpr::PeekNode(const CEvalContext& context) const {
+  CAttrTreeNode* node = m_op == u'^' ? m_operand->PeekNode(context) : nullptr;
+  return node ? node->GetParent() : nullptr;
+}
+
 bool CUnaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
   // Not converts its operand to a boolean, as the operand's own test does.
   if (m_op == u'!') return !m_operand->EvaluateBoolean(context);
@@ -300,6 +307,13 @@ const CIdRefValueExpr* AsPlainName(const CValueExpr* expression) {
   return id && id->IsAttributeName() && !id->IsNamespaced() ? id : nullptr;
 }
 
+// The one argument of a call of `function`, or null.
+const CValueExpr* ArgumentOf(const CValueExpr* expression, const IRuleEngineFunction& function) {
+  const auto* call = dynamic_cast<const CFuncCallValueExpr*>(expression);
+  if (!call || call->GetFunction() != &function || call->GetArguments().GetCount() != 1) return nullptr;
+  return call->GetArguments().Get(0);
+}
+
 }  // namespace
 
 CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
@@ -307,10 +321,11 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   TakeDepth(left);
   TakeDepth(right);
   if (op == u'=') m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
-  if (IsOrdering(op)) {
+  if (IsOrdering(op) || op == kTokenEqual || op == kTokenNotEqual) {
     const auto* number = dynamic_cast<const CConstantValueExpr*>(right);
-    if (number && number->GetKind() == CRuleValue::kNumber && (m_orderName = AsPlainName(left))) {
-      m_orderNumber = number->GetInteger();
+    if (number && number->GetKind() == CRuleValue::kNumber) {
+      if (IsOrdering(op) && (m_orderName = AsPlainName(left))) m_orderNumber = number->GetInteger();
+      if ((m_countOf = ArgumentOf(left, FunctionCount()))) m_countNumber = number->GetInteger();
     }
   }
   if (op != kTokenEqual && op != kTokenNotEqual) return;
@@ -327,6 +342,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     m_testConstant = value;
     m_testOther = other;
     m_constantOnLeft = constant == left;
+    if (value->GetKind() == CRuleValue::kString) m_nameOf = ArgumentOf(other, FunctionName());
     return;
   }
 }
@@ -367,16 +383,36 @@ bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, bool& holds) const
   return true;
 }
 
+bool CBinaryValueExpr::HoldsFor(int32_t left, int32_t right) const {
+  switch (m_op) {
+    case u'<': return left < right;
+    case u'>': return left > right;
+    case kTokenLessEqual: return left <= right;
+    case kTokenGreaterEqual: return left >= right;
+    case kTokenEqual: return left == right;
+    default: return left != right;
+  }
+}
+
 bool CBinaryValueExpr::TryNumberOrder(CEvalContext& context, bool& holds) const {
   const CAttrTreeAttribute* record = m_orderName->FindRecord(context);
   int32_t number = 0;
   if (!record || !StoredNumber(*record, number)) return false;
-  switch (m_op) {
-    case u'<': holds = number < m_orderNumber; break;
-    case u'>': holds = number > m_orderNumber; break;
-    case kTokenLessEqual: holds = number <= m_orderNumber; break;
-    default: holds = number >= m_orderNumber; break;
+  holds = HoldsFor(number, m_orderNumber);
+  return true;
+}
+
+bool CBinaryValueExpr::TryNodeQuestion(CEvalContext& context, bool& holds) const {
+  // What name() and count() answer for a node; the general path reports a missing one.
+  if (m_nameOf) {
+    const CAttrTreeNode* node = m_nameOf->PeekNode(context);
+    if (!node) return false;
+    holds = (std::u16string_view(node->GetName().GetText()) == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
+    return true;
   }
+  const CAttrTreeNode* node = m_countOf->PeekNode(context);
+  if (!node) return false;
+  holds = HoldsFor(node->GetChildCount(), m_countNumber);
   return true;
 }
 
@@ -448,7 +484,8 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
       break;
   }
   bool holds = false;
-  if ((m_testConstant && TryConstantTest(context, holds)) || (m_orderName && TryNumberOrder(context, holds))) {
+  if (((m_nameOf || m_countOf) && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
+      (m_orderName && TryNumberOrder(context, holds))) {
     result.SetBoolean(holds);
     return;
   }
@@ -463,7 +500,8 @@ bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
     default: break;
   }
   bool holds = false;
-  if ((m_testConstant && TryConstantTest(context, holds)) || (m_orderName && TryNumberOrder(context, holds))) {
+  if (((m_nameOf || m_countOf) && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
+      (m_orderName && TryNumberOrder(context, holds))) {
     return holds;
   }
   CRuleValue result;

@@ -59,6 +59,9 @@ class CValueExpr {
   virtual bool EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const;
   /// Evaluate for the effects alone, as a statement does: the value need not be made.
   virtual void EvaluateForEffect(CEvalContext& context) const;
+  /// The node the expression gives when that is known without effects and without errors
+  /// ("match", "this", their parents); null: evaluate it.
+  virtual CAttrTreeNode* PeekNode(const CEvalContext& context) const;
 
   // Evaluate, then convert (conversion failures throw). Conditions are mostly booleans of
   // stored attributes and comparisons: an expression that reaches the same outcome, and the
@@ -152,6 +155,7 @@ class CUnaryValueExpr : public CValueExpr {
   const char16_t* KindName() const override;
   bool EvaluateBoolean(CEvalContext& context) const override;
   CAttrTreeNode* EvaluateNode(CEvalContext& context) const override;
+  CAttrTreeNode* PeekNode(const CEvalContext& context) const override;
   int OperandCount() const override { return 1; }
   const CValueExpr* Operand(int index) const override { return index == 0 ? m_operand.Get() : nullptr; }
   int GetOperator() const { return m_op; }
@@ -190,6 +194,11 @@ class CBinaryValueExpr : public CValueExpr {
   /// An ordering of a plain attribute name and a number constant when the attribute holds a
   /// number; false (nothing evaluated) otherwise.
   bool TryNumberOrder(CEvalContext& context, bool& holds) const;
+  /// name(node) compared with a string, count(node) with a number, when PeekNode knows the
+  /// node; false (nothing evaluated) otherwise.
+  bool TryNodeQuestion(CEvalContext& context, bool& holds) const;
+  /// The outcome of the operator for two numbers.
+  bool HoldsFor(int32_t left, int32_t right) const;
   /// Assignment to a name: what Evaluate does for "=", without an attribute reference made;
   /// without `result` a lent text is stored as it is.
   void AssignToName(CEvalContext& context, CRuleValue* result) const;
@@ -210,6 +219,11 @@ class CBinaryValueExpr : public CValueExpr {
   // An ordering "name op number" (m_orderName on the left), and the name an "=" assigns.
   const CIdRefValueExpr* m_orderName = nullptr;
   int32_t m_orderNumber = 0;
+  // The argument of name() compared with a string constant (m_testConstant), or of count()
+  // compared with a number constant (m_countNumber, count() on the left).
+  const CValueExpr* m_nameOf = nullptr;
+  const CValueExpr* m_countOf = nullptr;
+  int32_t m_countNumber = 0;
   const CIdRefValueExpr* m_assignName = nullptr;
 };
 
@@ -268,6 +282,7 @@ class CIdRefValueExpr : public CValueExpr {
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   bool EvaluateBoolean(CEvalContext& context) const override;
   CAttrTreeNode* EvaluateNode(CEvalContext& context) const override;
+  CAttrTreeNode* PeekNode(const CEvalContext& context) const override;
   void Assign(CEvalContext& context, CRuleValue& target) const override;
   bool Exists(CEvalContext& context) const override;
   void Print(CStream& stream) const override;
