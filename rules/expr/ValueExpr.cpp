@@ -321,6 +321,18 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   TakeDepth(left);
   TakeDepth(right);
   if (op == u'=') m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
+  const auto* leftBoth = dynamic_cast<const CBinaryValueExpr*>(left);
+  const auto* rightBoth = dynamic_cast<const CBinaryValueExpr*>(right);
+  const CIdRefValueExpr* leftName = nullptr;
+  const CIdRefValueExpr* rightName = nullptr;
+  CNumberRanges leftRanges;
+  CNumberRanges rightRanges;
+  if ((op == kTokenAndAnd || op == kTokenOrOr) && leftBoth && rightBoth &&
+      leftBoth->GetNumberRanges(leftName, leftRanges) && rightBoth->GetNumberRanges(rightName, rightRanges) &&
+      leftName->GetName().View() == rightName->GetName().View()) {
+    m_rangeName = leftName;
+    m_ranges = op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges);
+  }
   if (IsOrdering(op) || op == kTokenEqual || op == kTokenNotEqual) {
     const auto* number = dynamic_cast<const CConstantValueExpr*>(right);
     if (number && number->GetKind() == CRuleValue::kNumber) {
@@ -351,6 +363,22 @@ bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstant
   if (!m_testName || m_op != kTokenEqual) return false;
   name = m_testName;
   constant = m_testConstant;
+  return true;
+}
+
+bool CBinaryValueExpr::GetNumberRanges(const CIdRefValueExpr*& name, CNumberRanges& ranges) const {
+  if (m_rangeName) {
+    name = m_rangeName;
+    ranges = m_ranges;
+  } else if (m_testName && m_testConstant->GetKind() == CRuleValue::kNumber) {
+    name = m_testName;
+    ranges = CNumberRanges::ForComparison(m_op, m_testConstant->GetInteger());
+  } else if (m_orderName) {
+    name = m_orderName;
+    ranges = CNumberRanges::ForComparison(m_op, m_orderNumber);
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -475,10 +503,8 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
       return;
     }
     case kTokenAndAnd:
-      result.SetBoolean(m_left->EvaluateBoolean(context) && m_right->EvaluateBoolean(context));
-      return;
     case kTokenOrOr:
-      result.SetBoolean(m_left->EvaluateBoolean(context) || m_right->EvaluateBoolean(context));
+      result.SetBoolean(EvaluateBoolean(context));
       return;
     default:
       break;
@@ -493,6 +519,12 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
 }
 
 bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  if (m_rangeName) {
+    // Each comparison reads the same stored number: one look answers them all.
+    const CAttrTreeAttribute* record = m_rangeName->FindRecord(context);
+    int32_t number = 0;
+    if (record && StoredNumber(*record, number)) return m_ranges.Contains(number);
+  }
   switch (m_op) {
     case kTokenAndAnd: return m_left->EvaluateBoolean(context) && m_right->EvaluateBoolean(context);
     case kTokenOrOr: return m_left->EvaluateBoolean(context) || m_right->EvaluateBoolean(context);

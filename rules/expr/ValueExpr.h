@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "rules/expr/NumberRanges.h"
 #include "rules/program/OwningPointers.h"
 #include "rules/values/FixedText.h"
 #include "rules/values/RuleValue.h"
@@ -183,6 +184,9 @@ class CBinaryValueExpr : public CValueExpr {
   /// For "name == constant" (either way round) with a plain attribute name and a string or
   /// number constant: the two operands; otherwise false.
   bool GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const;
+  /// For comparisons of one plain attribute name with number constants, joined by && and ||:
+  /// the name and the numbers for which the whole holds while the name holds a number.
+  bool GetNumberRanges(const CIdRefValueExpr*& name, CNumberRanges& ranges) const;
 
  private:
   /// A comparison with a constant: true with its outcome in `holds`; false (nothing
@@ -224,6 +228,9 @@ class CBinaryValueExpr : public CValueExpr {
   const CValueExpr* m_nameOf = nullptr;
   const CValueExpr* m_countOf = nullptr;
   int32_t m_countNumber = 0;
+  // An && or || of comparisons of one name with numbers (GetNumberRanges).
+  const CIdRefValueExpr* m_rangeName = nullptr;
+  CNumberRanges m_ranges;
   const CIdRefValueExpr* m_assignName = nullptr;
 };
 
