@@ -47,12 +47,36 @@ void CNodeTypeList::Add(std::u16string_view name) {
   m_sorted = false;
 }
 
-bool CNodeTypeList::Contains(std::u16string_view name) {
+void CNodeTypeList::Sort() {
+  // Up to this many names are looked for by address.
+  constexpr int32_t kLongestScan = 16;
   CFixedText** items = Items();
-  if (!m_sorted) {
-    std::sort(items, items + GetCount(), [](const CFixedText* a, const CFixedText* b) { return a->View() < b->View(); });
-    m_sorted = true;
+  std::sort(items, items + GetCount(), [](const CFixedText* a, const CFixedText* b) { return a->View() < b->View(); });
+  m_sorted = true;
+  m_shared.clear();
+  for (int32_t i = 0; i < GetCount() && GetCount() <= kLongestScan; ++i) {
+    const CWString* shared = FindSharedName(items[i]->View());
+    if (!shared) {
+      m_shared.clear();
+      return;
+    }
+    m_shared.push_back(shared);
   }
+}
+
+bool CNodeTypeList::ContainsNodeName(const CWString& name) {
+  if (!m_sorted) Sort();
+  if (m_shared.empty()) return Contains(name.View());
+  // A node of a name that has a shared copy bears that very copy.
+  for (const CWString* shared : m_shared) {
+    if (shared == &name) return true;
+  }
+  return false;
+}
+
+bool CNodeTypeList::Contains(std::u16string_view name) {
+  if (!m_sorted) Sort();
+  CFixedText** items = Items();
   CFixedText** end = items + GetCount();
   CFixedText** found = std::lower_bound(items, end, name, [](const CFixedText* a, std::u16string_view b) { return a->View() < b; });
   return found != end && (*found)->View() == name;
@@ -119,7 +143,7 @@ bool COrMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeN
   if (m_left && MatchAt(*m_left, run, context, parent, start, count)) return true;
   if (!m_types.IsEmpty()) {
     CAttrTreeNode* child = parent ? parent->GetChild(start) : nullptr;
-    if (child && m_types.Contains(child->GetName().View())) {
+    if (child && m_types.ContainsNodeName(child->GetName())) {
       count = 1;
       return true;
     }

@@ -16,6 +16,8 @@
 
 #include "framework/text/String.h"
 
+#include <vector>
+
 namespace Ulvo {
 
 class CAttrTreeNode;
@@ -38,9 +40,16 @@ class CNodeTypeList : private TPointerArray<CFixedText, kSyntaxListCapacity> {
   bool IsSorted() const { return m_sorted; }
   /// Sorts when needed, then searches.
   bool Contains(std::u16string_view name);
+  /// Contains for a node's name: a short list of names that all have shared copies
+  /// (SharedNames.h) compares addresses.
+  bool ContainsNodeName(const CWString& name);
 
  private:
+  void Sort();
+
   bool m_sorted = false;
+  /// The shared copies, when every name has one and the list is short; else empty.
+  std::vector<const CWString*> m_shared;
 };
 
 class CMatchExpr {
