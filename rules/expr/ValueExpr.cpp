@@ -320,31 +320,32 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     : m_op(op), m_left(left), m_right(right) {
   TakeDepth(left);
   TakeDepth(right);
-  if (op == u'=') m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
-  const auto* leftBoth = dynamic_cast<const CBinaryValueExpr*>(left);
-  const auto* rightBoth = dynamic_cast<const CBinaryValueExpr*>(right);
-  const CIdRefValueExpr* leftName = nullptr;
-  const CIdRefValueExpr* rightName = nullptr;
-  CNumberRanges leftRanges;
-  CNumberRanges rightRanges;
-  if ((op == kTokenAndAnd || op == kTokenOrOr) && leftBoth && rightBoth &&
-      leftBoth->GetNumberRanges(leftName, leftRanges) && rightBoth->GetNumberRanges(rightName, rightRanges) &&
-      leftName->GetName().View() == rightName->GetName().View()) {
-    m_rangeName = leftName;
-    m_ranges = op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges);
+  // Rule files hold thousands of expressions: each kind looks only for what it can use.
+  if (op == u'=') {
+    m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
+    return;
   }
-  if (IsOrdering(op) || op == kTokenEqual || op == kTokenNotEqual) {
-    const auto* number = dynamic_cast<const CConstantValueExpr*>(right);
-    if (number && number->GetKind() == CRuleValue::kNumber) {
-      if (IsOrdering(op) && (m_orderName = AsPlainName(left))) m_orderNumber = number->GetInteger();
-      if ((m_countOf = ArgumentOf(left, FunctionCount()))) m_countNumber = number->GetInteger();
+  if (op == kTokenAndAnd || op == kTokenOrOr) {
+    JoinNumberRanges();
+    return;
+  }
+  const bool equality = op == kTokenEqual || op == kTokenNotEqual;
+  if (!equality && !IsOrdering(op)) return;
+  const auto* rightConstant = dynamic_cast<const CConstantValueExpr*>(right);
+  const bool rightNumber = rightConstant && rightConstant->GetKind() == CRuleValue::kNumber;
+  if (!equality) {
+    if (!rightNumber) return;
+    if ((m_orderName = AsPlainName(left))) {
+      m_orderNumber = rightConstant->GetInteger();
+    } else if ((m_countOf = ArgumentOf(left, FunctionCount()))) {
+      m_countNumber = rightConstant->GetInteger();
     }
+    return;
   }
-  if (op != kTokenEqual && op != kTokenNotEqual) return;
   // Conditions are mostly such tests; they need not copy the attribute's text or the constant
   // to compare them.
   for (auto [other, constant] : {std::pair(left, right), std::pair(right, left)}) {
-    const auto* value = dynamic_cast<const CConstantValueExpr*>(constant);
+    const auto* value = constant == right ? rightConstant : dynamic_cast<const CConstantValueExpr*>(constant);
     if (!IsTestConstant(value)) continue;
     if (const CIdRefValueExpr* id = AsPlainName(other)) {
       m_testName = id;
@@ -357,6 +358,27 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     if (value->GetKind() == CRuleValue::kString) m_nameOf = ArgumentOf(other, FunctionName());
     return;
   }
+  if (rightNumber && (m_countOf = ArgumentOf(left, FunctionCount()))) m_countNumber = rightConstant->GetInteger();
+}
+
+void CBinaryValueExpr::JoinNumberRanges() {
+  const auto* left = dynamic_cast<const CBinaryValueExpr*>(m_left.Get());
+  const auto* right = left ? dynamic_cast<const CBinaryValueExpr*>(m_right.Get()) : nullptr;
+  const CIdRefValueExpr* name = left ? left->GetNumberRangeName() : nullptr;
+  const CIdRefValueExpr* rightName = right ? right->GetNumberRangeName() : nullptr;
+  if (!name || !rightName || name->GetName().View() != rightName->GetName().View()) return;
+  CNumberRanges leftRanges;
+  CNumberRanges rightRanges;
+  left->GetNumberRanges(name, leftRanges);
+  right->GetNumberRanges(rightName, rightRanges);
+  m_rangeName = name;
+  m_ranges = m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges);
+}
+
+const CIdRefValueExpr* CBinaryValueExpr::GetNumberRangeName() const {
+  if (m_rangeName) return m_rangeName;
+  if (m_testName && m_testConstant->GetKind() == CRuleValue::kNumber) return m_testName;
+  return m_orderName;
 }
 
 bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {

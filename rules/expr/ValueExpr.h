@@ -206,6 +206,10 @@ class CBinaryValueExpr : public CValueExpr {
   /// Assignment to a name: what Evaluate does for "=", without an attribute reference made;
   /// without `result` a lent text is stored as it is.
   void AssignToName(CEvalContext& context, CRuleValue* result) const;
+  /// For && and ||: the ranges of the two operands, when both are on one name.
+  void JoinNumberRanges();
+  /// The name GetNumberRanges would give, or null.
+  const CIdRefValueExpr* GetNumberRangeName() const;
   /// Everything but assignments and the short-circuit operators.
   void EvaluateOperator(CEvalContext& context, CRuleValue& result) const;
   /// "+": a string sum grows in place.
