@@ -302,13 +302,21 @@ bool StoredNumber(const CAttrTreeAttribute& record, int32_t& number) {
 
 bool IsOrdering(int op) { return op == u'<' || op == u'>' || op == kTokenLessEqual || op == kTokenGreaterEqual; }
 
+// The type tests below first ask the operand count, a quicker question that rules most out.
+
+const CConstantValueExpr* AsConstant(const CValueExpr* expression) {
+  return expression->OperandCount() == 0 ? dynamic_cast<const CConstantValueExpr*>(expression) : nullptr;
+}
+
 const CIdRefValueExpr* AsPlainName(const CValueExpr* expression) {
+  if (expression->OperandCount() != 0) return nullptr;
   const auto* id = dynamic_cast<const CIdRefValueExpr*>(expression);
   return id && id->IsAttributeName() && !id->IsNamespaced() ? id : nullptr;
 }
 
 // The one argument of a call of `function`, or null.
 const CValueExpr* ArgumentOf(const CValueExpr* expression, const IRuleEngineFunction& function) {
+  if (expression->OperandCount() != 1) return nullptr;
   const auto* call = dynamic_cast<const CFuncCallValueExpr*>(expression);
   if (!call || call->GetFunction() != &function || call->GetArguments().GetCount() != 1) return nullptr;
   return call->GetArguments().Get(0);
@@ -322,7 +330,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   TakeDepth(right);
   // Rule files hold thousands of expressions: each kind looks only for what it can use.
   if (op == u'=') {
-    m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
+    if (left->OperandCount() == 0) m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
     return;
   }
   if (op == kTokenAndAnd || op == kTokenOrOr) {
@@ -331,7 +339,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   }
   const bool equality = op == kTokenEqual || op == kTokenNotEqual;
   if (!equality && !IsOrdering(op)) return;
-  const auto* rightConstant = dynamic_cast<const CConstantValueExpr*>(right);
+  const CConstantValueExpr* rightConstant = AsConstant(right);
   const bool rightNumber = rightConstant && rightConstant->GetKind() == CRuleValue::kNumber;
   if (!equality) {
     if (!rightNumber) return;
@@ -345,7 +353,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   // Conditions are mostly such tests; they need not copy the attribute's text or the constant
   // to compare them.
   for (auto [other, constant] : {std::pair(left, right), std::pair(right, left)}) {
-    const auto* value = constant == right ? rightConstant : dynamic_cast<const CConstantValueExpr*>(constant);
+    const CConstantValueExpr* value = constant == right ? rightConstant : AsConstant(constant);
     if (!IsTestConstant(value)) continue;
     if (const CIdRefValueExpr* id = AsPlainName(other)) {
       m_testName = id;
@@ -362,6 +370,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
 }
 
 void CBinaryValueExpr::JoinNumberRanges() {
+  if (m_left->OperandCount() != 2 || m_right->OperandCount() != 2) return;
   const auto* left = dynamic_cast<const CBinaryValueExpr*>(m_left.Get());
   const auto* right = left ? dynamic_cast<const CBinaryValueExpr*>(m_right.Get()) : nullptr;
   const CIdRefValueExpr* name = left ? left->GetNumberRangeName() : nullptr;
