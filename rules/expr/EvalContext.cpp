@@ -7,10 +7,6 @@
 
 namespace Ulvo {
 
-CEvalContext::CEvalContext(CRuleRunContext* run, CAttrTreeNode* thisNode, CAttrTreeNode* tagNode,
-                           CAttrTreeNode* matchNode, bool silent)
-    : m_run(run), m_this(thisNode), m_tag(tagNode), m_match(matchNode), m_silent(silent) {}
-
 void CEvalContext::SetMatch(CAttrTreeNode* matchNode, const SMatchList* list) {
   m_match = matchNode;
   m_list = list;

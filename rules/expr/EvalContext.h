@@ -26,7 +26,8 @@ class CEvalContext {
   };
 
   CEvalContext(CRuleRunContext* run, CAttrTreeNode* thisNode, CAttrTreeNode* tagNode, CAttrTreeNode* matchNode,
-               bool silent);
+               bool silent)
+      : m_run(run), m_this(thisNode), m_tag(tagNode), m_match(matchNode), m_silent(silent) {}
 
   CRuleRunContext* GetRun() const { return m_run; }
   CAttrTreeNode* GetThisNode() const { return m_this; }

@@ -60,7 +60,9 @@ bool IsRangeBoundary(CAttrTreeNode* node, const char16_t* uri, const char16_t* a
 
 CIdRefValueExpr::CIdRefValueExpr(int scope, const char16_t* name)
     : m_scope(scope), m_name(name ? name : u""), m_sharedName(FindSharedName(m_name.GetText())),
-      m_attributeName(scope == kPlain && m_name != u"this" && m_name != u"match") {}
+      m_this(scope == kPlain && m_name == u"this"), m_match(scope == kPlain && m_name == u"match") {
+  m_attributeName = scope == kPlain && !m_this && !m_match;
+}
 
 CIdRefValueExpr::CIdRefValueExpr(const char16_t* prefix, const char16_t* uri, const char16_t* name)
     : m_scope(kPlain), m_prefix(prefix ? prefix : u""), m_uri(uri ? uri : u""), m_name(name ? name : u""),
@@ -84,11 +86,11 @@ bool CIdRefValueExpr::Lookup(CEvalContext& context, CRuleValue& result, bool mus
         return true;
       }
     }
-  } else if (!m_attributeName && m_name == u"this") {
+  } else if (m_this) {
     if (!context.GetThisNode()) throw CErrorMessage(u"%S", kNoThis);
     result.SetNode(context.GetThisNode());
     return true;
-  } else if (!m_attributeName && m_name == u"match") {
+  } else if (m_match) {
     if (!context.GetMatchNode()) throw CErrorMessage(u"'match' not allowed in this context");
     result.SetNode(context.GetMatchNode());
     return true;
@@ -113,41 +115,99 @@ const CAttrTreeAttribute* CIdRefValueExpr::FindRecord(const CEvalContext& contex
   CAttrTreeNode* nodes[3];
   NameNodes(context, nodes);
   for (CAttrTreeNode* node : nodes) {
-    if (!node) continue;
-    const CAttrTreeAttribute* record =
-        m_sharedName ? node->FindSharedAttribute(*m_sharedName) : node->FindAttribute(m_name.GetText());
-    if (record) return record;
+    if (const CAttrTreeAttribute* record = node ? RecordOn(*node) : nullptr) return record;
   }
   return nullptr;
 }
 
-bool CIdRefValueExpr::ReadsOnlyOwnNode() const {
-  return m_scope == kPlain && !IsNamespaced() && m_name != u"this" && m_name != u"match";
+const CAttrTreeAttribute* CIdRefValueExpr::RecordOn(const CAttrTreeNode& node) const {
+  return m_sharedName ? node.FindSharedAttribute(*m_sharedName) : node.FindAttribute(m_name.GetText());
 }
+
+const CAttrTreeAttribute* CIdRefValueExpr::FindReadRecord(const CEvalContext& context) const {
+  if (m_attributeName) return FindRecord(context);
+  if (m_scope != kGlobal) return nullptr;
+  // The nodes Lookup reads a global name on, in its order.
+  CRuleProgram* program = ProgramOf(context);
+  if (!program || context.GetRun()->IsManifestOnly()) return nullptr;
+  for (const CAttrTreeNode* node : {program->GetGlobalsNode(), program->GetManifestNode()}) {
+    if (const CAttrTreeAttribute* record = node ? RecordOn(*node) : nullptr) return record;
+  }
+  return nullptr;
+}
+
+bool CIdRefValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  // A stored boolean or number is its own answer; anything else converts as a value.
+  if (const CAttrTreeAttribute* record = FindReadRecord(context)) {
+    int32_t number = 0;
+    const uint32_t kind = record->InferKind(number);
+    if (kind == CRuleValue::kBoolean || kind == CRuleValue::kNumber) return number != 0;
+  }
+  return CValueExpr::EvaluateBoolean(context);
+}
+
+bool CIdRefValueExpr::ReadsOnlyOwnNode() const { return m_attributeName && !IsNamespaced(); }
 
 void CIdRefValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const { Lookup(context, result, true); }
 
+CAttrTreeNode* CIdRefValueExpr::PeekNode(const CEvalContext& context) const {
+  return m_match ? context.GetMatchNode() : m_this ? context.GetThisNode() : nullptr;
+}
+
+CAttrTreeNode* CIdRefValueExpr::EvaluateNode(CEvalContext& context) const {
+  // "match" and "this" are nodes already; Lookup throws when they are missing.
+  if (m_match && context.GetMatchNode()) return context.GetMatchNode();
+  if (m_this && context.GetThisNode()) return context.GetThisNode();
+  return CValueExpr::EvaluateNode(context);
+}
+
 bool CIdRefValueExpr::Exists(CEvalContext& context) const {
+  if (m_attributeName && !IsNamespaced()) return FindRecord(context) != nullptr;
   CRuleValue ignored;
   return Lookup(context, ignored, false);
 }
 
 void CIdRefValueExpr::Assign(CEvalContext& context, CRuleValue& target) const {
+  bool named = false;
+  CAttrTreeNode* node = GetAssignedNode(context, named);
+  if (named) {
+    target.SetAttributeReference(node, m_name.GetText());
+  } else {
+    target.SetNode(node);
+  }
+}
+
+CAttrTreeNode* CIdRefValueExpr::GetAssignedNode(CEvalContext& context, bool& named) const {
+  named = true;
   if (m_scope == kGlobal) {
     CRuleProgram* program = ProgramOf(context);
     // The manifest run has no globals to write to.
     if (!program || context.GetRun()->IsManifestOnly() || !program->GetGlobalsNode()) throw CErrorMessage(u"%S", kNoThis);
-    target.SetAttributeReference(program->GetGlobalsNode(), m_name.GetText());
-    return;
+    return program->GetGlobalsNode();
   }
-  if (!IsNamespaced() && m_name == u"match") throw CErrorMessage(u"'match' not a valid lvalue");
+  if (!IsNamespaced() && m_match) throw CErrorMessage(u"'match' not a valid lvalue");
   if (!context.GetThisNode()) throw CErrorMessage(u"%S", kNoThis);
-  if (!IsNamespaced() && m_name == u"this") {
-    target.SetNode(context.GetThisNode());
-    return;
-  }
   // A namespace part does not count here: p::a assigns the plain attribute a.
-  target.SetAttributeReference(context.GetThisNode(), m_name.GetText());
+  named = IsNamespaced() || !m_this;
+  return context.GetThisNode();
+}
+
+void CIdRefValueExpr::StoreText(CAttrTreeNode* node, std::u16string_view text) const {
+  // A string value is stored up to its first zero character, as the text itself is.
+  if (m_sharedName) {
+    node->FindOrAddSharedAttribute(*m_sharedName)->SetText(text.data());
+  } else {
+    node->SetStringAttribute(m_name.GetText(), text.data());
+  }
+}
+
+void CIdRefValueExpr::Store(CAttrTreeNode* node, const CRuleValue& value) const {
+  // Every record of a shared name holds that copy (SharedNames.h).
+  if (m_sharedName) {
+    node->FindOrAddSharedAttribute(*m_sharedName)->SetValue(value);
+  } else {
+    node->SetAttributeValue(m_name.GetText(), value);
+  }
 }
 
 bool CIdRefValueExpr::LookupInherited(CEvalContext&, CAttrTreeNode* node, CRuleValue& result) const {

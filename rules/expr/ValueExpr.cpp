@@ -24,6 +24,18 @@ bool CValueExpr::Exists(CEvalContext&) const { throw CErrorMessage(u"expression 
 
 const CValueExpr* CValueExpr::Operand(int) const { return nullptr; }
 
+bool CValueExpr::EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view&) const {
+  Evaluate(context, result);
+  return false;
+}
+
+CAttrTreeNode* CValueExpr::PeekNode(const CEvalContext&) const { return nullptr; }
+
+void CValueExpr::EvaluateForEffect(CEvalContext& context) const {
+  CRuleValue ignored;
+  Evaluate(context, ignored);
+}
+
 bool CValueExpr::EvaluateBoolean(CEvalContext& context) const {
   CRuleValue value;
   Evaluate(context, value);
@@ -97,12 +109,33 @@ void CValueExprList::DumpCall(CStream& log, const char16_t* className, const IRu
   log.WriteWString(u"}\n");
 }
 
+namespace {
+
+void AddFunctionItem(CErrorMessage& error, const IRuleEngineFunction& function) {
+  error.AppendListItemFormat(u"while evaluating '%S' function", function.GetName());
+}
+
+}  // namespace
+
 void CValueExprList::Call(IRuleEngineFunction& function, CEvalContext& context, CRuleValue& result) const {
   try {
     CWString error;
     if (!function.Call(context, *this, result, error)) throw CErrorMessage::FromText(error);
   } catch (CErrorMessage& error) {
-    error.AppendListItemFormat(u"while evaluating '%S' function", function.GetName());
+    AddFunctionItem(error, function);
+    throw;
+  }
+}
+
+bool CValueExprList::CallLending(IRuleEngineFunction& function, CEvalContext& context, CRuleValue& result,
+                                 std::u16string_view& lent) const {
+  try {
+    CWString error;
+    bool lending = false;
+    if (!function.CallLending(context, *this, result, lent, lending, error)) throw CErrorMessage::FromText(error);
+    return lending;
+  } catch (CErrorMessage& error) {
+    AddFunctionItem(error, function);
     throw;
   }
 }
@@ -124,6 +157,15 @@ CConstantValueExpr::CConstantValueExpr(std::u16string_view text)
     : m_kind(CRuleValue::kString), m_integer(0), m_text(text), m_node(nullptr) {}
 
 void CConstantValueExpr::Evaluate(CEvalContext&, CRuleValue& result) const { Fill(result); }
+
+bool CConstantValueExpr::EvaluateLending(CEvalContext&, CRuleValue& result, std::u16string_view& lent) const {
+  if (m_kind != CRuleValue::kString) {
+    Fill(result);
+    return false;
+  }
+  lent = m_text.View();
+  return true;
+}
 
 void CConstantValueExpr::Fill(CRuleValue& result) const {
   switch (m_kind) {
@@ -205,6 +247,22 @@ void CUnaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const 
   }
 }
 
+CAttrTreeNode* CUnaryValueExpr::EvaluateNode(CEvalContext& context) const {
+  if (m_op == u'^') return CRuleValue::ParentOf(m_operand->EvaluateNode(context));
+  return CValueExpr::EvaluateNode(context);
+}
+
+CAttrTreeNode* CUnaryValueExpr::PeekNode(const CEvalContext& context) const {
+  CAttrTreeNode* node = m_op == u'^' ? m_operand->PeekNode(context) : nullptr;
+  return node ? node->GetParent() : nullptr;
+}
+
+bool CUnaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  // Not converts its operand to a boolean, as the operand's own test does.
+  if (m_op == u'!') return !m_operand->EvaluateBoolean(context);
+  return CValueExpr::EvaluateBoolean(context);
+}
+
 void CUnaryValueExpr::Assign(CEvalContext& context, CRuleValue& target) const {
   if (m_op != u'$' && m_op != u'^') {
     CValueExpr::Assign(context, target);
@@ -236,20 +294,68 @@ bool IsTestConstant(const CConstantValueExpr* constant) {
   return constant && (constant->GetKind() == CRuleValue::kString || constant->GetKind() == CRuleValue::kNumber);
 }
 
+// Whether the record reads back as a number (InferKind's kNumber), and which: a text that
+// parses as one is neither "true" nor "false".
+bool StoredNumber(const CAttrTreeAttribute& record, int32_t& number) {
+  return !record.GetNode() && ParseRuleNumber(record.GetText().GetText(), number);
+}
+
+bool IsOrdering(int op) { return op == u'<' || op == u'>' || op == kTokenLessEqual || op == kTokenGreaterEqual; }
+
+// The type tests below first ask the operand count, a quicker question that rules most out.
+
+const CConstantValueExpr* AsConstant(const CValueExpr* expression) {
+  return expression->OperandCount() == 0 ? dynamic_cast<const CConstantValueExpr*>(expression) : nullptr;
+}
+
+const CIdRefValueExpr* AsPlainName(const CValueExpr* expression) {
+  if (expression->OperandCount() != 0) return nullptr;
+  const auto* id = dynamic_cast<const CIdRefValueExpr*>(expression);
+  return id && id->IsAttributeName() && !id->IsNamespaced() ? id : nullptr;
+}
+
+// The one argument of a call of `function`, or null.
+const CValueExpr* ArgumentOf(const CValueExpr* expression, const IRuleEngineFunction& function) {
+  if (expression->OperandCount() != 1) return nullptr;
+  const auto* call = dynamic_cast<const CFuncCallValueExpr*>(expression);
+  if (!call || call->GetFunction() != &function || call->GetArguments().GetCount() != 1) return nullptr;
+  return call->GetArguments().Get(0);
+}
+
 }  // namespace
 
 CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     : m_op(op), m_left(left), m_right(right) {
   TakeDepth(left);
   TakeDepth(right);
-  if (op != kTokenEqual && op != kTokenNotEqual) return;
+  // Rule files hold thousands of expressions: each kind looks only for what it can use.
+  if (op == u'=') {
+    if (left->OperandCount() == 0) m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
+    return;
+  }
+  if (op == kTokenAndAnd || op == kTokenOrOr) {
+    JoinNumberRanges();
+    return;
+  }
+  const bool equality = op == kTokenEqual || op == kTokenNotEqual;
+  if (!equality && !IsOrdering(op)) return;
+  const CConstantValueExpr* rightConstant = AsConstant(right);
+  const bool rightNumber = rightConstant && rightConstant->GetKind() == CRuleValue::kNumber;
+  if (!equality) {
+    if (!rightNumber) return;
+    if ((m_orderName = AsPlainName(left))) {
+      m_orderNumber = rightConstant->GetInteger();
+    } else if ((m_countOf = ArgumentOf(left, FunctionCount()))) {
+      m_countNumber = rightConstant->GetInteger();
+    }
+    return;
+  }
   // Conditions are mostly such tests; they need not copy the attribute's text or the constant
   // to compare them.
   for (auto [other, constant] : {std::pair(left, right), std::pair(right, left)}) {
-    const auto* value = dynamic_cast<const CConstantValueExpr*>(constant);
+    const CConstantValueExpr* value = constant == right ? rightConstant : AsConstant(constant);
     if (!IsTestConstant(value)) continue;
-    const auto* id = dynamic_cast<const CIdRefValueExpr*>(other);
-    if (id && id->IsAttributeName() && !id->IsNamespaced()) {
+    if (const CIdRefValueExpr* id = AsPlainName(other)) {
       m_testName = id;
     } else if (value->GetKind() != CRuleValue::kString) {
       continue;
@@ -257,8 +363,31 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     m_testConstant = value;
     m_testOther = other;
     m_constantOnLeft = constant == left;
+    if (value->GetKind() == CRuleValue::kString) m_nameOf = ArgumentOf(other, FunctionName());
     return;
   }
+  if (rightNumber && (m_countOf = ArgumentOf(left, FunctionCount()))) m_countNumber = rightConstant->GetInteger();
+}
+
+void CBinaryValueExpr::JoinNumberRanges() {
+  if (m_left->OperandCount() != 2 || m_right->OperandCount() != 2) return;
+  const auto* left = dynamic_cast<const CBinaryValueExpr*>(m_left.Get());
+  const auto* right = left ? dynamic_cast<const CBinaryValueExpr*>(m_right.Get()) : nullptr;
+  const CIdRefValueExpr* name = left ? left->GetNumberRangeName() : nullptr;
+  const CIdRefValueExpr* rightName = right ? right->GetNumberRangeName() : nullptr;
+  if (!name || !rightName || name->GetName().View() != rightName->GetName().View()) return;
+  CNumberRanges leftRanges;
+  CNumberRanges rightRanges;
+  left->GetNumberRanges(name, leftRanges);
+  right->GetNumberRanges(rightName, rightRanges);
+  m_rangeName = name;
+  m_ranges = m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges);
+}
+
+const CIdRefValueExpr* CBinaryValueExpr::GetNumberRangeName() const {
+  if (m_rangeName) return m_rangeName;
+  if (m_testName && m_testConstant->GetKind() == CRuleValue::kNumber) return m_testName;
+  return m_orderName;
 }
 
 bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {
@@ -268,40 +397,97 @@ bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstant
   return true;
 }
 
-bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, CRuleValue& result) const {
-  if (m_testName && TryNameTest(context, result)) return true;
+bool CBinaryValueExpr::GetNumberRanges(const CIdRefValueExpr*& name, CNumberRanges& ranges) const {
+  if (m_rangeName) {
+    name = m_rangeName;
+    ranges = m_ranges;
+  } else if (m_testName && m_testConstant->GetKind() == CRuleValue::kNumber) {
+    name = m_testName;
+    ranges = CNumberRanges::ForComparison(m_op, m_testConstant->GetInteger());
+  } else if (m_orderName) {
+    name = m_orderName;
+    ranges = CNumberRanges::ForComparison(m_op, m_orderNumber);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, bool& holds) const {
+  if (m_testName && TryNameTest(context, holds)) return true;
   if (m_testConstant->GetKind() != CRuleValue::kString) return false;
   // Evaluating the constant has no effect: the other operand may go first whichever side it is.
   CRuleValue other;
-  m_testOther->Evaluate(context, other);
+  std::u16string_view lent;
+  if (m_testOther->EvaluateLending(context, other, lent)) {
+    holds = (lent == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
+    return true;
+  }
   if (other.Is(CRuleValue::kString)) {
     const bool equal = other.GetText().View() == m_testConstant->GetTextView();
-    result.SetBoolean(equal == (m_op == kTokenEqual));
+    holds = equal == (m_op == kTokenEqual);
     return true;
   }
   CRuleValue constant;
   m_testConstant->Evaluate(context, constant);
   const CRuleValue& left = m_constantOnLeft ? constant : other;
   const CRuleValue& right = m_constantOnLeft ? other : constant;
+  CRuleValue result;
   if (m_op == kTokenEqual) {
     CRuleValue::Equals(left, right, result);
   } else {
     CRuleValue::NotEquals(left, right, result);
   }
+  holds = result.GetInteger() != 0;
   return true;
 }
 
-bool CBinaryValueExpr::TryNameTest(CEvalContext& context, CRuleValue& result) const {
+bool CBinaryValueExpr::HoldsFor(int32_t left, int32_t right) const {
+  switch (m_op) {
+    case u'<': return left < right;
+    case u'>': return left > right;
+    case kTokenLessEqual: return left <= right;
+    case kTokenGreaterEqual: return left >= right;
+    case kTokenEqual: return left == right;
+    default: return left != right;
+  }
+}
+
+bool CBinaryValueExpr::TryNumberOrder(CEvalContext& context, bool& holds) const {
+  const CAttrTreeAttribute* record = m_orderName->FindRecord(context);
+  int32_t number = 0;
+  if (!record || !StoredNumber(*record, number)) return false;
+  holds = HoldsFor(number, m_orderNumber);
+  return true;
+}
+
+bool CBinaryValueExpr::TryNodeQuestion(CEvalContext& context, bool& holds) const {
+  // What name() and count() answer for a node; the general path reports a missing one.
+  if (m_nameOf) {
+    const CAttrTreeNode* node = m_nameOf->PeekNode(context);
+    if (!node) return false;
+    holds = (std::u16string_view(node->GetName().GetText()) == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
+    return true;
+  }
+  const CAttrTreeNode* node = m_countOf->PeekNode(context);
+  if (!node) return false;
+  holds = HoldsFor(node->GetChildCount(), m_countNumber);
+  return true;
+}
+
+bool CBinaryValueExpr::TryNameTest(CEvalContext& context, bool& holds) const {
   const CAttrTreeAttribute* record = m_testName->FindRecord(context);
   if (!record) return false;
   int32_t number = 0;
-  const uint32_t kind = record->InferKind(number);
+  const uint32_t kind = m_testConstant->GetKind() == CRuleValue::kNumber && StoredNumber(*record, number)
+                            ? CRuleValue::kNumber
+                            : record->InferKind(number);
   // A string value is read up to its first zero character, as GetValue reads it.
   if (kind != m_testConstant->GetKind()) return false;
   const bool equal = kind == CRuleValue::kNumber ? number == m_testConstant->GetInteger()
                                                  : std::u16string_view(record->GetText().GetText()) ==
                                                        m_testConstant->GetTextView();
-  result.SetBoolean(equal == (m_op == kTokenEqual));
+  holds = equal == (m_op == kTokenEqual);
   return true;
 }
 
@@ -332,6 +518,10 @@ const CValueExpr* CBinaryValueExpr::Operand(int index) const {
 void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
   switch (m_op) {
     case u'=': {
+      if (m_assignName) {
+        AssignToName(context, &result);
+        return;
+      }
       CRuleValue target;
       m_left->Assign(context, target);
       CRuleValue value;
@@ -344,15 +534,94 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
       return;
     }
     case kTokenAndAnd:
-      result.SetBoolean(m_left->EvaluateBoolean(context) && m_right->EvaluateBoolean(context));
-      return;
     case kTokenOrOr:
-      result.SetBoolean(m_left->EvaluateBoolean(context) || m_right->EvaluateBoolean(context));
+      result.SetBoolean(EvaluateBoolean(context));
       return;
     default:
       break;
   }
-  if (m_testConstant && TryConstantTest(context, result)) return;
+  bool holds = false;
+  if (((m_nameOf || m_countOf) && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
+      (m_orderName && TryNumberOrder(context, holds))) {
+    result.SetBoolean(holds);
+    return;
+  }
+  EvaluateOperator(context, result);
+}
+
+bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  if (m_rangeName) {
+    // Each comparison reads the same stored number: one look answers them all.
+    const CAttrTreeAttribute* record = m_rangeName->FindRecord(context);
+    int32_t number = 0;
+    if (record && StoredNumber(*record, number)) return m_ranges.Contains(number);
+  }
+  switch (m_op) {
+    case kTokenAndAnd: return m_left->EvaluateBoolean(context) && m_right->EvaluateBoolean(context);
+    case kTokenOrOr: return m_left->EvaluateBoolean(context) || m_right->EvaluateBoolean(context);
+    case u'=': return CValueExpr::EvaluateBoolean(context);
+    default: break;
+  }
+  bool holds = false;
+  if (((m_nameOf || m_countOf) && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
+      (m_orderName && TryNumberOrder(context, holds))) {
+    return holds;
+  }
+  CRuleValue result;
+  EvaluateOperator(context, result);
+  result.ConvertTo(CRuleValue::kBoolean);
+  return result.GetInteger() != 0;
+}
+
+void CBinaryValueExpr::EvaluateForEffect(CEvalContext& context) const {
+  if (m_op == u'=' && m_assignName) {
+    AssignToName(context, nullptr);
+  } else {
+    CValueExpr::EvaluateForEffect(context);
+  }
+}
+
+void CBinaryValueExpr::AssignToName(CEvalContext& context, CRuleValue* result) const {
+  bool named = false;
+  CAttrTreeNode* node = m_assignName->GetAssignedNode(context, named);
+  CRuleValue value;
+  std::u16string_view lent;
+  if (!result && named) {
+    if (m_right->EvaluateLending(context, value, lent)) {
+      m_assignName->StoreText(node, lent);
+      return;
+    }
+  } else {
+    m_right->Evaluate(context, value);
+  }
+  if (named) {
+    m_assignName->Store(node, value);
+  } else {
+    node->SetAttributeValue(u"", value);
+  }
+  if (result) *result = std::move(value);
+}
+
+void CBinaryValueExpr::EvaluateSum(CEvalContext& context, CRuleValue& result) const {
+  // Rules build their words by chains of +: the left part is the sum so far.
+  m_left->Evaluate(context, result);
+  CRuleValue right;
+  std::u16string_view lent;
+  const bool lending = m_right->EvaluateLending(context, right, lent);
+  if (result.Is(CRuleValue::kString) && (lending || right.Is(CRuleValue::kString))) {
+    result.AppendString(lending ? lent : right.GetText().View());
+    return;
+  }
+  if (lending) right.SetString(lent.data(), static_cast<int32_t>(lent.size()));
+  const CRuleValue left = std::move(result);
+  CRuleValue::Add(left, right, result);
+}
+
+void CBinaryValueExpr::EvaluateOperator(CEvalContext& context, CRuleValue& result) const {
+  if (m_op == u'+') {
+    EvaluateSum(context, result);
+    return;
+  }
   CRuleValue left;
   CRuleValue right;
   m_left->Evaluate(context, left);
@@ -436,6 +705,10 @@ void CTrinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) cons
   m_parts[m_parts[0]->EvaluateBoolean(context) ? 1 : 2]->Evaluate(context, result);
 }
 
+bool CTrinaryValueExpr::EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const {
+  return m_parts[m_parts[0]->EvaluateBoolean(context) ? 1 : 2]->EvaluateLending(context, result, lent);
+}
+
 void CTrinaryValueExpr::Print(CStream& stream) const {
   stream.WriteWChar(u'(');
   m_parts[0]->Print(stream);
@@ -464,6 +737,21 @@ void CFuncCallValueExpr::AddArgument(CValueExpr* argument) {
 
 void CFuncCallValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
   m_arguments.Call(*m_function, context, result);
+}
+
+bool CFuncCallValueExpr::EvaluateBoolean(CEvalContext& context) const {
+  // exists() answers without a value of its own.
+  if (m_function != &FunctionExists() || m_arguments.GetCount() != 1) return CValueExpr::EvaluateBoolean(context);
+  try {
+    return m_arguments.Get(0)->Exists(context);
+  } catch (CErrorMessage& error) {
+    AddFunctionItem(error, *m_function);
+    throw;
+  }
+}
+
+bool CFuncCallValueExpr::EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const {
+  return m_arguments.CallLending(*m_function, context, result, lent);
 }
 
 void CFuncCallValueExpr::Print(CStream& stream) const { m_arguments.PrintCall(stream, *m_function); }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "rules/expr/NumberRanges.h"
 #include "rules/program/OwningPointers.h"
 #include "rules/values/FixedText.h"
 #include "rules/values/RuleValue.h"
@@ -52,11 +53,23 @@ class CValueExpr {
   /// Whether evaluating reads nothing but the match node's own attributes and the tags, and
   /// writes nothing: the same nodes then always give the same value.
   virtual bool ReadsOnlyOwnNode() const { return false; }
+  /// Evaluate, except that an expression whose value is a string held in the trees or in the
+  /// program (a node's name, a constant) may lend it instead: true with `lent` set and `result`
+  /// untouched. The text is followed by a zero character and stays valid while the trees are
+  /// unchanged.
+  virtual bool EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const;
+  /// Evaluate for the effects alone, as a statement does: the value need not be made.
+  virtual void EvaluateForEffect(CEvalContext& context) const;
+  /// The node the expression gives when that is known without effects and without errors
+  /// ("match", "this", their parents); null: evaluate it.
+  virtual CAttrTreeNode* PeekNode(const CEvalContext& context) const;
 
-  // Evaluate, then convert (conversion failures throw).
-  bool EvaluateBoolean(CEvalContext& context) const;
+  // Evaluate, then convert (conversion failures throw). Conditions are mostly booleans of
+  // stored attributes and comparisons: an expression that reaches the same outcome, and the
+  // same errors, without making the value overrides EvaluateBoolean.
+  virtual bool EvaluateBoolean(CEvalContext& context) const;
   int32_t EvaluateNumber(CEvalContext& context) const;
-  CAttrTreeNode* EvaluateNode(CEvalContext& context) const;
+  virtual CAttrTreeNode* EvaluateNode(CEvalContext& context) const;
   CWString EvaluateString(CEvalContext& context) const;
 
   /// Throws `message` (literal text) with the item "in <kind> operation".
@@ -95,6 +108,10 @@ class CValueExprList : private TPointerArray<CValueExpr, kSyntaxListCapacity> {
   /// Calls `function`: a false answer is thrown as its error text, and every error that leaves
   /// the call gets "while evaluating '<name>' function".
   void Call(IRuleEngineFunction& function, CEvalContext& context, CRuleValue& result) const;
+  /// The same through IRuleEngineFunction::CallLending: true with `lent` set instead of
+  /// `result` when the function lends its text.
+  bool CallLending(IRuleEngineFunction& function, CEvalContext& context, CRuleValue& result,
+                   std::u16string_view& lent) const;
   /// The deepest element's depth (0 when empty).
   int GetDepth() const;
 };
@@ -107,6 +124,7 @@ class CConstantValueExpr : public CValueExpr {
   /// A text constant, made without a value in between: a rule file holds thousands.
   explicit CConstantValueExpr(std::u16string_view text);
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  bool EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override { return u"constant"; }
@@ -136,6 +154,9 @@ class CUnaryValueExpr : public CValueExpr {
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override;
+  bool EvaluateBoolean(CEvalContext& context) const override;
+  CAttrTreeNode* EvaluateNode(CEvalContext& context) const override;
+  CAttrTreeNode* PeekNode(const CEvalContext& context) const override;
   int OperandCount() const override { return 1; }
   const CValueExpr* Operand(int index) const override { return index == 0 ? m_operand.Get() : nullptr; }
   int GetOperator() const { return m_op; }
@@ -151,6 +172,8 @@ class CBinaryValueExpr : public CValueExpr {
   CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right);
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  bool EvaluateBoolean(CEvalContext& context) const override;
+  void EvaluateForEffect(CEvalContext& context) const override;
   void Assign(CEvalContext& context, CRuleValue& target) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
@@ -161,14 +184,36 @@ class CBinaryValueExpr : public CValueExpr {
   /// For "name == constant" (either way round) with a plain attribute name and a string or
   /// number constant: the two operands; otherwise false.
   bool GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const;
+  /// For comparisons of one plain attribute name with number constants, joined by && and ||:
+  /// the name and the numbers for which the whole holds while the name holds a number.
+  bool GetNumberRanges(const CIdRefValueExpr*& name, CNumberRanges& ranges) const;
 
  private:
-  /// A comparison with a constant: true with the result set; false (nothing evaluated yet)
-  /// when the general path must decide.
-  bool TryConstantTest(CEvalContext& context, CRuleValue& result) const;
+  /// A comparison with a constant: true with its outcome in `holds`; false (nothing
+  /// evaluated yet) when the general path must decide.
+  bool TryConstantTest(CEvalContext& context, bool& holds) const;
   /// The outcome of a name test when the attribute's stored kind is the constant's, worked out
   /// on the stored text without making values; false when the general path must decide.
-  bool TryNameTest(CEvalContext& context, CRuleValue& result) const;
+  bool TryNameTest(CEvalContext& context, bool& holds) const;
+  /// An ordering of a plain attribute name and a number constant when the attribute holds a
+  /// number; false (nothing evaluated) otherwise.
+  bool TryNumberOrder(CEvalContext& context, bool& holds) const;
+  /// name(node) compared with a string, count(node) with a number, when PeekNode knows the
+  /// node; false (nothing evaluated) otherwise.
+  bool TryNodeQuestion(CEvalContext& context, bool& holds) const;
+  /// The outcome of the operator for two numbers.
+  bool HoldsFor(int32_t left, int32_t right) const;
+  /// Assignment to a name: what Evaluate does for "=", without an attribute reference made;
+  /// without `result` a lent text is stored as it is.
+  void AssignToName(CEvalContext& context, CRuleValue* result) const;
+  /// For && and ||: the ranges of the two operands, when both are on one name.
+  void JoinNumberRanges();
+  /// The name GetNumberRanges would give, or null.
+  const CIdRefValueExpr* GetNumberRangeName() const;
+  /// Everything but assignments and the short-circuit operators.
+  void EvaluateOperator(CEvalContext& context, CRuleValue& result) const;
+  /// "+": a string sum grows in place.
+  void EvaluateSum(CEvalContext& context, CRuleValue& result) const;
 
   int m_op;
   TOwnedChild<CValueExpr> m_left;
@@ -179,6 +224,18 @@ class CBinaryValueExpr : public CValueExpr {
   const CConstantValueExpr* m_testConstant = nullptr;
   const CValueExpr* m_testOther = nullptr;
   bool m_constantOnLeft = false;
+  // An ordering "name op number" (m_orderName on the left), and the name an "=" assigns.
+  const CIdRefValueExpr* m_orderName = nullptr;
+  int32_t m_orderNumber = 0;
+  // The argument of name() compared with a string constant (m_testConstant), or of count()
+  // compared with a number constant (m_countNumber, count() on the left).
+  const CValueExpr* m_nameOf = nullptr;
+  const CValueExpr* m_countOf = nullptr;
+  int32_t m_countNumber = 0;
+  // An && or || of comparisons of one name with numbers (GetNumberRanges).
+  const CIdRefValueExpr* m_rangeName = nullptr;
+  CNumberRanges m_ranges;
+  const CIdRefValueExpr* m_assignName = nullptr;
 };
 
 /// condition ? then : else
@@ -187,6 +244,7 @@ class CTrinaryValueExpr : public CValueExpr {
   CTrinaryValueExpr(int op, CValueExpr* condition, CValueExpr* thenExpr, CValueExpr* elseExpr);
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  bool EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override;
@@ -205,6 +263,8 @@ class CFuncCallValueExpr : public CValueExpr {
   /// Only exists() of such operands: other functions may look anywhere.
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  bool EvaluateBoolean(CEvalContext& context) const override;
+  bool EvaluateLending(CEvalContext& context, CRuleValue& result, std::u16string_view& lent) const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   const char16_t* KindName() const override { return u"function call"; }
@@ -231,6 +291,9 @@ class CIdRefValueExpr : public CValueExpr {
   /// A plain name: the attributes of this, the tags and the match node.
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
+  bool EvaluateBoolean(CEvalContext& context) const override;
+  CAttrTreeNode* EvaluateNode(CEvalContext& context) const override;
+  CAttrTreeNode* PeekNode(const CEvalContext& context) const override;
   void Assign(CEvalContext& context, CRuleValue& target) const override;
   bool Exists(CEvalContext& context) const override;
   void Print(CStream& stream) const override;
@@ -247,6 +310,13 @@ class CIdRefValueExpr : public CValueExpr {
   /// The record a plain attribute name reads in `context`, or null (not found, or another
   /// kind of name).
   const CAttrTreeAttribute* FindRecord(const CEvalContext& context) const;
+  /// The node an assignment to the name writes, throwing as Assign throws; `named` tells the
+  /// attribute of this name (else the empty name: "this" was assigned).
+  CAttrTreeNode* GetAssignedNode(CEvalContext& context, bool& named) const;
+  /// Stores `value` as the attribute of this name on `node`.
+  void Store(CAttrTreeNode* node, const CRuleValue& value) const;
+  /// Stores a string value of that text (followed by a zero character).
+  void StoreText(CAttrTreeNode* node, std::u16string_view text) const;
 
   /// The value as seen from `node` and its ancestors, nearest first (attribute inheritance);
   /// false when not found. A global name throws.
@@ -257,6 +327,9 @@ class CIdRefValueExpr : public CValueExpr {
 
  private:
   bool Lookup(CEvalContext& context, CRuleValue& result, bool mustExist) const;
+  const CAttrTreeAttribute* RecordOn(const CAttrTreeNode& node) const;
+  /// The record a plain attribute name or a global name reads, or null.
+  const CAttrTreeAttribute* FindReadRecord(const CEvalContext& context) const;
 
   int m_scope;
   CFixedText m_prefix;
@@ -265,6 +338,8 @@ class CIdRefValueExpr : public CValueExpr {
   /// FindSharedName of the name (null: none), the quicker way to the records.
   const CWString* m_sharedName;
   bool m_attributeName = false;
+  bool m_this = false;
+  bool m_match = false;
 };
 
 /// object.name or object.p::name: an attribute of the node the object gives.

@@ -70,6 +70,15 @@ class CFunction_name : public CSimpleRuleEngineFunction {
     result.SetString(node->GetName());
     return true;
   }
+  bool ComputeLending(int, CRuleValue* values, CRuleValue&, std::u16string_view& lent, bool& lending,
+                      CWString& error) override {
+    CAttrTreeNode* node = NodeArgument(values[0], error);
+    if (!node) return false;
+    // The name up to its first zero character, as the string value would hold it.
+    lent = std::u16string_view(node->GetName().GetText());
+    lending = true;
+    return true;
+  }
 };
 
 class CFunction_count : public CSimpleRuleEngineFunction {

@@ -48,6 +48,25 @@ CSimpleRuleEngineFunction::CSimpleRuleEngineFunction(const char16_t* name, int c
 
 bool CSimpleRuleEngineFunction::Call(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result,
                                      CWString& error) {
+  bool lending = false;
+  return Run(context, arguments, result, nullptr, lending, error);
+}
+
+bool CSimpleRuleEngineFunction::CallLending(CEvalContext& context, const CValueExprList& arguments,
+                                            CRuleValue& result, std::u16string_view& lent, bool& lending,
+                                            CWString& error) {
+  return Run(context, arguments, result, &lent, lending, error);
+}
+
+bool CSimpleRuleEngineFunction::ComputeLending(int count, CRuleValue* values, CRuleValue& result,
+                                               std::u16string_view&, bool& lending, CWString& error) {
+  lending = false;
+  return Compute(count, values, result, error);
+}
+
+bool CSimpleRuleEngineFunction::Run(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result,
+                                    std::u16string_view* lent, bool& lending, CWString& error) {
+  lending = false;
   if (arguments.GetCount() != m_count) {
     error.AppendListItemFormat(u"wrong number of arguments for '%S' function", GetName());
     return false;
@@ -56,16 +75,21 @@ bool CSimpleRuleEngineFunction::Call(CEvalContext& context, const CValueExprList
   CRuleValue* values = storage.Get();
   for (int i = 0; i < m_count; ++i) {
     try {
+      const uint32_t kind = m_kinds[i];
+      if (kind == CRuleValue::kNodeRef) {
+        // Node arguments are mostly "match" or its parent: no value on the way.
+        values[i].SetNode(arguments.Get(i)->EvaluateNode(context));
+        continue;
+      }
       arguments.Get(i)->Evaluate(context, values[i]);
-      uint32_t kind = m_kinds[i];
-      if (kind >= CRuleValue::kString && kind <= CRuleValue::kNodeRef && !values[i].Is(kind)) values[i].ConvertTo(kind);
+      if (kind >= CRuleValue::kString && kind < CRuleValue::kNodeRef && !values[i].Is(kind)) values[i].ConvertTo(kind);
     } catch (const CErrorMessage& failure) {
       error = failure.GetMessage();
       error.AppendListItemFormat(u"while evaluating argument %d, expecting %S", i, GetValueKindName(m_kinds[i]));
       return false;
     }
   }
-  return Compute(m_count, values, result, error);
+  return lent ? ComputeLending(m_count, values, result, *lent, lending, error) : Compute(m_count, values, result, error);
 }
 
 }  // namespace Ulvo

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/text/String.h"
 
@@ -26,6 +27,13 @@ class IRuleEngineFunction {
   /// `error` starts empty. Evaluation errors of the arguments may also be thrown
   /// (Ulvo::CErrorMessage, or the silent abort of CEvalContext, passed on untouched).
   virtual bool Call(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result, CWString& error) = 0;
+  /// Call, for a caller that only reads a string result: a function whose result is a text
+  /// held in the trees may set `lent` to it (and `lending`) instead of making the value.
+  virtual bool CallLending(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result,
+                           std::u16string_view&, bool& lending, CWString& error) {
+    lending = false;
+    return Call(context, arguments, result, error);
+  }
 };
 
 class CNamedRuleEngineFunction : public IRuleEngineFunction {
@@ -50,13 +58,22 @@ class CSimpleRuleEngineFunction : public CNamedRuleEngineFunction {
   /// evaluates and converts the arguments ("while evaluating argument <i>, expecting <kind>"
   /// after a failure), then answers what Compute answers.
   bool Call(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result, CWString& error) override;
+  bool CallLending(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result,
+                   std::u16string_view& lent, bool& lending, CWString& error) override;
   /// The values are converted to the declared kinds.
   virtual bool Compute(int count, CRuleValue* values, CRuleValue& result, CWString& error) = 0;
+  /// Compute for CallLending; the base computes.
+  virtual bool ComputeLending(int count, CRuleValue* values, CRuleValue& result, std::u16string_view& lent,
+                              bool& lending, CWString& error);
 
   int GetArgumentCount() const { return m_count; }
   uint32_t GetArgumentKind(int index) const { return index >= 0 && index < m_count ? m_kinds[index] : 0; }
 
  private:
+  /// Checks, evaluates and converts the arguments, then computes (lending when `lent` is given).
+  bool Run(CEvalContext& context, const CValueExprList& arguments, CRuleValue& result, std::u16string_view* lent,
+           bool& lending, CWString& error);
+
   int m_count;
   uint32_t m_kinds[kMaxArguments] = {};
 };

@@ -11,6 +11,7 @@
 #include "rules/program/RewriteMemo.h"
 #include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
+#include "rules/tree/SharedNames.h"
 
 #include "framework/text/Stream.h"
 
@@ -46,12 +47,36 @@ void CNodeTypeList::Add(std::u16string_view name) {
   m_sorted = false;
 }
 
-bool CNodeTypeList::Contains(std::u16string_view name) {
+void CNodeTypeList::Sort() {
+  // Up to this many names are looked for by address.
+  constexpr int32_t kLongestScan = 16;
   CFixedText** items = Items();
-  if (!m_sorted) {
-    std::sort(items, items + GetCount(), [](const CFixedText* a, const CFixedText* b) { return a->View() < b->View(); });
-    m_sorted = true;
+  std::sort(items, items + GetCount(), [](const CFixedText* a, const CFixedText* b) { return a->View() < b->View(); });
+  m_sorted = true;
+  m_shared.clear();
+  for (int32_t i = 0; i < GetCount() && GetCount() <= kLongestScan; ++i) {
+    const CWString* shared = FindSharedName(items[i]->View());
+    if (!shared) {
+      m_shared.clear();
+      return;
+    }
+    m_shared.push_back(shared);
   }
+}
+
+bool CNodeTypeList::ContainsNodeName(const CWString& name) {
+  if (!m_sorted) Sort();
+  if (m_shared.empty()) return Contains(name.View());
+  // A node of a name that has a shared copy bears that very copy.
+  for (const CWString* shared : m_shared) {
+    if (shared == &name) return true;
+  }
+  return false;
+}
+
+bool CNodeTypeList::Contains(std::u16string_view name) {
+  if (!m_sorted) Sort();
+  CFixedText** items = Items();
   CFixedText** end = items + GetCount();
   CFixedText** found = std::lower_bound(items, end, name, [](const CFixedText* a, std::u16string_view b) { return a->View() < b; });
   return found != end && (*found)->View() == name;
@@ -59,15 +84,18 @@ bool CNodeTypeList::Contains(std::u16string_view name) {
 
 // ---- Node types ----------------------------------------------------------------------------------
 
+CNodeTypeMatchExpr::CNodeTypeMatchExpr(const char16_t* name)
+    : m_type(name), m_sharedType(FindSharedName(m_type.GetText())), m_any(m_type == u"any") {}
+
 bool CNodeTypeMatchExpr::CollectStartTypes(CNodeTypeList& list) {
-  if (m_type == u"any") return false;
+  if (m_any) return false;
   list.Add(m_type.View());
   return true;
 }
 
 bool CNodeTypeMatchExpr::Match(CRuleRunContext&, CEvalContext&, CAttrTreeNode* parent, int start, int& count) const {
   CAttrTreeNode* child = parent ? parent->GetChild(start) : nullptr;
-  count = child && (m_type == u"any" || child->GetName() == m_type) ? 1 : 0;
+  count = child && (m_any || (m_sharedType ? &child->GetName() == m_sharedType : child->GetName() == m_type)) ? 1 : 0;
   return count == 1;
 }
 
@@ -115,7 +143,7 @@ bool COrMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeN
   if (m_left && MatchAt(*m_left, run, context, parent, start, count)) return true;
   if (!m_types.IsEmpty()) {
     CAttrTreeNode* child = parent ? parent->GetChild(start) : nullptr;
-    if (child && m_types.Contains(child->GetName().View())) {
+    if (child && m_types.ContainsNodeName(child->GetName())) {
       count = 1;
       return true;
     }

@@ -16,6 +16,8 @@
 
 #include "framework/text/String.h"
 
+#include <vector>
+
 namespace Ulvo {
 
 class CAttrTreeNode;
@@ -38,9 +40,16 @@ class CNodeTypeList : private TPointerArray<CFixedText, kSyntaxListCapacity> {
   bool IsSorted() const { return m_sorted; }
   /// Sorts when needed, then searches.
   bool Contains(std::u16string_view name);
+  /// Contains for a node's name: a short list of names that all have shared copies
+  /// (SharedNames.h) compares addresses.
+  bool ContainsNodeName(const CWString& name);
 
  private:
+  void Sort();
+
   bool m_sorted = false;
+  /// The shared copies, when every name has one and the list is short; else empty.
+  std::vector<const CWString*> m_shared;
 };
 
 class CMatchExpr {
@@ -84,7 +93,7 @@ bool MatchAt(const CMatchExpr& expression, CRuleRunContext& run, CEvalContext& c
 /// A node name, or "any" for every node.
 class CNodeTypeMatchExpr : public CMatchExpr {
  public:
-  explicit CNodeTypeMatchExpr(const char16_t* name) : m_type(name) {}
+  explicit CNodeTypeMatchExpr(const char16_t* name);
   bool CollectStartTypes(CNodeTypeList& list) override;
   bool CanMatchEmpty() const override { return false; }
   bool LooksOnlyAtSiblings() const override { return true; }
@@ -95,6 +104,9 @@ class CNodeTypeMatchExpr : public CMatchExpr {
 
  private:
   CFixedText m_type;
+  /// FindSharedName of the type, the very name of every node of that type; null: none.
+  const CWString* m_sharedType;
+  bool m_any;
 };
 
 /// left | right: the left alternative, then the absorbed names, then the right alternative.

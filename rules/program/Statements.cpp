@@ -14,10 +14,7 @@ CExprStatement::CExprStatement(const CSourcePosition& position, CValueExpr* expr
 
 CExprStatement::~CExprStatement() = default;
 
-void CExprStatement::Execute(CRuleRunContext&, CEvalContext& context) const {
-  CRuleValue ignored;
-  m_expression->Evaluate(context, ignored);
-}
+void CExprStatement::Execute(CRuleRunContext&, CEvalContext& context) const { m_expression->EvaluateForEffect(context); }
 
 void CExprStatement::Print(CStream& stream) const {
   m_expression->Print(stream);

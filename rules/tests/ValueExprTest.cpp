@@ -67,6 +67,51 @@ TEST_F(ValueExprTest, ExpressionsInTheirContexts) {
   }
 }
 
+TEST_F(ValueExprTest, ComparisonsOfOneNameWithNumbersAnswerAsEachComparisonWould) {
+  CAttrTreeNode* r = Top();
+  CEvalContext condition(&run, nullptr, nullptr, r, true);
+  // u == 5 || (u >= 10 && u <= 20 && u != 15) || u < -7, then the same name with strings.
+  std::unique_ptr<CValueExpr> numbers(
+      Bin(kTokenOrOr,
+          Bin(kTokenOrOr, Bin(kTokenEqual, Id(u"u"), Num(5)),
+              Bin(kTokenAndAnd,
+                  Bin(kTokenAndAnd, Bin(kTokenGreaterEqual, Id(u"u"), Num(10)), Bin(kTokenLessEqual, Id(u"u"), Num(20))),
+                  Bin(kTokenNotEqual, Num(15), Id(u"u")))),
+          Bin('<', Id(u"u"), Num(-7))));
+  std::unique_ptr<CValueExpr> mixed(Bin(kTokenAndAnd, Bin('>', Id(u"u"), Num(INT32_MAX)), Bin(kTokenEqual, Id(u"u"), Str(u"x"))));
+  struct {
+    const char16_t* stored;
+    std::string numbers;
+    std::string mixed;
+  } cases[] = {
+      {u"5", "true", "false"},
+      {u"10", "true", "false"},
+      {u"15", "false", "false"},
+      {u"20", "true", "false"},
+      {u"21", "false", "false"},
+      {u"-8", "true", "false"},
+      {u"-7", "false", "false"},
+      {u"007", "false", "false"},
+      {u"-", "false", "false"},
+      {u"x", "can't convert string value \"x\" to number", "can't convert string value \"x\" to number"},
+      {u"true", "can't convert boolean value true to number", "can't convert boolean value true to number"},
+  };
+  auto outcome = [&](const CValueExpr& expression) {
+    bool holds = false;
+    const std::string error = ErrorOf([&] { holds = expression.EvaluateBoolean(condition); });
+    return error != "(no error)" ? error : holds ? "true" : "false";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.stored));
+    r->SetStringAttribute(u"u", c.stored);
+    EXPECT_EQ(outcome(*numbers), c.numbers);
+    EXPECT_EQ(outcome(*mixed), c.mixed);
+  }
+  r->DeleteAttribute(u"u");
+  CRuleValue result;
+  EXPECT_THROW(numbers->Evaluate(condition, result), CEvalContext::ExceptionId);
+}
+
 TEST_F(ValueExprTest, UnknownNamesAbortSilentlyWhereTheFlagIsSet) {
   CEvalContext condition(&run, nullptr, nullptr, Top(), true);
   std::unique_ptr<CValueExpr> unknown(Bin('+', Num(1), Id(u"q")));

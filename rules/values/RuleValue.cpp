@@ -68,7 +68,7 @@ CRuleValue& CRuleValue::operator=(CRuleValue&& other) noexcept {
 void CRuleValue::SetNone() {
   m_kind = kNone;
   m_integer = 0;
-  m_text.Clear();
+  if (!m_text.IsEmpty()) m_text.Clear();
   m_node = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/text/String.h"
 
@@ -78,6 +79,8 @@ class CRuleValue {
   static void MultiplyDivide(int op, const CRuleValue& a, const CRuleValue& b, CRuleValue& result);
   /// Numbers add; a node plus a number is a sibling; anything else concatenates as strings.
   static void Add(const CRuleValue& a, const CRuleValue& b, CRuleValue& result);
+  /// What Add gives for this string and a string of text `tail`, in place.
+  void AppendString(std::u16string_view tail);
   /// Numbers subtract; node minus node is a sibling distance; node minus number a sibling.
   static void Subtract(const CRuleValue& a, const CRuleValue& b, CRuleValue& result);
 
@@ -86,6 +89,8 @@ class CRuleValue {
   static void Negate(const CRuleValue& a, CRuleValue& result);
   static void ToNumber(const CRuleValue& a, CRuleValue& result);
   static void Parent(const CRuleValue& a, CRuleValue& result);
+  /// The parent Parent gives for a node; throws as it does.
+  static CAttrTreeNode* ParentOf(CAttrTreeNode* node);
 
  private:
   /// A copy of `a` converted to a number (throws like ConvertTo).

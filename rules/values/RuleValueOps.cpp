@@ -142,6 +142,17 @@ void CRuleValue::Add(const CRuleValue& a, const CRuleValue& b, CRuleValue& resul
   result.m_text = std::move(text);
 }
 
+void CRuleValue::AppendString(std::u16string_view tail) {
+  // As in Add: the sum is read up to its first zero character, whichever part holds it.
+  const int head = static_cast<int>(std::u16string_view(m_text.GetText()).size());
+  if (head < m_text.GetLength()) {
+    m_text.Delete(head, m_text.GetLength() - head);
+    return;
+  }
+  tail = tail.substr(0, tail.find(u'\0'));
+  m_text.Append(tail.data(), static_cast<int>(tail.size()));
+}
+
 void CRuleValue::Subtract(const CRuleValue& a, const CRuleValue& b, CRuleValue& result) {
   if (a.m_kind == kNodeRef && b.m_kind == kNodeRef) {
     int32_t distance = 0;
@@ -168,13 +179,12 @@ void CRuleValue::Negate(const CRuleValue& a, CRuleValue& result) {
 
 void CRuleValue::ToNumber(const CRuleValue& a, CRuleValue& result) { result.SetNumber(AsNumber(a)); }
 
-void CRuleValue::Parent(const CRuleValue& a, CRuleValue& result) {
-  CAttrTreeNode* node = ConvertedCopy(a, kNodeRef).m_node;
+void CRuleValue::Parent(const CRuleValue& a, CRuleValue& result) { result.SetNode(ParentOf(ConvertedCopy(a, kNodeRef).m_node)); }
+
+CAttrTreeNode* CRuleValue::ParentOf(CAttrTreeNode* node) {
   CAttrTreeNode* parent = node ? node->GetParent() : nullptr;
-  if (!parent) {
-    throw MakeNodeError(u"node has no parent", u"on", node);
-  }
-  result.SetNode(parent);
+  if (!parent) throw MakeNodeError(u"node has no parent", u"on", node);
+  return parent;
 }
 
 }  // namespace Ulvo
