@@ -130,7 +130,7 @@ std::shared_ptr<const SLoadedGlyph> LoadGlyph(CFontObject& font, uint32_t glyph,
   std::lock_guard<std::mutex> hold(store.lock);
   auto found = store.glyphs.find(key);
   if (found != store.glyphs.end()) return found->second.glyph;
-  if (!font.freeType->SetCharSize(size.width, size.height)) return nullptr;
+  if (!font.freeType->SetCharSize(size.width, size.height, mono)) return nullptr;
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Glyph(face, glyph, flags) != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
     return nullptr;

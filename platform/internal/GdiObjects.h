@@ -29,18 +29,20 @@ class CFreeTypeFace {
   CFreeTypeFace(const CFreeTypeFace&) = delete;
   CFreeTypeFace& operator=(const CFreeTypeFace&) = delete;
   FT_Face Get() const { return m_face; }
-  /// Makes the character size (26.6 points at 72 dpi) the face's. Each size set on a size
-  /// object makes FreeType run the font's size program at its next glyph, so the face keeps
-  /// one size object for each of the last few sizes and switches between them.
-  bool SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height);
+  /// Makes the character size (26.6 points at 72 dpi) the face's, for glyphs hinted for
+  /// monochrome or grey rendering. Each size set on a size object, and each change of hinting
+  /// target on it, makes FreeType run the font's size program at its next glyph, so the face
+  /// keeps one size object for each of the last few sizes and targets and switches between them.
+  bool SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height, bool mono);
 
  private:
   struct SSize {
     FT_Size size;
     FT_F26Dot6 width = -1;  ///< -1 while the size object has no size set
     FT_F26Dot6 height = -1;
+    bool mono = false;
   };
-  static constexpr size_t kMaxSizes = 16;
+  static constexpr size_t kMaxSizes = 32;
 
   FT_Face m_face;
   std::vector<SSize> m_sizes;  ///< the first is the face's own; FreeType frees them with it
