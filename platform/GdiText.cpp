@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -18,13 +19,7 @@ namespace Platform::Gdi {
 /// One loaded glyph: its hinted outline and advance at one size, and the coverage its outline
 /// rasterises to, recorded on first draw.
 struct SLoadedGlyph {
-  /// A run of coverage of one row of the raster (y up from the origin, x from it).
-  struct SSpan {
-    int y;
-    int x;
-    int len;
-    int coverage;
-  };
+  using SSpan = CSurface::SCoverage;
 
   std::vector<FT_Vector> points;
   std::vector<char> tags;
@@ -33,6 +28,7 @@ struct SLoadedGlyph {
   FT_BBox box{0, 0, 0, 0};
   /// Spans of the whole ink box, once rasterised; guarded by the glyph store's lock.
   mutable std::vector<SSpan> spans;
+  mutable FT_BBox spanBox{0, 0, 0, 0};  ///< holds every span (maxima exclusive)
   mutable bool rasterised = false;
 
   /// The ink box in whole pixels (x to the right, y up from the origin); all 0 for a glyph
@@ -249,6 +245,10 @@ bool HasCoverage(const SLoadedGlyph& g) {
   if (!g.rasterised) {
     Rasterise(g, ink, RecordSpans, &g.spans);
     g.spans.shrink_to_fit();
+    if (!g.spans.empty()) g.spanBox = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const SLoadedGlyph::SSpan& span : g.spans)
+      g.spanBox = {std::min<FT_Pos>(g.spanBox.xMin, span.x), std::min<FT_Pos>(g.spanBox.yMin, span.y),
+                   std::max<FT_Pos>(g.spanBox.xMax, span.x + span.len), std::max<FT_Pos>(g.spanBox.yMax, span.y + 1)};
     g.rasterised = true;
   }
   return true;
@@ -263,11 +263,11 @@ void RenderGlyph(CSurface& surface, const SLoadedGlyph& g, int penX, int baselin
   FT_BBox clip{std::max<FT_Pos>(ink.xMin, bounds.left - penX), std::max<FT_Pos>(ink.yMin, baseline - bounds.bottom),
                std::min<FT_Pos>(ink.xMax, bounds.right - penX), std::min<FT_Pos>(ink.yMax, baseline - bounds.top)};
   if (clip.xMin >= clip.xMax || clip.yMin >= clip.yMax) return;
-  SSpanTarget target{&surface, penX, baseline, colour, mono};
   if (HasCoverage(g)) {
-    for (const SLoadedGlyph::SSpan& span : g.spans) target.Blend(span.y, span.x, span.len, span.coverage);
+    surface.BlendCoverage(g.spans, g.spanBox, penX, baseline, colour, mono);
     return;
   }
+  SSpanTarget target{&surface, penX, baseline, colour, mono};
   Rasterise(g, clip, DrawSpans, &target);
 }
 

@@ -163,6 +163,18 @@ class CSurface {
   /// The same, mixed with `coverage` (0-255) of the colour; 1- and 8-bit targets take the
   /// colour where the coverage is at least half.
   void BlendSpan(int y, int x0, int x1, COLORREF colour, int coverage);
+  /// A run of one coverage along a row of a glyph's raster (y up from the origin, x from it).
+  struct SCoverage {
+    int y;
+    int x;
+    int len;
+    int coverage;
+  };
+  /// Blends a glyph's coverage with its origin at device (originX, baseline), as BlendSpan of
+  /// each run; `box` holds every run (x and y up from the origin, maxima exclusive). Coverage
+  /// is taken as all or nothing when `threshold`.
+  void BlendCoverage(const std::vector<SCoverage>& runs, const FT_BBox& box, int originX, int baseline,
+                     COLORREF colour, bool threshold);
   void InvertSpan(int y, int x0, int x1);
   bool IsVisible(int x, int y) const;
   /// Whether some pixel of the device rectangle lies inside the clip.
