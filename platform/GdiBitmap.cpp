@@ -163,26 +163,29 @@ void CSurface::BlendSpan(int y, int x0, int x1, COLORREF colour, int coverage) {
 void CSurface::BlendCoverage(const std::vector<SCoverage>& runs, const FT_BBox& box, int originX, int baseline,
                              COLORREF colour, bool threshold) {
   auto level = [threshold](int coverage) { return threshold ? (coverage >= 128 ? 255 : 0) : coverage; };
-  // With a single clip rectangle around the whole glyph nothing needs clipping, so the runs go
-  // straight to the rows; otherwise each is clipped as a span of its own.
-  bool inside = false;
-  if (m_bitmap->bitsPerPixel == 24 && m_clip.size() == 1) {
-    const RECT& c = m_clip.front();
-    inside = originX + box.xMin >= c.left && originX + box.xMax <= c.right && baseline - box.yMax >= c.top &&
-             baseline - box.yMin <= c.bottom;
-  }
-  if (!inside) {
+  if (m_bitmap->bitsPerPixel != 24 || m_clip.size() != 1) {
     for (const SCoverage& run : runs)
       BlendSpan(baseline - run.y - 1, originX + run.x, originX + run.x + run.len, colour, level(run.coverage));
     return;
   }
+  // One clip rectangle: the runs go straight to the rows, clipped one by one only when the
+  // glyph is not wholly inside it.
+  const RECT& c = m_clip.front();
+  bool inside = originX + box.xMin >= c.left && originX + box.xMax <= c.right && baseline - box.yMax >= c.top &&
+                baseline - box.yMin <= c.bottom;
   uint8_t blue = GetBValue(colour), green = GetGValue(colour), red = GetRValue(colour);
   int source[3] = {blue, green, red};
   for (const SCoverage& run : runs) {
     int coverage = level(run.coverage);
     if (coverage <= 0) continue;
-    uint8_t* row = m_bitmap->pixels + static_cast<size_t>(baseline - run.y - 1) * m_bitmap->stride;
-    int a = originX + run.x, e = a + run.len;
+    int y = baseline - run.y - 1, a = originX + run.x, e = a + run.len;
+    if (!inside) {
+      if (y < c.top || y >= c.bottom) continue;
+      a = std::max(a, static_cast<int>(c.left));
+      e = std::min(e, static_cast<int>(c.right));
+      if (a >= e) continue;
+    }
+    uint8_t* row = m_bitmap->pixels + static_cast<size_t>(y) * m_bitmap->stride;
     if (coverage >= 255) FillRow24(row, a, e, blue, green, red);
     else BlendRow24(row, a, e, source, coverage);
   }
