@@ -160,9 +160,12 @@ bool IsMono(const CFontObject& font, const CBitmapObject& target) {
   return target.bitsPerPixel == 1 || font.logFont.lfQuality == NONANTIALIASED_QUALITY;
 }
 
+// Codes and glyphs of the runs drawn and measured, mostly a character or two.
+using CCodes = TInlineList<uint32_t, 16>;
+
 // The glyphs and pen advances of a run of codes.
 struct SRun {
-  std::vector<uint32_t> glyphs;
+  CCodes glyphs;
   int width = 0;
 };
 
@@ -177,14 +180,14 @@ SRun LayOut(CFontObject& font, const uint32_t* codes, size_t count, bool bytes, 
   return run;
 }
 
-std::vector<uint32_t> Codes(const char* text, int count) {
-  std::vector<uint32_t> out;
+CCodes Codes(const char* text, int count) {
+  CCodes out;
   for (int i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(text[i]));
   return out;
 }
 
-std::vector<uint32_t> Codes(const WCHAR* text, int count) {
-  std::vector<uint32_t> out;
+CCodes Codes(const WCHAR* text, int count) {
+  CCodes out;
   for (int i = 0; i < count; ++i) {
     uint32_t c = text[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
@@ -325,7 +328,7 @@ CGlyphCache& CFontObject::Glyphs() {
 
 namespace {
 
-BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool bytes) {
+BOOL DrawText(HDC hdc, int x, int y, const CCodes& codes, bool bytes) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc) return 0;
   CFontObject& font = dc->state.font->Realised();
@@ -356,7 +359,7 @@ BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool by
   return 1;
 }
 
-BOOL Extent(HDC hdc, const std::vector<uint32_t>& codes, bool bytes, SIZE* size) {
+BOOL Extent(HDC hdc, const CCodes& codes, bool bytes, SIZE* size) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !size) return 0;
   CFontObject& font = dc->state.font->Realised();

@@ -149,6 +149,33 @@ struct CDeviceContext final : HDC__ {
 
 /// The clipped drawing surface of one call: the device context's bitmap, its clip rectangles
 /// (device coordinates, inside the bitmap) and the logical-to-device offset.
+/// A short list kept in place up to N items, for what every drawing call makes afresh (clip
+/// rectangles, codes, glyphs), so that those calls need not allocate.
+template <class T, size_t N>
+class TInlineList {
+ public:
+  void push_back(const T& item) {
+    if (m_count < N) {
+      m_inline[m_count] = item;
+    } else {
+      if (m_count == N) m_more.assign(m_inline, m_inline + N);
+      m_more.push_back(item);
+    }
+    ++m_count;
+  }
+  size_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  const T* data() const { return m_count <= N ? m_inline : m_more.data(); }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + m_count; }
+  const T& front() const { return *data(); }
+
+ private:
+  T m_inline[N];
+  std::vector<T> m_more;  ///< all the items, once there are more than N
+  size_t m_count = 0;
+};
+
 class CSurface {
  public:
   explicit CSurface(CDeviceContext& dc);
@@ -185,7 +212,7 @@ class CSurface {
   void ForClipped(int y, int x0, int x1, Write write);
 
   CBitmapObject* m_bitmap;
-  std::vector<RECT> m_clip;
+  TInlineList<RECT, 4> m_clip;
   RECT m_bounds{};
   int m_offsetX = 0;
   int m_offsetY = 0;
