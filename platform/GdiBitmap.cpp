@@ -40,7 +40,7 @@ std::unique_ptr<CBitmapObject> NewOwnedBitmap(int width, int height, int bitsPer
   return bitmap;
 }
 
-void FillRow24(uint8_t* row, int a, int e, uint8_t blue, uint8_t green, uint8_t red) {
+inline void FillRow24(uint8_t* row, int a, int e, uint8_t blue, uint8_t green, uint8_t red) {
   if (blue == green && green == red) {  // greys, white and black above all
     std::memset(row + 3 * a, blue, static_cast<size_t>(3 * (e - a)));
     return;
@@ -52,12 +52,16 @@ void FillRow24(uint8_t* row, int a, int e, uint8_t blue, uint8_t green, uint8_t 
   }
 }
 
+// target + ((source - target) * coverage +/- 127) / 255, the division truncating, computed on
+// the distance's magnitude so that it divides unsigned.
 inline uint8_t Blend(int target, int source, int coverage) {
-  return static_cast<uint8_t>(target + ((source - target) * coverage + (source >= target ? 127 : -127)) / 255);
+  if (source >= target) return static_cast<uint8_t>(target + static_cast<unsigned>((source - target) * coverage + 127) / 255u);
+  return static_cast<uint8_t>(target - static_cast<unsigned>((target - source) * coverage + 127) / 255u);
 }
 
-inline void BlendRow24(uint8_t* row, int a, int e, const int source[3], int coverage) {
-  bool greySource = source[0] == source[1] && source[1] == source[2];
+inline bool IsGrey(const int source[3]) { return source[0] == source[1] && source[1] == source[2]; }
+
+inline void BlendRow24(uint8_t* row, int a, int e, const int source[3], int coverage, bool greySource) {
   for (uint8_t* p = row + 3 * a; p < row + 3 * e; p += 3) {
     // Grey over grey, as text mostly is, stays grey: one channel does for all three.
     if (greySource && p[0] == p[1] && p[1] == p[2]) {
@@ -157,7 +161,8 @@ void CSurface::BlendSpan(int y, int x0, int x1, COLORREF colour, int coverage) {
     return;
   }
   int source[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
-  ForClipped(y, x0, x1, [&](uint8_t* row, int a, int e) { BlendRow24(row, a, e, source, coverage); });
+  bool grey = IsGrey(source);
+  ForClipped(y, x0, x1, [&](uint8_t* row, int a, int e) { BlendRow24(row, a, e, source, coverage, grey); });
 }
 
 void CSurface::BlendCoverage(const std::vector<SCoverage>& runs, const FT_BBox& box, int originX, int baseline,
@@ -175,19 +180,24 @@ void CSurface::BlendCoverage(const std::vector<SCoverage>& runs, const FT_BBox& 
                 baseline - box.yMin <= c.bottom;
   uint8_t blue = GetBValue(colour), green = GetGValue(colour), red = GetRValue(colour);
   int source[3] = {blue, green, red};
+  bool grey = IsGrey(source);
+  // Locals: stores to the pixels could otherwise be taken to change the bitmap's fields.
+  uint8_t* const pixels = m_bitmap->pixels;
+  const size_t stride = static_cast<size_t>(m_bitmap->stride);
+  const RECT clip = c;
   for (const SCoverage& run : runs) {
     int coverage = level(run.coverage);
     if (coverage <= 0) continue;
     int y = baseline - run.y - 1, a = originX + run.x, e = a + run.len;
     if (!inside) {
-      if (y < c.top || y >= c.bottom) continue;
-      a = std::max(a, static_cast<int>(c.left));
-      e = std::min(e, static_cast<int>(c.right));
+      if (y < clip.top || y >= clip.bottom) continue;
+      a = std::max(a, static_cast<int>(clip.left));
+      e = std::min(e, static_cast<int>(clip.right));
       if (a >= e) continue;
     }
-    uint8_t* row = m_bitmap->pixels + static_cast<size_t>(y) * m_bitmap->stride;
+    uint8_t* row = pixels + static_cast<size_t>(y) * stride;
     if (coverage >= 255) FillRow24(row, a, e, blue, green, red);
-    else BlendRow24(row, a, e, source, coverage);
+    else BlendRow24(row, a, e, source, coverage, grey);
   }
 }
 
