@@ -40,6 +40,38 @@ std::unique_ptr<CBitmapObject> NewOwnedBitmap(int width, int height, int bitsPer
   return bitmap;
 }
 
+inline void FillRow24(uint8_t* row, int a, int e, uint8_t blue, uint8_t green, uint8_t red) {
+  if (blue == green && green == red) {  // greys, white and black above all
+    std::memset(row + 3 * a, blue, static_cast<size_t>(3 * (e - a)));
+    return;
+  }
+  for (uint8_t* p = row + 3 * a; p < row + 3 * e; p += 3) {
+    p[0] = blue;
+    p[1] = green;
+    p[2] = red;
+  }
+}
+
+// target + ((source - target) * coverage +/- 127) / 255, the division truncating, computed on
+// the distance's magnitude so that it divides unsigned.
+inline uint8_t Blend(int target, int source, int coverage) {
+  if (source >= target) return static_cast<uint8_t>(target + static_cast<unsigned>((source - target) * coverage + 127) / 255u);
+  return static_cast<uint8_t>(target - static_cast<unsigned>((target - source) * coverage + 127) / 255u);
+}
+
+inline bool IsGrey(const int source[3]) { return source[0] == source[1] && source[1] == source[2]; }
+
+inline void BlendRow24(uint8_t* row, int a, int e, const int source[3], int coverage, bool greySource) {
+  for (uint8_t* p = row + 3 * a; p < row + 3 * e; p += 3) {
+    // Grey over grey, as text mostly is, stays grey: one channel does for all three.
+    if (greySource && p[0] == p[1] && p[1] == p[2]) {
+      p[0] = p[1] = p[2] = Blend(p[0], source[0], coverage);
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) p[k] = Blend(p[k], source[k], coverage);
+  }
+}
+
 }  // namespace
 
 COLORREF CBitmapObject::GetPixel(int x, int y) const {
@@ -98,17 +130,7 @@ void CSurface::FillSpan(int y, int x0, int x1, COLORREF colour) {
   CBitmapObject& b = *m_bitmap;
   if (b.bitsPerPixel == 24) {
     uint8_t blue = GetBValue(colour), green = GetGValue(colour), red = GetRValue(colour);
-    ForClipped(y, x0, x1, [&](uint8_t* row, int a, int e) {
-      if (blue == green && green == red) {  // greys, white and black above all
-        std::memset(row + 3 * a, blue, static_cast<size_t>(3 * (e - a)));
-        return;
-      }
-      for (uint8_t* p = row + 3 * a; p < row + 3 * e; p += 3) {
-        p[0] = blue;
-        p[1] = green;
-        p[2] = red;
-      }
-    });
+    ForClipped(y, x0, x1, [&](uint8_t* row, int a, int e) { FillRow24(row, a, e, blue, green, red); });
   } else if (b.bitsPerPixel == 8) {
     int index = b.NearestIndex(colour);
     ForClipped(y, x0, x1, [&](uint8_t* row, int a, int e) { std::memset(row + a, index, static_cast<size_t>(e - a)); });
@@ -139,10 +161,44 @@ void CSurface::BlendSpan(int y, int x0, int x1, COLORREF colour, int coverage) {
     return;
   }
   int source[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
-  ForClipped(y, x0, x1, [&](uint8_t* row, int a, int e) {
-    for (uint8_t* p = row + 3 * a; p < row + 3 * e; p += 3)
-      for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(p[k] + ((source[k] - p[k]) * coverage + (source[k] >= p[k] ? 127 : -127)) / 255);
-  });
+  bool grey = IsGrey(source);
+  ForClipped(y, x0, x1, [&](uint8_t* row, int a, int e) { BlendRow24(row, a, e, source, coverage, grey); });
+}
+
+void CSurface::BlendCoverage(const std::vector<SCoverage>& runs, const FT_BBox& box, int originX, int baseline,
+                             COLORREF colour, bool threshold) {
+  auto level = [threshold](int coverage) { return threshold ? (coverage >= 128 ? 255 : 0) : coverage; };
+  if (m_bitmap->bitsPerPixel != 24 || m_clip.size() != 1) {
+    for (const SCoverage& run : runs)
+      BlendSpan(baseline - run.y - 1, originX + run.x, originX + run.x + run.len, colour, level(run.coverage));
+    return;
+  }
+  // One clip rectangle: the runs go straight to the rows, clipped one by one only when the
+  // glyph is not wholly inside it.
+  const RECT& c = m_clip.front();
+  bool inside = originX + box.xMin >= c.left && originX + box.xMax <= c.right && baseline - box.yMax >= c.top &&
+                baseline - box.yMin <= c.bottom;
+  uint8_t blue = GetBValue(colour), green = GetGValue(colour), red = GetRValue(colour);
+  int source[3] = {blue, green, red};
+  bool grey = IsGrey(source);
+  // Locals: stores to the pixels could otherwise be taken to change the bitmap's fields.
+  uint8_t* const pixels = m_bitmap->pixels;
+  const size_t stride = static_cast<size_t>(m_bitmap->stride);
+  const RECT clip = c;
+  for (const SCoverage& run : runs) {
+    int coverage = level(run.coverage);
+    if (coverage <= 0) continue;
+    int y = baseline - run.y - 1, a = originX + run.x, e = a + run.len;
+    if (!inside) {
+      if (y < clip.top || y >= clip.bottom) continue;
+      a = std::max(a, static_cast<int>(clip.left));
+      e = std::min(e, static_cast<int>(clip.right));
+      if (a >= e) continue;
+    }
+    uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+    if (coverage >= 255) FillRow24(row, a, e, blue, green, red);
+    else BlendRow24(row, a, e, source, coverage, grey);
+  }
 }
 
 void CSurface::InvertSpan(int y, int x0, int x1) {

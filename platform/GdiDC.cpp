@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace Platform::Gdi {
@@ -58,9 +59,22 @@ int CopyDescription(const T& description, int size, void* buffer) {
   return needed;
 }
 
+// The object as the given final type, or null. A comparison of dynamic types is all it takes
+// for a final class, where dynamic_cast would walk the class hierarchy at each handle check.
+template <class T, class Handle>
+T* Exactly(Handle* object) {
+  static_assert(std::is_final_v<T>);
+  return typeid(*object) == typeid(T) ? static_cast<T*>(object) : nullptr;
+}
+
 SObjectState* StateOf(HGDIOBJ object) {
   if (!object || !LiveObjects().count(object)) return nullptr;
-  return dynamic_cast<SObjectState*>(object);
+  if (auto* font = Exactly<CFontObject>(object)) return font;
+  if (auto* bitmap = Exactly<CBitmapObject>(object)) return bitmap;
+  if (auto* pen = Exactly<CPenObject>(object)) return pen;
+  if (auto* brush = Exactly<CBrushObject>(object)) return brush;
+  if (auto* region = Exactly<CRegionObject>(object)) return region;
+  return nullptr;
 }
 
 template <class T>
@@ -117,14 +131,14 @@ void AddLiveObject(HGDIOBJ object) { LiveObjects().insert(object); }
 
 CDeviceContext* AsDeviceContext(HDC hdc) {
   if (!hdc || !LiveDCs().count(hdc)) return nullptr;
-  return dynamic_cast<CDeviceContext*>(hdc);
+  return Exactly<CDeviceContext>(hdc);
 }
 
-CFontObject* AsFont(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CFontObject*>(object) : nullptr; }
-CPenObject* AsPen(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CPenObject*>(object) : nullptr; }
-CBrushObject* AsBrush(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CBrushObject*>(object) : nullptr; }
-CBitmapObject* AsBitmap(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CBitmapObject*>(object) : nullptr; }
-CRegionObject* AsRegion(HGDIOBJ object) { return StateOf(object) ? dynamic_cast<CRegionObject*>(object) : nullptr; }
+CFontObject* AsFont(HGDIOBJ object) { return StateOf(object) ? Exactly<CFontObject>(object) : nullptr; }
+CPenObject* AsPen(HGDIOBJ object) { return StateOf(object) ? Exactly<CPenObject>(object) : nullptr; }
+CBrushObject* AsBrush(HGDIOBJ object) { return StateOf(object) ? Exactly<CBrushObject>(object) : nullptr; }
+CBitmapObject* AsBitmap(HGDIOBJ object) { return StateOf(object) ? Exactly<CBitmapObject>(object) : nullptr; }
+CRegionObject* AsRegion(HGDIOBJ object) { return StateOf(object) ? Exactly<CRegionObject>(object) : nullptr; }
 
 CFontObject* StockFont(int which) {
   auto make = [](LONG height) {
@@ -184,10 +198,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     return before;
   };
   SDCState& s = dc->state;
-  if (auto* font = dynamic_cast<CFontObject*>(object)) return swap(s.font, font);
-  if (auto* pen = dynamic_cast<CPenObject*>(object)) return swap(s.pen, pen);
-  if (auto* brush = dynamic_cast<CBrushObject*>(object)) return swap(s.brush, brush);
-  if (auto* bitmap = dynamic_cast<CBitmapObject*>(object)) {
+  if (auto* font = Exactly<CFontObject>(object)) return swap(s.font, font);
+  if (auto* pen = Exactly<CPenObject>(object)) return swap(s.pen, pen);
+  if (auto* brush = Exactly<CBrushObject>(object)) return swap(s.brush, brush);
+  if (auto* bitmap = Exactly<CBitmapObject>(object)) {
     if (bitmap->selectedInto && bitmap->selectedInto != dc) return nullptr;
     CBitmapObject* before = s.bitmap;
     Hold(bitmap, dc);
@@ -279,10 +293,10 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* description) {
 
 int GetObjectA(HGDIOBJ object, int size, void* buffer) {
   if (!StateOf(object)) return 0;
-  if (auto* font = dynamic_cast<CFontObject*>(object)) return CopyDescription(font->logFont, size, buffer);
-  if (auto* pen = dynamic_cast<CPenObject*>(object)) return CopyDescription(pen->logPen, size, buffer);
-  if (auto* brush = dynamic_cast<CBrushObject*>(object)) return CopyDescription(brush->logBrush, size, buffer);
-  if (auto* bitmap = dynamic_cast<CBitmapObject*>(object)) {
+  if (auto* font = Exactly<CFontObject>(object)) return CopyDescription(font->logFont, size, buffer);
+  if (auto* pen = Exactly<CPenObject>(object)) return CopyDescription(pen->logPen, size, buffer);
+  if (auto* brush = Exactly<CBrushObject>(object)) return CopyDescription(brush->logBrush, size, buffer);
+  if (auto* bitmap = Exactly<CBitmapObject>(object)) {
     BITMAP description{0, bitmap->width, bitmap->height, static_cast<LONG>(bitmap->WordAlignedRowBytes()), 1,
                        static_cast<WORD>(bitmap->bitsPerPixel), bitmap->pixels};
     return CopyDescription(description, size, buffer);

@@ -61,11 +61,12 @@ CFreeTypeFace::~CFreeTypeFace() {
   if (m_face) FT_Done_Face(m_face);
 }
 
-bool CFreeTypeFace::SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height) {
-  if (!m_sizes.empty() && m_sizes[m_active].width == width && m_sizes[m_active].height == height) return true;
+bool CFreeTypeFace::SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height, bool mono) {
+  auto same = [&](const SSize& s) { return s.width == width && s.height == height && s.mono == mono; };
+  if (!m_sizes.empty() && same(m_sizes[m_active])) return true;
   size_t chosen = m_sizes.size();
   for (size_t i = 0; i < m_sizes.size(); ++i)
-    if (m_sizes[i].width == width && m_sizes[i].height == height) chosen = i;
+    if (same(m_sizes[i])) chosen = i;
   if (chosen < m_sizes.size()) {
     if (FT_Activate_Size(m_sizes[chosen].size) != 0) return false;
     m_active = chosen;
@@ -89,6 +90,7 @@ bool CFreeTypeFace::SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height) {
   if (FT_Set_Char_Size(m_face, width, height, 72, 72) != 0) return false;
   slot.width = width;
   slot.height = height;
+  slot.mono = mono;
   return true;
 }
 

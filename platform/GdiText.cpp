@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -18,13 +19,7 @@ namespace Platform::Gdi {
 /// One loaded glyph: its hinted outline and advance at one size, and the coverage its outline
 /// rasterises to, recorded on first draw.
 struct SLoadedGlyph {
-  /// A run of coverage of one row of the raster (y up from the origin, x from it).
-  struct SSpan {
-    int y;
-    int x;
-    int len;
-    int coverage;
-  };
+  using SSpan = CSurface::SCoverage;
 
   std::vector<FT_Vector> points;
   std::vector<char> tags;
@@ -33,6 +28,7 @@ struct SLoadedGlyph {
   FT_BBox box{0, 0, 0, 0};
   /// Spans of the whole ink box, once rasterised; guarded by the glyph store's lock.
   mutable std::vector<SSpan> spans;
+  mutable FT_BBox spanBox{0, 0, 0, 0};  ///< holds every span (maxima exclusive)
   mutable bool rasterised = false;
 
   /// The ink box in whole pixels (x to the right, y up from the origin); all 0 for a glyph
@@ -130,7 +126,7 @@ std::shared_ptr<const SLoadedGlyph> LoadGlyph(CFontObject& font, uint32_t glyph,
   std::lock_guard<std::mutex> hold(store.lock);
   auto found = store.glyphs.find(key);
   if (found != store.glyphs.end()) return found->second.glyph;
-  if (!font.freeType->SetCharSize(size.width, size.height)) return nullptr;
+  if (!font.freeType->SetCharSize(size.width, size.height, mono)) return nullptr;
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Glyph(face, glyph, flags) != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
     return nullptr;
@@ -164,9 +160,12 @@ bool IsMono(const CFontObject& font, const CBitmapObject& target) {
   return target.bitsPerPixel == 1 || font.logFont.lfQuality == NONANTIALIASED_QUALITY;
 }
 
+// Codes and glyphs of the runs drawn and measured, mostly a character or two.
+using CCodes = TInlineList<uint32_t, 16>;
+
 // The glyphs and pen advances of a run of codes.
 struct SRun {
-  std::vector<uint32_t> glyphs;
+  CCodes glyphs;
   int width = 0;
 };
 
@@ -181,14 +180,14 @@ SRun LayOut(CFontObject& font, const uint32_t* codes, size_t count, bool bytes, 
   return run;
 }
 
-std::vector<uint32_t> Codes(const char* text, int count) {
-  std::vector<uint32_t> out;
+CCodes Codes(const char* text, int count) {
+  CCodes out;
   for (int i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(text[i]));
   return out;
 }
 
-std::vector<uint32_t> Codes(const WCHAR* text, int count) {
-  std::vector<uint32_t> out;
+CCodes Codes(const WCHAR* text, int count) {
+  CCodes out;
   for (int i = 0; i < count; ++i) {
     uint32_t c = text[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
@@ -249,6 +248,10 @@ bool HasCoverage(const SLoadedGlyph& g) {
   if (!g.rasterised) {
     Rasterise(g, ink, RecordSpans, &g.spans);
     g.spans.shrink_to_fit();
+    if (!g.spans.empty()) g.spanBox = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const SLoadedGlyph::SSpan& span : g.spans)
+      g.spanBox = {std::min<FT_Pos>(g.spanBox.xMin, span.x), std::min<FT_Pos>(g.spanBox.yMin, span.y),
+                   std::max<FT_Pos>(g.spanBox.xMax, span.x + span.len), std::max<FT_Pos>(g.spanBox.yMax, span.y + 1)};
     g.rasterised = true;
   }
   return true;
@@ -263,11 +266,11 @@ void RenderGlyph(CSurface& surface, const SLoadedGlyph& g, int penX, int baselin
   FT_BBox clip{std::max<FT_Pos>(ink.xMin, bounds.left - penX), std::max<FT_Pos>(ink.yMin, baseline - bounds.bottom),
                std::min<FT_Pos>(ink.xMax, bounds.right - penX), std::min<FT_Pos>(ink.yMax, baseline - bounds.top)};
   if (clip.xMin >= clip.xMax || clip.yMin >= clip.yMax) return;
-  SSpanTarget target{&surface, penX, baseline, colour, mono};
   if (HasCoverage(g)) {
-    for (const SLoadedGlyph::SSpan& span : g.spans) target.Blend(span.y, span.x, span.len, span.coverage);
+    surface.BlendCoverage(g.spans, g.spanBox, penX, baseline, colour, mono);
     return;
   }
+  SSpanTarget target{&surface, penX, baseline, colour, mono};
   Rasterise(g, clip, DrawSpans, &target);
 }
 
@@ -325,7 +328,7 @@ CGlyphCache& CFontObject::Glyphs() {
 
 namespace {
 
-BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool bytes) {
+BOOL DrawText(HDC hdc, int x, int y, const CCodes& codes, bool bytes) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc) return 0;
   CFontObject& font = dc->state.font->Realised();
@@ -356,7 +359,7 @@ BOOL DrawText(HDC hdc, int x, int y, const std::vector<uint32_t>& codes, bool by
   return 1;
 }
 
-BOOL Extent(HDC hdc, const std::vector<uint32_t>& codes, bool bytes, SIZE* size) {
+BOOL Extent(HDC hdc, const CCodes& codes, bool bytes, SIZE* size) {
   CDeviceContext* dc = AsDeviceContext(hdc);
   if (!dc || !size) return 0;
   CFontObject& font = dc->state.font->Realised();

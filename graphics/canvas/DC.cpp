@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "graphics/canvas/Canvas.h"
@@ -14,23 +15,37 @@
 namespace Ulvo {
 namespace {
 
-// One cache per kind: records in creation order, each owning its GDI object.
+// One cache per kind: records in creation order, each owning its GDI object. A cache given a
+// hash of the descriptions (equal for any two that match) also indexes its records by it, in
+// creation order within each hash, so that a search looks only at records that can match.
 template <class Record>
 class TGdiCache {
  public:
+  using Description = decltype(Record::description);
+  using Hash = size_t (*)(const Description&);
+
+  explicit TGdiCache(Hash hash = nullptr) : m_hash(hash) {}
   ~TGdiCache() {
     for (auto& r : m_records) DeleteObject(r->handle);
   }
 
-  template <class Match, class Create, class Description>
+  template <class Match, class Create>
   Record* FindOrCreate(const Description& description, Match match, Create create) {
-    for (auto& r : m_records)
-      if (match(r->description, description)) return r.get();
+    if (m_hash) {
+      auto found = m_index.find(m_hash(description));
+      if (found != m_index.end())
+        for (Record* r : found->second)
+          if (match(r->description, description)) return r;
+    } else {
+      for (auto& r : m_records)
+        if (match(r->description, description)) return r.get();
+    }
     auto record = std::make_unique<Record>();
     record->handle = create(&description);
     // Read the description back, as GDI stores it (a pen's y width is dropped).
     if (GetObjectA(record->handle, sizeof record->description, &record->description) == 0)
       record->description = description;
+    if (m_hash) m_index[m_hash(record->description)].push_back(record.get());
     m_records.push_back(std::move(record));
     return m_records.back().get();
   }
@@ -41,13 +56,29 @@ class TGdiCache {
       DeleteObject(m_records[i]->handle);
       m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    if (!m_hash) return;
+    m_index.clear();
+    for (auto& r : m_records) m_index[m_hash(r->description)].push_back(r.get());
   }
 
   int Count() const { return static_cast<int>(m_records.size()); }
 
  private:
   std::vector<std::unique_ptr<Record>> m_records;
+  Hash m_hash;
+  std::unordered_map<size_t, std::vector<Record*>> m_index;
 };
+
+// Over exactly the fields FontsMatch compares.
+size_t HashFont(const LOGFONTA& f) {
+  size_t h = 0;
+  auto mix = [&h](uint64_t part) { h = (h ^ part) * 0x100000001B3ull; };
+  for (LONG v : {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight}) mix(static_cast<uint32_t>(v));
+  for (BYTE v : {f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision, f.lfClipPrecision, f.lfQuality})
+    mix(v);
+  for (int i = 0; i < LF_FACESIZE && f.lfFaceName[i]; ++i) mix(static_cast<unsigned char>(f.lfFaceName[i]));
+  return h;
+}
 
 TGdiCache<CCachedPen>& PenCache() {
   static TGdiCache<CCachedPen> cache;
@@ -60,7 +91,7 @@ TGdiCache<CCachedBrush>& BrushCache() {
 TGdiCache<CCachedFont>& FontCache() {
   // Never destroyed, like the font database: its fonts hold open faces, and unmapping their
   // files at exit is a large share of a short run.
-  static TGdiCache<CCachedFont>* const cache = new TGdiCache<CCachedFont>;
+  static TGdiCache<CCachedFont>* const cache = new TGdiCache<CCachedFont>(HashFont);
   return *cache;
 }
 

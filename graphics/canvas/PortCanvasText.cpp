@@ -48,8 +48,7 @@ auto WithCodes(const CEncodedString& run, Call&& call) {
 
 bool CPortCanvas::PrepareText(const CEncodedString& text, const CFontSpec& font, CEncodedString& converted) {
   if (!font.font || !font.font->GetEncoding()) return false;
-  converted = text;
-  converted.ConvertTo(font.font->GetEncoding());
+  converted.AssignConverted(text, font.font->GetEncoding());
   LOGFONTA lf;
   MakeLogFont(lf, font, *this);
   m_dc->SelectLogFont(lf);

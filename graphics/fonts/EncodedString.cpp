@@ -25,18 +25,36 @@ CEncodedString::CEncodedString(char16_t character, const CEncoding* encoding) : 
   m_text.AppendChar(character);
 }
 
+namespace {
+
+void AppendConverted(CWString& out, const CWString& text, const CEncoding* from, const CEncoding* to) {
+  if (!from || !to) return;
+  out.Reserve(out.GetLength() + text.GetLength() + 1);
+  for (int i = 0; i < text.GetLength(); ++i) {
+    char16_t u = from->ToUnicode(text[i]);
+    uint16_t code = to->FromUnicode(u, 0);
+    if (code != 0) out.AppendChar(code);
+  }
+}
+
+}  // namespace
+
 void CEncodedString::ConvertTo(const CEncoding* target) {
   if (target == m_encoding) return;
   CWString converted;
-  if (m_encoding && target) {
-    converted.Reserve(m_text.GetLength() + 1);
-    for (int i = 0; i < m_text.GetLength(); ++i) {
-      char16_t u = m_encoding->ToUnicode(m_text[i]);
-      uint16_t code = target->FromUnicode(u, 0);
-      if (code != 0) converted.AppendChar(code);
-    }
-  }
+  AppendConverted(converted, m_text, m_encoding, target);
   m_text = std::move(converted);
+  m_encoding = target;
+}
+
+void CEncodedString::AssignConverted(const CEncodedString& source, const CEncoding* target) {
+  if (&source == this || target == source.m_encoding) {
+    *this = source;
+    ConvertTo(target);
+    return;
+  }
+  m_text.Clear();
+  AppendConverted(m_text, source.m_text, source.m_encoding, target);
   m_encoding = target;
 }
 

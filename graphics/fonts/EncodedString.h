@@ -22,6 +22,8 @@ class CEncodedString {
   /// Re-encodes the run: each code goes through its character to the target's first code for
   /// it; codes without a target code are dropped.
   void ConvertTo(const CEncoding* target);
+  /// Becomes the source converted to the target, as a copy converted, without the copy.
+  void AssignConverted(const CEncodedString& source, const CEncoding* target);
   /// The low byte of every code, in order.
   void GetBytes(CString& out) const;
 

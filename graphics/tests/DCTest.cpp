@@ -86,6 +86,42 @@ TEST_F(DCTest, FlushingKeepsWhatIsSelected) {
   EXPECT_EQ(GetCachedBrushCount(), 1);
 }
 
+TEST_F(DCTest, EachFontDescriptionHasOneRecordBeforeAndAfterAFlush) {
+  auto font = [](LONG height, const char* face, BYTE italic = 0, BYTE pitch = 0) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfItalic = italic;
+    lf.lfPitchAndFamily = pitch;
+    std::strcpy(lf.lfFaceName, face);
+    return lf;
+  };
+  const LOGFONTA kept = font(-20, "Liberation Serif");
+  CMemDC dc;
+  dc.SelectLogFont(kept);
+  CCachedFont* selected = dc.GetSelectedFont();
+  struct {
+    LOGFONTA description;
+    bool same;  // the selected record serves it
+  } cases[] = {{font(-20, "Liberation Serif"), true},
+               {font(-20, "Liberation Serif", 0, VARIABLE_PITCH | FF_ROMAN), true},  // not compared
+               {font(-21, "Liberation Serif"), false},
+               {font(-20, "Liberation Sans"), false},
+               {font(-20, "Liberation Serif", 1), false}};
+  for (const auto& c : cases) {
+    CCachedFont* record = GetCachedFont(c.description);
+    EXPECT_EQ(record == selected, c.same);
+    EXPECT_EQ(GetCachedFont(c.description), record);
+  }
+  int count = GetCachedFontCount();
+  FlushGDICaches();  // all but the selected one go
+  EXPECT_EQ(GetCachedFontCount(), count - 3);
+  EXPECT_EQ(GetCachedFont(kept), selected);
+  CCachedFont* again = GetCachedFont(font(-21, "Liberation Serif"));
+  EXPECT_EQ(again->description.lfHeight, -21);
+  EXPECT_EQ(GetCachedFont(font(-21, "Liberation Serif")), again);
+  EXPECT_EQ(GetCachedFontCount(), count - 2);
+}
+
 TEST_F(DCTest, TheFlushTaskRunsOncePerIdlePeriod) {
   FindOrCreatePen(Pen(PS_SOLID, 7, RGB(7, 7, 7)));
   CFlushIdleTask task(nullptr);

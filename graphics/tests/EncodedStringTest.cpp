@@ -46,5 +46,29 @@ TEST(EncodedStringTest, ConversionDropsCodesWithoutTarget) {
   EXPECT_EQ(same.GetText(), CWString(u"xy"));
 }
 
+TEST(EncodedStringTest, AssigningConvertedIsCopyingThenConverting) {
+  struct {
+    CEncodedString source;
+    const CEncoding* target;
+  } cases[] = {{CEncodedString("a+b", Find("WinANSI")), Find("Symbol")},
+               {CEncodedString(u"\x03C6\x03D5", Find("ZRCode")), Find("Symbol")},
+               {CEncodedString(u"xy", Find("ZRCode")), Find("ZRCode")},
+               {CEncodedString(u"xy", nullptr), Find("Symbol")},
+               {CEncodedString(u"xy", Find("ZRCode")), nullptr}};
+  for (const auto& c : cases) {
+    CEncodedString expected = c.source;
+    expected.ConvertTo(c.target);
+    // Into a fresh run and into one that already holds a longer text.
+    for (CEncodedString into : {CEncodedString(u"", nullptr), CEncodedString(u"0123456789", Find("WinANSI"))}) {
+      into.AssignConverted(c.source, c.target);
+      EXPECT_EQ(into.GetEncoding(), expected.GetEncoding());
+      EXPECT_EQ(into.GetText(), expected.GetText());
+    }
+  }
+  CEncodedString self("a+b", Find("WinANSI"));
+  self.AssignConverted(self, Find("Symbol"));
+  EXPECT_EQ(self.GetText(), CWString(u"\x2B"));
+}
+
 }  // namespace
 }  // namespace Ulvo

@@ -245,7 +245,8 @@ const CRenderAttrList& GetGlobalRenderAttrDefaults() {
 }
 
 const CRenderAttrValue* FindGlobalRenderAttrDefault(const CRenderAttrKey& key) {
-  SNodeDefaults& defaults = NodeDefaults();
+  // Every inherited lookup that no node answers ends here: one guard, not a call, per lookup.
+  static SNodeDefaults& defaults = NodeDefaults();
   if (defaults.fontRebuildCount != Ulvo::CSystemFontList::GetRebuildCount()) ChooseDefaultFonts(defaults);
   for (size_t slot = HashKey(&key) & defaults.mask; defaults.slots[slot] != 0; slot = (slot + 1) & defaults.mask) {
     const CRenderAttrValue& entry = defaults.list.GetAt(defaults.slots[slot] - 1);

@@ -4,15 +4,11 @@
 
 #include <algorithm>
 
-const CRenderAttrValue* CRenderAttrList::Find(const CRenderAttrKey& key) const {
+const CRenderAttrValue* CRenderAttrList::Search(const CRenderAttrKey& key) const {
   for (const CRenderAttrValue& entry : m_entries) {
     if (entry.key == &key) return &entry;
   }
   return nullptr;
-}
-
-CRenderAttrValue* CRenderAttrList::Find(const CRenderAttrKey& key) {
-  return const_cast<CRenderAttrValue*>(static_cast<const CRenderAttrList&>(*this).Find(key));
 }
 
 void CRenderAttrList::Set(const CRenderAttrKey& key, const CRenderAttrData& value) {
@@ -21,6 +17,7 @@ void CRenderAttrList::Set(const CRenderAttrKey& key, const CRenderAttrData& valu
     return;
   }
   m_entries.push_back({&key, value});
+  m_keyBits |= KeyBit(key);
 }
 
 bool CRenderAttrList::Remove(const CRenderAttrKey& key) {
@@ -28,10 +25,13 @@ bool CRenderAttrList::Remove(const CRenderAttrKey& key) {
                                [&key](const CRenderAttrValue& entry) { return entry.key == &key; });
   if (it == m_entries.end()) return false;
   m_entries.erase(it);
+  m_keyBits = 0;
+  for (const CRenderAttrValue& entry : m_entries) m_keyBits |= KeyBit(*entry.key);
   return true;
 }
 
 void CRenderAttrList::Assign(const CRenderAttrList& other) {
   if (&other == this) return;
   m_entries = other.m_entries;
+  m_keyBits = other.m_keyBits;
 }

@@ -17,8 +17,12 @@ class CRenderAttrList {
   ~CRenderAttrList() = default;
 
   /// The entry of the key in this list itself; null when there is none.
-  const CRenderAttrValue* Find(const CRenderAttrKey& key) const;
-  CRenderAttrValue* Find(const CRenderAttrKey& key);
+  const CRenderAttrValue* Find(const CRenderAttrKey& key) const {
+    return (m_keyBits & KeyBit(key)) != 0 ? Search(key) : nullptr;
+  }
+  CRenderAttrValue* Find(const CRenderAttrKey& key) {
+    return const_cast<CRenderAttrValue*>(static_cast<const CRenderAttrList&>(*this).Find(key));
+  }
   bool Has(const CRenderAttrKey& key) const { return Find(key) != nullptr; }
 
   /// Replaces the value of the key's entry, else appends one.
@@ -49,5 +53,15 @@ class CRenderAttrList {
   auto end() const { return m_entries.end(); }
 
  private:
+  /// One of 64 bits for a key, by its address.
+  static uint64_t KeyBit(const CRenderAttrKey& key) {
+    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(&key) * 0x9E3779B97F4A7C15ull) >> 58);
+  }
+
+  const CRenderAttrValue* Search(const CRenderAttrKey& key) const;
+
   std::vector<CRenderAttrValue> m_entries;
+  /// The bits of the keys present: most inherited lookups climb past nodes without the key,
+  /// which this tells without a search.
+  uint64_t m_keyBits = 0;
 };

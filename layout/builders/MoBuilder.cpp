@@ -135,6 +135,10 @@ bool CRenderTreeMoBuilder::IsScriptBase(const CMathMLNode& node) { return Script
 bool CRenderTreeMoBuilder::IsScriptChild(const CMathMLNode& node) { return ScriptPart(node) == 2; }
 
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
+  return ReadCharOptions(node, LookupBool(node, AttrKw::Accent));
+}
+
+STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node, bool accent) {
   STokenCharOptions options;
   options.variantClass = GetVariantClass(node);
   options.stretchy = LookupBool(node, AttrKw::Stretchy);
@@ -151,7 +155,7 @@ STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node)
   const CEnumDistAttrVal* maxsize = nullptr;
   node.LookupAttributeAs(&AttrKw::Maxsize, maxsize);
   if (maxsize != nullptr && maxsize->IsDistance() && maxsize->GetNumber() == 1.0) options.stretchy = false;
-  options.accent = LookupBool(node, AttrKw::Accent) && IsScriptChild(node);
+  options.accent = accent && IsScriptChild(node);
   options.stretchGroup = IsScriptBase(node) ? 2 : 1;
   options.largeop = LookupBool(node, AttrKw::Largeop);
   return options;
@@ -197,8 +201,8 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     if (eqn == nullptr) return nullptr;
     ApplyAttributes(*eqn, node, parent, level);
   } else {
-    STokenCharOptions options = ReadCharOptions(node);
     const bool accent = LookupBool(node, AttrKw::Accent);
+    STokenCharOptions options = ReadCharOptions(node, accent);
     bool fromGlyph = false;
     if (count >= 2) {
       STokenCharOptions rowOptions = options;
@@ -260,7 +264,8 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
       number = sizeLength->GetNumber();
       unit = sizeLength->GetUnit();
     }
-    if (LookupBool(node, AttrKw::Displaystyle) && LookupBool(node, AttrKw::Largeop)) number *= kLargeOpDisplayScale;
+    // Few operators are large: that lookup first spares most the climb for displaystyle.
+    if (LookupBool(node, AttrKw::Largeop) && LookupBool(node, AttrKw::Displaystyle)) number *= kLargeOpDisplayScale;
     eqn.SetLength(RA::FontSize, number, *unit);
   }
   ApplyTokenColorsAndStyle(*this, eqn, node, values);

@@ -116,6 +116,8 @@ class CRenderTreeMoBuilder final : public CRenderTreeCharBuilder {
   static STokenCharOptions ReadCharOptions(const CMathMLNode& node);
 
  private:
+  /// The same, with the element's accent attribute already looked up.
+  static STokenCharOptions ReadCharOptions(const CMathMLNode& node, bool accent);
   void ApplyMultCharSpaces(CEqnNode& eqn, CMathMLNode& node) const;
 };
 

@@ -29,18 +29,20 @@ class CFreeTypeFace {
   CFreeTypeFace(const CFreeTypeFace&) = delete;
   CFreeTypeFace& operator=(const CFreeTypeFace&) = delete;
   FT_Face Get() const { return m_face; }
-  /// Makes the character size (26.6 points at 72 dpi) the face's. Each size set on a size
-  /// object makes FreeType run the font's size program at its next glyph, so the face keeps
-  /// one size object for each of the last few sizes and switches between them.
-  bool SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height);
+  /// Makes the character size (26.6 points at 72 dpi) the face's, for glyphs hinted for
+  /// monochrome or grey rendering. Each size set on a size object, and each change of hinting
+  /// target on it, makes FreeType run the font's size program at its next glyph, so the face
+  /// keeps one size object for each of the last few sizes and targets and switches between them.
+  bool SetCharSize(FT_F26Dot6 width, FT_F26Dot6 height, bool mono);
 
  private:
   struct SSize {
     FT_Size size;
     FT_F26Dot6 width = -1;  ///< -1 while the size object has no size set
     FT_F26Dot6 height = -1;
+    bool mono = false;
   };
-  static constexpr size_t kMaxSizes = 16;
+  static constexpr size_t kMaxSizes = 32;
 
   FT_Face m_face;
   std::vector<SSize> m_sizes;  ///< the first is the face's own; FreeType frees them with it
@@ -147,6 +149,33 @@ struct CDeviceContext final : HDC__ {
 
 /// The clipped drawing surface of one call: the device context's bitmap, its clip rectangles
 /// (device coordinates, inside the bitmap) and the logical-to-device offset.
+/// A short list kept in place up to N items, for what every drawing call makes afresh (clip
+/// rectangles, codes, glyphs), so that those calls need not allocate.
+template <class T, size_t N>
+class TInlineList {
+ public:
+  void push_back(const T& item) {
+    if (m_count < N) {
+      m_inline[m_count] = item;
+    } else {
+      if (m_count == N) m_more.assign(m_inline, m_inline + N);
+      m_more.push_back(item);
+    }
+    ++m_count;
+  }
+  size_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  const T* data() const { return m_count <= N ? m_inline : m_more.data(); }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + m_count; }
+  const T& front() const { return *data(); }
+
+ private:
+  T m_inline[N];
+  std::vector<T> m_more;  ///< all the items, once there are more than N
+  size_t m_count = 0;
+};
+
 class CSurface {
  public:
   explicit CSurface(CDeviceContext& dc);
@@ -161,6 +190,18 @@ class CSurface {
   /// The same, mixed with `coverage` (0-255) of the colour; 1- and 8-bit targets take the
   /// colour where the coverage is at least half.
   void BlendSpan(int y, int x0, int x1, COLORREF colour, int coverage);
+  /// A run of one coverage along a row of a glyph's raster (y up from the origin, x from it).
+  struct SCoverage {
+    int y;
+    int x;
+    int len;
+    int coverage;
+  };
+  /// Blends a glyph's coverage with its origin at device (originX, baseline), as BlendSpan of
+  /// each run; `box` holds every run (x and y up from the origin, maxima exclusive). Coverage
+  /// is taken as all or nothing when `threshold`.
+  void BlendCoverage(const std::vector<SCoverage>& runs, const FT_BBox& box, int originX, int baseline,
+                     COLORREF colour, bool threshold);
   void InvertSpan(int y, int x0, int x1);
   bool IsVisible(int x, int y) const;
   /// Whether some pixel of the device rectangle lies inside the clip.
@@ -171,7 +212,7 @@ class CSurface {
   void ForClipped(int y, int x0, int x1, Write write);
 
   CBitmapObject* m_bitmap;
-  std::vector<RECT> m_clip;
+  TInlineList<RECT, 4> m_clip;
   RECT m_bounds{};
   int m_offsetX = 0;
   int m_offsetY = 0;

@@ -419,6 +419,70 @@ TEST_F(GdiTextTest, OpaqueTextFillsItsCellAndAlignmentMovesIt) {
   DeleteObject(font);
 }
 
+TEST_F(GdiTextTest, ClippedGlyphsKeepTheUnclippedPixelsInsideTheClip) {
+  // The same glyph drawn a second time at one place: through no clip, through a clip that
+  // holds it, one that cuts it, two rectangles, and half off the bitmap; the pixels inside the
+  // clip and the bitmap are those of the glyph drawn alone, the rest stay white.
+  HFONT font = Font("Liberation Serif", -36);
+  const int width = 60, height = 50, penX = 12, baseline = 38;
+  const COLORREF colours[] = {kBlack, RGB(200, 30, 60)};
+  struct {
+    const char* name;
+    std::vector<RECT> clip;  // none: no clip region
+    int shift;               // pen moved left, so that part of the glyph falls off the bitmap
+  } cases[] = {{"no clip", {}, 0},
+               {"clip around the glyph", {{2, 2, 58, 48}}, 0},
+               {"clip through the glyph", {{0, 20, 60, 30}}, 0},
+               {"two rectangles", {{0, 0, 20, 25}, {25, 28, 60, 50}}, 0},
+               {"off the left edge", {}, 20}};
+  for (COLORREF colour : colours) {
+    CTestDC alone(width, height);
+    SelectObject(alone.dc(), font);
+    SetBkMode(alone.dc(), TRANSPARENT);
+    SetTextAlign(alone.dc(), TA_BASELINE);
+    SetTextColor(alone.dc(), colour);
+    TextOutW(alone.dc(), penX, baseline, u"W", 1);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      CTestDC t(width, height);
+      SelectObject(t.dc(), font);
+      SetBkMode(t.dc(), TRANSPARENT);
+      SetTextAlign(t.dc(), TA_BASELINE);
+      SetTextColor(t.dc(), colour);
+      HRGN region = nullptr;
+      for (const RECT& r : c.clip) {
+        HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        if (region) {
+          CombineRgn(region, region, part, RGN_OR);
+          DeleteObject(part);
+        } else {
+          region = part;
+        }
+      }
+      if (region) SelectClipRgn(t.dc(), region);
+      TextOutW(t.dc(), penX - c.shift, baseline, u"W", 1);
+      SelectClipRgn(t.dc(), nullptr);  // pixels outside a clip do not read back
+      int differing = 0, inked = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          bool visible = c.clip.empty();
+          for (const RECT& r : c.clip) visible = visible || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+          int from = x + c.shift;
+          COLORREF expected = visible && from < width ? GetPixel(alone.dc(), from, y) : kWhite;
+          COLORREF got = GetPixel(t.dc(), x, y);
+          differing += got != expected;
+          inked += got != kWhite;
+        }
+      EXPECT_EQ(differing, 0);
+      EXPECT_GT(inked, 0);
+      SelectObject(t.dc(), GetStockObject(SYSTEM_FONT));
+      if (region) DeleteObject(region);
+    }
+    SelectObject(alone.dc(), GetStockObject(SYSTEM_FONT));
+  }
+  DeleteObject(font);
+}
+
 TEST_F(GdiTextTest, HugeTextIsClippedNotAllocated) {
   // A 16000-pixel "W" seen through a 50 x 50 window: inside one of its strokes the window is
   // all ink; 100 pixels further left the stroke's edge crosses the window.
