@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (int round = -1; round < rounds; ++round) {  // round -1 warms the caches, untimed
     for (size_t c = 0; c < configurations; ++c) {
-      for (size_t p = 0; p < programs.size(); ++p) {
+      for (size_t i = 0; i < programs.size(); ++i) {
+        // Every other round in the reverse order: on a busy machine the build run first in a
+        // round is favoured.
+        const size_t p = round % 2 == 0 ? i : programs.size() - 1 - i;
         std::filesystem::remove_all(folders[p] / "_images");
         std::vector<std::string> args = {programs[p], "-inputdoc", "page.xhtml"};
         args.insert(args.end(), kConfigurations[c].options.begin(), kConfigurations[c].options.end());
