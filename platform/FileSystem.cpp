@@ -42,17 +42,23 @@ std::string ParentFolder(const char* path) {
 
 bool IsInSharedFolder(const char* path) { return IsSharedFolder(ParentFolder(path).c_str()); }
 
+// Changes of the working folder, which a relative folder's answer does not outlive.
+std::atomic<uint32_t> g_directoryChanges{0};
+
 // The answer for the folder of the last file this thread created: the files of a run (a
 // document's images) go into one folder, which is looked at once, once it is there.
 bool IsCreatedInSharedFolder(const char* path) {
   thread_local std::string lastFolder;
+  thread_local uint32_t lastChanges = 0;
   thread_local bool lastShared = false;
   std::string folder = ParentFolder(path);
-  if (folder == lastFolder) return lastShared;
+  const uint32_t changes = g_directoryChanges.load(std::memory_order_relaxed);
+  if (folder == lastFolder && changes == lastChanges) return lastShared;
   struct stat st{};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   lastShared = (st.st_mode & S_IWOTH) != 0;
   lastFolder = std::move(folder);
+  lastChanges = changes;
   return lastShared;
 }
 
@@ -280,7 +286,11 @@ int GetCurrentDirectory(std::string& path) {
   }
 }
 
-int SetCurrentDirectory(const char* path) { return ::chdir(path) == 0 ? 0 : errno; }
+int SetCurrentDirectory(const char* path) {
+  if (::chdir(path) != 0) return errno;
+  g_directoryChanges.fetch_add(1, std::memory_order_relaxed);
+  return 0;
+}
 
 std::string GetHomeDirectory() {
   const char* home = std::getenv("HOME");
