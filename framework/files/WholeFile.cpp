@@ -74,7 +74,9 @@ RStatus CSiblingTemporary::Create(const CFSPath& target, const char* prefix, uin
   Discard();
   t_lastFailure = SWriteFailure();
   m_target = NativeOf(target);
-  if (Platform::IsStreamKind(Platform::GetOutputKind(m_target.GetText()))) return OpenDirect(target, streamFlags);
+  const Platform::EOutputKind kind = Platform::GetOutputKind(m_target.GetText());
+  if (Platform::IsStreamKind(kind)) return OpenDirect(target, streamFlags);
+  m_targetWasFree = kind == Platform::EOutputKind::kNothing;
   return OpenFile(target, prefix, streamFlags);
 }
 
@@ -170,10 +172,10 @@ RStatus CSiblingTemporary::Commit(const CFSPath& target) {
 
 RStatus CSiblingTemporary::PutInPlace(const CFSPath& target) {
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
-  // Nearly always the place is free: the rename that never replaces goes first, and what is in
-  // the place is looked at only once it refuses.
+  // A place that was free when the file was begun nearly always still is: the rename that
+  // never replaces goes first, and what is in the place is looked at only once it refuses.
   errno = 0;
-  RStatus status = fileSystem.RenamePath(m_path, target);
+  RStatus status = m_targetWasFree ? fileSystem.RenamePath(m_path, target) : E_AlreadyExists;
   // Twice at most: another run may put its file in the place that was free a moment ago, and
   // that file is replaced as a re-run would replace it.
   for (int attempt = 0; attempt < 2 && status == E_AlreadyExists; ++attempt) {

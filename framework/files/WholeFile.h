@@ -65,6 +65,7 @@ class CSiblingTemporary {
   CString m_target;
   bool m_exists = false;
   bool m_direct = false;
+  bool m_targetWasFree = false;  // nothing was in the target's place when the file was begun
   int m_signalSlot = -1;
 };
 
