@@ -118,6 +118,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_fontsFailed = false;
   m_writeFailed = false;
   m_imagesBesideInput = false;
+  m_readyImageFolder = "";
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
 

@@ -258,9 +258,17 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   if (altImg) {
     // The folder is made only for an image that goes into it.
     Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
-    if (*imageFolderPath.GetTextAfterPrefix() != '\0' && fileSystem.DirectoryExists(imageFolderPath).Failed()) {
-      errno = 0;  // what the failing mkdir leaves there
-      if (fileSystem.CreateDirectories(imageFolderPath).Failed()) madeFolder = {imageFolderPath, errno};
+    const char* folderText = imageFolderPath.GetTextAfterPrefix();
+    if (*folderText != '\0' && !(m_readyImageFolder == folderText)) {
+      if (fileSystem.DirectoryExists(imageFolderPath).Succeeded()) {
+        m_readyImageFolder = folderText;
+      } else {
+        errno = 0;  // what the failing mkdir leaves there
+        if (fileSystem.CreateDirectories(imageFolderPath).Failed())
+          madeFolder = {imageFolderPath, errno};
+        else
+          m_readyImageFolder = folderText;
+      }
     }
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
     Ulvo::CString native(imagePath.GetTextAfterPrefix());

@@ -131,6 +131,9 @@ class CLumidraxProcessor {
   // The output document is a device or a pipe, whose folder (/dev) is no place for images:
   // they go beside the input document.
   bool m_imagesBesideInput = false;
+  // The image folder of the document being converted, once it was found or made: looked at
+  // once per document, not for every image.
+  Ulvo::CString m_readyImageFolder;
 };
 
 /// CLumidraxProcessor::Log on the processing object.

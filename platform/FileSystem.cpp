@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <pthread.h>
 #include <pwd.h>
 #include <random>
 #include <sys/file.h>
@@ -39,6 +41,28 @@ std::string ParentFolder(const char* path) {
 }
 
 bool IsInSharedFolder(const char* path) { return IsSharedFolder(ParentFolder(path).c_str()); }
+
+// Changes of the working folder, which a relative folder's answer does not outlive.
+std::atomic<uint32_t> g_directoryChanges{0};
+
+// The answer for the folder of the last file this thread created: the files of a run (a
+// document's images) go into one folder, which is looked at once, once it is there.
+bool IsCreatedInSharedFolder(const char* path) {
+  thread_local std::string lastFolder;
+  thread_local uint32_t lastChanges = 0;
+  thread_local bool lastShared = false;
+  std::string folder = ParentFolder(path);
+  const uint32_t changes = g_directoryChanges.load(std::memory_order_relaxed);
+  if (folder == lastFolder && changes == lastChanges) return lastShared;
+  struct stat st{};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  lastShared = (st.st_mode & S_IWOTH) != 0;
+  lastFolder = std::move(folder);
+  lastChanges = changes;
+  return lastShared;
+}
+
+std::atomic<uint32_t> g_processId{0};
 
 // Closes a descriptor on every path out of a function unless released.
 class CFd {
@@ -262,7 +286,11 @@ int GetCurrentDirectory(std::string& path) {
   }
 }
 
-int SetCurrentDirectory(const char* path) { return ::chdir(path) == 0 ? 0 : errno; }
+int SetCurrentDirectory(const char* path) {
+  if (::chdir(path) != 0) return errno;
+  g_directoryChanges.fetch_add(1, std::memory_order_relaxed);
+  return 0;
+}
 
 std::string GetHomeDirectory() {
   const char* home = std::getenv("HOME");
@@ -298,8 +326,20 @@ int CopyPermissions(const char* from, const char* to) {
 }
 
 bool IsSameFile(const char* a, const char* b) {
-  struct stat sa{}, sb{};
-  return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  SFileIdentity identity;
+  return GetFileIdentity(a, identity) && IsFile(b, identity);
+}
+
+bool GetFileIdentity(const char* path, SFileIdentity& identity) {
+  struct stat st{};
+  if (::stat(path, &st) != 0) return false;
+  identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return true;
+}
+
+bool IsFile(const char* path, const SFileIdentity& identity) {
+  SFileIdentity other;
+  return GetFileIdentity(path, other) && other.device == identity.device && other.inode == identity.inode;
 }
 
 std::string GetPlacePath(const char* path) {
@@ -319,6 +359,17 @@ std::string GetPlacePath(const char* path) {
 bool IsSharedFolder(const char* folder) {
   struct stat st{};
   return ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) != 0;
+}
+
+uint32_t GetProcessIdForNames() {
+  uint32_t id = g_processId.load(std::memory_order_relaxed);
+  if (id != 0) return id;
+  static const bool forgottenInChildren =
+      ::pthread_atfork(nullptr, nullptr, [] { g_processId.store(0, std::memory_order_relaxed); }) == 0;
+  id = static_cast<uint32_t>(::getpid());
+  // Without the fork hook every call asks again.
+  if (forgottenInChildren) g_processId.store(id, std::memory_order_relaxed);
+  return id;
 }
 
 int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file) {
@@ -341,7 +392,7 @@ int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& f
   if (writes) flags |= O_NOFOLLOW;
   if (create) {
     flags |= O_CREAT | (exclusive ? O_EXCL : 0);
-    if (IsInSharedFolder(path)) createMode = 0600;
+    if (IsCreatedInSharedFolder(path)) createMode = 0600;
   }
   // A pipe or device opened to be read would wait for a writer or never end: not opened
   // waiting, and refused once it is seen for what it is.
@@ -350,7 +401,8 @@ int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& f
   if (fd.Get() < 0) return writes && errno == ELOOP ? EACCES : errno;
 
   struct stat st{};
-  if (::fstat(fd.Get(), &st) != 0) return errno;
+  // A file that the exclusive open made is a new, empty regular file.
+  if (!exclusive && ::fstat(fd.Get(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (reads) {
     if (!S_ISREG(st.st_mode)) return EINVAL;

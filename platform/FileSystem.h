@@ -71,12 +71,24 @@ int RealPath(const char* path, std::string& resolved);
 int CopyPermissions(const char* from, const char* to);
 /// True when both paths name the same existing file (device and inode).
 bool IsSameFile(const char* a, const char* b);
+/// What tells an existing file from every other (device and inode), links followed.
+struct SFileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+/// False when the path names nothing.
+bool GetFileIdentity(const char* path, SFileIdentity& identity);
+/// True when the path names the file of `identity`.
+bool IsFile(const char* path, const SFileIdentity& identity);
 /// The place a path names, for telling whether two names lead to one place before anything is
 /// there: absolute, every link among its folders followed, "." and ".." taken out; the last
 /// name as it is, a link there not followed. Folders that do not exist yet are kept as named.
 std::string GetPlacePath(const char* path);
 /// True when every user may write into the folder (world-writable, such as /tmp).
 bool IsSharedFolder(const char* folder);
+/// The process id, asked of the system once (again in a child made by fork): what keeps the
+/// names of temporary files of processes apart.
+uint32_t GetProcessIdForNames();
 
 /// Share modes of OpenFile.
 enum EShareMode : int {
@@ -92,6 +104,7 @@ enum EShareMode : int {
 /// symbolic link (EACCES); one created inside a shared folder is readable by its owner only.
 /// With "s" after "w", a character device or a pipe in the path's place, also behind links, is
 /// written into as it is (OpenOutputStream), and a socket or block device is refused (EINVAL).
+/// Whether a folder is shared is asked once per folder of the thread's last file creation.
 int OpenFile(const char* path, const char* mode, EShareMode share, std::FILE*& file);
 /// True when another open file holds the file as its writer (the share mode of OpenFile).
 bool IsHeldByWriter(const char* path);

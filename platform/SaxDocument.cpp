@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string_view>
 
@@ -39,6 +40,16 @@ size_t AmpersandLength(std::string_view bytes, size_t i) {
 template <class Out, class In>
 size_t AppendAsciiRun(Out& out, const In* in, size_t i, size_t length) {
   size_t end = i + 1;
+  // Eight bytes at a time while every unit in them is ASCII.
+  constexpr size_t kUnits = 8 / sizeof(In);
+  constexpr uint64_t kHigh = sizeof(In) == 1 ? 0x8080808080808080ull : 0xFF80FF80FF80FF80ull;
+  static_assert(sizeof(In) == 1 || sizeof(In) == 2, "bytes or UTF-16 units");
+  while (length - end >= kUnits) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, in + end, 8);
+    if (eight & kHigh) break;
+    end += kUnits;
+  }
   while (end < length && in[end] < 0x80) ++end;
   const size_t at = out.size();
   out.resize(at + (end - i));

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/Kernel.h"
+#include "platform/FileSystem.h"
 
 namespace Ulvo {
 namespace {
@@ -27,14 +27,18 @@ RStatus RenamedPath(const CFSPath& path, const char* newName, CFSPath& renamed) 
 
 }  // namespace
 
-RStatus CFileSystem::MakeUniqueName(const CFSPath& folder, const char* prefix, CFSPath& out) {
-  CString name;
+RStatus CFileSystem::MakeCandidateName(const CFSPath& folder, const char* prefix, CFSPath& out) {
   // The process id keeps other processes' names apart, the random part this process's own.
-  const unsigned process = static_cast<unsigned>(Platform::GetCurrentProcessId());
+  CString name;
+  name.Format("%s%X-%08X", prefix ? prefix : "", static_cast<unsigned>(Platform::GetProcessIdForNames()),
+              NextRandomNumber());
+  out = folder;
+  return out.AppendComponent(name);
+}
+
+RStatus CFileSystem::MakeUniqueName(const CFSPath& folder, const char* prefix, CFSPath& out) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name.Format("%s%X-%08X", prefix ? prefix : "", process, NextRandomNumber());
-    out = folder;
-    RStatus status = out.AppendComponent(name);
+    RStatus status = MakeCandidateName(folder, prefix, out);
     if (status.Failed()) return status;
     if (GetKind(out).Failed()) return Ok;
   }

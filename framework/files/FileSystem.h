@@ -56,6 +56,9 @@ class CFileSystem {
   /// that does not exist yet. The name is only tested, not reserved: create the file with a
   /// create-new open and take a new name when that finds it taken (CreateSiblingTemporary).
   virtual RStatus MakeUniqueName(const CFSPath& folder, const char* prefix, CFSPath& out);
+  /// A name of MakeUniqueName's form in `folder`, not tested: for a create-new open, which
+  /// finds a taken name itself.
+  static RStatus MakeCandidateName(const CFSPath& folder, const char* prefix, CFSPath& out);
   /// Creates the directory and every missing parent; E_AlreadyExists when a file is in the way.
   virtual RStatus CreateDirectories(const CFSPath& path);
   /// Deletes the directory with its contents. A symbolic link is removed, never walked into.

@@ -18,6 +18,23 @@ namespace {
 // Room for the handle of the strings of a changed element.
 constexpr size_t kLeastTrailing = sizeof(TNodeHandle);
 
+// True when ParseAttributes finds every attribute of the text with a value in quotes that
+// close, so that serializing its records gives the text back.
+bool HasQuotedValues(std::string_view raw) {
+  size_t p = 0;
+  while (p < raw.size() && Internal::IsMarkupSpace(raw[p])) ++p;
+  if (p >= raw.size() || !std::isalpha(static_cast<unsigned char>(raw[p]))) return true;
+  while (p < raw.size()) {
+    while (p < raw.size() && raw[p] != '=' && !Internal::IsMarkupSpace(raw[p])) ++p;
+    if (p + 1 >= raw.size() || raw[p] != '=' || (raw[p + 1] != '"' && raw[p + 1] != '\'')) return false;
+    const size_t close = raw.find(raw[p + 1], p + 2);
+    if (close == std::string_view::npos) return false;
+    p = close + 1;
+    while (p < raw.size() && Internal::IsMarkupSpace(raw[p])) ++p;
+  }
+  return true;
+}
+
 }  // namespace
 
 size_t CHTMLElementNode::BlockBytesFor(size_t textBytes) {
@@ -317,9 +334,9 @@ void CHTMLElementNode::SetRawAttributes(std::string_view text) {
 void CHTMLElementNode::NormalizeSelf() {
   if (IsSpecial()) return;
   if (m_kind == kStartOnly) m_kind = kEmpty;
-  // Without attributes and end tag spelling there is nothing else to change.
-  std::string_view raw = RawView();
-  if (!Strings() && std::all_of(raw.begin(), raw.end(), Internal::IsMarkupSpace)) return;
+  // Without end tag spelling and attributes to change there is nothing else to change: the
+  // text written again would be the text as it is.
+  if (!Strings() && HasQuotedValues(RawView())) return;
   ParseAttributes();
   for (SAttribute& a : Strings()->attributes) {
     if (!a.hasValue) {

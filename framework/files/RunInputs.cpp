@@ -12,8 +12,11 @@ void CRunInputs::Add(const CFSPath& path) {
 
 const CFSPath* CRunInputs::FindSameFile(const CFSPath& output) const {
   if (!output.IsSet() || !*output.GetTextAfterPrefix()) return nullptr;
+  // Asked once for all inputs: an output not there yet (nearly every image) is none of them.
+  Platform::SFileIdentity identity;
+  if (!Platform::GetFileIdentity(output.GetTextAfterPrefix(), identity)) return nullptr;
   for (const CFSPath& input : m_paths) {
-    if (Platform::IsSameFile(output.GetTextAfterPrefix(), input.GetTextAfterPrefix())) return &input;
+    if (Platform::IsFile(input.GetTextAfterPrefix(), identity)) return &input;
   }
   return nullptr;
 }

@@ -4,10 +4,12 @@
 #include "framework/files/WholeFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "framework/files/LocalFileSystem.h"
 #include "framework/internal/FailureReasons.h"
+#include "framework/internal/ParentFolders.h"
 #include "platform/OutputStreams.h"
 #include "platform/TemporaryFiles.h"
 
@@ -15,6 +17,12 @@ namespace Ulvo {
 namespace {
 
 thread_local SWriteFailure t_lastFailure;
+
+// Most images fit in one write.
+constexpr size_t kBufferBytes = 64 * 1024;
+// The last buffer a file of this thread gave back, for its next file: one image after another
+// would grow and shrink the heap with each.
+thread_local std::unique_ptr<char[]> t_spareBuffer;
 
 // Longer names stand back for the prefix, so that the temporary's name stays within the limit.
 constexpr int kMaxNameInTemporary = 200;
@@ -66,27 +74,63 @@ RStatus CSiblingTemporary::Create(const CFSPath& target, const char* prefix, uin
   Discard();
   t_lastFailure = SWriteFailure();
   m_target = NativeOf(target);
-  if (Platform::IsStreamKind(Platform::GetOutputKind(m_target.GetText()))) return OpenDirect(target, streamFlags);
+  const Platform::EOutputKind kind = Platform::GetOutputKind(m_target.GetText());
+  if (Platform::IsStreamKind(kind)) return OpenDirect(target, streamFlags);
+  m_targetWasFree = kind == Platform::EOutputKind::kNothing;
+  return OpenFile(target, prefix, streamFlags);
+}
 
-  CLocalFileSystem& fileSystem = GetLocalFileSystem();
+RStatus CSiblingTemporary::OpenFile(const CFSPath& target, const char* prefix, uint32_t streamFlags) {
+  errno = 0;
+  CFSPath folder;
+  RStatus status = target.GetPart(kPartFolder, folder);
+  if (status.Failed()) {
+    NoteFailure(errno);
+    return status;
+  }
   const CString hidden = HiddenPrefix(target, prefix);
   const uint32_t flags = (streamFlags & ~CFileStream::kCreationMask) | CFileStream::kCreateNew;
-  RStatus status = E_AlreadyExists;
-  for (int attempt = 0; attempt < 10 && status == E_AlreadyExists; ++attempt) {
+  if (flags & CFileStream::kCreateFolders) {
     errno = 0;
-    if ((status = fileSystem.MakeUniqueSiblingName(target, hidden, m_path)).Failed()) {
+    if ((status = Internal::CreateParentFolders(target)).Failed()) {
+      NoteFailure(errno);
+      return status;
+    }
+  }
+  // The name is not looked up first: the create-new open refuses a taken one, which is then
+  // replaced by another.
+  int systemError = 0;
+  status = E_AlreadyExists;
+  for (int attempt = 0; attempt < 100 && status == E_AlreadyExists; ++attempt) {
+    errno = 0;
+    if ((status = CFileSystem::MakeCandidateName(folder, hidden, m_path)).Failed()) {
       NoteFailure(errno);
       return status;
     }
     // Registered before it is made, so that no signal finds it made and unregistered; a name
     // that was taken meanwhile holds this process's id and is no other run's file.
     m_signalSlot = Platform::RegisterTemporaryFile(m_path.GetTextAfterPrefix());
-    status = m_stream.Open(m_path, flags);
+    status = OpenCFile(m_file, m_path, (flags & CStream::kWriteOnly) ? "wbx" : "w+bx", flags, &systemError);
     if (status.Failed()) Platform::UnregisterTemporaryFile(std::exchange(m_signalSlot, -1));
   }
-  if (status.Failed()) NoteFailure(m_stream.GetSystemError());
-  m_exists = status.Succeeded();
-  return status;
+  if (status.Failed()) {
+    NoteFailure(systemError);
+    return status;
+  }
+  // The C library would ask the file system for a block size and buffer a few KiB only.
+  if (!m_buffer) m_buffer = t_spareBuffer ? std::move(t_spareBuffer) : std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  (void)std::setvbuf(m_file, m_buffer.get(), _IOFBF, kBufferBytes);
+  m_fileStream.emplace(m_file, flags);
+  m_exists = true;
+  return Ok;
+}
+
+int CSiblingTemporary::CloseFile() {
+  m_fileStream.reset();
+  if (!m_file) return 0;
+  const int error = std::fclose(std::exchange(m_file, nullptr)) == 0 ? 0 : errno;
+  if (!t_spareBuffer) t_spareBuffer = std::move(m_buffer);
+  return error;
 }
 
 RStatus CSiblingTemporary::OpenDirect(const CFSPath& target, uint32_t streamFlags) {
@@ -104,9 +148,15 @@ RStatus CSiblingTemporary::OpenDirect(const CFSPath& target, uint32_t streamFlag
 
 RStatus CSiblingTemporary::Commit(const CFSPath& target) {
   if (!m_exists && !m_direct) return Failure;
-  bool written = !m_stream.IsFailed() && m_stream.Flush();
-  written = m_stream.Close() && written;
-  if (!written) NoteFailure(m_stream.GetSystemError());
+  CFileStream& stream = GetStream();
+  bool written = !stream.IsFailed() && stream.Flush();
+  written = stream.Close() && written;
+  if (!written) NoteFailure(stream.GetSystemError());
+  // Closing the file can lose its last bytes too (a quota on a network file system).
+  if (const int closeError = CloseFile(); closeError != 0 && written) {
+    written = false;
+    NoteFailure(closeError);
+  }
   if (m_direct) {
     m_direct = false;
     return written ? Ok : E_Write;
@@ -122,10 +172,13 @@ RStatus CSiblingTemporary::Commit(const CFSPath& target) {
 
 RStatus CSiblingTemporary::PutInPlace(const CFSPath& target) {
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
-  RStatus status = Failure;
+  // A place that was free when the file was begun nearly always still is: the rename that
+  // never replaces goes first, and what is in the place is looked at only once it refuses.
+  errno = 0;
+  RStatus status = m_targetWasFree ? fileSystem.RenamePath(m_path, target) : E_AlreadyExists;
   // Twice at most: another run may put its file in the place that was free a moment ago, and
   // that file is replaced as a re-run would replace it.
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < 2 && status == E_AlreadyExists; ++attempt) {
     const Platform::EOutputKind kind = Platform::GetOutputKind(NativeOf(target));
     if (kind != Platform::EOutputKind::kNothing && kind != Platform::EOutputKind::kFile &&
         kind != Platform::EOutputKind::kLink) {
@@ -139,7 +192,6 @@ RStatus CSiblingTemporary::PutInPlace(const CFSPath& target) {
     // A link in the target's place is replaced itself, even one that leads nowhere.
     status = kind == Platform::EOutputKind::kNothing ? fileSystem.RenamePath(m_path, target)
                                                      : fileSystem.ReplaceFile(m_path, target);
-    if (status != E_AlreadyExists) break;
   }
   if (status.Failed()) NoteFailure(errno);
   return status;
@@ -154,8 +206,10 @@ void CSiblingTemporary::Discard() {
     return;
   }
   if (!m_exists) return;
-  if (m_stream.IsFailed()) NoteFailure(m_stream.GetSystemError());
-  m_stream.Close();
+  CFileStream& stream = GetStream();
+  if (stream.IsFailed()) NoteFailure(stream.GetSystemError());
+  stream.Close();
+  (void)CloseFile();
   (void)GetLocalFileSystem().DeleteFile(m_path, true);
   m_exists = false;
   Platform::UnregisterTemporaryFile(std::exchange(m_signalSlot, -1));

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "framework/app/Status.h"
@@ -33,7 +36,7 @@ class CSiblingTemporary {
   /// replaced by create-new); a name found taken is replaced by a new one. `prefix` stands for
   /// the target's name in the temporary's when that name is long.
   RStatus Create(const CFSPath& target, const char* prefix, uint32_t streamFlags);
-  CFileStream& GetStream() { return m_stream; }
+  CFileStream& GetStream() { return m_fileStream ? *m_fileStream : m_stream; }
   /// The temporary file, or the target itself when it is written into as a stream.
   const CFSPath& GetPath() const { return m_path; }
   /// The target is written into as it is, without a file of its own.
@@ -48,13 +51,21 @@ class CSiblingTemporary {
  private:
   void NoteFailure(int systemError, const char* refusal = nullptr);
   RStatus OpenDirect(const CFSPath& target, uint32_t streamFlags);
+  RStatus OpenFile(const CFSPath& target, const char* prefix, uint32_t streamFlags);
+  /// Closes the file of a stream already closed: 0, or the error of the close.
+  int CloseFile();
   RStatus PutInPlace(const CFSPath& target);
 
-  CFileStream m_stream;
+  CFileStream m_stream;  // the device or pipe written into as it is
+  // The file with a buffer of its own, large enough to take most images in one write.
+  std::FILE* m_file = nullptr;
+  std::optional<CFileStream> m_fileStream;
+  std::unique_ptr<char[]> m_buffer;
   CFSPath m_path;
   CString m_target;
   bool m_exists = false;
   bool m_direct = false;
+  bool m_targetWasFree = false;  // nothing was in the target's place when the file was begun
   int m_signalSlot = -1;
 };
 

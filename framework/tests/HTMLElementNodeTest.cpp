@@ -106,6 +106,29 @@ TEST_F(HTMLElementNodeTest, NormalizeQuotesValuesAndClosesStartOnlyTags) {
   EXPECT_EQ(Text(), "<p><input checked=\"checked\" a=\"b\" c='1' d='x\"y' /><br /><!-- c --></p>");
 }
 
+// Read from text, whether attributes are rewritten or left as they are.
+TEST(HTMLElementNormalizeTest, OnlyAttributesWithoutQuotedValuesChange) {
+  const struct {
+    const char* text;
+    const char* normalized;
+  } cases[] = {
+      {"<e a=\"1\"  b='x \"y\"'\t></e>", "<e a=\"1\"  b='x \"y\"'\t></e>"},
+      {"<e a=\"1\"b='2'></e>", "<e a=\"1\"b='2'></e>"},
+      {"<e a=\"\" ></e>", "<e a=\"\" ></e>"},
+      {"<e a=\"1\" b></e>", "<e a=\"1\" b=\"b\"></e>"},
+      {"<e a=\"1\" b=2></e>", "<e a=\"1\" b=\"2\"></e>"},
+      {"<e a = \"1\"></e>", "<e a=\"a\" =\"\" \"1\"='\"1\"'></e>"},
+      {"<e a=\"1\" b=></e>", "<e a=\"1\" b=\"\"></e>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CHTMLDocumentNode document;
+    ASSERT_EQ(document.ParseMemory(kParseHTML, c.text), Ok);
+    document.Normalize();
+    EXPECT_EQ(document.ToText(), c.normalized);
+  }
+}
+
 TEST(HTMLElementNameTest, PrefixesAndLocalNames) {
   std::unique_ptr<CHTMLElementNode> eNode(CHTMLElementNode::Create(CHTMLElementNode::kClosed, "m:math"));
   CHTMLElementNode& e = *eNode;

@@ -162,7 +162,9 @@ CWString WrapMathMLDocument(const CWString& text) {
   return WrapInto(text.View(), document) < 0 ? text : CWString(std::u16string_view(document));
 }
 
-KvContentHandler* ParseMathMLText(const CWString& text) {
+KvContentHandler* ParseMathMLText(const CWString& text) { return ParseMathMLUnits(text.View()); }
+
+KvContentHandler* ParseMathMLUnits(std::u16string_view text) {
   CComPtr<ISAXXMLReader> reader;
   if (FAILED(CoCreateInstance(CLSID_SAXXMLReader, nullptr, CLSCTX_ALL, IID_ISAXXMLReader,
                               reinterpret_cast<void**>(&reader))) ||
@@ -175,9 +177,9 @@ KvContentHandler* ParseMathMLText(const CWString& text) {
 
   // Wrapped or not, the text is copied once, into the reader's string.
   std::u16string wrapped;
-  const int wrap = WrapInto(text.View(), wrapped);
+  const int wrap = WrapInto(text, wrapped);
   const int prefixLength = wrap < 0 ? 0 : wrap;
-  const std::u16string_view document = wrap < 0 ? text.View() : std::u16string_view(wrapped);
+  const std::u16string_view document = wrap < 0 ? text : std::u16string_view(wrapped);
   CComPtr<SAXErrorHandlerImpl> errors(new SAXErrorHandlerImpl(prefixLength));
   reader->putErrorHandler(errors);
   // Later walks of the tree recurse; the html element of the wrapping is one level more.

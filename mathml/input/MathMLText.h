@@ -4,6 +4,8 @@
 // the first fatal error becomes the handler's parse result and message.
 #pragma once
 
+#include <string_view>
+
 #include "framework/text/String.h"
 
 namespace Ulvo {
@@ -28,6 +30,8 @@ CWString WrapMathMLDocument(const CWString& text);
 /// counted in `text`); the result is negative exactly when the message is not empty. Null when
 /// the SAX reader cannot be created.
 KvContentHandler* ParseMathMLText(const CWString& text);
+/// ParseMathMLText of a text held elsewhere (a BSTR), without a copy of its own.
+KvContentHandler* ParseMathMLUnits(std::u16string_view text);
 
 /// True when the MathML text parses and holds no character but white space in any of its
 /// elements: an expression with nothing to speak or show. False for text that does not parse.

@@ -100,6 +100,33 @@ TEST_F(FileSystemTest, FilesInASharedFolderAreNotOpenedThroughLinksAndArePrivate
   EXPECT_EQ(fs::status(At("pub/dir")).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
+// A relative name's folder is the working folder of the moment: one file after another in
+// ".", first in a private folder, then in a shared one.
+TEST_F(FileSystemTest, ARelativeNameIsPrivateOnceTheWorkingFolderIsShared) {
+  fs::create_directory(At("pub"));
+  fs::permissions(At("pub"), fs::perms::all | fs::perms::sticky_bit);
+  std::string before;
+  ASSERT_EQ(Platform::GetCurrentDirectory(before), 0);
+  const mode_t mask = ::umask(022);  // others may read what is not private
+  const struct {
+    std::string folder;
+    bool ownerOnly;
+  } cases[] = {{root.string(), false}, {At("pub"), true}, {root.string(), false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ASSERT_EQ(Platform::SetCurrentDirectory(c.folder.c_str()), 0);
+    const std::string name = "made" + std::to_string(n++);
+    std::FILE* file = nullptr;
+    ASSERT_EQ(Platform::OpenFile(name.c_str(), "wbx", Platform::kShareRead, file), 0);
+    std::fclose(file);
+    const fs::perms others = fs::status(c.folder + "/" + name).permissions() & (fs::perms::group_all | fs::perms::others_all);
+    EXPECT_EQ(others == fs::perms::none, c.ownerOnly);
+  }
+  ::umask(mask);
+  ASSERT_EQ(Platform::SetCurrentDirectory(before.c_str()), 0);
+}
+
 TEST_F(FileSystemTest, PrivateFilesRefuseLinksAndBecomeOwnerOnly) {
   std::FILE* file = nullptr;
   Write("old", "stale content");

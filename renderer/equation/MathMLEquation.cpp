@@ -158,10 +158,12 @@ void CMathMLEquation::SetEnvironment(std::unique_ptr<CAmbientEnvironment> enviro
 }
 
 HRESULT CMathMLEquation::SetMathML(BSTR text) {
-  const Ulvo::CWString source(text != nullptr ? text : u"", text != nullptr ? static_cast<int>(SysStringLen(text)) : 0);
+  // Read where the caller holds it.
+  const std::u16string_view source =
+      text != nullptr ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
   std::unique_ptr<Ulvo::KvContentHandler, SHandlerRelease> handler;
   try {
-    handler.reset(Ulvo::ParseMathMLText(source));
+    handler.reset(Ulvo::ParseMathMLUnits(source));
   } catch (...) {
     return E_FAIL;
   }
