@@ -31,7 +31,11 @@ namespace {
 /// out of it, so that a math element inside another is converted only with the outer one.
 class MathVisitor : public Ulvo::CHTMLNode::CVisitor {
  public:
+  explicit MathVisitor(bool readAsXML) : m_readAsXML(readAsXML) {}
   bool VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*& next) override;
+
+ private:
+  const bool m_readAsXML;
 };
 
 // Elements whose content a browser takes as text, whatever it looks like: math there is part of
@@ -45,7 +49,11 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
     return true;
   }
   Ulvo::CString text;
-  {
+  if (m_readAsXML && element.IsNormalized()) {
+    // Nothing for the copy below to mend: it would only cost a reading and a writing.
+    Ulvo::CStringStream stream(text, Ulvo::CStream::kTranslateLineEnds);
+    element.Write(stream);
+  } else {
     // The MathML reader takes XML: an HTML math element's bare and unquoted attributes are
     // given values and quotes in a copy read from its text, and the document keeps them as
     // written. (Clones leave attributes behind.) The copy is gone before the element gets its
@@ -65,10 +73,10 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
 
 // The document as XML, else as lenient HTML, from one reading of the file, whose bytes are
 // kept in `bytes`; null with the last status when neither parse succeeds (and the reason when
-// the file could not even be opened).
+// the file could not even be opened). `readAsXML` tells which parse it was.
 std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path, std::string& bytes,
                                                        Ulvo::RStatus& status, std::string& encoding,
-                                                       Ulvo::CString& reason) {
+                                                       Ulvo::CString& reason, bool& readAsXML) {
   // A file that cannot be opened as a regular file, or read, is no document in either form.
   Ulvo::CFileStream probe;
   if ((status = probe.Open(path, Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly)).Failed()) {
@@ -79,7 +87,8 @@ std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path
   // A fresh node for each try: a failed parse may leave completed nodes behind.
   auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
   status = document->ParseFile(Ulvo::kParseXML, path, 0, &bytes);
-  if (status.Succeeded()) return document;
+  readAsXML = status.Succeeded();
+  if (readAsXML) return document;
   if (status != Ulvo::E_HTMLUnknownEncoding && status != Ulvo::E_Read && status != Ulvo::E_TooMuchData) {
     document = std::make_unique<Ulvo::CHTMLDocumentNode>();
     status = document->ParseDocumentBytes(Ulvo::kParseHTML, bytes);
@@ -140,7 +149,9 @@ bool CLumidraxProcessor::ProcessDocument() {
   Ulvo::RStatus parsed = Ulvo::Ok;
   std::string encoding;
   Ulvo::CString reason;
-  std::unique_ptr<Ulvo::CHTMLDocumentNode> document = ParseDocument(input, bytes, parsed, encoding, reason);
+  bool readAsXML = false;
+  std::unique_ptr<Ulvo::CHTMLDocumentNode> document =
+      ParseDocument(input, bytes, parsed, encoding, reason, readAsXML);
   if (!document) {
     if (reason.IsEmpty()) reason = Ulvo::GetStatusText(parsed);
     if (parsed == Ulvo::E_HTMLUnknownEncoding)
@@ -159,7 +170,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
 
-  MathVisitor visitor;
+  MathVisitor visitor(readAsXML);
   document->Accept(visitor);
 
   double level = options.GetVerbosityLevel();

@@ -331,6 +331,10 @@ void CHTMLElementNode::SetRawAttributes(std::string_view text) {
   strings.raw.assign(text);
 }
 
+bool CHTMLElementNode::IsNormal() const {
+  return IsSpecial() || (m_kind != kStartOnly && !Strings() && HasQuotedValues(RawView()));
+}
+
 void CHTMLElementNode::NormalizeSelf() {
   if (IsSpecial()) return;
   if (m_kind == kStartOnly) m_kind = kEmpty;

@@ -87,6 +87,8 @@ class CHTMLElementNode : public CHTMLNode {
 
   /// Normalises this element alone (see CHTMLNode::Normalize).
   void NormalizeSelf();
+  /// True when NormalizeSelf would leave the element as it is.
+  bool IsNormal() const;
 
  private:
   struct SAttribute {

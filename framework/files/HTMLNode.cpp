@@ -297,6 +297,13 @@ void CHTMLNode::Normalize() {
   }
 }
 
+bool CHTMLNode::IsNormalized() const {
+  for (const CHTMLNode* n = this; n; n = NextInSubtree(n, this, true)) {
+    if (const CHTMLElementNode* element = n->AsElement(); element && !element->IsNormal()) return false;
+  }
+  return true;
+}
+
 CHTMLNode* CHTMLNode::DeepClone(bool deep) const {
   CHTMLNode* root = Clone();
   if (!deep) return root;

@@ -125,6 +125,8 @@ class CHTMLNode {
   /// Gives attributes without a value their name as value and unquoted values quotes, and
   /// writes start-only elements as empty-element tags, in the whole subtree.
   void Normalize();
+  /// True when Normalize would change nothing in the subtree.
+  bool IsNormalized() const;
   /// Clone, and with `deep` the clones of the whole subtree.
   CHTMLNode* DeepClone(bool deep) const;
 

@@ -3,8 +3,10 @@
 
 #include "framework/files/HTMLElementNode.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 #include "framework/text/String.h"
 
@@ -119,14 +121,26 @@ TEST(HTMLElementNormalizeTest, OnlyAttributesWithoutQuotedValuesChange) {
       {"<e a=\"1\" b=2></e>", "<e a=\"1\" b=\"2\"></e>"},
       {"<e a = \"1\"></e>", "<e a=\"a\" =\"\" \"1\"='\"1\"'></e>"},
       {"<e a=\"1\" b=></e>", "<e a=\"1\" b=\"\"></e>"},
+      {"<e a=\"1\"><br></e>", "<e a=\"1\"><br /></e>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     CHTMLDocumentNode document;
     ASSERT_EQ(document.ParseMemory(kParseHTML, c.text), Ok);
+    // What is normalized already is what normalizing leaves as it is.
+    EXPECT_EQ(document.IsNormalized(), std::strcmp(c.text, c.normalized) == 0);
+    const std::string before = document.ToText();
     document.Normalize();
     EXPECT_EQ(document.ToText(), c.normalized);
+    if (std::strcmp(c.text, c.normalized) == 0) EXPECT_EQ(document.ToText(), before);
   }
+  // Comments, instructions and empty-element tags need nothing.
+  CHTMLDocumentNode document;
+  ASSERT_EQ(document.ParseMemory(kParseHTML, "<e><!-- c --><?p q?><f b=\"2\"/></e>"), Ok);
+  EXPECT_TRUE(document.IsNormalized());
+  const std::string before = document.ToText();
+  document.Normalize();
+  EXPECT_EQ(document.ToText(), before);
 }
 
 TEST(HTMLElementNameTest, PrefixesAndLocalNames) {
