@@ -119,19 +119,29 @@ void CMathMLNode::GetDigitExtents(int32_t& left, int32_t& right) const {
 
 int32_t CMathMLNode::GetHighlightGroup() const { return kNoHighlight; }
 
+const COpDictFileTable* CMathMLNode::GetFileEntries() const { return nullptr; }
+
 int32_t CMathMLNode::LookupAttribute(const CAttrKeyword* keyword, const CAttrValue*& value) const {
   value = nullptr;
   if (keyword == nullptr) return kDefaultValue;
   if (m_attributes.Find(keyword, value)) return kOwnValue;
+  const bool inherited = keyword->IsInherited();
   for (const CMathMLNode* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
-    const CTagKeyword* tag = ancestor->GetEffectiveTag(true);
-    if (tag != &TagKw::Mstyle && tag != &TagKw::Math && !keyword->IsInherited()) continue;
+    if (!inherited && !ancestor->PassesOnEveryAttribute()) continue;
     if (ancestor->m_attributes.Find(keyword, value)) {
       return ancestor->GetParent() != nullptr ? kAncestorValue : kRootValue;
     }
   }
   value = keyword->GetDefault();
   return kDefaultValue;
+}
+
+bool CMathMLNode::PassesOnEveryAttribute() const {
+  // Only a csymbol can resolve to another tag that is mstyle or math.
+  if (m_tag == &TagKw::Mstyle || m_tag == &TagKw::Math) return true;
+  if (m_tag != &TagKw::Csymbol) return false;
+  const CTagKeyword* tag = GetEffectiveTag(true);
+  return tag == &TagKw::Mstyle || tag == &TagKw::Math;
 }
 
 int32_t CMathMLNode::LookupEitherAttribute(const CAttrKeyword* first, const CAttrKeyword* second, int32_t& which,

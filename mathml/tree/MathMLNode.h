@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 #include "mathml/tree/SdEvent.h"
@@ -30,6 +31,7 @@ struct IHTMLElement;
 struct CTagKeyword;
 class CEqnNode;
 class CMoNode;
+class COpDictFileTable;
 class IEqnNodeLink;
 
 class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
@@ -103,6 +105,8 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
   /// ancestor (any ancestor for an inherited keyword), else the keyword's default (which may be
   /// null). Answers an ELookup code; `value` is lent and may be null for result 5.
   virtual int32_t LookupAttribute(const Ulvo::CAttrKeyword* keyword, const Ulvo::CAttrValue*& value) const;
+  /// The entries of the operator dictionary file a root carries; null on every other node.
+  virtual const COpDictFileTable* GetFileEntries() const;
 
   /// GetCoreOperator for a caller that changes the core.
   CMoNode* GetCoreOperator() { return const_cast<CMoNode*>(std::as_const(*this).GetCoreOperator()); }
@@ -164,14 +168,21 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
   int32_t LookupAttributeAs(const Ulvo::CAttrKeyword* keyword, const V*& value) const {
     const Ulvo::CAttrValue* found = nullptr;
     const int32_t result = LookupAttribute(keyword, found);
-    value = dynamic_cast<const V*>(found);
+    value = CastValue<V>(found);
     return result;
   }
   /// The node's own value of the keyword when it is a V; false otherwise.
   template <class V>
   bool FindOwnAttributeAs(const Ulvo::CAttrKeyword* keyword, const V*& value) const {
-    value = dynamic_cast<const V*>(m_attributes.Find(keyword));
+    value = CastValue<V>(m_attributes.Find(keyword));
     return value != nullptr;
+  }
+  /// dynamic_cast, sparing the hierarchy search for a value of exactly that class (nearly all).
+  template <class V>
+  static const V* CastValue(const Ulvo::CAttrValue* value) {
+    if (value == nullptr) return nullptr;
+    if (typeid(*value) == typeid(V)) return static_cast<const V*>(value);
+    return dynamic_cast<const V*>(value);
   }
   /// The "dir" found for the node is rtl.
   bool IsRightToLeft() const;
@@ -203,6 +214,8 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
   void HandleEvent(CSdEvent& event, IEqnLibMouseHost* host, uint32_t keys) override;
 
  private:
+  // The effective tag is mstyle or math: the node's values reach every descendant.
+  bool PassesOnEveryAttribute() const;
   // Clears the other end of the link to `target`.
   void ReleaseContentLink(CMathMLNode* target);
 
