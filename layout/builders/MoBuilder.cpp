@@ -3,6 +3,7 @@
 // spaces by where their values come from, the operator font size, and the spaces of the visible
 // multiplication sign shown at a line break on an invisible times.
 #include <memory>
+#include <typeinfo>
 
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
@@ -72,8 +73,7 @@ void SetSideSpace(CEqnNode& eqn, const CRenderAttrKey& key, int32_t status, cons
 const COpDictFileTable* FindFileTable(const CMathMLNode& node) {
   const CMathMLNode* top = &node;
   while (top->GetParent() != nullptr) top = top->GetParent();
-  const auto* root = dynamic_cast<const CMainMathMLNode*>(top);
-  return root != nullptr ? root->GetFileEntries() : nullptr;
+  return top->GetFileEntries();
 }
 
 // The spaces of a visible multiplication sign, as the operator dictionary file gives them for
@@ -235,12 +235,14 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     ApplyAttributes(*eqn, node, parent, level);
   }
   eqn->SetBool(RA::Operator, true);
-  const auto* mo = dynamic_cast<const CMoNode*>(&node);
+  // The class is final: comparing the type is the whole cast.
+  const auto* mo = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode*>(&node) : nullptr;
   const uint32_t priority = mo != nullptr ? mo->GetOperatorEntry().priority : 0;
   eqn->SetInt(RA::Precedence, static_cast<int32_t>(priority));
-  if (auto* stretchy = dynamic_cast<CBaseStretchyCharEqnNode*>(eqn.get()); stretchy != nullptr && mo != nullptr) {
-    const uint16_t directions = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
-    if ((mo->GetOperatorEntry().flags & directions) == COpKeyword::kStretchyHorizontal) stretchy->SetHorizontalOnly();
+  const uint16_t directions = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
+  // The record first: few operators stretch only sideways, and the cast is the dearer test.
+  if (mo != nullptr && (mo->GetOperatorEntry().flags & directions) == COpKeyword::kStretchyHorizontal) {
+    if (auto* stretchy = dynamic_cast<CBaseStretchyCharEqnNode*>(eqn.get())) stretchy->SetHorizontalOnly();
   }
   if (functionApplication) {
     eqn->ResetSubtreeLayout();

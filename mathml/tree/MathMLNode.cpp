@@ -60,10 +60,11 @@ CMathMLNode* FindSourceNode(CMathMLNode* node, int32_t& counter) {
 
 }  // namespace
 
-CMathMLNode::CMathMLNode(const CTagKeyword* tag, int32_t origin) : m_tag(tag), m_origin(origin) {}
+CMathMLNode::CMathMLNode(const CTagKeyword* tag, int32_t origin)
+    : m_tag(tag), m_mayResolve(tag == &TagKw::Csymbol || tag == &TagKw::Bind), m_origin(origin) {}
 
 CMathMLNode::CMathMLNode(const CMathMLNode& other)
-    : TTreeNode(other), CSdEventTarget(), m_tag(other.m_tag), m_text(other.m_text),
+    : TTreeNode(other), CSdEventTarget(), m_tag(other.m_tag), m_mayResolve(other.m_mayResolve), m_text(other.m_text),
       m_attributes(other.m_attributes), m_origin(other.m_origin) {}
 
 CMathMLNode::~CMathMLNode() {
@@ -119,19 +120,35 @@ void CMathMLNode::GetDigitExtents(int32_t& left, int32_t& right) const {
 
 int32_t CMathMLNode::GetHighlightGroup() const { return kNoHighlight; }
 
-int32_t CMathMLNode::LookupAttribute(const CAttrKeyword* keyword, const CAttrValue*& value) const {
+const COpDictFileTable* CMathMLNode::GetFileEntries() const { return nullptr; }
+
+int32_t CMathMLNode::LookupInTree(const CAttrKeyword* keyword, const CAttrValue*& value,
+                                  const CMathMLNode*& top) const {
   value = nullptr;
-  if (keyword == nullptr) return kDefaultValue;
+  top = this;
+  if (keyword == nullptr) {
+    while (top->GetParent() != nullptr) top = top->GetParent();
+    return kDefaultValue;
+  }
   if (m_attributes.Find(keyword, value)) return kOwnValue;
+  const bool inherited = keyword->IsInherited();
   for (const CMathMLNode* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
-    const CTagKeyword* tag = ancestor->GetEffectiveTag(true);
-    if (tag != &TagKw::Mstyle && tag != &TagKw::Math && !keyword->IsInherited()) continue;
+    top = ancestor;
+    if (!inherited && !ancestor->PassesOnEveryAttribute()) continue;
     if (ancestor->m_attributes.Find(keyword, value)) {
       return ancestor->GetParent() != nullptr ? kAncestorValue : kRootValue;
     }
   }
   value = keyword->GetDefault();
   return kDefaultValue;
+}
+
+bool CMathMLNode::PassesOnEveryAttribute() const {
+  // Only a csymbol can resolve to another tag that is mstyle or math.
+  if (m_tag == &TagKw::Mstyle || m_tag == &TagKw::Math) return true;
+  if (!m_mayResolve) return false;
+  const CTagKeyword* tag = ResolveTag();
+  return tag == &TagKw::Mstyle || tag == &TagKw::Math;
 }
 
 int32_t CMathMLNode::LookupEitherAttribute(const CAttrKeyword* first, const CAttrKeyword* second, int32_t& which,
@@ -203,8 +220,7 @@ void CMathMLNode::SetContentLink(CMathMLNode* node) {
   node->m_linkedFrom = this;
 }
 
-const CTagKeyword* CMathMLNode::GetEffectiveTag(bool resolve) const {
-  if (!resolve || m_tag == nullptr) return m_tag;
+const CTagKeyword* CMathMLNode::ResolveTag() const {
   if (m_tag == &TagKw::Csymbol && m_attributes.Find(&Ulvo::AttrKw::Cd) != nullptr) {
     if (const CTagKeyword* tag = SymbolTag(m_text)) return tag;
   }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 #include "mathml/tree/SdEvent.h"
@@ -30,6 +31,7 @@ struct IHTMLElement;
 struct CTagKeyword;
 class CEqnNode;
 class CMoNode;
+class COpDictFileTable;
 class IEqnNodeLink;
 
 class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
@@ -102,7 +104,12 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
   /// The value of the keyword for this node: its own, else that of the nearest mstyle or math
   /// ancestor (any ancestor for an inherited keyword), else the keyword's default (which may be
   /// null). Answers an ELookup code; `value` is lent and may be null for result 5.
-  virtual int32_t LookupAttribute(const Ulvo::CAttrKeyword* keyword, const Ulvo::CAttrValue*& value) const;
+  virtual int32_t LookupAttribute(const Ulvo::CAttrKeyword* keyword, const Ulvo::CAttrValue*& value) const {
+    const CMathMLNode* top = nullptr;
+    return LookupInTree(keyword, value, top);
+  }
+  /// The entries of the operator dictionary file a root carries; null on every other node.
+  virtual const COpDictFileTable* GetFileEntries() const;
 
   /// GetCoreOperator for a caller that changes the core.
   CMoNode* GetCoreOperator() { return const_cast<CMoNode*>(std::as_const(*this).GetCoreOperator()); }
@@ -147,7 +154,7 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
 
   /// The tag, or with `resolve` the content tag it stands for: a csymbol with a "cd" attribute
   /// named after a tag (or after a MathML 3 symbol) counts as that tag, and bind as apply.
-  const CTagKeyword* GetEffectiveTag(bool resolve) const;
+  const CTagKeyword* GetEffectiveTag(bool resolve) const { return resolve && m_mayResolve ? ResolveTag() : m_tag; }
   /// GetEffectiveTag of the node reached by descending through mrows with exactly one child.
   const CTagKeyword* GetUnwrappedTag(bool resolve) const;
   /// The text of the node reached as for GetUnwrappedTag.
@@ -164,15 +171,25 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
   int32_t LookupAttributeAs(const Ulvo::CAttrKeyword* keyword, const V*& value) const {
     const Ulvo::CAttrValue* found = nullptr;
     const int32_t result = LookupAttribute(keyword, found);
-    value = dynamic_cast<const V*>(found);
+    value = CastValue<V>(found);
     return result;
   }
   /// The node's own value of the keyword when it is a V; false otherwise.
   template <class V>
   bool FindOwnAttributeAs(const Ulvo::CAttrKeyword* keyword, const V*& value) const {
-    value = dynamic_cast<const V*>(m_attributes.Find(keyword));
+    value = CastValue<V>(m_attributes.Find(keyword));
     return value != nullptr;
   }
+  /// dynamic_cast, sparing the hierarchy search for a value of exactly that class (nearly all).
+  template <class V>
+  static const V* CastValue(const Ulvo::CAttrValue* value) {
+    if (value == nullptr) return nullptr;
+    if (typeid(*value) == typeid(V)) return static_cast<const V*>(value);
+    return dynamic_cast<const V*>(value);
+  }
+  /// The node look-up of LookupAttribute; for a default (result 5), `top` is the tree's root.
+  int32_t LookupInTree(const Ulvo::CAttrKeyword* keyword, const Ulvo::CAttrValue*& value,
+                       const CMathMLNode*& top) const;
   /// The "dir" found for the node is rtl.
   bool IsRightToLeft() const;
 
@@ -203,10 +220,16 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
   void HandleEvent(CSdEvent& event, IEqnLibMouseHost* host, uint32_t keys) override;
 
  private:
+  // GetEffectiveTag(true) of a csymbol or bind.
+  const CTagKeyword* ResolveTag() const;
+  // The effective tag is mstyle or math: the node's values reach every descendant.
+  bool PassesOnEveryAttribute() const;
   // Clears the other end of the link to `target`.
   void ReleaseContentLink(CMathMLNode* target);
 
   const CTagKeyword* m_tag;
+  // Only a csymbol or bind may stand for another tag.
+  bool m_mayResolve;
   Ulvo::CWString m_text;
   IEqnNodeLink* m_eqnNode = nullptr;
   Ulvo::CAttributeCollection m_attributes;

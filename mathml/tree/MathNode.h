@@ -42,7 +42,7 @@ class CMainMathMLNode final : public CMathMLNode {
   void HandleEvent(CSdEvent& event, IEqnLibMouseHost* host, uint32_t keys) override;
 
   /// The entries of the operator dictionary file the renderer read; null without one.
-  const COpDictFileTable* GetFileEntries() const { return m_fileEntries.get(); }
+  const COpDictFileTable* GetFileEntries() const override { return m_fileEntries.get(); }
   /// Not a new reference; null without a site.
   Ulvo::IElementBehaviorSite* GetBehaviorSite() const { return m_site; }
 

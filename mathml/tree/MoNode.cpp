@@ -100,16 +100,11 @@ const COpKeyword& CMoNode::FindOperatorEntry() const {
 
 const CAttrValue* CMoNode::MakeScaleRatio(int32_t percent) const {
   // One value per node, changed in place, so that an answer handed out earlier stays valid.
-  if (m_scaleRatio == nullptr) {
-    m_scaleRatio = std::make_unique<Ulvo::CIntAttrVal>(percent);
-  } else {
-    *m_scaleRatio = Ulvo::CIntAttrVal(percent);
-  }
-  return m_scaleRatio.get();
+  m_scaleRatio = Ulvo::CIntAttrVal(percent);
+  return &m_scaleRatio;
 }
 
 const CAttrValue* CMoNode::GetBuiltInValue(const CAttrKeyword* keyword) const {
-  const SBuiltInValues& values = BuiltIn();
   const COpKeyword& record = GetOperatorEntry();
   if (keyword == &AttrKw::Fence) return GetSharedBool(record.IsFence());
   if (keyword == &AttrKw::Stretchy) return GetSharedBool(record.IsStretchy());
@@ -119,27 +114,27 @@ const CAttrValue* CMoNode::GetBuiltInValue(const CAttrKeyword* keyword) const {
   if (keyword == &AttrKw::Movablelimits || keyword == &AttrKw::Moveablelimits) {
     return GetSharedBool(record.HasMovableLimits());
   }
-  if (keyword == &AttrKw::Minsize) return &values.minSize;
-  if (keyword == &AttrKw::Maxsize) return &values.maxSize;
-  if (IsSpacing(keyword)) return &values.space;
+  if (keyword == &AttrKw::Minsize) return &BuiltIn().minSize;
+  if (keyword == &AttrKw::Maxsize) return &BuiltIn().maxSize;
+  if (IsSpacing(keyword)) return &BuiltIn().space;
   return nullptr;
 }
 
 int32_t CMoNode::LookupAttribute(const CAttrKeyword* keyword, const CAttrValue*& value) const {
-  const int32_t result = CMathMLNode::LookupAttribute(keyword, value);
+  const CMathMLNode* top = nullptr;
+  const int32_t result = LookupInTree(keyword, value, top);
   if (result != kDefaultValue) return result;
-  if (const COpDictFileTable* table = FindFileEntries()) {
+  if (const COpDictFileTable* table = top->GetFileEntries()) {
     if (GetFileValue(*table, keyword, false, value)) return kRootValue;
   }
   if (const CAttrValue* builtIn = GetBuiltInValue(keyword)) {
     value = builtIn;
     return kDefaultValue;
   }
-  const SBuiltInValues& values = BuiltIn();
   if (keyword == &AttrKw::QxiStretchby) {
-    value = GetOperatorEntry().StretchesByScaling() ? &values.byScaling : &values.bySegments;
+    value = GetOperatorEntry().StretchesByScaling() ? &BuiltIn().byScaling : &BuiltIn().bySegments;
   } else if (keyword == &AttrKw::QxiStretchsizing) {
-    value = GetOperatorEntry().StretchesInLevels() ? &values.inLevels : &values.exact;
+    value = GetOperatorEntry().StretchesInLevels() ? &BuiltIn().inLevels : &BuiltIn().exact;
   } else if (keyword == &AttrKw::QxiScaleratiopct) {
     value = MakeScaleRatio(static_cast<int32_t>(GetOperatorEntry().scaleRatioPct));
   } else {

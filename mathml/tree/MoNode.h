@@ -59,5 +59,5 @@ class CMoNode final : public TElementNode<CMoNode, TagKw::Mo> {
   const Ulvo::CAttrValue* MakeScaleRatio(int32_t percent) const;
 
   mutable const COpKeyword* m_record = nullptr;
-  mutable std::unique_ptr<Ulvo::CIntAttrVal> m_scaleRatio;
+  mutable Ulvo::CIntAttrVal m_scaleRatio;
 };

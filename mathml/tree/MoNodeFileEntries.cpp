@@ -42,8 +42,7 @@ bool CMoNode::GetTriState(int16_t field, const CAttrValue*& value) {
 const COpDictFileTable* CMoNode::FindFileEntries() const {
   const CMathMLNode* top = this;
   while (top->GetParent() != nullptr) top = top->GetParent();
-  const auto* root = dynamic_cast<const CMainMathMLNode*>(top);
-  return root != nullptr ? root->GetFileEntries() : nullptr;
+  return top->GetFileEntries();
 }
 
 bool CMoNode::GetFileValue(const COpDictFileTable& table, const CAttrKeyword* keyword, bool forEither,

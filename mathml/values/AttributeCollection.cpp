@@ -10,7 +10,8 @@
 namespace Ulvo {
 
 CAttributeCollection::CAttributeCollection(const CAttributeCollection& other)
-    : m_unknownAttrSeen(other.m_unknownAttrSeen), m_badValueSeen(other.m_badValueSeen) {
+    : m_keywordBits(other.m_keywordBits), m_unknownAttrSeen(other.m_unknownAttrSeen),
+      m_badValueSeen(other.m_badValueSeen) {
   m_entries.reserve(other.m_entries.size());
   for (const CAttributeEntry& entry : other.m_entries) m_entries.push_back({entry.keyword, entry.value->Clone()});
 }
@@ -35,23 +36,6 @@ const CAttributeEntry* CAttributeCollection::FindEntry(const CAttrKeyword* keywo
   return const_cast<CAttributeCollection*>(this)->FindMutableEntry(keyword);
 }
 
-const CAttrValue* CAttributeCollection::Find(const CAttrKeyword* keyword) const {
-  const CAttributeEntry* entry = FindEntry(keyword);
-  return entry ? entry->value.get() : nullptr;
-}
-
-CAttrValue* CAttributeCollection::Find(const CAttrKeyword* keyword) {
-  CAttributeEntry* entry = FindMutableEntry(keyword);
-  return entry ? entry->value.get() : nullptr;
-}
-
-bool CAttributeCollection::Find(const CAttrKeyword* keyword, const CAttrValue*& value) const {
-  const CAttrValue* found = Find(keyword);
-  if (!found) return false;
-  value = found;
-  return true;
-}
-
 void CAttributeCollection::Set(const CAttrKeyword* keyword, std::unique_ptr<CAttrValue> value) {
   if (!value) return;
   if (keyword == &AttrKw::Error) {
@@ -60,11 +44,13 @@ void CAttributeCollection::Set(const CAttrKeyword* keyword, std::unique_ptr<CAtt
       if (error->GetCode() == CErrorAttrVal::kIllegalValue) m_badValueSeen = true;
     }
     m_entries.push_back({keyword, std::move(value)});
+    m_keywordBits |= KeywordBit(keyword);
     return;
   }
   CAttributeEntry* entry = FindMutableEntry(keyword);
   if (!entry) {
     m_entries.push_back({keyword, std::move(value)});
+    m_keywordBits |= KeywordBit(keyword);
     return;
   }
   // The entry owns this very object already: the second owner must let go.
@@ -79,6 +65,8 @@ bool CAttributeCollection::Remove(const CAttrKeyword* keyword) {
   CAttributeEntry* entry = FindMutableEntry(keyword);
   if (!entry) return false;
   m_entries.erase(m_entries.begin() + (entry - m_entries.data()));
+  m_keywordBits = 0;
+  for (const CAttributeEntry& left : m_entries) m_keywordBits |= KeywordBit(left.keyword);
   return true;
 }
 
@@ -98,6 +86,9 @@ bool CAttributeCollection::GetText(const CAttrKeyword* keyword, CWString& out) c
   return true;
 }
 
-void CAttributeCollection::DeleteAll() { m_entries.clear(); }
+void CAttributeCollection::DeleteAll() {
+  m_entries.clear();
+  m_keywordBits = 0;
+}
 
 }  // namespace Ulvo

@@ -7,6 +7,7 @@
 
 #include "mathml/values/AttrValue.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,10 +34,25 @@ class CAttributeCollection {
   virtual ~CAttributeCollection();
 
   /// The keyword's value (its first entry for "error"), still owned here; null when absent.
-  const CAttrValue* Find(const CAttrKeyword* keyword) const;
-  CAttrValue* Find(const CAttrKeyword* keyword);
+  const CAttrValue* Find(const CAttrKeyword* keyword) const {
+    // Inline: attribute look-ups climb the tree and ask every ancestor, most of which have none;
+    // the keyword bits answer most misses without a scan (the root holds many entries).
+    if ((m_keywordBits & KeywordBit(keyword)) == 0) return nullptr;
+    for (const CAttributeEntry& entry : m_entries) {
+      if (entry.keyword == keyword) return entry.value.get();
+    }
+    return nullptr;
+  }
+  CAttrValue* Find(const CAttrKeyword* keyword) {
+    return const_cast<CAttrValue*>(static_cast<const CAttributeCollection&>(*this).Find(keyword));
+  }
   /// True and the value when the keyword has an entry.
-  bool Find(const CAttrKeyword* keyword, const CAttrValue*& value) const;
+  bool Find(const CAttrKeyword* keyword, const CAttrValue*& value) const {
+    const CAttrValue* found = Find(keyword);
+    if (found == nullptr) return false;
+    value = found;
+    return true;
+  }
 
   /// Takes the value. An "error" value (a CErrorAttrVal) is always appended, raising the flag of
   /// its code; another keyword's value replaces the old one in its place (deleting it), or is
@@ -62,8 +78,14 @@ class CAttributeCollection {
 
  private:
   CAttributeEntry* FindMutableEntry(const CAttrKeyword* keyword);
+  static uint64_t KeywordBit(const CAttrKeyword* keyword) {
+    const auto address = reinterpret_cast<std::uintptr_t>(keyword);
+    return uint64_t{1} << (((address >> 4) ^ (address >> 10)) & 63);
+  }
 
   std::vector<CAttributeEntry> m_entries;
+  // A bit for every keyword with an entry (and maybe some without): a clear bit means absent.
+  uint64_t m_keywordBits = 0;
   bool m_unknownAttrSeen = false;
   bool m_badValueSeen = false;
 };
