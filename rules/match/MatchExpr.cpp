@@ -4,6 +4,7 @@
 #include "rules/match/MatchExpr.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "rules/expr/EvalContext.h"
@@ -301,8 +302,9 @@ int Repeat(const CMatchExpr& sub, CRuleRunContext& run, CEvalContext& context, C
   int looked = 0;
   const int resumed = memo->ResumeRepetition(&sub, position, looked);
   if (resumed != position) run.NoteFurthestChild(looked);
-  std::vector<int> ends;
-  std::vector<int> reaches;
+  std::vector<int>& ends = memo->GetIterationEnds();
+  std::vector<int>& reaches = memo->GetIterationReaches();
+  const size_t base = ends.size();
   int at = resumed;
   int step = 0;
   while (MatchAt(sub, run, context, parent, at, step) && step > 0) {
@@ -310,7 +312,12 @@ int Repeat(const CMatchExpr& sub, CRuleRunContext& run, CEvalContext& context, C
     ends.push_back(at);
     reaches.push_back(run.GetFurthestChild());
   }
-  if (untagged()) memo->NoteRepetition(&sub, position, resumed, ends, reaches);
+  if (untagged()) {
+    memo->NoteRepetition(&sub, position, resumed, std::span<const int>(ends).subspan(base),
+                         std::span<const int>(reaches).subspan(base));
+  }
+  ends.resize(base);
+  reaches.resize(base);
   return at;
 }
 

@@ -90,6 +90,8 @@ class CNodeOutputExpr : public COutputExpr {
 
  private:
   CFixedText m_name;
+  /// FindSharedName of the name (null: none): every node made is named by it.
+  const CWString* m_sharedName;
   CFixedText m_options;
   COutputExprList m_outputs;
   CStatementList m_statements;
