@@ -41,6 +41,67 @@ bool CMatchExpr::CollectStartTypes(CNodeTypeList&) { return false; }
 
 bool CMatchExpr::CanMatchEmpty() const { return true; }
 
+// ---- Name sets and what a start is bound to do ----------------------------------------------
+
+namespace {
+
+std::vector<std::u16string> SortedUnique(std::vector<std::u16string> names) {
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+template <class FMerge>
+std::vector<std::u16string> Merge(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b,
+                                  FMerge merge) {
+  std::vector<std::u16string> out;
+  merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+// A side an alternative does not have: it fails, quietly.
+const SStartNames kAbsentSide{CNodeNameSet::All(), CNodeNameSet::All(), CNodeNameSet::All(), CNodeNameSet::None()};
+
+}  // namespace
+
+CNodeNameSet CNodeNameSet::Of(std::vector<std::u16string> names) {
+  CNodeNameSet set;
+  set.m_names = SortedUnique(std::move(names));
+  return set;
+}
+
+CNodeNameSet CNodeNameSet::AllBut(std::vector<std::u16string> names) {
+  CNodeNameSet set = Of(std::move(names));
+  set.m_allBut = true;
+  return set;
+}
+
+CNodeNameSet CNodeNameSet::Complement() const {
+  CNodeNameSet set = *this;
+  set.m_allBut = !m_allBut;
+  return set;
+}
+
+CNodeNameSet CNodeNameSet::Union(const CNodeNameSet& other) const {
+  using It = std::vector<std::u16string>::const_iterator;
+  using Out = std::back_insert_iterator<std::vector<std::u16string>>;
+  auto unite = [](It a, It ae, It b, It be, Out out) { std::set_union(a, ae, b, be, out); };
+  auto meet = [](It a, It ae, It b, It be, Out out) { std::set_intersection(a, ae, b, be, out); };
+  auto without = [](It a, It ae, It b, It be, Out out) { std::set_difference(a, ae, b, be, out); };
+  CNodeNameSet set;
+  set.m_allBut = m_allBut || other.m_allBut;
+  if (!m_allBut && !other.m_allBut) {
+    set.m_names = Merge(m_names, other.m_names, unite);
+  } else if (m_allBut && other.m_allBut) {
+    set.m_names = Merge(m_names, other.m_names, meet);
+  } else {
+    const CNodeNameSet& excluding = m_allBut ? *this : other;
+    const CNodeNameSet& listing = m_allBut ? other : *this;
+    set.m_names = Merge(excluding.m_names, listing.m_names, without);
+  }
+  return set;
+}
+
 // ---- Node-type lists ----------------------------------------------------------------------------
 
 void CNodeTypeList::Add(std::u16string_view name) {
@@ -100,6 +161,12 @@ bool CNodeTypeMatchExpr::Match(CRuleRunContext&, CEvalContext&, CAttrTreeNode* p
   return count == 1;
 }
 
+SStartNames CNodeTypeMatchExpr::DescribeStart() const {
+  if (m_any) return {CNodeNameSet::None(), CNodeNameSet::None(), CNodeNameSet::All(), CNodeNameSet::All()};
+  std::u16string name(m_type.View());
+  return {CNodeNameSet::AllBut({name}), CNodeNameSet::AllBut({name}), CNodeNameSet::All(), CNodeNameSet::Of({name})};
+}
+
 void CNodeTypeMatchExpr::Print(CStream& stream) const { PrintNodeType(stream, m_type); }
 
 void CNodeTypeMatchExpr::Dump(CStream& log) const {
@@ -152,6 +219,20 @@ bool COrMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeN
   if (m_right && MatchAt(*m_right, run, context, parent, start, count)) return true;
   count = 0;
   return false;
+}
+
+SStartNames COrMatchExpr::DescribeStart() const {
+  const SStartNames left = m_left ? m_left->DescribeStart() : kAbsentSide;
+  const SStartNames right = m_right ? m_right->DescribeStart() : kAbsentSide;
+  std::vector<std::u16string> names;
+  for (int32_t i = 0; i < m_types.GetCount(); ++i) names.emplace_back(m_types.Get(i)->View());
+  const CNodeNameSet types = CNodeNameSet::Of(std::move(names));
+  const CNodeNameSet untyped = types.Complement();
+  // The left side first, then the names, then the right side.
+  return {left.fails.Intersect(untyped).Intersect(right.fails),
+          left.consumesNothing.Intersect(untyped).Intersect(right.consumesNothing),
+          left.quiet.Intersect(types.Union(right.quiet)),
+          left.succeeds.Union(left.fails.Intersect(types.Union(right.succeeds)))};
 }
 
 void COrMatchExpr::Print(CStream& stream) const {
@@ -247,6 +328,16 @@ bool CAndMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTree
   return true;
 }
 
+SStartNames CAndMatchExpr::DescribeStart() const {
+  const SStartNames first = m_first->DescribeStart();
+  const SStartNames second = m_second->DescribeStart();
+  // The second part starts at the same child only where the first consumes nothing.
+  return {first.fails.Union(first.consumesNothing.Intersect(second.fails)),
+          first.fails.Union(first.consumesNothing.Intersect(second.consumesNothing)),
+          first.fails.Union(first.consumesNothing.Intersect(second.quiet)),
+          first.succeeds.Intersect(first.consumesNothing).Intersect(second.succeeds)};
+}
+
 void CAndMatchExpr::Print(CStream& stream) const {
   stream.WriteWChar(u'(');
   m_first->Print(stream);
@@ -265,6 +356,11 @@ bool CNotMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTree
   return !matched;
 }
 
+SStartNames CNotMatchExpr::DescribeStart() const {
+  const SStartNames sub = m_sub->DescribeStart();
+  return {sub.succeeds, sub.quiet, sub.quiet, sub.fails};
+}
+
 void CNotMatchExpr::Print(CStream& stream) const {
   stream.WriteWString(u"(! ");
   m_sub->Print(stream);
@@ -275,6 +371,11 @@ bool COptionalMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAtt
                                int& count) const {
   if (!MatchAt(*m_sub, run, context, parent, start, count)) count = 0;
   return true;
+}
+
+SStartNames COptionalMatchExpr::DescribeStart() const {
+  const SStartNames sub = m_sub->DescribeStart();
+  return {CNodeNameSet::None(), sub.consumesNothing, sub.quiet, sub.quiet};
 }
 
 void COptionalMatchExpr::Print(CStream& stream) const {
@@ -329,6 +430,12 @@ bool CZeroOrMoreMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CA
   return true;
 }
 
+SStartNames CZeroOrMoreMatchExpr::DescribeStart() const {
+  // Quiet only where the first iteration consumes nothing: a second would start elsewhere.
+  const SStartNames sub = m_sub->DescribeStart();
+  return {CNodeNameSet::None(), sub.consumesNothing, sub.consumesNothing, sub.consumesNothing};
+}
+
 void CZeroOrMoreMatchExpr::Print(CStream& stream) const {
   m_sub->Print(stream);
   stream.WriteWChar(u'*');
@@ -343,6 +450,11 @@ bool COneOrMoreMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAt
   }
   count = (first > 0 ? Repeat(*m_sub, run, context, parent, start + first) : start) - start;
   return true;
+}
+
+SStartNames COneOrMoreMatchExpr::DescribeStart() const {
+  const SStartNames sub = m_sub->DescribeStart();
+  return {sub.fails, sub.consumesNothing, sub.consumesNothing, sub.succeeds.Intersect(sub.consumesNothing)};
 }
 
 void COneOrMoreMatchExpr::Print(CStream& stream) const {
