@@ -4,6 +4,7 @@
 #include "rules/match/MatchExpr.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -45,17 +46,29 @@ bool CMatchExpr::CanMatchEmpty() const { return true; }
 
 namespace {
 
-std::vector<std::u16string> SortedUnique(std::vector<std::u16string> names) {
+using CNames = std::vector<std::u16string_view>;
+
+CNames SortedUnique(CNames names) {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 
-template <class FMerge>
-std::vector<std::u16string> Merge(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b,
-                                  FMerge merge) {
-  std::vector<std::u16string> out;
-  merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+CNames Joined(const CNames& a, const CNames& b) {
+  CNames out;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+CNames Common(const CNames& a, const CNames& b) {
+  CNames out;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+CNames Without(const CNames& a, const CNames& b) {
+  CNames out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
   return out;
 }
 
@@ -64,13 +77,13 @@ const SStartNames kAbsentSide{CNodeNameSet::All(), CNodeNameSet::All(), CNodeNam
 
 }  // namespace
 
-CNodeNameSet CNodeNameSet::Of(std::vector<std::u16string> names) {
+CNodeNameSet CNodeNameSet::Of(CNames names) {
   CNodeNameSet set;
   set.m_names = SortedUnique(std::move(names));
   return set;
 }
 
-CNodeNameSet CNodeNameSet::AllBut(std::vector<std::u16string> names) {
+CNodeNameSet CNodeNameSet::AllBut(CNames names) {
   CNodeNameSet set = Of(std::move(names));
   set.m_allBut = true;
   return set;
@@ -83,21 +96,27 @@ CNodeNameSet CNodeNameSet::Complement() const {
 }
 
 CNodeNameSet CNodeNameSet::Union(const CNodeNameSet& other) const {
-  using It = std::vector<std::u16string>::const_iterator;
-  using Out = std::back_insert_iterator<std::vector<std::u16string>>;
-  auto unite = [](It a, It ae, It b, It be, Out out) { std::set_union(a, ae, b, be, out); };
-  auto meet = [](It a, It ae, It b, It be, Out out) { std::set_intersection(a, ae, b, be, out); };
-  auto without = [](It a, It ae, It b, It be, Out out) { std::set_difference(a, ae, b, be, out); };
   CNodeNameSet set;
   set.m_allBut = m_allBut || other.m_allBut;
   if (!m_allBut && !other.m_allBut) {
-    set.m_names = Merge(m_names, other.m_names, unite);
+    set.m_names = Joined(m_names, other.m_names);
   } else if (m_allBut && other.m_allBut) {
-    set.m_names = Merge(m_names, other.m_names, meet);
+    set.m_names = Common(m_names, other.m_names);
   } else {
-    const CNodeNameSet& excluding = m_allBut ? *this : other;
-    const CNodeNameSet& listing = m_allBut ? other : *this;
-    set.m_names = Merge(excluding.m_names, listing.m_names, without);
+    set.m_names = m_allBut ? Without(m_names, other.m_names) : Without(other.m_names, m_names);
+  }
+  return set;
+}
+
+CNodeNameSet CNodeNameSet::Intersect(const CNodeNameSet& other) const {
+  CNodeNameSet set;
+  set.m_allBut = m_allBut && other.m_allBut;
+  if (!m_allBut && !other.m_allBut) {
+    set.m_names = Common(m_names, other.m_names);
+  } else if (m_allBut && other.m_allBut) {
+    set.m_names = Joined(m_names, other.m_names);
+  } else {
+    set.m_names = m_allBut ? Without(other.m_names, m_names) : Without(m_names, other.m_names);
   }
   return set;
 }
@@ -163,7 +182,7 @@ bool CNodeTypeMatchExpr::Match(CRuleRunContext&, CEvalContext&, CAttrTreeNode* p
 
 SStartNames CNodeTypeMatchExpr::DescribeStart() const {
   if (m_any) return {CNodeNameSet::None(), CNodeNameSet::None(), CNodeNameSet::All(), CNodeNameSet::All()};
-  std::u16string name(m_type.View());
+  const std::u16string_view name = m_type.View();
   return {CNodeNameSet::AllBut({name}), CNodeNameSet::AllBut({name}), CNodeNameSet::All(), CNodeNameSet::Of({name})};
 }
 
@@ -224,8 +243,8 @@ bool COrMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeN
 SStartNames COrMatchExpr::DescribeStart() const {
   const SStartNames left = m_left ? m_left->DescribeStart() : kAbsentSide;
   const SStartNames right = m_right ? m_right->DescribeStart() : kAbsentSide;
-  std::vector<std::u16string> names;
-  for (int32_t i = 0; i < m_types.GetCount(); ++i) names.emplace_back(m_types.Get(i)->View());
+  std::vector<std::u16string_view> names;
+  for (int32_t i = 0; i < m_types.GetCount(); ++i) names.push_back(m_types.Get(i)->View());
   const CNodeNameSet types = CNodeNameSet::Of(std::move(names));
   const CNodeNameSet untyped = types.Complement();
   // The left side first, then the names, then the right side.

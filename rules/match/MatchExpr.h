@@ -53,24 +53,25 @@ class CNodeTypeList : private TPointerArray<CFixedText, kSyntaxListCapacity> {
   std::vector<const CWString*> m_shared;
 };
 
-/// A set of node names that can also be every name but a few.
+/// A set of node names that can also be every name but a few. The names are read where they lie,
+/// in the match expressions that gave them.
 class CNodeNameSet {
  public:
   static CNodeNameSet None() { return {}; }
   static CNodeNameSet All() { return AllBut({}); }
-  static CNodeNameSet Of(std::vector<std::u16string> names);
-  static CNodeNameSet AllBut(std::vector<std::u16string> names);
+  static CNodeNameSet Of(std::vector<std::u16string_view> names);
+  static CNodeNameSet AllBut(std::vector<std::u16string_view> names);
 
   bool IsAllBut() const { return m_allBut; }
   /// The names in the set, or those out of it when IsAllBut; sorted.
-  const std::vector<std::u16string>& GetNames() const { return m_names; }
+  const std::vector<std::u16string_view>& GetNames() const { return m_names; }
   CNodeNameSet Complement() const;
   CNodeNameSet Union(const CNodeNameSet& other) const;
-  CNodeNameSet Intersect(const CNodeNameSet& other) const { return Complement().Union(other.Complement()).Complement(); }
+  CNodeNameSet Intersect(const CNodeNameSet& other) const;
 
  private:
   bool m_allBut = false;
-  std::vector<std::u16string> m_names;
+  std::vector<std::u16string_view> m_names;
 };
 
 /// What matching at a child position is bound to do, told by nothing but the name of the child

@@ -93,7 +93,7 @@ CBottomUpRule::CBottomUpRule(const CSourcePosition& position, CMatchExpr* patter
   // Most attempts fail at the child they start at, known by its name alone. A node of a name
   // with a shared copy bears that copy; a name without one can only be left out of a list.
   const CNodeNameSet fails = m_pattern->DescribeStart().fails;
-  for (const std::u16string& name : fails.GetNames()) {
+  for (const std::u16string_view name : fails.GetNames()) {
     const CWString* shared = FindSharedName(name);
     if (shared) {
       m_failNames.push_back(shared);

@@ -193,14 +193,14 @@ TEST_F(MatchExprTest, NamedPatternsAndWhatCanMatchEmpty) {
 
 std::string DescribedSet(const CNodeNameSet& set) {
   std::string text = set.IsAllBut() ? "all but" : "";
-  for (const std::u16string& name : set.GetNames()) {
+  for (const std::u16string_view name : set.GetNames()) {
     if (!text.empty()) text += ' ';
     text.append(name.begin(), name.end());
   }
   return text.empty() ? "none" : text;
 }
 
-bool InSet(const CNodeNameSet& set, const std::u16string& name) {
+bool InSet(const CNodeNameSet& set, std::u16string_view name) {
   const auto& names = set.GetNames();
   return std::binary_search(names.begin(), names.end(), name) != set.IsAllBut();
 }
