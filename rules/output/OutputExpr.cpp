@@ -42,7 +42,7 @@ int COutputExprList::GetDepth() const {
 // ---- Node outputs --------------------------------------------------------------------------------
 
 CNodeOutputExpr::CNodeOutputExpr(const char16_t* name, const char16_t* options)
-    : m_name(name), m_sharedName(FindSharedName(m_name.GetText())), m_options(options) {}
+    : m_name(name), m_options(options) {}
 
 void CNodeOutputExpr::AddOutput(COutputExpr* output) {
   if (output) TakeDepth(output->GetDepth());
@@ -60,6 +60,10 @@ void CNodeOutputExpr::Execute(CRuleRunContext& run, const ITopDownTranslator& ru
                               CAttrTreeNode* outputParent) const {
   // Each node output is one level deeper in the output tree.
   CRuleRunContext::CWalkLevel level(run);
+  if (!m_sharedNameFound) {
+    m_sharedName = FindSharedName(m_name.GetText());
+    m_sharedNameFound = true;
+  }
   auto node = m_sharedName ? std::make_unique<CAttrTreeNode>(CAttrTreeNode::SSharedName{*m_sharedName})
                           : std::make_unique<CAttrTreeNode>(m_name.GetText());
   CAttrTreeNode* created = node.get();
