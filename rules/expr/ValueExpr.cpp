@@ -156,6 +156,14 @@ CConstantValueExpr::CConstantValueExpr(const CRuleValue& value)
 CConstantValueExpr::CConstantValueExpr(std::u16string_view text)
     : m_kind(CRuleValue::kString), m_integer(0), m_text(text), m_node(nullptr) {}
 
+const CAttrNameFilter& CConstantValueExpr::GetNameFilter() const {
+  if (!m_nameFilter) {
+    m_nameFilter = std::make_unique<CAttrNameFilter>(m_text.GetText(), true);
+    m_nameFilter->ShareHeldNames();
+  }
+  return *m_nameFilter;
+}
+
 void CConstantValueExpr::Evaluate(CEvalContext&, CRuleValue& result) const { Fill(result); }
 
 bool CConstantValueExpr::EvaluateLending(CEvalContext&, CRuleValue& result, std::u16string_view& lent) const {

@@ -9,11 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "rules/expr/NumberRanges.h"
 #include "rules/program/OwningPointers.h"
+#include "rules/tree/AttrNameFilter.h"
 #include "rules/values/FixedText.h"
 #include "rules/values/RuleValue.h"
 
@@ -133,6 +135,9 @@ class CConstantValueExpr : public CValueExpr {
   uint32_t GetKind() const { return m_kind; }
   int32_t GetInteger() const { return m_integer; }
   std::u16string_view GetTextView() const { return m_text.View(); }
+  /// The text read as a list of attribute names (letting them pass), split on first use:
+  /// calls that name their attributes in a constant need not split it each time.
+  const CAttrNameFilter& GetNameFilter() const;
 
  private:
   void Fill(CRuleValue& result) const;
@@ -142,6 +147,7 @@ class CConstantValueExpr : public CValueExpr {
   int32_t m_integer;
   CFixedText m_text;
   CAttrTreeNode* m_node;
+  mutable std::unique_ptr<CAttrNameFilter> m_nameFilter;
 };
 
 /// "!", "+", "-", "$" (match element) and "^" (parent).

@@ -26,6 +26,8 @@ struct SNameArguments {
   bool hasNames = false;
   // The names' text: a text constant's own, else `evaluated`'s.
   const char16_t* text = u"";
+  // The constant's names, split already (letting them pass); null when evaluated.
+  const CAttrNameFilter* split = nullptr;
   CWString evaluated;
   bool include = true;
 };
@@ -39,6 +41,7 @@ bool ReadNameArguments(CEvalContext& context, const CValueExprList& arguments, i
     const auto* constant = dynamic_cast<const CConstantValueExpr*>(arguments.Get(first));
     if (constant && constant->GetKind() == CRuleValue::kString) {
       out.text = constant->GetTextView().data();
+      out.split = &constant->GetNameFilter();
     } else {
       out.evaluated = arguments.Get(first)->EvaluateString(context);
       out.text = out.evaluated.GetText();
@@ -126,9 +129,16 @@ class CFunction_copy_attributes : public CNamedRuleEngineFunction {
     if (!destination) return false;
     SNameArguments names;
     if (!ReadNameArguments(context, arguments, 2, names, error)) return false;
-    const char16_t* filter = names.hasNames ? names.text : nullptr;
-    bool copied = context.GetRun() ? context.GetRun()->CopyAttributesAcrossTrees(destination, source, filter, names.include)
-                                   : destination->CopyAttributesNamed(*source, filter, names.include);
+    bool copied = false;
+    if (names.split) {
+      const CAttrNameFilter filter = names.split->WithInclude(names.include);
+      copied = context.GetRun() ? context.GetRun()->CopyAttributesAcrossTrees(destination, source, &filter)
+                                : destination->CopyAttributes(*source, &filter);
+    } else {
+      const char16_t* filter = names.hasNames ? names.text : nullptr;
+      copied = context.GetRun() ? context.GetRun()->CopyAttributesAcrossTrees(destination, source, filter, names.include)
+                                : destination->CopyAttributesNamed(*source, filter, names.include);
+    }
     result.SetBoolean(copied);
     return true;
   }

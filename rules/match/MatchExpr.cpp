@@ -4,6 +4,8 @@
 #include "rules/match/MatchExpr.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "rules/expr/EvalContext.h"
@@ -39,6 +41,85 @@ bool MatchAt(const CMatchExpr& expression, CRuleRunContext& run, CEvalContext& c
 bool CMatchExpr::CollectStartTypes(CNodeTypeList&) { return false; }
 
 bool CMatchExpr::CanMatchEmpty() const { return true; }
+
+// ---- Name sets and what a start is bound to do ----------------------------------------------
+
+namespace {
+
+using CNames = std::vector<std::u16string_view>;
+
+CNames SortedUnique(CNames names) {
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+CNames Joined(const CNames& a, const CNames& b) {
+  CNames out;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+CNames Common(const CNames& a, const CNames& b) {
+  CNames out;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+CNames Without(const CNames& a, const CNames& b) {
+  CNames out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+// A side an alternative does not have: it fails, quietly.
+const SStartNames kAbsentSide{CNodeNameSet::All(), CNodeNameSet::All(), CNodeNameSet::All(), CNodeNameSet::None()};
+
+}  // namespace
+
+CNodeNameSet CNodeNameSet::Of(CNames names) {
+  CNodeNameSet set;
+  set.m_names = SortedUnique(std::move(names));
+  return set;
+}
+
+CNodeNameSet CNodeNameSet::AllBut(CNames names) {
+  CNodeNameSet set = Of(std::move(names));
+  set.m_allBut = true;
+  return set;
+}
+
+CNodeNameSet CNodeNameSet::Complement() const {
+  CNodeNameSet set = *this;
+  set.m_allBut = !m_allBut;
+  return set;
+}
+
+CNodeNameSet CNodeNameSet::Union(const CNodeNameSet& other) const {
+  CNodeNameSet set;
+  set.m_allBut = m_allBut || other.m_allBut;
+  if (!m_allBut && !other.m_allBut) {
+    set.m_names = Joined(m_names, other.m_names);
+  } else if (m_allBut && other.m_allBut) {
+    set.m_names = Common(m_names, other.m_names);
+  } else {
+    set.m_names = m_allBut ? Without(m_names, other.m_names) : Without(other.m_names, m_names);
+  }
+  return set;
+}
+
+CNodeNameSet CNodeNameSet::Intersect(const CNodeNameSet& other) const {
+  CNodeNameSet set;
+  set.m_allBut = m_allBut && other.m_allBut;
+  if (!m_allBut && !other.m_allBut) {
+    set.m_names = Common(m_names, other.m_names);
+  } else if (m_allBut && other.m_allBut) {
+    set.m_names = Joined(m_names, other.m_names);
+  } else {
+    set.m_names = m_allBut ? Without(other.m_names, m_names) : Without(m_names, other.m_names);
+  }
+  return set;
+}
 
 // ---- Node-type lists ----------------------------------------------------------------------------
 
@@ -99,6 +180,12 @@ bool CNodeTypeMatchExpr::Match(CRuleRunContext&, CEvalContext&, CAttrTreeNode* p
   return count == 1;
 }
 
+SStartNames CNodeTypeMatchExpr::DescribeStart() const {
+  if (m_any) return {CNodeNameSet::None(), CNodeNameSet::None(), CNodeNameSet::All(), CNodeNameSet::All()};
+  const std::u16string_view name = m_type.View();
+  return {CNodeNameSet::AllBut({name}), CNodeNameSet::AllBut({name}), CNodeNameSet::All(), CNodeNameSet::Of({name})};
+}
+
 void CNodeTypeMatchExpr::Print(CStream& stream) const { PrintNodeType(stream, m_type); }
 
 void CNodeTypeMatchExpr::Dump(CStream& log) const {
@@ -151,6 +238,20 @@ bool COrMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeN
   if (m_right && MatchAt(*m_right, run, context, parent, start, count)) return true;
   count = 0;
   return false;
+}
+
+SStartNames COrMatchExpr::DescribeStart() const {
+  const SStartNames left = m_left ? m_left->DescribeStart() : kAbsentSide;
+  const SStartNames right = m_right ? m_right->DescribeStart() : kAbsentSide;
+  std::vector<std::u16string_view> names;
+  for (int32_t i = 0; i < m_types.GetCount(); ++i) names.push_back(m_types.Get(i)->View());
+  const CNodeNameSet types = CNodeNameSet::Of(std::move(names));
+  const CNodeNameSet untyped = types.Complement();
+  // The left side first, then the names, then the right side.
+  return {left.fails.Intersect(untyped).Intersect(right.fails),
+          left.consumesNothing.Intersect(untyped).Intersect(right.consumesNothing),
+          left.quiet.Intersect(types.Union(right.quiet)),
+          left.succeeds.Union(left.fails.Intersect(types.Union(right.succeeds)))};
 }
 
 void COrMatchExpr::Print(CStream& stream) const {
@@ -246,6 +347,16 @@ bool CAndMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTree
   return true;
 }
 
+SStartNames CAndMatchExpr::DescribeStart() const {
+  const SStartNames first = m_first->DescribeStart();
+  const SStartNames second = m_second->DescribeStart();
+  // The second part starts at the same child only where the first consumes nothing.
+  return {first.fails.Union(first.consumesNothing.Intersect(second.fails)),
+          first.fails.Union(first.consumesNothing.Intersect(second.consumesNothing)),
+          first.fails.Union(first.consumesNothing.Intersect(second.quiet)),
+          first.succeeds.Intersect(first.consumesNothing).Intersect(second.succeeds)};
+}
+
 void CAndMatchExpr::Print(CStream& stream) const {
   stream.WriteWChar(u'(');
   m_first->Print(stream);
@@ -264,6 +375,11 @@ bool CNotMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAttrTree
   return !matched;
 }
 
+SStartNames CNotMatchExpr::DescribeStart() const {
+  const SStartNames sub = m_sub->DescribeStart();
+  return {sub.succeeds, sub.quiet, sub.quiet, sub.fails};
+}
+
 void CNotMatchExpr::Print(CStream& stream) const {
   stream.WriteWString(u"(! ");
   m_sub->Print(stream);
@@ -274,6 +390,11 @@ bool COptionalMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAtt
                                int& count) const {
   if (!MatchAt(*m_sub, run, context, parent, start, count)) count = 0;
   return true;
+}
+
+SStartNames COptionalMatchExpr::DescribeStart() const {
+  const SStartNames sub = m_sub->DescribeStart();
+  return {CNodeNameSet::None(), sub.consumesNothing, sub.quiet, sub.quiet};
 }
 
 void COptionalMatchExpr::Print(CStream& stream) const {
@@ -301,8 +422,9 @@ int Repeat(const CMatchExpr& sub, CRuleRunContext& run, CEvalContext& context, C
   int looked = 0;
   const int resumed = memo->ResumeRepetition(&sub, position, looked);
   if (resumed != position) run.NoteFurthestChild(looked);
-  std::vector<int> ends;
-  std::vector<int> reaches;
+  std::vector<int>& ends = memo->GetIterationEnds();
+  std::vector<int>& reaches = memo->GetIterationReaches();
+  const size_t base = ends.size();
   int at = resumed;
   int step = 0;
   while (MatchAt(sub, run, context, parent, at, step) && step > 0) {
@@ -310,7 +432,12 @@ int Repeat(const CMatchExpr& sub, CRuleRunContext& run, CEvalContext& context, C
     ends.push_back(at);
     reaches.push_back(run.GetFurthestChild());
   }
-  if (untagged()) memo->NoteRepetition(&sub, position, resumed, ends, reaches);
+  if (untagged()) {
+    memo->NoteRepetition(&sub, position, resumed, std::span<const int>(ends).subspan(base),
+                         std::span<const int>(reaches).subspan(base));
+  }
+  ends.resize(base);
+  reaches.resize(base);
   return at;
 }
 
@@ -320,6 +447,12 @@ bool CZeroOrMoreMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CA
                                  int& count) const {
   count = Repeat(*m_sub, run, context, parent, start) - start;
   return true;
+}
+
+SStartNames CZeroOrMoreMatchExpr::DescribeStart() const {
+  // Quiet only where the first iteration consumes nothing: a second would start elsewhere.
+  const SStartNames sub = m_sub->DescribeStart();
+  return {CNodeNameSet::None(), sub.consumesNothing, sub.consumesNothing, sub.consumesNothing};
 }
 
 void CZeroOrMoreMatchExpr::Print(CStream& stream) const {
@@ -336,6 +469,11 @@ bool COneOrMoreMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAt
   }
   count = (first > 0 ? Repeat(*m_sub, run, context, parent, start + first) : start) - start;
   return true;
+}
+
+SStartNames COneOrMoreMatchExpr::DescribeStart() const {
+  const SStartNames sub = m_sub->DescribeStart();
+  return {sub.fails, sub.consumesNothing, sub.consumesNothing, sub.succeeds.Intersect(sub.consumesNothing)};
 }
 
 void COneOrMoreMatchExpr::Print(CStream& stream) const {

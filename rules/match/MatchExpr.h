@@ -16,6 +16,7 @@
 
 #include "framework/text/String.h"
 
+#include <string>
 #include <vector>
 
 namespace Ulvo {
@@ -52,6 +53,38 @@ class CNodeTypeList : private TPointerArray<CFixedText, kSyntaxListCapacity> {
   std::vector<const CWString*> m_shared;
 };
 
+/// A set of node names that can also be every name but a few. The names are read where they lie,
+/// in the match expressions that gave them.
+class CNodeNameSet {
+ public:
+  static CNodeNameSet None() { return {}; }
+  static CNodeNameSet All() { return AllBut({}); }
+  static CNodeNameSet Of(std::vector<std::u16string_view> names);
+  static CNodeNameSet AllBut(std::vector<std::u16string_view> names);
+
+  bool IsAllBut() const { return m_allBut; }
+  /// The names in the set, or those out of it when IsAllBut; sorted.
+  const std::vector<std::u16string_view>& GetNames() const { return m_names; }
+  CNodeNameSet Complement() const;
+  CNodeNameSet Union(const CNodeNameSet& other) const;
+  CNodeNameSet Intersect(const CNodeNameSet& other) const;
+
+ private:
+  bool m_allBut = false;
+  std::vector<std::u16string_view> m_names;
+};
+
+/// What matching at a child position is bound to do, told by nothing but the name of the child
+/// there: each member is the set of names for which it holds. Quietly: no condition evaluated,
+/// no tag set, nothing thrown, and no child looked at but that one.
+struct SStartNames {
+  CNodeNameSet fails;
+  /// Quietly, and consuming nothing when it succeeds.
+  CNodeNameSet consumesNothing;
+  CNodeNameSet quiet;
+  CNodeNameSet succeeds;
+};
+
 class CMatchExpr {
  public:
   virtual ~CMatchExpr() = default;
@@ -67,6 +100,8 @@ class CMatchExpr {
   /// its steps look at (and the tags it sets), so that a failed attempt fails again while
   /// those siblings are unchanged.
   virtual bool LooksOnlyAtSiblings() const { return false; }
+  /// Nothing known unless a kind says more.
+  virtual SStartNames DescribeStart() const { return {}; }
   virtual void Print(CStream& stream) const = 0;
   virtual void Dump(CStream& log) const = 0;
   /// Matches at child `start` of `parent`; `count` receives the children consumed.
@@ -97,6 +132,7 @@ class CNodeTypeMatchExpr : public CMatchExpr {
   bool CollectStartTypes(CNodeTypeList& list) override;
   bool CanMatchEmpty() const override { return false; }
   bool LooksOnlyAtSiblings() const override { return true; }
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
@@ -117,6 +153,7 @@ class COrMatchExpr : public CMatchExpr {
   bool CollectStartTypes(CNodeTypeList& list) override;
   bool CanMatchEmpty() const override;
   bool LooksOnlyAtSiblings() const override;
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
@@ -163,6 +200,7 @@ class CAndMatchExpr : public CTwoSubExprMatchExpr {
  public:
   using CTwoSubExprMatchExpr::CTwoSubExprMatchExpr;
   bool CanMatchEmpty() const override;
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
   const char16_t* ClassName() const override { return u"CAndMatchExpr"; }
@@ -173,6 +211,7 @@ class CNotMatchExpr : public COneSubExprMatchExpr {
  public:
   using COneSubExprMatchExpr::COneSubExprMatchExpr;
   bool CanMatchEmpty() const override { return true; }
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
   const char16_t* ClassName() const override { return u"CNotMatchExpr"; }
@@ -183,6 +222,7 @@ class COptionalMatchExpr : public COneSubExprMatchExpr {
  public:
   using COneSubExprMatchExpr::COneSubExprMatchExpr;
   bool CanMatchEmpty() const override { return true; }
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
   const char16_t* ClassName() const override { return u"COptionalMatchExpr"; }
@@ -193,6 +233,7 @@ class CZeroOrMoreMatchExpr : public COneSubExprMatchExpr {
  public:
   using COneSubExprMatchExpr::COneSubExprMatchExpr;
   bool CanMatchEmpty() const override { return true; }
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
   const char16_t* ClassName() const override { return u"CZeroOrMoreMatchExpr"; }
@@ -201,6 +242,7 @@ class CZeroOrMoreMatchExpr : public COneSubExprMatchExpr {
 class COneOrMoreMatchExpr : public COneSubExprMatchExpr {
  public:
   using COneSubExprMatchExpr::COneSubExprMatchExpr;
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
   const char16_t* ClassName() const override { return u"COneOrMoreMatchExpr"; }
@@ -214,6 +256,7 @@ class CConditionMatchExpr : public CMatchExpr {
   ~CConditionMatchExpr() override;
   bool CanMatchEmpty() const override { return m_sub->CanMatchEmpty(); }
   bool LooksOnlyAtSiblings() const override;
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
@@ -229,6 +272,7 @@ class CTagAssignMatchExpr : public CMatchExpr {
   CTagAssignMatchExpr(CMatchExpr* sub, const char16_t* name);
   bool CanMatchEmpty() const override { return m_sub->CanMatchEmpty(); }
   bool LooksOnlyAtSiblings() const override { return m_sub && m_sub->LooksOnlyAtSiblings(); }
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;
@@ -244,6 +288,7 @@ class CNamedPatternMatchExpr : public CMatchExpr {
   explicit CNamedPatternMatchExpr(const CNamedPattern* pattern);
   bool CanMatchEmpty() const override;
   bool LooksOnlyAtSiblings() const override;
+  SStartNames DescribeStart() const override;
   void Print(CStream& stream) const override;
   void Dump(CStream& log) const override;
   bool Match(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int start, int& count) const override;

@@ -2,6 +2,8 @@
 // the order of definition. A pattern can use only the patterns defined before it.
 #pragma once
 
+#include <optional>
+
 #include "rules/match/MatchExpr.h"
 #include "rules/values/FixedText.h"
 #include "rules/program/Statements.h"
@@ -14,10 +16,13 @@ class CNamedPattern : public CRuleEngineStatement {
   CNamedPattern(const CSourcePosition& position, const char16_t* name, CMatchExpr* expression);
   const CFixedText& GetName() const { return m_name; }
   const CMatchExpr* GetExpression() const { return m_expression.Get(); }
+  /// The expression's DescribeStart, worked out once for all its references.
+  const SStartNames& GetStartNames() const;
 
  private:
   CFixedText m_name;
   TOwnedChild<CMatchExpr> m_expression;
+  mutable std::optional<SStartNames> m_startNames;
 };
 
 class CNamedPatternList : private TPointerArray<CNamedPattern> {

@@ -43,6 +43,12 @@ bool CConditionMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAt
   return true;
 }
 
+SStartNames CConditionMatchExpr::DescribeStart() const {
+  // The condition is evaluated on every node consumed.
+  const SStartNames sub = m_sub->DescribeStart();
+  return {sub.fails, sub.consumesNothing, sub.consumesNothing, sub.succeeds.Intersect(sub.consumesNothing)};
+}
+
 void CConditionMatchExpr::Print(CStream& stream) const {
   m_sub->Print(stream);
   stream.WriteWChar(u'?');
@@ -74,6 +80,12 @@ bool CTagAssignMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, CAt
   if (CAttrTreeNode* holder = context.GetTagNode()) holder->SetNodeAttribute(m_name.GetText(), first);
   count = consumed;
   return true;
+}
+
+SStartNames CTagAssignMatchExpr::DescribeStart() const {
+  // Every success sets the tag.
+  const SStartNames sub = m_sub->DescribeStart();
+  return {sub.fails, sub.fails, sub.fails, CNodeNameSet::None()};
 }
 
 void CTagAssignMatchExpr::Print(CStream& stream) const {
@@ -109,6 +121,8 @@ bool CNamedPatternMatchExpr::Match(CRuleRunContext& run, CEvalContext& context, 
   return MatchAt(*m_pattern->GetExpression(), run, context, parent, start, count);
 }
 
+SStartNames CNamedPatternMatchExpr::DescribeStart() const { return m_pattern->GetStartNames(); }
+
 void CNamedPatternMatchExpr::Print(CStream& stream) const { stream.PrintfW(u"pattern(%S)", m_pattern->GetName().GetText()); }
 
 void CNamedPatternMatchExpr::Dump(CStream& log) const {
@@ -117,6 +131,11 @@ void CNamedPatternMatchExpr::Dump(CStream& log) const {
 
 CNamedPattern::CNamedPattern(const CSourcePosition& position, const char16_t* name, CMatchExpr* expression)
     : CRuleEngineStatement(position), m_name(name), m_expression(expression) {}
+
+const SStartNames& CNamedPattern::GetStartNames() const {
+  if (!m_startNames) m_startNames = m_expression ? m_expression->DescribeStart() : SStartNames{};
+  return *m_startNames;
+}
 
 const CNamedPattern* CNamedPatternList::Find(const char16_t* name) const {
   std::u16string_view wanted(name ? name : u"");

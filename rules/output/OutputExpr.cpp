@@ -10,6 +10,7 @@
 #include "rules/output/NodeRange.h"
 #include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
+#include "rules/tree/SharedNames.h"
 
 #include "framework/text/ErrorMessage.h"
 #include "framework/text/Stream.h"
@@ -59,7 +60,12 @@ void CNodeOutputExpr::Execute(CRuleRunContext& run, const ITopDownTranslator& ru
                               CAttrTreeNode* outputParent) const {
   // Each node output is one level deeper in the output tree.
   CRuleRunContext::CWalkLevel level(run);
-  auto node = std::make_unique<CAttrTreeNode>(m_name.GetText());
+  if (!m_sharedNameFound) {
+    m_sharedName = FindSharedName(m_name.GetText());
+    m_sharedNameFound = true;
+  }
+  auto node = m_sharedName ? std::make_unique<CAttrTreeNode>(CAttrTreeNode::SSharedName{*m_sharedName})
+                          : std::make_unique<CAttrTreeNode>(m_name.GetText());
   CAttrTreeNode* created = node.get();
   outputParent->InsertChild(node.release());
   run.CheckNodeBudget();

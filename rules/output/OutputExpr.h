@@ -90,6 +90,10 @@ class CNodeOutputExpr : public COutputExpr {
 
  private:
   CFixedText m_name;
+  /// FindSharedName of the name (null: none), looked up when the first node is made (most
+  /// outputs of a rule file never run): every node made is named by it.
+  mutable const CWString* m_sharedName = nullptr;
+  mutable bool m_sharedNameFound = false;
   CFixedText m_options;
   COutputExprList m_outputs;
   CStatementList m_statements;

@@ -88,13 +88,38 @@ void CBUNodeCreator::Dump(CStream& log, int flags) const {
 // ---- Rules -----------------------------------------------------------------------------------------
 
 CBottomUpRule::CBottomUpRule(const CSourcePosition& position, CMatchExpr* pattern)
-    : CRuleEngineStatement(position), m_number(s_nextBottomUpRule++), m_pattern(pattern) {}
+    : CRuleEngineStatement(position), m_number(s_nextBottomUpRule++), m_pattern(pattern) {
+  if (!m_pattern) return;
+  // Most attempts fail at the child they start at, known by its name alone. A node of a name
+  // with a shared copy bears that copy; a name without one can only be left out of a list.
+  const CNodeNameSet fails = m_pattern->DescribeStart().fails;
+  for (const std::u16string_view name : fails.GetNames()) {
+    const CWString* shared = FindSharedName(name);
+    if (shared) {
+      m_failNames.push_back(shared);
+    } else if (fails.IsAllBut()) {
+      m_failNames.clear();
+      return;
+    }
+  }
+  m_failsAllBut = fails.IsAllBut();
+}
+
+bool CBottomUpRule::FailsQuietlyAt(const CWString& name) const {
+  bool listed = false;
+  for (const CWString* failing : m_failNames) listed |= failing == &name;
+  return listed != m_failsAllBut;
+}
 
 CBottomUpRule::~CBottomUpRule() = default;
 
 bool CBottomUpRule::ApplyAt(CRuleRunContext& run, CAttrTreeNode* parent, int position) {
   try {
     m_tagHolder.DeleteAllAttributes();
+    // As the attempt would have ended: no tags, nothing looked at past the start.
+    if (const CAttrTreeNode* start = parent->GetChild(position); start && FailsQuietlyAt(start->GetName())) {
+      return false;
+    }
     CEvalContext context(&run, nullptr, &m_tagHolder, nullptr, false);
     int count = 0;
     if (!MatchAt(*m_pattern, run, context, parent, position, count)) return false;

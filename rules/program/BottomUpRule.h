@@ -5,6 +5,8 @@
 // rewritings that never come to rest).
 #pragma once
 
+#include <vector>
+
 #include "rules/program/OwningPointers.h"
 #include "rules/program/Statements.h"
 #include "rules/tree/AttrTreeNode.h"
@@ -81,9 +83,15 @@ class CBottomUpRule : public CRuleEngineStatement {
 
  private:
   void RunCreators(CRuleRunContext& run, CEvalContext& context, CAttrTreeNode* parent, int position, int count);
+  /// Whether the pattern is bound to fail quietly at a child of this name.
+  bool FailsQuietlyAt(const CWString& name) const;
 
   int m_number;
   TOwnedChild<CMatchExpr> m_pattern;
+  /// The names at which the pattern fails quietly, as shared copies: these, or every name but
+  /// these when m_failsAllBut.
+  std::vector<const CWString*> m_failNames;
+  bool m_failsAllBut = false;
   CAttrTreeNode m_tagHolder{u"_tag_holder"};
   CBUNodeCreatorList m_creators;
 };

@@ -288,8 +288,8 @@ int CRewriteMemo::ResumeRepetition(const void* key, int start, int& furthest) {
   return repetition.ends.back();
 }
 
-void CRewriteMemo::NoteRepetition(const void* key, int start, int resumedAt, const std::vector<int>& ends,
-                                  const std::vector<int>& reaches) {
+void CRewriteMemo::NoteRepetition(const void* key, int start, int resumedAt, std::span<const int> ends,
+                                  std::span<const int> reaches) {
   const uint32_t epoch = static_cast<uint32_t>(m_fronts.size());
   auto found = m_repetitions.find({key, start});
   if (CAttrTreeNode::GetTreeWriteClock() != m_clock || (resumedAt == start && ends.size() < kShortestKeptRepetition)) {
@@ -298,7 +298,7 @@ void CRewriteMemo::NoteRepetition(const void* key, int start, int resumedAt, con
   }
   if (resumedAt == start) {
     if (found != m_repetitions.end()) Forget(found);
-    m_repetitions[{key, start}] = {epoch, ends, reaches};
+    m_repetitions[{key, start}] = {epoch, {ends.begin(), ends.end()}, {reaches.begin(), reaches.end()}};
   } else {
     if (found == m_repetitions.end() || found->second.ends.back() != resumedAt) return;
     SRepetition& repetition = found->second;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -40,8 +41,12 @@ class CRewriteMemo {
   int ResumeRepetition(const void* key, int start, int& furthest);
   /// After a run of iterations from ResumeRepetition's position: each ended at `ends[i]`
   /// having looked up to `reaches[i]` (rising). Only a run of at least a few iterations is kept.
-  void NoteRepetition(const void* key, int start, int resumedAt, const std::vector<int>& ends,
-                      const std::vector<int>& reaches);
+  void NoteRepetition(const void* key, int start, int resumedAt, std::span<const int> ends,
+                      std::span<const int> reaches);
+  /// Room for the ends and reaches of the repetitions in progress: each appends its own after
+  /// those of the repetitions it runs inside, and takes them off again when it is done.
+  std::vector<int>& GetIterationEnds() { return m_iterationEnds; }
+  std::vector<int>& GetIterationReaches() { return m_iterationReaches; }
 
  private:
   struct SChild {
@@ -106,6 +111,8 @@ class CRewriteMemo {
   std::vector<int> m_dirtyBefore;
   std::vector<int> m_moved;
   std::vector<int> m_newReferences;
+  std::vector<int> m_iterationEnds;
+  std::vector<int> m_iterationReaches;
 };
 
 }  // namespace Ulvo

@@ -29,9 +29,15 @@ void AddRuleContext(CErrorMessage& error, const CTopDownRule& rule, const CAttrT
 
 CTopDownRule::CTopDownRule(const CSourcePosition& position, const char16_t* nodeType, CValueExpr* condition)
     : CRuleEngineStatement(position), m_number(s_nextTopDownRule++), m_nodeType(nodeType),
-      m_sharedType(FindSharedName(m_nodeType.GetText())), m_anyType(m_nodeType == u"any"), m_condition(condition) {}
+      m_anyType(m_nodeType == u"any"), m_condition(condition) {}
 
 CTopDownRule::~CTopDownRule() = default;
+
+void CTopDownRule::FindSharedType() const {
+  if (m_sharedTypeFound) return;
+  m_sharedType = m_anyType ? nullptr : FindSharedName(m_nodeType.GetText());
+  m_sharedTypeFound = true;
+}
 
 bool CTopDownRule::Test(CRuleRunContext& run, CAttrTreeNode* input) const {
   // A shared type is the very name of every node of that type (SharedNames.h).
@@ -97,6 +103,7 @@ void CTopDownRuleList::Add(CTopDownRule* rule) {
 void CTopDownRuleList::IndexGuards(const SCandidates& candidates) const {
   constexpr size_t kShortestRun = 4;
   const std::vector<int32_t>& rules = candidates.rules;
+  for (int32_t index : rules) Get(index)->FindSharedType();
   candidates.runs.clear();
   candidates.runAt.assign(rules.size(), -1);
   size_t start = 0;

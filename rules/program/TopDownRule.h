@@ -42,6 +42,9 @@ class CTopDownRule : public CRuleEngineStatement {
 
   /// The node type fits and the condition holds (silently: an unknown name makes it false).
   bool Test(CRuleRunContext& run, CAttrTreeNode* input) const;
+  /// Looks up the shared copy of the type once, so that Test compares it by address; the list
+  /// does so when it first searches the rules for a type, as most rules never run.
+  void FindSharedType() const;
   /// For a condition that writes nothing and reads only the match node and whose first test
   /// is "name == constant" (a string or a number): those two; otherwise false. The rule then
   /// fails without a look at the rest whenever the attribute holds another value of that kind.
@@ -54,7 +57,9 @@ class CTopDownRule : public CRuleEngineStatement {
  private:
   int m_number;
   CFixedText m_nodeType;
-  const CWString* m_sharedType;
+  /// Null (types compared by text) until FindSharedType.
+  mutable const CWString* m_sharedType = nullptr;
+  mutable bool m_sharedTypeFound = false;
   bool m_anyType;
   TOwnedChild<CValueExpr> m_condition;
   COutputExprList m_outputs;

@@ -3,6 +3,7 @@
 #include "rules/run/RuleRunContext.h"
 
 #include "rules/match/MatchExpr.h"
+#include "rules/tree/AttrNameFilter.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
 
@@ -123,8 +124,15 @@ CRuleEngineTree* CRuleRunContext::FindTreeOfNode(CAttrTreeNode* node, bool& isIn
 
 bool CRuleRunContext::CopyAttributesAcrossTrees(CAttrTreeNode* destination, const CAttrTreeNode* source,
                                                 const char16_t* names, bool include) {
+  if (!names) return CopyAttributesAcrossTrees(destination, source, nullptr);
+  const CAttrNameFilter filter(names, include);
+  return CopyAttributesAcrossTrees(destination, source, &filter);
+}
+
+bool CRuleRunContext::CopyAttributesAcrossTrees(CAttrTreeNode* destination, const CAttrTreeNode* source,
+                                                const CAttrNameFilter* filter) {
   if (!destination || !source) return false;
-  if (!destination->CopyAttributesNamed(*source, names, include)) return false;
+  if (!destination->CopyAttributes(*source, filter)) return false;
   bool destinationIsInput = true;
   bool sourceIsInput = true;
   CRuleEngineTree* destinationTree = FindTreeOfNode(destination, destinationIsInput);

@@ -16,6 +16,7 @@
 
 namespace Ulvo {
 
+class CAttrNameFilter;
 class CAttrTreeNode;
 class CBottomUpRule;
 class CMatchExpr;
@@ -141,6 +142,9 @@ class CRuleRunContext {
   /// trees, the copied range attributes are re-pointed into the destination's tree.
   bool CopyAttributesAcrossTrees(CAttrTreeNode* destination, const CAttrTreeNode* source, const char16_t* names,
                                  bool include);
+  /// The same with the names split already (null filter: all).
+  bool CopyAttributesAcrossTrees(CAttrTreeNode* destination, const CAttrTreeNode* source,
+                                 const CAttrNameFilter* filter);
 
  private:
   /// The clock is read only every so many steps: the step count says when.

@@ -137,6 +137,29 @@ TEST(AttrTreeNodeTest, NameFiltersSplitAtCommasAndBlanks) {
   }
 }
 
+TEST(AttrTreeNodeTest, NameFiltersWithSharedNamesTestRecordsAsByText) {
+  // A name too long for the shared table gets a record of its own name.
+  const std::u16string longName(80, u'n');
+  CAttrTreeNode node(u"n");
+  for (const char16_t* name : {u"a", u"b", u"c", longName.c_str()}) node.SetStringAttribute(name, u"v");
+  ASSERT_FALSE(node.GetAttribute(3)->HasSharedName());
+  const std::u16string withLong = u"a " + longName;
+  for (const char16_t* names : {u"a, b", u"", u"c,a", withLong.c_str()}) {
+    for (bool include : {true, false}) {
+      CAttrNameFilter filter(names, include);
+      CAttrNameFilter shared(names, include);
+      shared.ShareHeldNames();
+      for (int i = 0; i < node.GetAttributeCount(); ++i) {
+        const CAttrTreeAttribute& record = *node.GetAttribute(i);
+        const bool expected = filter.Passes(record.GetName().View());
+        EXPECT_EQ(filter.PassesRecordName(record.GetName(), record.HasSharedName()), expected) << U8(names) << i;
+        EXPECT_EQ(shared.PassesRecordName(record.GetName(), record.HasSharedName()), expected) << U8(names) << i;
+        EXPECT_EQ(shared.WithInclude(!include).PassesRecordName(record.GetName(), record.HasSharedName()), !expected);
+      }
+    }
+  }
+}
+
 TEST(AttrTreeNodeTest, NameFiltersHaveNoFixedLimit) {
   std::u16string names;
   for (int i = 0; i < 3000; ++i) names += u"name" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"_" +

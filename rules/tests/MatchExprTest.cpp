@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,77 @@ TEST_F(MatchExprTest, NamedPatternsAndWhatCanMatchEmpty) {
   CTestLog printed;
   patterns.Print(printed.Stream());
   EXPECT_EQ(printed.Text(), "patterns {\n\txs = x+;\n\tmaybe = [y];\n}\n\n");
+}
+
+std::string DescribedSet(const CNodeNameSet& set) {
+  std::string text = set.IsAllBut() ? "all but" : "";
+  for (const std::u16string_view name : set.GetNames()) {
+    if (!text.empty()) text += ' ';
+    text.append(name.begin(), name.end());
+  }
+  return text.empty() ? "none" : text;
+}
+
+bool InSet(const CNodeNameSet& set, std::u16string_view name) {
+  const auto& names = set.GetNames();
+  return std::binary_search(names.begin(), names.end(), name) != set.IsAllBut();
+}
+
+TEST_F(MatchExprTest, WhatAStartIsBoundToDoHoldsWhenMatched) {
+  CSeenFunction seen;
+  IRuleEngineFunction* table[] = {&seen, nullptr};
+  CRuleProgram withSeen(table);
+  auto Seen = [&](CMatchExpr* sub) { return new CConditionMatchExpr(sub, Call(withSeen, u"seen", {Id(u"match")})); };
+  auto Tag = [](CMatchExpr* sub) { return new CTagAssignMatchExpr(sub, u"t"); };
+  CNamedPatternList patterns;
+  patterns.Add(new CNamedPattern(CSourcePosition("p.tdl", 1), u"xy", Or(T(u"x"), T(u"y"))));
+  auto XY = [&] { return new CNamedPatternMatchExpr(patterns.Find(u"xy")); };
+  struct {
+    CMatchExpr* pattern;
+    const char* fails;
+  } cases[] = {
+      {T(u"x"), "all but x"},
+      {T(u"any"), "none"},
+      {Or(T(u"x"), T(u"y")), "all but x y"},
+      {And(Not(XY()), Seen(T(u"any"))), "x y"},
+      {And(Seen(T(u"x")), T(u"y")), "all but x"},
+      {Not(T(u"x")), "x"},
+      {Opt(T(u"x")), "none"},
+      {And(Opt(T(u"x")), T(u"y")), "all but x y"},
+      {And(Star(T(u"x")), T(u"y")), "all but x y"},
+      {Plus(Seen(T(u"x"))), "all but x"},
+      {Or(Seen(T(u"x")), T(u"y")), "all but x y"},
+      // A tag is set, and a condition evaluated, whatever follows fails.
+      {And(Tag(Opt(T(u"q"))), T(u"y")), "none"},
+      {And(Opt(Seen(T(u"x"))), T(u"y")), "all but x y"},
+      {And(Not(Seen(T(u"x"))), T(u"y")), "all but x y"},
+      {And(Not(Tag(Plus(T(u"x")))), T(u"y")), "all but x y"},
+      {And(Star(Seen(Opt(T(u"x")))), T(u"z")), "all but x z"},
+  };
+  for (auto& c : cases) {
+    std::unique_ptr<CMatchExpr> owned(c.pattern);
+    SCOPED_TRACE(PrintedPattern(*owned));
+    const SStartNames start = owned->DescribeStart();
+    EXPECT_EQ(DescribedSet(start.fails), c.fails);
+    // Every claim holds where the pattern is matched.
+    for (const char16_t* first : {u"x", u"y", u"z", u"q"}) {
+      SCOPED_TRACE(std::string(first, first + 1));
+      Children({first, u"x", u"y"});
+      tags.DeleteAllAttributes();
+      seen.seen.clear();
+      run.ResetFurthestChild(0);
+      CEvalContext context(&run, nullptr, &tags, nullptr, false);
+      int count = 0;
+      bool matched = false;
+      std::string error = ErrorOf([&] { matched = MatchAt(*owned, run, context, Top(), 0, count); });
+      const bool quiet = error == "(no error)" && tags.GetAttributeCount() == 0 && seen.seen.empty() &&
+                         run.GetFurthestChild() == 0;
+      if (InSet(start.fails, first)) EXPECT_TRUE(quiet && !matched);
+      if (InSet(start.succeeds, first)) EXPECT_TRUE(quiet && matched);
+      if (InSet(start.consumesNothing, first)) EXPECT_TRUE(quiet && (!matched || count == 0));
+      if (InSet(start.quiet, first)) EXPECT_TRUE(quiet);
+    }
+  }
 }
 
 TEST_F(MatchExprTest, PrintedAndDumpedForms) {

@@ -2,6 +2,8 @@
 
 #include "rules/tree/AttrNameFilter.h"
 
+#include "rules/tree/SharedNames.h"
+
 namespace Ulvo {
 
 CAttrNameFilter::CAttrNameFilter(const char16_t* names, bool include) {
@@ -18,6 +20,12 @@ CAttrNameFilter::CAttrNameFilter(const char16_t* names, bool include) {
   });
 }
 
+CAttrNameFilter CAttrNameFilter::WithInclude(bool include) const {
+  CAttrNameFilter filter = *this;
+  if (m_mode != kNoFilter) filter.m_mode = include ? kInclude : kExclude;
+  return filter;
+}
+
 template <typename F>
 bool CAttrNameFilter::AnyName(F&& visit) const {
   const char16_t* p = m_names;
@@ -29,6 +37,23 @@ bool CAttrNameFilter::AnyName(F&& visit) const {
     if (p > start && visit(std::u16string_view(start, static_cast<size_t>(p - start)))) return true;
   }
   return false;
+}
+
+void CAttrNameFilter::ShareHeldNames() {
+  m_byAddress = false;
+  if (m_mode == kNoFilter || m_heldCount < 0) return;
+  for (int i = 0; i < m_heldCount; ++i) {
+    m_heldShared[i] = FindSharedName(m_held[i]);
+    if (!m_heldShared[i]) return;
+  }
+  m_byAddress = true;
+}
+
+bool CAttrNameFilter::PassesRecordName(const CWString& name, bool shared) const {
+  if (!m_byAddress) return Passes(name.View());
+  bool listed = false;
+  for (int i = 0; i < m_heldCount && shared; ++i) listed |= m_heldShared[i] == &name;
+  return m_mode == kInclude ? listed : !listed;
 }
 
 bool CAttrNameFilter::Passes(const char16_t* name) const {

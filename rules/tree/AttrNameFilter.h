@@ -20,10 +20,18 @@ class CAttrNameFilter {
   /// (a filter lives for one call, and copying the names cost more than the call's tests), so
   /// the text must outlive it.
   CAttrNameFilter(const char16_t* names, bool include);
+  /// The same names, letting them pass (`include`) or keeping them out.
+  CAttrNameFilter WithInclude(bool include) const;
 
   /// Exact comparison with the listed names.
   bool Passes(const char16_t* name) const;
   bool Passes(std::u16string_view name) const;
+  /// Finds the shared copies (SharedNames.h) of the held names, for PassesRecordName; worth it
+  /// for a filter kept for many calls.
+  void ShareHeldNames();
+  /// Passes for an attribute record's name, `shared` when it is a shared copy: compared by
+  /// address once the held names are shared (a name with no shared copy is none of them).
+  bool PassesRecordName(const CWString& name, bool shared) const;
 
   int GetMode() const { return m_mode; }
   std::vector<CWString> GetNames() const;
@@ -40,6 +48,9 @@ class CAttrNameFilter {
   std::u16string_view m_held[kHeldNames];
   /// -1: too many names to hold; the text is read again on every test.
   int m_heldCount = 0;
+  /// The shared copies of the held names, when ShareHeldNames found one for each.
+  const CWString* m_heldShared[kHeldNames] = {};
+  bool m_byAddress = false;
 };
 
 }  // namespace Ulvo

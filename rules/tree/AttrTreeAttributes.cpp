@@ -472,7 +472,7 @@ bool CAttrTreeNode::CopyAttributes(const CAttrTreeNode& source, const CAttrNameF
   int count = source.GetAttributeCount();
   for (int i = 0; i < count; ++i) {
     const CAttrTreeAttribute& attribute = *source.m_attributes[static_cast<size_t>(i)];
-    if (filter && !filter->Passes(attribute.GetName().View())) continue;
+    if (filter && !filter->PassesRecordName(attribute.GetName(), attribute.HasSharedName())) continue;
     SetAttributeFromRecord(attribute);
     copied = true;
   }

@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -20,15 +21,19 @@ using Ulvo::CWString;
 
 namespace {
 
-// "b_" or "e_" and the tag: made for every element twice, so a short one is built in place.
+// The tag a marker names: the content conversion makes a row of a semantics element; speech
+// says only what it annotates, so the row keeps the name.
+const char16_t* MarkerTag(const CMathMLNode& element) {
+  const CMathMLNode* source = element.GetContentLink();
+  const char16_t* name = source && source->GetTag() == &TagKw::Semantics ? source->GetTagName() : element.GetTagName();
+  return name ? name : u"";
+}
+
+// "b_" or "e_" and the tag, built in place when short.
 class CMarkerName {
  public:
-  CMarkerName(const char16_t* prefix, const CMathMLNode& element) {
-    // The content conversion makes a row of a semantics element; speech says only what it
-    // annotates, so the row keeps the name.
-    const CMathMLNode* source = element.GetContentLink();
-    const char16_t* name = source && source->GetTag() == &TagKw::Semantics ? source->GetTagName() : element.GetTagName();
-    const std::u16string_view tag = name ? name : u"";
+  CMarkerName(const char16_t* prefix, const char16_t* name) {
+    const std::u16string_view tag = name;
     const std::u16string_view start = prefix;
     if (start.size() + tag.size() < std::size(m_inline)) {
       start.copy(m_inline, start.size());
@@ -62,19 +67,47 @@ const SInputNames& InputNames() {
   return names;
 }
 
+// Names of static keyword objects, whose texts never move, to the shared copies of names made
+// from them: each marker and attribute name is looked up once, not for every node.
+template <class FMake>
+const CWString* SharedNameFor(std::unordered_map<const void*, const CWString*>& found, const void* key, FMake make) {
+  auto [entry, added] = found.try_emplace(key, nullptr);
+  if (added) entry->second = make();
+  return entry->second;
+}
+
+CAttrTreeNode* NewMarker(bool begin, const CMathMLNode& element) {
+  thread_local std::unordered_map<const void*, const CWString*> s_begins;
+  thread_local std::unordered_map<const void*, const CWString*> s_ends;
+  const char16_t* tag = MarkerTag(element);
+  const char16_t* prefix = begin ? u"b_" : u"e_";
+  const CWString* shared = SharedNameFor(begin ? s_begins : s_ends, tag,
+                                         [&] { return Ulvo::FindSharedName(CMarkerName(prefix, tag).GetText()); });
+  if (shared) return new CAttrTreeNode(CAttrTreeNode::SSharedName{*shared});
+  return new CAttrTreeNode(CMarkerName(prefix, tag).GetText());
+}
+
 // As SetNumberAttribute(name, number), by the shared name when there is one.
 void SetNumber(CAttrTreeNode& node, const CWString* shared, const char16_t* name, int32_t number) {
   (shared ? node.FindOrAddSharedAttribute(*shared) : node.FindOrAddAttribute(name))->SetNumber(number);
 }
 
 void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode& parent) {
-  auto* marker = new CAttrTreeNode(CMarkerName(u"b_", element).GetText());
+  thread_local std::unordered_map<const void*, const CWString*> s_attributeNames;
+  CAttrTreeNode* marker = NewMarker(true, element);
   SetNumber(*marker, InputNames().dfs, u"dfs", index);
   CWString text;  // one buffer for every attribute
   for (const Ulvo::CAttributeEntry& entry : element.GetOwnAttributes().GetEntries()) {
     text.Clear();
     entry.value->ToText(text);
-    marker->SetStringAttribute(entry.keyword->GetName(), text.GetText());
+    const char16_t* name = entry.keyword->GetName();
+    const CWString* shared =
+        SharedNameFor(s_attributeNames, entry.keyword, [name] { return Ulvo::FindSharedName(name ? name : u""); });
+    if (shared) {
+      marker->FindOrAddSharedAttribute(*shared)->SetText(text.GetText());
+    } else {
+      marker->SetStringAttribute(name, text.GetText());
+    }
   }
   AttachExtensionText(element, *marker);
   parent.InsertChild(marker);
@@ -128,7 +161,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
     }
     AppendCharacters(*node, parent);
     for (;;) {
-      if (open.back() != 0) parent.InsertChild(new CAttrTreeNode(CMarkerName(u"e_", *node).GetText()));
+      if (open.back() != 0) parent.InsertChild(NewMarker(false, *node));
       open.pop_back();
       if (node == &element) return parent;
       if (const CMathMLNode* next = node->GetNext()) {
