@@ -390,6 +390,16 @@ void CBinaryValueExpr::JoinNumberRanges() {
   right->GetNumberRanges(rightName, rightRanges);
   m_rangeName = name;
   m_ranges = m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges);
+  // This set answers for the operands' own: they are evaluated only when the name holds no
+  // number, and then their sets could not answer either. A long chain would otherwise keep a
+  // set at each of its levels.
+  const_cast<CBinaryValueExpr*>(left)->ReleaseNumberRanges();
+  const_cast<CBinaryValueExpr*>(right)->ReleaseNumberRanges();
+}
+
+void CBinaryValueExpr::ReleaseNumberRanges() {
+  m_rangeName = nullptr;
+  m_ranges = CNumberRanges();
 }
 
 const CIdRefValueExpr* CBinaryValueExpr::GetNumberRangeName() const {

@@ -214,6 +214,8 @@ class CBinaryValueExpr : public CValueExpr {
   void AssignToName(CEvalContext& context, CRuleValue* result) const;
   /// For && and ||: the ranges of the two operands, when both are on one name.
   void JoinNumberRanges();
+  /// Drops the ranges of an && or || that an enclosing one answers for.
+  void ReleaseNumberRanges();
   /// The name GetNumberRanges would give, or null.
   const CIdRefValueExpr* GetNumberRangeName() const;
   /// Everything but assignments and the short-circuit operators.
