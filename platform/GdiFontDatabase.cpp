@@ -18,14 +18,28 @@
 
 #include "platform/internal/AsciiCase.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ULVO_LEAKS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ULVO_LEAKS_CHECKED 1
+#endif
+#endif
+
 namespace Platform::Gdi {
 namespace {
 
 class CFontDatabase {
  public:
   // The configuration is left to the process's end: the system drops its mapped cache files at
-  // once then, while unmapping them one by one costs milliseconds of every run.
-  ~CFontDatabase() { (void)m_faceCache.Save(); }
+  // once then, while unmapping them one by one costs milliseconds of every run. A leak checker
+  // would take it for a leak.
+  ~CFontDatabase() {
+    (void)m_faceCache.Save();
+#if ULVO_LEAKS_CHECKED
+    if (m_config) FcConfigDestroy(m_config);
+#endif
+  }
 
   void Reset() {
     (void)m_faceCache.Save();
