@@ -147,8 +147,6 @@ struct CDeviceContext final : HDC__ {
   std::vector<SDCState> saved;
 };
 
-/// The clipped drawing surface of one call: the device context's bitmap, its clip rectangles
-/// (device coordinates, inside the bitmap) and the logical-to-device offset.
 /// A short list kept in place up to N items, for what every drawing call makes afresh (clip
 /// rectangles, codes, glyphs), so that those calls need not allocate.
 template <class T, size_t N>
@@ -176,6 +174,8 @@ class TInlineList {
   size_t m_count = 0;
 };
 
+/// The clipped drawing surface of one call: the device context's bitmap, its clip rectangles
+/// (device coordinates, inside the bitmap) and the logical-to-device offset.
 class CSurface {
  public:
   explicit CSurface(CDeviceContext& dc);
