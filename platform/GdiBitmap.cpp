@@ -167,7 +167,7 @@ void CSurface::BlendSpan(int y, int x0, int x1, COLORREF colour, int coverage) {
 
 void CSurface::BlendCoverage(const std::vector<SCoverage>& runs, const FT_BBox& box, int originX, int baseline,
                              COLORREF colour, bool threshold) {
-  auto level = [threshold](int coverage) { return threshold ? (coverage >= 128 ? 255 : 0) : coverage; };
+  auto level = [threshold](int coverage) { return CoverageLevel(coverage, threshold); };
   if (m_bitmap->bitsPerPixel != 24 || m_clip.size() != 1) {
     for (const SCoverage& run : runs)
       BlendSpan(baseline - run.y - 1, originX + run.x, originX + run.x + run.len, colour, level(run.coverage));

@@ -206,7 +206,7 @@ struct SSpanTarget {
 
   void Blend(int y, int x, int len, int coverage) const {
     int row = baseline - y - 1;  // FreeType's rows grow upwards
-    surface->BlendSpan(row, penX + x, penX + x + len, colour, mono ? (coverage >= 128 ? 255 : 0) : coverage);
+    surface->BlendSpan(row, penX + x, penX + x + len, colour, CSurface::CoverageLevel(coverage, mono));
   }
 };
 

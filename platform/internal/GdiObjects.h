@@ -202,6 +202,8 @@ class CSurface {
   /// is taken as all or nothing when `threshold`.
   void BlendCoverage(const std::vector<SCoverage>& runs, const FT_BBox& box, int originX, int baseline,
                      COLORREF colour, bool threshold);
+  /// A glyph's coverage as drawn: all or nothing when `threshold`.
+  static int CoverageLevel(int coverage, bool threshold) { return threshold ? (coverage >= 128 ? 255 : 0) : coverage; }
   void InvertSpan(int y, int x0, int x1);
   bool IsVisible(int x, int y) const;
   /// Whether some pixel of the device rectangle lies inside the clip.
