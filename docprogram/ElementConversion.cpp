@@ -260,15 +260,13 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
     const char* folderText = imageFolderPath.GetTextAfterPrefix();
     if (*folderText != '\0' && !(m_readyImageFolder == folderText)) {
-      if (fileSystem.DirectoryExists(imageFolderPath).Succeeded()) {
-        m_readyImageFolder = folderText;
-      } else {
+      bool ready = fileSystem.DirectoryExists(imageFolderPath).Succeeded();
+      if (!ready) {
         errno = 0;  // what the failing mkdir leaves there
-        if (fileSystem.CreateDirectories(imageFolderPath).Failed())
-          madeFolder = {imageFolderPath, errno};
-        else
-          m_readyImageFolder = folderText;
+        ready = fileSystem.CreateDirectories(imageFolderPath).Succeeded();
+        if (!ready) madeFolder = {imageFolderPath, errno};
       }
+      if (ready) m_readyImageFolder = folderText;
     }
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
     Ulvo::CString native(imagePath.GetTextAfterPrefix());

@@ -340,7 +340,7 @@ void CHTMLElementNode::NormalizeSelf() {
   if (m_kind == kStartOnly) m_kind = kEmpty;
   // Without end tag spelling and attributes to change there is nothing else to change: the
   // text written again would be the text as it is.
-  if (!Strings() && HasQuotedValues(RawView())) return;
+  if (IsNormal()) return;
   ParseAttributes();
   for (SAttribute& a : Strings()->attributes) {
     if (!a.hasValue) {
