@@ -381,13 +381,14 @@ void CBinaryValueExpr::JoinNumberRanges() {
   if (m_left->OperandCount() != 2 || m_right->OperandCount() != 2) return;
   const auto* left = dynamic_cast<const CBinaryValueExpr*>(m_left.Get());
   const auto* right = left ? dynamic_cast<const CBinaryValueExpr*>(m_right.Get()) : nullptr;
-  const CIdRefValueExpr* name = left ? left->GetNumberRangeName() : nullptr;
-  const CIdRefValueExpr* rightName = right ? right->GetNumberRangeName() : nullptr;
-  if (!name || !rightName || name->GetName().View() != rightName->GetName().View()) return;
+  const CIdRefValueExpr* name = nullptr;
+  const CIdRefValueExpr* rightName = nullptr;
   CNumberRanges leftRanges;
   CNumberRanges rightRanges;
-  left->GetNumberRanges(name, leftRanges);
-  right->GetNumberRanges(rightName, rightRanges);
+  if (!right || !left->GetNumberRanges(name, leftRanges) || !right->GetNumberRanges(rightName, rightRanges) ||
+      name->GetName().View() != rightName->GetName().View()) {
+    return;
+  }
   m_rangeName = name;
   m_ranges = m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges);
   // This set answers for the operands' own: they are evaluated only when the name holds no
@@ -400,12 +401,6 @@ void CBinaryValueExpr::JoinNumberRanges() {
 void CBinaryValueExpr::ReleaseNumberRanges() {
   m_rangeName = nullptr;
   m_ranges = CNumberRanges();
-}
-
-const CIdRefValueExpr* CBinaryValueExpr::GetNumberRangeName() const {
-  if (m_rangeName) return m_rangeName;
-  if (m_testName && m_testConstant->GetKind() == CRuleValue::kNumber) return m_testName;
-  return m_orderName;
 }
 
 bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {

@@ -216,8 +216,6 @@ class CBinaryValueExpr : public CValueExpr {
   void JoinNumberRanges();
   /// Drops the ranges of an && or || that an enclosing one answers for.
   void ReleaseNumberRanges();
-  /// The name GetNumberRanges would give, or null.
-  const CIdRefValueExpr* GetNumberRangeName() const;
   /// Everything but assignments and the short-circuit operators.
   void EvaluateOperator(CEvalContext& context, CRuleValue& result) const;
   /// "+": a string sum grows in place.

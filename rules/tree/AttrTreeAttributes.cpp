@@ -397,11 +397,14 @@ void CAttrTreeNode::SetNodeAttribute(const char16_t* name, CAttrTreeNode* node) 
   SetAttributeValue(name, value);
 }
 
-void CAttrTreeNode::SetAttributeFromRecord(const CAttrTreeAttribute& record) {
+CAttrTreeAttribute* CAttrTreeNode::FindOrAddAttributeNamedAs(const CAttrTreeAttribute& record) {
   // A shared name is held by every record of that name: found by where it lies, not compared.
-  CAttrTreeAttribute* target = record.HasSharedName() ? FindOrAddSharedAttribute(record.GetName())
-                                                      : FindOrAddAttribute(record.GetName().GetText());
-  target->CopyFrom(record);
+  return record.HasSharedName() ? FindOrAddSharedAttribute(record.GetName())
+                                : FindOrAddAttribute(record.GetName().GetText());
+}
+
+void CAttrTreeNode::SetAttributeFromRecord(const CAttrTreeAttribute& record) {
+  FindOrAddAttributeNamedAs(record)->CopyFrom(record);
 }
 
 void CAttrTreeNode::AppendStringAttribute(const char16_t* name, const char16_t* text) {

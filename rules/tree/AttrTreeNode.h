@@ -213,6 +213,8 @@ class CAttrTreeNode {
   /// copy, so the records are told apart by where their names lie.
   CAttrTreeAttribute* FindSharedAttribute(const CWString& sharedName) const;
   CAttrTreeAttribute* FindOrAddSharedAttribute(const CWString& sharedName);
+  /// The record of the name another record bears (of this node or any other).
+  CAttrTreeAttribute* FindOrAddAttributeNamedAs(const CAttrTreeAttribute& record);
   /// Null when out of range.
   const char16_t* GetAttributeName(int index) const;
   CAttrTreeAttribute* GetAttribute(int index) const {

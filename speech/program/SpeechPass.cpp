@@ -122,9 +122,7 @@ void CSpeechPass::Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& outpu
   for (int i = 0; i < globals.GetAttributeCount(); ++i) {
     // As SetStringAttribute by name, without looking the name up again.
     const Ulvo::CAttrTreeAttribute& record = *globals.GetAttribute(i);
-    Ulvo::CAttrTreeAttribute* copy = record.HasSharedName() ? target->FindOrAddSharedAttribute(record.GetName())
-                                                            : target->FindOrAddAttribute(record.GetName().GetText());
-    copy->SetText(record.GetText().GetText());
+    target->FindOrAddAttributeNamedAs(record)->SetText(record.GetText().GetText());
   }
   if (logRun) {
     m_program->Run(input, output, false, log);
