@@ -254,10 +254,18 @@ TEST_F(MatchExprTest, WhatAStartIsBoundToDoHoldsWhenMatched) {
       std::string error = ErrorOf([&] { matched = MatchAt(*owned, run, context, Top(), 0, count); });
       const bool quiet = error == "(no error)" && tags.GetAttributeCount() == 0 && seen.seen.empty() &&
                          run.GetFurthestChild() == 0;
-      if (InSet(start.fails, first)) EXPECT_TRUE(quiet && !matched);
-      if (InSet(start.succeeds, first)) EXPECT_TRUE(quiet && matched);
-      if (InSet(start.consumesNothing, first)) EXPECT_TRUE(quiet && (!matched || count == 0));
-      if (InSet(start.quiet, first)) EXPECT_TRUE(quiet);
+      if (InSet(start.fails, first)) {
+        EXPECT_TRUE(quiet && !matched);
+      }
+      if (InSet(start.succeeds, first)) {
+        EXPECT_TRUE(quiet && matched);
+      }
+      if (InSet(start.consumesNothing, first)) {
+        EXPECT_TRUE(quiet && (!matched || count == 0));
+      }
+      if (InSet(start.quiet, first)) {
+        EXPECT_TRUE(quiet);
+      }
     }
   }
 }

@@ -41,7 +41,9 @@ TEST(SharedNamesTest, OneCopyPerTextWhateverTheBuffer) {
     ASSERT_EQ(byPointer != nullptr, c.shared) << copy.size();
     EXPECT_EQ(byPointer, byView);
     EXPECT_EQ(byPointer, byOtherBuffer);
-    if (byPointer) EXPECT_EQ(byPointer->View(), std::u16string_view(copy));
+    if (byPointer) {
+      EXPECT_EQ(byPointer->View(), std::u16string_view(copy));
+    }
   }
   EXPECT_NE(FindSharedName(u"shared-names-a"), FindSharedName(u"shared-names-b"));
   // A view ends where it says, not at a zero.
