@@ -3,6 +3,8 @@
 
     tools/corpus_snapshot.py take BIN OUT [CORPUS_DIR]   # run BIN's programs, write OUT/
     tools/corpus_snapshot.py compare OLD NEW             # list every difference
+    tools/corpus_snapshot.py converters SNAP             # one formula as three converters write it
+    tools/corpus_snapshot.py programs SNAP               # where Ostrevel and Tavenor disagree
 
 For every input line (examples/corpus/*.txt) Ostrevel writes a PNG at 24 pt and the speech
 string in each markup (none, SAPI4, SAPI5, SSML); Tavenor converts one page of all the
@@ -44,8 +46,11 @@ def clean(text, *folders):
 
 
 def inputs(corpus):
-    for name in ("expressions", "malformed", "realworld-sample"):
-        with open(os.path.join(corpus, name + ".txt"), encoding="utf-8") as f:
+    for name in ("expressions", "malformed", "realworld-sample", "mathjax-sample", "pandoc-sample"):
+        path = os.path.join(corpus, name + ".txt")
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
             for i, line in enumerate(f, 1):
                 line = line.rstrip("\n")
                 if line:
@@ -101,13 +106,15 @@ def take(bindir, out, corpus):
         if not key.startswith("malformed"):
             page.append("<p>%s: %s</p>" % (key, mathml))
     page.append("</body></html>")
-    for kind in ("mathml", "images"):
+    # "mathml24" draws at Ostrevel's size above, so that the two programs' images can be compared.
+    for kind in ("mathml", "images", "mathml24"):
         folder = os.path.join(work, "page-" + kind)
         os.makedirs(folder)
         with open(os.path.join(folder, "page.xhtml"), "w", encoding="utf-8") as f:
             f.write("\n".join(page) + "\n")
+        size = ["-pointsize", "24"] if kind == "mathml24" else []
         code, msg = run([bindir + "/Tavenor", "-inputdoc", "page.xhtml", "-imagetype", "png",
-                         "-alttext", "true", "-outputtype", kind], folder)
+                         "-alttext", "true", "-outputtype", kind[:6]] + size, folder)
         entry = {"exit": code, "messages": clean(msg, folder)}
         doc = os.path.join(folder, "page_out.xhtml")
         if os.path.exists(doc):
@@ -152,6 +159,82 @@ def compare(old, new):
     return 1 if differences else 0
 
 
+# The same formula in mathjax-sample.txt and pandoc-sample.txt as a line of realworld-sample.txt
+# (examples/corpus/README.md).
+SAME_FORMULA = {
+    "mathjax": {1: 1, 5: 2, 6: 3, 7: 4, 9: 5, 11: 12, 12: 13, 14: 14, 15: 15, 17: 17, 18: 18,
+                19: 19, 20: 20},
+    "pandoc": {2: 1, 4: 2, 5: 3, 6: 4, 9: 5, 10: 12, 11: 15, 13: 17, 14: 18, 15: 19, 16: 20},
+}
+
+
+def load(snap):
+    with open(os.path.join(snap, "snapshot.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def red_pixels(path):
+    from PIL import Image
+    with Image.open(path) as im:
+        return sum(1 for r, g, b, a in im.convert("RGBA").getdata()
+                   if a > 128 and r > 160 and g < 90 and b < 90)
+
+
+def converters(snap):
+    s = load(snap)
+    same = 0
+    for conv, pairs in SAME_FORMULA.items():
+        for line, real in sorted(pairs.items()):
+            a, b = s.get("realworld-%02d" % real, {}), s.get("%s-%02d" % (conv, line), {})
+            speech = a.get("speech-None") == b.get("speech-None")
+            image = a.get("pixels") == b.get("pixels")
+            same += speech and image
+            print("%s-%02d ~ realworld-%02d: speech %s, image %s" % (
+                conv, line, real, "same" if speech else "DIFFERS", "same" if image else "differs"))
+            if not speech:
+                print("   realworld: %s\n   %-9s: %s" % (a.get("speech-None"), conv,
+                                                          b.get("speech-None")))
+    print("%d of %d pairs alike in speech and image" % (
+        same, sum(len(p) for p in SAME_FORMULA.values())))
+    return 0
+
+
+def programs(snap):
+    """Ostrevel against Tavenor on each line of the page, validation messages and red pixels."""
+    s = load(snap)
+    keys = [k for k in s if not k.startswith(("malformed", "tavenor"))]
+    keys.sort(key=lambda k: ("expressions", "realworld", "mathjax", "pandoc").index(k[:-3]) * 1000
+              + int(k[-2:]))
+    page = s.get("tavenor-mathml24", {}).get("document", "")
+    alt = {}
+    for m in re.finditer(r"<p>([a-z]+-\d\d): (<math\b[^>]*>)", page):
+        a = re.search(r'\salttext="([^"]*)"', m.group(2))
+        alt[m.group(1)] = html.unescape(a.group(1)) if a else None
+    images = s.get("tavenor-mathml24", {})
+    faults = 0
+    for n, key in enumerate(keys, 1):
+        e = s[key]
+        notes = []
+        if "alidation" in e.get("messages", ""):
+            notes.append("validation: " + e["messages"].replace("\n", " | ")[:300])
+        if key in alt and (alt[key] or "").strip() != (e.get("speech-None") or "").strip():
+            notes.append("speech: Ostrevel %r, Tavenor %r" % (e.get("speech-None"), alt[key]))
+        timg = images.get("image page%d.png" % n)
+        if timg and e.get("pixels") and timg != e["pixels"]:
+            notes.append("image differs from Tavenor's")
+        png = os.path.join(snap, "images", key + ".png")
+        if os.path.exists(png):
+            red = red_pixels(png)
+            if red:
+                notes.append("%d red pixels" % red)
+        if notes:
+            faults += 1
+            print("%s: %s" % (key, "\n   ".join(notes)))
+    print("%d of %d lines with a difference between the programs or an error mark" % (
+        faults, len(keys)))
+    return 0
+
+
 def main(argv):
     try:
         import PIL  # noqa: F401
@@ -167,6 +250,8 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[0] == "compare":
         return compare(argv[1], argv[2])
+    if len(argv) == 2 and argv[0] in ("converters", "programs"):
+        return {"converters": converters, "programs": programs}[argv[0]](argv[1])
     print(__doc__, file=sys.stderr)
     return 2
 
