@@ -106,13 +106,14 @@ def take(bindir, out, corpus):
         if not key.startswith("malformed"):
             page.append("<p>%s: %s</p>" % (key, mathml))
     page.append("</body></html>")
-    # "mathml24" draws at Ostrevel's size above, so that the two programs' images can be compared.
+    # "mathml24" draws with Ostrevel's options above (24 pt, and Ostrevel's default of no
+    # antialiasing where Tavenor's is automatic), so that the two programs' images can be compared.
     for kind in ("mathml", "images", "mathml24"):
         folder = os.path.join(work, "page-" + kind)
         os.makedirs(folder)
         with open(os.path.join(folder, "page.xhtml"), "w", encoding="utf-8") as f:
             f.write("\n".join(page) + "\n")
-        size = ["-pointsize", "24"] if kind == "mathml24" else []
+        size = ["-pointsize", "24", "-useantialias", "false"] if kind == "mathml24" else []
         code, msg = run([bindir + "/Tavenor", "-inputdoc", "page.xhtml", "-imagetype", "png",
                          "-alttext", "true", "-outputtype", kind[:6]] + size, folder)
         entry = {"exit": code, "messages": clean(msg, folder)}

@@ -173,6 +173,132 @@ TEST_F(OstrevelConversionTest, MalformedInputGetsAMessageOrARepairedImage) {
   }
 }
 
+// What validation says of one expression at 24 pt: the log, the image and the speech.
+struct SValidatedRun {
+  std::string log;
+  ImageTestSupport::SPixels image;
+  std::string speech;
+};
+
+class OstrevelValidationTest : public CRealProgramTest {
+ protected:
+  SValidatedRun Convert(const std::string& mathML) {
+    m_folder.WriteFile("in.mml", mathML);
+    SValidatedRun run;
+    EXPECT_EQ(RunReal({"-mathmlfile", Native("in.mml"), "-imagetype", "png", "-pointsize", "24", "-speechstring"}),
+              0)
+        << RawErr();
+    run.log = RawErr();
+    run.image = ImageTestSupport::DecodePNG(Bytes(m_folder.ReadFile("img.png")));
+    run.speech = m_folder.ReadFile("img.txt");
+    return run;
+  }
+
+  static bool IsRed(uint32_t argb) {
+    return (argb >> 24) > 128 && ((argb >> 16) & 0xFF) > 160 && ((argb >> 8) & 0xFF) < 90 && (argb & 0xFF) < 90;
+  }
+  static int RedPixels(const ImageTestSupport::SPixels& image) {
+    int count = 0;
+    for (uint32_t argb : image.argb) count += IsRed(argb) ? 1 : 0;
+    return count;
+  }
+  static bool IsInk(uint32_t argb) {
+    return (argb >> 24) > 128 && !(((argb >> 16) & 0xFF) > 240 && ((argb >> 8) & 0xFF) > 240 && (argb & 0xFF) > 240);
+  }
+  // Where two images of one size have ink, leaving out the edges, where the error frame is.
+  static bool SameInkInside(const ImageTestSupport::SPixels& a, const ImageTestSupport::SPixels& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 1; y + 1 < a.height; ++y) {
+      for (int x = 1; x + 1 < a.width; ++x) {
+        const size_t at = static_cast<size_t>(y) * a.width + x;
+        if (IsInk(a.argb[at]) != IsInk(b.argb[at])) return false;
+      }
+    }
+    return true;
+  }
+};
+
+// Converters' attributes that any element may carry are no faults: the image and the speech
+// are those of the same MathML without them.
+TEST_F(OstrevelValidationTest, AttributesOfEveryElementAreNoValidationErrors) {
+  const struct {
+    const char* plain;
+    const char* attributed;
+  } cases[] = {
+      {"<math><msup><mi>z</mi><mrow><mn>2</mn></mrow></msup></math>",
+       "<math><msup><mi>z</mi><mrow data-foo=\"x\"><mn>2</mn></mrow></msup></math>"},
+      {"<math><munder><mo>&#x2211;</mo><mi>j</mi></munder><mi>x</mi></math>",
+       "<math><munder data-mjx-texclass=\"OP\"><mo data-mjx-texclass=\"OP\">&#x2211;</mo><mi>j</mi></munder>"
+       "<mi>x</mi></math>"},
+      {"<math><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow></math>",
+       "<math><mrow intent=\"plus($x,$y)\" tabindex=\"0\" autofocus=\"\" nonce=\"n1\" onclick=\"alert(1)\">"
+       "<mi arg=\"x\" onmouseover=\"f()\">a</mi><mo dir=\"ltr\">+</mo><mi arg=\"y\">b</mi></mrow></math>"},
+      {"<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math>",
+       "<math><mfrac displaystyle=\"true\" scriptlevel=\"0\"><mi data-mjx-variant=\"-tex-calligraphic\">a</mi>"
+       "<mi>b</mi></mfrac></math>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributed);
+    const SValidatedRun plain = Convert(c.plain);
+    const SValidatedRun attributed = Convert(c.attributed);
+    EXPECT_EQ(attributed.log.find("MathML Validation Error"), std::string::npos) << attributed.log;
+    EXPECT_EQ(RedPixels(attributed.image), 0);
+    EXPECT_EQ(attributed.image.argb, plain.image.argb);
+    EXPECT_EQ(attributed.speech, plain.speech);
+  }
+}
+
+// An attribute that is still unknown is reported and marks its element red, and the element
+// keeps its part: limits, stretching, primes, binomials and starred scripts as without it.
+TEST_F(OstrevelValidationTest, AnUnknownAttributeMarksItsElementAndChangesNothingElse) {
+  const struct {
+    const char* plain;
+    const char* marked;
+    const char* speech;
+  } cases[] = {
+      {"<math><munder><mo>&#x2211;</mo><mi>j</mi></munder><mi>x</mi></math>",
+       "<math><munder><mo foo=\"1\">&#x2211;</mo><mi>j</mi></munder><mi>x</mi></math>", "the sum over j of x \n"},
+      {"<math><mrow><mo>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo>)</mo></mrow></math>",
+       "<math><mrow><mo foo=\"1\">(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo>)</mo></mrow></math>",
+       "open paren the fraction a over b end fraction close paren \n"},
+      {"<math><msup><mi>S</mi><mo>&#x2032;</mo></msup></math>",
+       "<math><msup><mi>S</mi><mo foo=\"1\">&#x2032;</mo></msup></math>", "S prime \n"},
+      {"<math><mrow><mo>(</mo><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo></mrow></math>",
+       "<math><mrow><mo>(</mo><mfrac linethickness=\"0\" foo=\"1\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo></mrow></math>",
+       "n choose k \n"},
+      {"<math><msup><mi>T</mi><mo>*</mo></msup></math>", "<math><msup><mi>T</mi><mo foo=\"1\">*</mo></msup></math>",
+       "T star \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.marked);
+    const SValidatedRun plain = Convert(c.plain);
+    const SValidatedRun marked = Convert(c.marked);
+    EXPECT_EQ(plain.log.find("MathML Validation Error"), std::string::npos) << plain.log;
+    EXPECT_NE(marked.log.find("MathML Validation Error: Unknown attribute foo"), std::string::npos) << marked.log;
+    EXPECT_EQ(RedPixels(plain.image), 0);
+    EXPECT_GT(RedPixels(marked.image), 0);
+    EXPECT_TRUE(SameInkInside(marked.image, plain.image))
+        << marked.image.width << "x" << marked.image.height << " against " << plain.image.width << "x"
+        << plain.image.height;
+    EXPECT_EQ(plain.speech, c.speech);
+    EXPECT_EQ(marked.speech, c.speech);
+  }
+}
+
+// The MathML that converters write from TeX is valid: no line draws a mark or logs a fault.
+TEST_F(OstrevelValidationTest, EveryConverterSampleConvertsWithoutAValidationError) {
+  for (const char* sample : {"mathjax-sample.txt", "pandoc-sample.txt"}) {
+    const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(sample);
+    ASSERT_FALSE(lines.empty()) << sample;
+    for (const std::string& line : lines) {
+      SCOPED_TRACE(line);
+      const SValidatedRun run = Convert(line);
+      EXPECT_EQ(run.log.find("MathML Validation Error"), std::string::npos) << run.log;
+      EXPECT_EQ(RedPixels(run.image), 0);
+    }
+  }
+}
+
 // The speech is made on a second thread while the image is made: markup that validation
 // repairs must speak as its repaired tree, with or without the image, every time.
 TEST_F(OstrevelConversionTest, RepairedMarkupAlwaysSpeaksItsRepairedTree) {
@@ -183,7 +309,7 @@ TEST_F(OstrevelConversionTest, RepairedMarkupAlwaysSpeaksItsRepairedTree) {
   const SCase cases[] = {
       {"<math><mi>&notanentity;</mi></math>", "replacement character \n"},
       {"<math><mtable><mtr><mtd rowspan=\"-3\" columnspan=\"100000\"><mi>a</mi></mtd></mtr></mtable></math>",
-       "the table row 1 column 1 column 1 a end table \n"},
+       "the table row 1 column 1 a end table \n"},
   };
   // As in a fresh process: no tree has been built under validation yet.
   SetMathMLValidation(false);

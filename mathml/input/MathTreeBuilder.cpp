@@ -107,6 +107,26 @@ bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Attributes that any element may carry whatever its tag lists: custom data, semantic intent,
+// focus and script hooks (kept as text, never run), and the few style settings that every
+// element may name. An element whose tag does not list one leaves it unused.
+bool IsAttributeOfEveryElement(std::u16string_view name) {
+  if (name.size() > 5 && name.substr(0, 5) == u"data-") return true;
+  if (name.size() > 2 && name.substr(0, 2) == u"on") {
+    for (char16_t c : name.substr(2)) {
+      if (!IsAsciiLetter(c)) return false;
+    }
+    return true;
+  }
+  for (std::u16string_view known : {u"intent", u"arg", u"autofocus", u"nonce", u"tabindex", u"dir",
+                                    u"displaystyle", u"scriptlevel"}) {
+    if (name == known) return true;
+  }
+  return false;
+}
+
 bool InsideAnnotationXml(const CMathMLNode* node) {
   for (; node != nullptr; node = node->GetParent()) {
     if (node->GetEffectiveTag(false) == &TagKw::AnnotationXml) return true;
@@ -173,7 +193,7 @@ class CMathTreeBuilder::CSetElementAttributeVisitor final : public CElementAttri
       return true;
     }
     // Namespace declarations and prefixed attributes belong to others.
-    if (name == u"xmlns" || name.FindChar(u':') >= 0) return true;
+    if (name == u"xmlns" || name.FindChar(u':') >= 0 || IsAttributeOfEveryElement(name.View())) return true;
     CWString text;
     if (m_builder.GetAttributeText(m_element, name, text) != kTextFound) text = u"<value unavailable>";
     m_node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
@@ -200,7 +220,7 @@ std::unique_ptr<CMainMathMLNode> CMathTreeBuilder::Build(IHTMLElement* element, 
   if (element != nullptr) {
     CopyAttributes(element, math);
     if (HasReportableAttributeErrors(math)) {
-      ReportAttributeErrors(math, nullptr);
+      ReportAttributeErrors(math, nullptr, true);
       if (math->GetFirstChild() != nullptr) target = math->GetFirstChild();
     }
   }
@@ -295,7 +315,7 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
     result = false;
   }
   if (attributeErrors) {
-    ReportAttributeErrors(node, convertedNode);
+    ReportAttributeErrors(node, convertedNode, nested || entityError);
     result = false;
   }
   if (entityError) {

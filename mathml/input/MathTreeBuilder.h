@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/text/String.h"
 
@@ -20,6 +21,7 @@ struct IHTMLElement;
 struct CTagKeyword;
 class CMainMathMLNode;
 class CMathMLNode;
+class CMathMLError;
 class CMerrorNode;
 class COpDictFileTable;
 class IMathTreeEquation;
@@ -83,8 +85,13 @@ class CMathTreeBuilder {
   /// 2) put in its place. Null for a node without a parent.
   static CMerrorNode* GetErrorWrapper(CMathMLNode* node);
   /// Marks the node's error entries; `converted` is what content conversion left in the
-  /// node's place, or null.
-  void ReportAttributeErrors(CMathMLNode* node, CMathMLNode* converted);
+  /// node's place, or null. Unless `wrap`, or the node is math or sits in an merror already, a
+  /// presentation node keeps its place and its entries for the renderer to mark.
+  void ReportAttributeErrors(CMathMLNode* node, CMathMLNode* converted, bool wrap);
+  /// The messages of the node's error entries, in their order.
+  static void GetAttributeErrorMessages(const CMathMLNode& node, std::vector<CMathMLError>& messages);
+  /// The node carries attribute errors that no merror reports: the renderer marks it.
+  static bool IsMarkedInPlace(const CMathMLNode& node);
   /// An merror holding an empty mrow, both origin 2, appended to the parent.
   static void ReportUnknownTag(CMathMLNode* parent, const Ulvo::CWString& name);
   static void DropFunctionApplication(CMathMLNode* node);

@@ -13,6 +13,8 @@
 #include "mathml/values/EnumAttrVal.h"
 #include "mathml/values/ScalarAttrVal.h"
 
+#include <vector>
+
 using Ulvo::CWString;
 namespace AttrKw = Ulvo::AttrKw;
 
@@ -52,24 +54,12 @@ CMerrorNode* CMathTreeBuilder::GetErrorWrapper(CMathMLNode* node) {
   return wrapper;
 }
 
-void CMathTreeBuilder::ReportAttributeErrors(CMathMLNode* node, CMathMLNode* converted) {
-  const bool isMath = dynamic_cast<CMathNode*>(node) != nullptr;
+void CMathTreeBuilder::GetAttributeErrorMessages(const CMathMLNode& node, std::vector<CMathMLError>& messages) {
+  const bool isMath = dynamic_cast<const CMathNode*>(&node) != nullptr;
   const bool validating = GetMathMLValidation();
-  CMerrorNode* target = nullptr;
-  for (const Ulvo::CAttributeEntry& entry : node->GetOwnAttributes().GetEntries()) {
+  for (const Ulvo::CAttributeEntry& entry : node.GetOwnAttributes().GetEntries()) {
     if (entry.keyword != &AttrKw::Error) continue;
     const auto* error = static_cast<const Ulvo::CErrorAttrVal*>(entry.value.get());
-    if (target == nullptr) {
-      if (isMath) {
-        target = new CMerrorNode(CMathMLNode::kFromRepair);
-        node->InsertBefore(target, nullptr);
-      } else if (node->GetTag()->IsContent() && converted != nullptr) {
-        target = GetErrorWrapper(converted);
-      } else {
-        target = GetErrorWrapper(node);
-      }
-      if (target == nullptr) return;
-    }
     CWString detail;
     if (error->GetCode() == Ulvo::CErrorAttrVal::kIllegalValue && validating) {
       detail = u"'";
@@ -78,13 +68,47 @@ void CMathTreeBuilder::ReportAttributeErrors(CMathMLNode* node, CMathMLNode* con
       detail += error->GetAttributeName();
       detail += u"'";
       if (isMath) detail += u" on <math> element";
-      target->AddError(CMathMLError::kIllegalAttributeValue, detail);
+      messages.emplace_back(CMathMLError::kIllegalAttributeValue, detail.GetText());
     } else if (error->GetCode() == Ulvo::CErrorAttrVal::kUnknownAttribute) {
       detail = error->GetAttributeName();
       if (isMath) detail += u" on <math> element";
-      target->AddError(CMathMLError::kUnknownAttribute, detail);
+      messages.emplace_back(CMathMLError::kUnknownAttribute, detail.GetText());
     }
   }
+}
+
+bool CMathTreeBuilder::IsMarkedInPlace(const CMathMLNode& node) {
+  if (dynamic_cast<const CMathNode*>(&node) != nullptr || node.GetTag() == nullptr || node.GetTag()->IsContent()) {
+    return false;
+  }
+  const CMathMLNode* parent = node.GetParent();
+  if (parent == nullptr || parent->GetTag() == &TagKw::Merror) return false;
+  const Ulvo::CAttributeCollection& attributes = node.GetOwnAttributes();
+  return (attributes.HasUnknownAttribute() || attributes.HasBadValue()) &&
+         attributes.FindEntry(&AttrKw::Error) != nullptr;
+}
+
+void CMathTreeBuilder::ReportAttributeErrors(CMathMLNode* node, CMathMLNode* converted, bool wrap) {
+  const bool isMath = dynamic_cast<CMathNode*>(node) != nullptr;
+  const bool content = node->GetTag()->IsContent();
+  // A wrapper would change what layout and speech see: a presentation node keeps its place and
+  // its entries for the renderer to mark, unless it sits in an merror already or gets one
+  // anyway. What content conversion makes may be copied, and a copy would be marked again.
+  if (!isMath && !content && !wrap && node->GetParent() != nullptr &&
+      node->GetParent()->GetTag() != &TagKw::Merror) {
+    return;
+  }
+  CMerrorNode* target = nullptr;
+  if (isMath) {
+    target = new CMerrorNode(CMathMLNode::kFromRepair);
+    node->InsertBefore(target, nullptr);
+  } else {
+    target = GetErrorWrapper(content && converted != nullptr ? converted : node);
+  }
+  if (target == nullptr) return;
+  std::vector<CMathMLError> messages;
+  GetAttributeErrorMessages(*node, messages);
+  for (const CMathMLError& message : messages) target->AddError(message.GetCode(), message.GetDetail().GetText());
 }
 
 void CMathTreeBuilder::ReportUnknownTag(CMathMLNode* parent, const CWString& name) {

@@ -152,19 +152,35 @@ INSTANTIATE_TEST_SUITE_P(Tokens, MathTreeBuilderCases, ::testing::ValuesIn(kToke
 const SBuildCase kAttributeCases[] = {
     {"AnAttributeTheTagRefusesIsIgnored", "<math><mi foo='1'>x</mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
-    {"ValidatingAnUnknownAttributeIsMarked", "<math><mi foo='1'>x</mi></math>", true,
-     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown attribute foo\"]\n"
-     "      mi origin=0 \"x\" error=\"foo=1\"\n"},
+    // The entries stay on the element, in its place: the renderer marks it.
+    {"ValidatingAnUnknownAttributeIsKeptOnTheElement", "<math><mi foo='1'>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\" error=\"foo=1\"\n"},
+    {"ValidatingAnUnknownAttributeOfAScriptKeepsTheScript",
+     "<math><msup><mi>S</mi><mo foo='1'>&#x2032;</mo></msup></math>", true,
+     "math origin=0\n  mrow origin=3\n    msup origin=0\n      mi origin=0 \"S\"\n"
+     "      mo origin=0 \"\xE2\x80\xB2\" error=\"foo=1\"\n"},
+    {"ValidatingAttributesOfEveryElementAreNoErrors",
+     "<math><mrow data-mjx-texclass='ORD' intent='f($x)' arg='x' autofocus='' nonce='n' tabindex='0' "
+     "onclick='alert(1)' onFocus='f()' dir='ltr' displaystyle='true' scriptlevel='1'><mi>x</mi></mrow></math>",
+     true, "math origin=0\n  mrow origin=3\n    mrow origin=0 dir=\"ltr\"\n      mi origin=0 \"x\"\n"},
+    {"ValidatingNamesThatOnlyStartLikeThemAreUnknown", "<math><mi data-='1' on='1' on-x='1'>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\" error=\"data-=1\" error=\"on=1\" error=\"on-x=1\"\n"},
+    // An element that a repair wraps anyway reports its attributes in the same merror.
+    {"ValidatingAnUnknownAttributeJoinsTheRepairOfItsElement", "<math><mfrac foo='1'><mi>a</mi></mfrac></math>",
+     true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too few children in <mfrac> node\" \"Unknown "
+     "attribute foo\"]\n      mfrac origin=0 error=\"foo=1\"\n        mi origin=0 \"a\"\n        mrow origin=2\n"},
+    {"ValidatingAnUnknownAttributeJoinsAnEntityError", "<math><mi foo='1'>&foo;</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown attribute foo\" \"Unknown entity: "
+     "&foo;\"]\n      mi origin=0 \"\xEF\xBF\xBD\" error=\"foo=1\"\n"},
     {"APrefixedAttributeIsIgnored", "<math><mi xlink:href='u'>x</mi></math>", true,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
     {"AnIllegalValueIsDroppedWhenNotValidating", "<math><mi mathvariant='huge'>x</mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
-    {"ValidatingAnIllegalValueIsMarked", "<math><mi mathvariant='huge'>x</mi></math>", true,
-     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Illegal attribute value 'huge' for attribute "
-     "'mathvariant'\"]\n      mi origin=0 \"x\" error=\"mathvariant=huge\"\n"},
-    {"TwoErrorsGatherInOneMerror", "<math><mi foo='1' mathvariant='huge'>x</mi></math>", true,
-     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown attribute foo\" \"Illegal attribute value "
-     "'huge' for attribute 'mathvariant'\"]\n      mi origin=0 \"x\" error=\"foo=1\" error=\"mathvariant=huge\"\n"},
+    {"ValidatingAnIllegalValueIsKeptOnTheElement", "<math><mi mathvariant='huge'>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\" error=\"mathvariant=huge\"\n"},
+    {"TwoErrorsStayOnTheirElement", "<math><mi foo='1' mathvariant='huge'>x</mi></math>", true,
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\" error=\"foo=1\" error=\"mathvariant=huge\"\n"},
     {"AnErrorOnMathGoesIntoAnMerrorInsideIt", "<math foo='1'><mi>x</mi></math>", true,
      "math origin=0 error=\"foo=1\"\n  merror origin=2 [\"Unknown attribute foo on <math> element\"]\n"
      "    mrow origin=3\n      mi origin=0 \"x\"\n"},
@@ -175,8 +191,7 @@ const SBuildCase kAttributeCases[] = {
     {"AnUnknownEntityInAValueStaysTextWhenNotValidating", "<math><mi mathcolor='&foo;'>x</mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n"},
     {"ValidatingAnUnknownEntityInAValueIsAnIllegalValue", "<math><mi mathcolor=' &foo; '>x</mi></math>", true,
-     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Illegal attribute value ' &foo; ' for attribute "
-     "'mathcolor'\"]\n      mi origin=0 \"x\" error=\"mathcolor= &foo; \"\n"},
+     "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\" error=\"mathcolor= &foo; \"\n"},
     {"ValidatingAContentElementIsMarkedToo", "<math><ci foo='1'>x</ci></math>", true,
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown attribute foo\"]\n"
      "      mi origin=1 \"x\"\n"},

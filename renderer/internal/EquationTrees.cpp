@@ -6,10 +6,16 @@
 #include "renderer/equation/MathMLEquation.h"
 #include "renderer/records/AmbientEnvironment.h"
 #include "layout/base/MainEqnNode.h"
+#include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/RenderTreeBuilder.h"
+#include "layout/builders/StructureBuilders.h"
 #include "mathml/input/MathMLWriter.h"
 #include "mathml/input/MathTreeBuilder.h"
+#include "mathml/tree/ErrorNode.h"
 #include "mathml/tree/MathNode.h"
+#include "renderer/equation/RenderStatus.h"
+
+#include <vector>
 
 std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation& equation, Ulvo::IHTMLElement* element,
                                                          Ulvo::IElementBehaviorSite* site,
@@ -18,8 +24,51 @@ std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation& equati
   return builder.Build(element, site, environment, environment.GetOpDictTable(), fromDocument);
 }
 
+namespace {
+
+// The elements whose attribute errors no merror reports keep their place in the tree: each is
+// drawn in the error colour (unless it names its own), its messages go out in the order of
+// the tree, and the image gets the error frame.
+class CAttributeErrorMarker final : public TTreeNode<CMathMLNode>::CVisitor {
+ public:
+  explicit CAttributeErrorMarker(CMainEqnNode& layout) : m_layout(layout) {}
+
+  bool VisitEnter(CMathMLNode*) override { return true; }
+
+  bool VisitLeave(CMathMLNode* node) override {
+    if (!CMathTreeBuilder::IsMarkedInPlace(*node)) return true;
+    CEqnNode* eqn = node->GetEqnNode();
+    if (eqn == nullptr) return true;
+    std::vector<CMathMLError> messages;
+    CMathTreeBuilder::GetAttributeErrorMessages(*node, messages);
+    if (messages.empty()) return true;
+    const CEqnNode* owner = nullptr;
+    if (eqn->FindRenderAttr(RenderAttr::TextColor, owner) == nullptr || owner != eqn) {
+      eqn->SetColor(RenderAttr::TextColor, kErrorColorRef);
+    }
+    for (const CMathMLError& message : messages) {
+      auto text = std::make_unique<Ulvo::CWString>();
+      message.FormatMessage(*text);
+      m_layout.ReportMessage(kStatusValidationError, std::move(text));
+    }
+    m_layout.SetBool(RenderAttr::BkgndFrame, true);
+    m_layout.SetColor(RenderAttr::BkgndFrameColor, kErrorColorRef);
+    return true;
+  }
+
+ private:
+  CMainEqnNode& m_layout;
+};
+
+}  // namespace
+
 std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode& root, bool collect) {
-  return std::unique_ptr<CMainEqnNode>(BuildRenderTree(root, collect));
+  std::unique_ptr<CMainEqnNode> layout(BuildRenderTree(root, collect));
+  if (layout != nullptr) {
+    CAttributeErrorMarker marker(*layout);
+    root.Accept(marker);
+  }
+  return layout;
 }
 
 bool WriteEquationMathML(CMainMathMLNode& root, Ulvo::CStream& stream, const CMathMLOutputOptions& options) {

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Ostrevel and Tavenor make the same of the same MathML.
+
+    programs_agree_test.py OSTREVEL TAVENOR CORPUS_DIR
+
+Every line of the converters' samples (mathjax-sample.txt, pandoc-sample.txt) goes through
+Ostrevel as one expression and through Tavenor as one page, both at 24 pt as PNG without
+antialiasing (Ostrevel's default, given to Tavenor): Ostrevel logs no validation error, no image
+has an error mark, the two images are equal pixel for pixel and Ostrevel's speech string is
+Tavenor's alttext. Exit 77 (skipped) when PIL is not installed.
+"""
+import html
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+SAMPLES = ("mathjax-sample.txt", "pandoc-sample.txt")
+
+
+def run(cmd, cwd):
+    env = dict(os.environ)
+    env["ULVO_REGISTRY_DIR"] = cwd
+    p = subprocess.run(cmd, cwd=cwd, capture_output=True, env=env, timeout=120)
+    return p.returncode, (p.stdout + p.stderr).decode("utf-8", "replace")
+
+
+def main(argv):
+    try:
+        from PIL import Image
+    except ImportError:
+        print("PIL is not installed")
+        return 77
+    ostrevel, tavenor, corpus = (os.path.abspath(a) for a in argv[:3])
+    lines = []
+    for sample in SAMPLES:
+        with open(os.path.join(corpus, sample), encoding="utf-8") as f:
+            lines += [(sample, i, line.rstrip("\n")) for i, line in enumerate(f, 1) if line.strip()]
+
+    def rgba(path):
+        with Image.open(path) as im:
+            converted = im.convert("RGBA")
+            return converted.size, converted.tobytes()
+
+    def red(data):
+        return sum(1 for i in range(0, len(data), 4)
+                   if data[i + 3] > 128 and data[i] > 160 and data[i + 1] < 90 and data[i + 2] < 90)
+
+    faults = []
+    with tempfile.TemporaryDirectory(prefix="agree") as work:
+        page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>agree</title></head><body>"]
+        page += ["<p>%d: %s</p>" % (n, line) for n, (_, _, line) in enumerate(lines, 1)]
+        page.append("</body></html>")
+        with open(os.path.join(work, "page.xhtml"), "w", encoding="utf-8") as f:
+            f.write("\n".join(page) + "\n")
+        code, log = run([tavenor, "-inputdoc", "page.xhtml", "-imagetype", "png", "-alttext", "true",
+                         "-pointsize", "24", "-useantialias", "false"], work)
+        if code != 0:
+            print("Tavenor failed (%d):\n%s" % (code, log))
+            return 1
+        with open(os.path.join(work, "page_out.xhtml"), encoding="utf-8") as f:
+            document = f.read()
+        alttext = {}
+        for m in re.finditer(r"<p>(\d+): (<math\b[^>]*>)", document):
+            a = re.search(r'\salttext="([^"]*)"', m.group(2))
+            alttext[int(m.group(1))] = html.unescape(a.group(1)) if a else None
+
+        for n, (sample, number, line) in enumerate(lines, 1):
+            where = "%s line %d" % (sample, number)
+            name = "e%d" % n
+            with open(os.path.join(work, name + ".mml"), "w", encoding="utf-8") as f:
+                f.write(line)
+            code, log = run([ostrevel, "-mathmlfile", name + ".mml", "-imagetype", "png", "-pointsize", "24",
+                             "-imagename", name, "-speechstring"], work)
+            if code != 0:
+                faults.append("%s: Ostrevel failed (%d): %s" % (where, code, log))
+                continue
+            if "Validation" in log:
+                faults.append("%s: %s" % (where, log.strip()))
+            with open(os.path.join(work, name + ".txt"), encoding="utf-8") as f:
+                speech = f.read().strip()
+            if speech != (alttext.get(n) or "").strip():
+                faults.append("%s: Ostrevel says %r, Tavenor %r" % (where, speech, alttext.get(n)))
+            mine = rgba(os.path.join(work, name + ".png"))
+            theirs = rgba(os.path.join(work, "_images", "page%d.png" % n))
+            if red(mine[1]) or red(theirs[1]):
+                faults.append("%s: error marks (%d red pixels in Ostrevel's image, %d in Tavenor's)"
+                              % (where, red(mine[1]), red(theirs[1])))
+            if mine != theirs:
+                faults.append("%s: Ostrevel's image (%dx%d) differs from Tavenor's (%dx%d)"
+                              % (where, mine[0][0], mine[0][1], theirs[0][0], theirs[0][1]))
+    for fault in faults:
+        print(fault)
+    print("%d of %d lines differ" % (len({f.split(":")[0] for f in faults}), len(lines)))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
