@@ -1,5 +1,6 @@
 // mathml/input/TreeRepair.cpp: the tree builder's repairs. Every fault is mended in place so
-// that layout always gets the shape it expects, and marked by an merror carrying the message.
+// that layout always gets the shape it expects, and marked by an merror carrying the message;
+// the attribute faults of a presentation element stay on it, for the renderer to mark.
 
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -78,14 +79,13 @@ void CMathTreeBuilder::GetAttributeErrorMessages(const CMathMLNode& node, std::v
 }
 
 bool CMathTreeBuilder::IsMarkedInPlace(const CMathMLNode& node) {
-  if (dynamic_cast<const CMathNode*>(&node) != nullptr || node.GetTag() == nullptr || node.GetTag()->IsContent()) {
-    return false;
-  }
+  // Asked of every node of every tree that is laid out: the flags rule out nearly all at once.
+  const Ulvo::CAttributeCollection& attributes = node.GetOwnAttributes();
+  if (!attributes.HasUnknownAttribute() && !attributes.HasBadValue()) return false;
+  if (attributes.FindEntry(&AttrKw::Error) == nullptr) return false;
   const CMathMLNode* parent = node.GetParent();
   if (parent == nullptr || parent->GetTag() == &TagKw::Merror) return false;
-  const Ulvo::CAttributeCollection& attributes = node.GetOwnAttributes();
-  return (attributes.HasUnknownAttribute() || attributes.HasBadValue()) &&
-         attributes.FindEntry(&AttrKw::Error) != nullptr;
+  return node.GetTag() != nullptr && !node.GetTag()->IsContent() && dynamic_cast<const CMathNode*>(&node) == nullptr;
 }
 
 void CMathTreeBuilder::ReportAttributeErrors(CMathMLNode* node, CMathMLNode* converted, bool wrap) {
