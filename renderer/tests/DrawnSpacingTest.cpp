@@ -99,4 +99,19 @@ TEST_F(DrawnSpacingTest, AFactorialSetsTightAgainstItsOperand) {
             BlueToRed("<mi>n</mi><mi mathcolor='blue'>!</mi><mo mathcolor='red'>+</mo><mn>1</mn>"));
 }
 
+TEST_F(DrawnSpacingTest, AnMpaddedKeepsTheOverhangOfItsLetterAndMovesWhatFollowsByItsWidthChange) {
+  // 1.7 pt is 2 px at 96 dpi.
+  for (const char* letter : {"<mi mathcolor='blue'>J</mi>", "<mi mathcolor='blue'>f</mi>", "<mi mathcolor='blue'>x</mi>"}) {
+    const std::string open = "<mo mathcolor='red'>(</mo><mi>x</mi><mo>)</mo>";
+    const int plain = BlueToRed(letter + open);
+    const auto padded = [&](const char* attributes) {
+      return BlueToRed(std::string("<mpadded") + attributes + ">" + letter + "</mpadded>" + open);
+    };
+    EXPECT_EQ(padded(""), plain) << letter;
+    EXPECT_EQ(padded(" width='+0pt'"), plain) << letter;
+    EXPECT_EQ(padded(" width='-1.7pt'"), plain - 2) << letter;
+    EXPECT_EQ(padded(" width='+1.7pt'"), plain + 2) << letter;
+  }
+}
+
 }  // namespace
