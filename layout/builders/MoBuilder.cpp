@@ -40,6 +40,12 @@ bool KeepsOrdinarySpacing(const CWString& text) {
   return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!');
 }
 
+/// One character: a code unit, or a pair of surrogates (the letters of plane 1).
+bool IsOneLetter(const CWString& text) {
+  return text.GetLength() == 1 ||
+         (text.GetLength() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF);
+}
+
 bool IsScriptElement(const CMathMLNode& node) {
   const CTagKeyword* tag = node.GetEffectiveTag(true);
   return tag == &TagKw::Msub || tag == &TagKw::Msup || tag == &TagKw::Msubsup || tag == &TagKw::Munder ||
@@ -180,12 +186,14 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     } else if (container != nullptr && (IsTag(*container, TagKw::Mrow) || IsTag(*container, TagKw::Mstyle))) {
       const CMathMLNode* previous = node.GetPrevious();
       const CMathMLNode* next = node.GetNext();
+      const bool afterLetter = previous != nullptr && IsTag(*previous, TagKw::Mi) && IsOneLetter(previous->GetText());
       const bool built = (previous == nullptr && next == nullptr) ||
-                         (previous != nullptr && next != nullptr && IsTag(*previous, TagKw::Mi) &&
+                         (previous != nullptr && next != nullptr && IsTag(*previous, TagKw::Mi) && !afterLetter &&
                           (IsTag(*next, TagKw::Mi) || IsTag(*next, TagKw::Mn)));
       if (!built) {
         flags = 0;
-        if (previous != nullptr) {
+        // After a letter, which is no function name, the application adds nothing.
+        if (previous != nullptr && !afterLetter) {
           if (CEqnNode* before = previous->GetEqnNode()) before->SetBool(RA::FunctionApplication, true);
         }
         return nullptr;
