@@ -167,7 +167,49 @@ int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpa
   return space - HeldRightSpace(*ScriptBase(&u), *r, rightSpace);
 }
 
+/// Letters, numbers and operators, alone, in rows or with scripts: nothing that a fence must
+/// enclose whole, as a fraction, a root or a table. Widens `ink` by the boxes of the leaves,
+/// which are their glyphs' ink.
+bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64_t& bottom) {
+  if (node->GetFirstChild() == nullptr) {
+    if (node->top < node->bottom) {
+      top = std::min<int64_t>(top, node->top);
+      bottom = std::max<int64_t>(bottom, node->bottom);
+    }
+    return !node->Has(RA::LargeOp);
+  }
+  const bool adorn = node->AsAdorn() != nullptr;
+  if (!adorn && !IsRow(node)) return false;
+  scripts = scripts || adorn;
+  for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (!IsTokensAndScripts(child, scripts, top, bottom)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool CHRowEqnNode::GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const {
+  bool scripts = false;
+  int64_t top = originY, bottom = originY;
+  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (child->IsStretchable()) continue;
+    if (!IsTokensAndScripts(child, scripts, top, bottom)) return false;
+  }
+  if (!scripts) return false;
+  // Scripts' boxes stand far out of their ink: a fence around them reaches most of the ink
+  // about the axis, as a typesetter's delimiters do (901/1000 of it, or all but 5 pt), and
+  // no further.
+  axis = GetSizeMetrics(GetFontSize()).GetAxis(0);
+  const int64_t reach = 2 * std::max(originY - top - axis, bottom - originY + axis);
+  const int64_t shortfall = AbsoluteToPixels(Ulvo::CDistance(5, &Ulvo::CDistanceUnit::kPt));
+  const int64_t size = std::max(reach * 901 / 1000, reach - shortfall);
+  const int64_t start = int64_t{originY} - axis - size / 2;
+  target = *this;
+  target.top = ClampLength(start);
+  target.bottom = ClampLength(start + size);
+  return true;
+}
 
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
   for (CEqnNode* child : children) {
@@ -298,7 +340,13 @@ bool CHRowEqnNode::Layout(int32_t width) {
   // While the request goes out, a stretchy descendant sees state 0 for a row of ordinary height
   // and the previous state for a too-tall one.
   if (!tooTall) m_stretchState = kStretchIdle;
-  ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
+  CGlyph scriptsTarget;
+  int32_t axis = 0;
+  if (GetScriptsStretchTarget(scriptsTarget, axis)) {
+    ApplyStretchToSubtree(0, CInsideSizingInfo(scriptsTarget, 2, axis));
+  } else {
+    ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
+  }
   if (tooTall) m_stretchState = kStretchAgain;
   const bool overflow = RelayoutChildren(width);
   PlaceChildren(pairs);

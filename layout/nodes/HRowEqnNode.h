@@ -98,6 +98,9 @@ class CHRowEqnNode : public CEqnNode {
 
  private:
   void PlaceChildren(const CSpacingClassList& pairs);
+  /// When the row holds only tokens and scripts besides its stretchy children: the box, about
+  /// the axis, that their stretch request asks them to cover without overhang.
+  bool GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 
