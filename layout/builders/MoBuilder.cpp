@@ -140,6 +140,21 @@ bool CRenderTreeMoBuilder::IsScriptBase(const CMathMLNode& node) { return Script
 
 bool CRenderTreeMoBuilder::IsScriptChild(const CMathMLNode& node) { return ScriptPart(node) == 2; }
 
+uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
+  constexpr uint16_t kDirections = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
+  const uint16_t directions = mo.GetOperatorEntry().flags & kDirections;
+  if (directions != 0) return directions;
+  const CWString& text = mo.GetText();
+  if (text.GetLength() != 1) return 0;
+  switch (text[0]) {
+    case 0x2015:  // horizontal bar
+    case 0x23B4:  // top square bracket
+    case 0x23B5:  // bottom square bracket
+      return COpKeyword::kStretchyHorizontal;
+    default: return 0;
+  }
+}
+
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
   return ReadCharOptions(node, LookupBool(node, AttrKw::Accent));
 }
@@ -147,7 +162,13 @@ STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node)
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node, bool accent) {
   STokenCharOptions options;
   options.variantClass = GetVariantClass(node);
-  options.stretchy = LookupBool(node, AttrKw::Stretchy);
+  const CBoolAttrVal* stretchy = nullptr;
+  if (node.LookupAttributeAs(&AttrKw::Stretchy, stretchy) == CMathMLNode::kDefaultValue &&
+      typeid(node) == typeid(CMoNode)) {
+    options.stretchy = GetStretchDirections(static_cast<const CMoNode&>(node)) != 0;
+  } else {
+    options.stretchy = stretchy != nullptr && stretchy->IsSet() && stretchy->GetValue();
+  }
   const TEnumAttrVal<CStretchBy>* stretchBy = nullptr;
   node.LookupAttributeAs(&AttrKw::QxiStretchby, stretchBy);
   options.stretchBySegments = stretchBy != nullptr && stretchBy->IsSet() && stretchBy->GetValue() == CStretchBy::kSegments;
@@ -247,9 +268,8 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   const auto* mo = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode*>(&node) : nullptr;
   const uint32_t priority = mo != nullptr ? mo->GetOperatorEntry().priority : 0;
   eqn->SetInt(RA::Precedence, static_cast<int32_t>(priority));
-  const uint16_t directions = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
   // The record first: few operators stretch only sideways, and the cast is the dearer test.
-  if (mo != nullptr && (mo->GetOperatorEntry().flags & directions) == COpKeyword::kStretchyHorizontal) {
+  if (mo != nullptr && GetStretchDirections(*mo) == COpKeyword::kStretchyHorizontal) {
     if (auto* stretchy = dynamic_cast<CBaseStretchyCharEqnNode*>(eqn.get())) stretchy->SetHorizontalOnly();
   }
   if (functionApplication) {

@@ -8,6 +8,7 @@
 
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
+#include "layout/builders/TokenBuilders.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -301,7 +302,7 @@ void CRenderTreeOScriptBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node
   CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
   for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
     const CMoNode* core = child->GetCoreOperator();
-    if (core != nullptr && (core->GetOperatorEntry().flags & COpKeyword::kStretchyHorizontal) != 0) {
+    if (core != nullptr && (CRenderTreeMoBuilder::GetStretchDirections(*core) & COpKeyword::kStretchyHorizontal) != 0) {
       JoinStretchGroup(eqn, *core);
     }
   }

@@ -125,6 +125,7 @@ enum class EStretchyKind : uint8_t {
   kArrow,          ///< CArrowStretchyCharEqnNode (the diagonal arrows)
   kDiagonal,       ///< CDiagonalStretchyCharEqnNode (slash and backslash)
   kWideAccent,     ///< CMultiStretchyCharEqnNode
+  kHorizBracket,   ///< CHorizBracketStretchyCharEqnNode (the top and bottom square brackets)
 };
 
 /// What a code becomes as a stretchy character.
@@ -137,7 +138,7 @@ struct SStretchyCharChoice {
   const StretchyPieceRecord* record = nullptr;
   /// kWideAccent only.
   const WideAccentVariants* variants = nullptr;
-  /// kAngleBracket only: true for the left-pointing brackets.
+  /// kAngleBracket: true for the left-pointing brackets; kHorizBracket: true for the top one.
   bool opening = false;
   /// The node's stretch flags after construction.
   uint16_t initialFlags = 0;

@@ -90,6 +90,16 @@ void CDblHorizBarStretchyCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {
   DrawStrokes(canvas, DblHorizBarDrawing(GetBox(), m_thickness));
 }
 
+void CHorizBracketStretchyCharEqnNode::Assemble(SStretchSpan horizontal, SStretchSpan vertical) {
+  CHorizBarStretchyCharEqnNode::Assemble(horizontal, vertical);
+  // The ticks are a quarter of an em long, past the bar's own thickness.
+  SetBox({0, Clamp(-int64_t{m_thickness} - GetFontSize() / 4), right, 0});
+}
+
+void CHorizBracketStretchyCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {
+  DrawStrokes(canvas, HorizBracketDrawing(GetBox(), m_thickness, m_top));
+}
+
 void CVertBarStretchyCharEqnNode::Assemble(SStretchSpan, SStretchSpan v) {
   const int32_t t = GetRenderAttrPixels(RA::FenceBarThick);
   const int64_t m = FenceMargin(v.Length(), GetFontSize());

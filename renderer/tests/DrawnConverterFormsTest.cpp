@@ -71,4 +71,26 @@ TEST_F(DrawnConverterFormsTest, APrimeAfterTheBaseOfMultiscriptsIsDrawnAsInMsup)
   }
 }
 
+TEST_F(DrawnConverterFormsTest, HorizontalRulesBracketsAndArrowsStretchOverAndUnderTheirBase) {
+  // The red character over and under the blue base covers it: the rule that converters write
+  // for an overline (U+2015), the top and bottom square brackets, and the characters that the
+  // operator dictionary makes horizontally stretchy.
+  const std::string base = "<mrow mathcolor='blue'><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow>";
+  for (const char* code : {"&#x2015;", "&#x23B4;", "&#x23B5;", "&#xAF;", "&#x203E;", "_", "&#x332;", "&#x2190;",
+                           "&#x2192;", "&#x2194;", "&#x21D2;", "&#x21D4;", "&#x27F6;", "&#x21A6;", "&#x21BC;", "&#x23DE;",
+                           "&#x23DF;"}) {
+    for (const char* tag : {"mover", "munder"}) {
+      for (const char* accent : {"", " accent='true'"}) {
+        const ImageTestSupport::SPixels pixels = Draw(std::string("<") + tag + ">" + base + "<mo mathcolor='red'" +
+                                                      accent + ">" + code + "</mo></" + tag + ">");
+        const SInkBox drawn = Ink(pixels, EInk::kRed);
+        const SInkBox covered = Ink(pixels, EInk::kBlue);
+        ASSERT_FALSE(drawn.Empty() || covered.Empty()) << code << tag;
+        EXPECT_LE(drawn.left, covered.left + 2) << code << tag << accent;
+        EXPECT_GE(drawn.right, covered.right - 2) << code << tag << accent;
+      }
+    }
+  }
+}
+
 }  // namespace
