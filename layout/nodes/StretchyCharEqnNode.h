@@ -185,6 +185,7 @@ class CFenceStrokedStretchyCharEqnNode : public CStrokedStretchyCharEqnNode {
   bool Layout(int32_t width) override;
 };
 
+/// A bar; the top (⎴) and bottom (⎵) square brackets are bars with a tick down (up) at each end.
 class CHorizBarStretchyCharEqnNode : public CStrokedStretchyCharEqnNode {
  public:
   using CStrokedStretchyCharEqnNode::CStrokedStretchyCharEqnNode;
@@ -202,19 +203,6 @@ class CDblHorizBarStretchyCharEqnNode : public CHorizBarStretchyCharEqnNode {
 
   void Draw(Ulvo::CCanvas& canvas, uint32_t flags) override;
   void Assemble(SStretchSpan horizontal, SStretchSpan vertical) override;
-};
-
-/// A top (⎴) or bottom (⎵) square bracket: a bar with a tick down (up) at each end.
-class CHorizBracketStretchyCharEqnNode : public CHorizBarStretchyCharEqnNode {
- public:
-  CHorizBracketStretchyCharEqnNode(CharFontInfo info, int32_t level, bool top)
-      : CHorizBarStretchyCharEqnNode(std::move(info), level), m_top(top) {}
-
-  void Draw(Ulvo::CCanvas& canvas, uint32_t flags) override;
-  void Assemble(SStretchSpan horizontal, SStretchSpan vertical) override;
-
- private:
-  bool m_top;
 };
 
 class CVertBarStretchyCharEqnNode : public CFenceStrokedStretchyCharEqnNode {

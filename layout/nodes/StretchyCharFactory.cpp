@@ -18,8 +18,6 @@ std::unique_ptr<CBaseStretchyCharEqnNode> MakeStretchyNode(const SStretchyCharCh
   switch (choice.kind) {
     case EStretchyKind::kHorizBar: return std::make_unique<CHorizBarStretchyCharEqnNode>(std::move(info), level);
     case EStretchyKind::kDblHorizBar: return std::make_unique<CDblHorizBarStretchyCharEqnNode>(std::move(info), level);
-    case EStretchyKind::kHorizBracket:
-      return std::make_unique<CHorizBracketStretchyCharEqnNode>(std::move(info), level, choice.opening);
     case EStretchyKind::kVertBar: return std::make_unique<CVertBarStretchyCharEqnNode>(std::move(info), level);
     case EStretchyKind::kDblVertBar: return std::make_unique<CDblVertBarStretchyCharEqnNode>(std::move(info), level);
     case EStretchyKind::kAngleBracket:

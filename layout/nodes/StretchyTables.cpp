@@ -168,8 +168,8 @@ constexpr SCodeClass kCodeClasses[] = {
     {0x2322, kWideAccent, kFrownList},
     {0x2329, kAngleBracket, kOpening},
     {0x232A, kAngleBracket, kClosing},
-    {0x23B4, kHorizBracket, kOpening},
-    {0x23B5, kHorizBracket, kClosing},
+    {0x23B4, kHorizBar, 0},
+    {0x23B5, kHorizBar, 0},
     {0x27E8, kAngleBracket, kOpening},
     {0x27E9, kAngleBracket, kClosing},
     {0x27F5, kGlyph, 21},         {0x27F6, kGlyph, 22},
@@ -250,7 +250,6 @@ uint16_t GetInitialStretchFlags(EStretchyKind kind, const StretchyPieceRecord* r
     case kHorizBar:
     case kDblHorizBar:
     case kWideAccent:
-    case kHorizBracket:
       return 1;
     case kVertBar:
     case kAngleBracket:
@@ -276,7 +275,7 @@ SStretchyCharChoice LookupStretchyChar(char16_t code) {
       static constexpr const WideAccentVariants* kLists[] = {&kHatVariants, &kTildeVariants, &kFrownVariants};
       choice.variants = kLists[e->detail];
     }
-    choice.opening = (e->kind == kAngleBracket || e->kind == kHorizBracket) && e->detail == kOpening;
+    choice.opening = e->kind == kAngleBracket && e->detail == kOpening;
   }
   choice.initialFlags = GetInitialStretchFlags(choice.kind, choice.record);
   return choice;

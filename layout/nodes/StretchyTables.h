@@ -125,7 +125,6 @@ enum class EStretchyKind : uint8_t {
   kArrow,          ///< CArrowStretchyCharEqnNode (the diagonal arrows)
   kDiagonal,       ///< CDiagonalStretchyCharEqnNode (slash and backslash)
   kWideAccent,     ///< CMultiStretchyCharEqnNode
-  kHorizBracket,   ///< CHorizBracketStretchyCharEqnNode (the top and bottom square brackets)
 };
 
 /// What a code becomes as a stretchy character.
@@ -138,7 +137,7 @@ struct SStretchyCharChoice {
   const StretchyPieceRecord* record = nullptr;
   /// kWideAccent only.
   const WideAccentVariants* variants = nullptr;
-  /// kAngleBracket: true for the left-pointing brackets; kHorizBracket: true for the top one.
+  /// kAngleBracket only: true for the left-pointing brackets.
   bool opening = false;
   /// The node's stretch flags after construction.
   uint16_t initialFlags = 0;
