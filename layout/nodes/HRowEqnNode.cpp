@@ -114,6 +114,7 @@ bool StartsWithFunctionName(const CEqnNode* node) {
 }
 
 constexpr int32_t kFunctionClass = 3;
+constexpr int32_t kRelationClass = 6;
 constexpr int32_t kOpenClass = 8;
 constexpr int32_t kCloseClass = 9;
 /// Stands for a vertical bar until its neighbours tell what it is.
@@ -182,7 +183,8 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
   if (!adorn && !IsRow(node)) return false;
   scripts = scripts || adorn;
   for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (!IsTokensAndScripts(child, scripts, top, bottom)) return false;
+    // A fenced group inside is a fence's content of its own.
+    if (child->IsStretchable() || !IsTokensAndScripts(child, scripts, top, bottom)) return false;
   }
   return true;
 }
@@ -226,7 +228,8 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsSpaceLike()) continue;
     SSpacingPair pair{child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)};
-    if (IsBar(child)) {
+    // The class first: the cast is the dearer test, and a bar is a relation by its character.
+    if (pair.left == kRelationClass && IsBar(child)) {
       pair = {kBarClass, kBarClass};
       bars = true;
     }
