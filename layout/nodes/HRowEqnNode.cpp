@@ -192,17 +192,16 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
 }  // namespace
 
 bool CHRowEqnNode::GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const {
+  // Most rows hold no fence: they are told apart before any subtree is walked.
+  const CEqnNode* fence = GetFirstChild();
+  while (fence != nullptr && !fence->IsStretchable()) fence = fence->GetNext();
+  if (fence == nullptr) return false;
   bool scripts = false;
-  bool fences = false;
   int64_t top = originY, bottom = originY;
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (child->IsStretchable()) {
-      fences = true;
-      continue;
-    }
-    if (!IsTokensAndScripts(child, scripts, top, bottom)) return false;
+    if (!child->IsStretchable() && !IsTokensAndScripts(child, scripts, top, bottom)) return false;
   }
-  if (!scripts || !fences) return false;
+  if (!scripts) return false;
   // Scripts' boxes stand far out of their ink: a fence around them reaches most of the ink
   // about the axis, as a typesetter's delimiters do (901/1000 of it, or all but 5 pt), and
   // no further.
