@@ -50,6 +50,14 @@ TEST_F(DrawnConverterFormsTest, AWrapperThatChangesNoSizeIsDrawnAsWhatItHolds) {
       EXPECT_EQ(Measure(formula(wrapper[0] + std::string(part) + wrapper[1])), flat) << part << wrapper[0];
     }
   }
+  // A binomial as a script keeps the size of a fraction's parts in a script in a row of its own
+  // or an mpadded.
+  const std::string binomial = "<mfrac linethickness='0'><mi mathcolor='red'>m</mi><mn>4</mn></mfrac>";
+  for (const auto& wrapper : {wrappers[0], wrappers[2]}) {
+    EXPECT_EQ(Measure("<msup><mi>x</mi>" + (wrapper[0] + binomial + wrapper[1]) + "</msup><mi mathcolor='blue'>y</mi>"),
+              Measure("<msup><mi>x</mi>" + binomial + "</msup><mi mathcolor='blue'>y</mi>"))
+        << wrapper[0];
+  }
   // A limit's name in wrappers moves its limits as the bare name does.
   for (const auto& wrapper : {wrappers[0], wrappers[1], wrappers[2]}) {
     const std::string name = wrapper[0] + std::string("<mi mathcolor='red'>lim</mi>") + wrapper[1];
