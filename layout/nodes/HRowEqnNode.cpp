@@ -169,8 +169,8 @@ int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpa
 }
 
 /// Letters, numbers and operators, alone, in rows or with scripts: nothing that a fence must
-/// enclose whole, as a fraction, a root or a table. Widens `ink` by the boxes of the leaves,
-/// which are their glyphs' ink.
+/// enclose whole, as a fraction, a root or a table. Widens `top` and `bottom` to the boxes of
+/// the leaves, which are their glyphs' ink.
 bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64_t& bottom) {
   if (node->GetFirstChild() == nullptr) {
     if (node->top < node->bottom) {
