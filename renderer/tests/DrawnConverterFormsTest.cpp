@@ -58,6 +58,17 @@ TEST_F(DrawnConverterFormsTest, AWrapperThatChangesNoSizeIsDrawnAsWhatItHolds) {
               Measure("<msup><mi>x</mi>" + binomial + "</msup><mi mathcolor='blue'>y</mi>"))
         << wrapper[0];
   }
+  // A binomial in fences, its fraction wrapped as converters write it; and in display style,
+  // set on the row about it or on the fraction alone.
+  const std::string fenced = "<mfrac linethickness='0'><mi mathcolor='blue'>m</mi><mn>4</mn></mfrac>";
+  const auto binom = [&](const std::string& inner) {
+    return "<mrow><mo mathcolor='red'>(</mo>" + inner + "<mo>)</mo></mrow>";
+  };
+  for (const auto& wrapper : wrappers) {
+    EXPECT_EQ(Measure(binom(wrapper[0] + fenced + wrapper[1])), Measure(binom(fenced))) << wrapper[0];
+  }
+  EXPECT_EQ(Measure(binom("<mstyle displaystyle='true'>" + fenced + "</mstyle>")),
+            Measure("<mstyle displaystyle='true'>" + binom(fenced) + "</mstyle>"));
   // A limit's name in wrappers moves its limits as the bare name does.
   for (const auto& wrapper : {wrappers[0], wrappers[1], wrappers[2]}) {
     const std::string name = wrapper[0] + std::string("<mi mathcolor='red'>lim</mi>") + wrapper[1];
