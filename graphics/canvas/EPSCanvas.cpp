@@ -303,6 +303,18 @@ void CEPSCanvas::SelectFont(const CFontSpec& spec) {
   m_font = std::make_unique<CFontSpec>(spec);
 }
 
+bool CEPSCanvas::SFontOrder::operator()(const CFontSpec& a, const CFontSpec& b) const {
+  if (a.font != b.font) {
+    if (a.font == nullptr || b.font == nullptr) return a.font == nullptr;
+    const std::strong_ordering names = a.font->GetFaceName() <=> b.font->GetFaceName();
+    if (names != 0) return names < 0;
+  }
+  if (a.size != b.size) return a.size < b.size;
+  if (a.style != b.style) return a.style < b.style;
+  if (a.stretch != b.stretch) return a.stretch < b.stretch;
+  return a.flags < b.flags;
+}
+
 void CEPSCanvas::WriteTextRun(CPoint start, const CEncodedString& text, const CFontSpec& spec, const CSolidColor& colour) {
   SelectFont(spec);
   SetColor(colour);

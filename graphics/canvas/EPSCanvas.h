@@ -105,11 +105,13 @@ class CEPSCanvas : public CCanvas {
     CPoint start;
     CEncodedString text;
   };
-  /// Greatest CFontSpec first; runs of one CFontSpec in drawing order.
-  struct SLaterFontFirst {
-    bool operator()(const CFontSpec& a, const CFontSpec& b) const { return b < a; }
+  /// Fonts by face name, size, style, stretch and flags, never by where their records lie, so
+  /// that the same drawing writes the same document in every run; runs of one font in drawing
+  /// order.
+  struct SFontOrder {
+    bool operator()(const CFontSpec& a, const CFontSpec& b) const;
   };
-  std::multimap<CFontSpec, STextRun, SLaterFontFirst> m_textRuns;
+  std::multimap<CFontSpec, STextRun, SFontOrder> m_textRuns;
   std::unique_ptr<CFontSpec> m_font;
   bool m_syntheticBold = false;
   int32_t m_languageLevel = 1;

@@ -397,6 +397,39 @@ TEST_F(EPSCanvasTextTest, TextIsGroupedByFontInDrawingOrderAndNamesItsGlyphs) {
   EXPECT_FALSE(inkNear(150, 30));
 }
 
+TEST_F(EPSCanvasTextTest, TheSameTextWritesTheSameDocumentWhereverTheFontRecordsLie) {
+  // A second font list holds records of the same faces at other addresses: one document takes
+  // its serif face from each list and its STIX face from the other, as two runs of a program
+  // would find them.
+  Ulvo::CSystemFontVector others;
+  Ulvo::BuildSystemFontList(others, 15, true, 3, nullptr);
+  const auto find = [](const Ulvo::CSystemFontVector& list, const char* face) -> Ulvo::CSystemFont* {
+    for (const auto& f : list)
+      if (f->GetFaceName() == face) return f.get();
+    return nullptr;
+  };
+  const auto draw = [&](Ulvo::CSystemFont* serif, Ulvo::CSystemFont* stix) {
+    Ulvo::CString text;
+    Ulvo::CStringStream stream(text);
+    CEPSCanvas canvas(stream, 96, {0, 0, 200, 60}, "QXI Equation Image", 40, {});
+    canvas.DrawText({10, 30}, Text(u"ab"), Ulvo::CFontSpec(stix, 16, 0, 0, 0), Ulvo::BlackColor());
+    canvas.DrawText({40, 30}, Text(u"c"), Ulvo::CFontSpec(serif, 16, 0, 0, 0), Ulvo::BlackColor());
+    canvas.FillHorizBar(10, 40, 90, 40, Ulvo::BlackColor(), 1);
+    EXPECT_TRUE(canvas.Close());
+    std::vector<std::string> lines = Lines(text.GetText());
+    std::erase_if(lines, [](const std::string& line) { return line.rfind("%%CreationDate: ", 0) == 0; });
+    return lines;
+  };
+  Ulvo::CSystemFont* const serifs[] = {Font("Liberation Serif"), find(others, "Liberation Serif")};
+  Ulvo::CSystemFont* const stixes[] = {Font("STIXGeneral"), find(others, "STIXGeneral")};
+  ASSERT_TRUE(serifs[0] && serifs[1] && stixes[0] && stixes[1]);
+  // Every pairing of the records, so that the records lie in both orders among them.
+  const std::vector<std::string> first = draw(serifs[0], stixes[0]);
+  for (Ulvo::CSystemFont* serif : serifs) {
+    for (Ulvo::CSystemFont* stix : stixes) EXPECT_EQ(draw(serif, stix), first);
+  }
+}
+
 TEST_F(EPSCanvasTextTest, StylesStretchesAndFontsWithoutPostScriptNames) {
   Ulvo::CSystemFont* serif = Font("Liberation Serif");
   ASSERT_NE(serif, nullptr);

@@ -60,6 +60,7 @@ bool CPadEqnNode::Layout(int32_t) {
   SetOrigin(origin.x, origin.y);
   advance = std::max(child->advance + dw, 0);
   child->MoveTo(kOriginX, kBaseline, origin.x + dl, origin.y - dv);
+  m_unchanged = dw == 0 && dl == 0 && dh == 0 && dd == 0 && dv == 0;
   SetSpaceLike(GetSpacingClass(kLeftSide) == 13);
   SetAlwaysDraw(true);
   return false;
@@ -72,4 +73,24 @@ int32_t CPadEqnNode::GetSpacingClass(int32_t side) const {
   }
   const CEqnNode* last = GetLastChild();
   return last ? last->GetEffectiveSpacingClass(kRightSide) : CEqnNode::GetSpacingClass(side);
+}
+
+bool CPadEqnNode::FindAnchorPart(int32_t kind) const {
+  const CEqnNode* child = GetFirstChild();
+  return child != nullptr && child->FindAnchorPart(kind);
+}
+
+int32_t CPadEqnNode::GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const {
+  const CEqnNode* child = GetFirstChild();
+  if (child == nullptr || !m_unchanged) return CEqnNode::GetEdge(side, limit, neighbour);
+  return child->GetEdge(side, limit, neighbour);
+}
+
+void CPadEqnNode::GetBounds(int32_t side, Ulvo::BandProfile& outline) const {
+  const CEqnNode* child = GetFirstChild();
+  if (child == nullptr || !m_unchanged) {
+    CEqnNode::GetBounds(side, outline);
+    return;
+  }
+  child->GetBounds(side, outline);
 }

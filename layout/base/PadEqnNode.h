@@ -38,6 +38,12 @@ class CPadEqnNode : public CHiddenToStretchEqnNode {
   bool Layout(int32_t width) override;
   /// The effective class of the first child (side 0) or of the last (side 1).
   int32_t GetSpacingClass(int32_t side) const override;
+  /// The child's: a slanted letter keeps its overhang, which the row and the scripts after it
+  /// make room for; a width change then moves what follows by exactly its length.
+  bool FindAnchorPart(int32_t kind) const override;
+  /// The child's outline while the box changes nothing of it; else the box.
+  int32_t GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const override;
+  void GetBounds(int32_t side, Ulvo::BandProfile& outline) const override;
 
   const Ulvo::CPadValue& GetPadValue(int32_t dimension) const { return m_values[static_cast<size_t>(dimension)]; }
   /// Replaces one value (dimension 0-4; others are ignored) and invalidates the node.
@@ -47,4 +53,5 @@ class CPadEqnNode : public CHiddenToStretchEqnNode {
 
  private:
   PadValues m_values;
+  bool m_unchanged = false;
 };

@@ -180,7 +180,14 @@ int32_t CRenderTreeBuilder::ApplyFontStyle(const CMathMLNode& node, const CAttrV
 void CRenderTreeBuilder::ApplyScriptLevel(CEqnNode& eqn, const CMathMLNode& element, int32_t parentLevel,
                                           int32_t level, double m1, double m2) const {
   if (level == parentLevel) return;
-  if (element.GetEffectiveTag(true) == &TagKw::Mfrac) level = ApplyLevelChange(level, 1, true);
+  // A fraction's own reduction of its parts is replaced here, and so taken into the level; a
+  // row of one fraction built as the fraction alone.
+  const CMathMLNode* fraction = &element;
+  while (fraction->GetEffectiveTag(true) == &TagKw::Mrow && fraction->GetFirstChild() != nullptr &&
+         fraction->GetFirstChild() == fraction->GetLastChild() && fraction->GetFirstChild()->GetEqnNode() == &eqn) {
+    fraction = fraction->GetFirstChild();
+  }
+  if (fraction->GetEffectiveTag(true) == &TagKw::Mfrac) level = ApplyLevelChange(level, 1, true);
   const CAttrValue* own = nullptr;
   double ownPercent = 100;
   if (element.GetOwnAttributes().Find(&AttrKw::Mathsize, own) ||

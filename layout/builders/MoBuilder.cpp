@@ -40,6 +40,12 @@ bool KeepsOrdinarySpacing(const CWString& text) {
   return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!');
 }
 
+/// One character: a code unit, or a pair of surrogates (the letters of plane 1).
+bool IsOneLetter(const CWString& text) {
+  return text.GetLength() == 1 ||
+         (text.GetLength() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF);
+}
+
 bool IsScriptElement(const CMathMLNode& node) {
   const CTagKeyword* tag = node.GetEffectiveTag(true);
   return tag == &TagKw::Msub || tag == &TagKw::Msup || tag == &TagKw::Msubsup || tag == &TagKw::Munder ||
@@ -134,6 +140,21 @@ bool CRenderTreeMoBuilder::IsScriptBase(const CMathMLNode& node) { return Script
 
 bool CRenderTreeMoBuilder::IsScriptChild(const CMathMLNode& node) { return ScriptPart(node) == 2; }
 
+uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
+  constexpr uint16_t kDirections = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
+  const uint16_t directions = mo.GetOperatorEntry().flags & kDirections;
+  if (directions != 0) return directions;
+  const CWString& text = mo.GetText();
+  if (text.GetLength() != 1) return 0;
+  switch (text[0]) {
+    case 0x2015:  // horizontal bar
+    case 0x23B4:  // top square bracket
+    case 0x23B5:  // bottom square bracket
+      return COpKeyword::kStretchyHorizontal;
+    default: return 0;
+  }
+}
+
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
   return ReadCharOptions(node, LookupBool(node, AttrKw::Accent));
 }
@@ -141,7 +162,13 @@ STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node)
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node, bool accent) {
   STokenCharOptions options;
   options.variantClass = GetVariantClass(node);
-  options.stretchy = LookupBool(node, AttrKw::Stretchy);
+  const CBoolAttrVal* stretchy = nullptr;
+  if (node.LookupAttributeAs(&AttrKw::Stretchy, stretchy) == CMathMLNode::kDefaultValue &&
+      typeid(node) == typeid(CMoNode)) {
+    options.stretchy = GetStretchDirections(static_cast<const CMoNode&>(node)) != 0;
+  } else {
+    options.stretchy = stretchy != nullptr && stretchy->IsSet() && stretchy->GetValue();
+  }
   const TEnumAttrVal<CStretchBy>* stretchBy = nullptr;
   node.LookupAttributeAs(&AttrKw::QxiStretchby, stretchBy);
   options.stretchBySegments = stretchBy != nullptr && stretchBy->IsSet() && stretchBy->GetValue() == CStretchBy::kSegments;
@@ -180,12 +207,14 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     } else if (container != nullptr && (IsTag(*container, TagKw::Mrow) || IsTag(*container, TagKw::Mstyle))) {
       const CMathMLNode* previous = node.GetPrevious();
       const CMathMLNode* next = node.GetNext();
+      const bool afterLetter = previous != nullptr && IsTag(*previous, TagKw::Mi) && IsOneLetter(previous->GetText());
       const bool built = (previous == nullptr && next == nullptr) ||
-                         (previous != nullptr && next != nullptr && IsTag(*previous, TagKw::Mi) &&
+                         (previous != nullptr && next != nullptr && IsTag(*previous, TagKw::Mi) && !afterLetter &&
                           (IsTag(*next, TagKw::Mi) || IsTag(*next, TagKw::Mn)));
       if (!built) {
         flags = 0;
-        if (previous != nullptr) {
+        // After a letter, which is no function name, the application adds nothing.
+        if (previous != nullptr && !afterLetter) {
           if (CEqnNode* before = previous->GetEqnNode()) before->SetBool(RA::FunctionApplication, true);
         }
         return nullptr;
@@ -239,9 +268,8 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   const auto* mo = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode*>(&node) : nullptr;
   const uint32_t priority = mo != nullptr ? mo->GetOperatorEntry().priority : 0;
   eqn->SetInt(RA::Precedence, static_cast<int32_t>(priority));
-  const uint16_t directions = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
   // The record first: few operators stretch only sideways, and the cast is the dearer test.
-  if (mo != nullptr && (mo->GetOperatorEntry().flags & directions) == COpKeyword::kStretchyHorizontal) {
+  if (mo != nullptr && GetStretchDirections(*mo) == COpKeyword::kStretchyHorizontal) {
     if (auto* stretchy = dynamic_cast<CBaseStretchyCharEqnNode*>(eqn.get())) stretchy->SetHorizontalOnly();
   }
   if (functionApplication) {

@@ -4,9 +4,11 @@
 #include "layout/builders/ScriptBuilders.h"
 
 #include <memory>
+#include <string_view>
 
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
+#include "layout/builders/TokenBuilders.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -51,16 +53,70 @@ void MarkScripts(CEqnNode& adorn, bool subSup) {
   }
 }
 
+// Whether an mstyle or mpadded changes the size or place of what it holds.
+bool ChangesSize(const CMathMLNode& node) {
+  static const CAttrKeyword* const kSizing[] = {
+      &AttrKw::Scriptlevel, &AttrKw::Displaystyle,  &AttrKw::Mathsize,      &AttrKw::Fontsize,
+      &AttrKw::Scriptsizemultiplier, &AttrKw::Scriptminsize, &AttrKw::WidthMpadded, &AttrKw::LspaceMpadded,
+      &AttrKw::HeightMpadded, &AttrKw::DepthMpadded, &AttrKw::Voffset};
+  for (const CAttrKeyword* keyword : kSizing) {
+    if (BuilderLookup::HasOwn(node, *keyword)) return true;
+  }
+  return false;
+}
+
+// Through one-child rows, and mstyle and mpadded elements that change no size, to the one
+// element they hold: converters wrap every script and group so.
+const CMathMLNode* Unwrapped(const CMathMLNode* node) {
+  while (node != nullptr && node->GetFirstChild() != nullptr && node->GetFirstChild() == node->GetLastChild() &&
+         (IsTag(*node, TagKw::Mrow) ||
+          ((IsTag(*node, TagKw::Mstyle) || IsTag(*node, TagKw::Mpadded)) && !ChangesSize(*node)))) {
+    node = node->GetFirstChild();
+  }
+  return node;
+}
+
 // The base of an under/over element when it is a limit's name written as an identifier
 // ("<mi>lim</mi>", as word processors write it), alone or in rows of its own.
 const CMathMLNode* NamedLimit(const CMathMLNode& node) {
-  const CMathMLNode* base = node.GetFirstChild();
-  while (base != nullptr && IsTag(*base, TagKw::Mrow) && base->GetFirstChild() != nullptr &&
-         base->GetFirstChild() == base->GetLastChild()) {
-    base = base->GetFirstChild();
-  }
+  const CMathMLNode* base = Unwrapped(node.GetFirstChild());
   if (base == nullptr || !IsTag(*base, TagKw::Mi) || base->GetFirstChild() != nullptr) return nullptr;
   return base;
+}
+
+// Operators whose limits move in text style although their records do not say so: the names
+// and n-ary operators that the MathML operator dictionary gives movable limits.
+bool IsListedMovableLimitsName(const CWString& text) {
+  static constexpr const char16_t* kNames[] = {u"det", u"gcd", u"Pr", u"\u2A03", u"\u2A05", u"\u2A09",
+                                               u"\u2AFC", u"\u2AFF"};
+  for (const char16_t* name : kNames) {
+    if (text.View() == std::u16string_view(name)) return true;
+  }
+  return false;
+}
+
+bool IsWordSpace(char16_t c) { return c == u' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F; }
+
+// Whether an operator named `text` moves its limits by default beyond what its record says: the
+// dictionary lists it, or it is a name of several words one of which moves them ("lim sup",
+// "arg max", "proj lim").
+bool NameMovesLimits(const CWString& text) {
+  if (IsListedMovableLimitsName(text)) return true;
+  bool several = false;
+  for (int start = 0; start < text.GetLength();) {
+    int end = start;
+    while (end < text.GetLength() && !IsWordSpace(text[end])) ++end;
+    if (end == text.GetLength() && !several) return false;
+    several = true;
+    if (end > start) {
+      CWString word(u"_pre_");
+      word += CWString(text.GetText() + start, end - start);
+      const COpKeyword* record = kMathMLOpDictionary.Find(word.GetText());
+      if (record != nullptr && record->HasMovableLimits()) return true;
+    }
+    start = end + 1;
+  }
+  return false;
 }
 
 // Whether the limits of an under/over element sit beside its base as scripts.
@@ -71,25 +127,27 @@ bool LimitsAsScripts(const CMathMLNode& node) {
   if (LookupBool(core != nullptr ? *core : *name, AttrKw::Displaystyle)) return false;
   int32_t which = 0;
   const CAttrValue* value = nullptr;
-  if (core != nullptr) {
-    core->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value);
-  } else if (name->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value) ==
-             CMathMLNode::kDefaultValue) {
-    value = nullptr;
+  const int32_t status =
+      core != nullptr ? core->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value)
+                      : name->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value);
+  if (status != CMathMLNode::kDefaultValue) {
+    if (const auto* movable = dynamic_cast<const CBoolAttrVal*>(value); movable != nullptr && movable->IsSet()) {
+      return movable->GetValue();
+    }
   }
-  if (const auto* movable = dynamic_cast<const CBoolAttrVal*>(value); movable != nullptr && movable->IsSet()) {
-    return movable->GetValue();
-  }
+  const CWString& text = core != nullptr ? core->GetText() : name->GetText();
+  if (NameMovesLimits(text)) return true;
   if (core != nullptr) return core->GetOperatorEntry().HasMovableLimits();
   // The name moves its limits as the operator of that name does.
   CWString key(u"_pre_");
-  key += name->GetText();
+  key += text;
   const COpKeyword* record = kMathMLOpDictionary.Find(key.GetText());
   return record != nullptr && record->HasMovableLimits();
 }
 
 // A superscript of primes only: ordinary text draws a prime raised already.
-bool IsPrimeScript(const CMathMLNode* node) {
+bool IsPrimeScript(const CMathMLNode* script) {
+  const CMathMLNode* node = Unwrapped(script);
   if (node == nullptr || node->GetFirstChild() != nullptr || (!IsTag(*node, TagKw::Mo) && !IsTag(*node, TagKw::Mi))) {
     return false;
   }
@@ -99,6 +157,14 @@ bool IsPrimeScript(const CMathMLNode* node) {
     if (c != u'\'' && (c < 0x2032 || c > 0x2037) && c != 0x2057) return false;
   }
   return !text.IsEmpty();
+}
+
+void NotAnAccent(const CMathMLNode& script) {
+  for (const CMathMLNode* node = &script; node != nullptr;
+       node = node->GetFirstChild() == node->GetLastChild() ? node->GetFirstChild() : nullptr) {
+    if (CEqnNode* eqn = node->GetEqnNode()) eqn->Remove(RA::IsAccent);
+    if (node == Unwrapped(&script)) break;
+  }
 }
 
 }  // namespace
@@ -156,12 +222,9 @@ CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
     AttachScript(*adorn, second, level, primeSecond ? level : scriptLevel,
                  MirrorPosition(CAdornEqnNode::kRightSuperscript, rtl), 0);
   }
-  if (primeFirst || primeSecond) {
-    // Nor is a prime an accent that stands on its box's bottom.
-    CEqnNode* attached = adorn->GetFirstChild();
-    for (int i = primeFirst ? 1 : 2; attached != nullptr && i > 0; --i) attached = attached->GetNext();
-    if (attached != nullptr) attached->Remove(RA::IsAccent);
-  }
+  // Nor is a prime an accent that stands on its box's bottom.
+  if (primeFirst) NotAnAccent(*script);
+  if (primeSecond) NotAnAccent(*second);
   ApplyAttributes(*adorn, node, parent, level);
   return adorn.release();
 }
@@ -239,7 +302,7 @@ void CRenderTreeOScriptBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node
   CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
   for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
     const CMoNode* core = child->GetCoreOperator();
-    if (core != nullptr && (core->GetOperatorEntry().flags & COpKeyword::kStretchyHorizontal) != 0) {
+    if (core != nullptr && (CRenderTreeMoBuilder::GetStretchDirections(*core) & COpKeyword::kStretchyHorizontal) != 0) {
       JoinStretchGroup(eqn, *core);
     }
   }
@@ -263,11 +326,31 @@ CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
   double m2 = 0;
   GetScriptSizeMultipliers(node, m1, m2);
   const int32_t scriptLevel = ApplyLevelChange(level, 1, true);
+  // Primes after the base are drawn as in msup: at the base's size, and on its baseline when
+  // no other superscript needs the raised position.
+  bool primesOnly = true;
+  bool anyPrime = false;
+  bool pre = false;
+  int32_t index = 1;
+  for (CMathMLNode* child = base != nullptr ? base->GetNext() : nullptr; child != nullptr;
+       child = child->GetNext(), ++index) {
+    if (child->GetEffectiveTag(true) == &TagKw::Mprescripts) {
+      pre = true;
+      index = 0;
+      continue;
+    }
+    if (index % 2 == 1 || child->GetEffectiveTag(true) == &TagKw::None) continue;
+    const bool prime = !pre && IsPrimeScript(child);
+    anyPrime = anyPrime || prime;
+    primesOnly = primesOnly && prime;
+  }
+  if (anyPrime && primesOnly) adorn->SetLength(RA::SupShift, 0, CDistanceUnit::kPx);
   auto attach = [&](CMathMLNode& child, int32_t position) {
     std::unique_ptr<CEqnNode> script;
+    const bool prime = position == postSup && IsPrimeScript(&child);
     if (child.GetEffectiveTag(true) != &TagKw::None) {
       uint32_t childFlags = BuildFlag::kCarried;
-      script.reset(GetRenderTreeBuilder(child).Build(child, adorn.get(), scriptLevel, childFlags));
+      script.reset(GetRenderTreeBuilder(child).Build(child, adorn.get(), prime ? level : scriptLevel, childFlags));
     }
     // A script that builds nothing keeps its slot, so the pairs stay aligned.
     if (script == nullptr) {
@@ -276,10 +359,14 @@ CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
     }
     CEqnNode* attached = script.get();
     adorn->Attach(position, script.release(), 0);
+    if (prime) {
+      NotAnAccent(child);
+      return;
+    }
     ApplyScriptLevel(*attached, child, level, scriptLevel, m1, m2);
   };
   CMathMLNode* prescripts = nullptr;
-  int32_t index = 1;
+  index = 1;
   for (CMathMLNode* child = base != nullptr ? base->GetNext() : nullptr; child != nullptr;
        child = child->GetNext(), ++index) {
     if (child->GetEffectiveTag(true) == &TagKw::Mprescripts) {

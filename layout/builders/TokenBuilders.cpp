@@ -175,6 +175,8 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
     eqn.reset(CreateSingleCharNode(text[0], options, local));
     if (eqn != nullptr && IsTag(node, TagKw::Mn)) eqn->SetBool(RA::Number, true);
     if (eqn != nullptr && (IsTag(node, TagKw::Mi) || IsTag(node, TagKw::Ms))) eqn->SetBool(RA::Identifier, true);
+    // Text is set as text: one character of it is no operator ("1-1" with a hyphen).
+    if (eqn != nullptr && IsTag(node, TagKw::Mtext)) eqn->SetSpacingOverride(m_rowSpacingClass);
   } else {
     eqn.reset(BuildGlyphChildren(node, parent, level));
     fromGlyph = true;

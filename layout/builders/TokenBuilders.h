@@ -28,6 +28,8 @@ struct STokenCharOptions {
   int32_t sizePercent = 70;
 };
 
+class CMoNode;
+
 class CRenderTreeCharBuilder : public CRenderTreeBuilder {
  public:
   constexpr CRenderTreeCharBuilder(bool mathToken, int32_t rowSpacingClass)
@@ -114,6 +116,10 @@ class CRenderTreeMoBuilder final : public CRenderTreeCharBuilder {
   static bool IsScriptChild(const CMathMLNode& node);
   /// The character options the element's attributes and its operator's entry ask for.
   static STokenCharOptions ReadCharOptions(const CMathMLNode& node);
+  /// The stretch directions (COpKeyword flags) of the operator's record; sideways too for the
+  /// rule and the brackets that converters set over and under a base and that the records do
+  /// not make stretchy (U+2015, U+23B4, U+23B5).
+  static uint16_t GetStretchDirections(const CMoNode& mo);
 
  private:
   /// The same, with the element's accent attribute already looked up.

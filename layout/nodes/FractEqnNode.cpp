@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "layout/base/BarEqnNode.h"
+#include "layout/base/PadEqnNode.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/ink/BandProfile.h"
@@ -134,8 +135,11 @@ void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
   const int32_t baseline = GetBaseline();
   const int32_t w = std::max(numerator.advance, denominator.advance);
   const int32_t length = w + 2 * overhang;
-  // A fraction in a row sits on the row's axis, even when its own font size differs.
-  const CEqnNode* sized = dynamic_cast<const CHRowEqnNode*>(GetParent()) != nullptr ? GetParent() : this;
+  // A fraction in a row sits on the row's axis, even when its own font size differs; a padded
+  // box that holds it stands aside.
+  const CEqnNode* holder = GetParent();
+  while (dynamic_cast<const CPadEqnNode*>(holder) != nullptr) holder = holder->GetParent();
+  const CEqnNode* sized = dynamic_cast<const CHRowEqnNode*>(holder) != nullptr ? holder : this;
   const int32_t barTop = baseline - GetSizeMetrics(sized->GetFontSize()).GetAxis(thick);
 
   if (auto* bar = dynamic_cast<CHorizBarEqnNode*>(GetBar())) bar->SetGeometry(start, start + length, barTop, thick);

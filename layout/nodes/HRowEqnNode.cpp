@@ -41,6 +41,7 @@ CEqnNode* LastLeaf(CEqnNode* node) {
 }
 
 bool IsBar(const CEqnNode* node) {
+  if (!node->Has(RA::Operator)) return false;
   auto* c = dynamic_cast<const CCharEqnNode*>(node);
   return c != nullptr && c->GetCharInfo().code == u'|';
 }
@@ -69,12 +70,17 @@ CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   return nullptr;
 }
 
-/// What a function application may follow as a function name: anything but a symbol operator,
-/// so that ∂, ∂_μ and ∇² before their operand stay tight; a word written as an operator
-/// ("lim") is a name.
+/// What a function application may follow as a function name: a word, written as an
+/// identifier or as an operator ("lim"), bare, with scripts or in rows of its own. A letter, a
+/// symbol operator (∂, ∂_μ, ∇²), a row of several items or a padded box before their operand
+/// stay tight.
 bool IsFunctionName(const CEqnNode* node) {
   const CEqnNode* base = ScriptBase(node);
-  if (!base->Has(RA::Operator)) return true;
+  while (IsRow(base) && base->GetFirstChild() != nullptr && base->GetFirstChild() == base->GetLastChild() &&
+         static_cast<const CHRowEqnNode*>(base)->HasSpacing()) {
+    base = ScriptBase(base->GetFirstChild());
+  }
+  if (!IsRow(base) || static_cast<const CHRowEqnNode*>(base)->HasSpacing()) return false;
   return base->GetFirstChild() != nullptr && base->GetFirstChild() != base->GetLastChild();
 }
 
@@ -108,6 +114,32 @@ bool StartsWithFunctionName(const CEqnNode* node) {
 }
 
 constexpr int32_t kFunctionClass = 3;
+constexpr int32_t kRelationClass = 6;
+constexpr int32_t kOpenClass = 8;
+constexpr int32_t kCloseClass = 9;
+/// Stands for a vertical bar until its neighbours tell what it is.
+constexpr int32_t kBarClass = -1;
+/// An infix bar (⟨ψ|H|ψ⟩, θ(z|τ)) sets a thin space from an operand on either side.
+constexpr int32_t kInfixBarClass = 4;
+
+/// The classes of the bars in a row: a bar opens at the start or after an operator, a
+/// relation, an opening or punctuation; it closes at the end or before a binary operator, a
+/// relation, a closing or punctuation; between two operands it is infix.
+void PairBars(CSpacingClassList& pairs) {
+  const size_t count = pairs.GetCount();
+  for (size_t i = 0; i < count; ++i) {
+    if (pairs[i].left != kBarClass) continue;
+    const int32_t before = i > 0 ? pairs[i - 1].right : 0;
+    const int32_t after = i + 1 < count ? pairs[i + 1].left : 0;
+    int32_t barClass = kInfixBarClass;
+    if (DemotesBinaryAfter(before)) {
+      barClass = kOpenClass;
+    } else if (after == 0 || after == 5 || after == 6 || after == kCloseClass || after == 10) {
+      barClass = kCloseClass;
+    }
+    pairs[i] = {barClass, barClass};
+  }
+}
 
 /// The side space of `r` that the row `kern` ending in it holds in its advance already: a
 /// spacing row puts its last child's right space after it, and a row around it must not again.
@@ -136,7 +168,53 @@ int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpa
   return space - HeldRightSpace(*ScriptBase(&u), *r, rightSpace);
 }
 
+/// Letters, numbers and operators, alone, in rows or with scripts: nothing that a fence must
+/// enclose whole, as a fraction, a root or a table. Widens `top` and `bottom` to the boxes of
+/// the leaves, which are their glyphs' ink.
+bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64_t& bottom) {
+  if (node->GetFirstChild() == nullptr) {
+    if (node->top < node->bottom) {
+      top = std::min<int64_t>(top, node->top);
+      bottom = std::max<int64_t>(bottom, node->bottom);
+    }
+    return !node->Has(RA::LargeOp);
+  }
+  const bool adorn = node->AsAdorn() != nullptr;
+  if (!adorn && !IsRow(node)) return false;
+  scripts = scripts || adorn;
+  for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    // A fenced group inside is a fence's content of its own.
+    if (child->IsStretchable() || !IsTokensAndScripts(child, scripts, top, bottom)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool CHRowEqnNode::GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const {
+  // Most rows hold no fence: they are told apart before any subtree is walked.
+  const CEqnNode* fence = GetFirstChild();
+  while (fence != nullptr && !fence->IsStretchable()) fence = fence->GetNext();
+  if (fence == nullptr) return false;
+  bool scripts = false;
+  int64_t top = originY, bottom = originY;
+  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (!child->IsStretchable() && !IsTokensAndScripts(child, scripts, top, bottom)) return false;
+  }
+  if (!scripts) return false;
+  // Scripts' boxes stand far out of their ink: a fence around them reaches most of the ink
+  // about the axis, as a typesetter's delimiters do (901/1000 of it, or all but 5 pt), and
+  // no further.
+  axis = GetSizeMetrics(GetFontSize()).GetAxis(0);
+  const int64_t reach = 2 * std::max(originY - top - axis, bottom - originY + axis);
+  const int64_t shortfall = AbsoluteToPixels(Ulvo::CDistance(5, &Ulvo::CDistanceUnit::kPt));
+  const int64_t size = std::max(reach * 901 / 1000, reach - shortfall);
+  const int64_t start = int64_t{originY} - axis - size / 2;
+  target = *this;
+  target.top = ClampLength(start);
+  target.bottom = ClampLength(start + size);
+  return true;
+}
 
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
   for (CEqnNode* child : children) {
@@ -145,9 +223,15 @@ CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> childr
 }
 
 bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
+  bool bars = false;
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsSpaceLike()) continue;
     SSpacingPair pair{child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)};
+    // The class first: the cast is the dearer test, and a bar is a relation by its character.
+    if (pair.left == kRelationClass && IsBar(child)) {
+      pair = {kBarClass, kBarClass};
+      bars = true;
+    }
     // A function name is spaced from an ordinary before it and from an argument that is not fenced.
     // The tests that fail for most children come first, where they cost least.
     if (child->Has(RA::FunctionApplication) && IsMarkedFunctionName(child)) {
@@ -158,6 +242,7 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
     pairs.Append(pair);
   }
   const size_t count = pairs.GetCount();
+  if (bars) PairBars(pairs);
   // The zero pairs before the first and after the last take changes that are thrown away.
   for (size_t i = 0; i <= count; ++i) {
     SSpacingPair before, after;
@@ -169,10 +254,7 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
       prev = {1, 1};
     }
   }
-  if (count < 2 || !IsBar(GetFirstChild()) || !IsBar(GetLastChild())) return false;
-  pairs[0] = {8, 8};
-  pairs[count - 1] = {9, 9};
-  return true;
+  return count >= 2 && IsBar(GetFirstChild()) && IsBar(GetLastChild());
 }
 
 void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
@@ -252,7 +334,8 @@ bool CHRowEqnNode::RelayoutChildren(int32_t width) {
 
 bool CHRowEqnNode::Layout(int32_t width) {
   CSpacingClassList pairs(GetChildCount());
-  if (m_spacing && CollectSpacingClasses(pairs)) SetSpacingOverride(11);
+  // A row between two bars is spaced outside as the fences are.
+  m_barFenced = m_spacing && CollectSpacingClasses(pairs);
   SetOrigin(0, 0);
   PlaceChildren(pairs);
 
@@ -263,7 +346,13 @@ bool CHRowEqnNode::Layout(int32_t width) {
   // While the request goes out, a stretchy descendant sees state 0 for a row of ordinary height
   // and the previous state for a too-tall one.
   if (!tooTall) m_stretchState = kStretchIdle;
-  ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
+  CGlyph scriptsTarget;
+  int32_t axis = 0;
+  if (GetScriptsStretchTarget(scriptsTarget, axis)) {
+    ApplyStretchToSubtree(0, CInsideSizingInfo(scriptsTarget, 2, axis));
+  } else {
+    ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
+  }
   if (tooTall) m_stretchState = kStretchAgain;
   const bool overflow = RelayoutChildren(width);
   PlaceChildren(pairs);
@@ -326,6 +415,7 @@ bool CHRowEqnNode::IsStretchable() const {
 
 int32_t CHRowEqnNode::GetSpacingClass(int32_t side) const {
   if (!m_spacing) return 2;
+  if (m_barFenced) return side == kLeftSide ? kOpenClass : kCloseClass;
   const CEqnNode* end = side == kLeftSide ? GetFirstChild() : GetLastChild();
   if (end == nullptr) return 0;
   for (const CEqnNode* child = end; child != nullptr;

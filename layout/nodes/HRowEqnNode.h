@@ -87,9 +87,10 @@ class CHRowEqnNode : public CEqnNode {
   /// the first (last) child when all are; 0 without children.
   int32_t GetSpacingClass(int32_t side) const override;
 
-  /// The pairs of the children that are not space-like, after the binary-operator demotion;
-  /// true when the row is delimited by vertical bars (its pairs then start {8, 8} and end
-  /// {9, 9}, and layout gives the row class 11).
+  /// The pairs of the children that are not space-like, after the binary-operator demotion,
+  /// with each vertical bar opening (8), closing (9) or infix (4) by its neighbours; true when
+  /// the row is delimited by vertical bars (its pairs then start {8, 8} and end {9, 9}, and
+  /// layout gives the row the classes 8 and 9 of its fences).
   bool CollectSpacingClasses(CSpacingClassList& pairs) const;
   /// The box becomes the union of the children's and the origin the first child's; line
   /// breaking calls it after moving children.
@@ -97,9 +98,14 @@ class CHRowEqnNode : public CEqnNode {
 
  private:
   void PlaceChildren(const CSpacingClassList& pairs);
+  /// When the row holds only tokens and scripts besides its stretchy children: the box, about
+  /// the axis, that their stretch request asks them to cover without overhang.
+  bool GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 
   bool m_spacing;
+  /// Laid out between two bars: the row takes the classes of an opening and a closing fence.
+  bool m_barFenced = false;
   int32_t m_stretchState = kStretchNew;
 };

@@ -185,6 +185,7 @@ class CFenceStrokedStretchyCharEqnNode : public CStrokedStretchyCharEqnNode {
   bool Layout(int32_t width) override;
 };
 
+/// A bar; the top (⎴) and bottom (⎵) square brackets are bars with a tick down (up) at each end.
 class CHorizBarStretchyCharEqnNode : public CStrokedStretchyCharEqnNode {
  public:
   using CStrokedStretchyCharEqnNode::CStrokedStretchyCharEqnNode;

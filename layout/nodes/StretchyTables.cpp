@@ -168,6 +168,8 @@ constexpr SCodeClass kCodeClasses[] = {
     {0x2322, kWideAccent, kFrownList},
     {0x2329, kAngleBracket, kOpening},
     {0x232A, kAngleBracket, kClosing},
+    {0x23B4, kHorizBar, 0},
+    {0x23B5, kHorizBar, 0},
     {0x27E8, kAngleBracket, kOpening},
     {0x27E9, kAngleBracket, kClosing},
     {0x27F5, kGlyph, 21},         {0x27F6, kGlyph, 22},

@@ -149,6 +149,18 @@ CStrokeDrawing VertBarDrawing(const CRect& box) {
   return drawing;
 }
 
+CStrokeDrawing HorizBracketDrawing(const CRect& box, int32_t thickness, bool top) {
+  CStrokeDrawing drawing;
+  if (top) {
+    drawing.AddRect({box.left, box.top, box.right, Sat(int64_t{box.top} + thickness)});
+  } else {
+    drawing.AddRect({box.left, Sat(int64_t{box.bottom} - thickness), box.right, box.bottom});
+  }
+  drawing.AddRect({box.left, box.top, Sat(int64_t{box.left} + thickness), box.bottom});
+  drawing.AddRect({Sat(int64_t{box.right} - thickness), box.top, box.right, box.bottom});
+  return drawing;
+}
+
 CStrokeDrawing DblVertBarDrawing(const CRect& box, int32_t thickness) {
   CStrokeDrawing drawing;
   drawing.AddRect({box.left, box.top, Sat(int64_t{box.left} + thickness), box.bottom});

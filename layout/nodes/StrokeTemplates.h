@@ -88,6 +88,8 @@ CStrokeDrawing HorizBarDrawing(const Ulvo::CRect& box, int32_t extraBefore, int3
 /// Two bars of the thickness along the top and bottom edges.
 CStrokeDrawing DblHorizBarDrawing(const Ulvo::CRect& box, int32_t thickness);
 CStrokeDrawing VertBarDrawing(const Ulvo::CRect& box);
+/// A bar along the top (`top`) or the bottom of the box with a tick across the box at each end.
+CStrokeDrawing HorizBracketDrawing(const Ulvo::CRect& box, int32_t thickness, bool top);
 /// Two bars of the thickness along the left and right edges.
 CStrokeDrawing DblVertBarDrawing(const Ulvo::CRect& box, int32_t thickness);
 /// A 6-point chevron with strokes of the thickness, pointing left when `opening`.

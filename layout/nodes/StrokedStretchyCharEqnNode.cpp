@@ -41,6 +41,11 @@ void SetDiagonalBox(CEqnNode& node, int64_t width, SStretchSpan v) {
   node.advance = a;
 }
 
+constexpr char16_t kTopBracket = 0x23B4;
+constexpr char16_t kBottomBracket = 0x23B5;
+
+bool IsBracket(char16_t code) { return code == kTopBracket || code == kBottomBracket; }
+
 }  // namespace
 
 void CStrokedStretchyCharEqnNode::DrawStrokes(Ulvo::CCanvas& canvas, const CStrokeDrawing& drawing) {
@@ -70,13 +75,19 @@ void CHorizBarStretchyCharEqnNode::Assemble(SStretchSpan horizontal, SStretchSpa
   m_thickness = GetRenderAttrPixels(RA::FenceBarThick);
   const int32_t lh = Clamp(horizontal.Length());
   SetOrigin(0, 0);
-  SetBox({0, -m_thickness, lh, 0});
+  // A bracket's ticks are a quarter of an em long, past the bar's own thickness.
+  const int64_t ticks = IsBracket(m_info.code) ? GetFontSize() / 4 : 0;
+  SetBox({0, Clamp(-int64_t{m_thickness} - ticks), lh, 0});
   advance = lh;
   // A bar reaching past its box must be drawn when only that part shows.
   SetAlwaysDraw(GetRenderAttrPixels(RA::ExtraBefore) > 0 || GetRenderAttrPixels(RA::ExtraAfter) > 0);
 }
 
 void CHorizBarStretchyCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {
+  if (IsBracket(m_info.code)) {
+    DrawStrokes(canvas, HorizBracketDrawing(GetBox(), m_thickness, m_info.code == kTopBracket));
+    return;
+  }
   DrawStrokes(canvas,
               HorizBarDrawing(GetBox(), GetRenderAttrPixels(RA::ExtraBefore), GetRenderAttrPixels(RA::ExtraAfter)));
 }

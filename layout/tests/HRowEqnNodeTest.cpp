@@ -89,6 +89,13 @@ CCharEqnNode* Char(char16_t code, int32_t spacingClass = 2) {
   return new CSimpleCharEqnNode(info);
 }
 
+/// The bar of an mo.
+CCharEqnNode* Bar() {
+  CCharEqnNode* bar = Char(u'|', 6);
+  bar->SetBool(RenderAttr::Operator, true);
+  return bar;
+}
+
 std::vector<SSpacingPair> Pairs(const CHRowEqnNode& row) {
   CSpacingClassList list(row.GetChildCount());
   row.CollectSpacingClasses(list);
@@ -149,8 +156,8 @@ TEST(HRowClassesTest, SpaceLikeChildrenHaveNoPairAndTheRowTakesItsClassesPastThe
   EXPECT_TRUE(tree.row->IsSpaceLike()) << "a row of spaces is itself space-like";
 }
 
-TEST(HRowClassesTest, BarLetterBarMakesFencesOfTheBarsAndClassElevenOfTheRow) {
-  SRowTree tree(new CHRowEqnNode(true, {Char(u'|', 6), Char(u'x'), Char(u'|', 6)}));
+TEST(HRowClassesTest, BarLetterBarMakesFencesOfTheBarsAndOfTheRowsEnds) {
+  SRowTree tree(new CHRowEqnNode(true, {Bar(), Char(u'x'), Bar()}));
   std::vector<SSpacingPair> pairs = Pairs(*tree.row);
   ASSERT_EQ(pairs.size(), 3u);
   EXPECT_EQ(pairs[0], (SSpacingPair{8, 8}));
@@ -158,15 +165,16 @@ TEST(HRowClassesTest, BarLetterBarMakesFencesOfTheBarsAndClassElevenOfTheRow) {
   EXPECT_EQ(pairs[2], (SSpacingPair{9, 9}));
   EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 6) << "before layout: the bar's own";
   tree.Lay();
-  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 11);
-  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kRightSide), 11);
+  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 8);
+  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kRightSide), 9);
 
   struct Case {
     const char* what;
     std::vector<CEqnNode*> children;
   } plain[] = {
-      {"one bar", {Char(u'|', 6)}},
-      {"a bar at one end only", {Char(u'|', 6), Char(u'x')}},
+      {"one bar", {Bar()}},
+      {"a bar at one end only", {Bar(), Char(u'x')}},
+      {"bars of text", {Char(u'|', 6), Char(u'x'), Char(u'|', 6)}},
       {"bars that are not characters", {new CTestLeaf(1, 5, 0, 6), Char(u'x'), new CTestLeaf(1, 5, 0, 6)}},
   };
   for (Case& c : plain) {
@@ -175,7 +183,28 @@ TEST(HRowClassesTest, BarLetterBarMakesFencesOfTheBarsAndClassElevenOfTheRow) {
     for (CEqnNode* child : c.children) row.AppendChild(child);
     CSpacingClassList list(row.GetChildCount());
     EXPECT_FALSE(row.CollectSpacingClasses(list));
-    EXPECT_NE(list[0], (SSpacingPair{8, 8}));
+  }
+}
+
+TEST(HRowClassesTest, ABarInAFlatRowOpensClosesOrSetsInfixByItsNeighbours) {
+  struct Case {
+    std::vector<int32_t> classes;  ///< -1 for a bar
+    std::vector<int32_t> expected;
+  } cases[] = {
+      {{-1, 2, -1, 5, -1, 2, -1}, {8, 2, 9, 5, 8, 2, 9}},  // |a| + |b|
+      {{2, -1, 2}, {2, 4, 2}},                             // z|τ
+      {{8, 2, -1, 2, -1, 2, 9}, {8, 2, 4, 2, 4, 2, 9}},    // ⟨ψ|H|ψ⟩
+      {{2, 6, -1, 5, 2, -1}, {2, 6, 8, 1, 2, 9}},          // a = |−b|
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.classes));
+    CHRowEqnNode row(true);
+    for (int32_t k : c.classes) row.AppendChild(k < 0 ? static_cast<CEqnNode*>(Bar()) : new CTestLeaf(5, 5, 0, k));
+    std::vector<SSpacingPair> pairs = Pairs(row);
+    ASSERT_EQ(pairs.size(), c.expected.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      EXPECT_EQ(pairs[i], (SSpacingPair{c.expected[i], c.expected[i]})) << "pair " << i;
+    }
   }
 }
 

@@ -104,10 +104,13 @@ TEST_F(TokenBuildersTest, FunctionApplicationDependsOnItsNeighbours) {
     bool onPrevious;
   };
   const SCase cases[] = {
-      {u"<math><mrow><mi>f</mi><mo>&#x2061;</mo><mi>x</mi></mrow></math>", true, false},
-      {u"<math><mrow><mi>f</mi><mo>&#x2061;</mo><mn>2</mn></mrow></math>", true, false},
-      {u"<math><mrow><mi>f</mi><mo>&#x2061;</mo><mo>(</mo><mi>x</mi><mo>)</mo></mrow></math>", false, true},
+      {u"<math><mrow><mi>ln</mi><mo>&#x2061;</mo><mi>x</mi></mrow></math>", true, false},
+      {u"<math><mrow><mi>ln</mi><mo>&#x2061;</mo><mn>2</mn></mrow></math>", true, false},
+      {u"<math><mrow><mi>ln</mi><mo>&#x2061;</mo><mo>(</mo><mi>x</mi><mo>)</mo></mrow></math>", false, true},
       {u"<math><mrow><mn>2</mn><mo>&#x2061;</mo><mi>x</mi></mrow></math>", false, true},
+      // A letter is no function name: the application after it is nothing.
+      {u"<math><mrow><mi>f</mi><mo>&#x2061;</mo><mi>x</mi></mrow></math>", false, false},
+      {u"<math><mrow><mi>f</mi><mo>&#x2061;</mo><mo>(</mo><mi>x</mi><mo>)</mo></mrow></math>", false, false},
   };
   for (const SCase& c : cases) {
     STextTree tree(c.text, false);

@@ -4,6 +4,7 @@
 // function names and the spacing of the solidus, the colon and nabla.
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,27 @@ TEST_F(DrawnFormulaTest, AFenceIsItsGlyphInItsOwnPlaceOrALargerOneCentredOnTheAx
         EXPECT_NEAR(fence.Middle2(), axis.Middle2(), 2);
       }
     }
+  }
+}
+
+TEST_F(DrawnFormulaTest, AFenceAroundScriptsGrowsOnlyAsFarAsTheirInkNeeds) {
+  // The red fence about blue letters with scripts, the green minus on the axis: the fence
+  // reaches no further than twice the ink's larger distance from the axis (a typesetter's
+  // delimiters cover 901/1000 of that, or all but 5 pt), with no overhang beyond it.
+  for (const char* content :
+       {"<msub><mi mathcolor='blue'>j</mi><mrow><mi mathcolor='blue'>ν</mi><mo mathcolor='blue'>,</mo>"
+        "<mi mathcolor='blue'>m</mi></mrow></msub>",
+        "<msub><mi mathcolor='blue'>a</mi><msub><mi mathcolor='blue'>k</mi><mi mathcolor='blue'>j</mi></msub></msub>",
+        "<msubsup><mi mathcolor='blue'>x</mi><mi mathcolor='blue'>i</mi><mn mathcolor='blue'>2</mn></msubsup>"}) {
+    SCOPED_TRACE(content);
+    const ImageTestSupport::SPixels pixels = Draw(std::string("<mi>J</mi><mrow><mo mathcolor='red'>(</mo>") + content +
+                                                  "<mo>)</mo></mrow><mo mathcolor='#00ff00'>−</mo>");
+    const SInkBox fence = Ink(pixels, EInk::kRed);
+    const SInkBox ink = Ink(pixels, EInk::kBlue);
+    const SInkBox axis = Ink(pixels, EInk::kGreen);
+    ASSERT_FALSE(fence.Empty() || ink.Empty() || axis.Empty());
+    const int reach2 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
+    EXPECT_LE(fence.Height() * 2, reach2 + 2);
   }
 }
 

@@ -45,11 +45,13 @@ TEST_F(DrawnLimitsAndLinesTest, EveryOperatorWithMovableLimitsMovesThemInInlineM
   // with an upper limit too, the limit names as operators and as identifiers.
   const std::string lower = "<mrow><mi mathcolor='blue'>i</mi><mo>=</mo><mn>1</mn></mrow>";
   std::vector<std::string> elements;
-  for (const char* op : {"∑", "⋃", "⋂", "⨁", "⨂", "⨀", "⨄", "⨆", "⋁", "⋀"}) {
+  for (const char* op : {"∑", "⋃", "⋂", "⨁", "⨂", "⨀", "⨄", "⨆", "⋁", "⋀", "⨅", "⨃"}) {
     elements.push_back(std::string("<munderover><mo mathcolor='red'>") + op + "</mo>" + lower +
                        "<mi>n</mi></munderover><mi>x</mi>");
   }
-  for (const char* name : {"lim", "max", "min", "sup", "inf"}) {
+  // Names of several words move their limits as their limit word does (lim sup, arg max).
+  for (const char* name : {"lim", "max", "min", "sup", "inf", "det", "gcd", "Pr", "lim inf", "lim sup", "lim\u2006inf",
+                           "arg max", "arg min", "proj lim"}) {
     for (const char* tag : {"mo", "mi"}) {
       elements.push_back(std::string("<munder><") + tag + " mathcolor='red'>" + name + "</" + tag + ">" + lower +
                          "</munder><mi>f</mi>");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 #include "renderer/tests/DrawnImageTest.h"
 
@@ -67,6 +68,20 @@ TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {
   }
 }
 
+TEST_F(DrawnSpacingTest, AFunctionApplicationAfterWhatIsNoFunctionNameAddsNothing) {
+  // A row of several items, a padded box and single letters (plane 0 and plane 1) before the
+  // red operand, with an ordinary letter and a fenced argument after them.
+  for (const char* before :
+       {"<mrow><mi>a</mi><mi mathcolor='blue'>b</mi></mrow>", "<mpadded><mi mathcolor='blue'>d</mi></mpadded>",
+        "<mpadded width='-1.7pt'><mi mathcolor='blue'>J</mi></mpadded>", "<mi mathcolor='blue'>d</mi>",
+        "<mi mathcolor='blue'>\U0001D451</mi>", "<msub><mi mathcolor='blue'>J</mi><mi mathcolor='blue'>n</mi></msub>"}) {
+    for (const char* after : {"<mi mathcolor='red'>c</mi>", "<mrow><mo mathcolor='red'>(</mo><mi>t</mi><mo>)</mo></mrow>"}) {
+      EXPECT_EQ(BlueToRed(std::string(before) + "<mo>⁡</mo>" + after), BlueToRed(std::string(before) + after))
+          << before << after;
+    }
+  }
+}
+
 TEST_F(DrawnSpacingTest, AnOperatorsSideSpaceIsCountedOnceWhateverRowsEncloseIt) {
   // The blue bracket with its own right space, in rows of several depths, before a red item
   // with and without a left space of its own: the larger space counts, once.
@@ -97,6 +112,61 @@ TEST_F(DrawnSpacingTest, AFactorialSetsTightAgainstItsOperand) {
   // What follows is spaced as after an ordinary letter.
   EXPECT_EQ(BlueToRed("<mi>n</mi><mo mathcolor='blue'>!</mo><mo mathcolor='red'>+</mo><mn>1</mn>"),
             BlueToRed("<mi>n</mi><mi mathcolor='blue'>!</mi><mo mathcolor='red'>+</mo><mn>1</mn>"));
+}
+
+TEST_F(DrawnSpacingTest, BarsThatPairAsFencesAreSpacedAsFencesAndAnInfixBarAsLittleAsARelation) {
+  // The bars about p against parentheses, after and before an ordinary (the glyphs' side
+  // bearings differ by a pixel).
+  const auto fenced = [&](const char* open, const char* close, bool before) {
+    const std::string row = std::string("<mrow><mo") + (before ? "" : " mathcolor='red'") + ">" + open +
+                            "</mo><mi>p</mi><mo" + (before ? " mathcolor='blue'" : "") + ">" + close + "</mo></mrow>";
+    return before ? BlueToRed(row + "<mo>⁢</mo><mi mathcolor='red'>c</mi>")
+                  : BlueToRed("<mi mathcolor='blue'>a</mi><mo>⁢</mo>" + row);
+  };
+  for (bool before : {true, false}) {
+    EXPECT_NEAR(fenced("|", "|", before), fenced("(", ")", before), 1) << before;
+  }
+  // An infix bar: the blank columns on either side, at most the thick space of 9 px.
+  const char* const infix[] = {
+      "<mo>⟨</mo><mi mathcolor='blue'>ψ</mi><mo mathcolor='red'>|</mo><mi>H</mi><mo>|</mo><mi>ψ</mi><mo>⟩</mo>",
+      "<mo>⟨</mo><mi>ψ</mi><mo mathcolor='blue'>|</mo><mi mathcolor='red'>H</mi><mo>|</mo><mi>ψ</mi><mo>⟩</mo>",
+      "<mrow><mo>(</mo><mi mathcolor='blue'>z</mi><mo mathcolor='red'>|</mo><mi>τ</mi><mo>)</mo></mrow>",
+      "<mrow><mo>(</mo><mn>0</mn><mo mathcolor='blue'>|</mo><mrow><mn mathcolor='red'>2</mn><mo>⁢</mo><mi>τ</mi></mrow>"
+      "<mo>)</mo></mrow>",
+  };
+  for (const char* formula : infix) {
+    const int gap = BlueToRed(formula);
+    EXPECT_LE(gap, 9) << formula;
+    EXPECT_GE(gap, 4) << formula;
+  }
+}
+
+TEST_F(DrawnSpacingTest, AOneCharacterTextIsSetAsTextNotAsAnOperator) {
+  // The red text between two numbers, against the same text made longer by a zero-width space,
+  // which has always been set as text.
+  for (const char* text : {"-", "=", "+", "(", "|", "a"}) {
+    const auto gaps = [&](const char* tail) {
+      const std::string mtext = std::string(">") + text + tail + "</mtext>";
+      return std::pair<int, int>{BlueToRed("<mn mathcolor='blue'>1</mn><mtext mathcolor='red'" + mtext + "<mn>1</mn>"),
+                                 BlueToRed("<mn>1</mn><mtext mathcolor='blue'" + mtext + "<mn mathcolor='red'>1</mn>")};
+    };
+    EXPECT_EQ(gaps(""), gaps("\u200B")) << text;
+  }
+}
+
+TEST_F(DrawnSpacingTest, AnMpaddedKeepsTheOverhangOfItsLetterAndMovesWhatFollowsByItsWidthChange) {
+  // 1.7 pt is 2 px at 96 dpi.
+  for (const char* letter : {"<mi mathcolor='blue'>J</mi>", "<mi mathcolor='blue'>f</mi>", "<mi mathcolor='blue'>x</mi>"}) {
+    const std::string open = "<mo mathcolor='red'>(</mo><mi>x</mi><mo>)</mo>";
+    const int plain = BlueToRed(letter + open);
+    const auto padded = [&](const char* attributes) {
+      return BlueToRed(std::string("<mpadded") + attributes + ">" + letter + "</mpadded>" + open);
+    };
+    EXPECT_EQ(padded(""), plain) << letter;
+    EXPECT_EQ(padded(" width='+0pt'"), plain) << letter;
+    EXPECT_EQ(padded(" width='-1.7pt'"), plain - 2) << letter;
+    EXPECT_EQ(padded(" width='+1.7pt'"), plain + 2) << letter;
+  }
 }
 
 }  // namespace
