@@ -13,6 +13,7 @@
 #include "framework/app/ArgList.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/OptionsFile.h"
+#include "framework/files/WholeFile.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/StringUtils.h"
 
@@ -401,7 +402,11 @@ int LumidraxApp::ParseCommandLine() {
     }
     if (!saved) {
       const char* native = path.IsSet() ? path.GetTextAfterPrefix() : saveName.GetText();
-      LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBadSaveOptions, {native}));
+      CString reason = path.IsSet() ? Ulvo::GetWriteFailureReason(path) : CString();
+      if (reason.IsEmpty()) reason = path.IsSet() ? Ulvo::GetRefusedOutputReason(path) : CString("not a path");
+      if (reason.IsEmpty()) reason = "it could not be written";
+      LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBadSaveOptions, {native, reason.View()}));
+      processor.NoteOptionsNotSaved();
     }
   }
   return 0;

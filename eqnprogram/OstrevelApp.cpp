@@ -10,6 +10,7 @@
 #include "framework/app/ArgList.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/WholeFile.h"
+#include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
@@ -346,8 +347,11 @@ int COstrevelApp::RunSteps() {
   CString fileProblem;  // why a -mathmlfile file that is there was not read
   if (!m_mathMLFile.IsEmpty()) {
     file = MathMLFilePath(m_mathMLFile);
-    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() && ReadMathMLFile(file, mathML);
-    if (!fromFile && file.IsSet() && fileSystem.GetKind(file).Succeeded()) fileProblem = MathMLFileProblem(file);
+    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() && ReadMathMLFile(file, mathML, fileProblem);
+    if (!fromFile && fileProblem.IsEmpty()) {
+      fileProblem = file.IsSet() && fileSystem.GetKind(file).Succeeded() ? MathMLFileProblem(file)
+                                                                          : Ulvo::GetReadFailureReason(file);
+    }
   }
   if (!fromFile) mathML = m_mathML;
   if (mathML.GetLength() == 0 || !Ulvo::WcsIStr(mathML.Get(), u"math")) {
@@ -411,13 +415,37 @@ int COstrevelApp::RunSteps() {
   return 0;
 }
 
-bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out) {
+bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString& problem) {
   Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
   if (fileSystem.FileExists(path).Failed()) return false;
   Ulvo::CFileStream file;
   if (Ulvo::OpenBoundedInput(file, path, 0, kMaxMathMLFileBytes).Failed()) return false;
-  // A byte-order mark may have chosen UTF-16; text without one is UTF-8.
-  if (file.GetTextEncoding() == Ulvo::CStream::kAnsi) (void)file.SetTextEncoding(Ulvo::CStream::kUtf8);
+  // A byte-order mark may have chosen UTF-16; text without one is in the encoding its XML
+  // declaration names, else UTF-8.
+  if (file.GetTextEncoding() == Ulvo::CStream::kAnsi) {
+    char head[256];
+    uint32_t got = 0;
+    (void)file.Read(sizeof head, head, got);
+    const std::string_view name = Ulvo::FindDeclaredEncoding(std::string_view(head, got));
+    const Ulvo::EDocumentEncoding encoding = name.empty() ? Ulvo::kDocUtf8 : Ulvo::EncodingFromName(name);
+    if (encoding == Ulvo::kDocUnknown || encoding == Ulvo::kDocUtf16LittleEndian ||
+        encoding == Ulvo::kDocUtf16BigEndian) {
+      problem = MakeMessage(Ostrevel::kMsgMathMLFileEncoding, {name});
+      return false;
+    }
+    (void)file.SetPos(0);
+    if (encoding != Ulvo::kDocUtf8) {
+      std::string bytes;
+      char chunk[65536];
+      for (uint32_t read = 0; file.Read(sizeof chunk, chunk, read) && read > 0;) bytes.append(chunk, read);
+      std::string utf8;
+      Ulvo::DecodeToUtf8(encoding, bytes, utf8);
+      utf8 += '\n';
+      out = Ulvo::CBStr(Ulvo::ToWString(utf8.c_str()).GetText());
+      return true;
+    }
+    (void)file.SetTextEncoding(Ulvo::CStream::kUtf8);
+  }
   Ulvo::CWString text;
   Ulvo::CWString line;
   for (;;) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -94,7 +97,8 @@ TEST_F(LumidraxCommandLineTest, ALogThatCannotBeOpenedIsReportedOnce) {
 }
 
 TEST_F(LumidraxCommandLineTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
-  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
+  // The run goes on, but its lost lines fail it.
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "/dev/full", "-verbosity", "debug"}), 1);
   EXPECT_EQ(RawErr(), "error: could not write to the log file ('/dev/full'); later messages are lost\n");
 }
 
@@ -212,9 +216,13 @@ TEST_F(LumidraxCommandLineTest, SaveOptionsMakesItsFolderAndReadsBackslashesAsSl
   EXPECT_NE(m_folder.ReadFile("out/deep/o.xml").find("<inputdoc>a.xml</inputdoc>"), std::string::npos);
 
   m_folder.WriteFile("blocker", "a file where a folder should be");
-  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-saveoptions", "blocker/o.xml"}), 0);
-  EXPECT_EQ(Messages(), "warning: invalid file path for -saveoptions:" + m_folder.Native("blocker/o.xml") +
-                            "No option file has been saved.\n" + kSummary);
+  // The document is still converted; the missing file fails the run.
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-saveoptions", "blocker/o.xml"}), 1);
+  EXPECT_EQ(Messages(), "error: could not write the -saveoptions file ('" + m_folder.Native("blocker/o.xml") +
+                            "'): " + std::strerror(ENOTDIR) + "\nNo option file has been saved.\n" + kSummary);
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-saveoptions", "/dev/full"}), 1);
+  EXPECT_EQ(Messages(), "error: could not write the -saveoptions file ('/dev/full'): " + std::string(std::strerror(ENOSPC)) +
+                            "\nNo option file has been saved.\n" + kSummary);
 }
 
 TEST_F(LumidraxCommandLineTest, OnlyTheLastReadOptionsFileIsReadButTheFirstIsPreRead) {

@@ -68,6 +68,7 @@ enum EMessage : int {
   kMsgReadOptionsTooLarge = 61,
   kMsgMathMLFileNotRead = 62,
   kMsgMathMLFileBinary = 63,
+  kMsgMathMLFileEncoding = 64,
   kMsgOpDictUnreadable = 70,
   kMsgFontFileUnreadable = 71,
 };

@@ -185,7 +185,10 @@ TEST_F(OstrevelCommandLineTest, TheMathMLFileWinsOverTheMathMLTextWhenItCanBeRea
     EXPECT_EQ(Run(c.args), c.code) << RawErr();
     EXPECT_EQ(StepCalls().mathML, c.mathML);
     if (c.code == 1) {
-      EXPECT_TRUE(HasLine("error: nonexistent file or missing math tag"));
+      EXPECT_TRUE(HasLine(c.args[1] == "missing.xml"
+                              ? "error: could not read the -mathmlfile file ('missing.xml'): no such file"
+                              : "error: nonexistent file or missing math tag"))
+          << RawErr();
     }
   }
 }

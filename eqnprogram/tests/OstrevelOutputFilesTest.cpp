@@ -111,7 +111,7 @@ TEST_F(OstrevelOutputFilesTest, AnInputThatCannotBeReadIsNamedWithWhatItIs) {
       {"folder", "error: could not read the -mathmlfile file ('folder'): a folder"},
       {"pipe", "error: could not read the -mathmlfile file ('pipe'): a pipe, which is never read as an input file"},
       {"image.png", "error: the -mathmlfile file ('image.png') holds binary data, not MathML text"},
-      {"none.xml", "error: nonexistent file or missing math tag"},
+      {"none.xml", "error: could not read the -mathmlfile file ('none.xml'): no such file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -157,7 +157,7 @@ TEST_F(OstrevelOutputSafetyTest, AnImageThatCannotBeWrittenIsNamedWithTheSystems
     std::vector<std::string> args = {"-mathml", kSum};
     args.insert(args.end(), c.args.begin(), c.args.end());
     EXPECT_EQ(RunReal(args), 1);
-    const std::string line = "error generating image -- check MathML; could not write the image file '" + c.file +
+    const std::string line = "error generating image: could not write the image file '" + c.file +
                              "': " + std::strerror(c.error);
     EXPECT_TRUE(HasLine(line)) << RawErr();
     EXPECT_EQ(Lines().size(), 1u) << RawErr();
