@@ -292,8 +292,13 @@ int LumidraxApp::ParseCommandLine() {
     CFSPath path = OptionsFilePath(optionsName);
     if (!options.ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, path)) {
       const bool tooLarge = Ulvo::IsFileLargerThan(path, Ulvo::kMaxOptionsFileBytes);
-      LogMessage(Lumidrax::MakeMessage(tooLarge ? Lumidrax::kMsgReadOptionsTooLarge : Lumidrax::kMsgBadReadOptions,
-                                       {path.GetTextAfterPrefix()}));
+      const CString problem = tooLarge ? CString() : Ulvo::GetOptionsFileProblem(path);
+      // A path that names nothing keeps the plain warning; a file that is there gets its reason.
+      const bool missing = !tooLarge && problem == "no such file";
+      LogMessage(Lumidrax::MakeMessage(tooLarge  ? Lumidrax::kMsgReadOptionsTooLarge
+                                       : missing ? Lumidrax::kMsgBadReadOptions
+                                                 : Lumidrax::kMsgReadOptionsUnreadable,
+                                       {path.GetTextAfterPrefix(), problem.View()}));
     }
   }
   // The file may have lifted a mute verbosity.
@@ -378,7 +383,10 @@ int LumidraxApp::ParseCommandLine() {
 
   if (processor.WasOutputRefused()) return 1;
   if (!options.GetInputDoc().IsSet()) {
-    LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgInputDocRequired));
+    // The one given is named with what is wrong with it.
+    const CString problem = inputName.IsEmpty() ? CString() : Ulvo::GetReadFailureReason(CFSPath(inputName.GetText()));
+    LogMessage(problem.IsEmpty() ? Lumidrax::MakeMessage(Lumidrax::kMsgInputDocRequired)
+                                 : Lumidrax::MakeMessage(Lumidrax::kMsgInputDocNotUsable, {inputName.View(), problem.View()}));
     return 1;
   }
   for (const CFSPath& input : {options.GetInputDoc(), options.GetFontConfig(), options.GetFontInfo(), options.GetOpDict()})
@@ -402,9 +410,7 @@ int LumidraxApp::ParseCommandLine() {
     }
     if (!saved) {
       const char* native = path.IsSet() ? path.GetTextAfterPrefix() : saveName.GetText();
-      CString reason = path.IsSet() ? Ulvo::GetWriteFailureReason(path) : CString();
-      if (reason.IsEmpty()) reason = path.IsSet() ? Ulvo::GetRefusedOutputReason(path) : CString("not a path");
-      if (reason.IsEmpty()) reason = "it could not be written";
+      const CString reason = Ulvo::GetUnwrittenOutputReason(path);
       LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBadSaveOptions, {native, reason.View()}));
       processor.NoteOptionsNotSaved();
     }

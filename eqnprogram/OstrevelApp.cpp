@@ -282,7 +282,9 @@ int COstrevelApp::Run() {
     }
   } finish{*this};
   try {
-    return RunSteps();
+    const int code = RunSteps();
+    // A log that lost lines is an output that could not be written.
+    return m_logWriteReported ? 1 : code;
   } catch (const Ulvo::CExitRequest&) {
     throw;
   } catch (const char* text) {
@@ -408,7 +410,7 @@ int COstrevelApp::RunSteps() {
     // A requested file that is missing is a failed run, not a silent success.
     if (!path.IsSet() || !WriteOptionsFile(path)) {
       const char* shown = path.IsSet() ? path.GetTextAfterPrefix() : m_saveOptions.GetText();
-      LogText(MakeMessage(Ostrevel::kMsgCannotSaveOptions, {shown}).GetText());
+      LogText(MakeMessage(Ostrevel::kMsgCannotSaveOptions, {shown, Ulvo::GetUnwrittenOutputReason(path).View()}).GetText());
       return 1;
     }
   }

@@ -68,6 +68,8 @@ enum EMessage : int {
   kMsgReadOptionsTooLarge = 91,
   kMsgImageFolderNotMade = 92,
   kMsgImageNotMade = 93,
+  kMsgReadOptionsUnreadable = 94,
+  kMsgInputDocNotUsable = 95,
   kMsgOpDictUnreadable = 100,
   kMsgFontFileUnreadable = 101,
   kMsgNotUtf8 = 102,

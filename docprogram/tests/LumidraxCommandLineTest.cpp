@@ -63,7 +63,8 @@ TEST_F(LumidraxCommandLineTest, CommandLinesGetTheirMessagesAndExitCodes) {
       {{"-inputdoc", "a.xml", "-verbosity"}, "error: expected argument for option -verbosity\n", 1},
       {{"-inputdoc", "a.xml", "-outputdoc"}, "error: expected argument to option -outputdoc\n", 1},
       {{"-inputdoc", "a.xml", "-verbosity", "DEBUG"}, "", 0},
-      {{"-inputdoc", "missing.xml"}, "error: a valid inputdoc file is required\n", 1},
+      {{"-inputdoc", "missing.xml"}, "error: a valid inputdoc file is required ('missing.xml': no such file)\n", 1},
+      {{"-inputdoc", "."}, "error: a valid inputdoc file is required ('.': a folder)\n", 1},
       {{"-inputdoc", "a.xml", "-verbosity", "mute", "-dpi", "-5"}, "", 1},
       {{"-inputdoc", "a.xml", "-bg", "nosuchcolour"},
        std::string("warning: invalid color for -bg: nosuchcolour. Will use default value white\n") + kSummary, 0},
@@ -201,13 +202,33 @@ TEST_F(LumidraxCommandLineTest, ReadOptionsNamesBelowTheCurrentFolder) {
   EXPECT_EQ(Messages(), std::string("Invalid dpi in options file: -5. Will ignore it.\n") + kSummary);
 
   EXPECT_EQ(Run({"-readoptions", "sub\\o.xml"}), 1);
-  EXPECT_EQ(Messages(), "warning: invalid file path for -readoptions: " + m_folder.Native() +
-                            "\nWill use default values for non-explicitly set ones.\n"
+  EXPECT_EQ(Messages(), "warning: the -readoptions file (" + m_folder.Native() +
+                            ") can not be read: a folder.\nWill use default values for non-explicitly set ones.\n"
                             "error: a valid inputdoc file is required\n");
 
   EXPECT_EQ(Run({"-inputdoc", "a.xml", "-readoptions", "nothere.xml"}), 0);
   EXPECT_EQ(Messages(), "warning: invalid file path for -readoptions: " + m_folder.Native("nothere.xml") +
                             "\nWill use default values for non-explicitly set ones.\n" + kSummary);
+}
+
+TEST_F(LumidraxCommandLineTest, AReadOptionsFileThatCannotBeReadIsNamedWithWhatItIs) {
+  m_folder.WriteFile("image.xml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20));
+  m_folder.MakeFolder("folder");
+  const struct {
+    std::string name;
+    std::string shown;
+    const char* reason;
+  } cases[] = {
+      {"image.xml", m_folder.Native("image.xml"), "it holds binary data, not options"},
+      {"folder", m_folder.Native("folder"), "a folder"},
+      {"/dev/zero", "/dev/zero", "a device, which is never read as an input file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run({"-inputdoc", "a.xml", "-readoptions", c.name}), 0);
+    EXPECT_EQ(Messages(), "warning: the -readoptions file (" + c.shown + ") can not be read: " + c.reason +
+                              ".\nWill use default values for non-explicitly set ones.\n" + kSummary);
+  }
 }
 
 TEST_F(LumidraxCommandLineTest, SaveOptionsMakesItsFolderAndReadsBackslashesAsSlashes) {

@@ -169,7 +169,8 @@ TEST_F(OstrevelOutputSafetyTest, AnImageThatCannotBeWrittenIsNamedWithTheSystems
 }
 
 TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
-  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
+  // The run goes on, but its lost lines fail it.
+  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 1);
   EXPECT_EQ(RawErr(), "error: could not write to the log file; later messages are lost\n");
   m_folder.MakeFolder("logdir");
   EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "logdir"}), 0);

@@ -4,7 +4,10 @@
 
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/text/FileStream.h"
 #include "framework/text/TextConversions.h"
+
+#include <cstring>
 
 namespace Ulvo {
 
@@ -15,6 +18,23 @@ std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLEl
   if (document->ParseFile(kParseXML, path, kMaxOptionsFileBytes).Failed()) return nullptr;
   root = document->FindElement(false, "options", true);
   return root ? std::move(document) : nullptr;
+}
+
+CString GetOptionsFileProblem(const CFSPath& path) {
+  CLocalFileSystem& fileSystem = GetLocalFileSystem();
+  if (fileSystem.DirectoryExists(path).Succeeded()) return "a folder";
+  if (fileSystem.GetKind(path).Failed()) return "no such file";
+  CFileStream file;
+  const RStatus status = file.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly);
+  if (status.Failed()) return ReadOpenFailureReason(path, status, file.GetSystemError());
+  char bytes[4096];
+  uint32_t read = 0;
+  (void)file.SetPos(0);
+  (void)file.Read(sizeof bytes, bytes, read);
+  // A zero byte is no text unless a byte-order mark made it UTF-16.
+  const bool utf16 = read >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+  if (!utf16 && std::memchr(bytes, 0, read)) return "it holds binary data, not options";
+  return "it holds no options element";
 }
 
 bool GetOptionValue(const CHTMLElementNode& element, CString& value) {
