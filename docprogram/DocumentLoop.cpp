@@ -166,7 +166,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   if (opDict.IsSet() && Ulvo::IsFileLargerThan(opDict, kMaxOpDictFileBytes))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictTooLarge, {opDict.GetTextAfterPrefix()}));
   WarnOfUnreadableFiles();
-  m_entities.Read(*document);
+  m_entities.Read(*document, bytes.size());
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
 

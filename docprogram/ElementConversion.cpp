@@ -7,6 +7,7 @@
 #include "docprogram/LumidraxOptions.h"
 #include "docprogram/internal/ImageBox.h"
 #include "docprogram/internal/Messages.h"
+#include "docprogram/internal/OptionText.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
@@ -235,9 +236,23 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   CEquationMetricsHolder metrics;
   (void)renderer->SetOptions(&renderOptions);
   Ulvo::CString entity;
-  if (!m_entities.CheckReferences(text.View(), entity)) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), Excerpt(text).View()}));
-    return E_FAIL;
+  const CDocumentEntities::EReferences references = m_entities.CheckReferences(text.View(), entity);
+  switch (references) {
+    case CDocumentEntities::kUsable:
+      break;
+    case CDocumentEntities::kUnusable:
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), Excerpt(text).View()}));
+      return E_FAIL;
+    case CDocumentEntities::kElementTooLong:
+    case CDocumentEntities::kDocumentTooLong: {
+      // Refused before the MathML is read, so that the expanded text is never laid out.
+      const bool element = references == CDocumentEntities::kElementTooLong;
+      const Ulvo::CString bound = Lumidrax::FormatInteger(
+          static_cast<int64_t>(element ? m_entities.GetElementBound() : m_entities.GetDocumentBound()));
+      AddMessage(Lumidrax::MakeMessage(element ? Lumidrax::kMsgEntityElementTooLong : Lumidrax::kMsgEntityDocumentTooLong,
+                                       {entity.View(), bound.View(), Excerpt(text).View()}));
+      return E_FAIL;
+    }
   }
   if (!m_entities.IsEmpty()) (void)renderer->SetHost(&m_entities);
   // Bytes of a UTF-8 document that are no UTF-8 reach the MathML as U+FFFD.

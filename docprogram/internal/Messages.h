@@ -70,6 +70,8 @@ enum EMessage : int {
   kMsgImageNotMade = 93,
   kMsgReadOptionsUnreadable = 94,
   kMsgInputDocNotUsable = 95,
+  kMsgEntityElementTooLong = 96,
+  kMsgEntityDocumentTooLong = 97,
   kMsgOpDictUnreadable = 100,
   kMsgFontFileUnreadable = 101,
   kMsgNotUtf8 = 102,

@@ -266,6 +266,41 @@ TEST_F(DocumentLoopTest, EntitiesThatCannotStandInMathFailTheirElement) {
   EXPECT_NE(messages.find(Summary(1, 3)), std::string::npos) << messages;
 }
 
+TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeLayout) {
+  // One 60 KiB entity: a few uses fill an element's bound, seventeen the document's.
+  const std::string declaration = "<!DOCTYPE doc [<!ENTITY e \"" + std::string(60 * 1024, 'x') + "\"> <!ENTITY s \"y\">]>";
+  const size_t elementBound = CDocumentEntities::ElementBound(0);
+  const size_t documentBound = CDocumentEntities::DocumentBound(0);
+  ASSERT_LT(elementBound, 5u * 60 * 1024);
+  const size_t fitting = documentBound / (60 * 1024);
+  const struct {
+    const char* name;
+    std::string body;
+    int converted;
+    int encountered;
+    std::string message;
+  } cases[] = {
+      {"five uses in one element", "<math><mi>&s;</mi></math><math><mi>&e;&e;&e;&e;&e;</mi></math>", 1, 2,
+       "error: the document's entity &e; makes the text of this math element longer than " +
+           std::to_string(elementBound) + " bytes; it is not converted"},
+      {"one use in each of many elements", [&] {
+         std::string body;
+         for (size_t i = 0; i < fitting + 3; ++i) body += "<math><mi>&e;</mi></math>";
+         return body + "<math><mi>&s;</mi></math>";
+       }(),
+       static_cast<int>(fitting) + 1, static_cast<int>(fitting) + 4,
+       "error: the document's entity &e; makes the text of its math elements longer than " +
+           std::to_string(documentBound) + " bytes in all; this one is not converted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_folder.WriteFile("doc.xml", declaration + "<doc>" + c.body + "</doc>");
+    ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0) << Messages();
+    EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages().substr(0, 400);
+    EXPECT_NE(Messages().find(Summary(c.converted, c.encountered)), std::string::npos) << Messages().substr(0, 400);
+  }
+}
+
 TEST_F(DocumentLoopTest, DocumentsInOtherEncodingsComeBackInTheirOwnBytes) {
   struct SEncodingCase {
     const char* what;
@@ -375,8 +410,8 @@ TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {
     if (c.text) EXPECT_EQ(std::string(text.View()), c.text);
   }
   Ulvo::CString name;
-  EXPECT_TRUE(entities.CheckReferences("<mi>&a; &c; &amp;</mi>", name));
-  EXPECT_FALSE(entities.CheckReferences("<mi>&a;&l12;</mi>", name));
+  EXPECT_EQ(entities.CheckReferences("<mi>&a; &c; &amp;</mi>", name), CDocumentEntities::kUsable);
+  EXPECT_EQ(entities.CheckReferences("<mi>&a;&l12;</mi>", name), CDocumentEntities::kUnusable);
   EXPECT_EQ(name, "l12");
 }
 
