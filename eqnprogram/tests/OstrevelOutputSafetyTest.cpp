@@ -127,6 +127,30 @@ TEST_F(OstrevelOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
       << RawErr();
 }
 
+// A token no image could hold is refused before a node is made for each character: in an
+// address space far smaller than those nodes would take, the run still ends with its reason.
+TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the bound";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the bound";
+#endif
+#endif
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/Ostrevel";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  m_folder.WriteFile("long.xml", "<math><mi>x</mi><mtext>" + std::string(3'000'000, 'a') + "</mtext></math>");
+  const std::string command = "ulimit -v 393216 && cd '" + Native() + "' && '" + program.string() +
+                              "' -mathmlfile long.xml -imagetype png 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(m_folder.ReadFile("err.txt").find("Internal Error: image too large"), std::string::npos)
+      << m_folder.ReadFile("err.txt");
+  EXPECT_FALSE(m_folder.Exists("img.png"));
+}
+
 // The built program, run as a child in a clean environment, as a pipeline would run it.
 TEST_F(OstrevelOutputSafetyTest, AHomeFolderThatDoesNotExistIsNotMade) {
   const std::filesystem::path program =

@@ -322,6 +322,23 @@ TEST(MathMLTextTest, ReadsNoFileAndFailsOnExternalEntitiesAndBombs) {
   EXPECT_NE(exploded.Message(), "");
 }
 
+TEST(MathMLTextTest, ATextsOwnEntitiesMayExpandItOnlyAFewTimesBeyondAFloor) {
+  const std::string declaration = "<!DOCTYPE math [<!ENTITY e \"" + std::string(60 * 1024, 'x') + "\">]>";
+  auto uses = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "&e;";
+    return text;
+  };
+  SParsed honest(declaration + "<math><mi>" + uses(7) + "</mi></math>");
+  EXPECT_EQ(honest.Result(), S_OK) << honest.Message();
+  SParsed expanded(declaration + "<math><mi>" + uses(100) + "</mi></math>");
+  EXPECT_LT(expanded.Result(), 0);
+  EXPECT_NE(expanded.Message().find("the entity &e; expands the text beyond its bound (8 times the text as written, "
+                                    "and at least 1 MiB)"),
+            std::string::npos)
+      << expanded.Message();
+}
+
 // A reader that fails without reporting anything, or one that cannot be made.
 class CSilentReader final : public ISAXXMLReader {
  public:
