@@ -138,6 +138,21 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
   return quoted;
 }
 
+namespace {
+
+bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
+  for (const Ulvo::CHTMLNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (const Ulvo::CHTMLTextNode* textNode = child->AsText()) {
+      if (textNode->GetView().find('\0') != std::string_view::npos) return true;
+    } else if (HoldsZeroByte(*child)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element) {
   // An element that finds no fonts still counts as one that was there, converted or not.
   ++m_encountered;
@@ -258,6 +273,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   // Bytes of a UTF-8 document that are no UTF-8 reach the MathML as U+FFFD.
   if (!Ulvo::IsValidUtf8(text.View()))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNotUtf8,
+                                     {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
+  // The element's text as written goes to the renderer without its zero bytes.
+  if (HoldsZeroByte(element))
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgZeroByteInMath,
                                      {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
   if (FAILED(renderer->SetMathML(mathml))) {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));

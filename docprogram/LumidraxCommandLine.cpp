@@ -322,7 +322,8 @@ int LumidraxApp::ParseCommandLine() {
     }
     if (list.IsOptionAt(0, "dpi")) {
       if (!TakeIntArgument(list, collected.dpi)) return 1;
-      if (collected.dpi < 0) {
+      // 0 would pass silently to the default, which the user did not ask for.
+      if (collected.dpi <= 0) {
         LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBadDPIOption));
         collected.dpi = 0;
       }

@@ -244,17 +244,6 @@ CString MathMLFileProblem(const CFSPath& path) {
   return Ulvo::ReadOpenFailureReason(path, status, probe.GetSystemError());
 }
 
-// A zero byte near the start comes from no MathML text: the file is an image, an archive or
-// the like, whose text was cut there.
-bool StartsWithBinaryData(const CFSPath& path) {
-  Ulvo::CFileStream file;
-  if (file.Open(path, Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly).Failed()) return false;
-  char bytes[65536];
-  uint32_t read = 0;
-  (void)file.Read(sizeof bytes, bytes, read);
-  return std::memchr(bytes, 0, read) != nullptr;
-}
-
 }  // namespace
 
 COstrevelApp::COstrevelApp() : CCmdApplication("Ostrevel", Ulvo::kModuleUsesCurrentDir) {}
@@ -359,12 +348,16 @@ int COstrevelApp::RunSteps() {
   if (mathML.GetLength() == 0 || !Ulvo::WcsIStr(mathML.Get(), u"math")) {
     if (!fileProblem.IsEmpty() && m_mathML.GetLength() == 0)
       LogText(MakeMessage(Ostrevel::kMsgMathMLFileNotRead, {m_mathMLFile.View(), fileProblem.View()}).GetText());
-    else if (fromFile && StartsWithBinaryData(file))
+    else if (fromFile && Ulvo::HoldsBinaryData(file))
       LogText(MakeMessage(Ostrevel::kMsgMathMLFileBinary, {m_mathMLFile.View()}).GetText());
     else
       LogText(MakeMessage(Ostrevel::kMsgNoMathTag).GetText());
     return 1;
   }
+
+  // The file's text is read without its zero bytes.
+  if (fromFile && Ulvo::HoldsZeroByte(file))
+    LogText(MakeMessage(Ostrevel::kMsgZeroInMathML, {m_mathMLFile.View()}).GetText());
 
   // Nothing is written before every output is known to be no input and no other output.
   m_outputs.Set("-imagename", m_noImage ? CFSPath() : imagePath);
@@ -375,7 +368,7 @@ int COstrevelApp::RunSteps() {
     LogText(MakeMessage(Ostrevel::kMsgOpDictTooLarge, {m_opDict.View()}).GetText());
   // The renderer passes over a dictionary it cannot read; the user is told.
   if (!m_opDict.IsEmpty()) {
-    const CString reason = Ulvo::GetReadFailureReason(CFSPath(m_opDict.GetText()));
+    const CString reason = Ulvo::GetTextFileReadProblem(CFSPath(m_opDict.GetText()));
     if (!reason.IsEmpty()) LogText(MakeMessage(Ostrevel::kMsgOpDictUnreadable, {m_opDict.View(), reason.View()}).GetText());
   }
   if (!m_noImage && !IsOutputAllowed(imagePath, "-imagename")) return 1;

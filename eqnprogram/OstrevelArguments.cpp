@@ -339,6 +339,8 @@ bool COstrevelApp::TakeOptions(CArgList& list) {
     } else if (list.IsOptionAt(0, "dpi")) {
       int32_t before = m_dpi;
       if (!TakeIntArg(list, m_dpi)) return false;
+      // 0 stands for the screen's resolution, which a user of a command line may not expect.
+      if (m_dpi == 0) LogText(MakeMessage(Ostrevel::kMsgScreenDPI).GetText());
       if (m_dpi < 0) {
         LogText(MakeMessage(Ostrevel::kMsgBadDPI).GetText());
         m_dpi = before;

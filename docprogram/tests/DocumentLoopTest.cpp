@@ -301,6 +301,38 @@ TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeL
   }
 }
 
+TEST_F(DocumentLoopTest, InputsThatAreReadOtherwiseThanWrittenAreWarnedOf) {
+  m_folder.WriteFile("ops.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  m_folder.WriteFile("o.xml", "<options><imagename>a" + std::string(1, '\0') + "b</imagename></options>");
+  auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string document;
+    std::vector<std::string> more;
+    std::string warning;
+  } cases[] = {
+      {"a zero byte in math", "<doc><math><mi>a</mi><mi>" + std::string(1, '\0') + "</mi></math></doc>", {},
+       "warning: the inputdoc file ('doc.xml') holds a zero byte in this math element; it is read as a blank: "},
+      {"half a UTF-16 character at the end", utf16("<math><mi>x</mi></math>") + "\n", {},
+       "warning: the inputdoc file ('doc.xml') is UTF-16 of an odd number of bytes; its last byte, half a character, "
+       "is not read\n"},
+      {"a binary operator dictionary", "<doc><math><mi>x</mi></math></doc>", {"-opdict", "ops.bin"},
+       "warning: the opdict file ('ops.bin') can not be read (it holds binary data, not text); the built-in operator dictionary is used\n"},
+      {"a zero byte in an options file's image name", "<doc><math><mi>x</mi></math></doc>", {"-readoptions", "o.xml"},
+       "Invalid imagename in options file: it holds a zero byte. Will ignore it.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Convert(c.document, c.more), 0) << Messages();
+    EXPECT_NE(Messages().find(c.warning), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find(Summary(1, 1)), std::string::npos) << Messages();
+  }
+}
+
 TEST_F(DocumentLoopTest, DocumentsInOtherEncodingsComeBackInTheirOwnBytes) {
   struct SEncodingCase {
     const char* what;

@@ -142,7 +142,7 @@ TEST_F(LumidraxCommandLineTest, CorrectedValuesAreTheOnesInEffect) {
        "warning: encountered invalid useantialias argument. Using default value of automatic instead.\n",
        "<useantialias>automatic</useantialias>"},
       {{"-dpi", "300"}, "", "<dpi>300</dpi>"},
-      {{"-dpi", "0"}, "", "<dpi>96</dpi>"},
+      {{"-dpi", "0"}, "warning: encountered invalid dpi argument. Using default value instead.\n", "<dpi>96</dpi>"},
       {{"-altimg", "yes"}, "", "<altimg>False</altimg>"},
       {{"-alttext", "TRUE"}, "", "<alttext>True</alttext>"},
       {{"-fontmetrics", "true"}, "", "<fontmetrics>True</fontmetrics>"},

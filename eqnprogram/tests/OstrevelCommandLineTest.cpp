@@ -64,6 +64,8 @@ TEST_F(OstrevelCommandLineTest, AcceptedValuesReachTheImageStepAndTheDebugDump) 
   EXPECT_EQ(calls.format, 2);
   EXPECT_EQ(calls.pointSize, 14.5);
   EXPECT_EQ(calls.dpi, 0);
+  EXPECT_TRUE(HasLine("warning: a dpi argument of 0 stands for the screen's resolution; the image is made at that"))
+      << RawErr();
   EXPECT_EQ(calls.antialias, "TRUE");
   EXPECT_EQ(calls.breakWidth, "5cm");
   EXPECT_EQ(calls.background, "transparent");

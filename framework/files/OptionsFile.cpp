@@ -7,8 +7,6 @@
 #include "framework/text/FileStream.h"
 #include "framework/text/TextConversions.h"
 
-#include <cstring>
-
 namespace Ulvo {
 
 std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root) {
@@ -27,23 +25,22 @@ CString GetOptionsFileProblem(const CFSPath& path) {
   CFileStream file;
   const RStatus status = file.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly);
   if (status.Failed()) return ReadOpenFailureReason(path, status, file.GetSystemError());
-  char bytes[4096];
-  uint32_t read = 0;
-  (void)file.SetPos(0);
-  (void)file.Read(sizeof bytes, bytes, read);
-  // A zero byte is no text unless a byte-order mark made it UTF-16.
-  const bool utf16 = read >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-  if (!utf16 && std::memchr(bytes, 0, read)) return "it holds binary data, not options";
-  return "it holds no options element";
+  file.Close();
+  return HoldsBinaryData(path) ? "it holds binary data, not options" : "it holds no options element";
 }
 
-bool GetOptionValue(const CHTMLElementNode& element, CString& value) {
+bool GetOptionValue(const CHTMLElementNode& element, CString& value, bool* zeroByte) {
+  if (zeroByte) *zeroByte = false;
   const CHTMLNode* child = element.GetFirstChild();
   const CHTMLTextNode* text = child ? child->AsText() : nullptr;
   if (!text) return false;
   // Values are C texts everywhere after this; a zero byte would cut them at different places.
   std::string_view view = text->GetView();
-  value = CString(view.substr(0, view.find('\0')));
+  if (view.find('\0') != std::string_view::npos) {
+    if (zeroByte) *zeroByte = true;
+    return false;
+  }
+  value = CString(view);
   value.Trim();
   UnescapeMarkup(value);
   return true;
