@@ -151,6 +151,26 @@ TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory
   EXPECT_FALSE(m_folder.Exists("img.png"));
 }
 
+// The fonts are set up once per process: a fresh one meets the font files.
+TEST_F(OstrevelOutputSafetyTest, ABinaryFontFileIsWarnedOfAndPassedOver) {
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/Ostrevel";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  m_folder.WriteFile("fonts.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  for (const char* option : {"-fontinfo", "-fontconfig"}) {
+    SCOPED_TRACE(option);
+    const std::string command = "cd '" + Native() + "' && '" + program.string() + "' -mathml '" + kSum + "' " + option +
+                                " fonts.bin -imagetype png 2>err.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << m_folder.ReadFile("err.txt");
+    EXPECT_NE(m_folder.ReadFile("err.txt").find("warning: the " + std::string(option + 1) +
+                                                " file ('fonts.bin') can not be read (it holds binary data, not "
+                                                "text); the fonts are set up without it"),
+              std::string::npos)
+        << m_folder.ReadFile("err.txt");
+    EXPECT_TRUE(m_folder.Exists("img.png"));
+  }
+}
+
 // The built program, run as a child in a clean environment, as a pipeline would run it.
 TEST_F(OstrevelOutputSafetyTest, AHomeFolderThatDoesNotExistIsNotMade) {
   const std::filesystem::path program =
