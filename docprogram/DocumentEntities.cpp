@@ -7,6 +7,8 @@
 #include "framework/text/CodePage.h"
 #include "framework/text/StringUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 // As the XML reader bounds them: nesting of references and the bytes one reference yields.
@@ -65,9 +67,22 @@ const char* Predefined(std::string_view name) {
 
 }  // namespace
 
-void CDocumentEntities::Read(const Ulvo::CHTMLDocumentNode& document) {
+size_t CDocumentEntities::ElementBound(size_t documentBytes) {
+  // A formula written once in an entity and used a few times stays well inside.
+  constexpr size_t kFloor = 256 * 1024;
+  return documentBytes > kFloor ? documentBytes : kFloor;
+}
+
+size_t CDocumentEntities::DocumentBound(size_t documentBytes) {
+  constexpr size_t kFloor = 1024 * 1024;
+  return documentBytes > kFloor / 4 ? documentBytes * 4 : kFloor;
+}
+
+void CDocumentEntities::Read(const Ulvo::CHTMLDocumentNode& document, size_t documentBytes) {
   m_entities.clear();
   m_expanded.clear();
+  m_documentBytes = documentBytes;
+  m_documentExpanded = 0;
   for (const Ulvo::CHTMLNode* node = document.GetFirstChild(); node; node = node->GetNextSibling()) {
     const Ulvo::CHTMLElementNode* element = node->AsElement();
     if (!element || element->GetNameView() != std::string_view("!")) continue;
@@ -160,18 +175,27 @@ const std::string* CDocumentEntities::Expanded(const std::string& name) const {
   return known->second ? &*known->second : nullptr;
 }
 
-bool CDocumentEntities::CheckReferences(std::string_view text, Ulvo::CString& name) const {
-  if (m_entities.empty()) return true;
+CDocumentEntities::EReferences CDocumentEntities::CheckReferences(std::string_view text, Ulvo::CString& name) {
+  if (m_entities.empty()) return kUsable;
+  const size_t elementBound = GetElementBound();
+  const size_t documentLeft = GetDocumentBound() - std::min(m_documentExpanded, GetDocumentBound());
+  size_t expanded = 0;
   for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
     size_t p = at + 1;
     std::string reference(ReadName(text, p));
     if (reference.empty() || p >= text.size() || text[p] != ';' || !m_entities.contains(reference)) continue;
-    if (!Expanded(reference)) {
+    const std::string* value = Expanded(reference);
+    EReferences failure = kUsable;
+    if (!value) failure = kUnusable;
+    else if ((expanded += value->size()) > elementBound) failure = kElementTooLong;
+    else if (expanded > documentLeft) failure = kDocumentTooLong;
+    if (failure != kUsable) {
       name = Ulvo::CString(std::string_view(reference));
-      return false;
+      return failure;
     }
   }
-  return true;
+  m_documentExpanded += expanded;
+  return kUsable;
 }
 
 HRESULT CDocumentEntities::GetHostText(const char* name, bool* found, Ulvo::CString* text) {

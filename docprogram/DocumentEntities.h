@@ -19,14 +19,33 @@ class CHTMLDocumentNode;
 
 class CDocumentEntities final : public IEqnLibMathMLHost {
  public:
-  /// Reads the declarations of the document's document type declaration, replacing earlier ones.
-  void Read(const Ulvo::CHTMLDocumentNode& document);
+  /// What the references of one math element come to.
+  enum EReferences {
+    kUsable,
+    kUnusable,        ///< a declared entity that cannot be used
+    kElementTooLong,  ///< the element's expanded text would pass its bound
+    kDocumentTooLong  ///< the document's expanded text would pass its bound
+  };
+
+  /// Reads the declarations of the document's document type declaration, replacing earlier ones;
+  /// the bounds of the expanded text follow from the document's size in bytes.
+  void Read(const Ulvo::CHTMLDocumentNode& document, size_t documentBytes = 0);
   /// Reads the declarations of an internal subset's text.
   void ReadSubset(std::string_view subset);
   bool IsEmpty() const { return m_entities.empty(); }
 
-  /// False, with the name, when the MathML text refers to a declared entity that cannot be used.
-  bool CheckReferences(std::string_view text, Ulvo::CString& name) const;
+  /// The text that references of declared entities may add to one element, and to all the
+  /// elements of a document together: a small multiple of the document's size, never below
+  /// what honest use needs.
+  static size_t ElementBound(size_t documentBytes);
+  static size_t DocumentBound(size_t documentBytes);
+  size_t GetElementBound() const { return ElementBound(m_documentBytes); }
+  size_t GetDocumentBound() const { return DocumentBound(m_documentBytes); }
+
+  /// Checks the references of one math element's text before it is converted: kUsable, and the
+  /// expanded text counted against the document's bound, or the reason with the name of the
+  /// entity that fails (or whose reference passes the bound); nothing is counted then.
+  EReferences CheckReferences(std::string_view text, Ulvo::CString& name);
 
   // IEqnLibMathMLHost: the expanded text of a usable declared entity.
   void Release() override {}
@@ -45,5 +64,8 @@ class CDocumentEntities final : public IEqnLibMathMLHost {
   const std::string* Expanded(const std::string& name) const;
 
   std::map<std::string, SEntity, std::less<>> m_entities;
+  size_t m_documentBytes = 0;
+  // The expanded text the document's elements have taken so far.
+  size_t m_documentExpanded = 0;
   mutable std::map<std::string, std::optional<std::string>, std::less<>> m_expanded;
 };

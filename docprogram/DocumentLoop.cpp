@@ -10,6 +10,7 @@
 #include "docprogram/internal/OptionText.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/HTMLNodeAllocator.h"
+#include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
@@ -160,13 +161,18 @@ bool CLumidraxProcessor::ProcessDocument() {
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotParseInputDoc, {input.GetTextAfterPrefix(), reason.View()}));
     return false;
   }
+  const Ulvo::CHTMLDocumentNode::SFileForm& form = document->GetFileForm();
+  const bool utf16 = form.encoding == Ulvo::CStream::kUtf16 || form.byteEncoding == Ulvo::kDocUtf16LittleEndian ||
+                     form.byteEncoding == Ulvo::kDocUtf16BigEndian;
+  if (utf16 && bytes.size() % 2 != 0)
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOddUtf16, {input.GetTextAfterPrefix()}));
   if (EndsWithOpenElement(*document))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgInputDocCutOff, {input.GetTextAfterPrefix()}));
   Ulvo::CFSPath opDict = options.GetOpDict();
   if (opDict.IsSet() && Ulvo::IsFileLargerThan(opDict, kMaxOpDictFileBytes))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictTooLarge, {opDict.GetTextAfterPrefix()}));
   WarnOfUnreadableFiles();
-  m_entities.Read(*document);
+  m_entities.Read(*document, bytes.size());
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
 
@@ -219,7 +225,7 @@ void CLumidraxProcessor::WarnOfUnreadableFiles() {
   CLumidraxOptions& options = CLumidraxOptions::Get();
   const Ulvo::CFSPath opDict = options.GetOpDict();
   if (opDict.IsSet() && *opDict.GetTextAfterPrefix()) {
-    const Ulvo::CString reason = Ulvo::GetReadFailureReason(opDict);
+    const Ulvo::CString reason = Ulvo::GetTextFileReadProblem(opDict);
     if (!reason.IsEmpty())
       AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictUnreadable, {opDict.GetTextAfterPrefix(), reason.View()}));
   }
@@ -228,10 +234,15 @@ void CLumidraxProcessor::WarnOfUnreadableFiles() {
                                                              {"fontinfo", options.GetFontInfo()}};
   for (const auto& [option, path] : fontFiles) {
     if (!path.IsSet() || !*path.GetTextAfterPrefix()) continue;
-    const Ulvo::CString reason = Ulvo::GetReadFailureReason(path);
-    if (!reason.IsEmpty())
-      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFontFileUnreadable,
-                                       {option, path.GetTextAfterPrefix(), reason.View()}));
+    const Ulvo::CString reason = Ulvo::GetTextFileReadProblem(path);
+    if (reason.IsEmpty()) continue;
+    AddMessage(
+        Lumidrax::MakeMessage(Lumidrax::kMsgFontFileUnreadable, {option, path.GetTextAfterPrefix(), reason.View()}));
+    // Binary data would be read as lines of text; it is passed over as a file that is not there.
+    if (reason == Ulvo::kBinaryDataProblem) {
+      if (option == std::string_view("fontinfo")) options.SetFontInfo(Ulvo::CFSPath());
+      else options.SetFontConfig(Ulvo::CFSPath());
+    }
   }
 }
 

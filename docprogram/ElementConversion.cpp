@@ -7,6 +7,7 @@
 #include "docprogram/LumidraxOptions.h"
 #include "docprogram/internal/ImageBox.h"
 #include "docprogram/internal/Messages.h"
+#include "docprogram/internal/OptionText.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
@@ -137,6 +138,21 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
   return quoted;
 }
 
+namespace {
+
+bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
+  for (const Ulvo::CHTMLNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (const Ulvo::CHTMLTextNode* textNode = child->AsText()) {
+      if (textNode->GetView().find('\0') != std::string_view::npos) return true;
+    } else if (HoldsZeroByte(*child)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element) {
   // An element that finds no fonts still counts as one that was there, converted or not.
   ++m_encountered;
@@ -235,14 +251,32 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   CEquationMetricsHolder metrics;
   (void)renderer->SetOptions(&renderOptions);
   Ulvo::CString entity;
-  if (!m_entities.CheckReferences(text.View(), entity)) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), Excerpt(text).View()}));
-    return E_FAIL;
+  const CDocumentEntities::EReferences references = m_entities.CheckReferences(text.View(), entity);
+  switch (references) {
+    case CDocumentEntities::kUsable:
+      break;
+    case CDocumentEntities::kUnusable:
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), Excerpt(text).View()}));
+      return E_FAIL;
+    case CDocumentEntities::kElementTooLong:
+    case CDocumentEntities::kDocumentTooLong: {
+      // Refused before the MathML is read, so that the expanded text is never laid out.
+      const bool element = references == CDocumentEntities::kElementTooLong;
+      const Ulvo::CString bound = Lumidrax::FormatInteger(
+          static_cast<int64_t>(element ? m_entities.GetElementBound() : m_entities.GetDocumentBound()));
+      AddMessage(Lumidrax::MakeMessage(element ? Lumidrax::kMsgEntityElementTooLong : Lumidrax::kMsgEntityDocumentTooLong,
+                                       {entity.View(), bound.View(), Excerpt(text).View()}));
+      return E_FAIL;
+    }
   }
   if (!m_entities.IsEmpty()) (void)renderer->SetHost(&m_entities);
   // Bytes of a UTF-8 document that are no UTF-8 reach the MathML as U+FFFD.
   if (!Ulvo::IsValidUtf8(text.View()))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNotUtf8,
+                                     {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
+  // The element's text as written goes to the renderer without its zero bytes.
+  if (HoldsZeroByte(element))
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgZeroByteInMath,
                                      {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
   if (FAILED(renderer->SetMathML(mathml))) {
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));

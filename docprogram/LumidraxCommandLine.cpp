@@ -13,6 +13,7 @@
 #include "framework/app/ArgList.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/OptionsFile.h"
+#include "framework/files/WholeFile.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/StringUtils.h"
 
@@ -291,8 +292,13 @@ int LumidraxApp::ParseCommandLine() {
     CFSPath path = OptionsFilePath(optionsName);
     if (!options.ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, path)) {
       const bool tooLarge = Ulvo::IsFileLargerThan(path, Ulvo::kMaxOptionsFileBytes);
-      LogMessage(Lumidrax::MakeMessage(tooLarge ? Lumidrax::kMsgReadOptionsTooLarge : Lumidrax::kMsgBadReadOptions,
-                                       {path.GetTextAfterPrefix()}));
+      const CString problem = tooLarge ? CString() : Ulvo::GetOptionsFileProblem(path);
+      // A path that names nothing keeps the plain warning; a file that is there gets its reason.
+      const bool missing = !tooLarge && problem == "no such file";
+      LogMessage(Lumidrax::MakeMessage(tooLarge  ? Lumidrax::kMsgReadOptionsTooLarge
+                                       : missing ? Lumidrax::kMsgBadReadOptions
+                                                 : Lumidrax::kMsgReadOptionsUnreadable,
+                                       {path.GetTextAfterPrefix(), problem.View()}));
     }
   }
   // The file may have lifted a mute verbosity.
@@ -316,7 +322,8 @@ int LumidraxApp::ParseCommandLine() {
     }
     if (list.IsOptionAt(0, "dpi")) {
       if (!TakeIntArgument(list, collected.dpi)) return 1;
-      if (collected.dpi < 0) {
+      // 0 would pass silently to the default, which the user did not ask for.
+      if (collected.dpi <= 0) {
         LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBadDPIOption));
         collected.dpi = 0;
       }
@@ -377,7 +384,10 @@ int LumidraxApp::ParseCommandLine() {
 
   if (processor.WasOutputRefused()) return 1;
   if (!options.GetInputDoc().IsSet()) {
-    LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgInputDocRequired));
+    // The one given is named with what is wrong with it.
+    const CString problem = inputName.IsEmpty() ? CString() : Ulvo::GetReadFailureReason(CFSPath(inputName.GetText()));
+    LogMessage(problem.IsEmpty() ? Lumidrax::MakeMessage(Lumidrax::kMsgInputDocRequired)
+                                 : Lumidrax::MakeMessage(Lumidrax::kMsgInputDocNotUsable, {inputName.View(), problem.View()}));
     return 1;
   }
   for (const CFSPath& input : {options.GetInputDoc(), options.GetFontConfig(), options.GetFontInfo(), options.GetOpDict()})
@@ -401,7 +411,9 @@ int LumidraxApp::ParseCommandLine() {
     }
     if (!saved) {
       const char* native = path.IsSet() ? path.GetTextAfterPrefix() : saveName.GetText();
-      LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBadSaveOptions, {native}));
+      const CString reason = Ulvo::GetUnwrittenOutputReason(path);
+      LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBadSaveOptions, {native, reason.View()}));
+      processor.NoteOptionsNotSaved();
     }
   }
   return 0;

@@ -67,16 +67,6 @@ const SFileElement kFileElements[] = {
 };
 
 // The element's value: its first child when that is text, trimmed and unescaped.
-bool ElementValue(const Ulvo::CHTMLElementNode& element, CString& value) {
-  const Ulvo::CHTMLNode* child = element.GetFirstChild();
-  const Ulvo::CHTMLTextNode* text = child ? child->AsText() : nullptr;
-  if (!text) return false;
-  value = CString(text->GetView());
-  value.Trim();
-  Ulvo::UnescapeMarkup(value);
-  return true;
-}
-
 void LogFileNameMessage() { LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFileNameCharacters)); }
 
 }  // namespace
@@ -90,7 +80,12 @@ void CLumidraxOptions::ReadOptionElement(CLumidraxOptionRecord& layer, const Ulv
     }
   }
   CString value;
-  if (!row || !ElementValue(element, value)) return;
+  bool zeroByte = false;
+  if (!row) return;
+  if (!Ulvo::GetOptionValue(element, value, &zeroByte)) {
+    if (zeroByte) LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFileZeroByte, {row->name}));
+    return;
+  }
   if (value.IsEmpty() && row->kind != EValueKind::kColor) return;
 
   switch (row->kind) {
@@ -168,12 +163,12 @@ bool CLumidraxOptions::PreReadOptionsFile(CFSPath path) {
     CString value;
     if (!element) continue;
     if (element->NameMatches("verbosity", false)) {
-      if (ElementValue(*element, value) && Lumidrax::IsOneOfWords(value, Lumidrax::kVerbosityWords)) {
+      if (Ulvo::GetOptionValue(*element, value) && Lumidrax::IsOneOfWords(value, Lumidrax::kVerbosityWords)) {
         SetVerbosity(std::move(value));
         return true;
       }
     } else if (element->NameMatches("logfile", false)) {
-      if (ElementValue(*element, value) && !value.IsEmpty()) SetLogFile(CFSPath(value.GetText()));
+      if (Ulvo::GetOptionValue(*element, value) && !value.IsEmpty()) SetLogFile(CFSPath(value.GetText()));
     }
   }
   return false;

@@ -80,6 +80,8 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
     return false;
   }
   if (IsLogFileOpen() && m_logFileName != fileName) UseStandardError();
+  // The title opens the log once, however often it is named.
+  if (IsLogFileOpen()) return true;
   // The command line, the options file and the option's setter may all name it: told once.
   if (!IsLogFileOpen() && m_failedLogName == fileName) return false;
   if (!IsLogFileOpen()) {

@@ -86,6 +86,10 @@ class CLumidraxProcessor {
   bool WasOutputRefused() const { return m_outputRefused; }
   /// An element of the last document was lost because its image could not be written.
   bool LostElementToWriteFailure() const { return m_writeFailed; }
+  /// Lines of the log could not be written, or the -saveoptions file was not saved: the run
+  /// fails, though it went on.
+  bool LostLogOrSavedOptions() const { return m_logWriteReported || m_optionsNotSaved; }
+  void NoteOptionsNotSaved() { m_optionsNotSaved = true; }
 
   uint32_t GetEncountered() const { return m_encountered; }
   /// The last document had math elements and none was converted, or fonts could not be set up.
@@ -121,6 +125,7 @@ class CLumidraxProcessor {
   Ulvo::CString m_logFileName;
   Ulvo::CString m_failedLogName;
   bool m_logWriteReported = false;
+  bool m_optionsNotSaved = false;
   CLumidraxSpeechPreferenceManager m_speechPreferences;
   // The entities the current document declares, for its math elements.
   CDocumentEntities m_entities;

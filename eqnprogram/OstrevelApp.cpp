@@ -10,6 +10,7 @@
 #include "framework/app/ArgList.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/WholeFile.h"
+#include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
@@ -243,17 +244,6 @@ CString MathMLFileProblem(const CFSPath& path) {
   return Ulvo::ReadOpenFailureReason(path, status, probe.GetSystemError());
 }
 
-// A zero byte near the start comes from no MathML text: the file is an image, an archive or
-// the like, whose text was cut there.
-bool StartsWithBinaryData(const CFSPath& path) {
-  Ulvo::CFileStream file;
-  if (file.Open(path, Ulvo::CFileStream::kOpenExisting | Ulvo::CStream::kReadOnly).Failed()) return false;
-  char bytes[65536];
-  uint32_t read = 0;
-  (void)file.Read(sizeof bytes, bytes, read);
-  return std::memchr(bytes, 0, read) != nullptr;
-}
-
 }  // namespace
 
 COstrevelApp::COstrevelApp() : CCmdApplication("Ostrevel", Ulvo::kModuleUsesCurrentDir) {}
@@ -281,7 +271,9 @@ int COstrevelApp::Run() {
     }
   } finish{*this};
   try {
-    return RunSteps();
+    const int code = RunSteps();
+    // A log that lost lines is an output that could not be written.
+    return m_logWriteReported ? 1 : code;
   } catch (const Ulvo::CExitRequest&) {
     throw;
   } catch (const char* text) {
@@ -346,19 +338,26 @@ int COstrevelApp::RunSteps() {
   CString fileProblem;  // why a -mathmlfile file that is there was not read
   if (!m_mathMLFile.IsEmpty()) {
     file = MathMLFilePath(m_mathMLFile);
-    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() && ReadMathMLFile(file, mathML);
-    if (!fromFile && file.IsSet() && fileSystem.GetKind(file).Succeeded()) fileProblem = MathMLFileProblem(file);
+    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() && ReadMathMLFile(file, mathML, fileProblem);
+    if (!fromFile && fileProblem.IsEmpty()) {
+      fileProblem = file.IsSet() && fileSystem.GetKind(file).Succeeded() ? MathMLFileProblem(file)
+                                                                          : Ulvo::GetReadFailureReason(file);
+    }
   }
   if (!fromFile) mathML = m_mathML;
   if (mathML.GetLength() == 0 || !Ulvo::WcsIStr(mathML.Get(), u"math")) {
     if (!fileProblem.IsEmpty() && m_mathML.GetLength() == 0)
       LogText(MakeMessage(Ostrevel::kMsgMathMLFileNotRead, {m_mathMLFile.View(), fileProblem.View()}).GetText());
-    else if (fromFile && StartsWithBinaryData(file))
+    else if (fromFile && Ulvo::HoldsBinaryData(file))
       LogText(MakeMessage(Ostrevel::kMsgMathMLFileBinary, {m_mathMLFile.View()}).GetText());
     else
       LogText(MakeMessage(Ostrevel::kMsgNoMathTag).GetText());
     return 1;
   }
+
+  // The file's text is read without its zero bytes.
+  if (fromFile && Ulvo::HoldsZeroByte(file))
+    LogText(MakeMessage(Ostrevel::kMsgZeroInMathML, {m_mathMLFile.View()}).GetText());
 
   // Nothing is written before every output is known to be no input and no other output.
   m_outputs.Set("-imagename", m_noImage ? CFSPath() : imagePath);
@@ -369,7 +368,7 @@ int COstrevelApp::RunSteps() {
     LogText(MakeMessage(Ostrevel::kMsgOpDictTooLarge, {m_opDict.View()}).GetText());
   // The renderer passes over a dictionary it cannot read; the user is told.
   if (!m_opDict.IsEmpty()) {
-    const CString reason = Ulvo::GetReadFailureReason(CFSPath(m_opDict.GetText()));
+    const CString reason = Ulvo::GetTextFileReadProblem(CFSPath(m_opDict.GetText()));
     if (!reason.IsEmpty()) LogText(MakeMessage(Ostrevel::kMsgOpDictUnreadable, {m_opDict.View(), reason.View()}).GetText());
   }
   if (!m_noImage && !IsOutputAllowed(imagePath, "-imagename")) return 1;
@@ -404,20 +403,44 @@ int COstrevelApp::RunSteps() {
     // A requested file that is missing is a failed run, not a silent success.
     if (!path.IsSet() || !WriteOptionsFile(path)) {
       const char* shown = path.IsSet() ? path.GetTextAfterPrefix() : m_saveOptions.GetText();
-      LogText(MakeMessage(Ostrevel::kMsgCannotSaveOptions, {shown}).GetText());
+      LogText(MakeMessage(Ostrevel::kMsgCannotSaveOptions, {shown, Ulvo::GetUnwrittenOutputReason(path).View()}).GetText());
       return 1;
     }
   }
   return 0;
 }
 
-bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out) {
+bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString& problem) {
   Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
   if (fileSystem.FileExists(path).Failed()) return false;
   Ulvo::CFileStream file;
   if (Ulvo::OpenBoundedInput(file, path, 0, kMaxMathMLFileBytes).Failed()) return false;
-  // A byte-order mark may have chosen UTF-16; text without one is UTF-8.
-  if (file.GetTextEncoding() == Ulvo::CStream::kAnsi) (void)file.SetTextEncoding(Ulvo::CStream::kUtf8);
+  // A byte-order mark may have chosen UTF-16; text without one is in the encoding its XML
+  // declaration names, else UTF-8.
+  if (file.GetTextEncoding() == Ulvo::CStream::kAnsi) {
+    char head[256];
+    uint32_t got = 0;
+    (void)file.Read(sizeof head, head, got);
+    const std::string_view name = Ulvo::FindDeclaredEncoding(std::string_view(head, got));
+    const Ulvo::EDocumentEncoding encoding = name.empty() ? Ulvo::kDocUtf8 : Ulvo::EncodingFromName(name);
+    if (encoding == Ulvo::kDocUnknown || encoding == Ulvo::kDocUtf16LittleEndian ||
+        encoding == Ulvo::kDocUtf16BigEndian) {
+      problem = MakeMessage(Ostrevel::kMsgMathMLFileEncoding, {name});
+      return false;
+    }
+    (void)file.SetPos(0);
+    if (encoding != Ulvo::kDocUtf8) {
+      std::string bytes;
+      char chunk[65536];
+      for (uint32_t read = 0; file.Read(sizeof chunk, chunk, read) && read > 0;) bytes.append(chunk, read);
+      std::string utf8;
+      Ulvo::DecodeToUtf8(encoding, bytes, utf8);
+      utf8 += '\n';
+      out = Ulvo::CBStr(Ulvo::ToWString(utf8.c_str()).GetText());
+      return true;
+    }
+    (void)file.SetTextEncoding(Ulvo::CStream::kUtf8);
+  }
   Ulvo::CWString text;
   Ulvo::CWString line;
   for (;;) {

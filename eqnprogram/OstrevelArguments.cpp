@@ -249,8 +249,9 @@ void COstrevelApp::OpenLogAndReadOptionsFile(bool logNamed) {
   bool opened = logNamed && OpenLogFile(m_logFileName.GetText());
   if (m_readOptionsPath.IsSet() && !ReadOptionsFile(m_readOptionsPath)) {
     const bool tooLarge = Ulvo::IsFileLargerThan(m_readOptionsPath, Ulvo::kMaxOptionsFileBytes);
+    const CString problem = tooLarge ? CString() : Ulvo::GetOptionsFileProblem(m_readOptionsPath);
     LogText(MakeMessage(tooLarge ? Ostrevel::kMsgReadOptionsTooLarge : Ostrevel::kMsgCannotReadOptions,
-                        {m_readOptions.View()})
+                        {m_readOptions.View(), problem.View()})
                 .GetText());
   }
   for (const CString* name : {&m_fontConfig, &m_fontInfo, &m_opDict}) m_inputs.Add(CFSPath(name->GetText()));
@@ -338,6 +339,8 @@ bool COstrevelApp::TakeOptions(CArgList& list) {
     } else if (list.IsOptionAt(0, "dpi")) {
       int32_t before = m_dpi;
       if (!TakeIntArg(list, m_dpi)) return false;
+      // 0 stands for the screen's resolution, which a user of a command line may not expect.
+      if (m_dpi == 0) LogText(MakeMessage(Ostrevel::kMsgScreenDPI).GetText());
       if (m_dpi < 0) {
         LogText(MakeMessage(Ostrevel::kMsgBadDPI).GetText());
         m_dpi = before;

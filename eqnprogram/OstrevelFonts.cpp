@@ -87,11 +87,13 @@ bool COstrevelApp::PrepareFonts() {
   CString config = m_fontConfig;
   CString info = m_fontInfo;
   // The set-up passes over a file it cannot read; the user is told.
-  for (const auto& [option, file] : {std::pair<const char*, const CString&>{"fontconfig", config}, {"fontinfo", info}}) {
+  for (const auto& [option, file] : {std::pair<const char*, CString&>{"fontconfig", config}, {"fontinfo", info}}) {
     if (file.IsEmpty()) continue;
-    const CString reason = Ulvo::GetReadFailureReason(CFSPath(file.GetText()));
-    if (!reason.IsEmpty())
-      LogText(MakeMessage(Ostrevel::kMsgFontFileUnreadable, {option, file.View(), reason.View()}).GetText());
+    const CString reason = Ulvo::GetTextFileReadProblem(CFSPath(file.GetText()));
+    if (reason.IsEmpty()) continue;
+    LogText(MakeMessage(Ostrevel::kMsgFontFileUnreadable, {option, file.View(), reason.View()}).GetText());
+    // Binary data would be read as lines of text; it is passed over as a file that is not there.
+    if (reason == Ulvo::kBinaryDataProblem) file.Clear();
   }
   if (config.IsEmpty() && info.IsEmpty()) {
     CFSPath programFolder;

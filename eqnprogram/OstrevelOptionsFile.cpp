@@ -67,7 +67,12 @@ bool COstrevelApp::ReadOptionsFile(const CFSPath& path) {
   for (Ulvo::CHTMLNode* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
     const Ulvo::CHTMLElementNode* element = child->AsElement();
     CString value;
-    if (!element || !Ulvo::GetOptionValue(*element, value)) continue;
+    bool zeroByte = false;
+    if (!element) continue;
+    if (!Ulvo::GetOptionValue(*element, value, &zeroByte)) {
+      if (zeroByte) LogText(MakeMessage(Ostrevel::kMsgFileZeroByte, {element->GetNameView()}).GetText());
+      continue;
+    }
     auto is = [element](const char* name) { return element->NameMatches(name, false); };
 
     bool done = false;

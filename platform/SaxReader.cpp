@@ -8,6 +8,11 @@
 
 #include <cstdint>
 #include <cstring>
+// The system's expat is built with DTD support; the header declares the expansion limits only
+// when told so.
+#ifndef XML_DTD
+#define XML_DTD
+#endif
 #include <expat.h>
 #include <new>
 #include <random>
@@ -35,6 +40,10 @@ constexpr char kXmlnsUriBytes[] = "http://www.w3.org/2000/xmlns/";
 constexpr char kNameSeparator = '\n';
 // expat takes an int length.
 constexpr size_t kChunkBytes = size_t{1} << 26;
+// The bound of entity expansion: the expanded document may be this many times the size of the
+// document as written, once it is beyond the floor.
+constexpr unsigned long long kEntityExpansionFloor = 1024 * 1024;
+constexpr float kEntityAmplification = 8.0f;
 
 struct SName {
   std::u16string uri;
@@ -196,6 +205,9 @@ class CParse final : private ISAXLocator {
     m_errorOffset = CurrentOffset();
   }
 
+  // The message of expat's expansion limit with the name of the entity referred to at `offset`,
+  // when a reference stands there.
+  void NameExpansionLimit(std::u16string& message, size_t offset) const;
   void SendCharacters(const char* bytes, int length);
   void StartElement(const char* name, const char** attributes);
   void EndElement(const char* name);
@@ -256,6 +268,10 @@ HRESULT CParse::Run() {
   // memory; every other external entity is refused in the same handler.
   XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_UNLESS_STANDALONE);
   XML_SetExternalEntityRefHandler(m_parser, OnExternalEntity);
+  // What a document's own entities may add to it: a few times its size, never less than honest
+  // use of them needs.
+  XML_SetBillionLaughsAttackProtectionActivationThreshold(m_parser, kEntityExpansionFloor);
+  XML_SetBillionLaughsAttackProtectionMaximumAmplification(m_parser, kEntityAmplification);
 
   if (m_content) {
     Check(m_content->putDocumentLocator(this));
@@ -289,10 +305,23 @@ HRESULT CParse::Run() {
     code = SAX_E_PARSE_BASE + static_cast<HRESULT>(error);
     AppendUtf8AsUtf16(message, XML_ErrorString(error));
     m_errorOffset = CurrentOffset();
+    if (error == XML_ERROR_AMPLIFICATION_LIMIT_BREACH) NameExpansionLimit(message, m_errorOffset);
   }
   m_hasErrorOffset = true;
   if (m_errors) m_errors->fatalError(this, message.c_str(), code);
   return code;
+}
+
+void CParse::NameExpansionLimit(std::u16string& message, size_t offset) const {
+  const std::string& bytes = m_document.GetBytes();
+  if (offset >= bytes.size() || bytes[offset] != '&') return;
+  size_t end = offset + 1;
+  while (end < bytes.size() && end - offset < 64 && bytes[end] != ';' && bytes[end] != '&' && bytes[end] != '<') ++end;
+  if (end >= bytes.size() || bytes[end] != ';') return;
+  message = u"the entity ";
+  AppendUtf8AsUtf16(message, bytes.data() + offset, end + 1 - offset);
+  message += u" expands the text beyond its bound (" + std::u16string(1, u'0' + static_cast<char16_t>(kEntityAmplification)) +
+             u" times the text as written, and at least 1 MiB)";
 }
 
 void CParse::SendCharacters(const char* bytes, int length) {

@@ -42,6 +42,7 @@ enum EMessage : int {
   kMsgFileBadDPI = 51,
   kMsgFileBadColor = 52,
   kMsgFileBadBreakWidth = 53,
+  kMsgFileZeroByte = 54,
   kMsgFontLogTitle = 60,
   kMsgNoFontInfo = 61,
   kMsgNoFontConfig = 62,
@@ -68,9 +69,15 @@ enum EMessage : int {
   kMsgReadOptionsTooLarge = 91,
   kMsgImageFolderNotMade = 92,
   kMsgImageNotMade = 93,
+  kMsgReadOptionsUnreadable = 94,
+  kMsgInputDocNotUsable = 95,
+  kMsgEntityElementTooLong = 96,
+  kMsgEntityDocumentTooLong = 97,
   kMsgOpDictUnreadable = 100,
   kMsgFontFileUnreadable = 101,
   kMsgNotUtf8 = 102,
+  kMsgZeroByteInMath = 103,
+  kMsgOddUtf16 = 104,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

@@ -266,6 +266,73 @@ TEST_F(DocumentLoopTest, EntitiesThatCannotStandInMathFailTheirElement) {
   EXPECT_NE(messages.find(Summary(1, 3)), std::string::npos) << messages;
 }
 
+TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeLayout) {
+  // One 60 KiB entity: a few uses fill an element's bound, seventeen the document's.
+  const std::string declaration = "<!DOCTYPE doc [<!ENTITY e \"" + std::string(60 * 1024, 'x') + "\"> <!ENTITY s \"y\">]>";
+  const size_t elementBound = CDocumentEntities::ElementBound(0);
+  const size_t documentBound = CDocumentEntities::DocumentBound(0);
+  ASSERT_LT(elementBound, 5u * 60 * 1024);
+  const size_t fitting = documentBound / (60 * 1024);
+  const struct {
+    const char* name;
+    std::string body;
+    int converted;
+    int encountered;
+    std::string message;
+  } cases[] = {
+      {"five uses in one element", "<math><mi>&s;</mi></math><math><mi>&e;&e;&e;&e;&e;</mi></math>", 1, 2,
+       "error: the document's entity &e; makes the text of this math element longer than " +
+           std::to_string(elementBound) + " bytes; it is not converted"},
+      {"one use in each of many elements", [&] {
+         std::string body;
+         for (size_t i = 0; i < fitting + 3; ++i) body += "<math><mi>&e;</mi></math>";
+         return body + "<math><mi>&s;</mi></math>";
+       }(),
+       static_cast<int>(fitting) + 1, static_cast<int>(fitting) + 4,
+       "error: the document's entity &e; makes the text of its math elements longer than " +
+           std::to_string(documentBound) + " bytes in all; this one is not converted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_folder.WriteFile("doc.xml", declaration + "<doc>" + c.body + "</doc>");
+    ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0) << Messages();
+    EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages().substr(0, 400);
+    EXPECT_NE(Messages().find(Summary(c.converted, c.encountered)), std::string::npos) << Messages().substr(0, 400);
+  }
+}
+
+TEST_F(DocumentLoopTest, InputsThatAreReadOtherwiseThanWrittenAreWarnedOf) {
+  m_folder.WriteFile("ops.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  m_folder.WriteFile("o.xml", "<options><imagename>a" + std::string(1, '\0') + "b</imagename></options>");
+  auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string document;
+    std::vector<std::string> more;
+    std::string warning;
+  } cases[] = {
+      {"a zero byte in math", "<doc><math><mi>a</mi><mi>" + std::string(1, '\0') + "</mi></math></doc>", {},
+       "warning: the inputdoc file ('doc.xml') holds a zero byte in this math element; it is read as a blank: "},
+      {"half a UTF-16 character at the end", utf16("<math><mi>x</mi></math>") + "\n", {},
+       "warning: the inputdoc file ('doc.xml') is UTF-16 of an odd number of bytes; its last byte, half a character, "
+       "is not read\n"},
+      {"a binary operator dictionary", "<doc><math><mi>x</mi></math></doc>", {"-opdict", "ops.bin"},
+       "warning: the opdict file ('ops.bin') can not be read (it holds binary data, not text); the built-in operator dictionary is used\n"},
+      {"a zero byte in an options file's image name", "<doc><math><mi>x</mi></math></doc>", {"-readoptions", "o.xml"},
+       "Invalid imagename in options file: it holds a zero byte. Will ignore it.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Convert(c.document, c.more), 0) << Messages();
+    EXPECT_NE(Messages().find(c.warning), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find(Summary(1, 1)), std::string::npos) << Messages();
+  }
+}
+
 TEST_F(DocumentLoopTest, DocumentsInOtherEncodingsComeBackInTheirOwnBytes) {
   struct SEncodingCase {
     const char* what;
@@ -375,8 +442,8 @@ TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {
     if (c.text) EXPECT_EQ(std::string(text.View()), c.text);
   }
   Ulvo::CString name;
-  EXPECT_TRUE(entities.CheckReferences("<mi>&a; &c; &amp;</mi>", name));
-  EXPECT_FALSE(entities.CheckReferences("<mi>&a;&l12;</mi>", name));
+  EXPECT_EQ(entities.CheckReferences("<mi>&a; &c; &amp;</mi>", name), CDocumentEntities::kUsable);
+  EXPECT_EQ(entities.CheckReferences("<mi>&a;&l12;</mi>", name), CDocumentEntities::kUnusable);
   EXPECT_EQ(name, "l12");
 }
 

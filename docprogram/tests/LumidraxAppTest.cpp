@@ -57,7 +57,8 @@ TEST_F(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
 TEST_F(LumidraxAppTest, AnInputDocumentThatIsNotThereRejectsTheCommandLine) {
   std::string err;
   EXPECT_EQ(RunProgram({"Tavenor", "-inputdoc", "no-such-document.xhtml"}, err), 1);
-  EXPECT_TRUE(err.ends_with("  error: a valid inputdoc file is required\n")) << err;
+  EXPECT_TRUE(err.ends_with("  error: a valid inputdoc file is required ('no-such-document.xhtml': no such file)\n"))
+      << err;
 }
 
 }  // namespace

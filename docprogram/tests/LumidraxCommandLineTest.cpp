@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -60,7 +63,8 @@ TEST_F(LumidraxCommandLineTest, CommandLinesGetTheirMessagesAndExitCodes) {
       {{"-inputdoc", "a.xml", "-verbosity"}, "error: expected argument for option -verbosity\n", 1},
       {{"-inputdoc", "a.xml", "-outputdoc"}, "error: expected argument to option -outputdoc\n", 1},
       {{"-inputdoc", "a.xml", "-verbosity", "DEBUG"}, "", 0},
-      {{"-inputdoc", "missing.xml"}, "error: a valid inputdoc file is required\n", 1},
+      {{"-inputdoc", "missing.xml"}, "error: a valid inputdoc file is required ('missing.xml': no such file)\n", 1},
+      {{"-inputdoc", "."}, "error: a valid inputdoc file is required ('.': a folder)\n", 1},
       {{"-inputdoc", "a.xml", "-verbosity", "mute", "-dpi", "-5"}, "", 1},
       {{"-inputdoc", "a.xml", "-bg", "nosuchcolour"},
        std::string("warning: invalid color for -bg: nosuchcolour. Will use default value white\n") + kSummary, 0},
@@ -94,7 +98,8 @@ TEST_F(LumidraxCommandLineTest, ALogThatCannotBeOpenedIsReportedOnce) {
 }
 
 TEST_F(LumidraxCommandLineTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
-  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
+  // The run goes on, but its lost lines fail it.
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "/dev/full", "-verbosity", "debug"}), 1);
   EXPECT_EQ(RawErr(), "error: could not write to the log file ('/dev/full'); later messages are lost\n");
 }
 
@@ -137,7 +142,7 @@ TEST_F(LumidraxCommandLineTest, CorrectedValuesAreTheOnesInEffect) {
        "warning: encountered invalid useantialias argument. Using default value of automatic instead.\n",
        "<useantialias>automatic</useantialias>"},
       {{"-dpi", "300"}, "", "<dpi>300</dpi>"},
-      {{"-dpi", "0"}, "", "<dpi>96</dpi>"},
+      {{"-dpi", "0"}, "warning: encountered invalid dpi argument. Using default value instead.\n", "<dpi>96</dpi>"},
       {{"-altimg", "yes"}, "", "<altimg>False</altimg>"},
       {{"-alttext", "TRUE"}, "", "<alttext>True</alttext>"},
       {{"-fontmetrics", "true"}, "", "<fontmetrics>True</fontmetrics>"},
@@ -197,13 +202,33 @@ TEST_F(LumidraxCommandLineTest, ReadOptionsNamesBelowTheCurrentFolder) {
   EXPECT_EQ(Messages(), std::string("Invalid dpi in options file: -5. Will ignore it.\n") + kSummary);
 
   EXPECT_EQ(Run({"-readoptions", "sub\\o.xml"}), 1);
-  EXPECT_EQ(Messages(), "warning: invalid file path for -readoptions: " + m_folder.Native() +
-                            "\nWill use default values for non-explicitly set ones.\n"
+  EXPECT_EQ(Messages(), "warning: the -readoptions file (" + m_folder.Native() +
+                            ") can not be read: a folder.\nWill use default values for non-explicitly set ones.\n"
                             "error: a valid inputdoc file is required\n");
 
   EXPECT_EQ(Run({"-inputdoc", "a.xml", "-readoptions", "nothere.xml"}), 0);
   EXPECT_EQ(Messages(), "warning: invalid file path for -readoptions: " + m_folder.Native("nothere.xml") +
                             "\nWill use default values for non-explicitly set ones.\n" + kSummary);
+}
+
+TEST_F(LumidraxCommandLineTest, AReadOptionsFileThatCannotBeReadIsNamedWithWhatItIs) {
+  m_folder.WriteFile("image.xml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20));
+  m_folder.MakeFolder("folder");
+  const struct {
+    std::string name;
+    std::string shown;
+    const char* reason;
+  } cases[] = {
+      {"image.xml", m_folder.Native("image.xml"), "it holds binary data, not options"},
+      {"folder", m_folder.Native("folder"), "a folder"},
+      {"/dev/zero", "/dev/zero", "a device, which is never read as an input file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run({"-inputdoc", "a.xml", "-readoptions", c.name}), 0);
+    EXPECT_EQ(Messages(), "warning: the -readoptions file (" + c.shown + ") can not be read: " + c.reason +
+                              ".\nWill use default values for non-explicitly set ones.\n" + kSummary);
+  }
 }
 
 TEST_F(LumidraxCommandLineTest, SaveOptionsMakesItsFolderAndReadsBackslashesAsSlashes) {
@@ -212,9 +237,13 @@ TEST_F(LumidraxCommandLineTest, SaveOptionsMakesItsFolderAndReadsBackslashesAsSl
   EXPECT_NE(m_folder.ReadFile("out/deep/o.xml").find("<inputdoc>a.xml</inputdoc>"), std::string::npos);
 
   m_folder.WriteFile("blocker", "a file where a folder should be");
-  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-saveoptions", "blocker/o.xml"}), 0);
-  EXPECT_EQ(Messages(), "warning: invalid file path for -saveoptions:" + m_folder.Native("blocker/o.xml") +
-                            "No option file has been saved.\n" + kSummary);
+  // The document is still converted; the missing file fails the run.
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-saveoptions", "blocker/o.xml"}), 1);
+  EXPECT_EQ(Messages(), "error: could not write the -saveoptions file ('" + m_folder.Native("blocker/o.xml") +
+                            "'): " + std::strerror(ENOTDIR) + "\nNo option file has been saved.\n" + kSummary);
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-saveoptions", "/dev/full"}), 1);
+  EXPECT_EQ(Messages(), "error: could not write the -saveoptions file ('/dev/full'): " + std::string(std::strerror(ENOSPC)) +
+                            "\nNo option file has been saved.\n" + kSummary);
 }
 
 TEST_F(LumidraxCommandLineTest, OnlyTheLastReadOptionsFileIsReadButTheFirstIsPreRead) {

@@ -46,11 +46,11 @@ TEST_F(LumidraxProcessorTest, MessagesAreJoinedEachWithALineFeed) {
 TEST_F(LumidraxProcessorTest, OpeningTheLogMakesItsFoldersAndWritesTheTitle) {
   EXPECT_TRUE(Processor().OpenLog("sub/dir/x.log"));
   Processor().Log("after");
-  // The same name keeps the file and writes the title once more.
+  // The same name keeps the file, and its title stays the first line only.
   EXPECT_TRUE(Processor().OpenLog("sub/dir/x.log"));
   EXPECT_TRUE(Processor().IsLogFileOpen());
   std::string log = m_folder.ReadFile("sub/dir/x.log");
-  EXPECT_EQ(LumidraxTest::WithoutStamps(log), " *log for Kelvaro Lumidrax* \r\nafter\r\n *log for Kelvaro Lumidrax* \r\n");
+  EXPECT_EQ(LumidraxTest::WithoutStamps(log), " *log for Kelvaro Lumidrax* \r\nafter\r\n");
   EXPECT_TRUE(std::regex_search(log, LumidraxTest::StampPattern()));
 
   EXPECT_TRUE(Processor().OpenLog("y.log"));
@@ -95,11 +95,11 @@ TEST_F(LumidraxProcessorTest, ARunWithALogFileWritesEveryLineThere) {
   m_folder.WriteFile("a.xml", "<doc><math/></doc>");
   EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "sub/dir/x.log", "-foo"}), 0);
   EXPECT_EQ(RawErr(), "");
-  // The log opens in the second phase and again when the options are applied.
+  // The log opens in the second phase and is named again when the options are applied: one
+  // title.
   EXPECT_EQ(LumidraxTest::WithoutStamps(m_folder.ReadFile("sub/dir/x.log")),
             " *log for Kelvaro Lumidrax* \r\n"
             "warning: ignoring unrecognized option -foo\r\n"
-            " *log for Kelvaro Lumidrax* \r\n"
             "Successfully processed 1 equations out of 1 equations encountered.\r\n\r\n");
 }
 
@@ -108,7 +108,8 @@ TEST_F(LumidraxProcessorTest, AnOptionsFileCanNameTheLogButNotOverruleTheCommand
   m_folder.WriteFile("o.xml", "<options><logfile>file.log</logfile></options>");
   EXPECT_EQ(Run({"-inputdoc", "a.xml", "-readoptions", "o.xml"}), 0);
   EXPECT_EQ(RawErr(), "");
-  EXPECT_NE(m_folder.ReadFile("file.log").find("Successfully processed"), std::string::npos);
+  EXPECT_EQ(LumidraxTest::WithoutStamps(m_folder.ReadFile("file.log")),
+            " *log for Kelvaro Lumidrax* \r\nSuccessfully processed 0 equations out of 0 equations encountered.\r\n\r\n");
 
   // The command line's mute beats the file's verbosity: no log opens.
   m_folder.WriteFile("p.xml", "<options><verbosity>normal</verbosity></options>");

@@ -64,6 +64,8 @@ TEST_F(OstrevelCommandLineTest, AcceptedValuesReachTheImageStepAndTheDebugDump) 
   EXPECT_EQ(calls.format, 2);
   EXPECT_EQ(calls.pointSize, 14.5);
   EXPECT_EQ(calls.dpi, 0);
+  EXPECT_TRUE(HasLine("warning: a dpi argument of 0 stands for the screen's resolution; the image is made at that"))
+      << RawErr();
   EXPECT_EQ(calls.antialias, "TRUE");
   EXPECT_EQ(calls.breakWidth, "5cm");
   EXPECT_EQ(calls.background, "transparent");
@@ -185,7 +187,10 @@ TEST_F(OstrevelCommandLineTest, TheMathMLFileWinsOverTheMathMLTextWhenItCanBeRea
     EXPECT_EQ(Run(c.args), c.code) << RawErr();
     EXPECT_EQ(StepCalls().mathML, c.mathML);
     if (c.code == 1) {
-      EXPECT_TRUE(HasLine("error: nonexistent file or missing math tag"));
+      EXPECT_TRUE(HasLine(c.args[1] == "missing.xml"
+                              ? "error: could not read the -mathmlfile file ('missing.xml'): no such file"
+                              : "error: nonexistent file or missing math tag"))
+          << RawErr();
     }
   }
 }

@@ -299,6 +299,35 @@ TEST_F(OstrevelValidationTest, EveryConverterSampleConvertsWithoutAValidationErr
   }
 }
 
+TEST_F(OstrevelConversionTest, AMathMLFileSavedAsAnXmlDocumentIsReadWithItsPrologAndEncoding) {
+  const std::string body = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>&alpha;</mi><mo>\xB1</mo><mi>b</mi></math>\n";
+  const std::string utf8Body = "<math><mi>&alpha;</mi><mo>\xC2\xB1</mo><mi>b</mi></math>";
+  const struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + body},
+      {"Windows-1252 with the MathML 2 document type",
+       "<?xml version='1.0' encoding='windows-1252'?>\n<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\"\n"
+       " \"http://www.w3.org/Math/DTD/mathml2/mathml2.dtd\">\n" + body},
+      {"UTF-8 after comments and processing instructions",
+       "<?xml version=\"1.0\"?>\n<!-- saved by an editor -->\n<?editor version=\"2\"?>\n" + utf8Body},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_folder.WriteFile("in.mml", c.file);
+    ASSERT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png", "-speechstring"}), 0) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("img.txt"), "alpha plus or minus b \n");
+    EXPECT_EQ(Lines().size(), 2u) << RawErr();
+  }
+  m_folder.WriteFile("in.mml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + utf8Body);
+  EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png", "-imagename", "refused"}), 1);
+  EXPECT_TRUE(HasLine("error: could not read the -mathmlfile file ('in.mml'): its declared encoding Shift_JIS can not "
+                      "be read (UTF-8, ISO-8859-1, US-ASCII and Windows-1252 can, and UTF-16 with a byte-order mark)"))
+      << RawErr();
+  EXPECT_FALSE(m_folder.Exists("refused.png"));
+}
+
 // The speech is made on a second thread while the image is made: markup that validation
 // repairs must speak as its repaired tree, with or without the image, every time.
 TEST_F(OstrevelConversionTest, RepairedMarkupAlwaysSpeaksItsRepairedTree) {

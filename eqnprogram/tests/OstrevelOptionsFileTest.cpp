@@ -4,6 +4,11 @@
 
 #include "eqnprogram/tests/OstrevelTestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/tests/ScratchPlaces.h"
+
 namespace OstrevelTest {
 namespace {
 
@@ -94,31 +99,53 @@ TEST_F(OstrevelOptionsFileTest, ReadOptionsPathsLieBelowTheCurrentFolder) {
   struct SCase {
     std::string name;
     bool read;
+    std::string problem;
   } const cases[] = {
-      {"sub/dir/o.xml", true},
-      {Native("sub/dir/o.xml"), true},
-      {"sub/./dir/../dir/o.xml", true},
-      {"sub\\dir\\o.xml", false},
-      {"missing.xml", false},
-      {"sub", false},
+      {"sub/dir/o.xml", true, ""},
+      {Native("sub/dir/o.xml"), true, ""},
+      {"sub/./dir/../dir/o.xml", true, ""},
+      {"sub\\dir\\o.xml", false, "a folder"},
+      {"missing.xml", false, "no such file"},
+      {"sub", false, "a folder"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Run({"-readoptions", c.name, "-mathml", kMath}), 0) << RawErr();
     EXPECT_EQ(StepCalls().dpi, c.read ? 150 : 96);
-    EXPECT_EQ(HasLine("warning: could not read options from the -readoptions file ('" + c.name + "'); none were taken"),
+    EXPECT_EQ(HasLine("warning: could not read options from the -readoptions file ('" + c.name + "'): " + c.problem +
+                      "; none were taken"),
               !c.read)
         << RawErr();
   }
 }
 
 TEST_F(OstrevelOptionsFileTest, AFileThatIsNoOptionsFileIsReportedAndTheRunGoesOn) {
-  for (const char* text : {"", "<settings><dpi>150</dpi></settings>", "\xFF\xFE\x00<"}) {
-    SCOPED_TRACE(text);
-    m_folder.WriteFile("o.xml", text);
+  const struct {
+    std::string text;
+    const char* problem;
+  } files[] = {
+      {"", "it holds no options element"},
+      {"<settings><dpi>150</dpi></settings>", "it holds no options element"},
+      {std::string("\xFF\xFE\x00<", 4), "it holds no options element"},
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<options><dpi>150</dpi></options>", 48), "it holds binary data, not options"},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.problem);
+    m_folder.WriteFile("o.xml", file.text);
     EXPECT_EQ(Run({"-readoptions", "o.xml", "-mathml", kMath}), 0);
-    EXPECT_TRUE(HasLine("warning: could not read options from the -readoptions file ('o.xml'); none were taken"));
+    EXPECT_TRUE(HasLine("warning: could not read options from the -readoptions file ('o.xml'): " +
+                        std::string(file.problem) + "; none were taken"))
+        << RawErr();
     EXPECT_EQ(StepCalls().dpi, 96);
+  }
+  Platform::Testing::CPipeReader pipe(Native("pipe"), 0);
+  for (const char* device : {"/dev/zero", "pipe"}) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(Run({"-readoptions", device, "-mathml", kMath}), 0);
+    EXPECT_NE(RawErr().find("warning: could not read options from the -readoptions file ('" + std::string(device) +
+                            "'): a "),
+              std::string::npos)
+        << RawErr();
   }
   // An empty options element is an options file that sets nothing.
   m_folder.WriteFile("o.xml", "<options/>");
@@ -171,11 +198,18 @@ TEST_F(OstrevelOptionsFileTest, ASpeechStringWithoutAPathIsNotCarriedOver) {
 
 TEST_F(OstrevelOptionsFileTest, AnOptionsFileThatCannotBeWrittenFailsTheRun) {
   ASSERT_EQ(Run({"-noimage", "-mathml", kMath, "-saveoptions", "/proc/no/such/o.xml"}), 1);
-  EXPECT_TRUE(HasLine("error: could not write the options file ('/proc/no/such/o.xml')")) << RawErr();
+  EXPECT_TRUE(HasLine("error: could not write the options file ('/proc/no/such/o.xml'): " +
+                      std::string(std::strerror(ENOENT))))
+      << RawErr();
   // A file in its way: the folder cannot be made.
   m_folder.WriteFile("taken", "x");
   ASSERT_EQ(Run({"-noimage", "-mathml", kMath, "-saveoptions", "taken/o.xml"}), 1);
-  EXPECT_TRUE(HasLine("error: could not write the options file ('" + Native("taken/o.xml") + "')")) << RawErr();
+  EXPECT_TRUE(HasLine("error: could not write the options file ('" + Native("taken/o.xml") + "'): " +
+                      std::strerror(ENOTDIR)))
+      << RawErr();
+  ASSERT_EQ(Run({"-noimage", "-mathml", kMath, "-saveoptions", "/dev/full"}), 1);
+  EXPECT_TRUE(HasLine("error: could not write the options file ('/dev/full'): " + std::string(std::strerror(ENOSPC))))
+      << RawErr();
 }
 
 }  // namespace

@@ -97,6 +97,34 @@ TEST_F(OstrevelOutputFilesTest, AFileSizeLimitIsAFailedWriteWithItsReason) {
   EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }
 
+TEST_F(OstrevelOutputFilesTest, InputsThatAreReadOtherwiseThanWrittenAreWarnedOf) {
+  m_folder.WriteFile("nul.mml", "<math><mi>a</mi><mi>" + std::string(1, '\0') + "</mi></math>");
+  m_folder.WriteFile("x.mml", kSum);
+  m_folder.WriteFile("ops.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  m_folder.WriteFile("o.xml", "<options><imagename>a" + std::string(1, '\0') + "b</imagename></options>");
+  const struct {
+    std::vector<std::string> args;
+    std::string warning;
+    const char* image;
+  } cases[] = {
+      {{"-mathmlfile", "nul.mml"}, "warning: the -mathmlfile file ('nul.mml') holds a zero byte, which is left out of the MathML",
+       "img.gif"},
+      {{"-mathmlfile", "x.mml", "-opdict", "ops.bin"},
+       "warning: the opdict file ('ops.bin') can not be read (it holds binary data, not text); the built-in operator "
+       "dictionary is used",
+       "img.gif"},
+      {{"-mathmlfile", "x.mml", "-readoptions", "o.xml"},
+       "Invalid imagename in options file: it holds a zero byte. Will ignore it.", "img.gif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warning);
+    std::filesystem::remove(Native(c.image));
+    EXPECT_EQ(RunReal(c.args), 0) << RawErr();
+    EXPECT_TRUE(HasLine(c.warning)) << RawErr();
+    EXPECT_TRUE(m_folder.Exists(c.image)) << RawErr();
+  }
+}
+
 TEST_F(OstrevelOutputFilesTest, AnInputThatCannotBeReadIsNamedWithWhatItIs) {
   m_folder.WriteFile("big.xml", "<math>");
   fs::resize_file(Native("big.xml"), uint64_t{70} << 20);  // sparse: the size without the bytes
@@ -111,7 +139,7 @@ TEST_F(OstrevelOutputFilesTest, AnInputThatCannotBeReadIsNamedWithWhatItIs) {
       {"folder", "error: could not read the -mathmlfile file ('folder'): a folder"},
       {"pipe", "error: could not read the -mathmlfile file ('pipe'): a pipe, which is never read as an input file"},
       {"image.png", "error: the -mathmlfile file ('image.png') holds binary data, not MathML text"},
-      {"none.xml", "error: nonexistent file or missing math tag"},
+      {"none.xml", "error: could not read the -mathmlfile file ('none.xml'): no such file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -127,6 +127,50 @@ TEST_F(OstrevelOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
       << RawErr();
 }
 
+// A token no image could hold is refused before a node is made for each character: in an
+// address space far smaller than those nodes would take, the run still ends with its reason.
+TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the bound";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the bound";
+#endif
+#endif
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/Ostrevel";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  m_folder.WriteFile("long.xml", "<math><mi>x</mi><mtext>" + std::string(3'000'000, 'a') + "</mtext></math>");
+  const std::string command = "ulimit -v 393216 && cd '" + Native() + "' && '" + program.string() +
+                              "' -mathmlfile long.xml -imagetype png 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(m_folder.ReadFile("err.txt").find("Internal Error: image too large"), std::string::npos)
+      << m_folder.ReadFile("err.txt");
+  EXPECT_FALSE(m_folder.Exists("img.png"));
+}
+
+// The fonts are set up once per process: a fresh one meets the font files.
+TEST_F(OstrevelOutputSafetyTest, ABinaryFontFileIsWarnedOfAndPassedOver) {
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/Ostrevel";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  m_folder.WriteFile("fonts.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  for (const char* option : {"-fontinfo", "-fontconfig"}) {
+    SCOPED_TRACE(option);
+    const std::string command = "cd '" + Native() + "' && '" + program.string() + "' -mathml '" + kSum + "' " + option +
+                                " fonts.bin -imagetype png 2>err.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << m_folder.ReadFile("err.txt");
+    EXPECT_NE(m_folder.ReadFile("err.txt").find("warning: the " + std::string(option + 1) +
+                                                " file ('fonts.bin') can not be read (it holds binary data, not "
+                                                "text); the fonts are set up without it"),
+              std::string::npos)
+        << m_folder.ReadFile("err.txt");
+    EXPECT_TRUE(m_folder.Exists("img.png"));
+  }
+}
+
 // The built program, run as a child in a clean environment, as a pipeline would run it.
 TEST_F(OstrevelOutputSafetyTest, AHomeFolderThatDoesNotExistIsNotMade) {
   const std::filesystem::path program =
@@ -157,7 +201,7 @@ TEST_F(OstrevelOutputSafetyTest, AnImageThatCannotBeWrittenIsNamedWithTheSystems
     std::vector<std::string> args = {"-mathml", kSum};
     args.insert(args.end(), c.args.begin(), c.args.end());
     EXPECT_EQ(RunReal(args), 1);
-    const std::string line = "error generating image -- check MathML; could not write the image file '" + c.file +
+    const std::string line = "error generating image: could not write the image file '" + c.file +
                              "': " + std::strerror(c.error);
     EXPECT_TRUE(HasLine(line)) << RawErr();
     EXPECT_EQ(Lines().size(), 1u) << RawErr();
@@ -169,7 +213,8 @@ TEST_F(OstrevelOutputSafetyTest, AnImageThatCannotBeWrittenIsNamedWithTheSystems
 }
 
 TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
-  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 0);
+  // The run goes on, but its lost lines fail it.
+  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 1);
   EXPECT_EQ(RawErr(), "error: could not write to the log file; later messages are lost\n");
   m_folder.MakeFolder("logdir");
   EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "logdir"}), 0);

@@ -4,6 +4,7 @@
 
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/text/FileStream.h"
 #include "framework/text/TextConversions.h"
 
 namespace Ulvo {
@@ -17,13 +18,29 @@ std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLEl
   return root ? std::move(document) : nullptr;
 }
 
-bool GetOptionValue(const CHTMLElementNode& element, CString& value) {
+CString GetOptionsFileProblem(const CFSPath& path) {
+  CLocalFileSystem& fileSystem = GetLocalFileSystem();
+  if (fileSystem.DirectoryExists(path).Succeeded()) return "a folder";
+  if (fileSystem.GetKind(path).Failed()) return "no such file";
+  CFileStream file;
+  const RStatus status = file.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly);
+  if (status.Failed()) return ReadOpenFailureReason(path, status, file.GetSystemError());
+  file.Close();
+  return HoldsBinaryData(path) ? "it holds binary data, not options" : "it holds no options element";
+}
+
+bool GetOptionValue(const CHTMLElementNode& element, CString& value, bool* zeroByte) {
+  if (zeroByte) *zeroByte = false;
   const CHTMLNode* child = element.GetFirstChild();
   const CHTMLTextNode* text = child ? child->AsText() : nullptr;
   if (!text) return false;
   // Values are C texts everywhere after this; a zero byte would cut them at different places.
   std::string_view view = text->GetView();
-  value = CString(view.substr(0, view.find('\0')));
+  if (view.find('\0') != std::string_view::npos) {
+    if (zeroByte) *zeroByte = true;
+    return false;
+  }
+  value = CString(view);
   value.Trim();
   UnescapeMarkup(value);
   return true;

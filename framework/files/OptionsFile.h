@@ -22,9 +22,14 @@ inline constexpr uint32_t kMaxOptionsFileBytes = 1024 * 1024;
 /// ASCII case ignored); null when the file is missing, is larger than kMaxOptionsFileBytes,
 /// does not parse or has no such element.
 std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root);
-/// An option element's value: its first child when that is text, up to a zero byte, trimmed
-/// and unescaped; false when the element has no such child.
-bool GetOptionValue(const CHTMLElementNode& element, CString& value);
+/// Why ParseOptionsFile found no options in the file, for a warning: "no such file", "a
+/// folder", what a device or a pipe is, that it holds binary data, or that it holds no options
+/// element (or does not parse). Not for a file larger than kMaxOptionsFileBytes.
+CString GetOptionsFileProblem(const CFSPath& path);
+/// An option element's value: its first child when that is text, trimmed and unescaped; false
+/// when the element has no such child, or when the text holds a zero byte (no C text can carry
+/// all of it): `zeroByte` is set then, so that the option can be warned of.
+bool GetOptionValue(const CHTMLElementNode& element, CString& value, bool* zeroByte = nullptr);
 /// Adds "<name>value</name>" to `parent`, the value trimmed and escaped; nothing when the
 /// trimmed value is empty.
 void AddOptionElement(CHTMLElementNode& parent, const char* name, CString value);

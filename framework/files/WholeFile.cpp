@@ -53,6 +53,12 @@ CString GetWriteFailureReason(const CFSPath& target) {
   return Internal::SystemErrorReason(NativeOf(target), t_lastFailure.systemError);
 }
 
+CString GetUnwrittenOutputReason(const CFSPath& target) {
+  CString reason = GetWriteFailureReason(target);
+  if (reason.IsEmpty() && target.IsSet()) reason = GetRefusedOutputReason(target);
+  return reason.IsEmpty() ? CString("the file could not be written") : reason;
+}
+
 bool IsWrittenAsStream(const CFSPath& target) {
   return target.IsSet() && Platform::IsStreamKind(Platform::GetOutputKind(target.GetTextAfterPrefix()));
 }

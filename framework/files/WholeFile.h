@@ -90,6 +90,9 @@ const SWriteFailure& GetLastWriteFailure();
 /// refusal of the target's place does ("a folder"), when it was for `target`; empty when it was
 /// for another file or there was none.
 CString GetWriteFailureReason(const CFSPath& target);
+/// Why an output at `target` was not written, for its message: the last failure's reason for
+/// it, else what stands in its place, else that it could not be written.
+CString GetUnwrittenOutputReason(const CFSPath& target);
 
 /// Writes the text to a sibling file and puts it in the target's place only when all of it was
 /// written, so that a failure leaves an earlier file intact and no partial one behind.

@@ -50,13 +50,15 @@ TEST(OptionsFileTest, ValuesAreTrimmedAndUnescaped) {
     bool has;
     const char* value;
   } const cases[] = {{"a", true, "x y"}, {"b", true, "<&>"}, {"c", false, ""}, {"e", false, ""}, {"f", false, ""},
-                             {"g", true, "cut"}};
+                             {"g", false, ""}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     CHTMLElementNode* element = options->FindElement(false, c.name, false);
     ASSERT_NE(element, nullptr);
     CString value;
-    EXPECT_EQ(GetOptionValue(*element, value), c.has);
+    bool zeroByte = true;
+    EXPECT_EQ(GetOptionValue(*element, value, &zeroByte), c.has);
+    EXPECT_EQ(zeroByte, std::string(c.name) == "g") << "a zero byte is told apart, so that it can be warned of";
     if (c.has) EXPECT_EQ(value, c.value);
   }
 }

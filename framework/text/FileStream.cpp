@@ -161,6 +161,38 @@ CString GetReadFailureReason(const CFSPath& path) {
   return CString(error != 0 ? std::strerror(error) : "it could not be opened");
 }
 
+namespace {
+
+// Whether the first `limit` bytes of the file (0: all) hold a zero byte, a UTF-16 file's aside.
+bool FindZeroByte(const CFSPath& path, uint64_t limit) {
+  CFileStream file;
+  if (file.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly).Failed()) return false;
+  // The open may have taken a byte-order mark already; the bytes are looked at from the start.
+  (void)file.SetPos(0);
+  char bytes[65536];
+  uint64_t seen = 0;
+  for (uint32_t read = 0; file.Read(sizeof bytes, bytes, read) && read > 0; seen += read) {
+    if (seen == 0 && read >= 2 &&
+        ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+      return false;
+    if (std::memchr(bytes, 0, read) != nullptr) return true;
+    if (limit != 0 && seen + read >= limit) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool HoldsBinaryData(const CFSPath& path) { return FindZeroByte(path, 65536); }
+
+bool HoldsZeroByte(const CFSPath& path) { return FindZeroByte(path, 0); }
+
+CString GetTextFileReadProblem(const CFSPath& path) {
+  CString reason = GetReadFailureReason(path);
+  if (reason.IsEmpty() && HoldsBinaryData(path)) reason = kBinaryDataProblem;
+  return reason;
+}
+
 bool CFileStream::Close() {
   if (!m_file) return false;
   std::FILE* file = m_file;

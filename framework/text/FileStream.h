@@ -107,6 +107,16 @@ CString ReadOpenFailureReason(const CFSPath& path, RStatus status, int systemErr
 /// "a folder", "not a regular file" (a pipe or device, which is never read), or the system's
 /// words; empty when it opens.
 CString GetReadFailureReason(const CFSPath& path);
+/// True when the start of the file holds a zero byte and no UTF-16 byte-order mark: an image,
+/// an archive or the like, not text.
+bool HoldsBinaryData(const CFSPath& path);
+/// True when the file holds a zero byte anywhere and no UTF-16 byte-order mark.
+bool HoldsZeroByte(const CFSPath& path);
+/// The reason of GetReadFailureReason, else "it holds binary data, not text" for a file that
+/// holds binary data; empty for a text file that opens.
+CString GetTextFileReadProblem(const CFSPath& path);
+/// The words that GetTextFileReadProblem gives for binary data.
+inline constexpr const char* kBinaryDataProblem = "it holds binary data, not text";
 
 /// The process-wide standard streams (read only; write only; write only), not owning their
 /// files. Made on first use and kept until the process ends.

@@ -60,6 +60,16 @@ void CLayoutContext::CheckRowInkArea(const CEqnNode& row) const {
   }
 }
 
+void CLayoutContext::CInkCount::Add(const CEqnNode& child) {
+  if (m_limit <= 0) return;
+  if (dynamic_cast<const CCharEqnNode*>(&child) == nullptr) {
+    m_limit = 0;
+    return;
+  }
+  m_area += int64_t{std::max(child.right - child.left, 0)} * std::max(child.bottom - child.top, 0);
+  if (m_area > m_limit) throw SLayoutTooLarge{};
+}
+
 const Ulvo::SizeMetrics& CLayoutContext::GetSizeMetrics(int32_t size) {
   for (const Ulvo::SizeMetrics& record : m_sizes) {
     if (record.size == size) return record;

@@ -51,6 +51,19 @@ class CLayoutContext {
   void SetInkAreaLimit(int64_t pixels) { m_inkAreaLimit = pixels; }
   int64_t GetInkAreaLimit() const { return m_inkAreaLimit; }
   void CheckRowInkArea(const CEqnNode& row) const;
+  /// The same count for a row's children as they are laid out, one at a time: throws
+  /// SLayoutTooLarge as soon as the characters so far cover more than the limit; a child that
+  /// is no character ends the count.
+  class CInkCount {
+   public:
+    explicit CInkCount(const CLayoutContext* context)
+        : m_limit(context != nullptr ? context->m_inkAreaLimit : 0) {}
+    void Add(const CEqnNode& child);
+
+   private:
+    int64_t m_limit;
+    int64_t m_area = 0;
+  };
 
   /// The record of a size, made on first use; it stays valid while the context lives.
   const Ulvo::SizeMetrics& GetSizeMetrics(int32_t size);

@@ -19,6 +19,27 @@ int32_t GetLayoutWidth(const CMainEqnNode& root, const Ulvo::CDistance& breakWid
   return b >= 1 ? std::max(b, kMinimumWidth) : kUnlimitedWidth;
 }
 
+namespace {
+
+// The most characters a token may have; 0 for no limit.
+thread_local int64_t t_tokenCharacterLimit = 0;
+
+}  // namespace
+
+CTokenSizeLimit::CTokenSizeLimit(int64_t inkAreaLimit, uint32_t dpi) : m_previous(t_tokenCharacterLimit) {
+  // A character's box at 8 pt and 96 dpi is some 12 pixels tall and at least 2 wide.
+  constexpr int64_t kLeastCharacterArea96 = 24;
+  const int64_t scale = std::max<int64_t>(dpi, 1);
+  const int64_t area = std::max<int64_t>(kLeastCharacterArea96 * scale * scale / (96 * 96), 1);
+  t_tokenCharacterLimit = inkAreaLimit > 0 ? inkAreaLimit / area : 0;
+}
+
+CTokenSizeLimit::~CTokenSizeLimit() { t_tokenCharacterLimit = m_previous; }
+
+void CTokenSizeLimit::Check(int64_t characters) {
+  if (t_tokenCharacterLimit > 0 && characters > t_tokenCharacterLimit) throw SLayoutTooLarge{};
+}
+
 void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi, int64_t inkAreaLimit) {
   CLayoutContext context(dpi, root.GetRenderAttr(RenderAttr::MainFont).GetFont(),
                          root.GetRenderAttr(RenderAttr::MathFont).GetFont());

@@ -23,6 +23,23 @@ int32_t GetLayoutWidth(const CMainEqnNode& root, const Ulvo::CDistance& breakWid
 /// The tree is then partly laid out and is to be dropped.
 struct SLayoutTooLarge {};
 
+/// While it lives, the render tree builders refuse (SLayoutTooLarge) a token of more characters
+/// than an image of `inkAreaLimit` pixels at `dpi` could hold: each character's box covers at
+/// least a few pixels at the smallest size script text is set in, so such a token is refused
+/// before a node is made for each of its characters. Without one, tokens are not bounded.
+class CTokenSizeLimit {
+ public:
+  CTokenSizeLimit(int64_t inkAreaLimit, uint32_t dpi);
+  ~CTokenSizeLimit();
+  CTokenSizeLimit(const CTokenSizeLimit&) = delete;
+  CTokenSizeLimit& operator=(const CTokenSizeLimit&) = delete;
+  /// Throws SLayoutTooLarge when a token of `characters` is beyond the current limit.
+  static void Check(int64_t characters);
+
+ private:
+  int64_t m_previous;
+};
+
 /// Lays the tree out inside a layout run of its own; posts -4608 once when the expression is
 /// still wider than the width afterwards, and leaves the run's smallest font size on the root.
 /// With an ink area limit (pixels, 0 for none) a row of characters too wide for its line that

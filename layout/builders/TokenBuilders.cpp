@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/base/LayoutDriver.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
 #include "layout/builders/TokenStyle.h"
@@ -169,6 +170,7 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
   std::unique_ptr<CEqnNode> eqn;
   bool fromGlyph = false;
   if (count >= 2) {
+    CTokenSizeLimit::Check(text.GetLength());
     eqn.reset(BuildTokenText(node, text, options, local, m_rowSpacingClass));
   } else if (text.GetLength() == 1) {
     options.rightToLeft = node.IsRightToLeft();

@@ -112,9 +112,107 @@ std::u16string DeclareUnknownPrefixes(std::u16string_view text, size_t from, std
   return declarations;
 }
 
+// What a text saved as an XML document puts before its element: the declaration, comments,
+// processing instructions, the document type and white space.
+struct SProlog {
+  size_t end = 0;  // where the first element starts; 0 without a prolog
+  bool hasDoctype = false;
+  bool hasExternalId = false;
+  size_t doctypeNameEnd = 0;
+};
+
+// The end of a quoted literal starting at `p`, or npos.
+size_t SkipLiteral(std::u16string_view t, size_t p) {
+  size_t close = t.find(t[p], p + 1);
+  return close == std::u16string_view::npos ? close : close + 1;
+}
+
+// The end of the document type declaration starting at `p` ("<!DOCTYPE"), or npos.
+size_t SkipDoctype(std::u16string_view t, size_t p, SProlog& prolog) {
+  p += 9;
+  while (p < t.size() && IsXmlSpace(t[p])) ++p;
+  while (p < t.size() && !IsXmlSpace(t[p]) && t[p] != u'>' && t[p] != u'[') ++p;
+  prolog.doctypeNameEnd = p;
+  while (p < t.size() && IsXmlSpace(t[p])) ++p;
+  prolog.hasExternalId = t.substr(p).starts_with(u"PUBLIC") || t.substr(p).starts_with(u"SYSTEM");
+  bool inSubset = false;
+  while (p < t.size()) {
+    const char16_t c = t[p];
+    if (c == u'"' || c == u'\'') {
+      p = SkipLiteral(t, p);
+      if (p == std::u16string_view::npos) return p;
+    } else if (inSubset && t.substr(p).starts_with(u"<!--")) {
+      p = t.find(u"-->", p + 4);
+      if (p == std::u16string_view::npos) return p;
+      p += 3;
+    } else if (c == u'[' && !inSubset) {
+      inSubset = true;
+      ++p;
+    } else if (c == u']' && inSubset) {
+      inSubset = false;
+      ++p;
+    } else if (c == u'>' && !inSubset) {
+      return p + 1;
+    } else {
+      ++p;
+    }
+  }
+  return std::u16string_view::npos;
+}
+
+// The prolog the text starts with; none when it does not start with "<?" or "<!" or when the
+// prolog does not end.
+SProlog ReadProlog(std::u16string_view t) {
+  SProlog prolog;
+  size_t p = 0;
+  while (p < t.size()) {
+    std::u16string_view rest = t.substr(p);
+    size_t next;
+    if (IsXmlSpace(t[p])) {
+      next = p + 1;
+    } else if (rest.starts_with(u"<?")) {
+      next = t.find(u"?>", p + 2);
+      if (next != std::u16string_view::npos) next += 2;
+    } else if (rest.starts_with(u"<!--")) {
+      next = t.find(u"-->", p + 4);
+      if (next != std::u16string_view::npos) next += 3;
+    } else if (rest.starts_with(u"<!DOCTYPE") && !prolog.hasDoctype) {
+      prolog.hasDoctype = true;
+      next = SkipDoctype(t, p, prolog);
+    } else {
+      break;
+    }
+    if (next == std::u16string_view::npos) return SProlog();
+    p = next;
+  }
+  if (p == t.size()) return SProlog();
+  prolog.end = t.substr(0, p).find_first_not_of(u" \t\r\n") == std::u16string_view::npos ? 0 : p;
+  return prolog;
+}
+
+// The line and column (from 1, in UTF-16 units) of an offset, as the reader's locator counts.
+std::pair<int, int> PositionOf(std::u16string_view t, size_t offset) {
+  int line = 1;
+  int column = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (t[i] == u'\n' && i > 0 && t[i - 1] == u'\r') continue;
+    if (t[i] == u'\n' || t[i] == u'\r') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
 // Writes the wrapped document into `document` and answers the units put before the text, or -1
-// for text used unwrapped (`document` is then left alone).
-int WrapInto(std::u16string_view t, std::u16string& document) {
+// for text used unwrapped (`document` is then left alone). A text with a prolog keeps it: the
+// wrapping goes in after it, and where the text is wrapped is added to `insertions`.
+int WrapInto(std::u16string_view whole, std::u16string& document,
+             std::vector<SAXErrorHandlerImpl::SInsertion>* insertions = nullptr) {
+  const SProlog prolog = ReadProlog(whole);
+  const std::u16string_view t = whole.substr(prolog.end);
   size_t p = FindMathName(t);
   if (p == std::u16string_view::npos) return -1;
   std::u16string_view prefix = u"m";
@@ -123,10 +221,37 @@ int WrapInto(std::u16string_view t, std::u16string& document) {
     size_t open = colon == 0 ? std::u16string_view::npos : t.rfind(u'<', colon - 1);
     prefix = open == std::u16string_view::npos ? t.substr(0, colon) : t.substr(open + 1, colon - open - 1);
   }
-  document.reserve(t.size() + 300);
-  document += kProlog;
-  document += kSystemId;
-  document += kInternalSubset;
+  document.reserve(whole.size() + 300);
+  auto noteInsertion = [&](size_t at, size_t from) {
+    if (!insertions) return;
+    const auto [line, column] = PositionOf(whole, at);
+    insertions->push_back({line, column, static_cast<int>(document.size() - from)});
+  };
+  if (prolog.end == 0) {
+    document += kProlog;
+    document += kSystemId;
+    document += kInternalSubset;
+  } else if (prolog.hasDoctype) {
+    // The text's own document type. Without an external subset, an entity it does not declare
+    // would be an error rather than the mark that the reader makes of it.
+    document += whole.substr(0, prolog.doctypeNameEnd);
+    if (!prolog.hasExternalId) {
+      const size_t from = document.size();
+      document += u" SYSTEM \"";
+      document += kSystemId;
+      document += u'"';
+      noteInsertion(prolog.doctypeNameEnd, from);
+    }
+    document += whole.substr(prolog.doctypeNameEnd, prolog.end - prolog.doctypeNameEnd);
+  } else {
+    document += whole.substr(0, prolog.end);
+  }
+  const size_t wrapFrom = document.size();
+  if (prolog.end > 0 && !prolog.hasDoctype) {
+    document += kProlog.substr(kProlog.find(u"<!DOCTYPE"));
+    document += kSystemId;
+    document += kInternalSubset;
+  }
   document += u"<html xmlns:";
   document += prefix;
   document += u"=\"";
@@ -135,9 +260,10 @@ int WrapInto(std::u16string_view t, std::u16string& document) {
   document += DeclareUnknownPrefixes(t, p + 4, prefix);
   document += u'>';
   const int prefixLength = static_cast<int>(document.size());
+  if (prolog.end > 0) noteInsertion(prolog.end, wrapFrom);
   document += t;
   document += kEnd;
-  return prefixLength;
+  return prolog.end > 0 ? 0 : prefixLength;
 }
 
 CResStringArray& GetInputMessages() {
@@ -177,13 +303,14 @@ KvContentHandler* ParseMathMLUnits(std::u16string_view text) {
 
   // Wrapped or not, the text is copied once, into the reader's string.
   std::u16string wrapped;
-  const int wrap = WrapInto(text, wrapped);
-  const int prefixLength = wrap < 0 ? 0 : wrap;
+  std::vector<SAXErrorHandlerImpl::SInsertion> insertions;
+  const int wrap = WrapInto(text, wrapped, &insertions);
+  if (wrap > 0) insertions.push_back({1, 1, wrap});
   const std::u16string_view document = wrap < 0 ? text : std::u16string_view(wrapped);
-  CComPtr<SAXErrorHandlerImpl> errors(new SAXErrorHandlerImpl(prefixLength));
+  CComPtr<SAXErrorHandlerImpl> errors(new SAXErrorHandlerImpl(std::move(insertions)));
   reader->putErrorHandler(errors);
   // Later walks of the tree recurse; the html element of the wrapping is one level more.
-  CComVariant depth(static_cast<int32_t>(kMaxMathMLDepth + (prefixLength > 0 ? 1 : 0)));
+  CComVariant depth(static_cast<int32_t>(kMaxMathMLDepth + (wrap >= 0 ? 1 : 0)));
   reader->putProperty(u"max-element-depth", depth);
 
   CComVariant input;

@@ -22,9 +22,22 @@ HRESULT SAXErrorHandlerImpl::fatalError(ISAXLocator* locator, const OLECHAR* mes
     if (FAILED(locator->getLineNumber(&line))) line = -1;
     if (FAILED(locator->getColumnNumber(&column))) column = -1;
   }
-  // The wrapping stands before the caller's text on line 1; an error inside it is put at the
-  // text's start.
-  if (line == 1 && column >= 0) column = column > m_prefixLength ? column - m_prefixLength : 1;
+  // The place in the caller's text: an error inside the wrapping is put where it was inserted.
+  // A line's insertions come in their order, each column counted in the caller's text.
+  if (column >= 0) {
+    int shift = 0;
+    for (const SInsertion& insertion : m_insertions) {
+      if (insertion.line != line) continue;
+      const int at = insertion.column + shift;
+      if (column >= at + insertion.length) {
+        shift += insertion.length;
+      } else if (column >= at) {
+        column = at + insertion.length;  // to be moved back by the shift below
+        shift += insertion.length;
+      }
+    }
+    column -= shift;
+  }
   if (line >= 0) m_message.AppendFormat(u"At line %d", line);
   if (column >= 0) m_message.AppendFormat(u", col %d:  ", column);
   m_message.Append(message ? message : u"");

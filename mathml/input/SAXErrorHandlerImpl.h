@@ -3,6 +3,8 @@
 // the place counted in the caller's text rather than in the wrapped document.
 #pragma once
 
+#include <vector>
+
 #include "framework/text/String.h"
 #include "mathml/internal/HTMLObject.h"
 #include "platform/SaxReader.h"
@@ -12,8 +14,14 @@ namespace Ulvo {
 /// Free-standing: the last Release deletes it.
 class SAXErrorHandlerImpl final : public HTMLTree::TRefCounted<ISAXErrorHandler> {
  public:
-  /// `prefixLength`: the UTF-16 units the wrapping put before the caller's text on line 1.
-  explicit SAXErrorHandlerImpl(int prefixLength = 0) : m_prefixLength(prefixLength) {}
+  /// Text the wrapping put into the caller's: `length` UTF-16 units before the caller's `line`
+  /// and `column` (from 1). None runs over a line's end.
+  struct SInsertion {
+    int line;
+    int column;
+    int length;
+  };
+  explicit SAXErrorHandlerImpl(std::vector<SInsertion> insertions = {}) : m_insertions(std::move(insertions)) {}
   SAXErrorHandlerImpl(const SAXErrorHandlerImpl&) = delete;
   SAXErrorHandlerImpl& operator=(const SAXErrorHandlerImpl&) = delete;
 
@@ -36,7 +44,7 @@ class SAXErrorHandlerImpl final : public HTMLTree::TRefCounted<ISAXErrorHandler>
 
   HRESULT m_parseResult = 0;
   CWString m_message;
-  int m_prefixLength;
+  std::vector<SInsertion> m_insertions;
   bool m_hasError = false;
 };
 

@@ -224,8 +224,14 @@ TEST(MathMLTextTest, AFailedParseGivesANegativeResultAndAMessageAtThePlaceInTheT
       {"on a later line nothing is taken off", "<math>\n<mi>x</mo></math>", "At line 2, col 8:  mismatched tag"},
       {"an unwrapped text", "<mrow><mi></mrow>", "At line 1, col 13:  mismatched tag"},
       {"an entity in an unwrapped text without a DTD", "<mrow>&alpha;</mrow>", "At line 1, col 7:  undefined entity"},
-      {"the text's own declaration inside the wrapping", "<?xml version='1.0'?><math/>",
-       "At line 1, col 1:  XML or text declaration not at start of entity"},
+      {"after the text's own declaration", "<?xml version='1.0'?>\n<math><mi>x</mo></math>",
+       "At line 2, col 14:  mismatched tag"},
+      {"after a document type put on the same line", "<!DOCTYPE math><math><mi>x</mo></math>",
+       "At line 1, col 29:  mismatched tag"},
+      {"inside the text's own document type", "<!DOCTYPE math [<!ENTITY x \"&y;\"> <!ELEMENT>]><math/>",
+       "At line 1, col 44:  not well-formed (invalid token)"},
+      {"a second declaration", "<?xml version='1.0'?><?xml version='1.0'?><math/>",
+       "At line 1, col 22:  XML or text declaration not at start of entity"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,6 +239,40 @@ TEST(MathMLTextTest, AFailedParseGivesANegativeResultAndAMessageAtThePlaceInTheT
     EXPECT_LT(parsed.Result(), 0);
     EXPECT_EQ(parsed.Message(), c.message);
   }
+}
+
+TEST(MathMLTextTest, ATextSavedAsAnXmlDocumentKeepsItsPrologBeforeTheWrapping) {
+  const std::string html = std::string("html[xmlns:m=") + kMathML + "]";
+  const std::string math = "<math><mi>&alpha;</mi><mi>x</mi></math>";
+  const std::string tree = html + "(math(mi(\"&alpha;\"),mi(\"x\")))";
+  const std::string mathML2 =
+      "<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" \"http://www.w3.org/Math/DTD/mathml2/mathml2.dtd\">";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string tree;
+  } cases[] = {
+      {"a declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + math, tree},
+      {"the MathML 2 document type", mathML2 + "\n" + math, tree},
+      {"declaration, document type, comments and processing instructions",
+       "<?xml version=\"1.0\"?>\r\n<!-- <math><mi>no</mi></math> -->\n" + mathML2 +
+           "\n<?editor x=\"<math>\"?>\n<!--x-->\n" + math,
+       tree},
+      {"a document type of its own with an entity",
+       "<!DOCTYPE math [<!ENTITY x \"y\"> <!-- ] > -->]><math><mi>&alpha;</mi><mi>&x;</mi></math>",
+       html + "(math(mi(\"&alpha;\"),mi(\"y\")))"},
+      {"a prefixed math element", "<?xml version=\"1.0\"?><mml:math xmlns:mml='http://www.w3.org/1998/Math/MathML'/>",
+       "html[xmlns:mml=" + std::string(kMathML) + "](math{" + kMathML + "}[xmlns:mml=" + kMathML + "])"},
+      {"a prolog without math is no MathML text", "<?xml version=\"1.0\"?><mrow/>", "mrow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SParsed parsed(c.text);
+    EXPECT_EQ(parsed.Result(), S_OK) << parsed.Message();
+    EXPECT_EQ(parsed.Tree(), c.tree);
+  }
+  // The document type read is the text's; its DTD is never fetched.
+  EXPECT_NE(Utf8(WrapMathMLDocument(Wide(mathML2 + math)).View()).find(mathML2 + "<html"), std::string::npos);
 }
 
 TEST(MathMLTextTest, NestingIsLimitedTo512ElementsOfTheText) {
@@ -280,6 +320,23 @@ TEST(MathMLTextTest, ReadsNoFileAndFailsOnExternalEntitiesAndBombs) {
   SParsed exploded(bomb + "]><x>&a9;</x>");
   EXPECT_LT(exploded.Result(), 0);
   EXPECT_NE(exploded.Message(), "");
+}
+
+TEST(MathMLTextTest, ATextsOwnEntitiesMayExpandItOnlyAFewTimesBeyondAFloor) {
+  const std::string declaration = "<!DOCTYPE math [<!ENTITY e \"" + std::string(60 * 1024, 'x') + "\">]>";
+  auto uses = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "&e;";
+    return text;
+  };
+  SParsed honest(declaration + "<math><mi>" + uses(7) + "</mi></math>");
+  EXPECT_EQ(honest.Result(), S_OK) << honest.Message();
+  SParsed expanded(declaration + "<math><mi>" + uses(100) + "</mi></math>");
+  EXPECT_LT(expanded.Result(), 0);
+  EXPECT_NE(expanded.Message().find("the entity &e; expands the text beyond its bound (8 times the text as written, "
+                                    "and at least 1 MiB)"),
+            std::string::npos)
+      << expanded.Message();
 }
 
 // A reader that fails without reporting anything, or one that cannot be made.

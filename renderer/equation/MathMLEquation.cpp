@@ -231,8 +231,12 @@ void CMathMLEquation::EnsureBuilt() {
   m_laidOut = false;
   if (!m_root) return;
   try {
+    const CTokenSizeLimit tokens(m_inkAreaLimit, static_cast<uint32_t>(m_resolution));
     m_layoutTree = BuildEquationLayoutTree(*m_root, m_collect);
     m_layoutCount = 0;
+  } catch (const SLayoutTooLarge&) {
+    DropLayoutTree();
+    throw;
   } catch (...) {
     // Nodes built before the failure are gone: no MathML node may still point at one.
     DropLayoutTree();
