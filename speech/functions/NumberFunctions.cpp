@@ -1,5 +1,5 @@
 // speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
-// pow, rootof, toStr, charAt, digit_to_string, is_upper_word, is_upper_letter, is_roman,
+// pow, rootof, toStr, charAt, word_at, digit_to_string, is_upper_word, is_upper_letter, is_roman,
 // contains_character and matches.
 
 #include <cmath>
@@ -129,6 +129,30 @@ class CFunction_charAt : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+/// word_at(text, index): the text's word of that index, words parted by blanks; "" past the last.
+class CFunction_word_at : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_word_at() : CSimpleRuleEngineFunction(u"word_at", 2, kStringNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CWString& text = values[0].GetText();
+    int32_t index = values[1].GetInteger();
+    const int length = text.GetLength();
+    int at = 0;
+    CWString word;
+    while (at < length) {
+      while (at < length && text[at] == u' ') ++at;
+      const int start = at;
+      while (at < length && text[at] != u' ') ++at;
+      if (at > start && index-- == 0) {
+        for (int i = start; i < at; ++i) word += text[i];
+        break;
+      }
+    }
+    result.SetString(word);
+    return true;
+  }
+};
+
 class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
  public:
   CFunction_digit_to_string() : CSpeechRuleEngineFunction(u"digit_to_string", 12, kDigitKinds) {}
@@ -242,12 +266,13 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_rootof rootof;
   static CFunction_toStr toStr;
   static CFunction_charAt charAt;
+  static CFunction_word_at wordAt;
   static CFunction_digit_to_string digitToString;
   static CFunction_is_upper_word isUpperWord;
   static CFunction_is_upper_letter isUpperLetter;
   static CFunction_is_roman isRoman;
   static CFunction_contains_character containsCharacter;
   static CFunction_matches matches;
-  functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &digitToString,
+  functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
                                      &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches});
 }

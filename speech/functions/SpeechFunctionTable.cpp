@@ -53,6 +53,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"variant_style",
     u"char_name",
     u"compute_fence_roles",
+    u"word_at",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
