@@ -1,6 +1,6 @@
 // speech/functions/NavigationFunctions.cpp: the functions that walk or test the tree a pass
 // rewrites: child, has_parent, has_next, next, has_previous, previous, is_edge,
-// descendant_count, is_continued_fraction, is_simple_nested_modifier and is_large_op.
+// descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op and is_accent.
 
 #include <vector>
 
@@ -248,6 +248,31 @@ class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+/// An operator of one character that the operator dictionary makes an accent in any of its
+/// forms, as a script over a base is.
+class CFunction_is_accent : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_accent() : CSimpleRuleEngineFunction(u"is_accent", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(false);
+    int32_t code = 0;
+    if (!IsNamed(values[0].GetNode(), u"mo") || !GetUnicode(OnlyChar(values[0].GetNode()), code) || code <= 0 ||
+        code > 0xFFFF)
+      return true;
+    const char16_t key[] = {static_cast<char16_t>(code), 0};
+    for (const char16_t* prefix : {u"_post_", u"", u"_pre_"}) {
+      CWString name(prefix);
+      name += key;
+      const COpKeyword* record = kMathMLOpDictionary.Find(name);
+      if (record && record->IsAccent()) {
+        result.SetBoolean(true);
+        return true;
+      }
+    }
+    return true;
+  }
+};
+
 void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   // Made when first asked for, on the thread that compiles the rules, not before main.
   static CFunction_child child;
@@ -261,7 +286,8 @@ void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_is_continued_fraction isContinuedFraction;
   static CFunction_is_simple_nested_modifier isSimpleNestedModifier;
   static CFunction_is_large_op isLargeOp;
+  static CFunction_is_accent isAccent;
   functions.insert(functions.end(), {&child, &hasParent, &hasNext, &next, &hasPrevious, &previous,
                                      &edgeNode, &descendantCount, &isContinuedFraction,
-                                     &isSimpleNestedModifier, &isLargeOp});
+                                     &isSimpleNestedModifier, &isLargeOp, &isAccent});
 }

@@ -54,6 +54,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"char_name",
     u"compute_fence_roles",
     u"word_at",
+    u"is_accent",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {

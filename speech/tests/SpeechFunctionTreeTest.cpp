@@ -86,6 +86,12 @@ TEST_F(SpeechFunctionTreeTest, StructureTestsFollowTheShapeOfTheTree) {
       {"is_large_op(match)", "mo('+')", "false"},
       {"is_large_op(match)", "mo(#8721, #8721)", "false"},
       {"is_large_op(match)", "mo(x)", "false"},
+      {"is_accent(match)", "mo('^')", "true"},
+      {"is_accent(match)", "mo(#732)", "true"},
+      {"is_accent(match)", "mo(#8254)", "true"},
+      {"is_accent(match)", "mo('+')", "false"},
+      {"is_accent(match)", "mi('^')", "false"},
+      {"is_accent(match)", "mo('^', '^')", "false"},
   };
   Expect(cases, std::size(cases));
 }
