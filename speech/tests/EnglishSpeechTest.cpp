@@ -348,6 +348,12 @@ TEST_F(EnglishSpeechTest, WrappersOfOneElementSayThatElement) {
       {"<mo>(</mo><mpadded><mfrac linethickness=\"0\"><mi>m</mi><mn>4</mn></mfrac></mpadded><mo>)</mo>", "m choose 4"},
       {"<munder><mo>&#x2211;</mo><mrow><mi>j</mi></mrow></munder><msub><mi>g</mi><mrow><mi>j</mi></mrow></msub>",
        "the sum over j of g sub j"},
+      // An element whose attribute validation does not know is marked, and says what it says.
+      {"<msup><mi>T</mi><merror><mo>*</mo></merror></msup>", "T star"},
+      {"<msup><mi>S</mi><mrow foo=\"1\"><mo>&#x2032;</mo></mrow></msup>", "S prime"},
+      {"<munder><mo foo=\"1\">&#x2211;</mo><mi>j</mi></munder><mi>x</mi>", "the sum over j of x"},
+      {"<mrow><mo>(</mo><mfrac foo=\"1\" linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo></mrow>", "n choose k"},
+      {"<merror><mtext>bad</mtext></merror>", "bad"},
       // A row of two elements is still a row.
       {"<msup><mi>x</mi><mrow><mn>2</mn><mi>k</mi></mrow></msup>", "x to the power 2 k end power"},
   };
