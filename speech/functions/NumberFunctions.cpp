@@ -1,8 +1,11 @@
 // speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
 // pow, rootof, toStr, charAt, word_at, digit_to_string, is_upper_word, is_upper_letter, is_roman,
-// contains_character and matches.
+// contains_character, matches and limit_name.
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
@@ -166,6 +169,39 @@ class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
   }
 };
 
+/// limit_name(node): "limsup", "liminf", "injlim" or "projlim" for a token that spells that
+/// limit operator, its two words parted by one blank or by none, as converters write them; else "".
+class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_limit_name() : CSimpleRuleEngineFunction(u"limit_name", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetString(u"");
+    const CAttrTreeNode* node = values[0].GetNode();
+    const int count = node ? node->GetChildCount() : 0;
+    if (count < 6 || count > 8) return true;
+    std::u16string text;
+    for (int i = 0; i < count; ++i) {
+      int32_t code = 0;
+      if (!GetUnicode(node->GetChild(i), code) || code <= 0 || code > 0xFFFF) return true;
+      text += static_cast<char16_t>(code);
+    }
+    static constexpr std::pair<std::u16string_view, size_t> kNames[] = {
+        {u"limsup", 3}, {u"liminf", 3}, {u"injlim", 3}, {u"projlim", 4}};
+    for (const auto& [name, split] : kNames) {
+      const bool parted = text.size() == name.size() + 1 && IsBlank(text[split]);
+      if ((text.size() == name.size() && text == name) ||
+          (parted && text.compare(0, split, name, 0, split) == 0 && text.compare(split + 1, std::u16string::npos, name, split) == 0)) {
+        result.SetString(std::u16string(name).c_str());
+        return true;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static bool IsBlank(char16_t c) { return c == u' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F; }
+};
+
 class CFunction_is_upper_word : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_is_upper_word() : CSimpleRuleEngineFunction(u"is_upper_word", 1, kNode) {}
@@ -273,6 +309,7 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_is_roman isRoman;
   static CFunction_contains_character containsCharacter;
   static CFunction_matches matches;
+  static CFunction_limit_name limitName;
   functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
-                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches});
+                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName});
 }

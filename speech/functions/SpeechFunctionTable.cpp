@@ -55,6 +55,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"compute_fence_roles",
     u"word_at",
     u"is_accent",
+    u"limit_name",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {

@@ -92,6 +92,14 @@ TEST_F(SpeechFunctionTreeTest, StructureTestsFollowTheShapeOfTheTree) {
       {"is_accent(match)", "mo('+')", "false"},
       {"is_accent(match)", "mi('^')", "false"},
       {"is_accent(match)", "mo('^', '^')", "false"},
+      {"limit_name(match)", "mo('l', 'i', 'm', 's', 'u', 'p')", "limsup"},
+      {"limit_name(match)", "mo('l', 'i', 'm', ' ', 'i', 'n', 'f')", "liminf"},
+      {"limit_name(match)", "mi('i', 'n', 'j', #8198, 'l', 'i', 'm')", "injlim"},
+      {"limit_name(match)", "mo('p', 'r', 'o', 'j', #160, 'l', 'i', 'm')", "projlim"},
+      {"limit_name(match)", "mo('p', 'r', 'o', ' ', 'j', 'l', 'i', 'm')", ""},
+      {"limit_name(match)", "mo('l', 'i', 'm', ' ', ' ', 's', 'u', 'p')", ""},
+      {"limit_name(match)", "mo('l', 'i', 'm', 'x', 's', 'u', 'p')", ""},
+      {"limit_name(match)", "mo('l', 'i', 'm')", ""},
   };
   Expect(cases, std::size(cases));
 }
