@@ -286,8 +286,9 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
 /// the first colon or unpaired bar separates a set's members from their condition, also when
 /// the braces hold them in one row; parentheses around a fraction without a line make a
 /// binomial coefficient. The operators get "fence_role" ("open", "close", "separator",
-/// "binomial"), a pair of single bars "bar_operand" ("table" around a table, "token" around one
-/// token that nothing scripts), and every fraction without a line "line_role": "choose" (a
+/// "binomial"), a pair of single bars also "bar_words" ("Start" and "End" of an absolute value,
+/// "None" for the end of one around a token that nothing scripts, "Bar" around a table), and
+/// every fraction without a line "line_role": "choose" (a
 /// binomial of two tokens), "binomial", or "stack" for its parts without parentheses. A fence
 /// may stand in a row of its own, as converters write it.
 class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
@@ -314,7 +315,8 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
           fences = fences || IsBar(c) || c == 0x2223 || c == u'{';
           continue;
         }
-        fences = fences || IsLineless(child) || ScriptedBar(child);
+        // A bar that carries a script only closes: its row holds the opening bar too.
+        fences = fences || IsLineless(child);
         pending.push_back(child);
       }
       if (fences && IsRow(at)) rows.push_back(at);
@@ -346,7 +348,7 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
           CAttrTreeNode* first = FenceBar(row, opening, unused);
           first->SetStringAttribute(u"fence_role", u"open");
           token->SetStringAttribute(u"fence_role", u"close");
-          if (bar == u'|' || bar == 0x2223) MarkOperand(row, opening, i, scripted, *first, *token);
+          if (bar == u'|' || bar == 0x2223) MarkBarWords(row, opening, i, scripted, *first, *token);
           continue;
         }
       }
@@ -389,20 +391,16 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
   }
   /// Bars around a table are a determinant's; around one token heard as such, the pair needs
   /// no end.
-  static void MarkOperand(const CAttrTreeNode& row, int opening, int closing, bool scripted, CAttrTreeNode& first,
-                          CAttrTreeNode& last) {
-    if (closing != opening + 2) return;
-    const CAttrTreeNode* operand = Operator(row.GetChild(opening + 1));
+  static void MarkBarWords(const CAttrTreeNode& row, int opening, int closing, bool scripted, CAttrTreeNode& first,
+                           CAttrTreeNode& last) {
+    const CAttrTreeNode* operand = closing == opening + 2 ? Operator(row.GetChild(opening + 1)) : nullptr;
     const CAttrTreeNode* parent = row.GetParent();
     const bool scriptedRow = opening == 0 && closing + 1 == row.GetChildCount() && IsScript(parent) &&
                              parent->GetChild(0) == &row;
-    const char16_t* kind = IsNamed(operand, u"mtable") ? u"table"
-                           : !scripted && !scriptedRow && (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"))
-                               ? u"token"
-                               : nullptr;
-    if (!kind) return;
-    first.SetStringAttribute(u"bar_operand", kind);
-    last.SetStringAttribute(u"bar_operand", kind);
+    const bool table = IsNamed(operand, u"mtable");
+    const bool token = !scripted && !scriptedRow && (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"));
+    first.SetStringAttribute(u"bar_words", table ? u"Bar" : u"Start");
+    last.SetStringAttribute(u"bar_words", table ? u"Bar" : token ? u"None" : u"End");
   }
   static bool IsScript(const CAttrTreeNode* node) {
     return IsNamed(node, u"msup") || IsNamed(node, u"msub") || IsNamed(node, u"msubsup");
