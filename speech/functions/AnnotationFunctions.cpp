@@ -364,30 +364,43 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       const bool tokens = IsSimplePart(fraction->GetChild(0)) && IsSimplePart(fraction->GetChild(1));
       fraction->SetStringAttribute(u"line_role", tokens ? u"choose" : u"binomial");
     }
+    // Each pair of braces parts a set's members from their condition at its first colon or
+    // unpaired bar, not one in braces inside it; the braces may hold both in one row.
+    std::vector<std::pair<int, bool>> braces;  // an open brace and whether its separator is found
     for (int i = 0; i < count; ++i) {
-      if (TokenChar(Operator(row.GetChild(i))) != u'{') continue;
-      const int closing = MarkSeparator(row, i + 1);
-      if (closing == i + 2 && IsNamed(row.GetChild(i + 1), u"mrow")) MarkSeparator(*row.GetChild(i + 1), 0);
-      i = closing - 1;
-    }
-  }
-  /// Marks the first colon or unpaired bar from `first` up to the brace that closes there, and
-  /// returns that brace's index (the row's count when none closes).
-  static int MarkSeparator(CAttrTreeNode& row, int first) {
-    const int count = row.GetChildCount();
-    bool marked = false;
-    int depth = 0;
-    for (int i = first; i < count; ++i) {
       CAttrTreeNode* token = Operator(row.GetChild(i));
       const char16_t c = TokenChar(token);
-      if (c == u'{') ++depth;
-      if (c == u'}' && depth-- == 0) return i;
-      if (!marked && depth == 0 && (c == u':' || c == u'|' || c == 0x2223) && !token->FindAttribute(u"fence_role")) {
+      if (c == u'{') {
+        braces.push_back({i, false});
+      } else if (c == u'}') {
+        if (braces.empty()) continue;
+        const auto [opening, found] = braces.back();
+        braces.pop_back();
+        if (!found && i == opening + 2 && IsNamed(row.GetChild(i - 1), u"mrow")) MarkSeparator(*row.GetChild(i - 1));
+      } else if (!braces.empty() && !braces.back().second && IsSeparator(*token, c)) {
         token->SetStringAttribute(u"fence_role", u"separator");
-        marked = true;
+        braces.back().second = true;
       }
     }
-    return count;
+  }
+  /// The first colon or unpaired bar of a row that braces hold, outside braces in it.
+  static void MarkSeparator(CAttrTreeNode& row) {
+    int depth = 0;
+    for (int i = 0; CAttrTreeNode* child = row.GetChild(i); ++i) {
+      CAttrTreeNode* token = Operator(child);
+      const char16_t c = TokenChar(token);
+      if (c == u'{') {
+        ++depth;
+      } else if (c == u'}') {
+        --depth;
+      } else if (depth == 0 && IsSeparator(*token, c)) {
+        token->SetStringAttribute(u"fence_role", u"separator");
+        return;
+      }
+    }
+  }
+  static bool IsSeparator(const CAttrTreeNode& token, char16_t c) {
+    return (c == u':' || c == u'|' || c == 0x2223) && !token.FindAttribute(u"fence_role");
   }
   /// Bars around a table are a determinant's; around one token heard as such, the pair needs
   /// no end.

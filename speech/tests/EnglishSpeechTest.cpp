@@ -299,6 +299,8 @@ TEST_F(EnglishSpeechTest, BarsAreFencesRelationsOrASetsSeparator) {
        "S equals open brace a such that the absolute value of a is less than 1 close brace"},
       {"<mo>{</mo><mi>a</mi><mo>,</mo><mi>b</mi><mo>}</mo><mo>&#x2223;</mo><mi>n</mi>",
        "open brace a comma b close brace divides n"},
+      {"<mo>{</mo><mo>{</mo><mi>a</mi><mo>|</mo><mi>b</mi><mo>}</mo><mo>|</mo><mi>c</mi><mo>}</mo>",
+       "open brace open brace a such that b close brace such that c close brace"},
       {"<mi>a</mi><mo>&#x2225;</mo><mi>b</mi><mo>&#x2225;</mo><mi>c</mi>", "a is parallel to b is parallel to c"},
       {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2225;</mo>", "the norm of x minus y end norm"},
       {"<mo>&#x2016;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2016;</mo><mo>&#x2264;</mo><mi>&#x3B5;</mi>",
