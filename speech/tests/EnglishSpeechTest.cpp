@@ -454,6 +454,12 @@ TEST_F(EnglishSpeechTest, EveryNotationOfAnEnclosureIsSaid) {
       {"<menclose><mn>3</mn></menclose>", "under a long division sign 3 end enclosure"},
   };
   ExpectSpeech(cases);
+  // A list far longer than MathML's notations still says what is enclosed.
+  std::string notations;
+  for (int i = 0; i < 3000; ++i) notations += " box";
+  const std::string speech = SpeakMath("<menclose notation=\"" + notations + "\"><mi>x</mi></menclose>");
+  EXPECT_TRUE(speech.starts_with("boxed and boxed")) << speech;
+  EXPECT_TRUE(speech.ends_with(" boxed x end enclosure ")) << speech;
 }
 
 // Pandoc writes every fence as a stretchy prefix or postfix operator, and / and ! as mi: they
