@@ -1,6 +1,6 @@
 // speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
 // pow, rootof, toStr, charAt, word_at, digit_to_string, is_upper_word, is_upper_letter, is_roman,
-// contains_character, matches and limit_name.
+// contains_character, matches, limit_name and function_name.
 
 #include <cmath>
 #include <string>
@@ -169,37 +169,72 @@ class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
   }
 };
 
-/// limit_name(node): "limsup", "liminf", "injlim" or "projlim" for a token that spells that
-/// limit operator, its two words parted by one blank or by none, as converters write them; else "".
+namespace {
+
+/// The characters of a token of `min` to `max` characters, or "" when it has others.
+std::u16string TokenText(const CAttrTreeNode* node, int min, int max) {
+  const int count = node ? node->GetChildCount() : 0;
+  std::u16string text;
+  if (count < min || count > max) return text;
+  for (int i = 0; i < count; ++i) {
+    int32_t code = 0;
+    if (!GetUnicode(node->GetChild(i), code) || code <= 0 || code > 0xFFFF) return std::u16string();
+    text += static_cast<char16_t>(code);
+  }
+  return text;
+}
+
+bool IsBlank(char16_t c) { return c == u' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F; }
+
+/// "limsup", "liminf", "injlim" or "projlim" for a text that spells that limit operator, its two
+/// words parted by one blank or by none, as converters write them; else "".
+std::u16string_view LimitName(const std::u16string& text) {
+  static constexpr std::pair<std::u16string_view, size_t> kNames[] = {
+      {u"limsup", 3}, {u"liminf", 3}, {u"injlim", 3}, {u"projlim", 4}};
+  for (const auto& [name, split] : kNames) {
+    if (text == name) return name;
+    if (text.size() == name.size() + 1 && IsBlank(text[split]) && text.compare(0, split, name, 0, split) == 0 &&
+        text.compare(split + 1, std::u16string::npos, name, split) == 0)
+      return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+/// limit_name(node): the limit operator a token of two words spells (see LimitName), or "".
 class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_limit_name() : CSimpleRuleEngineFunction(u"limit_name", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetString(u"");
-    const CAttrTreeNode* node = values[0].GetNode();
-    const int count = node ? node->GetChildCount() : 0;
-    if (count < 6 || count > 8) return true;
-    std::u16string text;
-    for (int i = 0; i < count; ++i) {
-      int32_t code = 0;
-      if (!GetUnicode(node->GetChild(i), code) || code <= 0 || code > 0xFFFF) return true;
-      text += static_cast<char16_t>(code);
-    }
-    static constexpr std::pair<std::u16string_view, size_t> kNames[] = {
-        {u"limsup", 3}, {u"liminf", 3}, {u"injlim", 3}, {u"projlim", 4}};
-    for (const auto& [name, split] : kNames) {
-      const bool parted = text.size() == name.size() + 1 && IsBlank(text[split]);
-      if ((text.size() == name.size() && text == name) ||
-          (parted && text.compare(0, split, name, 0, split) == 0 && text.compare(split + 1, std::u16string::npos, name, split) == 0)) {
-        result.SetString(std::u16string(name).c_str());
-        return true;
-      }
-    }
+    const std::u16string name(LimitName(TokenText(values[0].GetNode(), 6, 8)));
+    result.SetString(name.c_str());
     return true;
   }
+};
 
- private:
-  static bool IsBlank(char16_t c) { return c == u' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F; }
+/// function_name(node): the name of a function or operator with a word of its own that a token
+/// spells (sin, det, arccosh, and the limit operators of two words), or "".
+class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_function_name() : CSimpleRuleEngineFunction(u"function_name", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    static constexpr std::u16string_view kNames[] = {
+        u"ln",      u"Re",      u"Im",      u"tr",      u"Pr",      u"sin",     u"cos",     u"tan",     u"cot",
+        u"sec",     u"csc",     u"log",     u"exp",     u"lim",     u"max",     u"min",     u"det",     u"sup",
+        u"inf",     u"gcd",     u"mod",     u"arg",     u"dim",     u"sgn",     u"erf",     u"lcm",     u"deg",
+        u"ker",     u"sinh",    u"cosh",    u"tanh",    u"coth",    u"erfc",    u"diag",    u"sech",    u"csch",
+        u"arcsin",  u"arccos",  u"arctan",  u"arccot",  u"arcsec",  u"arccsc",  u"arcsinh", u"arccosh", u"arctanh",
+        u"arcsech", u"arccsch", u"arccoth"};
+    const std::u16string text = TokenText(values[0].GetNode(), 2, 8);
+    std::u16string name;
+    for (std::u16string_view known : kNames) {
+      if (text == known) name = known;
+    }
+    if (name.empty()) name = LimitName(text);
+    result.SetString(name.c_str());
+    return true;
+  }
 };
 
 class CFunction_is_upper_word : public Ulvo::CSimpleRuleEngineFunction {
@@ -310,6 +345,7 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_contains_character containsCharacter;
   static CFunction_matches matches;
   static CFunction_limit_name limitName;
+  static CFunction_function_name functionName;
   functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
-                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName});
+                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName, &functionName});
 }

@@ -56,6 +56,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"word_at",
     u"is_accent",
     u"limit_name",
+    u"function_name",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {

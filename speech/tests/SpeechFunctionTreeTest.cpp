@@ -100,6 +100,12 @@ TEST_F(SpeechFunctionTreeTest, StructureTestsFollowTheShapeOfTheTree) {
       {"limit_name(match)", "mo('l', 'i', 'm', ' ', ' ', 's', 'u', 'p')", ""},
       {"limit_name(match)", "mo('l', 'i', 'm', 'x', 's', 'u', 'p')", ""},
       {"limit_name(match)", "mo('l', 'i', 'm')", ""},
+      {"function_name(match)", "mi('s', 'i', 'n')", "sin"},
+      {"function_name(match)", "mo('a', 'r', 'c', 'c', 'o', 't', 'h')", "arccoth"},
+      {"function_name(match)", "mo('p', 'r', 'o', 'j', ' ', 'l', 'i', 'm')", "projlim"},
+      {"function_name(match)", "mi('S', 'i', 'n')", ""},
+      {"function_name(match)", "mi('s', 'i', 'n', 'x')", ""},
+      {"function_name(match)", "mi('x')", ""},
   };
   Expect(cases, std::size(cases));
 }
