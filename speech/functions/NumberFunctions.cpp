@@ -214,7 +214,7 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
 };
 
 /// function_name(node): the name of a function or operator with a word of its own that a token
-/// spells (sin, det, arccosh, and the limit operators of two words), or "".
+/// spells (sin, det, arccosh, and the limit operators of two words), also with a capital, or "".
 class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_function_name() : CSimpleRuleEngineFunction(u"function_name", 1, kNode) {}
@@ -226,14 +226,26 @@ class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
         u"ker",     u"sinh",    u"cosh",    u"tanh",    u"coth",    u"erfc",    u"diag",    u"sech",    u"csch",
         u"arcsin",  u"arccos",  u"arctan",  u"arccot",  u"arcsec",  u"arccsc",  u"arcsinh", u"arccosh", u"arctanh",
         u"arcsech", u"arccsch", u"arccoth"};
-    const std::u16string text = TokenText(values[0].GetNode(), 2, 8);
-    std::u16string name;
-    for (std::u16string_view known : kNames) {
-      if (text == known) name = known;
+    std::u16string text = TokenText(values[0].GetNode(), 2, 8);
+    std::u16string name = Find(text, kNames);
+    // A capitalised name, as converters write the principal and the many-valued forms (Log,
+    // Arcsinh), is its small-letter name; a name in capitals stays an abbreviation.
+    if (name.empty() && text.size() < 8 && text[0] >= u'A' && text[0] <= u'Z' && text[1] >= u'a' && text[1] <= u'z') {
+      text[0] = static_cast<char16_t>(text[0] + 32);
+      name = Find(text, kNames);
     }
-    if (name.empty()) name = LimitName(text);
     result.SetString(name.c_str());
     return true;
+  }
+
+ private:
+  template <size_t N>
+  static std::u16string Find(const std::u16string& text, const std::u16string_view (&names)[N]) {
+    if (text.empty()) return std::u16string();
+    for (std::u16string_view known : names) {
+      if (text == known) return std::u16string(known);
+    }
+    return std::u16string(LimitName(text));
   }
 };
 

@@ -103,7 +103,9 @@ TEST_F(SpeechFunctionTreeTest, StructureTestsFollowTheShapeOfTheTree) {
       {"function_name(match)", "mi('s', 'i', 'n')", "sin"},
       {"function_name(match)", "mo('a', 'r', 'c', 'c', 'o', 't', 'h')", "arccoth"},
       {"function_name(match)", "mo('p', 'r', 'o', 'j', ' ', 'l', 'i', 'm')", "projlim"},
-      {"function_name(match)", "mi('S', 'i', 'n')", ""},
+      {"function_name(match)", "mi('S', 'i', 'n')", "sin"},
+      {"function_name(match)", "mi('S', 'I', 'N')", ""},
+      {"function_name(match)", "mi('L', 'i', 'm', ' ', 's', 'u', 'p')", "limsup"},
       {"function_name(match)", "mi('s', 'i', 'n', 'x')", ""},
       {"function_name(match)", "mi('x')", ""},
   };
