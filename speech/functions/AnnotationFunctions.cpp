@@ -341,7 +341,8 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       // A bar after a part closes the innermost open bar of its kind; after an operator, or
       // at the start, it opens.
       bool unused = false;
-      if (!open.empty() && TokenChar(FenceBar(row, open.back(), unused)) == bar && IsPart(row.GetChild(i - 1), kClosing)) {
+      if (!open.empty() && TokenChar(FenceBar(row, open.back(), unused)) == bar &&
+          IsPart(row.GetChild(i - 1), kClosing)) {
         const int opening = open.back();
         open.pop_back();
         if (!(IsPart(row.GetChild(opening - 1), kClosing) && IsPart(row.GetChild(i + 1), kOpening))) {
@@ -460,7 +461,8 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     if (c != 0x2223) return nullptr;
     CWString form;
     if (token->GetStringAttribute(u"form", form) && (form == u"prefix" || form == u"postfix")) return token;
-    return IsNamed(row.GetChild(i + 1), u"mtable") || (i > 0 && IsNamed(row.GetChild(i - 1), u"mtable")) ? token : nullptr;
+    const bool byTable = IsNamed(row.GetChild(i + 1), u"mtable") || (i > 0 && IsNamed(row.GetChild(i - 1), u"mtable"));
+    return byTable ? token : nullptr;
   }
   /// A fraction of two parts whose line is 0 thick in any unit (the lengths come normalised:
   /// "0", "0pt", "0em").

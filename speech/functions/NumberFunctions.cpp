@@ -184,7 +184,9 @@ std::u16string TokenText(const CAttrTreeNode* node, int min, int max) {
   return text;
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F; }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
+}
 
 /// "limsup", "liminf", "injlim" or "projlim" for a text that spells that limit operator, its two
 /// words parted by one blank or by none, as converters write them; else "".
@@ -359,5 +361,6 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_limit_name limitName;
   static CFunction_function_name functionName;
   functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
-                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName, &functionName});
+                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName,
+                                     &functionName});
 }
