@@ -217,30 +217,54 @@ class CFunction_is_simple_nested_modifier : public Ulvo::CSimpleRuleEngineFuncti
 
 /// A large operator of the operator dictionary, or any n-ary operator: limits are spoken the
 /// same way on a union or a direct sum as on a sum, whichever form the dictionary gives them.
+namespace {
+
+/// An operator of one character that the operator dictionary makes an accent in any of its
+/// forms, as a script over a base is.
+bool IsDictionaryAccent(const CAttrTreeNode* node) {
+  int32_t code = 0;
+  if (!IsNamed(node, u"mo") || !GetUnicode(OnlyChar(node), code) || code <= 0 || code > 0xFFFF) return false;
+  const char16_t key[] = {static_cast<char16_t>(code), 0};
+  for (const char16_t* prefix : {u"_post_", u"", u"_pre_"}) {
+    CWString name(prefix);
+    name += key;
+    const COpKeyword* record = kMathMLOpDictionary.Find(name);
+    if (record && record->IsAccent()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+/// A large operator: one n-ary or large operator character, also under an accent (accent="true"
+/// or an accent of the operator dictionary), which decorates it.
 class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_is_large_op() : CSimpleRuleEngineFunction(u"is_large_op", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(false);
-    int32_t code = 0;
-    if (!GetUnicode(OnlyChar(values[0].GetNode()), code)) return true;
-    if (IsNaryOperator(code)) {
-      result.SetBoolean(true);
-      return true;
+    const CAttrTreeNode* node = values[0].GetNode();
+    if (IsNamed(node, u"mover") && node->GetChildCount() == 2) {
+      CWString accent;
+      if ((node->GetStringAttribute(u"accent", accent) && accent == u"true") || IsDictionaryAccent(node->GetChild(1)))
+        node = node->GetChild(0);
     }
-    const char16_t key[] = {static_cast<char16_t>(code), 0};
-    for (const char16_t* prefix : {u"", u"_pre_", u"_post_"}) {
-      CWString name(prefix);
-      name += key;
-      if (const COpKeyword* record = kMathMLOpDictionary.Find(name)) {
-        result.SetBoolean(record->IsLargeOp());
-        return true;
-      }
-    }
+    result.SetBoolean(IsLargeOperator(node));
     return true;
   }
 
  private:
+  static bool IsLargeOperator(const CAttrTreeNode* node) {
+    int32_t code = 0;
+    if (!GetUnicode(OnlyChar(node), code)) return false;
+    if (IsNaryOperator(code)) return true;
+    const char16_t key[] = {static_cast<char16_t>(code), 0};
+    for (const char16_t* prefix : {u"", u"_pre_", u"_post_"}) {
+      CWString name(prefix);
+      name += key;
+      if (const COpKeyword* record = kMathMLOpDictionary.Find(name)) return record->IsLargeOp();
+    }
+    return false;
+  }
   static bool IsNaryOperator(int32_t code) {
     return code == 0x2140 || (code >= 0x220F && code <= 0x2211) || (code >= 0x222B && code <= 0x2233) ||
            (code >= 0x22C0 && code <= 0x22C3) || (code >= 0x2A00 && code <= 0x2A1C) || code == 0x2AFC ||
@@ -248,27 +272,12 @@ class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
-/// An operator of one character that the operator dictionary makes an accent in any of its
-/// forms, as a script over a base is.
+/// An operator of one character that the operator dictionary makes an accent.
 class CFunction_is_accent : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_is_accent() : CSimpleRuleEngineFunction(u"is_accent", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(false);
-    int32_t code = 0;
-    if (!IsNamed(values[0].GetNode(), u"mo") || !GetUnicode(OnlyChar(values[0].GetNode()), code) || code <= 0 ||
-        code > 0xFFFF)
-      return true;
-    const char16_t key[] = {static_cast<char16_t>(code), 0};
-    for (const char16_t* prefix : {u"_post_", u"", u"_pre_"}) {
-      CWString name(prefix);
-      name += key;
-      const COpKeyword* record = kMathMLOpDictionary.Find(name);
-      if (record && record->IsAccent()) {
-        result.SetBoolean(true);
-        return true;
-      }
-    }
+    result.SetBoolean(IsDictionaryAccent(values[0].GetNode()));
     return true;
   }
 };

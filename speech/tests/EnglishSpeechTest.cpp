@@ -371,6 +371,13 @@ TEST_F(EnglishSpeechTest, MarksAreNotPowersAndAccentsAreNotLimits) {
       {"<mover><mo>&#x2211;</mo><mo>&#x2DC;</mo></mover><mi>x</mi>", "the sum tilde of x"},
       {"<mover accent=\"true\"><mo>&#x222B;</mo><mo>&#xAF;</mo></mover><mi>f</mi>", "the integral bar of f"},
       {"<mover><mo>&#x2211;</mo><mi>n</mi></mover><mi>x</mi>", "the sum to n of x"},
+      // The decorated operator keeps its limits.
+      {"<munder><mover accent=\"true\"><mo>&#x2211;</mo><mo>^</mo></mover><mi>i</mi></munder><mo>&#x2061;</mo><mi>x</mi>",
+       "the sum hat over i of x"},
+      {"<munderover><mover><mo>&#x2211;</mo><mo>^</mo></mover><mi>i</mi><mi>n</mi></munderover><mi>x</mi>",
+       "the sum hat from i to n of x"},
+      {"<msub><mover accent=\"true\"><mo>&#x222B;</mo><mo>&#x2DC;</mo></mover><mi>D</mi></msub><mi>f</mi>",
+       "the integral tilde over D of f"},
       {"<msup><mi>S</mi><msup><mi/><mo>&#x2032;</mo></msup></msup>", "S prime"},
       {"<msup><mi>S</mi><msup><mrow/><mo>&#x2033;</mo></msup></msup>", "S double prime"},
       {"<msup><mi>W</mi><mo>&#x22A5;</mo></msup>", "W perp"},
