@@ -220,7 +220,6 @@ class CFunction_compute_script_position : public Ulvo::CSimpleRuleEngineFunction
     for (int i = 1; i < node->GetChildCount(); ++i) {
       CAttrTreeNode* child = node->GetChild(i);
       if (child->GetName() == u"mprescripts") {
-        MarkStaggeredBlanks(*node, sideStart, i);
         // The rules speak the scripts before the base first, and reach them by this index.
         if (sideStart == 1) node->SetNumberAttribute(u"prescripts_at", i);
         sideStart = i + 1;
@@ -232,26 +231,7 @@ class CFunction_compute_script_position : public Ulvo::CSimpleRuleEngineFunction
       if (sideStart > 1) child->SetFlagAttribute(u"script_is_pre", true);
       sub = !sub;
     }
-    MarkStaggeredBlanks(*node, sideStart, node->GetChildCount());
     return true;
-  }
-
- private:
-  // With two pairs or more on a side, a blank beside a script is what tells x sub a super b from
-  // scripts at different heights; a pair of blanks, or a blank in the only pair, says nothing.
-  // Converters write a blank as none or as an empty row.
-  static void MarkStaggeredBlanks(CAttrTreeNode& node, int first, int end) {
-    if (end - first < 3) return;
-    const auto blank = [](const CAttrTreeNode* script) {
-      return script->GetName() == u"none" || (script->GetName() == u"mrow" && script->GetChildCount() == 0);
-    };
-    for (int i = first; i + 1 < end; i += 2) {
-      CAttrTreeNode* sub = node.GetChild(i);
-      CAttrTreeNode* super = node.GetChild(i + 1);
-      const bool subBlank = blank(sub);
-      const bool superBlank = blank(super);
-      if (subBlank != superBlank) (subBlank ? sub : super)->SetFlagAttribute(u"script_blank", true);
-    }
   }
 };
 
@@ -302,10 +282,13 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
 
 /// What the fences of each row below the node stand for, which no rule can see from one token:
 /// two equal bars are a pair around what stands between them, unless a part stands outside on
-/// both sides (a chain of relations, a ∥ b ∥ c); in a row opened by a brace, the first colon or
-/// unpaired bar separates a set's members from their condition; parentheses around a fraction
-/// without a line make a binomial coefficient. The operators get "fence_role" ("open", "close",
-/// "separator", "binomial"), and every fraction without a line "line_role": "choose" (a
+/// both sides (a chain of relations, a ∥ b ∥ c); a closing bar may carry a script; in braces,
+/// the first colon or unpaired bar separates a set's members from their condition, also when
+/// the braces hold them in one row; parentheses around a fraction without a line make a
+/// binomial coefficient. The operators get "fence_role" ("open", "close", "separator",
+/// "binomial"), a pair of single bars also "bar_words" ("Start" and "End" of an absolute value,
+/// "None" for the end of one around a token that nothing scripts, "Bar" around a table), and
+/// every fraction without a line "line_role": "choose" (a
 /// binomial of two tokens), "binomial", or "stack" for its parts without parentheses. A fence
 /// may stand in a row of its own, as converters write it.
 class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
@@ -316,25 +299,32 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     result.SetBoolean(true);
     CAttrTreeNode* node = values[0].GetNode();
     if (!node) return true;
-    // Most rows hold no bar and no such fraction: only those that do are looked at, and tokens
-    // are not entered.
+    // Most rows hold no bar, brace or such fraction: only those that do are looked at, and
+    // tokens are not entered.
     std::vector<CAttrTreeNode*> pending{node};
+    std::vector<CAttrTreeNode*> rows;
+    std::vector<CAttrTreeNode*> lineless;
     while (!pending.empty()) {
       CAttrTreeNode* at = pending.back();
       pending.pop_back();
-      // A row marks its binomials before their fractions come up here.
-      if (IsLineless(at) && !at->FindAttribute(u"line_role")) at->SetStringAttribute(u"line_role", u"stack");
+      if (IsLineless(at)) lineless.push_back(at);
       bool fences = false;
       for (int i = 0; CAttrTreeNode* child = at->GetChild(i); ++i) {
         if (child->GetChildCount() == 0) continue;
         if (const char16_t c = TokenChar(Operator(child))) {
-          fences = fences || c == u'|' || c == 0x2016 || c == 0x2225 || c == 0x2223;
+          fences = fences || IsBar(c) || c == 0x2223 || c == u'{';
           continue;
         }
+        // A bar that carries a script only closes: its row holds the opening bar too.
         fences = fences || IsLineless(child);
         pending.push_back(child);
       }
-      if (fences && IsRow(at)) MarkRow(*at);
+      if (fences && IsRow(at)) rows.push_back(at);
+    }
+    // Inner rows first: a set's braces see the bars of the row they hold paired already.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) MarkRow(**row);
+    for (CAttrTreeNode* fraction : lineless) {
+      if (!fraction->FindAttribute(u"line_role")) fraction->SetStringAttribute(u"line_role", u"stack");
     }
     return true;
   }
@@ -344,20 +334,26 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     std::vector<int> open;  // the bars that may still be closed, innermost last
     const int count = row.GetChildCount();
     for (int i = 0; i < count; ++i) {
-      const char16_t bar = FenceBar(row.GetChild(i));
-      if (bar == 0) continue;
+      bool scripted = false;
+      CAttrTreeNode* token = FenceBar(row, i, scripted);
+      if (!token) continue;
+      const char16_t bar = TokenChar(token);
       // A bar after a part closes the innermost open bar of its kind; after an operator, or
       // at the start, it opens.
-      if (!open.empty() && FenceBar(row.GetChild(open.back())) == bar && IsPart(row.GetChild(i - 1), kClosing)) {
+      bool unused = false;
+      if (!open.empty() && TokenChar(FenceBar(row, open.back(), unused)) == bar &&
+          IsPart(row.GetChild(i - 1), kClosing)) {
         const int opening = open.back();
         open.pop_back();
         if (!(IsPart(row.GetChild(opening - 1), kClosing) && IsPart(row.GetChild(i + 1), kOpening))) {
-          Operator(row.GetChild(opening))->SetStringAttribute(u"fence_role", u"open");
-          Operator(row.GetChild(i))->SetStringAttribute(u"fence_role", u"close");
+          CAttrTreeNode* first = FenceBar(row, opening, unused);
+          first->SetStringAttribute(u"fence_role", u"open");
+          token->SetStringAttribute(u"fence_role", u"close");
+          if (bar == u'|' || bar == 0x2223) MarkBarWords(row, opening, i, scripted, *first, *token);
           continue;
         }
       }
-      open.push_back(i);
+      if (!scripted) open.push_back(i);
     }
     for (int i = 1; i + 1 < count; ++i) {
       CAttrTreeNode* fraction = row.GetChild(i);
@@ -369,15 +365,59 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       const bool tokens = IsSimplePart(fraction->GetChild(0)) && IsSimplePart(fraction->GetChild(1));
       fraction->SetStringAttribute(u"line_role", tokens ? u"choose" : u"binomial");
     }
-    if (count == 0 || TokenChar(Operator(row.GetChild(0))) != u'{') return;
-    for (int i = 1; i < count; ++i) {
+    // Each pair of braces parts a set's members from their condition at its first colon or
+    // unpaired bar, not one in braces inside it; the braces may hold both in one row.
+    std::vector<std::pair<int, bool>> braces;  // an open brace and whether its separator is found
+    for (int i = 0; i < count; ++i) {
       CAttrTreeNode* token = Operator(row.GetChild(i));
       const char16_t c = TokenChar(token);
-      if ((c == u':' || c == u'|' || c == 0x2223) && !token->FindAttribute(u"fence_role")) {
+      if (c == u'{') {
+        braces.push_back({i, false});
+      } else if (c == u'}') {
+        if (braces.empty()) continue;
+        const auto [opening, found] = braces.back();
+        braces.pop_back();
+        if (!found && i == opening + 2 && IsNamed(row.GetChild(i - 1), u"mrow")) MarkSeparator(*row.GetChild(i - 1));
+      } else if (!braces.empty() && !braces.back().second && IsSeparator(*token, c)) {
+        token->SetStringAttribute(u"fence_role", u"separator");
+        braces.back().second = true;
+      }
+    }
+  }
+  /// The first colon or unpaired bar of a row that braces hold, outside braces in it.
+  static void MarkSeparator(CAttrTreeNode& row) {
+    int depth = 0;
+    for (int i = 0; CAttrTreeNode* child = row.GetChild(i); ++i) {
+      CAttrTreeNode* token = Operator(child);
+      const char16_t c = TokenChar(token);
+      if (c == u'{') {
+        ++depth;
+      } else if (c == u'}') {
+        --depth;
+      } else if (depth == 0 && IsSeparator(*token, c)) {
         token->SetStringAttribute(u"fence_role", u"separator");
         return;
       }
     }
+  }
+  static bool IsSeparator(const CAttrTreeNode& token, char16_t c) {
+    return (c == u':' || c == u'|' || c == 0x2223) && !token.FindAttribute(u"fence_role");
+  }
+  /// Bars around a table are a determinant's; around one token heard as such, the pair needs
+  /// no end.
+  static void MarkBarWords(const CAttrTreeNode& row, int opening, int closing, bool scripted, CAttrTreeNode& first,
+                           CAttrTreeNode& last) {
+    const CAttrTreeNode* operand = closing == opening + 2 ? Operator(row.GetChild(opening + 1)) : nullptr;
+    const CAttrTreeNode* parent = row.GetParent();
+    const bool scriptedRow = opening == 0 && closing + 1 == row.GetChildCount() && IsScript(parent) &&
+                             parent->GetChild(0) == &row;
+    const bool table = IsNamed(operand, u"mtable");
+    const bool token = !scripted && !scriptedRow && (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"));
+    first.SetStringAttribute(u"bar_words", table ? u"Bar" : u"Start");
+    last.SetStringAttribute(u"bar_words", table ? u"Bar" : token ? u"None" : u"End");
+  }
+  static bool IsScript(const CAttrTreeNode* node) {
+    return IsNamed(node, u"msup") || IsNamed(node, u"msub") || IsNamed(node, u"msubsup");
   }
   /// mrow and the elements whose content is a row of its own.
   static bool IsRow(const CAttrTreeNode* node) {
@@ -400,9 +440,29 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       return 0;
     return code > 0 && code < 0x10000 ? static_cast<char16_t>(code) : 0;
   }
-  static char16_t FenceBar(CAttrTreeNode* node) {
-    const char16_t c = TokenChar(Operator(node));
-    return c == u'|' || c == 0x2016 || c == 0x2225 ? c : 0;
+  static bool IsBar(char16_t c) { return c == u'|' || c == 0x2016 || c == 0x2225; }
+  /// A bar that is the base of a script, as a closing bar may be.
+  static CAttrTreeNode* ScriptedBar(CAttrTreeNode* node) {
+    if (!IsScript(node) || node->GetChildCount() < 2) return nullptr;
+    CAttrTreeNode* base = Operator(node->GetChild(0));
+    return IsBar(TokenChar(base)) ? base : nullptr;
+  }
+  /// The bar token that the row's child `i` is, or null. U+2223 is a bar where it is written as
+  /// a fence or stands by a table; else it divides.
+  static CAttrTreeNode* FenceBar(CAttrTreeNode& row, int i, bool& scripted) {
+    CAttrTreeNode* node = row.GetChild(i);
+    if (CAttrTreeNode* base = ScriptedBar(node)) {
+      scripted = true;
+      return base;
+    }
+    CAttrTreeNode* token = Operator(node);
+    const char16_t c = TokenChar(token);
+    if (IsBar(c)) return token;
+    if (c != 0x2223) return nullptr;
+    CWString form;
+    if (token->GetStringAttribute(u"form", form) && (form == u"prefix" || form == u"postfix")) return token;
+    const bool byTable = IsNamed(row.GetChild(i + 1), u"mtable") || (i > 0 && IsNamed(row.GetChild(i - 1), u"mtable"));
+    return byTable ? token : nullptr;
   }
   /// A fraction of two parts whose line is 0 thick in any unit (the lengths come normalised:
   /// "0", "0pt", "0em").

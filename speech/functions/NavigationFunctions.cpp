@@ -1,6 +1,6 @@
 // speech/functions/NavigationFunctions.cpp: the functions that walk or test the tree a pass
 // rewrites: child, has_parent, has_next, next, has_previous, previous, is_edge,
-// descendant_count, is_continued_fraction, is_simple_nested_modifier and is_large_op.
+// descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op and is_accent.
 
 #include <vector>
 
@@ -217,34 +217,68 @@ class CFunction_is_simple_nested_modifier : public Ulvo::CSimpleRuleEngineFuncti
 
 /// A large operator of the operator dictionary, or any n-ary operator: limits are spoken the
 /// same way on a union or a direct sum as on a sum, whichever form the dictionary gives them.
+namespace {
+
+/// An operator of one character that the operator dictionary makes an accent in any of its
+/// forms, as a script over a base is.
+bool IsDictionaryAccent(const CAttrTreeNode* node) {
+  int32_t code = 0;
+  if (!IsNamed(node, u"mo") || !GetUnicode(OnlyChar(node), code) || code <= 0 || code > 0xFFFF) return false;
+  const char16_t key[] = {static_cast<char16_t>(code), 0};
+  for (const char16_t* prefix : {u"_post_", u"", u"_pre_"}) {
+    CWString name(prefix);
+    name += key;
+    const COpKeyword* record = kMathMLOpDictionary.Find(name);
+    if (record && record->IsAccent()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+/// A large operator: one n-ary or large operator character, also under an accent (accent="true"
+/// or an accent of the operator dictionary), which decorates it.
 class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_is_large_op() : CSimpleRuleEngineFunction(u"is_large_op", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(false);
-    int32_t code = 0;
-    if (!GetUnicode(OnlyChar(values[0].GetNode()), code)) return true;
-    if (IsNaryOperator(code)) {
-      result.SetBoolean(true);
-      return true;
+    const CAttrTreeNode* node = values[0].GetNode();
+    if (IsNamed(node, u"mover") && node->GetChildCount() == 2) {
+      CWString accent;
+      if ((node->GetStringAttribute(u"accent", accent) && accent == u"true") || IsDictionaryAccent(node->GetChild(1)))
+        node = node->GetChild(0);
     }
-    const char16_t key[] = {static_cast<char16_t>(code), 0};
-    for (const char16_t* prefix : {u"", u"_pre_", u"_post_"}) {
-      CWString name(prefix);
-      name += key;
-      if (const COpKeyword* record = kMathMLOpDictionary.Find(name)) {
-        result.SetBoolean(record->IsLargeOp());
-        return true;
-      }
-    }
+    result.SetBoolean(IsLargeOperator(node));
     return true;
   }
 
  private:
+  static bool IsLargeOperator(const CAttrTreeNode* node) {
+    int32_t code = 0;
+    if (!GetUnicode(OnlyChar(node), code)) return false;
+    if (IsNaryOperator(code)) return true;
+    const char16_t key[] = {static_cast<char16_t>(code), 0};
+    for (const char16_t* prefix : {u"", u"_pre_", u"_post_"}) {
+      CWString name(prefix);
+      name += key;
+      if (const COpKeyword* record = kMathMLOpDictionary.Find(name)) return record->IsLargeOp();
+    }
+    return false;
+  }
   static bool IsNaryOperator(int32_t code) {
     return code == 0x2140 || (code >= 0x220F && code <= 0x2211) || (code >= 0x222B && code <= 0x2233) ||
            (code >= 0x22C0 && code <= 0x22C3) || (code >= 0x2A00 && code <= 0x2A1C) || code == 0x2AFC ||
            code == 0x2AFF;
+  }
+};
+
+/// An operator of one character that the operator dictionary makes an accent.
+class CFunction_is_accent : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_accent() : CSimpleRuleEngineFunction(u"is_accent", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(IsDictionaryAccent(values[0].GetNode()));
+    return true;
   }
 };
 
@@ -261,7 +295,8 @@ void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_is_continued_fraction isContinuedFraction;
   static CFunction_is_simple_nested_modifier isSimpleNestedModifier;
   static CFunction_is_large_op isLargeOp;
+  static CFunction_is_accent isAccent;
   functions.insert(functions.end(), {&child, &hasParent, &hasNext, &next, &hasPrevious, &previous,
                                      &edgeNode, &descendantCount, &isContinuedFraction,
-                                     &isSimpleNestedModifier, &isLargeOp});
+                                     &isSimpleNestedModifier, &isLargeOp, &isAccent});
 }

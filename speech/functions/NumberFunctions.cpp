@@ -1,8 +1,11 @@
 // speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
-// pow, rootof, toStr, charAt, digit_to_string, is_upper_word, is_upper_letter, is_roman,
-// contains_character and matches.
+// pow, rootof, toStr, charAt, word_at, digit_to_string, is_upper_word, is_upper_letter, is_roman,
+// contains_character, matches, limit_name and function_name.
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
@@ -129,6 +132,30 @@ class CFunction_charAt : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+/// word_at(text, index): the text's word of that index, words parted by blanks; "" past the last.
+class CFunction_word_at : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_word_at() : CSimpleRuleEngineFunction(u"word_at", 2, kStringNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CWString& text = values[0].GetText();
+    int32_t index = values[1].GetInteger();
+    const int length = text.GetLength();
+    int at = 0;
+    CWString word;
+    while (at < length) {
+      while (at < length && text[at] == u' ') ++at;
+      const int start = at;
+      while (at < length && text[at] != u' ') ++at;
+      if (at > start && index-- == 0) {
+        for (int i = start; i < at; ++i) word += text[i];
+        break;
+      }
+    }
+    result.SetString(word);
+    return true;
+  }
+};
+
 class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
  public:
   CFunction_digit_to_string() : CSpeechRuleEngineFunction(u"digit_to_string", 12, kDigitKinds) {}
@@ -139,6 +166,88 @@ class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
     else if (code >= 0 && code <= 9) word = 1 + code;
     result.SetString(values[word].GetText());
     return true;
+  }
+};
+
+namespace {
+
+/// The characters of a token of `min` to `max` characters, or "" when it has others.
+std::u16string TokenText(const CAttrTreeNode* node, int min, int max) {
+  const int count = node ? node->GetChildCount() : 0;
+  std::u16string text;
+  if (count < min || count > max) return text;
+  for (int i = 0; i < count; ++i) {
+    int32_t code = 0;
+    if (!GetUnicode(node->GetChild(i), code) || code <= 0 || code > 0xFFFF) return std::u16string();
+    text += static_cast<char16_t>(code);
+  }
+  return text;
+}
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
+}
+
+/// "limsup", "liminf", "injlim" or "projlim" for a text that spells that limit operator, its two
+/// words parted by one blank or by none, as converters write them; else "".
+std::u16string_view LimitName(const std::u16string& text) {
+  static constexpr std::pair<std::u16string_view, size_t> kNames[] = {
+      {u"limsup", 3}, {u"liminf", 3}, {u"injlim", 3}, {u"projlim", 4}};
+  for (const auto& [name, split] : kNames) {
+    if (text == name) return name;
+    if (text.size() == name.size() + 1 && IsBlank(text[split]) && text.compare(0, split, name, 0, split) == 0 &&
+        text.compare(split + 1, std::u16string::npos, name, split) == 0)
+      return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+/// limit_name(node): the limit operator a token of two words spells (see LimitName), or "".
+class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_limit_name() : CSimpleRuleEngineFunction(u"limit_name", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const std::u16string name(LimitName(TokenText(values[0].GetNode(), 6, 8)));
+    result.SetString(name.c_str());
+    return true;
+  }
+};
+
+/// function_name(node): the name of a function or operator with a word of its own that a token
+/// spells (sin, det, arccosh, and the limit operators of two words), also with a capital, or "".
+class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_function_name() : CSimpleRuleEngineFunction(u"function_name", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    static constexpr std::u16string_view kNames[] = {
+        u"ln",      u"Re",      u"Im",      u"tr",      u"Pr",      u"sin",     u"cos",     u"tan",     u"cot",
+        u"sec",     u"csc",     u"log",     u"exp",     u"lim",     u"max",     u"min",     u"det",     u"sup",
+        u"inf",     u"gcd",     u"mod",     u"arg",     u"dim",     u"sgn",     u"erf",     u"lcm",     u"deg",
+        u"ker",     u"sinh",    u"cosh",    u"tanh",    u"coth",    u"erfc",    u"diag",    u"sech",    u"csch",
+        u"arcsin",  u"arccos",  u"arctan",  u"arccot",  u"arcsec",  u"arccsc",  u"arcsinh", u"arccosh", u"arctanh",
+        u"arcsech", u"arccsch", u"arccoth"};
+    std::u16string text = TokenText(values[0].GetNode(), 2, 8);
+    std::u16string name = Find(text, kNames);
+    // A capitalised name, as converters write the principal and the many-valued forms (Log,
+    // Arcsinh), is its small-letter name; a name in capitals stays an abbreviation.
+    if (name.empty() && text.size() < 8 && text[0] >= u'A' && text[0] <= u'Z' && text[1] >= u'a' && text[1] <= u'z') {
+      text[0] = static_cast<char16_t>(text[0] + 32);
+      name = Find(text, kNames);
+    }
+    result.SetString(name.c_str());
+    return true;
+  }
+
+ private:
+  template <size_t N>
+  static std::u16string Find(const std::u16string& text, const std::u16string_view (&names)[N]) {
+    if (text.empty()) return std::u16string();
+    for (std::u16string_view known : names) {
+      if (text == known) return std::u16string(known);
+    }
+    return std::u16string(LimitName(text));
   }
 };
 
@@ -242,12 +351,16 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_rootof rootof;
   static CFunction_toStr toStr;
   static CFunction_charAt charAt;
+  static CFunction_word_at wordAt;
   static CFunction_digit_to_string digitToString;
   static CFunction_is_upper_word isUpperWord;
   static CFunction_is_upper_letter isUpperLetter;
   static CFunction_is_roman isRoman;
   static CFunction_contains_character containsCharacter;
   static CFunction_matches matches;
-  functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &digitToString,
-                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches});
+  static CFunction_limit_name limitName;
+  static CFunction_function_name functionName;
+  functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
+                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName,
+                                     &functionName});
 }

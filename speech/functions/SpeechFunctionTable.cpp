@@ -53,6 +53,10 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"variant_style",
     u"char_name",
     u"compute_fence_roles",
+    u"word_at",
+    u"is_accent",
+    u"limit_name",
+    u"function_name",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {

@@ -80,7 +80,7 @@ TEST_F(EnglishSpeechTest, StructuresAreSpokenInWords) {
 TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
   const EnglishSpeechCase cases[] = {
       // A subscript of more than one token ends, nested ones too; a compound base under an
-      // accent says where it starts; staggered scripts are told from aligned ones.
+      // accent says where it starts; the blanks of staggered scripts are silent.
       {"<msub><mi>x</mi><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msub><mo>=</mo><mn>0</mn>",
        "x sub n plus 1 end sub equals 0"},
       {"<msub><mi>x</mi><msub><mi>a</mi><mi>n</mi></msub></msub>", "x sub a sub n end sub"},
@@ -91,7 +91,7 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
        "the quantity x plus y with underbrace"},
       {"<mover><mrow><mi>a</mi><mi>b</mi></mrow><mi>c</mi></mover>", "the quantity a b with c above"},
       {"<mmultiscripts><mi>x</mi><mi>a</mi><none/><none/><mi>b</mi></mmultiscripts>",
-       "x sub a super empty sub empty super b"},
+       "x sub a super b"},
       // Only a single token loses its parentheses as a function argument.
       {"<mi>cos</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mrow><mi>u</mi><mo>&#x2212;</mo><mi>v</mi></mrow><mo>)</mo></mrow>"
        "<mo>&#x2212;</mo><mi>w</mi>",
@@ -159,6 +159,11 @@ TEST_F(EnglishSpeechTest, FunctionNamesAreSaidAsWords) {
       // A name in capitals stays an abbreviation; names whose word is capitalised keep it.
       {"<mi>LOG</mi><mo>+</mo><mi>SIN</mi><mo>+</mo><mi>Seqs</mi>", "LOG plus SIN plus Seqs"},
       {"<mi>Re</mi><mi>z</mi><mo>+</mo><mi>Pr</mi><mi>A</mi>", "real part z plus probability A"},
+      // An operator of several letters that is no function name is one word, as the same mi.
+      {"<mo>head</mo><mi>x</mi><mo>=</mo><mi>head</mi><mi>x</mi>", "head x equals head x"},
+      {"<mo>Hom</mo><mo>(</mo><mi>A</mi><mo>)</mo>", "Hom open paren A close paren"},
+      {"<mo>seqs</mo><mo>&#x2264;</mo><mn>6</mn>", "seqs is less than or equal to 6"},
+      {"<mo>:=</mo><mo>..</mo>", "colon equals point point"},
   };
   ExpectSpeech(cases);
 }
@@ -204,7 +209,12 @@ TEST_F(EnglishSpeechTest, ScriptsSayWhereTheyStandAndEnd) {
        "<mprescripts id=\"m1.5b\"></mprescripts><mn id=\"m1.3\">2</mn><mrow id=\"m1.5c\"></mrow></mmultiscripts>",
        "presubscript 2 F sub 1"},
       {"<mmultiscripts><mi>x</mi><mi>a</mi><mrow/><mrow/><mi>b</mi></mmultiscripts>",
-       "x sub a super empty sub empty super b"},
+       "x sub a super b"},
+      {"<mmultiscripts><mi>R</mi><mi>i</mi><none/><none/><mi>j</mi><mi>k</mi><none/></mmultiscripts>",
+       "R sub i super j sub k"},
+      {"<mmultiscripts><mi>R</mi><mi>i</mi><none/><none/><mi>j</mi><mprescripts/><none/><mi>a</mi><mi>b</mi><none/>"
+       "</mmultiscripts>",
+       "presuperscript a presubscript b R sub i super j"},
       {"<mover><mo>&#x2211;</mo><mi>n</mi></mover><mi>x</mi>", "the sum to n of x"},
       {"<mrow><mover><mo movablelimits=\"false\" id=\"m1.1\">&#x2211;</mo><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow>"
        "</mover><mo>&#x2061;</mo><msub><mi>x</mi><mi>k</mi></msub></mrow>",
@@ -259,7 +269,7 @@ TEST_F(EnglishSpeechTest, RelationSymbolsAreRelationsBetweenParts) {
        "script l is perpendicular to m"},
       {"<msub><mi>v</mi><mo>&#x22A5;</mo></msub>", "v sub perpendicular"},
       {"<msub><mi>F</mi><mo>&#x2225;</mo></msub><mo>+</mo><msub><mi>F</mi><mrow><mo>&#x22A5;</mo></mrow></msub>",
-       "F sub parallel plus F sub perpendicular end sub"},
+       "F sub parallel plus F sub perpendicular"},
       {"<msub><mi>x</mi><mrow><mi>a</mi><mo>&#x22A5;</mo><mi>b</mi></mrow></msub>", "x sub a is perpendicular to b end sub"},
       {"<mi mathvariant=\"normal\">&#x22A5;</mi>", "perpendicular"},
   };
@@ -271,13 +281,26 @@ TEST_F(EnglishSpeechTest, RelationSymbolsAreRelationsBetweenParts) {
 TEST_F(EnglishSpeechTest, BarsAreFencesRelationsOrASetsSeparator) {
   const EnglishSpeechCase cases[] = {
       {"<mo>{</mo><mi>x</mi><mo>:</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>&lt;</mo><mn>1</mn><mo>}</mo>",
-       "open brace x colon vertical bar x vertical bar is less than 1 close brace"},
+       "open brace x colon the absolute value of x is less than 1 close brace"},
       {"<mo>{</mo><mi>x</mi><mo>|</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>&lt;</mo><mn>1</mn><mo>}</mo>",
-       "open brace x such that vertical bar x vertical bar is less than 1 close brace"},
+       "open brace x such that the absolute value of x is less than 1 close brace"},
       {"<mo>{</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>|</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
-       "open brace vertical bar x vertical bar such that x is greater than 0 close brace"},
+       "open brace the absolute value of x such that x is greater than 0 close brace"},
       {"<mo>{</mo><mi>n</mi><mo>&#x2223;</mo><mi>n</mi><mo>&#x2223;</mo><mn>12</mn><mo>}</mo>",
        "open brace n such that n divides 12 close brace"},
+      // Every set of a row has its separator, wherever its braces stand, also when they hold one row.
+      {"<mo>{</mo><mi>x</mi><mo>|</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo><mo>&#x222A;</mo><mo>{</mo><mi>y</mi>"
+       "<mo>|</mo><mi>y</mi><mo>&lt;</mo><mn>0</mn><mo>}</mo>",
+       "open brace x such that x is greater than 0 close brace union open brace y such that y is less than 0 close brace"},
+      {"<mi>P</mi><mo>&#x2212;</mo><mo>{</mo><mi>a</mi><mo>&#x2223;</mo><mi>a</mi><mo>&#x2265;</mo><mi>x</mi><mo>}</mo>",
+       "P minus open brace a such that a is greater than or equal to x close brace"},
+      {"<mi>S</mi><mo>=</mo><mo>{</mo><mrow><mi>a</mi><mo>|</mo><mo>|</mo><mi>a</mi><mo>|</mo><mo>&lt;</mo><mn>1</mn></mrow>"
+       "<mo>}</mo>",
+       "S equals open brace a such that the absolute value of a is less than 1 close brace"},
+      {"<mo>{</mo><mi>a</mi><mo>,</mo><mi>b</mi><mo>}</mo><mo>&#x2223;</mo><mi>n</mi>",
+       "open brace a comma b close brace divides n"},
+      {"<mo>{</mo><mo>{</mo><mi>a</mi><mo>|</mo><mi>b</mi><mo>}</mo><mo>|</mo><mi>c</mi><mo>}</mo>",
+       "open brace open brace a such that b close brace such that c close brace"},
       {"<mi>a</mi><mo>&#x2225;</mo><mi>b</mi><mo>&#x2225;</mo><mi>c</mi>", "a is parallel to b is parallel to c"},
       {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2225;</mo>", "the norm of x minus y end norm"},
       {"<mo>&#x2016;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>&#x2016;</mo><mo>&#x2264;</mo><mi>&#x3B5;</mi>",
@@ -304,6 +327,165 @@ TEST_F(EnglishSpeechTest, PrimesInARowAreMarks) {
        "<mo>&#x2061;</mo><mrow><mo stretchy=\"false\">(</mo><mi>x</mi><mo stretchy=\"false\">)</mo></mrow>",
        "f prime of x"},
       {"<msubsup><mi>f</mi><mn>1</mn><mrow><mo>&#x2032;</mo></mrow></msubsup>", "f sub 1 prime"},
+  };
+  ExpectSpeech(cases);
+}
+
+// Converters wrap scripts and braced groups in rows, styles and paddings of one element: each
+// says what its element says.
+TEST_F(EnglishSpeechTest, WrappersOfOneElementSayThatElement) {
+  const EnglishSpeechCase cases[] = {
+      {"<msub><mi>x</mi><mrow><mi>c</mi></mrow></msub><mo>+</mo><mi>y</mi>", "x sub c plus y"},
+      {"<msup><mi>x</mi><mrow><mn>2</mn></mrow></msup>", "x squared"},
+      {"<msup><mi>x</mi><mrow><mrow><mn>3</mn></mrow></mrow></msup>", "x cubed"},
+      {"<msup><mn>30</mn><mrow><mo>&#x2218;</mo></mrow></msup>", "30 degrees"},
+      {"<msup><mi>f</mi><mrow><mi>&#x2032;</mi></mrow></msup>", "f prime"},
+      {"<msup><mi>f</mi><mstyle scriptlevel=\"1\"><mi>&#x2032;</mi></mstyle></msup>", "f prime"},
+      {"<mstyle displaystyle=\"true\"><mrow><mo>(</mo><mfrac linethickness=\"0\"><mi>m</mi><mn>4</mn></mfrac><mo>)</mo>"
+       "</mrow></mstyle>",
+       "m choose 4"},
+      {"<mo>(</mo><mstyle displaystyle=\"true\"><mfrac linethickness=\"0\"><mi>m</mi><mn>4</mn></mfrac></mstyle><mo>)</mo>",
+       "m choose 4"},
+      {"<mo>(</mo><mrow><mfrac linethickness=\"0\"><mi>m</mi><mn>4</mn></mfrac></mrow><mo>)</mo>", "m choose 4"},
+      {"<mo>(</mo><mpadded><mfrac linethickness=\"0\"><mi>m</mi><mn>4</mn></mfrac></mpadded><mo>)</mo>", "m choose 4"},
+      {"<munder><mo>&#x2211;</mo><mrow><mi>j</mi></mrow></munder><msub><mi>g</mi><mrow><mi>j</mi></mrow></msub>",
+       "the sum over j of g sub j"},
+      // An element whose attribute validation does not know is marked, and says what it says.
+      {"<msup><mi>T</mi><merror><mo>*</mo></merror></msup>", "T star"},
+      {"<msup><mi>S</mi><mrow foo=\"1\"><mo>&#x2032;</mo></mrow></msup>", "S prime"},
+      {"<munder><mo foo=\"1\">&#x2211;</mo><mi>j</mi></munder><mi>x</mi>", "the sum over j of x"},
+      {"<mrow><mo>(</mo><mfrac foo=\"1\" linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo></mrow>", "n choose k"},
+      {"<merror><mtext>bad</mtext></merror>", "bad"},
+      // A row of two elements is still a row.
+      {"<msup><mi>x</mi><mrow><mn>2</mn><mi>k</mi></mrow></msup>", "x to the power 2 k end power"},
+  };
+  ExpectSpeech(cases);
+}
+
+// Decorations and marks are neither limits nor powers: an accent over a large operator, a prime
+// on an empty base as a script, a dagger, a perpendicular and a sign, which under a limit is the
+// side the variable comes from.
+TEST_F(EnglishSpeechTest, MarksAreNotPowersAndAccentsAreNotLimits) {
+  const EnglishSpeechCase cases[] = {
+      {"<mover accent=\"true\"><mo>&#x2211;</mo><mo>^</mo></mover><mi>x</mi>", "the sum hat of x"},
+      {"<mover><mo>&#x2211;</mo><mo>&#x2DC;</mo></mover><mi>x</mi>", "the sum tilde of x"},
+      {"<mover accent=\"true\"><mo>&#x222B;</mo><mo>&#xAF;</mo></mover><mi>f</mi>", "the integral bar of f"},
+      {"<mover><mo>&#x2211;</mo><mi>n</mi></mover><mi>x</mi>", "the sum to n of x"},
+      // The decorated operator keeps its limits.
+      {"<munder><mover accent=\"true\"><mo>&#x2211;</mo><mo>^</mo></mover><mi>i</mi></munder><mo>&#x2061;</mo><mi>x</mi>",
+       "the sum hat over i of x"},
+      {"<munderover><mover><mo>&#x2211;</mo><mo>^</mo></mover><mi>i</mi><mi>n</mi></munderover><mi>x</mi>",
+       "the sum hat from i to n of x"},
+      {"<msub><mover accent=\"true\"><mo>&#x222B;</mo><mo>&#x2DC;</mo></mover><mi>D</mi></msub><mi>f</mi>",
+       "the integral tilde over D of f"},
+      {"<msup><mi>S</mi><msup><mi/><mo>&#x2032;</mo></msup></msup>", "S prime"},
+      {"<msup><mi>S</mi><msup><mrow/><mo>&#x2033;</mo></msup></msup>", "S double prime"},
+      {"<msup><mi>W</mi><mo>&#x22A5;</mo></msup>", "W perp"},
+      {"<msup><mi>U</mi><mo>&#x2020;</mo></msup><mo>=</mo><msup><mi>U</mi><mrow><mo>&#x2020;</mo></mrow></msup>",
+       "U dagger equals U dagger"},
+      {"<msup><mn>0</mn><mo>+</mo></msup><mo>,</mo><msup><mn>0</mn><mo>&#x2212;</mo></msup>", "0 plus comma 0 minus"},
+      {"<munder><mo>lim</mo><mrow><mi>x</mi><mo>&#x2192;</mo><msup><mn>0</mn><mo>+</mo></msup></mrow></munder>"
+       "<mi>f</mi>",
+       "the limit as x approaches 0 from above of f"},
+      {"<munder><mi>lim</mi><mrow><mi>x</mi><mo>&#x2192;</mo><msup><mi>a</mi><mrow><mo>&#x2212;</mo></mrow></msup></mrow>"
+       "</munder><mi>f</mi>",
+       "the limit as x approaches a from below of f"},
+      {"<msup><mi>x</mi><mrow><mo>+</mo><mn>1</mn></mrow></msup>", "x to the power plus 1 end power"},
+  };
+  ExpectSpeech(cases);
+}
+
+// The limit operators that converters write as one token of two words, with a blank or none
+// between them, have their words and their limits as lim has.
+TEST_F(EnglishSpeechTest, LimitOperatorsOfTwoWordsAreLimits) {
+  const EnglishSpeechCase cases[] = {
+      {"<munder><mo>lim sup</mo><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></munder>"
+       "<msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit superior as n approaches infinity of a sub n"},
+      {"<munder><mo>lim&#x2006;inf</mo><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></munder>"
+       "<mo>&#x2061;</mo><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit inferior as n approaches infinity of a sub n"},
+      {"<msub><mo>inj lim</mo><mi>i</mi></msub><msub><mi>A</mi><mi>i</mi></msub>", "the direct limit as i of A sub i"},
+      {"<munder><mi>projlim</mi><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>",
+       "the inverse limit as i of A sub i"},
+      {"<mo>lim sup</mo><msub><mi>a</mi><mi>n</mi></msub>", "limit superior a sub n"},
+      {"<mi>limsup</mi><mo>+</mo><mi>lim inf</mi>", "limit superior plus limit inferior"},
+      // Other names of their length are not limits.
+      {"<mo>lim top</mo><mi>x</mi>", "lim top x"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A pair of single bars around a part is an absolute value, heard with its extent unless it
+// holds one token; bars around a table stay bars; U+2223 is such a bar where it is written as
+// a fence; a closing bar may carry a script.
+TEST_F(EnglishSpeechTest, AbsoluteValuesAreHeardWithTheirExtent) {
+  const EnglishSpeechCase cases[] = {
+      {"<mrow><mo>|</mo><mi>a</mi><mo>|</mo></mrow><mi>b</mi><mrow><mo>|</mo><mi>c</mi><mo>|</mo></mrow>",
+       "the absolute value of a b the absolute value of c"},
+      {"<mrow><mo>|</mo><mi>a</mi><mrow><mo>|</mo><mi>b</mi><mo>|</mo></mrow><mi>c</mi><mo>|</mo></mrow>",
+       "the absolute value of a the absolute value of b c end absolute value"},
+      {"<mo>|</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>|</mo><mo>&lt;</mo><mi>&#x3B4;</mi>",
+       "the absolute value of x minus y end absolute value is less than delta"},
+      {"<msup><mrow><mo>|</mo><mi>x</mi><mo>|</mo></mrow><mn>2</mn></msup>", "the absolute value of x end absolute value squared"},
+      {"<mo>|</mo><mi>x</mi><msup><mo>|</mo><mn>2</mn></msup>", "the absolute value of x end absolute value squared"},
+      {"<mo>&#x2225;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><msup><mo>&#x2225;</mo><mn>2</mn></msup>",
+       "the norm of x minus y end norm squared"},
+      {"<mo>&#x2016;</mo><mi>v</mi><msub><mo>&#x2016;</mo><mn>1</mn></msub>", "the norm of v end norm sub 1"},
+      {"<mo form=\"prefix\">&#x2223;</mo><mi>x</mi><mo form=\"postfix\">&#x2223;</mo>", "the absolute value of x"},
+      {"<mrow><mo stretchy=\"true\" form=\"prefix\">&#x2223;</mo><mi>x</mi><mo>+</mo><mn>1</mn>"
+       "<mo stretchy=\"true\" form=\"postfix\">&#x2223;</mo></mrow>",
+       "the absolute value of x plus 1 end absolute value"},
+      {"<mrow><mo stretchy=\"true\" form=\"prefix\">&#x2223;</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd>"
+       "</mtr></mtable><mo stretchy=\"true\" form=\"postfix\">&#x2223;</mo></mrow>",
+       "vertical bar the table row 1 column 1 a column 2 b end table vertical bar"},
+      {"<mo>&#x2223;</mo><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable><mo>&#x2223;</mo>",
+       "vertical bar the table row 1 column 1 a end table vertical bar"},
+      // Bars that are no pair stay bars or relations.
+      {"<mi>a</mi><mo>&#x2223;</mo><mi>b</mi>", "a divides b"},
+      {"<mi>P</mi><mo>(</mo><mi>A</mi><mo>|</mo><mi>B</mi><mo>)</mo>", "P open paren A vertical bar B close paren"},
+      {"<mo>|</mo><mi>x</mi>", "vertical bar x"},
+  };
+  ExpectSpeech(cases);
+}
+
+// Each notation of an enclosure says its words.
+TEST_F(EnglishSpeechTest, EveryNotationOfAnEnclosureIsSaid) {
+  const EnglishSpeechCase cases[] = {
+      {"<menclose notation=\"roundedbox horizontalstrike\"><mi>y</mi></menclose>",
+       "in a rounded box and struck through y end enclosure"},
+      {"<menclose notation=\"box  circle top\"><mn>7</mn></menclose>",
+       "boxed and circled and with a line above 7 end enclosure"},
+      {"<menclose notation=\"updiagonalstrike downdiagonalstrike\"><mn>3</mn></menclose>", "crossed out 3 end enclosure"},
+      {"<menclose notation=\"circle\"><mn>3</mn></menclose>", "circled 3 end enclosure"},
+      {"<menclose><mn>3</mn></menclose>", "under a long division sign 3 end enclosure"},
+  };
+  ExpectSpeech(cases);
+  // A list far longer than MathML's notations still says what is enclosed.
+  std::string notations;
+  for (int i = 0; i < 3000; ++i) notations += " box";
+  const std::string speech = SpeakMath("<menclose notation=\"" + notations + "\"><mi>x</mi></menclose>");
+  EXPECT_TRUE(speech.starts_with("boxed and boxed")) << speech;
+  EXPECT_TRUE(speech.ends_with(" boxed x end enclosure ")) << speech;
+}
+
+// Pandoc writes every fence as a stretchy prefix or postfix operator, and / and ! as mi: they
+// say what the usual forms say.
+TEST_F(EnglishSpeechTest, PandocsFormsSayTheUsualWords) {
+  const EnglishSpeechCase cases[] = {
+      {"<mi>f</mi><mo>&#x2061;</mo><mrow><mo stretchy=\"true\" form=\"prefix\">(</mo><mi>x</mi>"
+       "<mo stretchy=\"true\" form=\"postfix\">)</mo></mrow>",
+       "f of x"},
+      {"<mrow><mo stretchy=\"true\" form=\"prefix\">(</mo><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac>"
+       "<mo stretchy=\"true\" form=\"postfix\">)</mo></mrow>",
+       "n choose k"},
+      {"<mrow><mo stretchy=\"true\" form=\"prefix\">|</mo><mi>A</mi><mo stretchy=\"true\" form=\"postfix\">|</mo></mrow>",
+       "the absolute value of A"},
+      {"<mrow><mo stretchy=\"true\" form=\"prefix\">&#x2016;</mo><mi>x</mi><mo stretchy=\"true\" form=\"postfix\">&#x2016;"
+       "</mo></mrow>",
+       "the norm of x end norm"},
+      {"<mi>a</mi><mi>/</mi><mi>b</mi><mo>=</mo><mi>a</mi><mo>/</mo><mi>b</mi>", "a divided by b equals a divided by b"},
+      {"<mi>n</mi><mi>!</mi><mo>=</mo><mi>n</mi><mo>!</mo>", "n factorial equals n factorial"},
   };
   ExpectSpeech(cases);
 }

@@ -68,6 +68,12 @@ TEST_F(SpeechFunctionValuesTest, CharactersDigitsAndTheirWords) {
       {"charAt(\"abc\", 1)", "98"},
       {"charAt(\"abc\", 3)", "0"},
       {"charAt(\"abc\", -1)", "0"},
+      {"word_at(\"box  circle top\", 0)", "box"},
+      {"word_at(\" box  circle top\", 1)", "circle"},
+      {"word_at(\"box circle top \", 2)", "top"},
+      {"word_at(\"box circle\", 2)", ""},
+      {"word_at(\"box\", -1)", ""},
+      {"word_at(\"\", 0)", ""},
   };
   Expect(cases, std::size(cases));
   for (const auto& [code, word] : {std::pair{"55", "w7"}, {"7", "w7"}, {"48", "w0"}, {"10", "other"}, {"-1", "other"}}) {
