@@ -1,7 +1,9 @@
 // speech/functions/NavigationFunctions.cpp: the functions that walk or test the tree a pass
 // rewrites: child, has_parent, has_next, next, has_previous, previous, is_edge,
-// descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op and is_accent.
+// descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op, is_accent and
+// accent_word.
 
+#include <span>
 #include <vector>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kNodeNumber[] = {CRuleValue::kNodeRef, CRuleValue::kNumber};
+constexpr uint32_t kNodeString[] = {CRuleValue::kNodeRef, CRuleValue::kString};
 
 /// The one child named "char", or null.
 CAttrTreeNode* OnlyChar(const CAttrTreeNode* node) {
@@ -236,16 +239,18 @@ bool IsDictionaryAccent(const CAttrTreeNode* node) {
 
 }  // namespace
 
-/// A large operator: one n-ary or large operator character, also under an accent (accent="true"
-/// or an accent of the operator dictionary), which decorates it.
+/// A large operator: one n-ary or large operator character, also under or over an accent
+/// (accent="true", accentunder="true" or an accent of the operator dictionary), which decorates it.
 class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_is_large_op() : CSimpleRuleEngineFunction(u"is_large_op", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
     const CAttrTreeNode* node = values[0].GetNode();
-    if (IsNamed(node, u"mover") && node->GetChildCount() == 2) {
+    const bool over = IsNamed(node, u"mover");
+    if ((over || IsNamed(node, u"munder")) && node->GetChildCount() == 2) {
       CWString accent;
-      if ((node->GetStringAttribute(u"accent", accent) && accent == u"true") || IsDictionaryAccent(node->GetChild(1)))
+      if ((node->GetStringAttribute(over ? u"accent" : u"accentunder", accent) && accent == u"true") ||
+          IsDictionaryAccent(node->GetChild(1)))
         node = node->GetChild(0);
     }
     result.SetBoolean(IsLargeOperator(node));
@@ -282,6 +287,43 @@ class CFunction_is_accent : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+/// accent_word(script, "over" or "under"): the word reference of an accent character standing
+/// there ("Hat", "UnderBar"), or "" for any other script.
+class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_accent_word() : CSimpleRuleEngineFunction(u"accent_word", 2, kNodeString) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetString(Word(values[0].GetNode(), values[1].GetText() == u"under"));
+    return true;
+  }
+
+ private:
+  struct SAccent {
+    int32_t code;
+    const char16_t* word;
+  };
+  static const char16_t* Word(const CAttrTreeNode* node, bool under) {
+    static constexpr SAccent kOver[] = {
+        {94, u"Hat"},         {0x302, u"Hat"},        {0x2C6, u"Hat"},
+        {126, u"Tilde"},      {0x303, u"Tilde"},      {0x2DC, u"Tilde"},
+        {46, u"Dot"},         {0x307, u"Dot"},        {0x2D9, u"Dot"},
+        {168, u"DoubleDot"},  {0x308, u"DoubleDot"},  {0x20DB, u"TripleDot"},
+        {0x2192, u"Vector"},  {0x20D7, u"Vector"},    {0x23DE, u"OverBrace"},
+        {0xFE37, u"OverBrace"}, {175, u"Bar"},        {95, u"Bar"},
+        {0x304, u"Bar"},      {0x305, u"Bar"},        {0x203E, u"Bar"},
+        {0x2015, u"Bar"}};
+    static constexpr SAccent kUnder[] = {
+        {95, u"UnderBar"},      {175, u"UnderBar"},      {0x332, u"UnderBar"},   {0x203E, u"UnderBar"},
+        {0x23DF, u"UnderBrace"}, {0xFE38, u"UnderBrace"}, {126, u"UnderTilde"}, {0x330, u"UnderTilde"}};
+    int32_t code = 0;
+    if (!IsNamed(node, u"mo") || !GetUnicode(OnlyChar(node), code)) return u"";
+    for (const SAccent& accent : under ? std::span<const SAccent>(kUnder) : std::span<const SAccent>(kOver)) {
+      if (accent.code == code) return accent.word;
+    }
+    return u"";
+  }
+};
+
 void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   // Made when first asked for, on the thread that compiles the rules, not before main.
   static CFunction_child child;
@@ -296,7 +338,8 @@ void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_is_simple_nested_modifier isSimpleNestedModifier;
   static CFunction_is_large_op isLargeOp;
   static CFunction_is_accent isAccent;
+  static CFunction_accent_word accentWord;
   functions.insert(functions.end(), {&child, &hasParent, &hasNext, &next, &hasPrevious, &previous,
                                      &edgeNode, &descendantCount, &isContinuedFraction,
-                                     &isSimpleNestedModifier, &isLargeOp, &isAccent});
+                                     &isSimpleNestedModifier, &isLargeOp, &isAccent, &accentWord});
 }

@@ -57,6 +57,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"is_accent",
     u"limit_name",
     u"function_name",
+    u"accent_word",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
