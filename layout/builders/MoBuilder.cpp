@@ -150,6 +150,8 @@ uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
     case 0x2015:  // horizontal bar
     case 0x23B4:  // top square bracket
     case 0x23B5:  // bottom square bracket
+    case 0xFE35:  // top parenthesis, as read
+    case 0xFE36:  // bottom parenthesis, as read
       return COpKeyword::kStretchyHorizontal;
     default: return 0;
   }

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
 
 #include "graphics/canvas/Canvas.h"
 
@@ -158,6 +161,66 @@ CStrokeDrawing HorizBracketDrawing(const CRect& box, int32_t thickness, bool top
   }
   drawing.AddRect({box.left, box.top, Sat(int64_t{box.left} + thickness), box.bottom});
   drawing.AddRect({Sat(int64_t{box.right} - thickness), box.top, box.right, box.bottom});
+  return drawing;
+}
+
+CStrokeDrawing HorizParenthesisDrawing(const CRect& box, int32_t thickness, bool over) {
+  constexpr int kSteps = CStrokeShape::kMaxPoints / 2 - 1;
+  const double cx = (double(box.left) + box.right) / 2, a = (double(box.right) - box.left) / 2;
+  const double h = double(box.bottom) - box.top;
+  // Steep ends of a hair stroke would fade: a third of the depth at least.
+  const double t = std::min(std::max<double>(thickness, h / 3), a);
+  const double m = std::min(h, t * 3 / 2);
+  // The ends stand on the open side of the box; the arcs rise from there towards the other side.
+  const double base = over ? box.bottom : box.top;
+  const double up = over ? -1 : 1;
+  std::array<CPoint, CStrokeShape::kMaxPoints> points;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double angle = std::numbers::pi * i / kSteps;
+    const double c = std::cos(angle), s = std::sin(angle);
+    points[static_cast<size_t>(i)] = Pt(std::lround(cx + a * c), std::lround(base + up * h * s));
+    points[static_cast<size_t>(CStrokeShape::kMaxPoints - 1 - i)] =
+        Pt(std::lround(cx + (a - t) * c), std::lround(base + up * (h - m) * s));
+  }
+  CStrokeDrawing drawing;
+  drawing.AddPolygon(points);
+  return drawing;
+}
+
+namespace {
+
+// A stroke of the thickness from p to q on the side of the turn from p→q by a quarter, its ends
+// square; it stays at least a pixel wide where its width rounds to nothing.
+void AddThickSegment(CStrokeDrawing& drawing, CPoint p, CPoint q, int64_t thickness) {
+  const int64_t dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
+  const double length = std::max(std::hypot(double(dx), double(dy)), 1.0);
+  int64_t nx = std::lround(double(-dy) * double(thickness) / length);
+  int64_t ny = std::lround(double(dx) * double(thickness) / length);
+  if (nx == 0 && ny == 0) (std::llabs(dx) >= std::llabs(dy) ? ny : nx) = 1;
+  const CPoint outline[] = {p, q, Pt(q.x + nx, q.y + ny), Pt(p.x + nx, p.y + ny)};
+  drawing.AddPolygon(outline);
+}
+
+}  // namespace
+
+CStrokeDrawing PairedArrowDrawing(const CRect& box, int32_t thickness, bool harpoons, bool topRightward) {
+  CStrokeDrawing drawing;
+  const int64_t l = box.left, r = box.right, h = int64_t{box.bottom} - box.top;
+  // As heavy as a glyph's strokes: a seventh of the box, or the thickness when that is more.
+  const int64_t t = std::max<int64_t>({thickness, h / 7, 1});
+  // A barb reaches a quarter of the box across the shaft, and three times that back along it.
+  const int64_t across = h / 4, along = std::min<int64_t>(h * 3 / 4, (r - l) / 2);
+  for (const bool upper : {true, false}) {
+    const int64_t mid = upper ? box.top + h / 4 : box.bottom - h / 4;
+    const bool rightward = upper == topRightward;
+    drawing.AddRect({Sat(l), Sat(mid - t / 2), Sat(r), Sat(mid - t / 2 + t)});
+    const int64_t tip = rightward ? r : l, back = rightward ? r - along : l + along;
+    // Harpoons keep the barb on the outer side: up on the upper one, down on the lower one.
+    for (const int64_t side : {int64_t{-1}, int64_t{1}}) {
+      if (harpoons && (side < 0) != upper) continue;
+      AddThickSegment(drawing, Pt(tip, mid), Pt(back, mid + side * across), t);
+    }
+  }
   return drawing;
 }
 

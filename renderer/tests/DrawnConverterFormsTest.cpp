@@ -93,11 +93,12 @@ TEST_F(DrawnConverterFormsTest, APrimeAfterTheBaseOfMultiscriptsIsDrawnAsInMsup)
 TEST_F(DrawnConverterFormsTest, HorizontalRulesBracketsAndArrowsStretchOverAndUnderTheirBase) {
   // The red character over and under the blue base covers it: the rule that converters write
   // for an overline (U+2015), the top and bottom square brackets, and the characters that the
-  // operator dictionary makes horizontally stretchy.
+  // operator dictionary makes horizontally stretchy, the paired arrows and harpoons and the top
+  // and bottom parentheses among them.
   const std::string base = "<mrow mathcolor='blue'><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow>";
   for (const char* code : {"&#x2015;", "&#x23B4;", "&#x23B5;", "&#xAF;", "&#x203E;", "_", "&#x332;", "&#x2190;",
                            "&#x2192;", "&#x2194;", "&#x21D2;", "&#x21D4;", "&#x27F6;", "&#x21A6;", "&#x21BC;", "&#x23DE;",
-                           "&#x23DF;"}) {
+                           "&#x23DF;", "&#x21C4;", "&#x21C6;", "&#x21CB;", "&#x21CC;", "&#x23DC;", "&#x23DD;"}) {
     for (const char* tag : {"mover", "munder"}) {
       for (const char* accent : {"", " accent='true'"}) {
         const ImageTestSupport::SPixels pixels = Draw(std::string("<") + tag + ">" + base + "<mo mathcolor='red'" +
