@@ -169,7 +169,10 @@ void CSegStretchyCharEqnNode::Assemble(SStretchSpan horizontalSpan, SStretchSpan
   const bool scale = m_record == nullptr || (m_factoryFlags & StretchyFactoryFlag::kAssemble) == 0 ||
                      (!m_assembled && length <= size * m_record->threshold / 100);
   m_drawnFence = false;
-  if (scale) {
+  // A parenthesis set over or under is never scaled: the scaled glyph's box outgrows its ink.
+  const bool keepsShape = horizontal && m_record != nullptr &&
+                          GetHorizontalFenceShape(*m_record).shape == EHorizontalFence::kParenthesis;
+  if (scale && !keepsShape) {
     ScaleGlyph(horizontal, length, verticalSpan);
   } else if (!AssemblePieces(horizontal, span) && !(horizontal && SetDrawnFenceBox(span))) {
     SetStretchedBoxFromInk();
@@ -181,9 +184,12 @@ bool CSegStretchyCharEqnNode::SetDrawnFenceBox(SStretchSpan span) {
   const EHorizontalFence shape = GetHorizontalFenceShape(*m_record).shape;
   if (shape == EHorizontalFence::kNone) return false;
   const Ulvo::GlyphInk& ink = GetInk();
-  // Paired arrows that already cover the span keep their glyph.
-  const bool arrows = shape == EHorizontalFence::kPairedArrows || shape == EHorizontalFence::kPairedHarpoons;
-  if (arrows && span.Length() <= int64_t{ink.box.right} - ink.box.left) return false;
+  // Paired arrows and parentheses keep their glyph until the span, with its overhang, is half as
+  // wide again: strokes drawn as short as a letter would crowd.
+  const bool keepsGlyph = shape == EHorizontalFence::kPairedArrows || shape == EHorizontalFence::kPairedHarpoons ||
+                          shape == EHorizontalFence::kParenthesis;
+  const int64_t inkWidth = int64_t{ink.box.right} - ink.box.left;
+  if (keepsGlyph && span.Length() <= inkWidth + inkWidth / 2) return false;
   m_assembled = false;
   m_drawnFence = true;
   int32_t inkTop = ink.box.top, inkBottom = ink.box.bottom;

@@ -90,12 +90,12 @@ CStrokeDrawing DblHorizBarDrawing(const Ulvo::CRect& box, int32_t thickness);
 CStrokeDrawing VertBarDrawing(const Ulvo::CRect& box);
 /// A bar along the top (`top`) or the bottom of the box with a tick across the box at each end.
 CStrokeDrawing HorizBracketDrawing(const Ulvo::CRect& box, int32_t thickness, bool top);
-/// A parenthesis across the box opening downwards (`over`) or upwards: a crescent from corner to
-/// corner, the thickness (a third of the box's height at least) at its ends and half as much again
-/// at its middle.
+/// A parenthesis across the box opening downwards (`over`) or upwards: a crescent from side to
+/// side, as deep as the thickness (a third of the box's height at least) at its ends and half as
+/// much again at its middle.
 CStrokeDrawing HorizParenthesisDrawing(const Ulvo::CRect& box, int32_t thickness, bool over);
 /// Two arrows (or harpoons, barbs outwards) across the box, the upper one pointing right when
-/// `topRightward` and the lower one the other way: shafts a quarter of the box from its top and
+/// `topRightward` and the lower one the other way: shafts a third of the box from its top and
 /// bottom, of the thickness or a seventh of the box, whichever is more.
 CStrokeDrawing PairedArrowDrawing(const Ulvo::CRect& box, int32_t thickness, bool harpoons, bool topRightward);
 /// Two bars of the thickness along the left and right edges.

@@ -108,7 +108,30 @@ TEST_F(DrawnConverterFormsTest, HorizontalRulesBracketsAndArrowsStretchOverAndUn
         ASSERT_FALSE(drawn.Empty() || covered.Empty()) << code << tag;
         EXPECT_LE(drawn.left, covered.left + 2) << code << tag << accent;
         EXPECT_GE(drawn.right, covered.right - 2) << code << tag << accent;
+        // Drawn whole: no column along it without ink.
+        for (int x = drawn.left; x < drawn.right; ++x) {
+          bool inked = false;
+          for (int y = drawn.top; y < drawn.bottom && !inked; ++y) {
+            inked = Ulvo::Testing::IsInk(pixels.argb[static_cast<size_t>(y) * pixels.width + x], EInk::kRed);
+          }
+          EXPECT_TRUE(inked) << code << tag << accent << " at " << x - drawn.left;
+        }
       }
+    }
+  }
+  // Over a letter and alone in a row, the paired arrows and the parentheses keep their glyph,
+  // where it stands when it does not stretch.
+  for (const char* code : {"&#x21C4;", "&#x21C6;", "&#x21CB;", "&#x21CC;", "&#x23DC;", "&#x23DD;"}) {
+    const auto mo = [&](const char* stretchy) {
+      return std::string("<mo mathcolor='red'") + stretchy + ">" + code + "</mo>";
+    };
+    for (const std::string formula :
+         {"<mover><mi mathcolor='blue'>x</mi>%</mover>", "<mi>a</mi>%<mi mathcolor='blue'>b</mi>"}) {
+      const size_t at = formula.find('%');
+      const auto with = [&](const char* stretchy) {
+        return formula.substr(0, at) + mo(stretchy) + formula.substr(at + 1);
+      };
+      EXPECT_EQ(Measure(with("")), Measure(with(" stretchy='false'"))) << code << formula;
     }
   }
 }
