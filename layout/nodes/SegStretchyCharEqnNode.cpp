@@ -169,7 +169,8 @@ void CSegStretchyCharEqnNode::Assemble(SStretchSpan horizontalSpan, SStretchSpan
   const bool scale = m_record == nullptr || (m_factoryFlags & StretchyFactoryFlag::kAssemble) == 0 ||
                      (!m_assembled && length <= size * m_record->threshold / 100);
   m_drawnFence = false;
-  // A parenthesis set over or under is never scaled: the scaled glyph's box outgrows its ink.
+  // A parenthesis set over or under is its glyph until it is drawn: scaled sideways, its stroke
+  // would thicken with the span.
   const bool keepsShape = horizontal && m_record != nullptr &&
                           GetHorizontalFenceShape(*m_record).shape == EHorizontalFence::kParenthesis;
   if (scale && !keepsShape) {
