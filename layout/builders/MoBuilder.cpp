@@ -150,6 +150,8 @@ uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
     case 0x2015:  // horizontal bar
     case 0x23B4:  // top square bracket
     case 0x23B5:  // bottom square bracket
+    case 0xFE35:  // top parenthesis, as read
+    case 0xFE36:  // bottom parenthesis, as read
       return COpKeyword::kStretchyHorizontal;
     default: return 0;
   }
@@ -307,7 +309,17 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
   if (node.LookupAttribute(&AttrKw::Minsize, value) != CMathMLNode::kDefaultValue && value != nullptr) {
     SetDistanceRenderAttr(eqn, RA::FenceMinSize, *value);
   }
-  eqn.SetBool(RA::FenceIsSymmetric, LookupBool(node, AttrKw::Symmetric));
+  bool symmetric = LookupBool(node, AttrKw::Symmetric);
+  // The characters that stretch sideways by the list above have no record but the default one,
+  // whose symmetry would centre them on the axis as they cover their base.
+  if (symmetric && typeid(node) == typeid(CMoNode)) {
+    const auto& mo = static_cast<const CMoNode&>(node);
+    if (mo.GetOperatorEntry().flags == COpKeyword::kSymmetric && GetStretchDirections(mo) != 0 &&
+        node.LookupAttribute(&AttrKw::Symmetric, value) != CMathMLNode::kOwnValue) {
+      symmetric = false;
+    }
+  }
+  eqn.SetBool(RA::FenceIsSymmetric, symmetric);
   const TEnumAttrVal<CLineBreak>* linebreak = nullptr;
   const int32_t status = node.LookupAttributeAs(&AttrKw::Linebreak, linebreak);
   if (linebreak != nullptr && linebreak->IsSet() &&

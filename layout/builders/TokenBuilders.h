@@ -117,8 +117,8 @@ class CRenderTreeMoBuilder final : public CRenderTreeCharBuilder {
   /// The character options the element's attributes and its operator's entry ask for.
   static STokenCharOptions ReadCharOptions(const CMathMLNode& node);
   /// The stretch directions (COpKeyword flags) of the operator's record; sideways too for the
-  /// rule and the brackets that converters set over and under a base and that the records do
-  /// not make stretchy (U+2015, U+23B4, U+23B5).
+  /// rule, the brackets and the parentheses that converters set over and under a base and that
+  /// the records do not make stretchy (U+2015, U+23B4, U+23B5, U+23DC, U+23DD).
   static uint16_t GetStretchDirections(const CMoNode& mo);
 
  private:

@@ -15,6 +15,7 @@
 #include "layout/ink/GlyphInkCache.h"
 #include "layout/internal/FontKeyedCache.h"
 #include "layout/nodes/StretchyTables.h"
+#include "layout/nodes/StrokeTemplates.h"
 #include "graphics/canvas/Canvas.h"
 #include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/SystemFontList.h"
@@ -168,7 +169,11 @@ void CSegStretchyCharEqnNode::Assemble(SStretchSpan horizontalSpan, SStretchSpan
   const bool scale = m_record == nullptr || (m_factoryFlags & StretchyFactoryFlag::kAssemble) == 0 ||
                      (!m_assembled && length <= size * m_record->threshold / 100);
   m_drawnFence = false;
-  if (scale) {
+  // A parenthesis set over or under is its glyph until it is drawn: scaled sideways, its stroke
+  // would thicken with the span.
+  const bool keepsShape = horizontal && m_record != nullptr &&
+                          GetHorizontalFenceShape(*m_record).shape == EHorizontalFence::kParenthesis;
+  if (scale && !keepsShape) {
     ScaleGlyph(horizontal, length, verticalSpan);
   } else if (!AssemblePieces(horizontal, span) && !(horizontal && SetDrawnFenceBox(span))) {
     SetStretchedBoxFromInk();
@@ -176,11 +181,30 @@ void CSegStretchyCharEqnNode::Assemble(SStretchSpan horizontalSpan, SStretchSpan
 }
 
 bool CSegStretchyCharEqnNode::SetDrawnFenceBox(SStretchSpan span) {
-  if (m_record == nullptr || GetHorizontalFenceShape(*m_record).shape == EHorizontalFence::kNone) return false;
+  if (m_record == nullptr) return false;
+  const EHorizontalFence shape = GetHorizontalFenceShape(*m_record).shape;
+  if (shape == EHorizontalFence::kNone) return false;
   const Ulvo::GlyphInk& ink = GetInk();
+  // Paired arrows and parentheses keep their glyph until the span, with its overhang, is half as
+  // wide again: strokes drawn as short as a letter would crowd.
+  const bool keepsGlyph = shape == EHorizontalFence::kPairedArrows || shape == EHorizontalFence::kPairedHarpoons ||
+                          shape == EHorizontalFence::kParenthesis;
+  const int64_t inkWidth = int64_t{ink.box.right} - ink.box.left;
+  if (keepsGlyph && span.Length() <= inkWidth + inkWidth / 2) return false;
   m_assembled = false;
   m_drawnFence = true;
-  SetBox({span.start, ink.box.top, span.end, ink.box.bottom});
+  int32_t inkTop = ink.box.top, inkBottom = ink.box.bottom;
+  // A parenthesis is a quarter of an em deep at least, so that its ends show as it widens; it
+  // grows away from what it covers.
+  const int32_t depth = GetFontSize() / 4;
+  if (shape == EHorizontalFence::kParenthesis && inkBottom - inkTop < depth) {
+    if (GetHorizontalFenceShape(*m_record).over) {
+      inkTop = inkBottom - depth;
+    } else {
+      inkBottom = inkTop + depth;
+    }
+  }
+  SetBox({span.start, inkTop, span.end, inkBottom});
   SetOrigin(span.start, 0);
   advance = Clamp(span.Length());
   return true;
@@ -375,12 +399,16 @@ void CSegStretchyCharEqnNode::DrawFence(Ulvo::CCanvas& canvas) {
       canvas.FillRect(rect(l, top_, l + t, b), colour);
       canvas.FillRect(rect(r - t, top_, r, b), colour);
       break;
-    case EHorizontalFence::kParenthesis: {
-      const Ulvo::CRect oval = over ? rect(l, top_, r, top_ + 2 * h) : rect(l, b - 2 * h, r, b);
-      canvas.FrameQuarterArc(oval, over ? 1 : 2, static_cast<int32_t>(t), colour);
-      canvas.FrameQuarterArc(oval, over ? 0 : 3, static_cast<int32_t>(t), colour);
+    case EHorizontalFence::kParenthesis:
+      DrawStrokeDrawing(canvas, HorizParenthesisDrawing(rect(l, top_, r, b), static_cast<int32_t>(t), over), colour);
       break;
-    }
+    case EHorizontalFence::kPairedArrows:
+    case EHorizontalFence::kPairedHarpoons:
+      DrawStrokeDrawing(canvas,
+                        PairedArrowDrawing(rect(l, top_, r, b), static_cast<int32_t>(t),
+                                           shape.shape == EHorizontalFence::kPairedHarpoons, over),
+                        colour);
+      break;
     case EHorizontalFence::kBrace: {
       const int64_t mid = (l + r) / 2;
       const int64_t yc = (top_ + b) / 2;

@@ -235,6 +235,12 @@ SHorizontalFenceShape GetHorizontalFenceShape(const StretchyPieceRecord& record)
     case 13: return {kBrace, false};
     case 12:
     case 14: return {kBrace, true};
+    case 40: return {kPairedArrows, true};
+    case 41: return {kPairedArrows, false};
+    case 42:
+    case 44: return {kPairedHarpoons, true};
+    case 43:
+    case 45: return {kPairedHarpoons, false};
     default: return {};
   }
 }

@@ -92,16 +92,18 @@ const StretchyPieceRecord* FindCompleteStretchyRecord(const StretchyPieceRecord*
 }
 
 /// The shape of a horizontal fence, for drawing one with strokes when no font completes it.
-enum class EHorizontalFence : uint8_t { kNone, kParenthesis, kBracket, kBrace };
+/// The paired arrows and harpoons are drawn so too.
+enum class EHorizontalFence : uint8_t { kNone, kParenthesis, kBracket, kBrace, kPairedArrows, kPairedHarpoons };
 
 struct SHorizontalFenceShape {
   EHorizontalFence shape = EHorizontalFence::kNone;
-  /// True for a fence over its content (it opens downwards), false for one under it.
+  /// True for a fence over its content (it opens downwards), false for one under it; for paired
+  /// arrows and harpoons, true when the upper one points right.
   bool over = false;
 };
 
-/// The shape of the horizontal parentheses, brackets and braces (records 2, 3, 6, 7 and 11-14);
-/// kNone for every other record.
+/// The shape of the horizontal parentheses, brackets and braces (records 2, 3, 6, 7 and 11-14)
+/// and of the paired arrows and harpoons (records 40-45); kNone for every other record.
 SHorizontalFenceShape GetHorizontalFenceShape(const StretchyPieceRecord& record);
 
 /// The glyph variants of a wide accent, tried in order.

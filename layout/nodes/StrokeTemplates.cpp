@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
 
 #include "graphics/canvas/Canvas.h"
 
@@ -158,6 +161,71 @@ CStrokeDrawing HorizBracketDrawing(const CRect& box, int32_t thickness, bool top
   }
   drawing.AddRect({box.left, box.top, Sat(int64_t{box.left} + thickness), box.bottom});
   drawing.AddRect({Sat(int64_t{box.right} - thickness), box.top, box.right, box.bottom});
+  return drawing;
+}
+
+CStrokeDrawing HorizParenthesisDrawing(const CRect& box, int32_t thickness, bool over) {
+  constexpr int kSteps = CStrokeShape::kMaxPoints / 2 - 1;
+  const double cx = (double(box.left) + box.right) / 2, a = (double(box.right) - box.left) / 2;
+  const double h = std::max(double(box.bottom) - box.top, 0.0);
+  // Measured down the box, so that no column of a flat arc goes without ink; a hair stroke
+  // would break up at the steep ends, so a third of the depth at least.
+  const double t = std::min(std::max<double>(thickness, h / 3), h);
+  const double m = std::min(h, t * 3 / 2);
+  // The ends stand on the open side of the box; the arcs rise from there towards the other side.
+  const double base = over ? box.bottom : box.top;
+  const double up = over ? -1 : 1;
+  std::array<CPoint, CStrokeShape::kMaxPoints> points;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double angle = std::numbers::pi * i / kSteps;
+    const double s = std::sin(angle);
+    const int64_t x = std::lround(cx + a * std::cos(angle));
+    points[static_cast<size_t>(i)] = Pt(x, std::lround(base + up * (t + (h - t) * s)));
+    points[static_cast<size_t>(CStrokeShape::kMaxPoints - 1 - i)] = Pt(x, std::lround(base + up * (h - m) * s));
+  }
+  CStrokeDrawing drawing;
+  drawing.AddPolygon(points);
+  return drawing;
+}
+
+namespace {
+
+// A stroke of the thickness about the line from p to q, its ends square; it stays at least a
+// pixel wide where its width rounds to nothing.
+void AddThickSegment(CStrokeDrawing& drawing, CPoint p, CPoint q, int64_t thickness) {
+  const int64_t dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
+  const double length = std::max(std::hypot(double(dx), double(dy)), 1.0);
+  int64_t nx = std::lround(double(-dy) * double(thickness) / length);
+  int64_t ny = std::lround(double(dx) * double(thickness) / length);
+  if (nx == 0 && ny == 0) (std::llabs(dx) >= std::llabs(dy) ? ny : nx) = 1;
+  // Half the width on each side, the odd pixel on the second.
+  const int64_t ax = nx / 2, ay = ny / 2, bx = nx - ax, by = ny - ay;
+  const CPoint outline[] = {Pt(p.x - ax, p.y - ay), Pt(q.x - ax, q.y - ay), Pt(q.x + bx, q.y + by),
+                            Pt(p.x + bx, p.y + by)};
+  drawing.AddPolygon(outline);
+}
+
+}  // namespace
+
+CStrokeDrawing PairedArrowDrawing(const CRect& box, int32_t thickness, bool harpoons, bool topRightward) {
+  CStrokeDrawing drawing;
+  const int64_t l = box.left, r = box.right, h = int64_t{box.bottom} - box.top;
+  // As heavy as a glyph's strokes: a seventh of the box, or the thickness when that is more.
+  const int64_t t = std::max<int64_t>({thickness, h / 7, 1});
+  // A barb reaches a third of the box across the shaft, to the box's edge (its stroke within) or
+  // to the other shaft's height, and twice that back along it.
+  const int64_t across = std::max<int64_t>(h / 3 - t, 0), along = std::min<int64_t>(h * 2 / 3, (r - l) / 2);
+  for (const bool upper : {true, false}) {
+    const int64_t mid = upper ? box.top + h / 3 : box.bottom - h / 3;
+    const bool rightward = upper == topRightward;
+    drawing.AddRect({Sat(l), Sat(mid - t / 2), Sat(r), Sat(mid - t / 2 + t)});
+    const int64_t tip = rightward ? r : l, back = rightward ? r - along : l + along;
+    // Harpoons keep the barb on the outer side: up on the upper one, down on the lower one.
+    for (const int64_t side : {int64_t{-1}, int64_t{1}}) {
+      if (harpoons && (side < 0) != upper) continue;
+      AddThickSegment(drawing, Pt(tip, mid), Pt(back, mid + side * across), t);
+    }
+  }
   return drawing;
 }
 

@@ -23,7 +23,7 @@ class CColor;
 /// One figure of a stroked drawing.
 struct CStrokeShape {
   enum EKind : uint8_t { kFillRect, kFillPolygon, kLine };
-  static constexpr int kMaxPoints = 14;
+  static constexpr int kMaxPoints = 24;
 
   EKind kind = kFillRect;
   /// kFillRect.
@@ -90,6 +90,14 @@ CStrokeDrawing DblHorizBarDrawing(const Ulvo::CRect& box, int32_t thickness);
 CStrokeDrawing VertBarDrawing(const Ulvo::CRect& box);
 /// A bar along the top (`top`) or the bottom of the box with a tick across the box at each end.
 CStrokeDrawing HorizBracketDrawing(const Ulvo::CRect& box, int32_t thickness, bool top);
+/// A parenthesis across the box opening downwards (`over`) or upwards: a crescent from side to
+/// side, as deep as the thickness (a third of the box's height at least) at its ends and half as
+/// much again at its middle.
+CStrokeDrawing HorizParenthesisDrawing(const Ulvo::CRect& box, int32_t thickness, bool over);
+/// Two arrows (or harpoons, barbs outwards) across the box, the upper one pointing right when
+/// `topRightward` and the lower one the other way: shafts a third of the box from its top and
+/// bottom, of the thickness or a seventh of the box, whichever is more.
+CStrokeDrawing PairedArrowDrawing(const Ulvo::CRect& box, int32_t thickness, bool harpoons, bool topRightward);
 /// Two bars of the thickness along the left and right edges.
 CStrokeDrawing DblVertBarDrawing(const Ulvo::CRect& box, int32_t thickness);
 /// A 6-point chevron with strokes of the thickness, pointing left when `opening`.

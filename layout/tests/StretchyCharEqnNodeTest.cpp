@@ -335,9 +335,12 @@ TEST_F(StretchyCharTest, AHorizontalFenceWithoutPieceFontsIsDrawnWithStrokesAsWi
     char16_t code;
     int arcs;
     int rects;
+    int polygons;
   };
-  // Records 13 (brace under), 14 (brace over), 2 (parenthesis over), 7 (bracket over).
-  for (const SCase& c : {SCase{0xFE38, 4, 2}, SCase{0xFE37, 4, 2}, SCase{0xFE35, 2, 0}, SCase{0xEC0D, 0, 3}}) {
+  // Records 13 (brace under), 14 (brace over), 2 (parenthesis over), 7 (bracket over), 40 and
+  // 44 (paired arrows and harpoons: two shafts and their barbs).
+  for (const SCase& c : {SCase{0xFE38, 4, 2, 0}, SCase{0xFE37, 4, 2, 0}, SCase{0xFE35, 0, 0, 1}, SCase{0xEC0D, 0, 3, 0},
+                         SCase{0x21C4, 0, 2, 4}, SCase{0x21CC, 0, 2, 2}}) {
     SCOPED_TRACE(static_cast<int>(c.code));
     CMainEqnNode root{nullptr, true};
     SetFontSizePx(root, kStretchyCharFont);
@@ -361,6 +364,7 @@ TEST_F(StretchyCharTest, AHorizontalFenceWithoutPieceFontsIsDrawnWithStrokesAsWi
     fence->Draw(canvas, 0);
     EXPECT_EQ(canvas.CountCalls("FrameQuarterArc"), c.arcs) << canvas.Joined();
     EXPECT_EQ(canvas.CountCalls("FillRect"), c.rects) << canvas.Joined();
+    EXPECT_EQ(canvas.CountCalls("FillPolygon"), c.polygons) << canvas.Joined();
   }
 }
 

@@ -225,6 +225,8 @@ TEST(StretchyPieceRecordTest, HorizontalFencesKeepTheirShapeAlongTheirFallbacks)
       {0xFE35, kParenthesis, true}, {0xFE36, kParenthesis, false}, {0x0346, kBracket, true},
       {0xEC0D, kBracket, true},     {0xEC0C, kBracket, false},     {0xFE37, kBrace, true},
       {0xFE38, kBrace, false},      {u'(', kNone, false},          {0x2190, kNone, false},
+      {0x21C4, kPairedArrows, true}, {0x21C6, kPairedArrows, false}, {0x21CC, kPairedHarpoons, true},
+      {0x21CB, kPairedHarpoons, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Hex(c.code));

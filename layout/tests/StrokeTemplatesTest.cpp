@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,66 @@ TEST(StrokeDrawingTest, AngleBracketsAreChevronsOfTheThickness) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(Show(CPoint{c.box.top, c.box.bottom}));
     EXPECT_EQ(Show(AngleBracketDrawing(c.box, 1, c.opening)), Polygons({c.expected}));
+  }
+}
+
+TEST(StrokeDrawingTest, HorizontalParenthesesAreOneCrescentFromCornerToCorner) {
+  const CRect box{10, -8, 90, 0};
+  for (const bool over : {true, false}) {
+    SCOPED_TRACE(over);
+    const CStrokeDrawing drawing = HorizParenthesisDrawing(box, 1, over);
+    ASSERT_EQ(drawing.Shapes().size(), 1u);
+    const std::span<const CPoint> points = drawing.Shapes()[0].Points();
+    ASSERT_EQ(points.size(), static_cast<size_t>(CStrokeShape::kMaxPoints));
+    // The outer arc runs from the right side over the far side to the left side, starting a third
+    // of the depth (the least stroke) from the open side; the inner one comes back along it.
+    const int32_t open = over ? box.bottom : box.top, far = over ? box.top : box.bottom;
+    const int32_t end = over ? open - 3 : open + 3;
+    EXPECT_EQ(points.front(), (CPoint{box.right, end}));
+    EXPECT_EQ(points[points.size() / 2 - 1], (CPoint{box.left, end}));
+    EXPECT_EQ(points[points.size() / 2], (CPoint{box.left, open}));
+    EXPECT_EQ(points.back(), (CPoint{box.right, open}));
+    bool reachesFarSide = false;
+    for (const CPoint p : points) {
+      EXPECT_TRUE(p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom) << Show(p);
+      reachesFarSide = reachesFarSide || p.y == far;
+    }
+    EXPECT_TRUE(reachesFarSide) << Show(drawing);
+  }
+}
+
+TEST(StrokeDrawingTest, PairedArrowsAreTwoShaftsWithBarbsAtOppositeEnds) {
+  const CRect box{0, -12, 60, 0};
+  struct SCase {
+    bool harpoons;
+    bool topRightward;
+    size_t barbs;
+  };
+  for (const SCase& c : {SCase{false, true, 4}, SCase{false, false, 4}, SCase{true, true, 2}, SCase{true, false, 2}}) {
+    SCOPED_TRACE(std::to_string(c.harpoons) + std::to_string(c.topRightward));
+    const CStrokeDrawing drawing = PairedArrowDrawing(box, 1, c.harpoons, c.topRightward);
+    ASSERT_EQ(drawing.Shapes().size(), 2 + c.barbs) << Show(drawing);
+    // Shafts a third of the box from its top and bottom, across its whole width; the strokes
+    // are a seventh of the box thick when the thickness is less.
+    int shafts = 0;
+    for (const CStrokeShape& s : drawing.Shapes()) {
+      if (s.kind != CStrokeShape::kFillRect) continue;
+      EXPECT_EQ(s.rect.left, box.left);
+      EXPECT_EQ(s.rect.right, box.right);
+      EXPECT_EQ(s.rect.bottom - s.rect.top, 1);
+      EXPECT_EQ(s.rect.top, shafts++ == 0 ? box.top + 4 : box.bottom - 4);
+    }
+    EXPECT_EQ(shafts, 2);
+    // Each barb starts at its shaft's tip: the upper one's at the right when it points right.
+    for (const CStrokeShape& s : drawing.Shapes()) {
+      if (s.kind != CStrokeShape::kFillPolygon) continue;
+      const bool upper = s.points[0].y < (box.top + box.bottom) / 2;
+      const int32_t tip = upper == c.topRightward ? box.right : box.left;
+      EXPECT_EQ(s.points[0].x, tip) << Show(drawing);
+      for (const CPoint p : s.Points()) EXPECT_TRUE(p.y >= box.top && p.y <= box.bottom) << Show(drawing);
+      // A harpoon's barb points away from the other shaft.
+      if (c.harpoons) EXPECT_EQ(s.points[1].y < s.points[0].y, upper) << Show(drawing);
+    }
   }
 }
 
@@ -351,6 +412,8 @@ TEST(StrokeDrawingTest, ExtremeBoxesAndSizesStayDefined) {
       EXPECT_EQ(DblVertBarDrawing(box, size).Shapes().size(), 2u);
       EXPECT_EQ(DblHorizBarDrawing(box, size).Shapes().size(), 2u);
       EXPECT_EQ(HorizBarDrawing(box, size, size).Shapes().size(), 1u);
+      EXPECT_EQ(HorizParenthesisDrawing(box, size, true).Shapes().size(), 1u);
+      EXPECT_EQ(PairedArrowDrawing(box, size, false, true).Shapes().size(), 6u);
     }
   }
   std::array<CPoint, 9> h;

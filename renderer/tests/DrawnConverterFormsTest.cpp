@@ -93,11 +93,12 @@ TEST_F(DrawnConverterFormsTest, APrimeAfterTheBaseOfMultiscriptsIsDrawnAsInMsup)
 TEST_F(DrawnConverterFormsTest, HorizontalRulesBracketsAndArrowsStretchOverAndUnderTheirBase) {
   // The red character over and under the blue base covers it: the rule that converters write
   // for an overline (U+2015), the top and bottom square brackets, and the characters that the
-  // operator dictionary makes horizontally stretchy.
+  // operator dictionary makes horizontally stretchy, the paired arrows and harpoons and the top
+  // and bottom parentheses among them.
   const std::string base = "<mrow mathcolor='blue'><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow>";
   for (const char* code : {"&#x2015;", "&#x23B4;", "&#x23B5;", "&#xAF;", "&#x203E;", "_", "&#x332;", "&#x2190;",
                            "&#x2192;", "&#x2194;", "&#x21D2;", "&#x21D4;", "&#x27F6;", "&#x21A6;", "&#x21BC;", "&#x23DE;",
-                           "&#x23DF;"}) {
+                           "&#x23DF;", "&#x21C4;", "&#x21C6;", "&#x21CB;", "&#x21CC;", "&#x23DC;", "&#x23DD;"}) {
     for (const char* tag : {"mover", "munder"}) {
       for (const char* accent : {"", " accent='true'"}) {
         const ImageTestSupport::SPixels pixels = Draw(std::string("<") + tag + ">" + base + "<mo mathcolor='red'" +
@@ -107,7 +108,30 @@ TEST_F(DrawnConverterFormsTest, HorizontalRulesBracketsAndArrowsStretchOverAndUn
         ASSERT_FALSE(drawn.Empty() || covered.Empty()) << code << tag;
         EXPECT_LE(drawn.left, covered.left + 2) << code << tag << accent;
         EXPECT_GE(drawn.right, covered.right - 2) << code << tag << accent;
+        // Drawn whole: no column along it without ink.
+        for (int x = drawn.left; x < drawn.right; ++x) {
+          bool inked = false;
+          for (int y = drawn.top; y < drawn.bottom && !inked; ++y) {
+            inked = Ulvo::Testing::IsInk(pixels.argb[static_cast<size_t>(y) * pixels.width + x], EInk::kRed);
+          }
+          EXPECT_TRUE(inked) << code << tag << accent << " at " << x - drawn.left;
+        }
       }
+    }
+  }
+  // Over a letter and alone in a row, the paired arrows and the parentheses keep their glyph,
+  // where it stands when it does not stretch.
+  for (const char* code : {"&#x21C4;", "&#x21C6;", "&#x21CB;", "&#x21CC;", "&#x23DC;", "&#x23DD;"}) {
+    const auto mo = [&](const char* stretchy) {
+      return std::string("<mo mathcolor='red'") + stretchy + ">" + code + "</mo>";
+    };
+    for (const std::string formula :
+         {"<mover><mi mathcolor='blue'>x</mi>%</mover>", "<mi>a</mi>%<mi mathcolor='blue'>b</mi>"}) {
+      const size_t at = formula.find('%');
+      const auto with = [&](const char* stretchy) {
+        return formula.substr(0, at) + mo(stretchy) + formula.substr(at + 1);
+      };
+      EXPECT_EQ(Measure(with("")), Measure(with(" stretchy='false'"))) << code << formula;
     }
   }
 }
