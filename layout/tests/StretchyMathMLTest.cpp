@@ -324,7 +324,9 @@ TEST_F(StretchyMathMLTest, WithoutAnyPieceFontFencesScaleAndNothingReportsBeyond
     STextTree tree(Math(body).c_str());
     ASSERT_NE(tree.layout, nullptr);
     for (int32_t i = 0; CEqnNode* node = tree.Eqn(TagKw::Mo, i); ++i) {
-      if (auto* fence = As<CSegStretchyCharEqnNode>(node)) EXPECT_FALSE(fence->IsAssembled());
+      if (auto* fence = As<CSegStretchyCharEqnNode>(node)) {
+        EXPECT_FALSE(fence->IsAssembled());
+      }
     }
     for (size_t i = 0; i < tree.layout->GetMessageCount(); ++i) {
       EXPECT_EQ(tree.layout->GetMessageCode(i), CMainEqnNode::kMissingChar);
