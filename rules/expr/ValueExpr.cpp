@@ -338,7 +338,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   TakeDepth(right);
   // Rule files hold thousands of expressions: each kind looks only for what it can use.
   if (op == u'=') {
-    if (left->OperandCount() == 0) m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
+    if (left->OperandCount() == 0) m_name = dynamic_cast<const CIdRefValueExpr*>(left);
     return;
   }
   if (op == kTokenAndAnd || op == kTokenOrOr) {
@@ -351,10 +351,11 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   const bool rightNumber = rightConstant && rightConstant->GetKind() == CRuleValue::kNumber;
   if (!equality) {
     if (!rightNumber) return;
-    if ((m_orderName = AsPlainName(left))) {
-      m_orderNumber = rightConstant->GetInteger();
-    } else if ((m_countOf = ArgumentOf(left, FunctionCount()))) {
-      m_countNumber = rightConstant->GetInteger();
+    if ((m_name = AsPlainName(left))) {
+      m_number = rightConstant->GetInteger();
+    } else if ((m_nodeOf = ArgumentOf(left, FunctionCount()))) {
+      m_countQuestion = true;
+      m_number = rightConstant->GetInteger();
     }
     return;
   }
@@ -364,17 +365,20 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     const CConstantValueExpr* value = constant == right ? rightConstant : AsConstant(constant);
     if (!IsTestConstant(value)) continue;
     if (const CIdRefValueExpr* id = AsPlainName(other)) {
-      m_testName = id;
+      m_name = id;
     } else if (value->GetKind() != CRuleValue::kString) {
       continue;
     }
     m_testConstant = value;
     m_testOther = other;
     m_constantOnLeft = constant == left;
-    if (value->GetKind() == CRuleValue::kString) m_nameOf = ArgumentOf(other, FunctionName());
+    if (value->GetKind() == CRuleValue::kString) m_nodeOf = ArgumentOf(other, FunctionName());
     return;
   }
-  if (rightNumber && (m_countOf = ArgumentOf(left, FunctionCount()))) m_countNumber = rightConstant->GetInteger();
+  if (rightNumber && (m_nodeOf = ArgumentOf(left, FunctionCount()))) {
+    m_countQuestion = true;
+    m_number = rightConstant->GetInteger();
+  }
 }
 
 void CBinaryValueExpr::JoinNumberRanges() {
@@ -389,8 +393,9 @@ void CBinaryValueExpr::JoinNumberRanges() {
       name->GetName().View() != rightName->GetName().View()) {
     return;
   }
-  m_rangeName = name;
-  m_ranges = m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges);
+  m_name = name;
+  m_ranges = std::make_unique<CNumberRanges>(m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges)
+                                                                  : leftRanges.Union(rightRanges));
   // This set answers for the operands' own: they are evaluated only when the name holds no
   // number, and then their sets could not answer either. A long chain would otherwise keep a
   // set at each of its levels.
@@ -399,27 +404,31 @@ void CBinaryValueExpr::JoinNumberRanges() {
 }
 
 void CBinaryValueExpr::ReleaseNumberRanges() {
-  m_rangeName = nullptr;
-  m_ranges = CNumberRanges();
+  m_name = nullptr;
+  m_ranges.reset();
 }
 
+const CIdRefValueExpr* CBinaryValueExpr::OrderName() const { return IsOrdering(m_op) ? m_name : nullptr; }
+
+const CIdRefValueExpr* CBinaryValueExpr::RangeName() const { return m_ranges ? m_name : nullptr; }
+
 bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {
-  if (!m_testName || m_op != kTokenEqual) return false;
-  name = m_testName;
+  if (!TestName() || m_op != kTokenEqual) return false;
+  name = TestName();
   constant = m_testConstant;
   return true;
 }
 
 bool CBinaryValueExpr::GetNumberRanges(const CIdRefValueExpr*& name, CNumberRanges& ranges) const {
-  if (m_rangeName) {
-    name = m_rangeName;
-    ranges = m_ranges;
-  } else if (m_testName && m_testConstant->GetKind() == CRuleValue::kNumber) {
-    name = m_testName;
+  if (RangeName()) {
+    name = m_name;
+    ranges = *m_ranges;
+  } else if (TestName() && m_testConstant->GetKind() == CRuleValue::kNumber) {
+    name = TestName();
     ranges = CNumberRanges::ForComparison(m_op, m_testConstant->GetInteger());
-  } else if (m_orderName) {
-    name = m_orderName;
-    ranges = CNumberRanges::ForComparison(m_op, m_orderNumber);
+  } else if (OrderName()) {
+    name = OrderName();
+    ranges = CNumberRanges::ForComparison(m_op, m_number);
   } else {
     return false;
   }
@@ -427,7 +436,7 @@ bool CBinaryValueExpr::GetNumberRanges(const CIdRefValueExpr*& name, CNumberRang
 }
 
 bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, bool& holds) const {
-  if (m_testName && TryNameTest(context, holds)) return true;
+  if (TestName() && TryNameTest(context, holds)) return true;
   if (m_testConstant->GetKind() != CRuleValue::kString) return false;
   // Evaluating the constant has no effect: the other operand may go first whichever side it is.
   CRuleValue other;
@@ -467,29 +476,29 @@ bool CBinaryValueExpr::HoldsFor(int32_t left, int32_t right) const {
 }
 
 bool CBinaryValueExpr::TryNumberOrder(CEvalContext& context, bool& holds) const {
-  const CAttrTreeAttribute* record = m_orderName->FindRecord(context);
+  const CAttrTreeAttribute* record = OrderName()->FindRecord(context);
   int32_t number = 0;
   if (!record || !StoredNumber(*record, number)) return false;
-  holds = HoldsFor(number, m_orderNumber);
+  holds = HoldsFor(number, m_number);
   return true;
 }
 
 bool CBinaryValueExpr::TryNodeQuestion(CEvalContext& context, bool& holds) const {
   // What name() and count() answer for a node; the general path reports a missing one.
-  if (m_nameOf) {
-    const CAttrTreeNode* node = m_nameOf->PeekNode(context);
+  if (NameOf()) {
+    const CAttrTreeNode* node = NameOf()->PeekNode(context);
     if (!node) return false;
     holds = (std::u16string_view(node->GetName().GetText()) == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
     return true;
   }
-  const CAttrTreeNode* node = m_countOf->PeekNode(context);
+  const CAttrTreeNode* node = CountOf()->PeekNode(context);
   if (!node) return false;
-  holds = HoldsFor(node->GetChildCount(), m_countNumber);
+  holds = HoldsFor(node->GetChildCount(), m_number);
   return true;
 }
 
 bool CBinaryValueExpr::TryNameTest(CEvalContext& context, bool& holds) const {
-  const CAttrTreeAttribute* record = m_testName->FindRecord(context);
+  const CAttrTreeAttribute* record = TestName()->FindRecord(context);
   if (!record) return false;
   int32_t number = 0;
   const uint32_t kind = m_testConstant->GetKind() == CRuleValue::kNumber && StoredNumber(*record, number)
@@ -531,7 +540,7 @@ const CValueExpr* CBinaryValueExpr::Operand(int index) const {
 void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
   switch (m_op) {
     case u'=': {
-      if (m_assignName) {
+      if (AssignName()) {
         AssignToName(context, &result);
         return;
       }
@@ -554,8 +563,8 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
       break;
   }
   bool holds = false;
-  if (((m_nameOf || m_countOf) && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
-      (m_orderName && TryNumberOrder(context, holds))) {
+  if ((m_nodeOf && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
+      (OrderName() && TryNumberOrder(context, holds))) {
     result.SetBoolean(holds);
     return;
   }
@@ -563,11 +572,11 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
 }
 
 bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
-  if (m_rangeName) {
+  if (RangeName()) {
     // Each comparison reads the same stored number: one look answers them all.
-    const CAttrTreeAttribute* record = m_rangeName->FindRecord(context);
+    const CAttrTreeAttribute* record = m_name->FindRecord(context);
     int32_t number = 0;
-    if (record && StoredNumber(*record, number)) return m_ranges.Contains(number);
+    if (record && StoredNumber(*record, number)) return m_ranges->Contains(number);
   }
   switch (m_op) {
     case kTokenAndAnd: return m_left->EvaluateBoolean(context) && m_right->EvaluateBoolean(context);
@@ -576,8 +585,8 @@ bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
     default: break;
   }
   bool holds = false;
-  if (((m_nameOf || m_countOf) && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
-      (m_orderName && TryNumberOrder(context, holds))) {
+  if ((m_nodeOf && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
+      (OrderName() && TryNumberOrder(context, holds))) {
     return holds;
   }
   CRuleValue result;
@@ -587,7 +596,7 @@ bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
 }
 
 void CBinaryValueExpr::EvaluateForEffect(CEvalContext& context) const {
-  if (m_op == u'=' && m_assignName) {
+  if (m_op == u'=' && AssignName()) {
     AssignToName(context, nullptr);
   } else {
     CValueExpr::EvaluateForEffect(context);
@@ -596,19 +605,19 @@ void CBinaryValueExpr::EvaluateForEffect(CEvalContext& context) const {
 
 void CBinaryValueExpr::AssignToName(CEvalContext& context, CRuleValue* result) const {
   bool named = false;
-  CAttrTreeNode* node = m_assignName->GetAssignedNode(context, named);
+  CAttrTreeNode* node = AssignName()->GetAssignedNode(context, named);
   CRuleValue value;
   std::u16string_view lent;
   if (!result && named) {
     if (m_right->EvaluateLending(context, value, lent)) {
-      m_assignName->StoreText(node, lent);
+      AssignName()->StoreText(node, lent);
       return;
     }
   } else {
     m_right->Evaluate(context, value);
   }
   if (named) {
-    m_assignName->Store(node, value);
+    AssignName()->Store(node, value);
   } else {
     node->SetAttributeValue(u"", value);
   }

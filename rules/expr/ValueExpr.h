@@ -221,27 +221,32 @@ class CBinaryValueExpr : public CValueExpr {
   /// "+": a string sum grows in place.
   void EvaluateSum(CEvalContext& context, CRuleValue& result) const;
 
+  // The one fast path the operator allows, in fields its kinds share: thousands of these are
+  // built at every start. The name is the tested, ordered, range or assigned one by operator.
+  const CIdRefValueExpr* TestName() const { return m_testConstant ? m_name : nullptr; }
+  const CIdRefValueExpr* OrderName() const;
+  const CIdRefValueExpr* RangeName() const;
+  const CIdRefValueExpr* AssignName() const { return m_op == u'=' ? m_name : nullptr; }
+  const CValueExpr* NameOf() const { return m_countQuestion ? nullptr : m_nodeOf; }
+  const CValueExpr* CountOf() const { return m_countQuestion ? m_nodeOf : nullptr; }
+
   int m_op;
   TOwnedChild<CValueExpr> m_left;
   TOwnedChild<CValueExpr> m_right;
+  const CIdRefValueExpr* m_name = nullptr;
   // A string or number constant compared with a name, or a string constant compared with
-  // anything (m_testName null), and the other operand.
-  const CIdRefValueExpr* m_testName = nullptr;
+  // anything (no name), and the other operand.
   const CConstantValueExpr* m_testConstant = nullptr;
   const CValueExpr* m_testOther = nullptr;
-  bool m_constantOnLeft = false;
-  // An ordering "name op number" (m_orderName on the left), and the name an "=" assigns.
-  const CIdRefValueExpr* m_orderName = nullptr;
-  int32_t m_orderNumber = 0;
   // The argument of name() compared with a string constant (m_testConstant), or of count()
-  // compared with a number constant (m_countNumber, count() on the left).
-  const CValueExpr* m_nameOf = nullptr;
-  const CValueExpr* m_countOf = nullptr;
-  int32_t m_countNumber = 0;
+  // compared with a number constant (m_number, count() on the left).
+  const CValueExpr* m_nodeOf = nullptr;
   // An && or || of comparisons of one name with numbers (GetNumberRanges).
-  const CIdRefValueExpr* m_rangeName = nullptr;
-  CNumberRanges m_ranges;
-  const CIdRefValueExpr* m_assignName = nullptr;
+  std::unique_ptr<CNumberRanges> m_ranges;
+  // The number of an ordering "name op number" (the name on the left) or of a count().
+  int32_t m_number = 0;
+  bool m_constantOnLeft = false;
+  bool m_countQuestion = false;
 };
 
 /// condition ? then : else
