@@ -369,9 +369,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     } else if (value->GetKind() != CRuleValue::kString) {
       continue;
     }
-    m_testConstant = value;
-    m_testOther = other;
-    m_constantOnLeft = constant == left;
+    m_testSide = constant == left ? kConstantLeft : kConstantRight;
     if (value->GetKind() == CRuleValue::kString) m_nodeOf = ArgumentOf(other, FunctionName());
     return;
   }
@@ -394,8 +392,7 @@ void CBinaryValueExpr::JoinNumberRanges() {
     return;
   }
   m_name = name;
-  m_ranges = std::make_unique<CNumberRanges>(m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges)
-                                                                  : leftRanges.Union(rightRanges));
+  m_ranges = new CNumberRanges(m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges));
   // This set answers for the operands' own: they are evaluated only when the name holds no
   // number, and then their sets could not answer either. A long chain would otherwise keep a
   // set at each of its levels.
@@ -404,18 +401,29 @@ void CBinaryValueExpr::JoinNumberRanges() {
 }
 
 void CBinaryValueExpr::ReleaseNumberRanges() {
+  if (!RangeName()) return;
+  delete m_ranges;
+  m_ranges = nullptr;
   m_name = nullptr;
-  m_ranges.reset();
+}
+
+CBinaryValueExpr::~CBinaryValueExpr() {
+  if (IsShortCircuit()) delete m_ranges;
+}
+
+bool CBinaryValueExpr::IsShortCircuit() const { return m_op == kTokenAndAnd || m_op == kTokenOrOr; }
+
+const CConstantValueExpr* CBinaryValueExpr::TestConstant() const {
+  if (m_testSide == kNoTest) return nullptr;
+  return static_cast<const CConstantValueExpr*>((m_testSide == kConstantLeft ? m_left : m_right).Get());
 }
 
 const CIdRefValueExpr* CBinaryValueExpr::OrderName() const { return IsOrdering(m_op) ? m_name : nullptr; }
 
-const CIdRefValueExpr* CBinaryValueExpr::RangeName() const { return m_ranges ? m_name : nullptr; }
-
 bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {
   if (!TestName() || m_op != kTokenEqual) return false;
   name = TestName();
-  constant = m_testConstant;
+  constant = TestConstant();
   return true;
 }
 
@@ -423,9 +431,9 @@ bool CBinaryValueExpr::GetNumberRanges(const CIdRefValueExpr*& name, CNumberRang
   if (RangeName()) {
     name = m_name;
     ranges = *m_ranges;
-  } else if (TestName() && m_testConstant->GetKind() == CRuleValue::kNumber) {
+  } else if (TestName() && TestConstant()->GetKind() == CRuleValue::kNumber) {
     name = TestName();
-    ranges = CNumberRanges::ForComparison(m_op, m_testConstant->GetInteger());
+    ranges = CNumberRanges::ForComparison(m_op, TestConstant()->GetInteger());
   } else if (OrderName()) {
     name = OrderName();
     ranges = CNumberRanges::ForComparison(m_op, m_number);
@@ -437,23 +445,23 @@ bool CBinaryValueExpr::GetNumberRanges(const CIdRefValueExpr*& name, CNumberRang
 
 bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, bool& holds) const {
   if (TestName() && TryNameTest(context, holds)) return true;
-  if (m_testConstant->GetKind() != CRuleValue::kString) return false;
+  if (TestConstant()->GetKind() != CRuleValue::kString) return false;
   // Evaluating the constant has no effect: the other operand may go first whichever side it is.
   CRuleValue other;
   std::u16string_view lent;
-  if (m_testOther->EvaluateLending(context, other, lent)) {
-    holds = (lent == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
+  if (TestOther()->EvaluateLending(context, other, lent)) {
+    holds = (lent == TestConstant()->GetTextView()) == (m_op == kTokenEqual);
     return true;
   }
   if (other.Is(CRuleValue::kString)) {
-    const bool equal = other.GetText().View() == m_testConstant->GetTextView();
+    const bool equal = other.GetText().View() == TestConstant()->GetTextView();
     holds = equal == (m_op == kTokenEqual);
     return true;
   }
   CRuleValue constant;
-  m_testConstant->Evaluate(context, constant);
-  const CRuleValue& left = m_constantOnLeft ? constant : other;
-  const CRuleValue& right = m_constantOnLeft ? other : constant;
+  TestConstant()->Evaluate(context, constant);
+  const CRuleValue& left = (m_testSide == kConstantLeft) ? constant : other;
+  const CRuleValue& right = (m_testSide == kConstantLeft) ? other : constant;
   CRuleValue result;
   if (m_op == kTokenEqual) {
     CRuleValue::Equals(left, right, result);
@@ -488,7 +496,7 @@ bool CBinaryValueExpr::TryNodeQuestion(CEvalContext& context, bool& holds) const
   if (NameOf()) {
     const CAttrTreeNode* node = NameOf()->PeekNode(context);
     if (!node) return false;
-    holds = (std::u16string_view(node->GetName().GetText()) == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
+    holds = (std::u16string_view(node->GetName().GetText()) == TestConstant()->GetTextView()) == (m_op == kTokenEqual);
     return true;
   }
   const CAttrTreeNode* node = CountOf()->PeekNode(context);
@@ -501,14 +509,14 @@ bool CBinaryValueExpr::TryNameTest(CEvalContext& context, bool& holds) const {
   const CAttrTreeAttribute* record = TestName()->FindRecord(context);
   if (!record) return false;
   int32_t number = 0;
-  const uint32_t kind = m_testConstant->GetKind() == CRuleValue::kNumber && StoredNumber(*record, number)
+  const uint32_t kind = TestConstant()->GetKind() == CRuleValue::kNumber && StoredNumber(*record, number)
                             ? CRuleValue::kNumber
                             : record->InferKind(number);
   // A string value is read up to its first zero character, as GetValue reads it.
-  if (kind != m_testConstant->GetKind()) return false;
-  const bool equal = kind == CRuleValue::kNumber ? number == m_testConstant->GetInteger()
+  if (kind != TestConstant()->GetKind()) return false;
+  const bool equal = kind == CRuleValue::kNumber ? number == TestConstant()->GetInteger()
                                                  : std::u16string_view(record->GetText().GetText()) ==
-                                                       m_testConstant->GetTextView();
+                                                       TestConstant()->GetTextView();
   holds = equal == (m_op == kTokenEqual);
   return true;
 }
@@ -563,7 +571,7 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
       break;
   }
   bool holds = false;
-  if ((m_nodeOf && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
+  if ((NodeOf() && TryNodeQuestion(context, holds)) || (TestConstant() && TryConstantTest(context, holds)) ||
       (OrderName() && TryNumberOrder(context, holds))) {
     result.SetBoolean(holds);
     return;
@@ -585,7 +593,7 @@ bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
     default: break;
   }
   bool holds = false;
-  if ((m_nodeOf && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
+  if ((NodeOf() && TryNodeQuestion(context, holds)) || (TestConstant() && TryConstantTest(context, holds)) ||
       (OrderName() && TryNumberOrder(context, holds))) {
     return holds;
   }

@@ -176,6 +176,7 @@ class CUnaryValueExpr : public CValueExpr {
 class CBinaryValueExpr : public CValueExpr {
  public:
   CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right);
+  ~CBinaryValueExpr() override;
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   bool EvaluateBoolean(CEvalContext& context) const override;
@@ -223,29 +224,35 @@ class CBinaryValueExpr : public CValueExpr {
 
   // The one fast path the operator allows, in fields its kinds share: thousands of these are
   // built at every start. The name is the tested, ordered, range or assigned one by operator.
-  const CIdRefValueExpr* TestName() const { return m_testConstant ? m_name : nullptr; }
+  bool IsShortCircuit() const;
+  const CConstantValueExpr* TestConstant() const;
+  const CValueExpr* TestOther() const { return (m_testSide == kConstantLeft ? m_right : m_left).Get(); }
+  const CIdRefValueExpr* TestName() const { return m_testSide != kNoTest ? m_name : nullptr; }
   const CIdRefValueExpr* OrderName() const;
-  const CIdRefValueExpr* RangeName() const;
+  const CIdRefValueExpr* RangeName() const { return IsShortCircuit() ? m_name : nullptr; }
   const CIdRefValueExpr* AssignName() const { return m_op == u'=' ? m_name : nullptr; }
-  const CValueExpr* NameOf() const { return m_countQuestion ? nullptr : m_nodeOf; }
-  const CValueExpr* CountOf() const { return m_countQuestion ? m_nodeOf : nullptr; }
+  const CValueExpr* NodeOf() const { return IsShortCircuit() ? nullptr : m_nodeOf; }
+  const CValueExpr* NameOf() const { return m_countQuestion ? nullptr : NodeOf(); }
+  const CValueExpr* CountOf() const { return m_countQuestion ? NodeOf() : nullptr; }
+
+  enum ETestSide : uint8_t { kNoTest, kConstantLeft, kConstantRight };
 
   int m_op;
   TOwnedChild<CValueExpr> m_left;
   TOwnedChild<CValueExpr> m_right;
   const CIdRefValueExpr* m_name = nullptr;
-  // A string or number constant compared with a name, or a string constant compared with
-  // anything (no name), and the other operand.
-  const CConstantValueExpr* m_testConstant = nullptr;
-  const CValueExpr* m_testOther = nullptr;
-  // The argument of name() compared with a string constant (m_testConstant), or of count()
-  // compared with a number constant (m_number, count() on the left).
-  const CValueExpr* m_nodeOf = nullptr;
-  // An && or || of comparisons of one name with numbers (GetNumberRanges).
-  std::unique_ptr<CNumberRanges> m_ranges;
+  union {
+    // The argument of name() compared with a string constant, or of count() compared with a
+    // number constant (m_number, count() on the left).
+    const CValueExpr* m_nodeOf = nullptr;
+    // For && and ||, owned: the numbers of one name for which the whole holds (GetNumberRanges).
+    CNumberRanges* m_ranges;
+  };
   // The number of an ordering "name op number" (the name on the left) or of a count().
   int32_t m_number = 0;
-  bool m_constantOnLeft = false;
+  // Which operand is a string or number constant compared with a name, or a string constant
+  // compared with anything (no name).
+  ETestSide m_testSide = kNoTest;
   bool m_countQuestion = false;
 };
 
