@@ -15,6 +15,7 @@
 
 #include "rules/expr/NumberRanges.h"
 #include "rules/program/OwningPointers.h"
+#include "rules/program/SyntaxArena.h"
 #include "rules/tree/AttrNameFilter.h"
 #include "rules/values/FixedText.h"
 #include "rules/values/RuleValue.h"
@@ -30,7 +31,7 @@ class CEvalContext;
 class CStream;
 class IRuleEngineFunction;
 
-class CValueExpr {
+class CValueExpr : public CSyntaxObject {
  public:
   virtual ~CValueExpr() = default;
   CValueExpr(const CValueExpr&) = delete;
