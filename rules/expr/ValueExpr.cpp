@@ -310,22 +310,22 @@ bool StoredNumber(const CAttrTreeAttribute& record, int32_t& number) {
 
 bool IsOrdering(int op) { return op == u'<' || op == u'>' || op == kTokenLessEqual || op == kTokenGreaterEqual; }
 
-// The type tests below first ask the operand count, a quicker question that rules most out.
+// The type tests below first ask the operand count, a question that rules most out.
 
 const CConstantValueExpr* AsConstant(const CValueExpr* expression) {
-  return expression->OperandCount() == 0 ? dynamic_cast<const CConstantValueExpr*>(expression) : nullptr;
+  return expression->OperandCount() == 0 ? expression->AsConstantExpr() : nullptr;
 }
 
 const CIdRefValueExpr* AsPlainName(const CValueExpr* expression) {
   if (expression->OperandCount() != 0) return nullptr;
-  const auto* id = dynamic_cast<const CIdRefValueExpr*>(expression);
+  const CIdRefValueExpr* id = expression->AsIdRefExpr();
   return id && id->IsAttributeName() && !id->IsNamespaced() ? id : nullptr;
 }
 
 // The one argument of a call of `function`, or null.
 const CValueExpr* ArgumentOf(const CValueExpr* expression, const IRuleEngineFunction& function) {
   if (expression->OperandCount() != 1) return nullptr;
-  const auto* call = dynamic_cast<const CFuncCallValueExpr*>(expression);
+  const CFuncCallValueExpr* call = expression->AsCallExpr();
   if (!call || call->GetFunction() != &function || call->GetArguments().GetCount() != 1) return nullptr;
   return call->GetArguments().Get(0);
 }
@@ -338,7 +338,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   TakeDepth(right);
   // Rule files hold thousands of expressions: each kind looks only for what it can use.
   if (op == u'=') {
-    if (left->OperandCount() == 0) m_name = dynamic_cast<const CIdRefValueExpr*>(left);
+    if (left->OperandCount() == 0) m_name = left->AsIdRefExpr();
     return;
   }
   if (op == kTokenAndAnd || op == kTokenOrOr) {
@@ -381,8 +381,8 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
 
 void CBinaryValueExpr::JoinNumberRanges() {
   if (m_left->OperandCount() != 2 || m_right->OperandCount() != 2) return;
-  const auto* left = dynamic_cast<const CBinaryValueExpr*>(m_left.Get());
-  const auto* right = left ? dynamic_cast<const CBinaryValueExpr*>(m_right.Get()) : nullptr;
+  const CBinaryValueExpr* left = m_left->AsBinaryExpr();
+  const CBinaryValueExpr* right = left ? m_right->AsBinaryExpr() : nullptr;
   const CIdRefValueExpr* name = nullptr;
   const CIdRefValueExpr* rightName = nullptr;
   CNumberRanges leftRanges;

@@ -26,6 +26,10 @@ namespace Ulvo {
 
 class CAttrTreeAttribute;
 class CAttrTreeNode;
+class CBinaryValueExpr;
+class CConstantValueExpr;
+class CFuncCallValueExpr;
+class CIdRefValueExpr;
 class CErrorMessage;
 class CEvalContext;
 class CStream;
@@ -51,6 +55,12 @@ class CValueExpr : public CSyntaxObject {
   /// The operator as printed (" + " for a binary plus), or the kind of expression.
   virtual const char16_t* KindName() const = 0;
   virtual int OperandCount() const { return 0; }
+  /// The expression as one of these kinds, or null: what a dynamic_cast says, without its
+  /// search of the class tree (the compiler asks it of most expressions it builds).
+  virtual const CBinaryValueExpr* AsBinaryExpr() const { return nullptr; }
+  virtual const CConstantValueExpr* AsConstantExpr() const { return nullptr; }
+  virtual const CFuncCallValueExpr* AsCallExpr() const { return nullptr; }
+  virtual const CIdRefValueExpr* AsIdRefExpr() const { return nullptr; }
   /// Null when out of range (or for a "match[i]" without object).
   virtual const CValueExpr* Operand(int index) const;
   /// Whether evaluating reads nothing but the match node's own attributes and the tags, and
@@ -123,6 +133,7 @@ class CIdRefValueExpr;
 
 class CConstantValueExpr : public CValueExpr {
  public:
+  const CConstantValueExpr* AsConstantExpr() const override { return this; }
   explicit CConstantValueExpr(const CRuleValue& value);
   /// A text constant, made without a value in between: a rule file holds thousands.
   explicit CConstantValueExpr(std::u16string_view text);
@@ -176,6 +187,7 @@ class CUnaryValueExpr : public CValueExpr {
 /// Assignment, arithmetic, comparisons and the short-circuit "&&" and "||".
 class CBinaryValueExpr : public CValueExpr {
  public:
+  const CBinaryValueExpr* AsBinaryExpr() const override { return this; }
   CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right);
   ~CBinaryValueExpr() override;
   bool ReadsOnlyOwnNode() const override;
@@ -278,6 +290,7 @@ class CTrinaryValueExpr : public CValueExpr {
 /// name(arguments): the function (not owned) gets the arguments unevaluated.
 class CFuncCallValueExpr : public CValueExpr {
  public:
+  const CFuncCallValueExpr* AsCallExpr() const override { return this; }
   explicit CFuncCallValueExpr(IRuleEngineFunction* function) : m_function(function) {}
   /// Only exists() of such operands: other functions may look anywhere.
   bool ReadsOnlyOwnNode() const override;
@@ -304,6 +317,7 @@ class CFuncCallValueExpr : public CValueExpr {
 /// ("::name": the globals and manifest nodes) or namespaced ("p::name": extension data).
 class CIdRefValueExpr : public CValueExpr {
  public:
+  const CIdRefValueExpr* AsIdRefExpr() const override { return this; }
   enum EScope : int { kPlain = 0, kGlobal = 1 };
   CIdRefValueExpr(int scope, const char16_t* name);
   CIdRefValueExpr(const char16_t* prefix, const char16_t* uri, const char16_t* name);
