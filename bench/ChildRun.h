@@ -23,6 +23,7 @@ struct SChildRun {
   double wallMs = 0;
   double cpuMs = 0;  ///< user and system time: less swayed by other load than the wall time
   double peakMiB = 0;
+  long minorFaults = 0;  ///< pages the kernel had to map for the program
 };
 
 /// `args[0]` run with `args`, its standard error (and its standard output with `quiet`) going to
@@ -48,6 +49,7 @@ inline SChildRun RunChild(const std::vector<std::string>& args, const char* fold
   run.wallMs = Microseconds(Clock::now() - start) / 1000;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.peakMiB = usage.ru_maxrss / 1024.0;
+  run.minorFaults = usage.ru_minflt;
   auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
   run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   return run;

@@ -1,12 +1,14 @@
 // bench/ProgramBench.cpp: both programs as users run them, as separate processes: a cold
 // Ostrevel run from start to image and speech string written (goal under 15 ms), and Tavenor on a
 // document of 1,000 typical expressions with PNG images, without and with alttext (goal under 1 ms per element
-// warm, peak memory under 30 MiB), each with the peak memory of the process.
+// warm, peak memory under 30 MiB), each with the peak memory of the process. Given the bin folder
+// of another build, first the cold run side by side with that build's, runs interleaved.
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,9 +26,51 @@ std::vector<std::string> CorpusLines() {
   return lines;
 }
 
+double Mean(const std::vector<double>& values) {
+  return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / values.size();
+}
+
+struct SSideBySide {
+  std::vector<double> cpuMs, wallMs, faults;
+};
+
+// The cold run with image and speech string of this build and of `peerBin`, alternately (which
+// goes first alternates too), each with its own font-face cache; false when a run fails.
+bool CompareColdRuns(const std::string& bin, const std::string& peerBin, const std::string& mathML,
+                     const std::filesystem::path& work) {
+  constexpr int kRuns = 81;
+  SSideBySide sides[2];
+  const std::string folders[2] = {bin, peerBin};
+  for (int i = 0; i < kRuns; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      const int side = i % 2 == 0 ? k : 1 - k;
+      setenv("ULVO_CACHE_DIR", (work / ("cache-" + std::to_string(side))).c_str(), 1);
+      const Bench::SChildRun run = Bench::RunChild({folders[side] + "/Ostrevel", "-mathml", mathML, "-imagefolder",
+                                                    work.string(), "-imagetype", "png", "-speechstring"});
+      if (run.status != 0) {
+        std::printf("Ostrevel of %s failed\n", folders[side].c_str());
+        return false;
+      }
+      sides[side].cpuMs.push_back(run.cpuMs);
+      sides[side].wallMs.push_back(run.wallMs);
+      sides[side].faults.push_back(static_cast<double>(run.minorFaults));
+    }
+  }
+  const SSideBySide& own = sides[0];
+  const SSideBySide& peer = sides[1];
+  std::printf("Ostrevel cold run side by side with %s, %d interleaved runs each (this build / that one):\n",
+              peerBin.c_str(), kRuns);
+  std::printf("  processor %.2f / %.2f ms mean (ratio %.3f), median %.2f / %.2f ms\n", Mean(own.cpuMs),
+              Mean(peer.cpuMs), Mean(own.cpuMs) / Mean(peer.cpuMs), Bench::Median(own.cpuMs), Bench::Median(peer.cpuMs));
+  std::printf("  wall %.2f / %.2f ms mean (ratio %.3f), median %.2f / %.2f ms\n", Mean(own.wallMs), Mean(peer.wallMs),
+              Mean(own.wallMs) / Mean(peer.wallMs), Bench::Median(own.wallMs), Bench::Median(peer.wallMs));
+  std::printf("  minor page faults %.0f / %.0f mean\n", Mean(own.faults), Mean(peer.faults));
+  return true;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const std::string bin = ULVO_BIN_DIR;
   const std::vector<std::string> lines = CorpusLines();
   if (lines.empty()) {
@@ -38,6 +82,13 @@ int main() {
   const std::filesystem::path work = std::filesystem::temp_directory_path() / ("ulvo-program-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
   // The font-face cache of its own, filled by the first run as a user's first run fills it.
+  if (argc > 1) {
+    const bool compared = CompareColdRuns(bin, argv[1], lines.front(), work);
+    if (!compared) {
+      std::filesystem::remove_all(work);
+      return 1;
+    }
+  }
   setenv("ULVO_CACHE_DIR", (work / "cache").c_str(), 1);
 
   // Cold runs: each a fresh process with its own font set-up and speech program. The runs

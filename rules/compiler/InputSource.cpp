@@ -121,11 +121,24 @@ size_t WellFormedUtf8Length(const unsigned char* bytes, size_t count) {
   return length;
 }
 
+// Whether there are eight more bytes, all ASCII: most of a rule file is, and a word at a time
+// passes it faster than a character at a time.
+bool IsAsciiEight(const unsigned char* bytes, size_t count) {
+  if (count < 8) return false;
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return (word & 0x8080808080808080u) == 0;
+}
+
 // Well-formed UTF-8 without NUL or carriage return: text that decodes the same read at once as
 // read through a stream.
 bool IsPlainUtf8(const unsigned char* bytes, size_t count) {
   if (std::memchr(bytes, '\r', count) || std::memchr(bytes, 0, count)) return false;
   for (size_t i = 0; i < count;) {
+    if (IsAsciiEight(bytes + i, count - i)) {
+      i += 8;
+      continue;
+    }
     const size_t length = WellFormedUtf8Length(bytes + i, count - i);
     if (length == 0) return false;
     i += length;
@@ -139,6 +152,17 @@ bool IsPlainUtf8(const unsigned char* bytes, size_t count) {
 size_t DecodePlainUtf8(const unsigned char* bytes, size_t count, char16_t* out) {
   size_t written = 0;
   for (size_t i = 0; i < count;) {
+    // Eight ASCII bytes, taken before their characters are written (see the ASCII case below).
+    if (IsAsciiEight(bytes + i, count - i)) {
+      unsigned char eight[8];
+      std::memcpy(eight, bytes + i, sizeof eight);
+      char16_t wide[8];
+      for (size_t k = 0; k < 8; ++k) wide[k] = eight[k];
+      std::memcpy(out + written, wide, sizeof wide);
+      written += 8;
+      i += 8;
+      continue;
+    }
     const size_t length = WellFormedUtf8Length(bytes + i, count - i);
     uint32_t cp = length == 1 ? bytes[i] : bytes[i] & (0x7Fu >> length);
     for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (bytes[i + k] & 0x3Fu);

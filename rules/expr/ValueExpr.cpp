@@ -310,22 +310,22 @@ bool StoredNumber(const CAttrTreeAttribute& record, int32_t& number) {
 
 bool IsOrdering(int op) { return op == u'<' || op == u'>' || op == kTokenLessEqual || op == kTokenGreaterEqual; }
 
-// The type tests below first ask the operand count, a quicker question that rules most out.
+// The type tests below first ask the operand count, a question that rules most out.
 
 const CConstantValueExpr* AsConstant(const CValueExpr* expression) {
-  return expression->OperandCount() == 0 ? dynamic_cast<const CConstantValueExpr*>(expression) : nullptr;
+  return expression->OperandCount() == 0 ? expression->AsConstantExpr() : nullptr;
 }
 
 const CIdRefValueExpr* AsPlainName(const CValueExpr* expression) {
   if (expression->OperandCount() != 0) return nullptr;
-  const auto* id = dynamic_cast<const CIdRefValueExpr*>(expression);
+  const CIdRefValueExpr* id = expression->AsIdRefExpr();
   return id && id->IsAttributeName() && !id->IsNamespaced() ? id : nullptr;
 }
 
 // The one argument of a call of `function`, or null.
 const CValueExpr* ArgumentOf(const CValueExpr* expression, const IRuleEngineFunction& function) {
   if (expression->OperandCount() != 1) return nullptr;
-  const auto* call = dynamic_cast<const CFuncCallValueExpr*>(expression);
+  const CFuncCallValueExpr* call = expression->AsCallExpr();
   if (!call || call->GetFunction() != &function || call->GetArguments().GetCount() != 1) return nullptr;
   return call->GetArguments().Get(0);
 }
@@ -338,7 +338,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   TakeDepth(right);
   // Rule files hold thousands of expressions: each kind looks only for what it can use.
   if (op == u'=') {
-    if (left->OperandCount() == 0) m_assignName = dynamic_cast<const CIdRefValueExpr*>(left);
+    if (left->OperandCount() == 0) m_name = left->AsIdRefExpr();
     return;
   }
   if (op == kTokenAndAnd || op == kTokenOrOr) {
@@ -351,10 +351,11 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   const bool rightNumber = rightConstant && rightConstant->GetKind() == CRuleValue::kNumber;
   if (!equality) {
     if (!rightNumber) return;
-    if ((m_orderName = AsPlainName(left))) {
-      m_orderNumber = rightConstant->GetInteger();
-    } else if ((m_countOf = ArgumentOf(left, FunctionCount()))) {
-      m_countNumber = rightConstant->GetInteger();
+    if ((m_name = AsPlainName(left))) {
+      m_number = rightConstant->GetInteger();
+    } else if ((m_nodeOf = ArgumentOf(left, FunctionCount()))) {
+      m_countQuestion = true;
+      m_number = rightConstant->GetInteger();
     }
     return;
   }
@@ -364,23 +365,24 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
     const CConstantValueExpr* value = constant == right ? rightConstant : AsConstant(constant);
     if (!IsTestConstant(value)) continue;
     if (const CIdRefValueExpr* id = AsPlainName(other)) {
-      m_testName = id;
+      m_name = id;
     } else if (value->GetKind() != CRuleValue::kString) {
       continue;
     }
-    m_testConstant = value;
-    m_testOther = other;
-    m_constantOnLeft = constant == left;
-    if (value->GetKind() == CRuleValue::kString) m_nameOf = ArgumentOf(other, FunctionName());
+    m_testSide = constant == left ? kConstantLeft : kConstantRight;
+    if (value->GetKind() == CRuleValue::kString) m_nodeOf = ArgumentOf(other, FunctionName());
     return;
   }
-  if (rightNumber && (m_countOf = ArgumentOf(left, FunctionCount()))) m_countNumber = rightConstant->GetInteger();
+  if (rightNumber && (m_nodeOf = ArgumentOf(left, FunctionCount()))) {
+    m_countQuestion = true;
+    m_number = rightConstant->GetInteger();
+  }
 }
 
 void CBinaryValueExpr::JoinNumberRanges() {
   if (m_left->OperandCount() != 2 || m_right->OperandCount() != 2) return;
-  const auto* left = dynamic_cast<const CBinaryValueExpr*>(m_left.Get());
-  const auto* right = left ? dynamic_cast<const CBinaryValueExpr*>(m_right.Get()) : nullptr;
+  const CBinaryValueExpr* left = m_left->AsBinaryExpr();
+  const CBinaryValueExpr* right = left ? m_right->AsBinaryExpr() : nullptr;
   const CIdRefValueExpr* name = nullptr;
   const CIdRefValueExpr* rightName = nullptr;
   CNumberRanges leftRanges;
@@ -389,8 +391,8 @@ void CBinaryValueExpr::JoinNumberRanges() {
       name->GetName().View() != rightName->GetName().View()) {
     return;
   }
-  m_rangeName = name;
-  m_ranges = m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges);
+  m_name = name;
+  m_ranges = new CNumberRanges(m_op == kTokenAndAnd ? leftRanges.Intersection(rightRanges) : leftRanges.Union(rightRanges));
   // This set answers for the operands' own: they are evaluated only when the name holds no
   // number, and then their sets could not answer either. A long chain would otherwise keep a
   // set at each of its levels.
@@ -399,27 +401,42 @@ void CBinaryValueExpr::JoinNumberRanges() {
 }
 
 void CBinaryValueExpr::ReleaseNumberRanges() {
-  m_rangeName = nullptr;
-  m_ranges = CNumberRanges();
+  if (!RangeName()) return;
+  delete m_ranges;
+  m_ranges = nullptr;
+  m_name = nullptr;
 }
 
+CBinaryValueExpr::~CBinaryValueExpr() {
+  if (IsShortCircuit()) delete m_ranges;
+}
+
+bool CBinaryValueExpr::IsShortCircuit() const { return m_op == kTokenAndAnd || m_op == kTokenOrOr; }
+
+const CConstantValueExpr* CBinaryValueExpr::TestConstant() const {
+  if (m_testSide == kNoTest) return nullptr;
+  return static_cast<const CConstantValueExpr*>((m_testSide == kConstantLeft ? m_left : m_right).Get());
+}
+
+const CIdRefValueExpr* CBinaryValueExpr::OrderName() const { return IsOrdering(m_op) ? m_name : nullptr; }
+
 bool CBinaryValueExpr::GetNameTest(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {
-  if (!m_testName || m_op != kTokenEqual) return false;
-  name = m_testName;
-  constant = m_testConstant;
+  if (!TestName() || m_op != kTokenEqual) return false;
+  name = TestName();
+  constant = TestConstant();
   return true;
 }
 
 bool CBinaryValueExpr::GetNumberRanges(const CIdRefValueExpr*& name, CNumberRanges& ranges) const {
-  if (m_rangeName) {
-    name = m_rangeName;
-    ranges = m_ranges;
-  } else if (m_testName && m_testConstant->GetKind() == CRuleValue::kNumber) {
-    name = m_testName;
-    ranges = CNumberRanges::ForComparison(m_op, m_testConstant->GetInteger());
-  } else if (m_orderName) {
-    name = m_orderName;
-    ranges = CNumberRanges::ForComparison(m_op, m_orderNumber);
+  if (RangeName()) {
+    name = m_name;
+    ranges = *m_ranges;
+  } else if (TestName() && TestConstant()->GetKind() == CRuleValue::kNumber) {
+    name = TestName();
+    ranges = CNumberRanges::ForComparison(m_op, TestConstant()->GetInteger());
+  } else if (OrderName()) {
+    name = OrderName();
+    ranges = CNumberRanges::ForComparison(m_op, m_number);
   } else {
     return false;
   }
@@ -427,24 +444,24 @@ bool CBinaryValueExpr::GetNumberRanges(const CIdRefValueExpr*& name, CNumberRang
 }
 
 bool CBinaryValueExpr::TryConstantTest(CEvalContext& context, bool& holds) const {
-  if (m_testName && TryNameTest(context, holds)) return true;
-  if (m_testConstant->GetKind() != CRuleValue::kString) return false;
+  if (TestName() && TryNameTest(context, holds)) return true;
+  if (TestConstant()->GetKind() != CRuleValue::kString) return false;
   // Evaluating the constant has no effect: the other operand may go first whichever side it is.
   CRuleValue other;
   std::u16string_view lent;
-  if (m_testOther->EvaluateLending(context, other, lent)) {
-    holds = (lent == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
+  if (TestOther()->EvaluateLending(context, other, lent)) {
+    holds = (lent == TestConstant()->GetTextView()) == (m_op == kTokenEqual);
     return true;
   }
   if (other.Is(CRuleValue::kString)) {
-    const bool equal = other.GetText().View() == m_testConstant->GetTextView();
+    const bool equal = other.GetText().View() == TestConstant()->GetTextView();
     holds = equal == (m_op == kTokenEqual);
     return true;
   }
   CRuleValue constant;
-  m_testConstant->Evaluate(context, constant);
-  const CRuleValue& left = m_constantOnLeft ? constant : other;
-  const CRuleValue& right = m_constantOnLeft ? other : constant;
+  TestConstant()->Evaluate(context, constant);
+  const CRuleValue& left = (m_testSide == kConstantLeft) ? constant : other;
+  const CRuleValue& right = (m_testSide == kConstantLeft) ? other : constant;
   CRuleValue result;
   if (m_op == kTokenEqual) {
     CRuleValue::Equals(left, right, result);
@@ -467,39 +484,39 @@ bool CBinaryValueExpr::HoldsFor(int32_t left, int32_t right) const {
 }
 
 bool CBinaryValueExpr::TryNumberOrder(CEvalContext& context, bool& holds) const {
-  const CAttrTreeAttribute* record = m_orderName->FindRecord(context);
+  const CAttrTreeAttribute* record = OrderName()->FindRecord(context);
   int32_t number = 0;
   if (!record || !StoredNumber(*record, number)) return false;
-  holds = HoldsFor(number, m_orderNumber);
+  holds = HoldsFor(number, m_number);
   return true;
 }
 
 bool CBinaryValueExpr::TryNodeQuestion(CEvalContext& context, bool& holds) const {
   // What name() and count() answer for a node; the general path reports a missing one.
-  if (m_nameOf) {
-    const CAttrTreeNode* node = m_nameOf->PeekNode(context);
+  if (NameOf()) {
+    const CAttrTreeNode* node = NameOf()->PeekNode(context);
     if (!node) return false;
-    holds = (std::u16string_view(node->GetName().GetText()) == m_testConstant->GetTextView()) == (m_op == kTokenEqual);
+    holds = (std::u16string_view(node->GetName().GetText()) == TestConstant()->GetTextView()) == (m_op == kTokenEqual);
     return true;
   }
-  const CAttrTreeNode* node = m_countOf->PeekNode(context);
+  const CAttrTreeNode* node = CountOf()->PeekNode(context);
   if (!node) return false;
-  holds = HoldsFor(node->GetChildCount(), m_countNumber);
+  holds = HoldsFor(node->GetChildCount(), m_number);
   return true;
 }
 
 bool CBinaryValueExpr::TryNameTest(CEvalContext& context, bool& holds) const {
-  const CAttrTreeAttribute* record = m_testName->FindRecord(context);
+  const CAttrTreeAttribute* record = TestName()->FindRecord(context);
   if (!record) return false;
   int32_t number = 0;
-  const uint32_t kind = m_testConstant->GetKind() == CRuleValue::kNumber && StoredNumber(*record, number)
+  const uint32_t kind = TestConstant()->GetKind() == CRuleValue::kNumber && StoredNumber(*record, number)
                             ? CRuleValue::kNumber
                             : record->InferKind(number);
   // A string value is read up to its first zero character, as GetValue reads it.
-  if (kind != m_testConstant->GetKind()) return false;
-  const bool equal = kind == CRuleValue::kNumber ? number == m_testConstant->GetInteger()
+  if (kind != TestConstant()->GetKind()) return false;
+  const bool equal = kind == CRuleValue::kNumber ? number == TestConstant()->GetInteger()
                                                  : std::u16string_view(record->GetText().GetText()) ==
-                                                       m_testConstant->GetTextView();
+                                                       TestConstant()->GetTextView();
   holds = equal == (m_op == kTokenEqual);
   return true;
 }
@@ -531,7 +548,7 @@ const CValueExpr* CBinaryValueExpr::Operand(int index) const {
 void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const {
   switch (m_op) {
     case u'=': {
-      if (m_assignName) {
+      if (AssignName()) {
         AssignToName(context, &result);
         return;
       }
@@ -554,8 +571,8 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
       break;
   }
   bool holds = false;
-  if (((m_nameOf || m_countOf) && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
-      (m_orderName && TryNumberOrder(context, holds))) {
+  if ((NodeOf() && TryNodeQuestion(context, holds)) || (TestConstant() && TryConstantTest(context, holds)) ||
+      (OrderName() && TryNumberOrder(context, holds))) {
     result.SetBoolean(holds);
     return;
   }
@@ -563,11 +580,11 @@ void CBinaryValueExpr::Evaluate(CEvalContext& context, CRuleValue& result) const
 }
 
 bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
-  if (m_rangeName) {
+  if (RangeName()) {
     // Each comparison reads the same stored number: one look answers them all.
-    const CAttrTreeAttribute* record = m_rangeName->FindRecord(context);
+    const CAttrTreeAttribute* record = m_name->FindRecord(context);
     int32_t number = 0;
-    if (record && StoredNumber(*record, number)) return m_ranges.Contains(number);
+    if (record && StoredNumber(*record, number)) return m_ranges->Contains(number);
   }
   switch (m_op) {
     case kTokenAndAnd: return m_left->EvaluateBoolean(context) && m_right->EvaluateBoolean(context);
@@ -576,8 +593,8 @@ bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
     default: break;
   }
   bool holds = false;
-  if (((m_nameOf || m_countOf) && TryNodeQuestion(context, holds)) || (m_testConstant && TryConstantTest(context, holds)) ||
-      (m_orderName && TryNumberOrder(context, holds))) {
+  if ((NodeOf() && TryNodeQuestion(context, holds)) || (TestConstant() && TryConstantTest(context, holds)) ||
+      (OrderName() && TryNumberOrder(context, holds))) {
     return holds;
   }
   CRuleValue result;
@@ -587,7 +604,7 @@ bool CBinaryValueExpr::EvaluateBoolean(CEvalContext& context) const {
 }
 
 void CBinaryValueExpr::EvaluateForEffect(CEvalContext& context) const {
-  if (m_op == u'=' && m_assignName) {
+  if (m_op == u'=' && AssignName()) {
     AssignToName(context, nullptr);
   } else {
     CValueExpr::EvaluateForEffect(context);
@@ -596,19 +613,19 @@ void CBinaryValueExpr::EvaluateForEffect(CEvalContext& context) const {
 
 void CBinaryValueExpr::AssignToName(CEvalContext& context, CRuleValue* result) const {
   bool named = false;
-  CAttrTreeNode* node = m_assignName->GetAssignedNode(context, named);
+  CAttrTreeNode* node = AssignName()->GetAssignedNode(context, named);
   CRuleValue value;
   std::u16string_view lent;
   if (!result && named) {
     if (m_right->EvaluateLending(context, value, lent)) {
-      m_assignName->StoreText(node, lent);
+      AssignName()->StoreText(node, lent);
       return;
     }
   } else {
     m_right->Evaluate(context, value);
   }
   if (named) {
-    m_assignName->Store(node, value);
+    AssignName()->Store(node, value);
   } else {
     node->SetAttributeValue(u"", value);
   }

@@ -15,6 +15,7 @@
 
 #include "rules/expr/NumberRanges.h"
 #include "rules/program/OwningPointers.h"
+#include "rules/program/SyntaxArena.h"
 #include "rules/tree/AttrNameFilter.h"
 #include "rules/values/FixedText.h"
 #include "rules/values/RuleValue.h"
@@ -25,12 +26,16 @@ namespace Ulvo {
 
 class CAttrTreeAttribute;
 class CAttrTreeNode;
+class CBinaryValueExpr;
+class CConstantValueExpr;
+class CFuncCallValueExpr;
+class CIdRefValueExpr;
 class CErrorMessage;
 class CEvalContext;
 class CStream;
 class IRuleEngineFunction;
 
-class CValueExpr {
+class CValueExpr : public CSyntaxObject {
  public:
   virtual ~CValueExpr() = default;
   CValueExpr(const CValueExpr&) = delete;
@@ -50,6 +55,12 @@ class CValueExpr {
   /// The operator as printed (" + " for a binary plus), or the kind of expression.
   virtual const char16_t* KindName() const = 0;
   virtual int OperandCount() const { return 0; }
+  /// The expression as one of these kinds, or null: what a dynamic_cast says, without its
+  /// search of the class tree (the compiler asks it of most expressions it builds).
+  virtual const CBinaryValueExpr* AsBinaryExpr() const { return nullptr; }
+  virtual const CConstantValueExpr* AsConstantExpr() const { return nullptr; }
+  virtual const CFuncCallValueExpr* AsCallExpr() const { return nullptr; }
+  virtual const CIdRefValueExpr* AsIdRefExpr() const { return nullptr; }
   /// Null when out of range (or for a "match[i]" without object).
   virtual const CValueExpr* Operand(int index) const;
   /// Whether evaluating reads nothing but the match node's own attributes and the tags, and
@@ -122,6 +133,7 @@ class CIdRefValueExpr;
 
 class CConstantValueExpr : public CValueExpr {
  public:
+  const CConstantValueExpr* AsConstantExpr() const override { return this; }
   explicit CConstantValueExpr(const CRuleValue& value);
   /// A text constant, made without a value in between: a rule file holds thousands.
   explicit CConstantValueExpr(std::u16string_view text);
@@ -175,7 +187,9 @@ class CUnaryValueExpr : public CValueExpr {
 /// Assignment, arithmetic, comparisons and the short-circuit "&&" and "||".
 class CBinaryValueExpr : public CValueExpr {
  public:
+  const CBinaryValueExpr* AsBinaryExpr() const override { return this; }
   CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right);
+  ~CBinaryValueExpr() override;
   bool ReadsOnlyOwnNode() const override;
   void Evaluate(CEvalContext& context, CRuleValue& result) const override;
   bool EvaluateBoolean(CEvalContext& context) const override;
@@ -221,27 +235,38 @@ class CBinaryValueExpr : public CValueExpr {
   /// "+": a string sum grows in place.
   void EvaluateSum(CEvalContext& context, CRuleValue& result) const;
 
+  // The one fast path the operator allows, in fields its kinds share: thousands of these are
+  // built at every start. The name is the tested, ordered, range or assigned one by operator.
+  bool IsShortCircuit() const;
+  const CConstantValueExpr* TestConstant() const;
+  const CValueExpr* TestOther() const { return (m_testSide == kConstantLeft ? m_right : m_left).Get(); }
+  const CIdRefValueExpr* TestName() const { return m_testSide != kNoTest ? m_name : nullptr; }
+  const CIdRefValueExpr* OrderName() const;
+  const CIdRefValueExpr* RangeName() const { return IsShortCircuit() ? m_name : nullptr; }
+  const CIdRefValueExpr* AssignName() const { return m_op == u'=' ? m_name : nullptr; }
+  const CValueExpr* NodeOf() const { return IsShortCircuit() ? nullptr : m_nodeOf; }
+  const CValueExpr* NameOf() const { return m_countQuestion ? nullptr : NodeOf(); }
+  const CValueExpr* CountOf() const { return m_countQuestion ? NodeOf() : nullptr; }
+
+  enum ETestSide : uint8_t { kNoTest, kConstantLeft, kConstantRight };
+
   int m_op;
   TOwnedChild<CValueExpr> m_left;
   TOwnedChild<CValueExpr> m_right;
-  // A string or number constant compared with a name, or a string constant compared with
-  // anything (m_testName null), and the other operand.
-  const CIdRefValueExpr* m_testName = nullptr;
-  const CConstantValueExpr* m_testConstant = nullptr;
-  const CValueExpr* m_testOther = nullptr;
-  bool m_constantOnLeft = false;
-  // An ordering "name op number" (m_orderName on the left), and the name an "=" assigns.
-  const CIdRefValueExpr* m_orderName = nullptr;
-  int32_t m_orderNumber = 0;
-  // The argument of name() compared with a string constant (m_testConstant), or of count()
-  // compared with a number constant (m_countNumber, count() on the left).
-  const CValueExpr* m_nameOf = nullptr;
-  const CValueExpr* m_countOf = nullptr;
-  int32_t m_countNumber = 0;
-  // An && or || of comparisons of one name with numbers (GetNumberRanges).
-  const CIdRefValueExpr* m_rangeName = nullptr;
-  CNumberRanges m_ranges;
-  const CIdRefValueExpr* m_assignName = nullptr;
+  const CIdRefValueExpr* m_name = nullptr;
+  union {
+    // The argument of name() compared with a string constant, or of count() compared with a
+    // number constant (m_number, count() on the left).
+    const CValueExpr* m_nodeOf = nullptr;
+    // For && and ||, owned: the numbers of one name for which the whole holds (GetNumberRanges).
+    CNumberRanges* m_ranges;
+  };
+  // The number of an ordering "name op number" (the name on the left) or of a count().
+  int32_t m_number = 0;
+  // Which operand is a string or number constant compared with a name, or a string constant
+  // compared with anything (no name).
+  ETestSide m_testSide = kNoTest;
+  bool m_countQuestion = false;
 };
 
 /// condition ? then : else
@@ -265,6 +290,7 @@ class CTrinaryValueExpr : public CValueExpr {
 /// name(arguments): the function (not owned) gets the arguments unevaluated.
 class CFuncCallValueExpr : public CValueExpr {
  public:
+  const CFuncCallValueExpr* AsCallExpr() const override { return this; }
   explicit CFuncCallValueExpr(IRuleEngineFunction* function) : m_function(function) {}
   /// Only exists() of such operands: other functions may look anywhere.
   bool ReadsOnlyOwnNode() const override;
@@ -291,6 +317,7 @@ class CFuncCallValueExpr : public CValueExpr {
 /// ("::name": the globals and manifest nodes) or namespaced ("p::name": extension data).
 class CIdRefValueExpr : public CValueExpr {
  public:
+  const CIdRefValueExpr* AsIdRefExpr() const override { return this; }
   enum EScope : int { kPlain = 0, kGlobal = 1 };
   CIdRefValueExpr(int scope, const char16_t* name);
   CIdRefValueExpr(const char16_t* prefix, const char16_t* uri, const char16_t* name);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "rules/program/OwningPointers.h"
+#include "rules/program/SyntaxArena.h"
 #include "rules/values/FixedText.h"
 
 #include "framework/text/String.h"
@@ -85,7 +86,7 @@ struct SStartNames {
   CNodeNameSet succeeds;
 };
 
-class CMatchExpr {
+class CMatchExpr : public CSyntaxObject {
  public:
   virtual ~CMatchExpr() = default;
   CMatchExpr(const CMatchExpr&) = delete;

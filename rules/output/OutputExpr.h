@@ -5,6 +5,7 @@
 
 #include "rules/expr/ValueExpr.h"
 #include "rules/program/OwningPointers.h"
+#include "rules/program/SyntaxArena.h"
 #include "rules/program/Statements.h"
 #include "rules/values/FixedText.h"
 
@@ -28,7 +29,7 @@ class ITopDownTranslator {
   ~ITopDownTranslator() = default;
 };
 
-class COutputExpr {
+class COutputExpr : public CSyntaxObject {
  public:
   virtual ~COutputExpr() = default;
   COutputExpr(const COutputExpr&) = delete;

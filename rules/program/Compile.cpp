@@ -30,6 +30,7 @@ bool CRuleProgram::Compile(CCompilerContext& context, CStream* log, bool manifes
   }
   const uint32_t start = CRuleRunContext::ReadClock();
   try {
+    const CSyntaxArena::CScope arena(m_syntaxArena);
     ParseProgram(manifestOnly);
   } catch (const CErrorMessage& error) {
     if (log) {

@@ -28,6 +28,7 @@
 #include "rules/match/NamedPattern.h"
 #include "rules/program/BottomUpRule.h"
 #include "rules/program/Statements.h"
+#include "rules/program/SyntaxArena.h"
 #include "rules/program/TopDownRule.h"
 #include "rules/tree/RuleEngineTree.h"
 
@@ -212,6 +213,8 @@ class CRuleProgram {
   CMatchExpr* ParseMatchItem();
   CMatchExpr* Checked(CMatchExpr* expression);
 
+  // First, so that it goes last: the syntax trees below live in it.
+  CSyntaxArena m_syntaxArena;
   int32_t m_state = kConstructed;
   IRuleEngineFunction* const* m_extraFunctions;
   /// FindFunction's index of both tables, made at its first call: every identifier of a rule

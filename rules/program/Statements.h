@@ -5,6 +5,7 @@
 
 #include "rules/compiler/CompilerContext.h"
 #include "rules/program/OwningPointers.h"
+#include "rules/program/SyntaxArena.h"
 
 namespace Ulvo {
 
@@ -13,7 +14,7 @@ class CRuleRunContext;
 class CStream;
 class CValueExpr;
 
-class CRuleEngineStatement {
+class CRuleEngineStatement : public CSyntaxObject {
  public:
   explicit CRuleEngineStatement(const CSourcePosition& position) : m_position(position) {}
   virtual ~CRuleEngineStatement() = default;

@@ -54,7 +54,7 @@ bool CTopDownRule::Test(CRuleRunContext& run, CAttrTreeNode* input) const {
 bool CTopDownRule::GetGuard(const CIdRefValueExpr*& name, const CConstantValueExpr*& constant) const {
   if (!m_condition || !m_condition->ReadsOnlyOwnNode()) return false;
   const CValueExpr* first = m_condition.Get();
-  while (const auto* both = dynamic_cast<const CBinaryValueExpr*>(first)) {
+  while (const CBinaryValueExpr* both = first ? first->AsBinaryExpr() : nullptr) {
     if (both->GetOperator() != kTokenAndAnd) return both->GetNameTest(name, constant);
     first = both->Operand(0);
   }
@@ -106,32 +106,38 @@ void CTopDownRuleList::IndexGuards(const SCandidates& candidates) const {
   for (int32_t index : rules) Get(index)->FindSharedType();
   candidates.runs.clear();
   candidates.runAt.assign(rules.size(), -1);
-  size_t start = 0;
-  while (start < rules.size()) {
+  // Each rule's guard found once; the maps of a run made only when it is long enough to keep.
+  struct SGuard {
     const CIdRefValueExpr* name = nullptr;
     const CConstantValueExpr* constant = nullptr;
-    if (!Get(rules[start])->GetGuard(name, constant)) {
+  };
+  std::vector<SGuard> guards(rules.size());
+  for (size_t i = 0; i < rules.size(); ++i) {
+    if (!Get(rules[i])->GetGuard(guards[i].name, guards[i].constant)) guards[i] = SGuard{};
+  }
+  size_t start = 0;
+  while (start < rules.size()) {
+    const SGuard& first = guards[start];
+    if (!first.constant) {
       ++start;
       continue;
     }
-    SGuardRun run{0, name, constant->GetKind(), {}, {}};
-    size_t end = start;
-    for (; end < rules.size(); ++end) {
-      const CIdRefValueExpr* otherName = nullptr;
-      const CConstantValueExpr* otherConstant = nullptr;
-      if (!Get(rules[end])->GetGuard(otherName, otherConstant) || otherConstant->GetKind() != run.kind ||
-          otherName->GetName().View() != name->GetName().View()) {
-        break;
-      }
-      const int32_t position = static_cast<int32_t>(end);
-      if (run.kind == CRuleValue::kNumber) {
-        run.numbers[otherConstant->GetInteger()].push_back(position);
-      } else {
-        run.strings[otherConstant->GetTextView()].push_back(position);
-      }
+    const uint32_t kind = first.constant->GetKind();
+    size_t end = start + 1;
+    while (end < rules.size() && guards[end].constant && guards[end].constant->GetKind() == kind &&
+           guards[end].name->GetName().View() == first.name->GetName().View()) {
+      ++end;
     }
     if (end - start >= kShortestRun) {
-      run.end = static_cast<int32_t>(end);
+      SGuardRun run{static_cast<int32_t>(end), first.name, kind, {}, {}};
+      for (size_t i = start; i < end; ++i) {
+        const int32_t position = static_cast<int32_t>(i);
+        if (kind == CRuleValue::kNumber) {
+          run.numbers[guards[i].constant->GetInteger()].push_back(position);
+        } else {
+          run.strings[guards[i].constant->GetTextView()].push_back(position);
+        }
+      }
       candidates.runAt[start] = static_cast<int32_t>(candidates.runs.size());
       candidates.runs.push_back(std::move(run));
     }
