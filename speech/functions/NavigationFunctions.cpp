@@ -35,6 +35,21 @@ CAttrTreeNode* OnlyChar(const CAttrTreeNode* node) {
   return IsNamed(child, u"char") ? child : nullptr;
 }
 
+/// An operator of one character that the operator dictionary makes an accent in any of its
+/// forms, as a script over a base is.
+bool IsDictionaryAccent(const CAttrTreeNode* node) {
+  int32_t code = 0;
+  if (!IsNamed(node, u"mo") || !GetUnicode(OnlyChar(node), code) || code <= 0 || code > 0xFFFF) return false;
+  const char16_t key[] = {static_cast<char16_t>(code), 0};
+  for (const char16_t* prefix : {u"_post_", u"", u"_pre_"}) {
+    CWString name(prefix);
+    name += key;
+    const COpKeyword* record = kMathMLOpDictionary.Find(name);
+    if (record && record->IsAccent()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 class CFunction_child : public Ulvo::CSimpleRuleEngineFunction {
@@ -218,29 +233,10 @@ class CFunction_is_simple_nested_modifier : public Ulvo::CSimpleRuleEngineFuncti
   }
 };
 
-/// A large operator of the operator dictionary, or any n-ary operator: limits are spoken the
-/// same way on a union or a direct sum as on a sum, whichever form the dictionary gives them.
-namespace {
-
-/// An operator of one character that the operator dictionary makes an accent in any of its
-/// forms, as a script over a base is.
-bool IsDictionaryAccent(const CAttrTreeNode* node) {
-  int32_t code = 0;
-  if (!IsNamed(node, u"mo") || !GetUnicode(OnlyChar(node), code) || code <= 0 || code > 0xFFFF) return false;
-  const char16_t key[] = {static_cast<char16_t>(code), 0};
-  for (const char16_t* prefix : {u"_post_", u"", u"_pre_"}) {
-    CWString name(prefix);
-    name += key;
-    const COpKeyword* record = kMathMLOpDictionary.Find(name);
-    if (record && record->IsAccent()) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 /// A large operator: one n-ary or large operator character, also under or over an accent
 /// (accent="true", accentunder="true" or an accent of the operator dictionary), which decorates it.
+/// Limits are spoken the same way on a union or a direct sum as on a sum, whichever form the
+/// dictionary gives them.
 class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_is_large_op() : CSimpleRuleEngineFunction(u"is_large_op", 1, kNode) {}
