@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -81,7 +81,6 @@ int main(int argc, char** argv) {
   unsetenv("FONTCONFIG_FILE");
   const std::filesystem::path work = std::filesystem::temp_directory_path() / ("ulvo-program-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
-  // The font-face cache of its own, filled by the first run as a user's first run fills it.
   if (argc > 1) {
     const bool compared = CompareColdRuns(bin, argv[1], lines.front(), work);
     if (!compared) {
@@ -89,6 +88,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The font-face cache of its own, filled by the first run as a user's first run fills it.
   setenv("ULVO_CACHE_DIR", (work / "cache").c_str(), 1);
 
   // Cold runs: each a fresh process with its own font set-up and speech program. The runs
