@@ -35,16 +35,21 @@ CAttrTreeNode* OnlyChar(const CAttrTreeNode* node) {
   return IsNamed(child, u"char") ? child : nullptr;
 }
 
+/// The operator dictionary's record of one character in a form ("_pre_", "" or "_post_"), or null.
+const COpKeyword* DictionaryRecord(const char16_t* form, int32_t code) {
+  CWString name(form);
+  const char16_t key[] = {static_cast<char16_t>(code), 0};
+  name += key;
+  return kMathMLOpDictionary.Find(name);
+}
+
 /// An operator of one character that the operator dictionary makes an accent in any of its
 /// forms, as a script over a base is.
 bool IsDictionaryAccent(const CAttrTreeNode* node) {
   int32_t code = 0;
   if (!IsNamed(node, u"mo") || !GetUnicode(OnlyChar(node), code) || code <= 0 || code > 0xFFFF) return false;
-  const char16_t key[] = {static_cast<char16_t>(code), 0};
-  for (const char16_t* prefix : {u"_post_", u"", u"_pre_"}) {
-    CWString name(prefix);
-    name += key;
-    const COpKeyword* record = kMathMLOpDictionary.Find(name);
+  for (const char16_t* form : {u"_post_", u"", u"_pre_"}) {
+    const COpKeyword* record = DictionaryRecord(form, code);
     if (record && record->IsAccent()) return true;
   }
   return false;
@@ -258,11 +263,8 @@ class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
     int32_t code = 0;
     if (!GetUnicode(OnlyChar(node), code)) return false;
     if (IsNaryOperator(code)) return true;
-    const char16_t key[] = {static_cast<char16_t>(code), 0};
-    for (const char16_t* prefix : {u"", u"_pre_", u"_post_"}) {
-      CWString name(prefix);
-      name += key;
-      if (const COpKeyword* record = kMathMLOpDictionary.Find(name)) return record->IsLargeOp();
+    for (const char16_t* form : {u"", u"_pre_", u"_post_"}) {
+      if (const COpKeyword* record = DictionaryRecord(form, code)) return record->IsLargeOp();
     }
     return false;
   }
