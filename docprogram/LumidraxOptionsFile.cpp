@@ -66,7 +66,6 @@ const SFileElement kFileElements[] = {
     {"verbosity", EValueKind::kWord, nullptr, &R::verbosity, Lumidrax::kVerbosityWords},
 };
 
-// The element's value: its first child when that is text, trimmed and unescaped.
 void LogFileNameMessage() { LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFileNameCharacters)); }
 
 }  // namespace

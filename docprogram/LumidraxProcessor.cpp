@@ -83,35 +83,33 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
   // The title opens the log once, however often it is named.
   if (IsLogFileOpen()) return true;
   // The command line, the options file and the option's setter may all name it: told once.
-  if (!IsLogFileOpen() && m_failedLogName == fileName) return false;
-  if (!IsLogFileOpen()) {
-    Ulvo::CFSPath path(fileName);
-    if (!IsOutputAllowed(path, "-logfile")) {
-      UseStandardError();
-      m_failedLogName = fileName;
-      return false;
-    }
-    uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CFileStream::kIntoDevices | Ulvo::CStream::kWriteOnly |
-                     Ulvo::CStream::kTranslateLineEnds;
-    Ulvo::CFSPath folder;
-    if (path.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {
-      flags |= Ulvo::CFileStream::kCreateFolders;
-    }
-    Ulvo::RStatus status = m_logFile.Open(path, flags);
-    if (status.Failed()) {
-      UseStandardError();
-      m_failedLogName = fileName;
-      const Ulvo::CString reason = Ulvo::WriteOpenFailureReason(path, status, m_logFile.GetSystemError());
-      Ulvo::CString error =
-          Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), reason.View()});
-      standardError.WriteString(error.GetText(), error.GetLength());
-      standardError.Flush();
-      return false;
-    }
-    m_logStream = &m_logFile;
-    m_logFileName = fileName;
-    m_outputs.Set("-logfile", path);
+  if (m_failedLogName == fileName) return false;
+  Ulvo::CFSPath path(fileName);
+  if (!IsOutputAllowed(path, "-logfile")) {
+    UseStandardError();
+    m_failedLogName = fileName;
+    return false;
   }
+  uint32_t flags = Ulvo::CFileStream::kCreateAlways | Ulvo::CFileStream::kIntoDevices | Ulvo::CStream::kWriteOnly |
+                   Ulvo::CStream::kTranslateLineEnds;
+  Ulvo::CFSPath folder;
+  if (path.GetPart(Ulvo::kPartFolder, folder).Succeeded() && *folder.GetTextAfterPrefix()) {
+    flags |= Ulvo::CFileStream::kCreateFolders;
+  }
+  Ulvo::RStatus status = m_logFile.Open(path, flags);
+  if (status.Failed()) {
+    UseStandardError();
+    m_failedLogName = fileName;
+    const Ulvo::CString reason = Ulvo::WriteOpenFailureReason(path, status, m_logFile.GetSystemError());
+    Ulvo::CString error =
+        Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), reason.View()});
+    standardError.WriteString(error.GetText(), error.GetLength());
+    standardError.Flush();
+    return false;
+  }
+  m_logStream = &m_logFile;
+  m_logFileName = fileName;
+  m_outputs.Set("-logfile", path);
   Log(Lumidrax::MakeMessage(Lumidrax::kMsgLogTitle).GetText());
   return true;
 }

@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -435,6 +436,8 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString
       for (uint32_t read = 0; file.Read(sizeof chunk, chunk, read) && read > 0;) bytes.append(chunk, read);
       std::string utf8;
       Ulvo::DecodeToUtf8(encoding, bytes, utf8);
+      // As in a UTF-8 file, a zero byte is left out rather than cutting the text.
+      std::erase(utf8, '\0');
       utf8 += '\n';
       out = Ulvo::CBStr(Ulvo::ToWString(utf8.c_str()).GetText());
       return true;

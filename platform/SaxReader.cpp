@@ -320,8 +320,10 @@ void CParse::NameExpansionLimit(std::u16string& message, size_t offset) const {
   if (end >= bytes.size() || bytes[end] != ';') return;
   message = u"the entity ";
   AppendUtf8AsUtf16(message, bytes.data() + offset, end + 1 - offset);
-  message += u" expands the text beyond its bound (" + std::u16string(1, u'0' + static_cast<char16_t>(kEntityAmplification)) +
-             u" times the text as written, and at least 1 MiB)";
+  const std::string bound = " expands the text beyond its bound (" + std::to_string(static_cast<int>(kEntityAmplification)) +
+                            " times the text as written, and at least " + std::to_string(kEntityExpansionFloor >> 20) +
+                            " MiB)";
+  AppendUtf8AsUtf16(message, bound.c_str());
 }
 
 void CParse::SendCharacters(const char* bytes, int length) {

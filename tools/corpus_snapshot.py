@@ -9,7 +9,7 @@
 For every input line (examples/corpus/*.txt) Ostrevel writes a PNG at 24 pt and the speech
 string in each markup (none, SAPI4, SAPI5, SSML); Tavenor converts one page of all the
 expressions and real-world lines with PNG images and alttext, once as MathML and once as img
-elements. The snapshot keeps the images, a digest of each image's pixels (the PNG's own bytes
+elements, and once more as MathML with Ostrevel's image options. The snapshot keeps the images, a digest of each image's pixels (the PNG's own bytes
 carry the MathML and metrics, so equal pixels are what is compared), the strings, exit codes
 and messages with time stamps and folders taken out.
 """
@@ -174,11 +174,26 @@ def load(snap):
         return json.load(f)
 
 
+def red_count(rgba):
+    """The pixels of RGBA bytes in the error colour: opaque and strongly red."""
+    return sum(1 for i in range(0, len(rgba), 4)
+               if rgba[i + 3] > 128 and rgba[i] > 160 and rgba[i + 1] < 90 and rgba[i + 2] < 90)
+
+
 def red_pixels(path):
     from PIL import Image
     with Image.open(path) as im:
-        return sum(1 for r, g, b, a in im.convert("RGBA").getdata()
-                   if a > 128 and r > 160 and g < 90 and b < 90)
+        return red_count(im.convert("RGBA").tobytes())
+
+
+def alttexts(document, key):
+    """The alttext of each "<p>KEY: <math ...>" of Tavenor's page (None without one), by KEY,
+    a pattern."""
+    alt = {}
+    for m in re.finditer(r"<p>(%s): (<math\b[^>]*>)" % key, document):
+        a = re.search(r'\salttext="([^"]*)"', m.group(2))
+        alt[m.group(1)] = html.unescape(a.group(1)) if a else None
+    return alt
 
 
 def converters(snap):
@@ -207,10 +222,7 @@ def programs(snap):
     keys.sort(key=lambda k: ("expressions", "realworld", "mathjax", "pandoc").index(k[:-3]) * 1000
               + int(k[-2:]))
     page = s.get("tavenor-mathml24", {}).get("document", "")
-    alt = {}
-    for m in re.finditer(r"<p>([a-z]+-\d\d): (<math\b[^>]*>)", page):
-        a = re.search(r'\salttext="([^"]*)"', m.group(2))
-        alt[m.group(1)] = html.unescape(a.group(1)) if a else None
+    alt = alttexts(page, r"[a-z]+-\d\d")
     images = s.get("tavenor-mathml24", {})
     faults = 0
     for n, key in enumerate(keys, 1):

@@ -107,7 +107,7 @@ TEST(OstrevelShippedFontsTest, TheShippedFilesOfAFolderAreFoundEachWhenPresent) 
 
 // The built program, run as a child: without font options it uses the files beside it.
 TEST_F(OstrevelFontsTest, TheBuiltProgramUsesTheShippedFilesBesideIt) {
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/Ostrevel";
+  std::filesystem::path program = BuiltProgram();
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
   std::filesystem::path folder = std::filesystem::canonical(program.parent_path());
   std::string command = "'" + program.string() + "' -verbosity debug -noimage -mathml '<math/>' 2>&1";

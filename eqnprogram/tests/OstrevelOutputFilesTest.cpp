@@ -99,6 +99,8 @@ TEST_F(OstrevelOutputFilesTest, AFileSizeLimitIsAFailedWriteWithItsReason) {
 
 TEST_F(OstrevelOutputFilesTest, InputsThatAreReadOtherwiseThanWrittenAreWarnedOf) {
   m_folder.WriteFile("nul.mml", "<math><mi>a</mi><mi>" + std::string(1, '\0') + "</mi></math>");
+  m_folder.WriteFile("nul1.mml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<math><mi>a" + std::string(1, '\0') +
+                                     "b</mi><mi>c</mi></math>");
   m_folder.WriteFile("x.mml", kSum);
   m_folder.WriteFile("ops.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
   m_folder.WriteFile("o.xml", "<options><imagename>a" + std::string(1, '\0') + "b</imagename></options>");
@@ -109,6 +111,8 @@ TEST_F(OstrevelOutputFilesTest, InputsThatAreReadOtherwiseThanWrittenAreWarnedOf
   } cases[] = {
       {{"-mathmlfile", "nul.mml"}, "warning: the -mathmlfile file ('nul.mml') holds a zero byte, which is left out of the MathML",
        "img.gif"},
+      {{"-mathmlfile", "nul1.mml"},
+       "warning: the -mathmlfile file ('nul1.mml') holds a zero byte, which is left out of the MathML", "img.gif"},
       {{"-mathmlfile", "x.mml", "-opdict", "ops.bin"},
        "warning: the opdict file ('ops.bin') can not be read (it holds binary data, not text); the built-in operator "
        "dictionary is used",

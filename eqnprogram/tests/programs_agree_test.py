@@ -9,12 +9,13 @@ antialiasing (Ostrevel's default, given to Tavenor): Ostrevel logs no validation
 has an error mark, the two images are equal pixel for pixel and Ostrevel's speech string is
 Tavenor's alttext. Exit 77 (skipped) when PIL is not installed.
 """
-import html
 import os
-import re
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from corpus_snapshot import alttexts, red_count  # noqa: E402
 
 SAMPLES = ("mathjax-sample.txt", "pandoc-sample.txt")
 
@@ -43,10 +44,6 @@ def main(argv):
             converted = im.convert("RGBA")
             return converted.size, converted.tobytes()
 
-    def red(data):
-        return sum(1 for i in range(0, len(data), 4)
-                   if data[i + 3] > 128 and data[i] > 160 and data[i + 1] < 90 and data[i + 2] < 90)
-
     faults = []
     with tempfile.TemporaryDirectory(prefix="agree") as work:
         page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
@@ -62,10 +59,7 @@ def main(argv):
             return 1
         with open(os.path.join(work, "page_out.xhtml"), encoding="utf-8") as f:
             document = f.read()
-        alttext = {}
-        for m in re.finditer(r"<p>(\d+): (<math\b[^>]*>)", document):
-            a = re.search(r'\salttext="([^"]*)"', m.group(2))
-            alttext[int(m.group(1))] = html.unescape(a.group(1)) if a else None
+        alttext = {int(n): text for n, text in alttexts(document, r"\d+").items()}
 
         for n, (sample, number, line) in enumerate(lines, 1):
             where = "%s line %d" % (sample, number)
@@ -85,9 +79,9 @@ def main(argv):
                 faults.append("%s: Ostrevel says %r, Tavenor %r" % (where, speech, alttext.get(n)))
             mine = rgba(os.path.join(work, name + ".png"))
             theirs = rgba(os.path.join(work, "_images", "page%d.png" % n))
-            if red(mine[1]) or red(theirs[1]):
+            if red_count(mine[1]) or red_count(theirs[1]):
                 faults.append("%s: error marks (%d red pixels in Ostrevel's image, %d in Tavenor's)"
-                              % (where, red(mine[1]), red(theirs[1])))
+                              % (where, red_count(mine[1]), red_count(theirs[1])))
             if mine != theirs:
                 faults.append("%s: Ostrevel's image (%dx%d) differs from Tavenor's (%dx%d)"
                               % (where, mine[0][0], mine[0][1], theirs[0][0], theirs[0][1]))

@@ -121,10 +121,10 @@ struct SProlog {
   size_t doctypeNameEnd = 0;
 };
 
-// The end of a quoted literal starting at `p`, or npos.
-size_t SkipLiteral(std::u16string_view t, size_t p) {
-  size_t close = t.find(t[p], p + 1);
-  return close == std::u16string_view::npos ? close : close + 1;
+// The end of the first `close` at or after `from`, or npos.
+size_t SkipPast(std::u16string_view t, size_t from, std::u16string_view close) {
+  const size_t at = t.find(close, from);
+  return at == std::u16string_view::npos ? at : at + close.size();
 }
 
 // The end of the document type declaration starting at `p` ("<!DOCTYPE"), or npos.
@@ -139,12 +139,11 @@ size_t SkipDoctype(std::u16string_view t, size_t p, SProlog& prolog) {
   while (p < t.size()) {
     const char16_t c = t[p];
     if (c == u'"' || c == u'\'') {
-      p = SkipLiteral(t, p);
+      p = SkipPast(t, p + 1, t.substr(p, 1));
       if (p == std::u16string_view::npos) return p;
     } else if (inSubset && t.substr(p).starts_with(u"<!--")) {
-      p = t.find(u"-->", p + 4);
+      p = SkipPast(t, p + 4, u"-->");
       if (p == std::u16string_view::npos) return p;
-      p += 3;
     } else if (c == u'[' && !inSubset) {
       inSubset = true;
       ++p;
@@ -171,11 +170,9 @@ SProlog ReadProlog(std::u16string_view t) {
     if (IsXmlSpace(t[p])) {
       next = p + 1;
     } else if (rest.starts_with(u"<?")) {
-      next = t.find(u"?>", p + 2);
-      if (next != std::u16string_view::npos) next += 2;
+      next = SkipPast(t, p + 2, u"?>");
     } else if (rest.starts_with(u"<!--")) {
-      next = t.find(u"-->", p + 4);
-      if (next != std::u16string_view::npos) next += 3;
+      next = SkipPast(t, p + 4, u"-->");
     } else if (rest.starts_with(u"<!DOCTYPE") && !prolog.hasDoctype) {
       prolog.hasDoctype = true;
       next = SkipDoctype(t, p, prolog);

@@ -33,6 +33,15 @@ void AddMessage(CMathMLNode* node, uint32_t code, const char16_t* detail) {
   if (CMerrorNode* wrapper = CMathTreeBuilder::GetErrorWrapper(node)) wrapper->AddError(code, detail);
 }
 
+// A presentation element other than math, outside any merror: a wrapper would change what
+// layout and speech see, so its attribute errors stay on it for the renderer to mark. What
+// content conversion makes may be copied, and a copy would be marked again.
+bool KeepsAttributeErrorsInPlace(const CMathMLNode& node) {
+  const CMathMLNode* parent = node.GetParent();
+  if (parent == nullptr || parent->GetTag() == &TagKw::Merror) return false;
+  return node.GetTag() != nullptr && !node.GetTag()->IsContent() && dynamic_cast<const CMathNode*>(&node) == nullptr;
+}
+
 // An mglyph or malignmark, looking through repair wrappers.
 bool IsGlyphOrMark(const CMathMLNode* node) {
   while (node != nullptr && node->GetTag() == &TagKw::Merror && node->GetOrigin() == CMathMLNode::kFromRepair) {
@@ -82,28 +91,18 @@ bool CMathTreeBuilder::IsMarkedInPlace(const CMathMLNode& node) {
   // Asked of every node of every tree that is laid out: the flags rule out nearly all at once.
   const Ulvo::CAttributeCollection& attributes = node.GetOwnAttributes();
   if (!attributes.HasUnknownAttribute() && !attributes.HasBadValue()) return false;
-  if (attributes.FindEntry(&AttrKw::Error) == nullptr) return false;
-  const CMathMLNode* parent = node.GetParent();
-  if (parent == nullptr || parent->GetTag() == &TagKw::Merror) return false;
-  return node.GetTag() != nullptr && !node.GetTag()->IsContent() && dynamic_cast<const CMathNode*>(&node) == nullptr;
+  return attributes.FindEntry(&AttrKw::Error) != nullptr && KeepsAttributeErrorsInPlace(node);
 }
 
 void CMathTreeBuilder::ReportAttributeErrors(CMathMLNode* node, CMathMLNode* converted, bool wrap) {
-  const bool isMath = dynamic_cast<CMathNode*>(node) != nullptr;
-  const bool content = node->GetTag()->IsContent();
-  // A wrapper would change what layout and speech see: a presentation node keeps its place and
-  // its entries for the renderer to mark, unless it sits in an merror already or gets one
-  // anyway. What content conversion makes may be copied, and a copy would be marked again.
-  if (!isMath && !content && !wrap && node->GetParent() != nullptr &&
-      node->GetParent()->GetTag() != &TagKw::Merror) {
-    return;
-  }
+  // An element that gets an merror anyway reports its attributes in the same one.
+  if (!wrap && KeepsAttributeErrorsInPlace(*node)) return;
   CMerrorNode* target = nullptr;
-  if (isMath) {
+  if (dynamic_cast<CMathNode*>(node) != nullptr) {
     target = new CMerrorNode(CMathMLNode::kFromRepair);
     node->InsertBefore(target, nullptr);
   } else {
-    target = GetErrorWrapper(content && converted != nullptr ? converted : node);
+    target = GetErrorWrapper(node->GetTag()->IsContent() && converted != nullptr ? converted : node);
   }
   if (target == nullptr) return;
   std::vector<CMathMLError> messages;
