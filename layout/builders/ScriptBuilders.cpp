@@ -160,10 +160,11 @@ bool IsPrimeScript(const CMathMLNode* script) {
 }
 
 void NotAnAccent(const CMathMLNode& script) {
+  const CMathMLNode* const inner = Unwrapped(&script);
   for (const CMathMLNode* node = &script; node != nullptr;
        node = node->GetFirstChild() == node->GetLastChild() ? node->GetFirstChild() : nullptr) {
     if (CEqnNode* eqn = node->GetEqnNode()) eqn->Remove(RA::IsAccent);
-    if (node == Unwrapped(&script)) break;
+    if (node == inner) break;
   }
 }
 
