@@ -49,14 +49,11 @@ void CLayoutContext::NoteFontSize(int32_t size) {
 }
 
 void CLayoutContext::CheckRowInkArea(const CEqnNode& row) const {
-  if (m_inkAreaLimit <= 0) return;
   // Characters side by side, broken into lines, still cover their boxes each: the sum of those
   // is the least a picture of the row takes. Any other child may overlap, and ends the count.
-  int64_t area = 0;
-  for (const CEqnNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (dynamic_cast<const CCharEqnNode*>(child) == nullptr) return;
-    area += int64_t{std::max(child->right - child->left, 0)} * std::max(child->bottom - child->top, 0);
-    if (area > m_inkAreaLimit) throw SLayoutTooLarge{};
+  CInkCount ink(this);
+  for (const CEqnNode* child = row.GetFirstChild(); child != nullptr && ink.Counting(); child = child->GetNext()) {
+    ink.Add(*child);
   }
 }
 

@@ -59,6 +59,8 @@ class CLayoutContext {
     explicit CInkCount(const CLayoutContext* context)
         : m_limit(context != nullptr ? context->m_inkAreaLimit : 0) {}
     void Add(const CEqnNode& child);
+    /// False once the count has ended, or without a limit.
+    bool Counting() const { return m_limit > 0; }
 
    private:
     int64_t m_limit;

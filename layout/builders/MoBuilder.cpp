@@ -13,6 +13,7 @@
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/nodes/StretchyCharEqnNode.h"
+#include "graphics/fonts/CharTables.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -42,8 +43,7 @@ bool KeepsOrdinarySpacing(const CWString& text) {
 
 /// One character: a code unit, or a pair of surrogates (the letters of plane 1).
 bool IsOneLetter(const CWString& text) {
-  return text.GetLength() == 1 ||
-         (text.GetLength() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF);
+  return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
 }
 
 bool IsScriptElement(const CMathMLNode& node) {

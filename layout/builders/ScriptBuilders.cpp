@@ -95,6 +95,14 @@ bool IsListedMovableLimitsName(const CWString& text) {
   return false;
 }
 
+// Whether the dictionary's record of the prefix operator `name` gives it movable limits.
+bool PrefixRecordMovesLimits(const CWString& name) {
+  CWString key(u"_pre_");
+  key += name;
+  const COpKeyword* record = kMathMLOpDictionary.Find(key.GetText());
+  return record != nullptr && record->HasMovableLimits();
+}
+
 bool IsWordSpace(char16_t c) { return c == u' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F; }
 
 // Whether an operator named `text` moves its limits by default beyond what its record says: the
@@ -108,12 +116,7 @@ bool NameMovesLimits(const CWString& text) {
     while (end < text.GetLength() && !IsWordSpace(text[end])) ++end;
     if (end == text.GetLength() && !several) return false;
     several = true;
-    if (end > start) {
-      CWString word(u"_pre_");
-      word += CWString(text.GetText() + start, end - start);
-      const COpKeyword* record = kMathMLOpDictionary.Find(word.GetText());
-      if (record != nullptr && record->HasMovableLimits()) return true;
-    }
+    if (end > start && PrefixRecordMovesLimits(CWString(text.GetText() + start, end - start))) return true;
     start = end + 1;
   }
   return false;
@@ -135,14 +138,9 @@ bool LimitsAsScripts(const CMathMLNode& node) {
       return movable->GetValue();
     }
   }
-  const CWString& text = core != nullptr ? core->GetText() : name->GetText();
-  if (NameMovesLimits(text)) return true;
-  if (core != nullptr) return core->GetOperatorEntry().HasMovableLimits();
+  if (core != nullptr) return core->GetOperatorEntry().HasMovableLimits() || NameMovesLimits(core->GetText());
   // The name moves its limits as the operator of that name does.
-  CWString key(u"_pre_");
-  key += text;
-  const COpKeyword* record = kMathMLOpDictionary.Find(key.GetText());
-  return record != nullptr && record->HasMovableLimits();
+  return NameMovesLimits(name->GetText()) || PrefixRecordMovesLimits(name->GetText());
 }
 
 // A superscript of primes only: ordinary text draws a prime raised already.
@@ -160,10 +158,11 @@ bool IsPrimeScript(const CMathMLNode* script) {
 }
 
 void NotAnAccent(const CMathMLNode& script) {
+  const CMathMLNode* const inner = Unwrapped(&script);
   for (const CMathMLNode* node = &script; node != nullptr;
        node = node->GetFirstChild() == node->GetLastChild() ? node->GetFirstChild() : nullptr) {
     if (CEqnNode* eqn = node->GetEqnNode()) eqn->Remove(RA::IsAccent);
-    if (node == Unwrapped(&script)) break;
+    if (node == inner) break;
   }
 }
 

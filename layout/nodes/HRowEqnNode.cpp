@@ -134,7 +134,7 @@ void PairBars(CSpacingClassList& pairs) {
     int32_t barClass = kInfixBarClass;
     if (DemotesBinaryAfter(before)) {
       barClass = kOpenClass;
-    } else if (after == 0 || after == 5 || after == 6 || after == kCloseClass || after == 10) {
+    } else if (after == 0 || after == 5 || DemotesBinaryBefore(after)) {
       barClass = kCloseClass;
     }
     pairs[i] = {barClass, barClass};

@@ -182,7 +182,8 @@ void CSegStretchyCharEqnNode::Assemble(SStretchSpan horizontalSpan, SStretchSpan
 
 bool CSegStretchyCharEqnNode::SetDrawnFenceBox(SStretchSpan span) {
   if (m_record == nullptr) return false;
-  const EHorizontalFence shape = GetHorizontalFenceShape(*m_record).shape;
+  const SHorizontalFenceShape fence = GetHorizontalFenceShape(*m_record);
+  const EHorizontalFence shape = fence.shape;
   if (shape == EHorizontalFence::kNone) return false;
   const Ulvo::GlyphInk& ink = GetInk();
   // Paired arrows and parentheses keep their glyph until the span, with its overhang, is half as
@@ -198,7 +199,7 @@ bool CSegStretchyCharEqnNode::SetDrawnFenceBox(SStretchSpan span) {
   // grows away from what it covers.
   const int32_t depth = GetFontSize() / 4;
   if (shape == EHorizontalFence::kParenthesis && inkBottom - inkTop < depth) {
-    if (GetHorizontalFenceShape(*m_record).over) {
+    if (fence.over) {
       inkTop = inkBottom - depth;
     } else {
       inkBottom = inkTop + depth;
@@ -395,9 +396,7 @@ void CSegStretchyCharEqnNode::DrawFence(Ulvo::CCanvas& canvas) {
   const bool over = shape.over;
   switch (shape.shape) {
     case EHorizontalFence::kBracket:
-      canvas.FillRect(over ? rect(l, top_, r, top_ + t) : rect(l, b - t, r, b), colour);
-      canvas.FillRect(rect(l, top_, l + t, b), colour);
-      canvas.FillRect(rect(r - t, top_, r, b), colour);
+      DrawStrokeDrawing(canvas, HorizBracketDrawing(rect(l, top_, r, b), static_cast<int32_t>(t), over), colour);
       break;
     case EHorizontalFence::kParenthesis:
       DrawStrokeDrawing(canvas, HorizParenthesisDrawing(rect(l, top_, r, b), static_cast<int32_t>(t), over), colour);

@@ -228,7 +228,9 @@ TEST(StrokeDrawingTest, PairedArrowsAreTwoShaftsWithBarbsAtOppositeEnds) {
       EXPECT_EQ(s.points[0].x, tip) << Show(drawing);
       for (const CPoint p : s.Points()) EXPECT_TRUE(p.y >= box.top && p.y <= box.bottom) << Show(drawing);
       // A harpoon's barb points away from the other shaft.
-      if (c.harpoons) EXPECT_EQ(s.points[1].y < s.points[0].y, upper) << Show(drawing);
+      if (c.harpoons) {
+        EXPECT_EQ(s.points[1].y < s.points[0].y, upper) << Show(drawing);
+      }
     }
   }
 }
