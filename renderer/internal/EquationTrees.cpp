@@ -37,15 +37,10 @@ class CAttributeErrorMarker final : public TTreeNode<CMathMLNode>::CVisitor {
 
   bool VisitLeave(CMathMLNode* node) override {
     if (!CMathTreeBuilder::IsMarkedInPlace(*node)) return true;
-    CEqnNode* eqn = node->GetEqnNode();
-    if (eqn == nullptr) return true;
     std::vector<CMathMLError> messages;
     CMathTreeBuilder::GetAttributeErrorMessages(*node, messages);
     if (messages.empty()) return true;
-    const CEqnNode* owner = nullptr;
-    if (eqn->FindRenderAttr(RenderAttr::TextColor, owner) == nullptr || owner != eqn) {
-      eqn->SetColor(RenderAttr::TextColor, kErrorColorRef);
-    }
+    MarkInErrorColor(*node);
     for (const CMathMLError& message : messages) {
       auto text = std::make_unique<Ulvo::CWString>();
       message.FormatMessage(*text);
@@ -57,6 +52,21 @@ class CAttributeErrorMarker final : public TTreeNode<CMathMLNode>::CVisitor {
   }
 
  private:
+  // A table row or cell has no layout node of its own: what it holds is drawn in the colour.
+  static void MarkInErrorColor(CMathMLNode& node) {
+    CEqnNode* eqn = node.GetEqnNode();
+    if (eqn == nullptr) {
+      for (CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+        MarkInErrorColor(*child);
+      }
+      return;
+    }
+    const CEqnNode* owner = nullptr;
+    if (eqn->FindRenderAttr(RenderAttr::TextColor, owner) == nullptr || owner != eqn) {
+      eqn->SetColor(RenderAttr::TextColor, kErrorColorRef);
+    }
+  }
+
   CMainEqnNode& m_layout;
 };
 
