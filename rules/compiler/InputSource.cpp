@@ -296,6 +296,16 @@ CFSPath ResolveRelative(const CFSPath& folder, const CString& relative) {
 void CFileDirInputSource::Prepare(const CFSPath&, const CSourceEntry*) {}
 
 CSourceEntry* CFileDirInputSource::Open(const char* name, const CSourceEntry* from) {
+  bool cut = false;
+  return OpenUpTo(name, from, kMaxCopiedSource, cut);
+}
+
+CSourceEntry* CFileDirInputSource::OpenHead(const char* name, uint32_t bytes, bool& cut) {
+  return OpenUpTo(name, nullptr, bytes < kMaxCopiedSource ? bytes : kMaxCopiedSource, cut);
+}
+
+CSourceEntry* CFileDirInputSource::OpenUpTo(const char* name, const CSourceEntry* from, uint32_t bytes, bool& cut) {
+  cut = false;
   if (!m_prepared) {
     Prepare(m_folder, from);
     m_prepared = true;
@@ -320,10 +330,32 @@ CSourceEntry* CFileDirInputSource::Open(const char* name, const CSourceEntry* fr
   // library's locks. A file too big to copy is read as it stands.
   uint32_t length = 0;
   if (stream->GetLength(length) && length <= kMaxCopiedSource && stream->SetPos(0)) {
-    std::u16string text(length, u'\0');
+    // A head ends after a line feed, which is never part of a UTF-8 sequence nor of a line end
+    // to translate; UTF-16 text is read whole.
+    const uint32_t wanted = length > bytes ? bytes : length;
+    std::u16string text(wanted, u'\0');
+    char* bytesAt = reinterpret_cast<char*>(text.data()) + wanted;
     uint32_t read = 0;
-    if (length == 0 || (stream->ReadBytes(length, reinterpret_cast<char*>(text.data()) + length, read) && read == length))
-      return EntryOfBytesInText(std::move(text), native.GetText());
+    if (wanted == 0 || (stream->ReadBytes(wanted, bytesAt, read) && read == wanted)) {
+      if (wanted == length) return EntryOfBytesInText(std::move(text), native.GetText());
+      const auto* start = reinterpret_cast<const unsigned char*>(bytesAt);
+      size_t textStart = 0;
+      bool utf8Mark = false;
+      size_t kept = 0;
+      if (FindTextStart(start, wanted, textStart, utf8Mark)) {
+        for (size_t i = wanted; i > 0 && kept == 0; --i)
+          if (start[i - 1] == '\n') kept = i;
+      }
+      if (kept > 0) {
+        // The kept bytes move down to the upper half of the shorter text.
+        std::memmove(reinterpret_cast<char*>(text.data()) + kept, bytesAt, kept);
+        text.resize(kept);
+        cut = true;
+        return EntryOfBytesInText(std::move(text), native.GetText());
+      }
+      // No line within the head: the file is read whole after all.
+      return OpenUpTo(name, from, kMaxCopiedSource, cut);
+    }
     (void)stream->SetPos(0);
     (void)stream->DetectTextEncoding();
   }

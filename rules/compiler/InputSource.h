@@ -39,6 +39,8 @@ class CSourceEntry {
   const std::shared_ptr<const CString>& GetSharedName() const { return m_name; }
   /// From 1; a line feed counts before it is handed on.
   int32_t GetLine() const { return m_line; }
+  /// A read has met the end of the text (or a NUL).
+  bool HasReachedEnd() const { return m_ended; }
   /// The stream started with a UTF-8 or UTF-16 byte-order mark.
   bool IsUnicode() const;
 
@@ -124,6 +126,9 @@ class CFileDirInputSource : public CInputSource {
   explicit CFileDirInputSource(const CFSPath& folder) : m_folder(folder) {}
 
   CSourceEntry* Open(const char* name, const CSourceEntry* from) override;
+  /// Open for a reader that needs only the start of a file: the whole lines within its first
+  /// `bytes` bytes, or all of it. `cut` tells whether the file goes on after the text read.
+  CSourceEntry* OpenHead(const char* name, uint32_t bytes, bool& cut);
   const CFSPath& GetFolder() const { return m_folder; }
 
  protected:
@@ -132,6 +137,8 @@ class CFileDirInputSource : public CInputSource {
   void SetPrepared(bool prepared) { m_prepared = prepared; }
 
  private:
+  CSourceEntry* OpenUpTo(const char* name, const CSourceEntry* from, uint32_t bytes, bool& cut);
+
   bool m_prepared = true;
   CFSPath m_folder;
 };

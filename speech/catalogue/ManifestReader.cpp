@@ -62,16 +62,34 @@ bool ReadManifest(ManifestReaderCompilerContext& context, const CFSPath& folder,
   return resolved.CopyTextAfterPrefix(manifest.phaseIFile).Succeeded();
 }
 
-bool ReadManifestFile(const CFSPath& folder, const char* fileName, CSpeechRuleManifest& manifest) {
+namespace {
+
+// A manifest stands at the top of its file; every rule file of a folder is asked for one at each
+// start, so only its first lines are read unless the manifest goes on past them.
+constexpr uint32_t kManifestHeadBytes = 8u << 10;
+
+enum class EManifestRead { kRead, kNone, kPastHead };
+
+EManifestRead ReadManifestFrom(const CFSPath& folder, const char* fileName, bool head, CSpeechRuleManifest& manifest) {
   Ulvo::CFileDirInputSource input(folder);
   ManifestReaderCompilerContext context(input);
+  bool cut = false;
   try {
-    Ulvo::CSourceEntry* entry = input.Open(fileName, nullptr);
-    if (!entry) return false;
-    if (!context.SetMainSource(entry)) return false;
-    if (!context.GetProgram().Compile(context, nullptr, true)) return false;
+    Ulvo::CSourceEntry* entry = head ? input.OpenHead(fileName, kManifestHeadBytes, cut) : input.Open(fileName, nullptr);
+    if (!entry) return EManifestRead::kNone;
+    const bool installed = context.SetMainSource(entry);
+    // The reading met the end of the lines read: what follows them could change the outcome.
+    if (installed && context.GetProgram().Compile(context, nullptr, true) && !(cut && entry->HasReachedEnd()))
+      return ReadManifest(context, folder, manifest) ? EManifestRead::kRead : EManifestRead::kNone;
   } catch (const Ulvo::CErrorMessage&) {
-    return false;
   }
-  return ReadManifest(context, folder, manifest);
+  return cut ? EManifestRead::kPastHead : EManifestRead::kNone;
+}
+
+}  // namespace
+
+bool ReadManifestFile(const CFSPath& folder, const char* fileName, CSpeechRuleManifest& manifest) {
+  EManifestRead read = ReadManifestFrom(folder, fileName, true, manifest);
+  if (read == EManifestRead::kPastHead) read = ReadManifestFrom(folder, fileName, false, manifest);
+  return read == EManifestRead::kRead;
 }
