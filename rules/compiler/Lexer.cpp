@@ -118,7 +118,8 @@ const char16_t* TwoCharacterTokenName(int code) {
 
 }  // namespace
 
-char16_t CRuleProgram::NextChar() { return m_context ? m_context->NextChar() : char16_t{0}; }
+// Asked for every character of every rule file: inline, so that the common case is a few loads.
+inline char16_t CRuleProgram::NextChar() { return m_context ? m_context->NextChar() : char16_t{0}; }
 
 template <class FTake>
 std::u16string_view CRuleProgram::TakePlainWhile(FTake take) {

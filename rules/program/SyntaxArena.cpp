@@ -112,6 +112,8 @@ void* CSyntaxArena::Take(size_t size) {
   return memory;
 }
 
+CSyntaxArena* CSyntaxArena::Current() { return t_current; }
+
 void* CSyntaxObject::operator new(size_t size) {
   CSyntaxArena* arena = t_current;
   return arena ? arena->Take(size) : ::operator new(size);

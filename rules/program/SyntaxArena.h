@@ -28,6 +28,8 @@ class CSyntaxArena {
   };
 
   void* Take(size_t size);
+  /// The arena in scope on this thread, or null.
+  static CSyntaxArena* Current();
 
  private:
   struct SBlock {

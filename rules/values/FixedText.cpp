@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+#include "rules/program/SyntaxArena.h"
+
 namespace Ulvo {
 
 const char16_t CFixedText::s_empty[kLengthChars + 1] = {0, 0, 0};
@@ -104,8 +106,10 @@ CFixedText::CFixedText(std::u16string_view text) {
     m_text = shared;
     return;
   }
-  char16_t* block = new char16_t[kLengthChars + text.size() + 1];
-  int32_t length = static_cast<int32_t>(text.size());
+  const size_t units = kLengthChars + text.size() + 1;
+  CSyntaxArena* arena = CSyntaxArena::Current();
+  char16_t* block = arena ? static_cast<char16_t*>(arena->Take(units * sizeof(char16_t))) : new char16_t[units];
+  uint32_t length = static_cast<uint32_t>(text.size()) | (arena ? kInArena : 0);
   std::memcpy(block, &length, sizeof length);
   std::copy(text.begin(), text.end(), block + kLengthChars);
   block[kLengthChars + text.size()] = 0;
@@ -113,7 +117,10 @@ CFixedText::CFixedText(std::u16string_view text) {
 }
 
 CFixedText::~CFixedText() {
-  if (!IsShared()) delete[] (m_text - kLengthChars);
+  if (IsShared()) return;
+  uint32_t length;
+  std::memcpy(&length, m_text - kLengthChars, sizeof length);
+  if (!(length & kInArena)) delete[] (m_text - kLengthChars);
 }
 
 CFixedText::CFixedText(CFixedText&& other) noexcept : m_text(std::exchange(other.m_text, s_empty + kLengthChars)) {}

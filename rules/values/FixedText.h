@@ -41,7 +41,9 @@ class CFixedText {
 
  private:
   // The length goes in the two characters before the text, so that a text costs one pointer.
+  // Its top bit marks a text cut from a compiling program's arena, which goes with the arena.
   static constexpr int kLengthChars = 2;
+  static constexpr uint32_t kInArena = 0x80000000u;
   static_assert(sizeof(int32_t) == kLengthChars * sizeof(char16_t));
   static const char16_t s_empty[kLengthChars + 1];
 
@@ -55,9 +57,9 @@ class CFixedText {
 };
 
 inline int32_t CFixedText::GetLength() const {
-  int32_t length;
+  uint32_t length;
   std::memcpy(&length, m_text - kLengthChars, sizeof length);
-  return length;
+  return static_cast<int32_t>(length & ~kInArena);
 }
 
 }  // namespace Ulvo
