@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rules/program/OwningPointers.h"
+#include "rules/program/SyntaxArena.h"
 
 namespace Ulvo {
 namespace {
@@ -41,6 +42,36 @@ TEST(FixedTextTest, KeepsExactlyTheTextGiven) {
     EXPECT_EQ(c.text.GetText()[c.expected.size()], u'\0');
     EXPECT_TRUE(c.text.ToString().View() == c.expected);
   }
+}
+
+// Texts made while a program compiles lie in its arena: they read the same, copies made later
+// are the heap's, and ending either kind (before or after the scope) frees nothing twice.
+TEST(FixedTextTest, TextsOfACompilingProgramLieInItsArena) {
+  const std::u16string_view words = u"a constant of a rule, longer than any shared name"sv;
+  auto arena = std::make_unique<CSyntaxArena>();
+  std::unique_ptr<CFixedText> early;
+  std::unique_ptr<CFixedText> kept;
+  {
+    const CSyntaxArena::CScope scope(*arena);
+    early = std::make_unique<CFixedText>(words);
+    kept = std::make_unique<CFixedText>(words.substr(0, 10));
+    CFixedText gone(words);
+    EXPECT_TRUE(gone.View() == words);
+    EXPECT_EQ(CFixedText(u"match").GetLength(), 5);
+  }
+  EXPECT_EQ(early->GetLength(), static_cast<int32_t>(words.size()));
+  EXPECT_TRUE(early->View() == words);
+  EXPECT_TRUE(kept->View() == words.substr(0, 10));
+  const CFixedText copy(*early);
+  early.reset();
+  EXPECT_TRUE(copy.View() == words);
+  {
+    CFixedText moved(std::move(*kept));
+    kept.reset();
+    EXPECT_TRUE(moved.View() == words.substr(0, 10));
+  }
+  arena.reset();
+  EXPECT_TRUE(copy.View() == words);
 }
 
 // The names that every rule file writes again and again share one copy, which copies, moves

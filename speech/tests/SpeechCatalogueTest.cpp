@@ -14,6 +14,7 @@ namespace {
 
 using Ulvo::CLanguageTag;
 using Ulvo::CWString;
+using Ulvo::Test::kIdentityRules;
 using Ulvo::Test::Manifest;
 using Ulvo::Test::U8;
 using Ulvo::Test::W;
@@ -139,6 +140,38 @@ TEST_F(SpeechCatalogueTest, RebuildsForOtherFoldersAndWhenMarkedChanged) {
   EXPECT_FALSE(FindSpeechRuleFile(twice, CLanguageTag("en"), W("Three"), manifest));
   const char* none[] = {nullptr};
   EXPECT_FALSE(FindSpeechRuleFile(none, CLanguageTag("en"), W(""), manifest));
+}
+
+// A manifest is read from the first lines of its file; one that starts, ends or is followed by
+// an error beyond them is read as from the whole file.
+TEST_F(SpeechCatalogueTest, ManifestsAreReadWhereverTheyEnd) {
+  auto comments = [](size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "// a comment line of the kind that opens a rule file\n";
+    return text;
+  };
+  std::string longManifest = "manifest { display = true; isoLanguage = \"en\"; speechStyle = \"LongManifest\";\n";
+  while (longManifest.size() < 12000) longManifest += "  description = \"one of many lines of description\";\n";
+  longManifest += "  phaseIFile = \"p.tdl\"; }\n";
+  WriteRules("R/en/after-comments.tdl", comments(20000) + Manifest("en", "AfterComments") + kIdentityRules);
+  WriteRules("R/en/long-manifest.tdl", longManifest + kIdentityRules);
+  WriteRules("R/en/long-line.tdl", "// " + std::string(12000, 'x') + "\n" + Manifest("en", "LongLine") + kIdentityRules);
+  WriteRules("R/en/unicode.tdl", comments(9000) + "// \xC3\xA9\xE2\x88\x91\n" + Manifest("en", "Unicode") + kIdentityRules);
+  // Ends on the last line that the first lines hold, and the token after it is no token.
+  std::string boundary = comments(8000);
+  boundary.resize(boundary.rfind('\n', 8192 - 3 - 200) + 1);
+  std::string manifest = Manifest("en", "Boundary");
+  boundary += manifest.substr(0, manifest.size() - 1);
+  boundary += std::string(8192 - 3 - 1 - boundary.size(), ' ') + "\n\x01 outputs { char => char; }\n";
+  WriteRules("R/en/boundary.tdl", boundary);
+  const std::vector<std::string> catalogued = Catalogued({"R"});
+  for (const char* style : {"AfterComments", "LongManifest", "LongLine", "Unicode"}) {
+    CSpeechRuleManifest manifest;
+    EXPECT_TRUE(Find("en", style, manifest)) << style;
+  }
+  CSpeechRuleManifest found;
+  EXPECT_FALSE(Find("en", "Boundary", found));
+  EXPECT_EQ(catalogued.size(), 4u);
 }
 
 TEST_F(SpeechCatalogueTest, ManifestsMayIncludeFilesBesideThem) {
