@@ -222,7 +222,18 @@ void CMathMLNode::COutputVisitor::WriteStartTag(CMathMLNode* node) {
   if (tag == &TagKw::Cn && HasSeparatedText(node)) {
     if (const auto* content = dynamic_cast<const CContentNode*>(node)) separator = content->GetSeparatorPosition();
   }
-  WriteEscaped(text, false, tag == &TagKw::AnnotationXml, separator);
+  if (tag == &TagKw::AnnotationXml) {
+    // Its text is markup of another language, kept as it stands: a line break in it is not
+    // indented, or every reading and writing would add to the text.
+    Flush();
+    const int32_t level = m_stream.GetIndentLevel();
+    m_stream.SetIndentLevel(0);
+    WriteEscaped(text, false, true, separator);
+    Flush();
+    m_stream.SetIndentLevel(level);
+  } else {
+    WriteEscaped(text, false, false, separator);
+  }
   if (compact == 0 && (tag->IsEmpty() || !tag->IsToken() || text.GetLength() >= kShortTokenText)) LineBreak();
   if (compact == 0 && !tag->IsEmpty()) {
     Flush();

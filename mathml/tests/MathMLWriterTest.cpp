@@ -216,6 +216,18 @@ TEST(MathMLWriterTest, AnnotationXmlTextIsWrittenAsItIs) {
   EXPECT_EQ(Write(*math, Compact(3)), "<math><annotation-xml><b x=\"1\">a &amp; b</b></annotation-xml></math>");
 }
 
+// Indented output leaves the lines of annotation text alone: written, read and written again, the
+// text is the same.
+TEST(MathMLWriterTest, AnnotationXmlLinesAreNotIndented) {
+  MMLOutputOptions indented;
+  const std::string text =
+      "<math><semantics><mi>x</mi><annotation-xml encoding=\"OpenMath\">996/\r\nww<OMS cd=\"arith1\" "
+      "name=\"plus\"/>\n  end</annotation-xml></semantics></math>";
+  const std::string once = RoundTrip(text, indented);
+  EXPECT_NE(once.find("996/\nww<OMS"), std::string::npos) << once;
+  EXPECT_EQ(RoundTrip(once, indented), once);
+}
+
 // ---- The stream ----
 
 TEST(MathMLWriterTest, AFailingStreamIsReported) {
