@@ -9,9 +9,10 @@
 For every input line (examples/corpus/*.txt) Ostrevel writes a PNG at 24 pt and the speech
 string in each markup (none, SAPI4, SAPI5, SSML); Tavenor converts one page of all the
 expressions and real-world lines with PNG images and alttext, once as MathML and once as img
-elements, and once more as MathML with Ostrevel's image options. The snapshot keeps the images, a digest of each image's pixels (the PNG's own bytes
-carry the MathML and metrics, so equal pixels are what is compared), the strings, exit codes
-and messages with time stamps and folders taken out.
+elements, and once more as MathML with Ostrevel's image options. The snapshot keeps the images,
+a digest of each image's pixels (the PNG's own bytes carry the MathML and metrics, so equal
+pixels are what is compared), the strings, exit codes and messages with time stamps and folders
+taken out.
 """
 import hashlib
 import html

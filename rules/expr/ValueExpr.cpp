@@ -310,21 +310,13 @@ bool StoredNumber(const CAttrTreeAttribute& record, int32_t& number) {
 
 bool IsOrdering(int op) { return op == u'<' || op == u'>' || op == kTokenLessEqual || op == kTokenGreaterEqual; }
 
-// The type tests below first ask the operand count, a question that rules most out.
-
-const CConstantValueExpr* AsConstant(const CValueExpr* expression) {
-  return expression->OperandCount() == 0 ? expression->AsConstantExpr() : nullptr;
-}
-
 const CIdRefValueExpr* AsPlainName(const CValueExpr* expression) {
-  if (expression->OperandCount() != 0) return nullptr;
   const CIdRefValueExpr* id = expression->AsIdRefExpr();
   return id && id->IsAttributeName() && !id->IsNamespaced() ? id : nullptr;
 }
 
 // The one argument of a call of `function`, or null.
 const CValueExpr* ArgumentOf(const CValueExpr* expression, const IRuleEngineFunction& function) {
-  if (expression->OperandCount() != 1) return nullptr;
   const CFuncCallValueExpr* call = expression->AsCallExpr();
   if (!call || call->GetFunction() != &function || call->GetArguments().GetCount() != 1) return nullptr;
   return call->GetArguments().Get(0);
@@ -338,7 +330,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   TakeDepth(right);
   // Rule files hold thousands of expressions: each kind looks only for what it can use.
   if (op == u'=') {
-    if (left->OperandCount() == 0) m_name = left->AsIdRefExpr();
+    m_name = left->AsIdRefExpr();
     return;
   }
   if (op == kTokenAndAnd || op == kTokenOrOr) {
@@ -347,7 +339,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   }
   const bool equality = op == kTokenEqual || op == kTokenNotEqual;
   if (!equality && !IsOrdering(op)) return;
-  const CConstantValueExpr* rightConstant = AsConstant(right);
+  const CConstantValueExpr* rightConstant = right->AsConstantExpr();
   const bool rightNumber = rightConstant && rightConstant->GetKind() == CRuleValue::kNumber;
   if (!equality) {
     if (!rightNumber) return;
@@ -362,7 +354,7 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
   // Conditions are mostly such tests; they need not copy the attribute's text or the constant
   // to compare them.
   for (auto [other, constant] : {std::pair(left, right), std::pair(right, left)}) {
-    const CConstantValueExpr* value = constant == right ? rightConstant : AsConstant(constant);
+    const CConstantValueExpr* value = constant == right ? rightConstant : constant->AsConstantExpr();
     if (!IsTestConstant(value)) continue;
     if (const CIdRefValueExpr* id = AsPlainName(other)) {
       m_name = id;
@@ -380,7 +372,6 @@ CBinaryValueExpr::CBinaryValueExpr(int op, CValueExpr* left, CValueExpr* right)
 }
 
 void CBinaryValueExpr::JoinNumberRanges() {
-  if (m_left->OperandCount() != 2 || m_right->OperandCount() != 2) return;
   const CBinaryValueExpr* left = m_left->AsBinaryExpr();
   const CBinaryValueExpr* right = left ? m_right->AsBinaryExpr() : nullptr;
   const CIdRefValueExpr* name = nullptr;

@@ -15,7 +15,7 @@ class CSyntaxArena {
   CSyntaxArena(const CSyntaxArena&) = delete;
   CSyntaxArena& operator=(const CSyntaxArena&) = delete;
 
-  /// While the scope lasts, syntax objects made on this thread come from `arena`.
+  /// While the scope lasts, syntax objects and their texts made on this thread come from `arena`.
   class CScope {
    public:
     explicit CScope(CSyntaxArena& arena);
