@@ -331,7 +331,8 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
 
  private:
   static void MarkRow(CAttrTreeNode& row) {
-    std::vector<int> open;  // the bars that may still be closed, innermost last
+    // The bars that may still be closed, innermost last: their places and tokens.
+    std::vector<std::pair<int, CAttrTreeNode*>> open;
     const int count = row.GetChildCount();
     for (int i = 0; i < count; ++i) {
       bool scripted = false;
@@ -340,20 +341,17 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       const char16_t bar = TokenChar(token);
       // A bar after a part closes the innermost open bar of its kind; after an operator, or
       // at the start, it opens.
-      bool unused = false;
-      if (!open.empty() && TokenChar(FenceBar(row, open.back(), unused)) == bar &&
-          IsPart(row.GetChild(i - 1), kClosing)) {
-        const int opening = open.back();
+      if (!open.empty() && TokenChar(open.back().second) == bar && IsPart(row.GetChild(i - 1), kClosing)) {
+        const auto [opening, first] = open.back();
         open.pop_back();
         if (!(IsPart(row.GetChild(opening - 1), kClosing) && IsPart(row.GetChild(i + 1), kOpening))) {
-          CAttrTreeNode* first = FenceBar(row, opening, unused);
           first->SetStringAttribute(u"fence_role", u"open");
           token->SetStringAttribute(u"fence_role", u"close");
           if (bar == u'|' || bar == 0x2223) MarkBarWords(row, opening, i, scripted, *first, *token);
           continue;
         }
       }
-      if (!scripted) open.push_back(i);
+      if (!scripted) open.push_back({i, token});
     }
     for (int i = 1; i + 1 < count; ++i) {
       CAttrTreeNode* fraction = row.GetChild(i);

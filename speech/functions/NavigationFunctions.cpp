@@ -35,6 +35,12 @@ CAttrTreeNode* OnlyChar(const CAttrTreeNode* node) {
   return IsNamed(child, u"char") ? child : nullptr;
 }
 
+/// The character of an mo of one character, or 0.
+int32_t OperatorChar(const CAttrTreeNode* node) {
+  int32_t code = 0;
+  return IsNamed(node, u"mo") && GetUnicode(OnlyChar(node), code) ? code : 0;
+}
+
 /// The operator dictionary's record of one character in a form ("_pre_", "" or "_post_"), or null.
 const COpKeyword* DictionaryRecord(const char16_t* form, int32_t code) {
   CWString name(form);
@@ -46,14 +52,28 @@ const COpKeyword* DictionaryRecord(const char16_t* form, int32_t code) {
 /// An operator of one character that the operator dictionary makes an accent in any of its
 /// forms, as a script over a base is.
 bool IsDictionaryAccent(const CAttrTreeNode* node) {
-  int32_t code = 0;
-  if (!IsNamed(node, u"mo") || !GetUnicode(OnlyChar(node), code) || code <= 0 || code > 0xFFFF) return false;
+  const int32_t code = OperatorChar(node);
+  if (code <= 0 || code > 0xFFFF) return false;
   for (const char16_t* form : {u"_post_", u"", u"_pre_"}) {
     const COpKeyword* record = DictionaryRecord(form, code);
     if (record && record->IsAccent()) return true;
   }
   return false;
 }
+
+/// A function of one node that answers whether the node passes `test` (no node: it does not).
+class CNodeTest : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CNodeTest(const char16_t* name, bool (*test)(const CAttrTreeNode*))
+      : CSimpleRuleEngineFunction(name, 1, kNode), m_test(test) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(m_test(values[0].GetNode()));
+    return true;
+  }
+
+ private:
+  bool (*m_test)(const CAttrTreeNode*);
+};
 
 }  // namespace
 
@@ -184,13 +204,9 @@ class CFunction_descendant_count : public Ulvo::CSimpleRuleEngineFunction {
 
 /// a / (b + a / (b + ...)): each denominator a row of three whose last term is the next
 /// fraction, the chain ending in an ellipsis.
-class CFunction_is_continued_fraction : public Ulvo::CSimpleRuleEngineFunction {
+class CFunction_is_continued_fraction : public CNodeTest {
  public:
-  CFunction_is_continued_fraction() : CSimpleRuleEngineFunction(u"is_continued_fraction", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(Test(values[0].GetNode()));
-    return true;
-  }
+  CFunction_is_continued_fraction() : CNodeTest(u"is_continued_fraction", Test) {}
 
  private:
   static bool Test(const CAttrTreeNode* node) {
@@ -212,13 +228,9 @@ class CFunction_is_continued_fraction : public Ulvo::CSimpleRuleEngineFunction {
 };
 
 /// A dot, hat, bar, tilde, diaeresis or three dots over or under a single letter, also stacked.
-class CFunction_is_simple_nested_modifier : public Ulvo::CSimpleRuleEngineFunction {
+class CFunction_is_simple_nested_modifier : public CNodeTest {
  public:
-  CFunction_is_simple_nested_modifier() : CSimpleRuleEngineFunction(u"is_simple_nested_modifier", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(Test(values[0].GetNode()));
-    return true;
-  }
+  CFunction_is_simple_nested_modifier() : CNodeTest(u"is_simple_nested_modifier", Test) {}
 
  private:
   static bool IsModifier(const CAttrTreeNode* node) {
@@ -242,11 +254,12 @@ class CFunction_is_simple_nested_modifier : public Ulvo::CSimpleRuleEngineFuncti
 /// (accent="true", accentunder="true" or an accent of the operator dictionary), which decorates it.
 /// Limits are spoken the same way on a union or a direct sum as on a sum, whichever form the
 /// dictionary gives them.
-class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
+class CFunction_is_large_op : public CNodeTest {
  public:
-  CFunction_is_large_op() : CSimpleRuleEngineFunction(u"is_large_op", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const CAttrTreeNode* node = values[0].GetNode();
+  CFunction_is_large_op() : CNodeTest(u"is_large_op", Test) {}
+
+ private:
+  static bool Test(const CAttrTreeNode* node) {
     const bool over = IsNamed(node, u"mover");
     if ((over || IsNamed(node, u"munder")) && node->GetChildCount() == 2) {
       CWString accent;
@@ -254,11 +267,8 @@ class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
           IsDictionaryAccent(node->GetChild(1)))
         node = node->GetChild(0);
     }
-    result.SetBoolean(IsLargeOperator(node));
-    return true;
+    return IsLargeOperator(node);
   }
-
- private:
   static bool IsLargeOperator(const CAttrTreeNode* node) {
     int32_t code = 0;
     if (!GetUnicode(OnlyChar(node), code)) return false;
@@ -276,13 +286,9 @@ class CFunction_is_large_op : public Ulvo::CSimpleRuleEngineFunction {
 };
 
 /// An operator of one character that the operator dictionary makes an accent.
-class CFunction_is_accent : public Ulvo::CSimpleRuleEngineFunction {
+class CFunction_is_accent : public CNodeTest {
  public:
-  CFunction_is_accent() : CSimpleRuleEngineFunction(u"is_accent", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(IsDictionaryAccent(values[0].GetNode()));
-    return true;
-  }
+  CFunction_is_accent() : CNodeTest(u"is_accent", IsDictionaryAccent) {}
 };
 
 /// accent_word(script, "over" or "under"): the word reference of an accent character standing
@@ -313,8 +319,7 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
     static constexpr SAccent kUnder[] = {
         {95, u"UnderBar"},      {175, u"UnderBar"},      {0x332, u"UnderBar"},   {0x203E, u"UnderBar"},
         {0x23DF, u"UnderBrace"}, {0xFE38, u"UnderBrace"}, {126, u"UnderTilde"}, {0x330, u"UnderTilde"}};
-    int32_t code = 0;
-    if (!IsNamed(node, u"mo") || !GetUnicode(OnlyChar(node), code)) return u"";
+    const int32_t code = OperatorChar(node);
     for (const SAccent& accent : under ? std::span<const SAccent>(kUnder) : std::span<const SAccent>(kOver)) {
       if (accent.code == code) return accent.word;
     }

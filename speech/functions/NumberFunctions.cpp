@@ -141,17 +141,16 @@ class CFunction_word_at : public Ulvo::CSimpleRuleEngineFunction {
     int32_t index = values[1].GetInteger();
     const int length = text.GetLength();
     int at = 0;
-    CWString word;
     while (at < length) {
       while (at < length && text[at] == u' ') ++at;
       const int start = at;
       while (at < length && text[at] != u' ') ++at;
       if (at > start && index-- == 0) {
-        for (int i = start; i < at; ++i) word += text[i];
-        break;
+        result.SetString(text.GetText() + start, at - start);
+        return true;
       }
     }
-    result.SetString(word);
+    result.SetString(u"");
     return true;
   }
 };
@@ -190,13 +189,13 @@ bool IsBlank(char16_t c) {
 
 /// "limsup", "liminf", "injlim" or "projlim" for a text that spells that limit operator, its two
 /// words parted by one blank or by none, as converters write them; else "".
-std::u16string_view LimitName(const std::u16string& text) {
+std::u16string_view LimitName(std::u16string_view text) {
   static constexpr std::pair<std::u16string_view, size_t> kNames[] = {
       {u"limsup", 3}, {u"liminf", 3}, {u"injlim", 3}, {u"projlim", 4}};
   for (const auto& [name, split] : kNames) {
     if (text == name) return name;
-    if (text.size() == name.size() + 1 && IsBlank(text[split]) && text.compare(0, split, name, 0, split) == 0 &&
-        text.compare(split + 1, std::u16string::npos, name, split) == 0)
+    if (text.size() == name.size() + 1 && IsBlank(text[split]) && text.substr(0, split) == name.substr(0, split) &&
+        text.substr(split + 1) == name.substr(split))
       return name;
   }
   return {};
@@ -209,8 +208,8 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_limit_name() : CSimpleRuleEngineFunction(u"limit_name", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const std::u16string name(LimitName(TokenText(values[0].GetNode(), 6, 8)));
-    result.SetString(name.c_str());
+    const std::u16string_view name = LimitName(TokenText(values[0].GetNode(), 6, 8));
+    result.SetString(name.data(), static_cast<int32_t>(name.size()));
     return true;
   }
 };
@@ -221,6 +220,20 @@ class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_function_name() : CSimpleRuleEngineFunction(u"function_name", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    std::u16string text = TokenText(values[0].GetNode(), 2, 8);
+    std::u16string_view name = Find(text);
+    // A capitalised name, as converters write the principal and the many-valued forms (Log,
+    // Arcsinh), is its small-letter name; a name in capitals stays an abbreviation.
+    if (name.empty() && text.size() < 8 && text[0] >= u'A' && text[0] <= u'Z' && text[1] >= u'a' && text[1] <= u'z') {
+      text[0] = static_cast<char16_t>(text[0] + 32);
+      name = Find(text);
+    }
+    result.SetString(name.data(), static_cast<int32_t>(name.size()));
+    return true;
+  }
+
+ private:
+  static std::u16string_view Find(std::u16string_view text) {
     static constexpr std::u16string_view kNames[] = {
         u"ln",      u"Re",      u"Im",      u"tr",      u"Pr",      u"sin",     u"cos",     u"tan",     u"cot",
         u"sec",     u"csc",     u"log",     u"exp",     u"lim",     u"max",     u"min",     u"det",     u"sup",
@@ -228,26 +241,10 @@ class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
         u"ker",     u"sinh",    u"cosh",    u"tanh",    u"coth",    u"erfc",    u"diag",    u"sech",    u"csch",
         u"arcsin",  u"arccos",  u"arctan",  u"arccot",  u"arcsec",  u"arccsc",  u"arcsinh", u"arccosh", u"arctanh",
         u"arcsech", u"arccsch", u"arccoth"};
-    std::u16string text = TokenText(values[0].GetNode(), 2, 8);
-    std::u16string name = Find(text, kNames);
-    // A capitalised name, as converters write the principal and the many-valued forms (Log,
-    // Arcsinh), is its small-letter name; a name in capitals stays an abbreviation.
-    if (name.empty() && text.size() < 8 && text[0] >= u'A' && text[0] <= u'Z' && text[1] >= u'a' && text[1] <= u'z') {
-      text[0] = static_cast<char16_t>(text[0] + 32);
-      name = Find(text, kNames);
+    for (std::u16string_view known : kNames) {
+      if (text == known) return known;
     }
-    result.SetString(name.c_str());
-    return true;
-  }
-
- private:
-  template <size_t N>
-  static std::u16string Find(const std::u16string& text, const std::u16string_view (&names)[N]) {
-    if (text.empty()) return std::u16string();
-    for (std::u16string_view known : names) {
-      if (text == known) return std::u16string(known);
-    }
-    return std::u16string(LimitName(text));
+    return LimitName(text);
   }
 };
 
