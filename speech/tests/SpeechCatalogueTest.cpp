@@ -160,8 +160,8 @@ TEST_F(SpeechCatalogueTest, ManifestsAreReadWhereverTheyEnd) {
   // Ends on the last line that the first lines hold, and the token after it is no token.
   std::string boundary = comments(8000);
   boundary.resize(boundary.rfind('\n', 8192 - 3 - 200) + 1);
-  std::string manifest = Manifest("en", "Boundary");
-  boundary += manifest.substr(0, manifest.size() - 1);
+  const std::string boundaryManifest = Manifest("en", "Boundary");
+  boundary += boundaryManifest.substr(0, boundaryManifest.size() - 1);
   boundary += std::string(8192 - 3 - 1 - boundary.size(), ' ') + "\n\x01 outputs { char => char; }\n";
   WriteRules("R/en/boundary.tdl", boundary);
   const std::vector<std::string> catalogued = Catalogued({"R"});
