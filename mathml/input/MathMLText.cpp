@@ -183,7 +183,7 @@ SProlog ReadProlog(std::u16string_view t) {
     p = next;
   }
   if (p == t.size()) return SProlog();
-  prolog.end = t.substr(0, p).find_first_not_of(u" \t\r\n") == std::u16string_view::npos ? 0 : p;
+  prolog.end = TrimXmlSpace(t.substr(0, p)).empty() ? 0 : p;
   return prolog;
 }
 
