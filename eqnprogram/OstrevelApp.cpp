@@ -340,7 +340,8 @@ int COstrevelApp::RunSteps() {
   bool zeroByte = false;
   if (!m_mathMLFile.IsEmpty()) {
     file = MathMLFilePath(m_mathMLFile);
-    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() && ReadMathMLFile(file, mathML, fileProblem, zeroByte);
+    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() &&
+               ReadMathMLFile(file, mathML, fileProblem, zeroByte);
     if (!fromFile && fileProblem.IsEmpty()) {
       fileProblem = file.IsSet() && fileSystem.GetKind(file).Succeeded() ? MathMLFileProblem(file)
                                                                           : Ulvo::GetReadFailureReason(file);
