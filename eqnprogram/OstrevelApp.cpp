@@ -337,9 +337,11 @@ int COstrevelApp::RunSteps() {
   bool fromFile = false;
   CFSPath file;
   CString fileProblem;  // why a -mathmlfile file that is there was not read
+  bool zeroByte = false;
   if (!m_mathMLFile.IsEmpty()) {
     file = MathMLFilePath(m_mathMLFile);
-    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() && ReadMathMLFile(file, mathML, fileProblem);
+    fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() &&
+               ReadMathMLFile(file, mathML, fileProblem, zeroByte);
     if (!fromFile && fileProblem.IsEmpty()) {
       fileProblem = file.IsSet() && fileSystem.GetKind(file).Succeeded() ? MathMLFileProblem(file)
                                                                           : Ulvo::GetReadFailureReason(file);
@@ -357,7 +359,7 @@ int COstrevelApp::RunSteps() {
   }
 
   // The file's text is read without its zero bytes.
-  if (fromFile && Ulvo::HoldsZeroByte(file))
+  if (fromFile && zeroByte)
     LogText(MakeMessage(Ostrevel::kMsgZeroInMathML, {m_mathMLFile.View()}).GetText());
 
   // Nothing is written before every output is known to be no input and no other output.
@@ -411,7 +413,7 @@ int COstrevelApp::RunSteps() {
   return 0;
 }
 
-bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString& problem) {
+bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString& problem, bool& zeroByte) {
   Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
   if (fileSystem.FileExists(path).Failed()) return false;
   Ulvo::CFileStream file;
@@ -437,7 +439,7 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString
       std::string utf8;
       Ulvo::DecodeToUtf8(encoding, bytes, utf8);
       // As in a UTF-8 file, a zero byte is left out rather than cutting the text.
-      std::erase(utf8, '\0');
+      zeroByte = std::erase(utf8, '\0') > 0;
       utf8 += '\n';
       out = Ulvo::CBStr(Ulvo::ToWString(utf8.c_str()).GetText());
       return true;
@@ -446,9 +448,12 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString
   }
   Ulvo::CWString text;
   Ulvo::CWString line;
+  // A line counts the zero characters it leaves out.
+  const bool utf16 = file.GetTextEncoding() == Ulvo::CStream::kUtf16;
   for (;;) {
     int count = 0;
     bool more = file.ReadWStringUntil(line, u'\n', 0, count);
+    if (!utf16 && count != line.GetLength()) zeroByte = true;
     text += line;
     text += u'\n';
     if (!more) break;

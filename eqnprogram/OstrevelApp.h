@@ -36,10 +36,11 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   int Run() override;
   void GetUsageText(Ulvo::CString& text) override;
 
-  /// The whole text of a file with a line feed after every line, the last one included; false,
-  /// and `out` unchanged, when the file is missing or cannot be opened, or (with `problem`)
-  /// when its declared encoding cannot be read.
-  bool ReadMathMLFile(const Ulvo::CFSPath& path, Ulvo::CBStr& out, Ulvo::CString& problem);
+  /// The whole text of a file with a line feed after every line, the last one included, and
+  /// without its zero bytes (`zeroByte` set when there were any outside UTF-16, whose zero
+  /// bytes are parts of its characters); false, and `out` unchanged, when the file is missing
+  /// or cannot be opened, or (with `problem`) when its declared encoding cannot be read.
+  bool ReadMathMLFile(const Ulvo::CFSPath& path, Ulvo::CBStr& out, Ulvo::CString& problem, bool& zeroByte);
 
   // Argument readers. Each takes the option at the head of the list (element 0) and its value
   // (element 1): a value is missing when it is absent or begins with "-", so that absolute

@@ -9,6 +9,7 @@
 
 #include "framework/app/Global.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "platform/tests/ChildProgram.h"
 #include "platform/tests/TestFonts.h"
 
 namespace OstrevelTest {
@@ -107,8 +108,8 @@ TEST(OstrevelShippedFontsTest, TheShippedFilesOfAFolderAreFoundEachWhenPresent) 
 
 // The built program, run as a child: without font options it uses the files beside it.
 TEST_F(OstrevelFontsTest, TheBuiltProgramUsesTheShippedFilesBesideIt) {
-  std::filesystem::path program = BuiltProgram();
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");
+  if (program.empty()) GTEST_SKIP() << "no built program";
   std::filesystem::path folder = std::filesystem::canonical(program.parent_path());
   std::string command = "'" + program.string() + "' -verbosity debug -noimage -mathml '<math/>' 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/files/WholeFile.h"
+#include "platform/tests/ChildProgram.h"
 
 namespace OstrevelTest {
 namespace {
@@ -137,8 +138,8 @@ TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory
   GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the bound";
 #endif
 #endif
-  const std::filesystem::path program = BuiltProgram();
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  const std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");
+  if (program.empty()) GTEST_SKIP() << "no built program";
   m_folder.WriteFile("long.xml", "<math><mi>x</mi><mtext>" + std::string(3'000'000, 'a') + "</mtext></math>");
   const std::string command = "ulimit -v 393216 && cd '" + Native() + "' && '" + program.string() +
                               "' -mathmlfile long.xml -imagetype png 2>err.txt";
@@ -152,8 +153,8 @@ TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory
 
 // The fonts are set up once per process: a fresh one meets the font files.
 TEST_F(OstrevelOutputSafetyTest, ABinaryFontFileIsWarnedOfAndPassedOver) {
-  const std::filesystem::path program = BuiltProgram();
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  const std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");
+  if (program.empty()) GTEST_SKIP() << "no built program";
   m_folder.WriteFile("fonts.bin", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
   for (const char* option : {"-fontinfo", "-fontconfig"}) {
     SCOPED_TRACE(option);
@@ -171,8 +172,8 @@ TEST_F(OstrevelOutputSafetyTest, ABinaryFontFileIsWarnedOfAndPassedOver) {
 
 // The built program, run as a child in a clean environment, as a pipeline would run it.
 TEST_F(OstrevelOutputSafetyTest, AHomeFolderThatDoesNotExistIsNotMade) {
-  const std::filesystem::path program = BuiltProgram();
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no built program at " << program;
+  const std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");
+  if (program.empty()) GTEST_SKIP() << "no built program";
   const std::string command = "env -u ULVO_CACHE_DIR -u ULVO_REGISTRY_DIR -u XDG_CACHE_HOME -u XDG_CONFIG_HOME HOME='" +
                               Native("gone") + "' '" + program.string() +
                               "' -mathml '<math><mi>x</mi></math>' -speechstring 2>/dev/null";

@@ -23,11 +23,6 @@ namespace OstrevelTest {
 inline constexpr const char* kMath = "<math><mi>x</mi></math>";
 inline constexpr const char* kSum = "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
 
-/// The built program beside the tests' binary, for runs as a child process.
-inline std::filesystem::path BuiltProgram() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/Ostrevel";
-}
-
 /// The start of every log line: "MM/DD/YYYY HH:MM:SS" and two blanks.
 const std::regex& StampPattern();
 

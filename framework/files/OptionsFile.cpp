@@ -25,8 +25,7 @@ CString GetOptionsFileProblem(const CFSPath& path) {
   CFileStream file;
   const RStatus status = file.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly);
   if (status.Failed()) return ReadOpenFailureReason(path, status, file.GetSystemError());
-  file.Close();
-  return HoldsBinaryData(path) ? "it holds binary data, not options" : "it holds no options element";
+  return HoldsBinaryData(file) ? "it holds binary data, not options" : "it holds no options element";
 }
 
 bool GetOptionValue(const CHTMLElementNode& element, CString& value, bool* zeroByte) {

@@ -150,10 +150,10 @@ CString ReadOpenFailureReason(const CFSPath& path, RStatus status, int systemErr
   return GetStatusText(status);
 }
 
-CString GetReadFailureReason(const CFSPath& path) {
-  CFileStream probe;
-  if (probe.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly).Succeeded()) return CString();
-  const int error = probe.GetSystemError();
+namespace {
+
+// Why the file did not open to be read, `error` being the system's reason.
+CString ReadFailureReason(const CFSPath& path, int error) {
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
   if (fileSystem.DirectoryExists(path).Succeeded()) return CString("a folder");
   if (fileSystem.GetKind(path).Failed()) return CString("no such file");
@@ -161,36 +161,37 @@ CString GetReadFailureReason(const CFSPath& path) {
   return CString(error != 0 ? std::strerror(error) : "it could not be opened");
 }
 
-namespace {
+}  // namespace
 
-// Whether the first `limit` bytes of the file (0: all) hold a zero byte, a UTF-16 file's aside.
-bool FindZeroByte(const CFSPath& path, uint64_t limit) {
-  CFileStream file;
-  if (file.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly).Failed()) return false;
-  // The open may have taken a byte-order mark already; the bytes are looked at from the start.
+CString GetReadFailureReason(const CFSPath& path) {
+  CFileStream probe;
+  if (probe.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly).Succeeded()) return CString();
+  return ReadFailureReason(path, probe.GetSystemError());
+}
+
+bool HoldsBinaryData(CFileStream& file) {
+  // The open has read a byte-order mark already; the bytes are looked at from the start.
+  if (file.GetTextEncoding() == CStream::kUtf16) return false;
   (void)file.SetPos(0);
-  char bytes[65536];
-  uint64_t seen = 0;
-  for (uint32_t read = 0; file.Read(sizeof bytes, bytes, read) && read > 0; seen += read) {
-    if (seen == 0 && read >= 2 &&
-        ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
-      return false;
+  constexpr uint32_t kLooked = 65536;
+  char bytes[kLooked];
+  uint32_t seen = 0;
+  for (uint32_t read = 0; seen < kLooked && file.Read(sizeof bytes, bytes, read) && read > 0; seen += read) {
     if (std::memchr(bytes, 0, read) != nullptr) return true;
-    if (limit != 0 && seen + read >= limit) break;
   }
   return false;
 }
 
-}  // namespace
-
-bool HoldsBinaryData(const CFSPath& path) { return FindZeroByte(path, 65536); }
-
-bool HoldsZeroByte(const CFSPath& path) { return FindZeroByte(path, 0); }
+bool HoldsBinaryData(const CFSPath& path) {
+  CFileStream file;
+  return file.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly).Succeeded() && HoldsBinaryData(file);
+}
 
 CString GetTextFileReadProblem(const CFSPath& path) {
-  CString reason = GetReadFailureReason(path);
-  if (reason.IsEmpty() && HoldsBinaryData(path)) reason = kBinaryDataProblem;
-  return reason;
+  CFileStream probe;
+  if (probe.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly).Failed())
+    return ReadFailureReason(path, probe.GetSystemError());
+  return HoldsBinaryData(probe) ? CString(kBinaryDataProblem) : CString();
 }
 
 bool CFileStream::Close() {

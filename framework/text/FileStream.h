@@ -107,11 +107,11 @@ CString ReadOpenFailureReason(const CFSPath& path, RStatus status, int systemErr
 /// "a folder", "not a regular file" (a pipe or device, which is never read), or the system's
 /// words; empty when it opens.
 CString GetReadFailureReason(const CFSPath& path);
-/// True when the start of the file holds a zero byte and no UTF-16 byte-order mark: an image,
-/// an archive or the like, not text.
+/// True when the first 64 KiB of the file hold a zero byte and the file has no UTF-16
+/// byte-order mark: an image, an archive or the like, not text.
 bool HoldsBinaryData(const CFSPath& path);
-/// True when the file holds a zero byte anywhere and no UTF-16 byte-order mark.
-bool HoldsZeroByte(const CFSPath& path);
+/// The same of a file open to be read (its position is moved), its encoding as the open found it.
+bool HoldsBinaryData(CFileStream& file);
 /// The reason of GetReadFailureReason, else "it holds binary data, not text" for a file that
 /// holds binary data; empty for a text file that opens.
 CString GetTextFileReadProblem(const CFSPath& path);

@@ -183,7 +183,7 @@ SProlog ReadProlog(std::u16string_view t) {
     p = next;
   }
   if (p == t.size()) return SProlog();
-  prolog.end = t.substr(0, p).find_first_not_of(u" \t\r\n") == std::u16string_view::npos ? 0 : p;
+  prolog.end = TrimXmlSpace(t.substr(0, p)).empty() ? 0 : p;
   return prolog;
 }
 
@@ -203,15 +203,15 @@ std::pair<int, int> PositionOf(std::u16string_view t, size_t offset) {
   return {line, column};
 }
 
-// Writes the wrapped document into `document` and answers the units put before the text, or -1
-// for text used unwrapped (`document` is then left alone). A text with a prolog keeps it: the
-// wrapping goes in after it, and where the text is wrapped is added to `insertions`.
-int WrapInto(std::u16string_view whole, std::u16string& document,
-             std::vector<SAXErrorHandlerImpl::SInsertion>* insertions = nullptr) {
+// Writes the wrapped document into `document`; false for text used unwrapped (`document` is
+// then left alone). A text with a prolog keeps it: the wrapping goes in after it. Where the
+// text is wrapped is added to `insertions`.
+bool WrapInto(std::u16string_view whole, std::u16string& document,
+              std::vector<SAXErrorHandlerImpl::SInsertion>* insertions = nullptr) {
   const SProlog prolog = ReadProlog(whole);
   const std::u16string_view t = whole.substr(prolog.end);
   size_t p = FindMathName(t);
-  if (p == std::u16string_view::npos) return -1;
+  if (p == std::u16string_view::npos) return false;
   std::u16string_view prefix = u"m";
   if (t[p - 1] == u':') {
     size_t colon = p - 1;
@@ -224,11 +224,7 @@ int WrapInto(std::u16string_view whole, std::u16string& document,
     const auto [line, column] = PositionOf(whole, at);
     insertions->push_back({line, column, static_cast<int>(document.size() - from)});
   };
-  if (prolog.end == 0) {
-    document += kProlog;
-    document += kSystemId;
-    document += kInternalSubset;
-  } else if (prolog.hasDoctype) {
+  if (prolog.hasDoctype) {
     // The text's own document type. Without an external subset, an entity it does not declare
     // would be an error rather than the mark that the reader makes of it.
     document += whole.substr(0, prolog.doctypeNameEnd);
@@ -244,8 +240,9 @@ int WrapInto(std::u16string_view whole, std::u16string& document,
     document += whole.substr(0, prolog.end);
   }
   const size_t wrapFrom = document.size();
-  if (prolog.end > 0 && !prolog.hasDoctype) {
-    document += kProlog.substr(kProlog.find(u"<!DOCTYPE"));
+  if (!prolog.hasDoctype) {
+    // After the text's own declaration, the wrapping's would be a second one.
+    document += prolog.end == 0 ? kProlog : kProlog.substr(kProlog.find(u"<!DOCTYPE"));
     document += kSystemId;
     document += kInternalSubset;
   }
@@ -256,11 +253,10 @@ int WrapInto(std::u16string_view whole, std::u16string& document,
   document += u'"';
   document += DeclareUnknownPrefixes(t, p + 4, prefix);
   document += u'>';
-  const int prefixLength = static_cast<int>(document.size());
-  if (prolog.end > 0) noteInsertion(prolog.end, wrapFrom);
+  noteInsertion(prolog.end, wrapFrom);
   document += t;
   document += kEnd;
-  return prolog.end > 0 ? 0 : prefixLength;
+  return true;
 }
 
 CResStringArray& GetInputMessages() {
@@ -282,7 +278,7 @@ CWString ReaderFailedMessage(HRESULT hr) {
 
 CWString WrapMathMLDocument(const CWString& text) {
   std::u16string document;
-  return WrapInto(text.View(), document) < 0 ? text : CWString(std::u16string_view(document));
+  return WrapInto(text.View(), document) ? CWString(std::u16string_view(document)) : text;
 }
 
 KvContentHandler* ParseMathMLText(const CWString& text) { return ParseMathMLUnits(text.View()); }
@@ -299,15 +295,14 @@ KvContentHandler* ParseMathMLUnits(std::u16string_view text) {
   reader->putContentHandler(handler);
 
   // Wrapped or not, the text is copied once, into the reader's string.
-  std::u16string wrapped;
+  std::u16string wrapping;
   std::vector<SAXErrorHandlerImpl::SInsertion> insertions;
-  const int wrap = WrapInto(text, wrapped, &insertions);
-  if (wrap > 0) insertions.push_back({1, 1, wrap});
-  const std::u16string_view document = wrap < 0 ? text : std::u16string_view(wrapped);
+  const bool wrapped = WrapInto(text, wrapping, &insertions);
+  const std::u16string_view document = wrapped ? std::u16string_view(wrapping) : text;
   CComPtr<SAXErrorHandlerImpl> errors(new SAXErrorHandlerImpl(std::move(insertions)));
   reader->putErrorHandler(errors);
   // Later walks of the tree recurse; the html element of the wrapping is one level more.
-  CComVariant depth(static_cast<int32_t>(kMaxMathMLDepth + (wrap >= 0 ? 1 : 0)));
+  CComVariant depth(static_cast<int32_t>(kMaxMathMLDepth + (wrapped ? 1 : 0)));
   reader->putProperty(u"max-element-depth", depth);
 
   CComVariant input;
