@@ -309,10 +309,10 @@ bool CEPSCanvas::SFontOrder::operator()(const CFontSpec& a, const CFontSpec& b) 
     const std::strong_ordering names = a.font->GetFaceName() <=> b.font->GetFaceName();
     if (names != 0) return names < 0;
   }
-  if (a.size != b.size) return a.size < b.size;
-  if (a.style != b.style) return a.style < b.style;
-  if (a.stretch != b.stretch) return a.stretch < b.stretch;
-  return a.flags < b.flags;
+  // Past the face, in the specs' own order.
+  CFontSpec first = a, second = b;
+  first.font = second.font = nullptr;
+  return first < second;
 }
 
 void CEPSCanvas::WriteTextRun(CPoint start, const CEncodedString& text, const CFontSpec& spec, const CSolidColor& colour) {

@@ -81,16 +81,14 @@ bool CPadEqnNode::FindAnchorPart(int32_t kind) const {
 }
 
 int32_t CPadEqnNode::GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const {
-  const CEqnNode* child = GetFirstChild();
-  if (child == nullptr || !m_unchanged) return CEqnNode::GetEdge(side, limit, neighbour);
-  return child->GetEdge(side, limit, neighbour);
+  if (const CEqnNode* child = UnchangedChild()) return child->GetEdge(side, limit, neighbour);
+  return CEqnNode::GetEdge(side, limit, neighbour);
 }
 
 void CPadEqnNode::GetBounds(int32_t side, Ulvo::BandProfile& outline) const {
-  const CEqnNode* child = GetFirstChild();
-  if (child == nullptr || !m_unchanged) {
+  if (const CEqnNode* child = UnchangedChild()) {
+    child->GetBounds(side, outline);
+  } else {
     CEqnNode::GetBounds(side, outline);
-    return;
   }
-  child->GetBounds(side, outline);
 }

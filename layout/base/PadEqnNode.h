@@ -52,6 +52,9 @@ class CPadEqnNode : public CHiddenToStretchEqnNode {
   int32_t GetPadChange(int32_t dimension, const std::array<int32_t, kDimensionCount>& reference) const;
 
  private:
+  /// The child while the box, as last laid out, changes nothing of it; else null.
+  const CEqnNode* UnchangedChild() const { return m_unchanged ? GetFirstChild() : nullptr; }
+
   PadValues m_values;
   bool m_unchanged = false;
 };

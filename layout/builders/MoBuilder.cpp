@@ -46,6 +46,21 @@ bool IsOneLetter(const CWString& text) {
   return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
 }
 
+/// The rule, the brackets and the parentheses that converters set over and under a base, which
+/// the records do not make stretchy.
+bool StretchesSidewaysWithoutRecord(const CWString& text) {
+  if (text.GetLength() != 1) return false;
+  switch (text[0]) {
+    case 0x2015:  // horizontal bar
+    case 0x23B4:  // top square bracket
+    case 0x23B5:  // bottom square bracket
+    case 0xFE35:  // top parenthesis, as read
+    case 0xFE36:  // bottom parenthesis, as read
+      return true;
+    default: return false;
+  }
+}
+
 bool IsScriptElement(const CMathMLNode& node) {
   const CTagKeyword* tag = node.GetEffectiveTag(true);
   return tag == &TagKw::Msub || tag == &TagKw::Msup || tag == &TagKw::Msubsup || tag == &TagKw::Munder ||
@@ -144,17 +159,7 @@ uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
   constexpr uint16_t kDirections = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
   const uint16_t directions = mo.GetOperatorEntry().flags & kDirections;
   if (directions != 0) return directions;
-  const CWString& text = mo.GetText();
-  if (text.GetLength() != 1) return 0;
-  switch (text[0]) {
-    case 0x2015:  // horizontal bar
-    case 0x23B4:  // top square bracket
-    case 0x23B5:  // bottom square bracket
-    case 0xFE35:  // top parenthesis, as read
-    case 0xFE36:  // bottom parenthesis, as read
-      return COpKeyword::kStretchyHorizontal;
-    default: return 0;
-  }
+  return StretchesSidewaysWithoutRecord(mo.GetText()) ? COpKeyword::kStretchyHorizontal : 0;
 }
 
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
@@ -310,11 +315,11 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
     SetDistanceRenderAttr(eqn, RA::FenceMinSize, *value);
   }
   bool symmetric = LookupBool(node, AttrKw::Symmetric);
-  // The characters that stretch sideways by the list above have no record but the default one,
+  // The characters that stretch sideways without a record of their own have the default one,
   // whose symmetry would centre them on the axis as they cover their base.
   if (symmetric && typeid(node) == typeid(CMoNode)) {
     const auto& mo = static_cast<const CMoNode&>(node);
-    if (mo.GetOperatorEntry().flags == COpKeyword::kSymmetric && GetStretchDirections(mo) != 0 &&
+    if (mo.GetOperatorEntry().flags == COpKeyword::kSymmetric && StretchesSidewaysWithoutRecord(mo.GetText()) &&
         node.LookupAttribute(&AttrKw::Symmetric, value) != CMathMLNode::kOwnValue) {
       symmetric = false;
     }

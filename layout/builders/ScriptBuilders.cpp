@@ -158,9 +158,9 @@ bool IsPrimeScript(const CMathMLNode* script) {
 }
 
 void NotAnAccent(const CMathMLNode& script) {
+  // The wrappers lead to what they hold through their only child.
   const CMathMLNode* const inner = Unwrapped(&script);
-  for (const CMathMLNode* node = &script; node != nullptr;
-       node = node->GetFirstChild() == node->GetLastChild() ? node->GetFirstChild() : nullptr) {
+  for (const CMathMLNode* node = &script;; node = node->GetFirstChild()) {
     if (CEqnNode* eqn = node->GetEqnNode()) eqn->Remove(RA::IsAccent);
     if (node == inner) break;
   }

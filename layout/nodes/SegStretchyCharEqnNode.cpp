@@ -391,28 +391,27 @@ void CSegStretchyCharEqnNode::DrawFence(Ulvo::CCanvas& canvas) {
   const auto rect = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     return Ulvo::CRect(CanvasCoord(x0), CanvasCoord(y0), CanvasCoord(x1), CanvasCoord(y1));
   };
-  // Quadrants: 0 top right, 1 top left, 2 bottom left, 3 bottom right. An over fence opens
-  // towards the content below it.
+  // An over fence opens towards the content below it.
   const bool over = shape.over;
+  const Ulvo::CRect box = rect(l, top_, r, b);
+  const int32_t w = static_cast<int32_t>(t);
   switch (shape.shape) {
     case EHorizontalFence::kBracket:
-      DrawStrokeDrawing(canvas, HorizBracketDrawing(rect(l, top_, r, b), static_cast<int32_t>(t), over), colour);
+      DrawStrokeDrawing(canvas, HorizBracketDrawing(box, w, over), colour);
       break;
     case EHorizontalFence::kParenthesis:
-      DrawStrokeDrawing(canvas, HorizParenthesisDrawing(rect(l, top_, r, b), static_cast<int32_t>(t), over), colour);
+      DrawStrokeDrawing(canvas, HorizParenthesisDrawing(box, w, over), colour);
       break;
     case EHorizontalFence::kPairedArrows:
     case EHorizontalFence::kPairedHarpoons:
-      DrawStrokeDrawing(canvas,
-                        PairedArrowDrawing(rect(l, top_, r, b), static_cast<int32_t>(t),
-                                           shape.shape == EHorizontalFence::kPairedHarpoons, over),
+      DrawStrokeDrawing(canvas, PairedArrowDrawing(box, w, shape.shape == EHorizontalFence::kPairedHarpoons, over),
                         colour);
       break;
     case EHorizontalFence::kBrace: {
+      // Quadrants: 0 top right, 1 top left, 2 bottom left, 3 bottom right.
       const int64_t mid = (l + r) / 2;
       const int64_t yc = (top_ + b) / 2;
       const int64_t rad = std::max<int64_t>(std::min(h / 2, (r - l) / 4), 1);
-      const int32_t w = static_cast<int32_t>(t);
       if (over) {
         canvas.FrameQuarterArc(rect(l, yc, l + 2 * rad, yc + 2 * rad), 1, w, colour);
         canvas.FrameQuarterArc(rect(mid - 2 * rad, yc - 2 * rad, mid, yc), 3, w, colour);
