@@ -121,10 +121,16 @@ TEST(CrashSignalsTest, TheAccessViolationLineCarriesTheLocalTimeOfTheCrash) {
   std::string savedZone = oldZone ? oldZone : "";
   setenv("TZ", "XYZ-5:30", 1);
   tzset();
+  // The clock the handler reads: time() can lag it by a tick, across a second's turn.
+  auto now = [] {
+    struct timespec clock {};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    return static_cast<time_t>(clock.tv_sec);
+  };
   int status = 0;
-  time_t before = time(nullptr);
+  time_t before = now();
   std::string text = RunCrashingChild(&StoreThroughNull, status);
-  time_t after = time(nullptr);
+  time_t after = now();
   char earliest[32], latest[32];
   struct tm local {};
   strftime(earliest, sizeof earliest, "%m/%d/%Y %H:%M:%S", localtime_r(&before, &local));
