@@ -439,7 +439,7 @@ TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {
     Ulvo::CString text;
     EXPECT_EQ(entities.GetHostText(c.name, &found, &text), S_OK);
     EXPECT_EQ(found, c.found);
-    if (c.text) EXPECT_EQ(std::string(text.View()), c.text);
+    if (c.text) { EXPECT_EQ(std::string(text.View()), c.text); }
   }
   Ulvo::CString name;
   EXPECT_EQ(entities.CheckReferences("<mi>&a; &c; &amp;</mi>", name), CDocumentEntities::kUsable);

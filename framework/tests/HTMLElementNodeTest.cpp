@@ -132,7 +132,7 @@ TEST(HTMLElementNormalizeTest, OnlyAttributesWithoutQuotedValuesChange) {
     const std::string before = document.ToText();
     document.Normalize();
     EXPECT_EQ(document.ToText(), c.normalized);
-    if (std::strcmp(c.text, c.normalized) == 0) EXPECT_EQ(document.ToText(), before);
+    if (std::strcmp(c.text, c.normalized) == 0) { EXPECT_EQ(document.ToText(), before); }
   }
   // Comments, instructions and empty-element tags need nothing.
   CHTMLDocumentNode document;

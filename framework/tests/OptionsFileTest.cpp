@@ -59,7 +59,7 @@ TEST(OptionsFileTest, ValuesAreTrimmedAndUnescaped) {
     bool zeroByte = true;
     EXPECT_EQ(GetOptionValue(*element, value, &zeroByte), c.has);
     EXPECT_EQ(zeroByte, std::string(c.name) == "g") << "a zero byte is told apart, so that it can be warned of";
-    if (c.has) EXPECT_EQ(value, c.value);
+    if (c.has) { EXPECT_EQ(value, c.value); }
   }
 }
 

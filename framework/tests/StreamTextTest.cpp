@@ -434,8 +434,8 @@ TEST(StreamTextTest, WholeStringsGiveTheBytesAndStateOfTheCharacterPath) {
     s.SetLineEndMode(m.lineEnd);
     s.SetIndentLevel(m.indentLevel);
     s.SetIndentWidth(m.indentWidth);
-    if (prefix == 1) ASSERT_TRUE(s.WriteChar('p'));
-    if (prefix == 2) ASSERT_TRUE(s.WriteWChar(0xD83D));
+    if (prefix == 1) { ASSERT_TRUE(s.WriteChar('p')); }
+    if (prefix == 2) { ASSERT_TRUE(s.WriteWChar(0xD83D)); }
   };
   // The state after the text shows in what a deeper indentation, a low surrogate, a line feed and
   // characters make of it.

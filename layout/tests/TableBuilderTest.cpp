@@ -100,7 +100,7 @@ TEST(TableBuilderTest, LabelsGoToTheSideTheTableNamesInFitColumns) {
     EXPECT_NE(table->GetCellNode(0, k.labelColumn), nullptr);
     EXPECT_NE(table->GetCellNode(0, 1), nullptr);
     EXPECT_NE(table->GetCellNode(0, 2), nullptr);
-    if (k.columns == 4) EXPECT_EQ(table->GetCellNode(0, 0), nullptr);
+    if (k.columns == 4) { EXPECT_EQ(table->GetCellNode(0, 0), nullptr); }
     EXPECT_EQ(table->GetCellNode(1, 0), nullptr) << "a plain row has no label";
     EXPECT_NE(table->GetCellNode(1, 1), nullptr);
     EXPECT_EQ(table->GetCellNode(1, 3), nullptr);
@@ -223,7 +223,7 @@ TEST(AlignBuildersTest, GroupsOnlyUnderRowLikeElementsOfACellMarksAnywhereInOne)
     EXPECT_EQ(built.All<CAlignGroupEqnNode>().size(), k.groups);
     EXPECT_EQ(built.All<CAlignMarkEqnNode>().size(), k.marks);
     CTableEqnNode* table = built.Table();
-    if (table != nullptr) EXPECT_EQ(table->HasAlignGroups(), k.flag);
+    if (table != nullptr) { EXPECT_EQ(table->HasAlignGroups(), k.flag); }
   }
 }
 

@@ -303,7 +303,7 @@ TEST(EffectiveTagTest, ContentSymbolsWithACdStandForTheirContentTag) {
     SCOPED_TRACE(Narrow(c.text) + (c.withCd ? " with cd" : ""));
     CContentNode symbol(&TagKw::Csymbol, 0);
     symbol.SetText(c.text);
-    if (c.withCd) ASSERT_TRUE(symbol.SetAttributeFromText(&AttrKw::Cd, u"arith1"));
+    if (c.withCd) { ASSERT_TRUE(symbol.SetAttributeFromText(&AttrKw::Cd, u"arith1")); }
     EXPECT_EQ(symbol.GetEffectiveTag(true), c.resolved);
     EXPECT_EQ(symbol.GetEffectiveTag(false), &TagKw::Csymbol);
     EXPECT_EQ(std::u16string_view(symbol.GetTagName()), std::u16string_view(c.resolved->name));
@@ -542,8 +542,8 @@ TEST(MathMLNodeEventTest, LinksNavigateAndIdsShowATipWhenTheButtonIsInside) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     CMiNode mi(u"x", 0);
-    if (c.href != nullptr) ASSERT_TRUE(mi.SetAttributeFromText(&AttrKw::Href, c.href));
-    if (c.id != nullptr) ASSERT_TRUE(mi.SetAttributeFromText(&AttrKw::Id, c.id));
+    if (c.href != nullptr) { ASSERT_TRUE(mi.SetAttributeFromText(&AttrKw::Href, c.href)); }
+    if (c.id != nullptr) { ASSERT_TRUE(mi.SetAttributeFromText(&AttrKw::Id, c.id)); }
     CRecordingHost host;
     host.tipAnswer = c.tipAnswer;
     CMouseSdEvent event(c.kind, Ulvo::CPoint(1, 1));

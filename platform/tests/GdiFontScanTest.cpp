@@ -108,7 +108,7 @@ TEST(GdiFontScanTest, TablesAreReadFromTheFileByTheKeptDirectory) {
     SCOPED_TRACE(c.tag);
     const SFaceTable* t = FindFaceTable(face, TagOf(c.tag), whole);
     ASSERT_EQ(t != nullptr, c.present);
-    if (t) EXPECT_EQ(t->length, c.length);
+    if (t) { EXPECT_EQ(t->length, c.length); }
   }
   const SFaceTable* cmap = FindFaceTable(face, TagOf("cmap"), whole);
   ASSERT_NE(cmap, nullptr);
