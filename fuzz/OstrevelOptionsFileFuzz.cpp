@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 namespace {
@@ -42,20 +43,39 @@ class CFuzzApp : public COstrevelApp {
   bool SpeechPathGiven() const { return !m_speechStringPath.IsEmpty(); }
 };
 
-// The dump without the lines the comparison leaves out.
-std::string Comparable(const std::string& dump, bool pointSize, bool speech, bool speechPath) {
+// The labels of the dump in their order, from a dump of the defaults: no default value holds a
+// line break.
+std::vector<std::string> Labels(const std::string& dump) {
+  std::vector<std::string> labels;
+  for (size_t start = 0, end; start < dump.size(); start = end + 1) {
+    end = dump.find('\n', start);
+    if (end == std::string::npos) end = dump.size();
+    const size_t mark = dump.find(" = ", start);
+    if (mark < end) labels.push_back(dump.substr(start, mark - start));
+  }
+  return labels;
+}
+
+// The dump without the options the comparison leaves out. A value may hold line breaks: a line
+// that does not start with the next option's label goes with the option before it.
+std::string Comparable(const std::string& dump, const std::vector<std::string>& labels, bool pointSize, bool speech,
+                       bool speechPath) {
   std::string out;
+  bool leftOut = false;
+  size_t next = 0;
   size_t start = 0;
   while (start <= dump.size()) {
     size_t end = dump.find('\n', start);
     if (end == std::string::npos) end = dump.size();
     std::string line = dump.substr(start, end - start);
     start = end + 1;
-    auto is = [&line](const char* label) { return line.rfind(label, 0) == 0; };
-    if (is("pointsize = ") && !pointSize) continue;
-    if (is("speechstring = ") && !speechPath) continue;
-    if ((is("speechrulesdir = ") || is("speechlang = ") || is("speechstyle = ") || is("tts = ")) && !speech) continue;
-    out += line + "\n";
+    if (next < labels.size() && line.rfind(labels[next] + " = ", 0) == 0) {
+      const std::string& label = labels[next++];
+      leftOut = (label == "pointsize" && !pointSize) || (label == "speechstring" && !speechPath) ||
+                ((label == "speechrulesdir" || label == "speechlang" || label == "speechstyle" || label == "tts") &&
+                 !speech);
+    }
+    if (!leftOut) out += line + "\n";
   }
   return out;
 }
@@ -73,10 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CFSPath& path = file.Rewrite(data, size);
 
   std::string dump;
+  const std::vector<std::string>* labels = nullptr;
   bool pointSize = false, speech = false, speechPath = false;
   {
     CGlobalInit chain;
     auto* first = new CFuzzApp();
+    static const std::vector<std::string> defaultLabels = Labels(first->Dump());
+    labels = &defaultLabels;
     first->ReadFile(path);
     dump = first->Dump();
     if (!first->WriteOptionsFile(saved)) return 0;
@@ -87,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CGlobalInit chain;
   auto* second = new CFuzzApp();
   second->ReadFile(saved);
-  std::string before = Comparable(dump, pointSize, speech, speechPath);
-  std::string after = Comparable(second->Dump(), pointSize, speech, speechPath);
+  std::string before = Comparable(dump, *labels, pointSize, speech, speechPath);
+  std::string after = Comparable(second->Dump(), *labels, pointSize, speech, speechPath);
   if (after != before) {
     std::fprintf(stderr, "read:\n%s\nread back:\n%s\n", before.c_str(), after.c_str());
     std::abort();
