@@ -3,7 +3,7 @@
 
     tools/corpus_snapshot.py take BIN OUT [CORPUS_DIR]   # run BIN's programs, write OUT/
     tools/corpus_snapshot.py compare OLD NEW             # list every difference
-    tools/corpus_snapshot.py converters SNAP             # one formula as three converters write it
+    tools/corpus_snapshot.py converters SNAP             # one formula as six converters write it
     tools/corpus_snapshot.py programs SNAP               # where Ostrevel and Tavenor disagree
 
 For every input line (examples/corpus/*.txt) Ostrevel writes a PNG at 24 pt and the speech
@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 TTS = ["None", "SAPI4", "SAPI5", "SSML"]
+CONVERTERS = ("mathjax", "pandoc", "katex", "temml", "mj4")
 STAMP = re.compile(r"\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  ")
 
 
@@ -47,7 +48,8 @@ def clean(text, *folders):
 
 
 def inputs(corpus):
-    for name in ("expressions", "malformed", "realworld-sample", "mathjax-sample", "pandoc-sample"):
+    samples = tuple(c + "-sample" for c in ("realworld",) + CONVERTERS)
+    for name in ("expressions", "malformed") + samples:
         path = os.path.join(corpus, name + ".txt")
         if not os.path.exists(path):
             continue
@@ -161,12 +163,17 @@ def compare(old, new):
     return 1 if differences else 0
 
 
-# The same formula in mathjax-sample.txt and pandoc-sample.txt as a line of realworld-sample.txt
-# (examples/corpus/README.md).
+# The same formula in each converter's sample as a line of realworld-sample.txt
+# (examples/corpus/README.md); KaTeX, Temml and MathJax 4 share one list.
+_NEW_CONVERTERS = {1: 1, 5: 2, 6: 3, 7: 4, 9: 5, 11: 9, 12: 12, 13: 13, 15: 14, 16: 15, 18: 16,
+                   19: 17, 20: 18}
 SAME_FORMULA = {
     "mathjax": {1: 1, 5: 2, 6: 3, 7: 4, 9: 5, 11: 12, 12: 13, 14: 14, 15: 15, 17: 17, 18: 18,
                 19: 19, 20: 20},
     "pandoc": {2: 1, 4: 2, 5: 3, 6: 4, 9: 5, 10: 12, 11: 15, 13: 17, 14: 18, 15: 19, 16: 20},
+    "katex": _NEW_CONVERTERS,
+    "temml": _NEW_CONVERTERS,
+    "mj4": _NEW_CONVERTERS,
 }
 
 
@@ -220,7 +227,7 @@ def programs(snap):
     """Ostrevel against Tavenor on each line of the page, validation messages and red pixels."""
     s = load(snap)
     keys = [k for k in s if not k.startswith(("malformed", "tavenor"))]
-    keys.sort(key=lambda k: ("expressions", "realworld", "mathjax", "pandoc").index(k[:-3]) * 1000
+    keys.sort(key=lambda k: (("expressions", "realworld") + CONVERTERS).index(k[:-3]) * 1000
               + int(k[-2:]))
     page = s.get("tavenor-mathml24", {}).get("document", "")
     alt = alttexts(page, r"[a-z]+-\d\d")
