@@ -16,11 +16,15 @@
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/WholeFile.h"
 #include "framework/text/StringStream.h"
+#include "framework/text/StringUtils.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "renderer/equation/RendererClient.h"
+#include "renderer/equation/Supersampling.h"
 #include "renderer/opdict/OpDictFile.h"
 #include "speech/program/SpeechSetup.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +123,17 @@ Ulvo::RStatus WriteUnchanged(const Ulvo::CFSPath& output, std::string& bytes) {
   return copy.WriteFile(output);
 }
 
+// The largest resolution at which an em of the point size still fits the side of a bitmap, as
+// the image is drawn (supersampled or not); 0 for EPS, which has no such bound.
+int64_t LargestImageResolution(const CLumidraxOptions& options) {
+  const double points = options.GetPointSize();
+  if (Ulvo::StrICmpAscii(options.GetImageType().GetText(), "eps") == 0 || !(points > 0)) return 0;
+  int32_t factor = 1;
+  (void)DecideSupersampling(AntialiasFlagsFromText(options.GetUseAntialias().GetText()), points, options.GetDPI(),
+                            factor);
+  return static_cast<int64_t>(static_cast<double>(kMaxBitmapSide) * 72.0 / (points * factor));
+}
+
 }  // namespace
 
 bool CLumidraxProcessor::ProcessDocument() {
@@ -128,6 +143,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_fontsFailed = false;
   m_writeFailed = false;
   m_imagesBesideInput = false;
+  m_resolutionPastImages = false;
   m_readyImageFolder = "";
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
@@ -172,6 +188,18 @@ bool CLumidraxProcessor::ProcessDocument() {
   if (opDict.IsSet() && Ulvo::IsFileLargerThan(opDict, kMaxOpDictFileBytes))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOpDictTooLarge, {opDict.GetTextAfterPrefix()}));
   WarnOfUnreadableFiles();
+  // Past it nearly every element fails alike: said once, not element by element.
+  const int64_t largest = LargestImageResolution(options);
+  m_resolutionPastImages = largest > 0 && options.GetDPI() > largest;
+  if (m_resolutionPastImages) {
+    const Ulvo::CString dpi = Lumidrax::FormatInteger(options.GetDPI());
+    char points[32];
+    const auto written = std::to_chars(points, points + sizeof points, options.GetPointSize());
+    const Ulvo::CString bound = Lumidrax::FormatInteger(largest);
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgDPIPastImages,
+                                     {dpi.View(), std::string_view(points, static_cast<size_t>(written.ptr - points)),
+                                      bound.View()}));
+  }
   m_entities.Read(*document, bytes.size());
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;

@@ -180,9 +180,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   Ulvo::CString fileName = imageName;
   {
     // A name that ends in a digit would run into the number: ch1's eleventh image and ch11's
-    // first would both be ch111.
+    // first would both be ch111. One that ends in "-" would meet the first kind: ch1- and ch1
+    // would both give ch1-1.
     const std::string_view name = imageName.View();
-    if (!name.empty() && name.back() >= '0' && name.back() <= '9') fileName.AppendChar('-');
+    if (!name.empty() && ((name.back() >= '0' && name.back() <= '9') || name.back() == '-')) fileName.AppendChar('-');
     char number[16];
     std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(m_imageCounter));
     fileName.Append(number);
@@ -328,8 +329,13 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       CComBSTR format(png ? u"PNG" : u"GIF");
       HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
-        AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get()));
+        // The resolution's warning speaks for an image too large for any bitmap.
+        const bool toldOfResolution =
+            m_resolutionPastImages && !InternalFailureMessage(*renderer.Get()).IsEmpty() &&
+            Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
+        if (!toldOfResolution)
+          AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
+                                  png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get()));
         // Lost to its file, not to its MathML: the run did not do all it was asked.
         m_writeFailed = m_writeFailed || !Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
         return hr;

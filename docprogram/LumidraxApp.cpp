@@ -36,7 +36,7 @@ constexpr SUsageBlock kOptionBlocks[] = {
     {"-outputtype <mathml | images>", {"specifies whether to write out MathML or image tags"}},
     {"-imagename <filename>",
      {"specifies the base file name for the resulting images", "(e.g. \"abc\" might result in \"abc1.gif\")",
-      "(a name ending in a digit gets a \"-\" before the number: \"ch1\" gives \"ch1-1.gif\")"}},
+      "(a name ending in a digit or \"-\" gets a \"-\" before the number: \"ch1\" gives \"ch1-1.gif\")"}},
     {"-imagetype <gif | eps | png>", {"specifies the format for the images"}},
     {"-pointsize <double>", {"specifies the base font point size for the equations"}},
     {"-dpi <int>", {"specifies the resolution of the resulting images in dots per inch"}},

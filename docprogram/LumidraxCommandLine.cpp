@@ -15,6 +15,7 @@
 #include "framework/files/OptionsFile.h"
 #include "framework/files/WholeFile.h"
 #include "framework/text/FileStream.h"
+#include "framework/text/PlainFormat.h"
 #include "framework/text/StringUtils.h"
 
 #include <cstring>
@@ -41,18 +42,6 @@ CFSPath CurrentFolder() {
   CFSPath folder;
   (void)Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderCurrent, folder);
   return folder;
-}
-
-// A -readoptions name below the current folder when relative. A name holding a backslash is
-// refused and leaves the folder itself, which then fails to read.
-CFSPath OptionsFilePath(const CString& name) {
-  CFSPath path(name.GetText());
-  if (path.IsAbsolute()) return path;
-  CFSPath folder = CurrentFolder();
-  if (!folder.IsSet()) return path;
-  if (name.FindChar('\\') >= 0) return folder;
-  CFSPath below = folder;
-  return below.AppendRelative(name).Succeeded() ? below : folder;
 }
 
 // A -saveoptions name, "\" read as "/", below the current folder when relative; unset when the
@@ -222,10 +211,11 @@ bool TakeDoubleArgument(CArgList& list, double& value) {
   return true;
 }
 
+// A text that is no whole integer ("1e3", "72abc") comes back as -1, as invalid as any negative.
 bool TakeIntArgument(CArgList& list, int32_t& value) {
   CString text;
   if (!TakeStringArgument(list, text)) return false;
-  value = Lumidrax::ReadLeadingInteger(text);
+  if (!Ulvo::ReadWholeInteger(text, value)) value = -1;
   return true;
 }
 
@@ -236,7 +226,7 @@ int LumidraxApp::ParseCommandLine() {
   CLumidraxProcessor& processor = CLumidraxProcessor::Get();
   // Known before the log is opened, which may come first.
   for (int i = 0; i + 1 < list.GetCount(); ++i) {
-    if (list.IsOptionAt(i, "readoptions")) processor.GetInputs().Add(OptionsFilePath(list[i + 1]));
+    if (list.IsOptionAt(i, "readoptions")) processor.GetInputs().Add(Ulvo::ReadOptionsPath(list[i + 1]));
     for (const char* option : {"inputdoc", "fontconfig", "fontinfo", "opdict"})
       if (list.IsOptionAt(i, option)) processor.GetInputs().Add(CFSPath(list[i + 1].GetText()));
   }
@@ -246,7 +236,7 @@ int LumidraxApp::ParseCommandLine() {
   // verbosity, so that it governs every later message.
   for (int i = 0; i < list.GetCount(); ++i) {
     if (!list.IsOptionAt(i, "readoptions")) continue;
-    if (HasArgumentAt(list, i + 1) && !list[i + 1].IsEmpty()) options.PreReadOptionsFile(OptionsFilePath(list[i + 1]));
+    if (HasArgumentAt(list, i + 1) && !list[i + 1].IsEmpty()) options.PreReadOptionsFile(Ulvo::ReadOptionsPath(list[i + 1]));
     break;
   }
   for (int i = 0; i < list.GetCount(); ++i) {
@@ -289,8 +279,12 @@ int LumidraxApp::ParseCommandLine() {
   };
   if (!TakeAllOccurrences(list, {"readoptions"}, remember(optionsName))) return 1;
   if (!optionsName.IsEmpty()) {
-    CFSPath path = OptionsFilePath(optionsName);
-    if (!options.ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, path)) {
+    CString nameProblem;
+    CFSPath path = Ulvo::ReadOptionsPath(optionsName, &nameProblem);
+    if (!nameProblem.IsEmpty()) {
+      // The name as given: no path stands for it.
+      LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgReadOptionsUnreadable, {optionsName.View(), nameProblem.View()}));
+    } else if (!options.ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, path)) {
       const bool tooLarge = Ulvo::IsFileLargerThan(path, Ulvo::kMaxOptionsFileBytes);
       const CString problem = tooLarge ? CString() : Ulvo::GetOptionsFileProblem(path);
       // A path that names nothing keeps the plain warning; a file that is there gets its reason.

@@ -12,6 +12,7 @@
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/OptionsFile.h"
+#include "framework/text/PlainFormat.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
 
@@ -111,12 +112,15 @@ void CLumidraxOptions::ReadOptionElement(CLumidraxOptionRecord& layer, const Ulv
         return;
       }
       break;
-    case EValueKind::kDPI:
-      if (Lumidrax::ReadLeadingInteger(value) < 0) {
+    case EValueKind::kDPI: {
+      // As on the command line: 0 would pass silently to the default, and "72abc" is no number.
+      int32_t dpi = 0;
+      if (!Ulvo::ReadWholeInteger(value, dpi) || dpi <= 0) {
         LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFileBadDPI, {value.View()}));
         return;
       }
       break;
+    }
     case EValueKind::kWord:
       if (!Lumidrax::IsOneOfWords(value, row->words)) return;
       break;

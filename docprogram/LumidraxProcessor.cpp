@@ -53,14 +53,17 @@ void CLumidraxProcessor::Log(const char* text) {
   bool written = m_logStream->WriteString(line.GetText(), line.GetLength()) && m_logStream->WriteChar('\n');
   if (!IsLogFileOpen()) return;
   written = m_logStream->Flush() && written;
-  // A full disk would fail every later line too: said once, where it can be seen.
-  if (!written && !m_logWriteReported) {
-    m_logWriteReported = true;
-    Ulvo::CString error = Lumidrax::MakeMessage(Lumidrax::kMsgLogWriteFailed, {m_logFileName.View()});
-    Ulvo::CFileStream& standardError = Ulvo::GetStandardError();
-    standardError.WriteString(error.GetText(), error.GetLength());
-    standardError.Flush();
-  }
+  if (written) return;
+  // A full disk would fail every later line too: they go where they can be seen, this one first.
+  m_logWriteReported = true;
+  Ulvo::CString error = Lumidrax::MakeMessage(Lumidrax::kMsgLogWriteFailed, {m_logFileName.View()});
+  m_failedLogName = m_logFileName;
+  UseStandardError();
+  error += line;
+  error += '\n';
+  Ulvo::CFileStream& standardError = Ulvo::GetStandardError();
+  standardError.WriteString(error.GetText(), error.GetLength());
+  standardError.Flush();
 }
 
 void CLumidraxProcessor::UseStandardError() {
@@ -100,6 +103,7 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
   if (status.Failed()) {
     UseStandardError();
     m_failedLogName = fileName;
+    m_logOpenFailed = true;
     const Ulvo::CString reason = Ulvo::WriteOpenFailureReason(path, status, m_logFile.GetSystemError());
     Ulvo::CString error =
         Lumidrax::MakeMessage(Lumidrax::kMsgLogOpenFailed, {path.GetTextAfterPrefix(), reason.View()});

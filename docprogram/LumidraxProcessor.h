@@ -39,7 +39,8 @@ class CLumidraxProcessor {
   Ulvo::CString JoinMessages() const;
 
   /// "<time stamp>  <text>" and a line feed, unless the verbosity is mute; a log file is
-  /// flushed after each line.
+  /// flushed after each line. A log file that fails a line is given up for standard error,
+  /// which gets that line and every later one.
   void Log(const char* text);
   /// Opens (or keeps, when already open under that name) the log file and writes its title
   /// line. False when the log goes to standard error: at verbosity mute, for an empty name
@@ -86,9 +87,9 @@ class CLumidraxProcessor {
   bool WasOutputRefused() const { return m_outputRefused; }
   /// An element of the last document was lost because its image could not be written.
   bool LostElementToWriteFailure() const { return m_writeFailed; }
-  /// Lines of the log could not be written, or the -saveoptions file was not saved: the run
-  /// fails, though it went on.
-  bool LostLogOrSavedOptions() const { return m_logWriteReported || m_optionsNotSaved; }
+  /// The log could not be opened or lines of it could not be written, or the -saveoptions file
+  /// was not saved: the run fails, though it went on.
+  bool LostLogOrSavedOptions() const { return m_logOpenFailed || m_logWriteReported || m_optionsNotSaved; }
   void NoteOptionsNotSaved() { m_optionsNotSaved = true; }
 
   uint32_t GetEncountered() const { return m_encountered; }
@@ -125,6 +126,7 @@ class CLumidraxProcessor {
   Ulvo::CString m_logFileName;
   Ulvo::CString m_failedLogName;
   bool m_logWriteReported = false;
+  bool m_logOpenFailed = false;
   bool m_optionsNotSaved = false;
   CLumidraxSpeechPreferenceManager m_speechPreferences;
   // The entities the current document declares, for its math elements.
@@ -136,6 +138,9 @@ class CLumidraxProcessor {
   // The output document is a device or a pipe, whose folder (/dev) is no place for images:
   // they go beside the input document.
   bool m_imagesBesideInput = false;
+  // The resolution is past the largest at which an em fits an image: the elements too large for
+  // one have been told of once.
+  bool m_resolutionPastImages = false;
   // The image folder of the document being converted, once it was found or made: looked at
   // once per document, not for every image.
   Ulvo::CString m_readyImageFolder;

@@ -273,8 +273,8 @@ int COstrevelApp::Run() {
   } finish{*this};
   try {
     const int code = RunSteps();
-    // A log that lost lines is an output that could not be written.
-    return m_logWriteReported ? 1 : code;
+    // A log that could not be opened, or that lost lines, is an output that could not be written.
+    return m_logWriteReported || m_logOpenFailed ? 1 : code;
   } catch (const Ulvo::CExitRequest&) {
     throw;
   } catch (const char* text) {

@@ -154,6 +154,7 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
 
   Ulvo::CFSPath m_readOptionsPath;
+  Ulvo::CString m_readOptionsProblem;  // why the name leads to no path
   Ulvo::CRunInputs m_inputs;
   Ulvo::CRunOutputs m_outputs;
   bool m_outputRefused = false;

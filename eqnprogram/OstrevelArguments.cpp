@@ -61,19 +61,6 @@ bool NamesOption(const CString& text) {
   return false;
 }
 
-// A -readoptions name below the current folder when relative. A name holding a backslash is
-// refused (on Linux it is an ordinary file-name byte) and leaves the folder itself, which then
-// fails to read.
-CFSPath OptionsFilePath(const CString& name) {
-  CFSPath path(name.GetText());
-  if (path.IsAbsolute()) return path;
-  CFSPath folder;
-  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderCurrent, folder).Failed()) return path;
-  if (name.FindChar('\\') >= 0) return folder;
-  CFSPath below = folder;
-  return below.AppendRelative(name.GetText()).Succeeded() ? below : folder;
-}
-
 // The installed font of that face; a face that the list lacks is looked up as the font mapper
 // substitutes it ("Times New Roman" is Liberation Serif here).
 Ulvo::CSystemFont* FindInstalledFace(const Ulvo::CSystemFontList& fonts, const CString& face) {
@@ -120,7 +107,8 @@ bool COstrevelApp::TakeStringArg(CArgList& list, CString& out) {
 bool COstrevelApp::TakeIntArg(CArgList& list, int32_t& out) {
   CString text;
   if (!TakeStringArg(list, text)) return false;
-  out = Ulvo::ReadLeadingInteger(text.GetText());
+  // "1e3" and "72abc" are as invalid as any negative number.
+  if (!Ulvo::ReadWholeInteger(text.GetText(), out)) out = -1;
   return true;
 }
 
@@ -229,7 +217,7 @@ bool COstrevelApp::TakeLeadingOptions(CArgList& list, bool& logNamed) {
       return false;
     }
     m_readOptions = value;
-    m_readOptionsPath = OptionsFilePath(value);
+    m_readOptionsPath = Ulvo::ReadOptionsPath(value, &m_readOptionsProblem);
     if (!m_verbosityGiven) ReadVerbosityFromOptionsFile(m_readOptionsPath);
   }
   if (list.FindOption("logfile", index)) {
@@ -247,7 +235,9 @@ void COstrevelApp::OpenLogAndReadOptionsFile(bool logNamed) {
   CString tried = m_logFileName;
   bool triedMuted = GetVerbosityLevel() == 0;
   bool opened = logNamed && OpenLogFile(m_logFileName.GetText());
-  if (m_readOptionsPath.IsSet() && !ReadOptionsFile(m_readOptionsPath)) {
+  if (!m_readOptionsProblem.IsEmpty()) {
+    LogText(MakeMessage(Ostrevel::kMsgCannotReadOptions, {m_readOptions.View(), m_readOptionsProblem.View()}).GetText());
+  } else if (m_readOptionsPath.IsSet() && !ReadOptionsFile(m_readOptionsPath)) {
     const bool tooLarge = Ulvo::IsFileLargerThan(m_readOptionsPath, Ulvo::kMaxOptionsFileBytes);
     const CString problem = tooLarge ? CString() : Ulvo::GetOptionsFileProblem(m_readOptionsPath);
     LogText(MakeMessage(tooLarge ? Ostrevel::kMsgReadOptionsTooLarge : Ostrevel::kMsgCannotReadOptions,

@@ -21,7 +21,8 @@ class COstrevelBase {
   COstrevelBase& operator=(const COstrevelBase&) = delete;
 
   /// "<time stamp>  <text>" and a line feed on the log; nothing under mute or for a text that
-  /// is empty or only white space. A log file is flushed after each line.
+  /// is empty or only white space. A log file is flushed after each line; one that fails a line
+  /// is given up for standard error, which gets that line and every later one.
   virtual void LogLine(const char16_t* text);
   /// LogLine of a narrow (UTF-8) text.
   virtual void LogText(const char* text);
@@ -41,7 +42,9 @@ class COstrevelBase {
 
   Ulvo::CStream* m_logStream;
   Ulvo::CFileStream m_logFile;
+  Ulvo::CString m_logFilePath;  // as it was opened
   bool m_logWriteReported = false;
+  bool m_logOpenFailed = false;
   Ulvo::CString m_verbosity{"normal"};
   Ulvo::CBStr m_mathML;
   Ulvo::CString m_imageName{"img"};

@@ -77,11 +77,15 @@ void COstrevelBase::LogLine(const char16_t* text) {
   bool written = m_logStream->WriteWString(line.GetText(), line.GetLength()) && m_logStream->WriteChar('\n');
   if (!IsLogFileOpen()) return;
   written = m_logStream->Flush() && written;
-  // A full disk would fail every later line too: said once, where it can be seen.
-  if (!written && !m_logWriteReported) {
-    m_logWriteReported = true;
-    WriteToStandardError(Ostrevel::MakeMessage(Ostrevel::kMsgLogWriteFailed));
-  }
+  if (written) return;
+  // A full disk would fail every later line too: they go where they can be seen, this one first.
+  m_logWriteReported = true;
+  SetLogStream(&Ulvo::GetStandardError());
+  m_logFile.Close();
+  WriteToStandardError(Ostrevel::MakeMessage(Ostrevel::kMsgLogWriteFailed, {m_logFilePath.View()}));
+  m_logStream->WriteWString(line.GetText(), line.GetLength());
+  m_logStream->WriteChar('\n');
+  m_logStream->Flush();
 }
 
 void COstrevelBase::LogText(const char* text) {
@@ -106,12 +110,14 @@ bool COstrevelApp::OpenLogFile(const char* path) {
     }
     Ulvo::RStatus status = m_logFile.Open(file, flags);
     if (status.Failed()) {
+      m_logOpenFailed = true;
       const Ulvo::CString reason = Ulvo::WriteOpenFailureReason(file, status, m_logFile.GetSystemError());
       WriteToStandardError(
           Ostrevel::MakeMessage(Ostrevel::kMsgLogOpenFailed, {file.GetTextAfterPrefix(), reason.View()}));
       return false;
     }
     SetLogStream(&m_logFile);
+    m_logFilePath = file.GetTextAfterPrefix();
     m_outputs.Set("-logfile", file);
   }
   Ulvo::CString title;

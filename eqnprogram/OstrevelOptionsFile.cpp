@@ -121,8 +121,10 @@ bool COstrevelApp::ReadOptionsFile(const CFSPath& path) {
       }
     } else if (is("dpi")) {
       if (value.IsEmpty()) continue;
-      int32_t dpi = Ulvo::ReadLeadingInteger(value.GetText());
-      if (dpi >= 0) {
+      int32_t dpi = -1;
+      // As on the command line: "72abc" is refused, and 0 is taken as the screen's, with a word.
+      if (Ulvo::ReadWholeInteger(value.GetText(), dpi) && dpi >= 0) {
+        if (dpi == 0) LogText(MakeMessage(Ostrevel::kMsgFileScreenDPI).GetText());
         m_dpi = dpi;
       } else {
         LogText(MakeMessage(Ostrevel::kMsgFileBadDPI, {value.View()}).GetText());

@@ -17,6 +17,18 @@
 
 namespace {
 
+// The server said itself why no image was made ("image too large"): nothing to blame on the MathML.
+bool HasInternalError(const CEquationServer& server) {
+  constexpr int32_t kInternalError = -4604;
+  const int32_t* codes = nullptr;
+  const Ulvo::CBStr* messages = nullptr;
+  int32_t count = 0;
+  (void)server.GetStatus(&codes, &messages, &count);
+  for (int32_t i = 0; i < count && codes; ++i)
+    if (codes[i] == kInternalError) return true;
+  return false;
+}
+
 bool SameText(const Ulvo::CBStr& a, const Ulvo::CBStr& b) {
   return a.GetLength() == b.GetLength() &&
          (a.GetLength() == 0 || std::memcmp(a.Get(), b.Get(), sizeof(char16_t) * static_cast<size_t>(a.GetLength())) == 0);
@@ -55,6 +67,7 @@ Ulvo::RStatus COstrevelApp::GenerateImage(const Ulvo::CFSPath& imagePath, const 
   LogStatusMessages(server);
   if (FAILED(hr)) {
     const Ulvo::CString reason = Ulvo::GetWriteFailureReason(imagePath);
+    if (reason.IsEmpty() && HasInternalError(server)) return Ulvo::Failure;
     LogText((reason.IsEmpty() ? Ostrevel::MakeMessage(Ostrevel::kMsgImageError)
                               : Ostrevel::MakeMessage(Ostrevel::kMsgImageNotWritten,
                                                       {imagePath.GetTextAfterPrefix(), reason.View()}))

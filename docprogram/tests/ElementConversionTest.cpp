@@ -114,12 +114,57 @@ TEST_F(ElementConversionTest, DocumentsWhoseNamesEndInADigitKeepTheirImagesApart
   const struct {
     const char* name;
     const char* file;
-  } cases[] = {{"v2", "v2-1.gif"}, {"v2.gif", "v2-1.gif"}, {"fig", "fig1.gif"}, {"fig-", "fig-1.gif"}, {"2", "2-1.gif"}};
+  } cases[] = {{"v2", "v2-1.gif"}, {"v2.gif", "v2-1.gif"}, {"fig", "fig1.gif"}, {"fig-", "fig--1.gif"}, {"2", "2-1.gif"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(RunOn({kSum}, {"-imagename", c.name, "-imagefolder", "named"}), 0) << Messages();
     EXPECT_NE(Output().find(std::string("altimg=\"named/") + c.file + "\""), std::string::npos) << Output();
     EXPECT_TRUE(m_folder.Exists(std::string("named/") + c.file));
+  }
+}
+
+TEST_F(ElementConversionTest, ANameEndingInADashKeepsItsImagesApartFromTheDigitNames) {
+  // ch1's first image would otherwise be the name ch1- gives its first.
+  m_folder.WriteFile("ch1.xhtml", "<html><body><p><math><mi>x</mi></math></p></body></html>");
+  m_folder.WriteFile("ch1-.xhtml", "<html><body><p><math><mfrac><mn>1</mn><mn>2</mn></mfrac></math></p></body></html>");
+  ASSERT_EQ(Run({"-inputdoc", "ch1.xhtml", "-imagetype", "png"}), 0) << Messages();
+  ASSERT_EQ(Run({"-inputdoc", "ch1-.xhtml", "-imagetype", "png"}), 0) << Messages();
+  EXPECT_NE(Output("ch1_out.xhtml").find("altimg=\"_images/ch1-1.png\""), std::string::npos) << Output("ch1_out.xhtml");
+  EXPECT_NE(Output("ch1-_out.xhtml").find("altimg=\"_images/ch1--1.png\""), std::string::npos)
+      << Output("ch1-_out.xhtml");
+  const auto pixels = [&](const char* name) {
+    return ImageTestSupport::DecodePNG(ReadBytes(m_folder.Native(std::string("_images/") + name))).argb;
+  };
+  ASSERT_FALSE(pixels("ch1-1.png").empty());
+  EXPECT_NE(pixels("ch1-1.png"), pixels("ch1--1.png"));
+}
+
+TEST_F(ElementConversionTest, AResolutionPastAnyImageOfTextIsWarnedOfOnceNotPerElement) {
+  // Each taller than an em, whichever font draws it.
+  const std::vector<std::string> elements = {"<math><mfrac><mi>x</mi><mi>y</mi></mfrac></math>",
+                                             "<math><msup><mi>x</mi><mn>2</mn></msup></math>",
+                                             "<math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>"};
+  const struct {
+    std::vector<std::string> args;
+    const char* warning;  // null: none
+    int code;
+  } cases[] = {
+      {{"-dpi", "200000"},
+       "warning: a dpi of 200000 is past the largest at which an em of 12-point text fits an image (98304)", 1},
+      {{"-dpi", "60000", "-pointsize", "24"},
+       "warning: a dpi of 60000 is past the largest at which an em of 24-point text fits an image (49152)", 1},
+      {{"-dpi", "200000", "-imagetype", "eps"}, nullptr, 0},
+      {{"-dpi", "2000"}, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(RunOn(elements, c.args), c.code) << Messages();
+    const std::string messages = Messages();
+    EXPECT_EQ(Count(messages, "is past the largest"), c.warning ? 1 : 0) << messages;
+    if (c.warning) {
+      EXPECT_NE(messages.find(c.warning), std::string::npos) << messages;
+    }
+    EXPECT_EQ(messages.find("image too large"), std::string::npos) << messages;
   }
 }
 

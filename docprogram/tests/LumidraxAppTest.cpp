@@ -42,7 +42,7 @@ TEST_F(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
                        "      specifies whether to use antialising if possible, not to use it, \n"),
               std::string::npos);
     EXPECT_NE(err.find("      (e.g. \"abc\" might result in \"abc1.gif\")\n"
-                       "      (a name ending in a digit gets a \"-\" before the number: \"ch1\" gives \"ch1-1.gif\")\n"),
+                       "      (a name ending in a digit or \"-\" gets a \"-\" before the number: \"ch1\" gives \"ch1-1.gif\")\n"),
               std::string::npos);
     EXPECT_NE(err.find("         SSML (very new voices)\n   -outputtype"), std::string::npos);
     EXPECT_NE(err.find("\n   \n   options default to:\n"

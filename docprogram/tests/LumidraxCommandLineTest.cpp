@@ -88,19 +88,26 @@ TEST_F(LumidraxCommandLineTest, AnEmptyLogFileNameIsWarnedAboutAndTheLogStaysOnS
   EXPECT_NE(RawErr().find("Successfully processed"), std::string::npos) << RawErr();
 }
 
-TEST_F(LumidraxCommandLineTest, ALogThatCannotBeOpenedIsReportedOnce) {
+TEST_F(LumidraxCommandLineTest, ALogThatCannotBeOpenedIsReportedOnceAndFailsTheRun) {
   m_folder.MakeFolder("logdir");
-  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "logdir"}), 0);
+  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "logdir"}), 1);
   const std::string& err = RawErr();
   const size_t first = err.find("error: unable to open log file ('logdir'): a folder");
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_EQ(err.find("unable to open log file", first + 10), std::string::npos) << err;
 }
 
-TEST_F(LumidraxCommandLineTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
-  // The run goes on, but its lost lines fail it.
+TEST_F(LumidraxCommandLineTest, ALogThatCannotBeWrittenIsReportedOnceAndItsLinesGoToStandardError) {
+  // The run goes on, but the log it lost fails it.
   EXPECT_EQ(Run({"-inputdoc", "a.xml", "-logfile", "/dev/full", "-verbosity", "debug"}), 1);
-  EXPECT_EQ(RawErr(), "error: could not write to the log file ('/dev/full'); later messages are lost\n");
+  const std::string said = "error: could not write to the log file ('/dev/full'); this and later messages go to "
+                           "standard error\n";
+  EXPECT_EQ(RawErr().rfind(said, 0), 0u) << RawErr();
+  EXPECT_EQ(RawErr().find("error: could not write", 1), std::string::npos) << RawErr();
+  const std::string lines = Messages().substr(said.size());
+  EXPECT_EQ(lines.rfind(" *log for Kelvaro Lumidrax* \n", 0), 0u) << lines;
+  EXPECT_NE(lines.find(kSummary), std::string::npos) << lines;
+  EXPECT_NE(lines.find("*** Built-in ***"), std::string::npos) << lines;
 }
 
 TEST_F(LumidraxCommandLineTest, EveryMessageLineCarriesAStamp) {
@@ -143,6 +150,8 @@ TEST_F(LumidraxCommandLineTest, CorrectedValuesAreTheOnesInEffect) {
        "<useantialias>automatic</useantialias>"},
       {{"-dpi", "300"}, "", "<dpi>300</dpi>"},
       {{"-dpi", "0"}, "warning: encountered invalid dpi argument. Using default value instead.\n", "<dpi>96</dpi>"},
+      {{"-dpi", "1e3"}, "warning: encountered invalid dpi argument. Using default value instead.\n", "<dpi>96</dpi>"},
+      {{"-dpi", "72abc"}, "warning: encountered invalid dpi argument. Using default value instead.\n", "<dpi>96</dpi>"},
       {{"-altimg", "yes"}, "", "<altimg>False</altimg>"},
       {{"-alttext", "TRUE"}, "", "<alttext>True</alttext>"},
       {{"-fontmetrics", "true"}, "", "<fontmetrics>True</fontmetrics>"},
@@ -202,9 +211,10 @@ TEST_F(LumidraxCommandLineTest, ReadOptionsNamesBelowTheCurrentFolder) {
   EXPECT_EQ(Messages(), std::string("Invalid dpi in options file: -5. Will ignore it.\n") + kSummary);
 
   EXPECT_EQ(Run({"-readoptions", "sub\\o.xml"}), 1);
-  EXPECT_EQ(Messages(), "warning: the -readoptions file (" + m_folder.Native() +
-                            ") can not be read: a folder.\nWill use default values for non-explicitly set ones.\n"
-                            "error: a valid inputdoc file is required\n");
+  // The name as given, and why: here "\\" is a byte of a file name, not a separator.
+  EXPECT_EQ(Messages(), "warning: the -readoptions file (sub\\o.xml) can not be read: its name holds \"\\\", which "
+                        "separates no folders here (write \"sub/o.xml\").\nWill use default values for "
+                        "non-explicitly set ones.\nerror: a valid inputdoc file is required\n");
 
   EXPECT_EQ(Run({"-inputdoc", "a.xml", "-readoptions", "nothere.xml"}), 0);
   EXPECT_EQ(Messages(), "warning: invalid file path for -readoptions: " + m_folder.Native("nothere.xml") +
@@ -284,10 +294,14 @@ TEST_F(LumidraxCommandLineTest, ArgumentReadersTakeTheHeadOptionAndItsValue) {
     int remaining;
   } cases[] = {
       {{"-dpi", "300", "-x"}, true, 300, 300, 1},
-      {{"-dpi", "12.75abc"}, true, 12.75, 12, 0},
-      {{"-dpi", "abc"}, true, 0, 0, 0},
-      {{"-dpi", "/abs"}, true, 0, 0, 0},
-      {{"-dpi", ""}, true, 0, 0, 0},
+      // A text that is no whole integer is no integer at all: -1, which the caller refuses.
+      {{"-dpi", "12.75abc"}, true, 12.75, -1, 0},
+      {{"-dpi", "1e3"}, true, 1000, -1, 0},
+      {{"-dpi", "72abc"}, true, 72, -1, 0},
+      {{"-dpi", " 72 "}, true, 72, 72, 0},
+      {{"-dpi", "abc"}, true, 0, -1, 0},
+      {{"-dpi", "/abs"}, true, 0, -1, 0},
+      {{"-dpi", ""}, true, 0, -1, 0},
       {{"-dpi", "99999999999"}, true, 99999999999.0, 2147483647, 0},
       {{"-dpi", "-5"}, false, 0, 0, 2},
       {{"-dpi"}, false, 0, 0, 1},

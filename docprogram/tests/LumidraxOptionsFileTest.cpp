@@ -46,7 +46,11 @@ struct SElementCase {
 TEST_F(LumidraxOptionsFileTest, EachElementIsCheckedAndStoredOrRefusedWithItsMessage) {
   const SElementCase cases[] = {
       {"<dpi>-5</dpi>", &R::dpi, "before", "Invalid dpi in options file: -5. Will ignore it.\n"},
-      {"<dpi>abc</dpi>", &R::dpi, "abc", ""},
+      {"<dpi>abc</dpi>", &R::dpi, "before", "Invalid dpi in options file: abc. Will ignore it.\n"},
+      {"<dpi>0</dpi>", &R::dpi, "before", "Invalid dpi in options file: 0. Will ignore it.\n"},
+      {"<dpi>72abc</dpi>", &R::dpi, "before", "Invalid dpi in options file: 72abc. Will ignore it.\n"},
+      {"<dpi>1e3</dpi>", &R::dpi, "before", "Invalid dpi in options file: 1e3. Will ignore it.\n"},
+      {"<dpi> 300 </dpi>", &R::dpi, "300", ""},
       {"<DPI>120</DPI>", &R::dpi, "120", ""},
       {"<x:dpi>120</x:dpi>", &R::dpi, "before", ""},
       {"<pointsize>0</pointsize>", &R::pointsize, "before", "Invalid pointsize in options file: 0. Will ignore it.\n"},

@@ -235,7 +235,7 @@ TEST_F(LumidraxOutputFilesTest, EachFailureSaysWhatHappenedWithTheSystemsReason)
   {
     Ulvo::CFileStream holder(m_folder.Path("log.txt"), Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly);
     ASSERT_EQ(holder.GetState(), Ulvo::CStream::kOpen);
-    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-logfile", "log.txt"}), 0) << Messages();
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-logfile", "log.txt"}), 1) << Messages();
     EXPECT_NE(Messages().find("error: unable to open log file ('log.txt'): another program is writing it"),
               std::string::npos)
         << Messages();
@@ -274,7 +274,7 @@ TEST_F(LumidraxOutputFilesTest, AFullDiskOrAReadOnlyMountIsNamedInTheMessage) {
   } cases[] = {
       {"a full disk", false, {"-outputdoc", "small/out.xml", "-imagefolder", m_folder.Native("images")}, 1,
        std::string("error: could not write the outputdoc file ('small/out.xml'): ") + std::strerror(ENOSPC)},
-      {"a read-only log", true, {"-logfile", "small/log.txt"}, 0,
+      {"a read-only log", true, {"-logfile", "small/log.txt"}, 1,
        std::string("error: unable to open log file ('small/log.txt'): ") + std::strerror(EROFS)},
       {"a read-only image folder", true, {"-imagefolder", m_folder.Native("small/images")}, 1,
        std::string("error: Unable to create GIF for MathML: could not make the image folder '") +

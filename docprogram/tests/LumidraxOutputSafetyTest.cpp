@@ -91,9 +91,10 @@ TEST_F(LumidraxOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
     EXPECT_FALSE(std::filesystem::is_symlink(m_folder.Native(c.link)));
     EXPECT_NE(m_folder.ReadFile(c.link), "keep");
   }
-  // A log is written where it is opened: a link there is refused, and the log goes to standard error.
+  // A log is written where it is opened: a link there is refused, and the log goes to standard
+  // error; the run fails, as for any log that cannot be opened.
   std::filesystem::create_symlink(m_folder.Native("target"), m_folder.Native("log.txt"));
-  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-logfile", "log.txt"}), 0) << Messages();
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-logfile", "log.txt"}), 1) << Messages();
   EXPECT_EQ(m_folder.ReadFile("target"), "keep");
   EXPECT_NE(Messages().find("error: unable to open log file ('log.txt'): a symbolic link, which is not written through"),
             std::string::npos)

@@ -72,6 +72,7 @@ enum EMessage : int {
   kMsgMathMLFileEncoding = 64,
   kMsgZeroInMathML = 65,
   kMsgScreenDPI = 66,
+  kMsgFileScreenDPI = 67,
   kMsgOpDictUnreadable = 70,
   kMsgFontFileUnreadable = 71,
 };

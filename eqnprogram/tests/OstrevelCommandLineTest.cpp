@@ -39,6 +39,8 @@ TEST_F(OstrevelCommandLineTest, RunsEndWithTheirMessagesAndExitCodes) {
       {{"-noimage", "-mathml", kMath, "-bg", "nocolour"}, 0, {"warning: encountered invalid bg argument. Using default value of white instead."}},
       {{"-noimage", "-mathml", kMath, "-pointsize", "0"}, 0, {"warning: encountered invalid pointsize argument. Using default value of 12 instead."}},
       {{"-noimage", "-mathml", kMath, "-dpi", " -5"}, 0, {"warning: encountered invalid dpi argument. Using default value of 96 instead."}},
+      {{"-noimage", "-mathml", kMath, "-dpi", "1e3"}, 0, {"warning: encountered invalid dpi argument. Using default value of 96 instead."}},
+      {{"-noimage", "-mathml", kMath, "-dpi", "72abc"}, 0, {"warning: encountered invalid dpi argument. Using default value of 96 instead."}},
       {{"-noimage", "-mathml", kMath, "-useantialias", "sometimes"}, 0, {"warning: encountered invalid useantialias argument. Using default value of automatic instead."}},
       {{"-noimage", "-mathml", kMath, "-imagename", "a:b"}, 0, {"A file name cannot contain any of the following characters:", " \\ / : * ? \" < > | ", "Will use default \"img\""}},
       {{"-speechstring", "-speechrulesdir", "nosuchdir", "-mathml", kMath}, 1, {"Error:  speech rules dir 'nosuchdir' does not exist"}},
@@ -278,7 +280,9 @@ TEST_F(OstrevelArgumentReaderTest, NumbersAreReadInTheCLocaleAndClamped) {
     double real;
     int32_t integer;
   } const cases[] = {
-      {"12.5pt", 12.5, 12}, {"1e3", 1000, 1}, {"inf", 0, 0}, {"0x20", 0, 0}, {"99999999999", 99999999999.0, 2147483647},
+      // An integer is the whole text or none (-1, which the caller refuses).
+      {"12.5pt", 12.5, -1}, {"1e3", 1000, -1}, {"72abc", 72, -1}, {" 72 ", 72, 72}, {"inf", 0, -1}, {"0x20", 0, -1},
+      {"99999999999", 99999999999.0, 2147483647},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.value);

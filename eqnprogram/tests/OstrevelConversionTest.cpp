@@ -77,6 +77,18 @@ TEST_F(OstrevelConversionTest, FailuresAreLoggedWithTheirPrefixesAndLeaveNoFile)
   }
 }
 
+TEST_F(OstrevelConversionTest, AnImageTooLargeIsNotBlamedOnTheMathML) {
+  const char* const sizes[][2] = {{"<math><mspace width=\"30000px\" height=\"10px\"/></math>", "96"},
+                                  {"<math><mi>x</mi></math>", "200000"}};
+  for (const auto& [mathml, dpi] : sizes) {
+    SCOPED_TRACE(mathml);
+    EXPECT_EQ(RunReal({"-mathml", mathml, "-imagetype", "png", "-dpi", dpi}), 1);
+    EXPECT_TRUE(HasLine("Internal Error: image too large")) << RawErr();
+    EXPECT_EQ(RawErr().find("check MathML"), std::string::npos) << RawErr();
+    EXPECT_FALSE(m_folder.Exists("img.png"));
+  }
+}
+
 TEST_F(OstrevelConversionTest, SpeechFailuresComeAfterTheImage) {
   EXPECT_EQ(RunReal({"-mathml", kSum, "-speechstring", "-speechlang", "xx"}), 1);
   EXPECT_TRUE(HasLine("error: could not find speech in specified language -- xx")) << RawErr();

@@ -50,8 +50,8 @@ TEST_F(OstrevelLogTest, MuteWritesNothingAnywhere) {
   EXPECT_FALSE(m_folder.Exists("late.log"));
 }
 
-TEST_F(OstrevelLogTest, ALogThatCannotBeOpenedLeavesTheMessagesOnStandardError) {
-  ASSERT_EQ(Run({"-logfile", "/proc/no/such.log", "-mathml", kMath}), 0);
+TEST_F(OstrevelLogTest, ALogThatCannotBeOpenedLeavesTheMessagesOnStandardErrorAndFailsTheRun) {
+  ASSERT_EQ(Run({"-logfile", "/proc/no/such.log", "-mathml", kMath}), 1);
   std::vector<std::string> lines = Lines();
   ASSERT_GE(lines.size(), 2u) << RawErr();
   EXPECT_EQ(lines[0].rfind("error: unable to open log file ('/proc/no/such.log'): ", 0), 0u) << RawErr();

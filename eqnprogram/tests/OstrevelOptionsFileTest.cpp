@@ -45,7 +45,9 @@ TEST_F(OstrevelOptionsFileTest, EachElementIsCheckedAsItIsRead) {
     std::vector<std::string> messages;
   } const cases[] = {
       {"<dpi>-5</dpi>", {"dpi = 96"}, {"Invalid dpi in options file: -5. Will ignore it."}},
-      {"<dpi>0</dpi>", {"dpi = 0"}, {}},
+      {"<dpi>0</dpi>", {"dpi = 0"}, {"warning: a dpi of 0 in the options file stands for the screen's resolution; the image is made at that"}},
+      {"<dpi>72abc</dpi>", {"dpi = 96"}, {"Invalid dpi in options file: 72abc. Will ignore it."}},
+      {"<dpi>1e3</dpi>", {"dpi = 96"}, {"Invalid dpi in options file: 1e3. Will ignore it."}},
       {"<pointsize>abc</pointsize>", {"pointsize =  12.00"}, {"Invalid pointsize in options file: abc. Will ignore it."}},
       {"<pointsize> 7.5 </pointsize>", {"pointsize =   7.50"}, {}},
       {"<bg>nocolour</bg>", {"bg = white"}, {"Invalid bg color nocolour in options file: will ignore it."}},
@@ -104,7 +106,7 @@ TEST_F(OstrevelOptionsFileTest, ReadOptionsPathsLieBelowTheCurrentFolder) {
       {"sub/dir/o.xml", true, ""},
       {Native("sub/dir/o.xml"), true, ""},
       {"sub/./dir/../dir/o.xml", true, ""},
-      {"sub\\dir\\o.xml", false, "a folder"},
+      {"sub\\dir\\o.xml", false, "its name holds \"\\\", which separates no folders here (write \"sub/dir/o.xml\")"},
       {"missing.xml", false, "no such file"},
       {"sub", false, "a folder"},
   };

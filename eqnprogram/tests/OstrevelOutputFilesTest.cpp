@@ -156,7 +156,7 @@ TEST_F(OstrevelOutputFilesTest, AnInputThatCannotBeReadIsNamedWithWhatItIs) {
       << RawErr();
   Ulvo::CFileStream holder(m_folder.Path("log.txt"), Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly);
   ASSERT_EQ(holder.GetState(), Ulvo::CStream::kOpen);
-  EXPECT_EQ(RunReal({"-mathml", kSum, "-noimage", "-logfile", "log.txt"}), 0) << RawErr();
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-noimage", "-logfile", "log.txt"}), 1) << RawErr();
   EXPECT_NE(RawErr().find("error: unable to open log file ('log.txt'): another program is writing it"),
             std::string::npos)
       << RawErr();

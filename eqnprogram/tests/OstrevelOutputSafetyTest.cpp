@@ -119,9 +119,10 @@ TEST_F(OstrevelOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
     EXPECT_FALSE(std::filesystem::is_symlink(Native(c.link)));
     EXPECT_NE(m_folder.ReadFile(c.link), "keep");
   }
-  // A log is written where it is opened: a link there is refused, and the log goes to standard error.
+  // A log is written where it is opened: a link there is refused, and the log goes to standard
+  // error; the run fails, as for any log that cannot be opened.
   std::filesystem::create_symlink(Native("target"), Native("log.txt"));
-  EXPECT_EQ(RunReal({"-mathml", kSum, "-noimage", "-logfile", "log.txt"}), 0) << RawErr();
+  EXPECT_EQ(RunReal({"-mathml", kSum, "-noimage", "-logfile", "log.txt"}), 1) << RawErr();
   EXPECT_EQ(m_folder.ReadFile("target"), "keep");
   EXPECT_NE(RawErr().find("error: unable to open log file ('log.txt'): a symbolic link, which is not written through"),
             std::string::npos)
@@ -210,12 +211,17 @@ TEST_F(OstrevelOutputSafetyTest, AnImageThatCannotBeWrittenIsNamedWithTheSystems
       << RawErr();
 }
 
-TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
-  // The run goes on, but its lost lines fail it.
+TEST_F(OstrevelOutputSafetyTest, ALogThatCannotBeWrittenOrOpenedFailsTheRunAndItsLinesGoToStandardError) {
+  // The run goes on, but the log it lost fails it.
   EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "/dev/full", "-verbosity", "debug"}), 1);
-  EXPECT_EQ(RawErr(), "error: could not write to the log file; later messages are lost\n");
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), 3u) << RawErr();
+  EXPECT_EQ(lines[0], "error: could not write to the log file ('/dev/full'); this and later messages go to standard error");
+  EXPECT_NE(lines[1].find("*log for Kelvaro Ostrevel*"), std::string::npos) << RawErr();
+  EXPECT_TRUE(HasLine("generated image file " + Native("img.gif"))) << RawErr();
+  EXPECT_EQ(RawErr().find("error: could not write", 1), std::string::npos) << RawErr();
   m_folder.MakeFolder("logdir");
-  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "logdir"}), 0);
+  EXPECT_EQ(Run({"-mathml", kSum, "-logfile", "logdir"}), 1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"error: unable to open log file ('logdir'): a folder",
                                                 "generated image file " + Native("img.gif")}));
 }

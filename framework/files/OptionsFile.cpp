@@ -9,6 +9,25 @@
 
 namespace Ulvo {
 
+CFSPath ReadOptionsPath(const CString& name, CString* problem) {
+  if (problem) problem->Clear();
+  CFSPath path(name.GetText());
+  if (path.IsAbsolute()) return path;
+  if (name.FindChar('\\') >= 0) {
+    if (problem) {
+      CString slashed = name;
+      slashed.ReplaceChar('\\', '/');
+      *problem = "its name holds \"\\\", which separates no folders here (write \"";
+      problem->Append(slashed);
+      problem->Append("\")");
+    }
+    return CFSPath();
+  }
+  CFSPath folder;
+  if (GetLocalFileSystem().ResolvePathDefinition(kFolderCurrent, folder).Failed()) return path;
+  return folder.AppendRelative(name.GetText()).Succeeded() ? folder : path;
+}
+
 std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root) {
   root = nullptr;
   if (GetLocalFileSystem().FileExists(path).Failed()) return nullptr;

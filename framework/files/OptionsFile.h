@@ -18,6 +18,10 @@ class CString;
 /// a wrong path costs no memory beyond this.
 inline constexpr uint32_t kMaxOptionsFileBytes = 1024 * 1024;
 
+/// Where a -readoptions name leads: an absolute name as it is, a relative one below the current
+/// folder. Unset, with `problem` saying why, for a name that holds a backslash: here that is a
+/// byte of a file name, where the name surely meant a folder separator.
+CFSPath ReadOptionsPath(const CString& name, CString* problem = nullptr);
 /// The parsed file and its "options" element among the document's own children (local name,
 /// ASCII case ignored); null when the file is missing, is larger than kMaxOptionsFileBytes,
 /// does not parse or has no such element.

@@ -49,6 +49,17 @@ int32_t ReadLeadingInteger(const char* text) {
   return static_cast<int32_t>(value);
 }
 
+bool ReadWholeInteger(const char* text, int32_t& value) {
+  if (!text) return false;
+  const char* p = SkipLeadingSpace(text);
+  if (*p == '+' || *p == '-') ++p;
+  if (!IsDigit(*p)) return false;
+  while (IsDigit(*p)) ++p;
+  if (*SkipLeadingSpace(p) != '\0') return false;
+  value = ReadLeadingInteger(text);
+  return true;
+}
+
 CString FormatFixed(double value, int width, int decimals) {
   // A finite double has at most 309 digits before the point.
   char digits[400];

@@ -18,6 +18,10 @@ double ReadLeadingDecimal(const char* text);
 /// The decimal integer at the start of the text after white space, clamped to 32 bits; 0 when
 /// there is none.
 int32_t ReadLeadingInteger(const char* text);
+/// The text as one decimal integer with white space around it (sign and digits, clamped to 32
+/// bits as ReadLeadingInteger does); false, `value` untouched, for anything else: "1e3",
+/// "72abc", "7.5", an empty text.
+bool ReadWholeInteger(const char* text, int32_t& value);
 /// A finite value with `decimals` digits after the point, padded on the left with blanks to
 /// `width` ("%6.2f" is width 6, 2 decimals); empty for a value that is not finite.
 CString FormatFixed(double value, int width, int decimals);
