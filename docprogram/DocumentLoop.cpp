@@ -76,6 +76,22 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
   return false;
 }
 
+// Why the markup reader gave up on a document, in words, with the line where it did; the
+// status's name for a status without words.
+Ulvo::CString MarkupFailureReason(Ulvo::RStatus status, int32_t line) {
+  const char* what = status == Ulvo::E_BadSyntax               ? "an end tag that is not of the form </name>"
+                     : status == Ulvo::E_HTMLUnexpectedEndTag ? "an end tag that closes no open element"
+                     : status == Ulvo::E_Alloc || status == Ulvo::E_Memory ? "not enough memory to hold it"
+                                                                          : nullptr;
+  if (!what) return Ulvo::GetStatusText(status);
+  Ulvo::CString reason(what);
+  if (line > 0 && status != Ulvo::E_Alloc && status != Ulvo::E_Memory) {
+    reason.Append(" on line ");
+    reason.Append(Lumidrax::FormatInteger(line));
+  }
+  return reason;
+}
+
 // The document as XML, else as lenient HTML, from one reading of the file, whose bytes are
 // kept in `bytes`; null with the last status when neither parse succeeds (and the reason when
 // the file could not even be opened). `readAsXML` tells which parse it was.
@@ -98,6 +114,7 @@ std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path
     document = std::make_unique<Ulvo::CHTMLDocumentNode>();
     status = document->ParseDocumentBytes(Ulvo::kParseHTML, bytes);
     if (status.Succeeded()) return document;
+    reason = MarkupFailureReason(status, document->GetFailedLine());
   }
   encoding = document->GetFileForm().declaredEncoding;
   return nullptr;
@@ -207,19 +224,6 @@ bool CLumidraxProcessor::ProcessDocument() {
   MathVisitor visitor(readAsXML);
   document->Accept(visitor);
 
-  double level = options.GetVerbosityLevel();
-  if (level >= 1) {
-    Ulvo::CString converted = Lumidrax::FormatInteger(m_converted);
-    Ulvo::CString encountered = Lumidrax::FormatInteger(m_encountered);
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSummary, {converted.View(), encountered.View()}));
-  }
-  if (level >= 2) {
-    Ulvo::CString dump;
-    Ulvo::CStringStream stream(dump);
-    options.DumpLayers(stream);
-    AddMessage(dump);
-  }
-
   // Its folder is made as a log file's is: an image folder below it, which used to make it
   // along the way, is no longer made for a run without images.
   Ulvo::CFSPath outputFolder;
@@ -242,6 +246,19 @@ bool CLumidraxProcessor::ProcessDocument() {
     // The writer refuses a folder in the output's place, also one behind a link, by itself.
     if (why.IsEmpty()) why = written == Ulvo::E_FSNotFile ? "a folder" : Ulvo::GetStatusText(written);
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotWriteOutputDoc, {native, why.View()}));
+  }
+  // Nothing was processed successfully into a document that is not there.
+  const double level = options.GetVerbosityLevel();
+  if (level >= 1 && written.Succeeded()) {
+    Ulvo::CString converted = Lumidrax::FormatInteger(m_converted);
+    Ulvo::CString encountered = Lumidrax::FormatInteger(m_encountered);
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSummary, {converted.View(), encountered.View()}));
+  }
+  if (level >= 2) {
+    Ulvo::CString dump;
+    Ulvo::CStringStream stream(dump);
+    options.DumpLayers(stream);
+    AddMessage(dump);
   }
   LumidraxUsage::EqTotal.Add(m_encountered);
   LumidraxUsage::EqMax.SetCount(std::max(LumidraxUsage::EqMax.GetCount(), m_encountered));

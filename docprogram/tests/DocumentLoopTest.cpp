@@ -93,10 +93,24 @@ TEST_F(DocumentLoopTest, ADocumentThatIsNotXMLGoesThroughTheLenientParseOnce) {
   EXPECT_EQ(Output(), document);
 }
 
-TEST_F(DocumentLoopTest, DocumentsThatCannotBeReadGiveNoOutputAndExitOne) {
-  EXPECT_EQ(Convert("<doc></x y>"), 1);
-  EXPECT_EQ(Messages(), "error: could not parse the inputdoc file ('doc.xml'): E_BadSyntax\n\n");
-  EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
+TEST_F(DocumentLoopTest, DocumentsThatCannotBeReadGiveNoOutputAndExitOneWithTheReasonInWords) {
+  const struct {
+    std::string document;
+    const char* reason;
+  } cases[] = {
+      {"<doc></x y>", "an end tag that is not of the form </name> on line 1"},
+      {"<doc>\r\n<p>a</p>\r\n\r\n</ p></doc>", "an end tag that is not of the form </name> on line 4"},
+      {"<doc>\n</>", "an end tag that is not of the form </name> on line 2"},
+      {"<doc><p>x</p\n\n", "an end tag that is not of the form </name> on line 1"},
+      // Bytes of no text at all, as a damaged file holds them.
+      {std::string("\x9c\x01</\xff\x13\n\x80<\x7f</\x02 \x05>\n", 16), "an end tag that is not of the form </name> on line 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    EXPECT_EQ(Convert(c.document), 1);
+    EXPECT_EQ(Messages(), std::string("error: could not parse the inputdoc file ('doc.xml'): ") + c.reason + "\n\n");
+    EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
+  }
 }
 
 TEST_F(DocumentLoopTest, ADocumentThatEndsWithElementsStillOpenIsConvertedWithAWarning) {
@@ -130,12 +144,10 @@ TEST_F(DocumentLoopTest, DebugAddsTheLayerDumpAfterTheSummaryAndMuteSaysNothing)
 TEST_F(DocumentLoopTest, AnOutputDocumentThatCannotBeWrittenIsReportedAndLeftOut) {
   m_folder.WriteFile("blocker", "a file where a folder should be");
   EXPECT_EQ(Convert("<math/>", {"-outputdoc", "blocker/out.xml"}), 1);
+  // No word of success for elements processed into a document that is not there.
   std::string messages = Messages();
-  EXPECT_EQ(messages.rfind(Summary(1, 1).substr(0, Summary(1, 1).size() - 1) +
-                               "error: could not write the outputdoc file ('blocker/out.xml'): ",
-                           0),
-            0u)
-      << messages;
+  EXPECT_EQ(messages.rfind("error: could not write the outputdoc file ('blocker/out.xml'): ", 0), 0u) << messages;
+  EXPECT_EQ(messages.find("Successfully"), std::string::npos) << messages;
   EXPECT_TRUE(OtherEntries({"doc.xml", "blocker"}).empty());
 }
 

@@ -233,10 +233,15 @@ class CHTMLDocumentNode : public CHTMLNode {
   };
   const SFileForm& GetFileForm() const { return m_form; }
   void SetFileForm(const SFileForm& form) { m_form = form; }
+  /// The line (from 1, line ends folded) of the tag at which the last parse into the document
+  /// failed; 0 after one that succeeded.
+  int32_t GetFailedLine() const { return m_failedLine; }
+  void SetFailedLine(int32_t line) { m_failedLine = line; }
 
  private:
   TNodeHandle m_anchor;
   SFileForm m_form;
+  int32_t m_failedLine = 0;
 
   friend class CHTMLNode;
 };

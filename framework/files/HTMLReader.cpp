@@ -17,6 +17,7 @@
 
 #include "framework/files/HTMLNode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -93,7 +94,7 @@ bool IsListed(const std::string_view (&list)[N], std::string_view name) {
 class CParser {
  public:
   CParser(CHTMLNode& root, int mode, std::string_view text)
-      : m_mode(mode), m_p(text.data()), m_end(text.data() + text.size()) {
+      : m_mode(mode), m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()), m_tag(text.data()) {
     m_open.push_back(&root);
   }
 
@@ -102,7 +103,7 @@ class CParser {
       CHTMLNode* node = m_open.back();
       const char* tag = FindTagStart();
       if (tag > m_p) node->InsertChild(CHTMLTextNode::Create(std::string_view(m_p, static_cast<size_t>(tag - m_p))));
-      m_p = tag;
+      m_p = m_tag = tag;
       if (m_p >= m_end) break;
 
       bool marker = *m_p == '[';
@@ -146,6 +147,11 @@ class CParser {
     if (m_open.size() > 1) delete m_open[1];
     m_open.clear();
     return status;
+  }
+
+  /// The line (from 1) of the last tag the parse met: where a failed one failed.
+  int32_t GetTagLine() const {
+    return 1 + static_cast<int32_t>(std::count(m_begin, m_tag, '\n'));
   }
 
  private:
@@ -308,8 +314,10 @@ class CParser {
   }
 
   int m_mode;
+  const char* m_begin;
   const char* m_p;
   const char* m_end;
+  const char* m_tag;  // the start of the tag being read
   std::vector<CHTMLNode*> m_open;  // the node parsed into, then the open elements inside it
   std::string m_pending;           // an end tag's name that no element has taken yet
 };
@@ -328,11 +336,14 @@ RStatus Guarded(FRun run) {
 
 RStatus ParseText(CHTMLNode& root, int mode, std::string_view text) {
   CParser parser(root, mode, text);
+  RStatus status;
   try {
-    return parser.Run();
+    status = parser.Run();
   } catch (...) {
-    return parser.Fail(Failure);
+    status = parser.Fail(Failure);
   }
+  if (root.IsDocument()) static_cast<CHTMLDocumentNode&>(root).SetFailedLine(status.Failed() ? parser.GetTagLine() : 0);
+  return status;
 }
 
 // CR LF and lone CR become LF; `first` receives the first line end met (CStream::ELineEnd).
