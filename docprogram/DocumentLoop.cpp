@@ -161,6 +161,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_writeFailed = false;
   m_imagesBesideInput = false;
   m_resolutionPastImages = false;
+  m_asciiDeclared = false;
   m_readyImageFolder = "";
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
@@ -197,6 +198,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   const Ulvo::CHTMLDocumentNode::SFileForm& form = document->GetFileForm();
   const bool utf16 = form.encoding == Ulvo::CStream::kUtf16 || form.byteEncoding == Ulvo::kDocUtf16LittleEndian ||
                      form.byteEncoding == Ulvo::kDocUtf16BigEndian;
+  m_asciiDeclared = Ulvo::IsAsciiName(form.declaredEncoding);
   if (utf16 && bytes.size() % 2 != 0)
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgOddUtf16, {input.GetTextAfterPrefix()}));
   if (EndsWithOpenElement(*document))

@@ -12,6 +12,7 @@
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/WholeFile.h"
+#include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
@@ -271,9 +272,13 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     }
   }
   if (!m_entities.IsEmpty()) (void)renderer->SetHost(&m_entities);
-  // Bytes of a UTF-8 document that are no UTF-8 reach the MathML as U+FFFD.
+  // Bytes of a UTF-8 document that are no UTF-8 reach the MathML as U+FFFD, and those of a
+  // US-ASCII one beyond ASCII as the Windows-1252 characters of their numbers.
   if (!Ulvo::IsValidUtf8(text.View()))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNotUtf8,
+                                     {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
+  else if (m_asciiDeclared && Ulvo::HoldsNonAscii(text.View()))
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBeyondAscii,
                                      {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
   // The element's text as written goes to the renderer without its zero bytes.
   if (HoldsZeroByte(element))

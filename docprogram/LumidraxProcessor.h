@@ -141,6 +141,8 @@ class CLumidraxProcessor {
   // The resolution is past the largest at which an em fits an image: the elements too large for
   // one have been told of once.
   bool m_resolutionPastImages = false;
+  // The document declares US-ASCII: a byte beyond it in a math element is told of.
+  bool m_asciiDeclared = false;
   // The image folder of the document being converted, once it was found or made: looked at
   // once per document, not for every image.
   Ulvo::CString m_readyImageFolder;

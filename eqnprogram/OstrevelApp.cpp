@@ -237,6 +237,16 @@ CFSPath SaveOptionsPath(CString option) {
 // Read whole: a file far beyond any expression is refused before it fills the memory.
 constexpr uint32_t kMaxMathMLFileBytes = 64u << 20;
 
+// The bytes of a MathML file as it holds them; empty when it cannot be read.
+std::string MathMLFileBytes(const CFSPath& path) {
+  std::string bytes;
+  Ulvo::CFileStream file;
+  if (Ulvo::OpenBoundedInput(file, path, 0, kMaxMathMLFileBytes).Failed()) return bytes;
+  char chunk[65536];
+  for (uint32_t read = 0; file.Read(sizeof chunk, chunk, read) && read > 0;) bytes.append(chunk, read);
+  return bytes;
+}
+
 // Why a -mathmlfile file that is there could not be read.
 CString MathMLFileProblem(const CFSPath& path) {
   if (Ulvo::IsFileLargerThan(path, kMaxMathMLFileBytes)) return "it is larger than 64 MiB";
@@ -337,11 +347,11 @@ int COstrevelApp::RunSteps() {
   bool fromFile = false;
   CFSPath file;
   CString fileProblem;  // why a -mathmlfile file that is there was not read
-  bool zeroByte = false;
+  SReadNotes notes;
   if (!m_mathMLFile.IsEmpty()) {
     file = MathMLFilePath(m_mathMLFile);
     fromFile = file.IsSet() && fileSystem.FileExists(file).Succeeded() &&
-               ReadMathMLFile(file, mathML, fileProblem, zeroByte);
+               ReadMathMLFile(file, mathML, fileProblem, notes);
     if (!fromFile && fileProblem.IsEmpty()) {
       fileProblem = file.IsSet() && fileSystem.GetKind(file).Succeeded() ? MathMLFileProblem(file)
                                                                           : Ulvo::GetReadFailureReason(file);
@@ -358,9 +368,14 @@ int COstrevelApp::RunSteps() {
     return 1;
   }
 
-  // The file's text is read without its zero bytes.
-  if (fromFile && zeroByte)
+  // The file's text is read without its zero bytes, and bytes its encoding does not hold are
+  // read as some other character.
+  if (fromFile && notes.zeroByte)
     LogText(MakeMessage(Ostrevel::kMsgZeroInMathML, {m_mathMLFile.View()}).GetText());
+  if (fromFile && notes.beyondAscii)
+    LogText(MakeMessage(Ostrevel::kMsgMathMLFileBeyondAscii, {m_mathMLFile.View()}).GetText());
+  if (fromFile && notes.notUtf8)
+    LogText(MakeMessage(Ostrevel::kMsgMathMLFileNotUtf8, {m_mathMLFile.View()}).GetText());
 
   // Nothing is written before every output is known to be no input and no other output.
   m_outputs.Set("-imagename", m_noImage ? CFSPath() : imagePath);
@@ -413,13 +428,14 @@ int COstrevelApp::RunSteps() {
   return 0;
 }
 
-bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString& problem, bool& zeroByte) {
+bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString& problem, SReadNotes& notes) {
   Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
   if (fileSystem.FileExists(path).Failed()) return false;
   Ulvo::CFileStream file;
   if (Ulvo::OpenBoundedInput(file, path, 0, kMaxMathMLFileBytes).Failed()) return false;
   // A byte-order mark may have chosen UTF-16; text without one is in the encoding its XML
   // declaration names, else UTF-8.
+  bool readAsUtf8 = file.GetTextEncoding() == Ulvo::CStream::kUtf8;
   if (file.GetTextEncoding() == Ulvo::CStream::kAnsi) {
     char head[256];
     uint32_t got = 0;
@@ -433,18 +449,19 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString
     }
     (void)file.SetPos(0);
     if (encoding != Ulvo::kDocUtf8) {
-      std::string bytes;
-      char chunk[65536];
-      for (uint32_t read = 0; file.Read(sizeof chunk, chunk, read) && read > 0;) bytes.append(chunk, read);
+      file.Close();
+      const std::string bytes = MathMLFileBytes(path);
+      notes.beyondAscii = Ulvo::IsAsciiName(name) && Ulvo::HoldsNonAscii(bytes);
       std::string utf8;
       Ulvo::DecodeToUtf8(encoding, bytes, utf8);
       // As in a UTF-8 file, a zero byte is left out rather than cutting the text.
-      zeroByte = std::erase(utf8, '\0') > 0;
+      notes.zeroByte = std::erase(utf8, '\0') > 0;
       utf8 += '\n';
       out = Ulvo::CBStr(Ulvo::ToWString(utf8.c_str()).GetText());
       return true;
     }
     (void)file.SetTextEncoding(Ulvo::CStream::kUtf8);
+    readAsUtf8 = true;
   }
   Ulvo::CWString text;
   Ulvo::CWString line;
@@ -453,12 +470,14 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString
   for (;;) {
     int count = 0;
     bool more = file.ReadWStringUntil(line, u'\n', 0, count);
-    if (!utf16 && count != line.GetLength()) zeroByte = true;
+    if (!utf16 && count != line.GetLength()) notes.zeroByte = true;
     text += line;
     text += u'\n';
     if (!more) break;
   }
   file.Close();
+  // The reading makes U+FFFD of a byte that is no UTF-8; the bytes tell whether one was.
+  if (readAsUtf8 && text.FindChar(u'\uFFFD') >= 0) notes.notUtf8 = !Ulvo::IsValidUtf8(MathMLFileBytes(path));
   out = Ulvo::CBStr(text.GetText());
   return true;
 }

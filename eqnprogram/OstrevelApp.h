@@ -36,11 +36,16 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   int Run() override;
   void GetUsageText(Ulvo::CString& text) override;
 
+  /// What ReadMathMLFile read otherwise than the file has it, for warnings.
+  struct SReadNotes {
+    bool zeroByte = false;     ///< zero bytes were left out (outside UTF-16, where they are parts of characters)
+    bool beyondAscii = false;  ///< declared US-ASCII, it holds bytes beyond it, read as Windows-1252
+    bool notUtf8 = false;      ///< read as UTF-8, it holds bytes that are none, read as U+FFFD
+  };
   /// The whole text of a file with a line feed after every line, the last one included, and
-  /// without its zero bytes (`zeroByte` set when there were any outside UTF-16, whose zero
-  /// bytes are parts of its characters); false, and `out` unchanged, when the file is missing
-  /// or cannot be opened, or (with `problem`) when its declared encoding cannot be read.
-  bool ReadMathMLFile(const Ulvo::CFSPath& path, Ulvo::CBStr& out, Ulvo::CString& problem, bool& zeroByte);
+  /// without its zero bytes; false, and `out` unchanged, when the file is missing or cannot be
+  /// opened, or (with `problem`) when its declared encoding cannot be read.
+  bool ReadMathMLFile(const Ulvo::CFSPath& path, Ulvo::CBStr& out, Ulvo::CString& problem, SReadNotes& notes);
 
   // Argument readers. Each takes the option at the head of the list (element 0) and its value
   // (element 1): a value is missing when it is absent or begins with "-", so that absolute

@@ -79,6 +79,7 @@ enum EMessage : int {
   kMsgZeroByteInMath = 103,
   kMsgOddUtf16 = 104,
   kMsgDPIPastImages = 105,
+  kMsgBeyondAscii = 106,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

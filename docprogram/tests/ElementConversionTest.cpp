@@ -371,6 +371,16 @@ TEST_F(ElementConversionTest, BytesThatAreNotUTF8InMathAreWarnedOf) {
   m_folder.WriteFile("doc.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><doc><math><mi>\xE9</mi></math></doc>");
   ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0);
   EXPECT_EQ(Messages(), "Successfully processed 1 equations out of 1 equations encountered.\n\n");
+  // One that says US-ASCII holds no byte beyond it: UTF-8 there is read as Windows-1252, and told.
+  for (const char* name : {"US-ASCII", "ascii"}) {
+    SCOPED_TRACE(name);
+    m_folder.WriteFile("doc.xml", std::string("<?xml version=\"1.0\" encoding=\"") + name +
+                                      "\"?><doc><math><mi>\xC3\xA9</mi></math><math><mi>e</mi></math></doc>");
+    ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0);
+    EXPECT_EQ(Messages(), "warning: the inputdoc file ('doc.xml') is declared US-ASCII but holds bytes beyond ASCII in "
+                          "this math element; they are read as Windows-1252: <math><mi>\xC3\x83\xC2\xA9</mi></math>\n"
+                          "Successfully processed 2 equations out of 2 equations encountered.\n\n");
+  }
 }
 
 TEST_F(ElementConversionTest, ARejectedElementKeepsItsTextAndUsesUpItsNumber) {

@@ -73,6 +73,8 @@ enum EMessage : int {
   kMsgZeroInMathML = 65,
   kMsgScreenDPI = 66,
   kMsgFileScreenDPI = 67,
+  kMsgMathMLFileBeyondAscii = 68,
+  kMsgMathMLFileNotUtf8 = 69,
   kMsgOpDictUnreadable = 70,
   kMsgFontFileUnreadable = 71,
 };

@@ -347,6 +347,35 @@ TEST_F(OstrevelConversionTest, AMathMLFileSavedAsAnXmlDocumentIsReadWithItsProlo
   EXPECT_FALSE(m_folder.Exists("refused.png"));
 }
 
+TEST_F(OstrevelConversionTest, BytesTheDeclaredEncodingDoesNotHoldAreWarnedOf) {
+  const std::string beyondAscii = "warning: the -mathmlfile file ('in.mml') is declared US-ASCII but holds bytes beyond "
+                                  "ASCII; they are read as Windows-1252";
+  const std::string notUtf8 = "warning: the -mathmlfile file ('in.mml') holds bytes that are not UTF-8; they are read "
+                              "as U+FFFD";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string warning;  // empty: none
+  } cases[] = {
+      {"UTF-8 in a US-ASCII file", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<math><mi>\xC3\xA9</mi></math>",
+       beyondAscii},
+      {"a Latin-1 byte in a UTF-8 file", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<math><mi>\xE9</mi></math>",
+       notUtf8},
+      {"a Latin-1 byte without a declaration", "<math><mi>\xE9</mi></math>", notUtf8},
+      {"a Latin-1 byte after a byte-order mark", "\xEF\xBB\xBF<math><mi>\xE9</mi></math>", notUtf8},
+      {"U+FFFD written in UTF-8", "<math><mi>\xEF\xBF\xBD</mi></math>", ""},
+      {"a US-ASCII file of ASCII", "<?xml version=\"1.0\" encoding=\"ascii\"?>\n<math><mi>&#xE9;</mi></math>", ""},
+      {"a Latin-1 file", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<math><mi>\xE9</mi></math>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_folder.WriteFile("in.mml", c.file);
+    ASSERT_EQ(RunReal({"-mathmlfile", "in.mml", "-noimage", "-speechstring"}), 0) << RawErr();
+    EXPECT_EQ(HasLine(beyondAscii), c.warning == beyondAscii) << RawErr();
+    EXPECT_EQ(HasLine(notUtf8), c.warning == notUtf8) << RawErr();
+  }
+}
+
 // The speech is made on a second thread while the image is made: markup that validation
 // repairs must speak as its repaired tree, with or without the image, every time.
 TEST_F(OstrevelConversionTest, RepairedMarkupAlwaysSpeaksItsRepairedTree) {

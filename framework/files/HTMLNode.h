@@ -229,7 +229,7 @@ class CHTMLDocumentNode : public CHTMLNode {
     bool hasMark = false;      ///< a byte-order mark came first
     int32_t byteEncoding = 0;  ///< EDocumentEncoding of a document without mark
     int32_t lineEnd = -1;
-    std::string declaredEncoding;  ///< the name of an encoding the framework does not read
+    std::string declaredEncoding;  ///< the encoding name the document declares, as written
   };
   const SFileForm& GetFileForm() const { return m_form; }
   void SetFileForm(const SFileForm& form) { m_form = form; }

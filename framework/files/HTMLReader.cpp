@@ -393,10 +393,10 @@ RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocum
     if (name.empty() && !bytes.starts_with("<?xml")) name = FindMetaCharset(bytes);
     if (!name.empty()) {
       encoding = EncodingFromName(name);
+      form.declaredEncoding.assign(name);
       // Bytes that read as ASCII are no UTF-16, whatever the declaration says.
       if (encoding == kDocUtf16LittleEndian || encoding == kDocUtf16BigEndian) encoding = kDocUtf8;
       if (encoding == kDocUnknown) {
-        form.declaredEncoding.assign(name);
         if (node.IsDocument()) static_cast<CHTMLDocumentNode&>(node).SetFileForm(form);
         return E_HTMLUnknownEncoding;
       }

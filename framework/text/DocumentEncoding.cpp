@@ -59,6 +59,16 @@ EDocumentEncoding EncodingFromName(std::string_view name) {
   return kDocUnknown;
 }
 
+bool IsAsciiName(std::string_view name) {
+  return Internal::EqualsIgnoringAsciiCase(name, "US-ASCII") || Internal::EqualsIgnoringAsciiCase(name, "ASCII");
+}
+
+bool HoldsNonAscii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
 std::string_view FindDeclaredEncoding(std::string_view bytes) {
   if (!bytes.starts_with("<?xml")) return {};
   size_t end = bytes.find("?>");

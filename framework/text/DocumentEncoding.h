@@ -23,6 +23,12 @@ enum EDocumentEncoding : int32_t {
 /// The encoding an XML declaration's encoding name stands for (ASCII case ignored); UTF-16 gives
 /// UTF-16 little-endian. kDocUnknown for a name the framework does not read.
 EDocumentEncoding EncodingFromName(std::string_view name);
+/// The name is US-ASCII's ("US-ASCII", "ASCII", ASCII case ignored), which EncodingFromName
+/// reads as Windows-1252: a byte beyond ASCII in such a text is a character the text did not
+/// mean to hold.
+bool IsAsciiName(std::string_view name);
+/// The text holds a byte beyond ASCII (0x80 or more).
+bool HoldsNonAscii(std::string_view bytes);
 /// The encoding name of an XML declaration at the start of `bytes` (read as ASCII), or empty.
 std::string_view FindDeclaredEncoding(std::string_view bytes);
 /// How far into an HTML document its meta element may name the encoding, as browsers look.
