@@ -8,6 +8,8 @@
 #include "framework/text/StringUtils.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,51 @@ bool AppendCharacterReference(std::string_view text, size_t& p, std::string& out
   return true;
 }
 
+// What ends the comment, CDATA section or processing instruction that `rest` begins with; empty
+// for anything else. They hold no tags and no references.
+std::string_view SectionEnd(std::string_view rest) {
+  return rest.starts_with("<!--")        ? "-->"
+         : rest.starts_with("<![CDATA[") ? "]]>"
+         : rest.starts_with("<?")        ? "?>"
+                                         : "";
+}
+
+// Markup that stands as content on its own, as an entity's replacement text must: every element
+// it opens it closes, it closes none it did not open, and each "<" begins a tag, a comment, a
+// CDATA section or a processing instruction.
+bool IsWholeContent(std::string_view text) {
+  std::vector<std::string_view> open;
+  for (size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i)) {
+    const std::string_view rest = text.substr(i);
+    const std::string_view close = SectionEnd(rest);
+    if (!close.empty()) {
+      const size_t end = text.find(close, i + 2);
+      if (end == std::string_view::npos) return false;
+      i = end + close.size();
+      continue;
+    }
+    const bool endTag = rest.starts_with("</");
+    size_t p = i + (endTag ? 2 : 1);
+    const std::string_view name = ReadName(text, p);
+    if (name.empty()) return false;
+    bool empty = false;
+    for (char quote = 0; p < text.size() && (quote || text[p] != '>'); ++p) {
+      if (quote) quote = text[p] == quote ? 0 : quote;
+      else if (text[p] == '"' || text[p] == '\'') quote = text[p];
+      empty = !quote && text[p] == '/';
+    }
+    if (p >= text.size()) return false;
+    i = p + 1;
+    if (endTag) {
+      if (open.empty() || open.back() != name) return false;
+      open.pop_back();
+    } else if (!empty) {
+      open.push_back(name);
+    }
+  }
+  return open.empty();
+}
+
 const char* Predefined(std::string_view name) {
   if (name == "lt") return "<";
   if (name == "gt") return ">";
@@ -80,7 +127,7 @@ size_t CDocumentEntities::DocumentBound(size_t documentBytes) {
 
 void CDocumentEntities::Read(const Ulvo::CHTMLDocumentNode& document, size_t documentBytes) {
   m_entities.clear();
-  m_expanded.clear();
+  m_replacements.clear();
   m_documentBytes = documentBytes;
   m_documentExpanded = 0;
   for (const Ulvo::CHTMLNode* node = document.GetFirstChild(); node; node = node->GetNextSibling()) {
@@ -97,7 +144,7 @@ void CDocumentEntities::Read(const Ulvo::CHTMLDocumentNode& document, size_t doc
 }
 
 void CDocumentEntities::ReadSubset(std::string_view subset) {
-  m_expanded.clear();
+  m_replacements.clear();
   size_t p = 0;
   while (p < subset.size()) {
     size_t at = subset.find('<', p);
@@ -137,77 +184,142 @@ void CDocumentEntities::ReadSubset(std::string_view subset) {
   }
 }
 
-bool CDocumentEntities::Expand(const std::string& name, std::string& out, int depth) const {
-  auto found = m_entities.find(name);
-  if (found == m_entities.end() || found->second.external || depth > kMaxDepth) return false;
-  const std::string& text = found->second.literal;
-  for (size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (c == '<') return false;
-    if (c == '&') {
-      if (text.compare(i, 2, "&#") == 0) {
-        if (!AppendCharacterReference(text, i, out)) return false;
-        continue;
-      }
-      size_t p = i + 1;
-      std::string_view reference = ReadName(text, p);
-      if (reference.empty() || p >= text.size() || text[p] != ';') return false;
-      if (const char* character = Predefined(reference)) out += character;
-      else if (!Expand(std::string(reference), out, depth + 1)) return false;
-      i = p + 1;
+const CDocumentEntities::SReplacement& CDocumentEntities::Replacement(const std::string& name, int depth) const {
+  if (auto known = m_replacements.find(name); known != m_replacements.end()) return known->second;
+  if (depth > kMaxDepth) {
+    // Said of the reference in the text, whose nesting it is; kept for no name, since from
+    // elsewhere the same entity may nest less deep.
+    m_tooDeep = SReplacement();
+    m_tooDeep.reason = "it refers to itself, or its references nest more than " + std::to_string(kMaxDepth) + " deep";
+    return m_tooDeep;
+  }
+  // Met again before it is done, the entity refers to itself.
+  SReplacement& replacement = m_replacements[name];
+  replacement.culprit = name;
+  replacement.reason = "it refers to itself, or its references nest more than " + std::to_string(kMaxDepth) + " deep";
+  std::string text;
+  SReplacement result;
+  const SEntity& entity = m_entities.find(name)->second;
+  auto fail = [&](std::string culprit, std::string reason) {
+    result.culprit = std::move(culprit);
+    result.reason = std::move(reason);
+  };
+  if (entity.external) fail(name, "it is an external entity, which is never read");
+  const std::string& literal = entity.literal;
+  for (size_t i = 0; i < literal.size() && result.reason.empty();) {
+    if (literal[i] != '&') {
+      text += literal[i++];
     } else {
-      out += c;
-      ++i;
+      const size_t semicolon = literal.find(';', i);
+      size_t p = i + 1;
+      const std::string_view reference = ReadName(literal, p);
+      const bool character = literal.compare(i, 2, "&#") == 0;
+      if (semicolon == std::string::npos || (!character && (reference.empty() || p != semicolon))) {
+        fail(name, "its value holds an \"&\" that begins no reference");
+        break;
+      }
+      // The MathML reader resolves what the document does not declare, as it would in a file.
+      if (!character && !Predefined(reference) && m_entities.contains(reference)) {
+        const SReplacement& inner = Replacement(std::string(reference), depth + 1);
+        if (!inner.reason.empty()) fail(inner.culprit, inner.reason);
+        text += inner.text;
+      } else {
+        text.append(literal, i, semicolon + 1 - i);
+      }
+      i = semicolon + 1;
     }
-    if (out.size() > kMaxExpansion) return false;
+    if (result.reason.empty() && text.size() > kMaxExpansion)
+      fail(name, "its text grows past " + std::to_string(kMaxExpansion / 1024) + " KiB");
   }
-  return true;
+  result.markup = text.find('<') != std::string::npos;
+  if (result.reason.empty() && result.markup && !IsWholeContent(text))
+    fail(name, "its markup is not whole: it closes an element it did not open, or leaves one open, or a \"<\" in it "
+               "begins no tag");
+  if (result.reason.empty()) result.text = std::move(text);
+  // A failure that came of the depth alone is the outer reference's.
+  if (!result.reason.empty() && result.culprit.empty()) {
+    m_replacements.erase(name);
+    m_tooDeep = std::move(result);
+    return m_tooDeep;
+  }
+  replacement = std::move(result);
+  return replacement;
 }
 
-const std::string* CDocumentEntities::Expanded(const std::string& name) const {
-  auto known = m_expanded.find(name);
-  if (known == m_expanded.end()) {
-    std::string text;
-    std::optional<std::string> value;
-    if (Expand(name, text, 0)) value = std::move(text);
-    known = m_expanded.emplace(name, std::move(value)).first;
-  }
-  return known->second ? &*known->second : nullptr;
-}
-
-CDocumentEntities::EReferences CDocumentEntities::CheckReferences(std::string_view text, Ulvo::CString& name) {
+CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, std::string& expanded,
+                                                         Ulvo::CString& name, Ulvo::CString& why) {
+  expanded.clear();
   if (m_entities.empty()) return kUsable;
   const size_t elementBound = GetElementBound();
   const size_t documentLeft = GetDocumentBound() - std::min(m_documentExpanded, GetDocumentBound());
-  size_t expanded = 0;
-  for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
-    size_t p = at + 1;
-    std::string reference(ReadName(text, p));
-    if (reference.empty() || p >= text.size() || text[p] != ';' || !m_entities.contains(reference)) continue;
-    const std::string* value = Expanded(reference);
+  size_t added = 0;
+  size_t copied = 0;  // of `text`, into `expanded`
+  char quote = 0;     // the delimiter of the attribute value the scan is in
+  bool inTag = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!inTag && c == '<') {
+      // Comments, CDATA sections and processing instructions hold no references.
+      const std::string_view close = SectionEnd(text.substr(i));
+      if (close.empty()) {
+        inTag = true;
+        continue;
+      }
+      const size_t end = text.find(close, i + 2);
+      if (end == std::string_view::npos) break;
+      i = end + close.size() - 1;
+      continue;
+    }
+    if (inTag && quote == 0) {
+      if (c == '"' || c == '\'') quote = c;
+      else if (c == '>') inTag = false;
+      continue;
+    }
+    if (inTag && c == quote) {
+      quote = 0;
+      continue;
+    }
+    if (c != '&') continue;
+    size_t p = i + 1;
+    const std::string reference(ReadName(text, p));
+    if (reference.empty() || p >= text.size() || text[p] != ';' || Predefined(reference) ||
+        !m_entities.contains(reference))
+      continue;
+    const SReplacement& replacement = Replacement(reference, 0);
     EReferences failure = kUsable;
-    if (!value) failure = kUnusable;
-    else if ((expanded += value->size()) > elementBound) failure = kElementTooLong;
-    else if (expanded > documentLeft) failure = kDocumentTooLong;
+    if (!replacement.reason.empty()) {
+      failure = kUnusable;
+      const std::string problem = replacement.culprit.empty() || replacement.culprit == reference
+                                      ? replacement.reason
+                                      : "&" + replacement.culprit + "; in its value cannot be used: " + replacement.reason;
+      why = Ulvo::CString(std::string_view(problem));
+    } else if (inTag && replacement.markup) {
+      failure = kUnusable;
+      why = "its value holds markup, which an attribute value cannot hold";
+    } else if ((added += replacement.text.size()) > elementBound) {
+      failure = kElementTooLong;
+    } else if (added > documentLeft) {
+      failure = kDocumentTooLong;
+    }
     if (failure != kUsable) {
       name = Ulvo::CString(std::string_view(reference));
+      expanded.clear();
       return failure;
     }
+    expanded.append(text.substr(copied, i - copied));
+    if (inTag) {
+      // The value's own delimiter ends it: in there it is a character of the value.
+      for (char v : replacement.text) {
+        if (v == quote) expanded += quote == '"' ? "&quot;" : "&apos;";
+        else expanded += v;
+      }
+    } else {
+      expanded += replacement.text;
+    }
+    copied = p + 1;
+    i = p;
   }
-  m_documentExpanded += expanded;
+  if (copied > 0) expanded.append(text.substr(copied));
+  m_documentExpanded += added;
   return kUsable;
-}
-
-HRESULT CDocumentEntities::GetHostText(const char* name, bool* found, Ulvo::CString* text) {
-  if (name == nullptr) return E_POINTER;
-  const std::string* expanded = m_entities.contains(std::string_view(name)) ? Expanded(name) : nullptr;
-  if (found != nullptr) *found = expanded != nullptr;
-  if (text != nullptr) *text = expanded ? Ulvo::CString(std::string_view(*expanded)) : Ulvo::CString();
-  return S_OK;
-}
-
-HRESULT CDocumentEntities::GetHostValue(int32_t* value) {
-  if (value == nullptr) return E_POINTER;
-  *value = 0;
-  return S_OK;
 }

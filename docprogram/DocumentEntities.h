@@ -1,23 +1,23 @@
 // docprogram/DocumentEntities.h: the general entities that a document's internal DTD subset
-// declares (<!ENTITY myx "x">), answered to the renderer as the host's entity texts, so that
-// "&myx;" inside the document's math means what the document says. Declarations whose text
-// cannot stand in MathML text (markup, external entities, references to undeclared entities,
-// expansions beyond the bounds) are kept as unusable: an element that refers to one fails.
+// declares (<!ENTITY myx "x">), replaced in each math element's text before the MathML reader
+// sees it, as an XML reader replaces them: "&myx;" inside the document's math means what the
+// document says, markup included, and reads as the same text in a MathML file would. A
+// reference that cannot be replaced so (an external entity, a value that nests too deep or grows
+// too long, markup that is not whole or stands in an attribute, expansions beyond the bounds)
+// fails its element, with the reason.
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/text/String.h"
-#include "renderer/equation/IEqnLibEquation.h"
 
 namespace Ulvo {
 class CHTMLDocumentNode;
 }  // namespace Ulvo
 
-class CDocumentEntities final : public IEqnLibMathMLHost {
+class CDocumentEntities final {
  public:
   /// What the references of one math element come to.
   enum EReferences {
@@ -42,30 +42,39 @@ class CDocumentEntities final : public IEqnLibMathMLHost {
   size_t GetElementBound() const { return ElementBound(m_documentBytes); }
   size_t GetDocumentBound() const { return DocumentBound(m_documentBytes); }
 
-  /// Checks the references of one math element's text before it is converted: kUsable, and the
-  /// expanded text counted against the document's bound, or the reason with the name of the
-  /// entity that fails (or whose reference passes the bound); nothing is counted then.
-  EReferences CheckReferences(std::string_view text, Ulvo::CString& name);
-
-  // IEqnLibMathMLHost: the expanded text of a usable declared entity.
-  void Release() override {}
-  HRESULT GetHostText(const char* name, bool* found, Ulvo::CString* text) override;
-  HRESULT GetHostValue(int32_t* value) override;
+  /// One math element's text with each reference to a declared entity, in its content and in
+  /// its attribute values (not in comments, CDATA sections or processing instructions),
+  /// replaced by the entity's replacement text, in which references to declared entities are
+  /// replaced too; other references (characters, the predefined and the MathML names) are left
+  /// for the MathML reader. `expanded` stays empty when the text refers to no declared entity.
+  /// kUsable, and the added text counted against the document's bound; or the reason, with the
+  /// name of the entity that fails (or whose reference passes the bound) and, for kUnusable,
+  /// why in words; nothing is counted then.
+  EReferences Expand(std::string_view text, std::string& expanded, Ulvo::CString& name, Ulvo::CString& why);
 
  private:
   struct SEntity {
     std::string literal;  // the value with its character references expanded
     bool external = false;
   };
-  /// The replacement text with declared and predefined references expanded; false when it
-  /// cannot be had.
-  bool Expand(const std::string& name, std::string& out, int depth) const;
-  /// Expand once per name: null when it cannot be had.
-  const std::string* Expanded(const std::string& name) const;
+  /// An entity's replacement text with the declared references in it replaced, or why it
+  /// cannot be had: the reason, said of the entity named `culprit` (none: of the reference in
+  /// the text, whose nesting it is).
+  struct SReplacement {
+    std::string text;
+    std::string culprit;
+    std::string reason;
+    bool markup = false;  ///< it holds a "<"
+  };
+  /// The replacement of the declared entity `name`, met `depth` references below the text; once
+  /// per name, so that nested references cost their length, not their number of paths.
+  const SReplacement& Replacement(const std::string& name, int depth) const;
 
   std::map<std::string, SEntity, std::less<>> m_entities;
   size_t m_documentBytes = 0;
   // The expanded text the document's elements have taken so far.
   size_t m_documentExpanded = 0;
-  mutable std::map<std::string, std::optional<std::string>, std::less<>> m_expanded;
+  mutable std::map<std::string, SReplacement, std::less<>> m_replacements;
+  // The answer for a reference met too deep, which is kept under no name.
+  mutable SReplacement m_tooDeep;
 };

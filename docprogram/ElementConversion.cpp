@@ -253,12 +253,15 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   CEquationMetricsHolder metrics;
   (void)renderer->SetOptions(&renderOptions);
   Ulvo::CString entity;
-  const CDocumentEntities::EReferences references = m_entities.CheckReferences(text.View(), entity);
+  Ulvo::CString why;
+  std::string expanded;
+  const CDocumentEntities::EReferences references = m_entities.Expand(text.View(), expanded, entity, why);
   switch (references) {
     case CDocumentEntities::kUsable:
       break;
     case CDocumentEntities::kUnusable:
-      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), Excerpt(text).View()}));
+      AddMessage(
+          Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), why.View(), Excerpt(text).View()}));
       return E_FAIL;
     case CDocumentEntities::kElementTooLong:
     case CDocumentEntities::kDocumentTooLong: {
@@ -271,7 +274,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       return E_FAIL;
     }
   }
-  if (!m_entities.IsEmpty()) (void)renderer->SetHost(&m_entities);
+  // The document's entities read as they would in a MathML file; the messages show the text
+  // as written.
+  if (!expanded.empty()) mathml = MakeBSTR(Ulvo::CString(std::string_view(expanded)));
   // Bytes of a UTF-8 document that are no UTF-8 reach the MathML as U+FFFD, and those of a
   // US-ASCII one beyond ASCII as the Windows-1252 characters of their numbers.
   if (!Ulvo::IsValidUtf8(text.View()))

@@ -205,9 +205,12 @@ class CParse final : private ISAXLocator {
     m_errorOffset = CurrentOffset();
   }
 
-  // The message of expat's expansion limit with the name of the entity referred to at `offset`,
-  // when a reference stands there.
-  void NameExpansionLimit(std::u16string& message, size_t offset) const;
+  // The reference ("&name;") expat stopped at: the one at `offset`, or in the tag that starts
+  // there the first one in an attribute value; empty when there is none.
+  std::string_view ReferenceAt(size_t offset) const;
+  // The messages of expat's expansion limit and of an undefined entity with the entity's name,
+  // when it can be found.
+  void NameEntity(XML_Error error, std::u16string& message, size_t offset) const;
   void SendCharacters(const char* bytes, int length);
   void StartElement(const char* name, const char** attributes);
   void EndElement(const char* name);
@@ -225,6 +228,9 @@ class CParse final : private ISAXLocator {
   static void XMLCALL OnStartNamespace(void* self, const char* prefix, const char* uri);
   static void XMLCALL OnEndNamespace(void* self, const char* prefix);
   static void XMLCALL OnSkippedEntity(void* self, const char* name, int isParameterEntity);
+  static void XMLCALL OnXmlDeclaration(void* self, const char*, const char*, int standalone) {
+    static_cast<CParse*>(self)->m_standalone = standalone == 1;
+  }
   static int XMLCALL OnExternalEntity(XML_Parser parser, const char* context, const char*, const char* systemId,
                                       const char*) {
     return static_cast<CParse*>(XML_GetUserData(parser))->ExternalEntity(context, systemId);
@@ -238,6 +244,7 @@ class CParse final : private ISAXLocator {
   int m_depth = 0;
   bool m_stopped = false;
   bool m_subsetServed = false;
+  bool m_standalone = false;
   HRESULT m_handlerResult = S_OK;
   HRESULT m_ownError = S_OK;
   std::u16string m_ownMessage;
@@ -264,6 +271,7 @@ HRESULT CParse::Run() {
   XML_SetProcessingInstructionHandler(m_parser, OnProcessingInstruction);
   XML_SetNamespaceDeclHandler(m_parser, OnStartNamespace, OnEndNamespace);
   XML_SetSkippedEntityHandler(m_parser, OnSkippedEntity);
+  XML_SetXmlDeclHandler(m_parser, OnXmlDeclaration);
   // Parameter-entity parsing makes expat ask for the external subset, which is answered from
   // memory; every other external entity is refused in the same handler.
   XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_UNLESS_STANDALONE);
@@ -305,21 +313,54 @@ HRESULT CParse::Run() {
     code = SAX_E_PARSE_BASE + static_cast<HRESULT>(error);
     AppendUtf8AsUtf16(message, XML_ErrorString(error));
     m_errorOffset = CurrentOffset();
-    if (error == XML_ERROR_AMPLIFICATION_LIMIT_BREACH) NameExpansionLimit(message, m_errorOffset);
+    NameEntity(error, message, m_errorOffset);
   }
   m_hasErrorOffset = true;
   if (m_errors) m_errors->fatalError(this, message.c_str(), code);
   return code;
 }
 
-void CParse::NameExpansionLimit(std::u16string& message, size_t offset) const {
-  const std::string& bytes = m_document.GetBytes();
-  if (offset >= bytes.size() || bytes[offset] != '&') return;
-  size_t end = offset + 1;
-  while (end < bytes.size() && end - offset < 64 && bytes[end] != ';' && bytes[end] != '&' && bytes[end] != '<') ++end;
-  if (end >= bytes.size() || bytes[end] != ';') return;
+std::string_view CParse::ReferenceAt(size_t offset) const {
+  const std::string_view bytes = m_document.GetBytes();
+  auto referenceFrom = [&](size_t at) -> std::string_view {
+    size_t end = at + 1;
+    while (end < bytes.size() && end - at < 64 && bytes[end] != ';' && bytes[end] != '&' && bytes[end] != '<') ++end;
+    if (end >= bytes.size() || bytes[end] != ';' || end == at + 1 || bytes[at + 1] == '#') return {};
+    // The five the format declares itself break no bound and are never undefined.
+    const std::string_view name = bytes.substr(at + 1, end - at - 1);
+    for (std::string_view predefined : {"amp", "lt", "gt", "quot", "apos"})
+      if (name == predefined) return {};
+    return bytes.substr(at, end + 1 - at);
+  };
+  if (offset >= bytes.size()) return {};
+  if (bytes[offset] == '&') return referenceFrom(offset);
+  if (bytes[offset] != '<') return {};
+  char quote = 0;
+  for (size_t p = offset + 1; p < bytes.size() && (quote || bytes[p] != '>'); ++p) {
+    if (!quote) {
+      if (bytes[p] == '"' || bytes[p] == '\'') quote = bytes[p];
+    } else if (bytes[p] == quote) {
+      quote = 0;
+    } else if (bytes[p] == '&') {
+      if (std::string_view reference = referenceFrom(p); !reference.empty()) return reference;
+    }
+  }
+  return {};
+}
+
+void CParse::NameEntity(XML_Error error, std::u16string& message, size_t offset) const {
+  if (error != XML_ERROR_AMPLIFICATION_LIMIT_BREACH && error != XML_ERROR_UNDEFINED_ENTITY) return;
+  const std::string_view reference = ReferenceAt(offset);
+  if (reference.empty()) return;
+  if (error == XML_ERROR_UNDEFINED_ENTITY) {
+    message += u" ";
+    AppendUtf8AsUtf16(message, reference.data(), reference.size());
+    // Such a text gets no list of the MathML names.
+    if (m_standalone) message += u" (the text says it is standalone: only the entities it declares are known)";
+    return;
+  }
   message = u"the entity ";
-  AppendUtf8AsUtf16(message, bytes.data() + offset, end + 1 - offset);
+  AppendUtf8AsUtf16(message, reference.data(), reference.size());
   const std::string bound = " expands the text beyond its bound (" + std::to_string(static_cast<int>(kEntityAmplification)) +
                             " times the text as written, and at least " + std::to_string(kEntityExpansionFloor >> 20) +
                             " MiB)";

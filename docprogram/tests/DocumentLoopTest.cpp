@@ -265,17 +265,22 @@ TEST_F(DocumentLoopTest, MathThatCannotBeReadGivesLineColumnAndReason) {
   EXPECT_NE(Messages().find(Summary(0, 1)), std::string::npos) << Messages();
 }
 
-TEST_F(DocumentLoopTest, EntitiesThatCannotStandInMathFailTheirElement) {
+TEST_F(DocumentLoopTest, EntitiesReadAsXMLReadsThemAndThoseThatCannotFailTheirElementWithTheReason) {
+  // Markup in a value is markup, as in a MathML file; the element's markup stays as written.
   const std::string document =
-      "<!DOCTYPE doc [<!ENTITY tag \"<mi>x</mi>\"> <!ENTITY ext SYSTEM \"e.xml\"> <!ENTITY ok \"&#233;\">]>"
-      "<doc><math>&tag;</math><math><mi>&ext;</mi></math><math><mi>&ok;</mi></math></doc>";
-  EXPECT_EQ(Convert(document), 0);
+      "<!DOCTYPE doc [<!ENTITY tag \"<mi>x</mi>\"> <!ENTITY ext SYSTEM \"e.xml\"> <!ENTITY ok \"&#233;\">"
+      " <!ENTITY open \"<mrow>\"> <!ENTITY greek \"&alpha;\">]>"
+      "<doc><math>&tag;</math><math><mi>&ext;</mi></math><math><mi>&ok;</mi></math>"
+      "<math>&open;<mi>y</mi></math><math><mi>&greek;</mi></math></doc>";
+  EXPECT_EQ(Convert(document, {"-altimg", "true"}), 0);
   const std::string messages = Messages();
-  EXPECT_NE(messages.find("error: the document's entity &tag; cannot be used in MathML: \n<math>&tag;</math>"),
-            std::string::npos)
-      << messages;
-  EXPECT_NE(messages.find("error: the document's entity &ext; cannot be used in MathML"), std::string::npos);
-  EXPECT_NE(messages.find(Summary(1, 3)), std::string::npos) << messages;
+  EXPECT_EQ(messages, "error: the document's entity &ext; cannot be used in MathML: it is an external entity, which "
+                      "is never read\n<math><mi>&ext;</mi></math>\n"
+                      "error: the document's entity &open; cannot be used in MathML: its markup is not whole: it "
+                      "closes an element it did not open, or leaves one open, or a \"<\" in it begins no tag\n"
+                      "<math>&open;<mi>y</mi></math>\n" +
+                          Summary(3, 5));
+  EXPECT_TRUE(std::regex_search(Output(), std::regex("<math altimg=\"_images/doc1.gif\"[^>]*>&tag;</math>"))) << Output();
 }
 
 TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeLayout) {
@@ -425,11 +430,14 @@ TEST_F(DocumentLoopTest, AFinishedElementKeepsNothingOfItsWorkButItsNewAttribute
   EXPECT_LE(with, without + (size_t{2} << 20)) << "tree with images " << with << ", without " << without;
 }
 
-TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {
+TEST(DocumentEntitiesTest, DeclaredEntitiesAreReplacedAsXMLReplacesThemWithinBounds) {
   CDocumentEntities entities;
   std::string subset =
       "<!ENTITY a \"x&b;\"> <!ENTITY b '&#x3B1;&lt;'> <!ENTITY a \"second\"> <!-- <!ENTITY c \"no\"> -->"
-      "<!ENTITY % p \"param\"> <!ENTITY u \"&undeclared;\"> <!ENTITY l0 \"0123456789\">";
+      "<!ENTITY % p \"param\"> <!ENTITY u \"&undeclared;&alpha;\"> <!ENTITY l0 \"0123456789\">"
+      "<!ENTITY row \"<mrow><mi>a</mi>&b;</mrow>\"> <!ENTITY open \"<mrow>\"> <!ENTITY lone \"&#60;\">"
+      "<!ENTITY q 'say \"hi\"'> <!ENTITY ext SYSTEM \"e.xml\"> <!ENTITY viaext \"&ext;\"> <!ENTITY self \"&self;\">"
+      "<!ENTITY amp2 \"a & b\"> <!ENTITY lt \"redeclared\"> <!ENTITY tagged '<mi a=\"1\"/>'>";
   for (int i = 1; i <= 12; ++i) {
     std::string previous = "&l" + std::to_string(i - 1) + ";";
     std::string value;
@@ -437,26 +445,56 @@ TEST(DocumentEntitiesTest, DeclaredEntitiesExpandWithinBounds) {
     subset += "<!ENTITY l" + std::to_string(i) + " \"" + value + "\">";
   }
   entities.ReadSubset(subset);
-  struct {
-    const char* name;
-    bool found;
-    const char* text;
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += "0123456789";
+  const struct {
+    std::string text;
+    CDocumentEntities::EReferences result;
+    std::string expanded;  // empty: none
+    const char* entity;
+    const char* why;
   } cases[] = {
-      {"a", true, "x\xCE\xB1<"}, {"b", true, "\xCE\xB1<"}, {"c", false, ""}, {"p", false, ""},
-      {"u", false, ""},          {"l2", true, nullptr},        {"l12", false, ""},
+      {"<mi>&a;</mi>", CDocumentEntities::kUsable, "<mi>x\xCE\xB1&lt;</mi>", "", ""},
+      {"<mi>&b; &c; &amp; &p;</mi>", CDocumentEntities::kUsable, "<mi>\xCE\xB1&lt; &c; &amp; &p;</mi>", "", ""},
+      // What the document does not declare, the MathML reader resolves as in a file.
+      {"<mi>&u;</mi>", CDocumentEntities::kUsable, "<mi>&undeclared;&alpha;</mi>", "", ""},
+      {"<mi>&l2;</mi>", CDocumentEntities::kUsable, "<mi>" + hundred + "</mi>", "", ""},
+      {"<mi>&lt;&c;</mi>", CDocumentEntities::kUsable, "", "", ""},
+      {"<math>&row;</math>", CDocumentEntities::kUsable, "<math><mrow><mi>a</mi>\xCE\xB1&lt;</mrow></math>", "", ""},
+      {"<math>&tagged;<!-- &open; --><![CDATA[&open;]]></math>", CDocumentEntities::kUsable,
+       "<math><mi a=\"1\"/><!-- &open; --><![CDATA[&open;]]></math>", "", ""},
+      {"<mi mathvariant=\"&q;\" class='&q;'>x</mi>", CDocumentEntities::kUsable,
+       "<mi mathvariant=\"say &quot;hi&quot;\" class='say \"hi\"'>x</mi>", "", ""},
+      // Named by the first whose text is too long.
+      {"<mi>&l12;</mi>", CDocumentEntities::kUnusable, "", "l12", "&l4; in its value cannot be used: its text grows past 64 KiB"},
+      {"<mi>&l4;</mi>", CDocumentEntities::kUnusable, "", "l4", "its text grows past 64 KiB"},
+      {"<math>&open;</mi></mrow></math>", CDocumentEntities::kUnusable, "", "open",
+       "its markup is not whole: it closes an element it did not open, or leaves one open, or a \"<\" in it begins "
+       "no tag"},
+      {"<mi>&lone;</mi>", CDocumentEntities::kUnusable, "", "lone",
+       "its markup is not whole: it closes an element it did not open, or leaves one open, or a \"<\" in it begins "
+       "no tag"},
+      {"<mi class=\"&row;\">x</mi>", CDocumentEntities::kUnusable, "", "row",
+       "its value holds markup, which an attribute value cannot hold"},
+      {"<mi>&ext;</mi>", CDocumentEntities::kUnusable, "", "ext", "it is an external entity, which is never read"},
+      {"<mi>&viaext;</mi>", CDocumentEntities::kUnusable, "", "viaext",
+       "&ext; in its value cannot be used: it is an external entity, which is never read"},
+      {"<mi>&self;</mi>", CDocumentEntities::kUnusable, "", "self",
+       "it refers to itself, or its references nest more than 16 deep"},
+      {"<mi>&amp2;</mi>", CDocumentEntities::kUnusable, "", "amp2", "its value holds an \"&\" that begins no reference"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    bool found = !c.found;
-    Ulvo::CString text;
-    EXPECT_EQ(entities.GetHostText(c.name, &found, &text), S_OK);
-    EXPECT_EQ(found, c.found);
-    if (c.text) { EXPECT_EQ(std::string(text.View()), c.text); }
+    SCOPED_TRACE(c.text);
+    std::string expanded = "stale";
+    Ulvo::CString name;
+    Ulvo::CString why;
+    EXPECT_EQ(entities.Expand(c.text, expanded, name, why), c.result);
+    EXPECT_EQ(expanded, c.expanded);
+    if (c.result != CDocumentEntities::kUsable) {
+      EXPECT_EQ(std::string(name.View()), c.entity);
+      EXPECT_EQ(std::string(why.View()), c.why);
+    }
   }
-  Ulvo::CString name;
-  EXPECT_EQ(entities.CheckReferences("<mi>&a; &c; &amp;</mi>", name), CDocumentEntities::kUsable);
-  EXPECT_EQ(entities.CheckReferences("<mi>&a;&l12;</mi>", name), CDocumentEntities::kUnusable);
-  EXPECT_EQ(name, "l12");
 }
 
 }  // namespace

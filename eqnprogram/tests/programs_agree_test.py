@@ -7,7 +7,9 @@ Every line of the converters' samples (mathjax-sample.txt, pandoc-sample.txt) go
 Ostrevel as one expression and through Tavenor as one page, both at 24 pt as PNG without
 antialiasing (Ostrevel's default, given to Tavenor): Ostrevel logs no validation error, no image
 has an error mark, the two images are equal pixel for pixel and Ostrevel's speech string is
-Tavenor's alttext. Exit 77 (skipped) when PIL is not installed.
+Tavenor's alttext. So do expressions that use entities their document declares: each goes to
+Ostrevel as a MathML file and to Tavenor as a page whose document type declares the same.
+Exit 77 (skipped) when PIL is not installed.
 """
 import os
 import subprocess
@@ -18,6 +20,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from corpus_snapshot import alttexts, red_count  # noqa: E402
 
 SAMPLES = ("mathjax-sample.txt", "pandoc-sample.txt")
+MATH = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">%s</math>"
+# (name, internal subset, expression): markup, a MathML name, nesting, an attribute value, a
+# character beyond the first plane.
+ENTITY_CASES = (
+    ("enta", "<!ENTITY x \"<mi>x</mi><mo>+</mo>\">", "<mrow>&x;<mn>1</mn></mrow>"),
+    ("entb", "<!ENTITY g \"&alpha;\">", "<mi>&g;</mi>"),
+    ("entc", "<!ENTITY f \"<mfrac>&n;<mi>y</mi></mfrac>\"> <!ENTITY n \"<mn>1</mn>\">", "<mrow><mi>a</mi>&f;</mrow>"),
+    ("entd", "<!ENTITY v \"bold\">", "<mi mathvariant=\"&v;\">x</mi>"),
+    ("ente", "<!ENTITY A \"&#x1D538;\">", "<mi>&A;</mi><mo>=</mo><mi>&A;</mi>"),
+)
 
 
 def run(cmd, cwd):
@@ -61,30 +73,47 @@ def main(argv):
             document = f.read()
         alttext = {int(n): text for n, text in alttexts(document, r"\d+").items()}
 
-        for n, (sample, number, line) in enumerate(lines, 1):
-            where = "%s line %d" % (sample, number)
-            name = "e%d" % n
+        def compare(where, name, text, theirs_png, theirs_speech):
             with open(os.path.join(work, name + ".mml"), "w", encoding="utf-8") as f:
-                f.write(line)
+                f.write(text)
             code, log = run([ostrevel, "-mathmlfile", name + ".mml", "-imagetype", "png", "-pointsize", "24",
                              "-imagename", name, "-speechstring"], work)
             if code != 0:
                 faults.append("%s: Ostrevel failed (%d): %s" % (where, code, log))
-                continue
+                return
             if "Validation" in log:
                 faults.append("%s: %s" % (where, log.strip()))
             with open(os.path.join(work, name + ".txt"), encoding="utf-8") as f:
                 speech = f.read().strip()
-            if speech != (alttext.get(n) or "").strip():
-                faults.append("%s: Ostrevel says %r, Tavenor %r" % (where, speech, alttext.get(n)))
+            if speech != (theirs_speech or "").strip():
+                faults.append("%s: Ostrevel says %r, Tavenor %r" % (where, speech, theirs_speech))
             mine = rgba(os.path.join(work, name + ".png"))
-            theirs = rgba(os.path.join(work, "_images", "page%d.png" % n))
+            theirs = rgba(os.path.join(work, "_images", theirs_png))
             if red_count(mine[1]) or red_count(theirs[1]):
                 faults.append("%s: error marks (%d red pixels in Ostrevel's image, %d in Tavenor's)"
                               % (where, red_count(mine[1]), red_count(theirs[1])))
             if mine != theirs:
                 faults.append("%s: Ostrevel's image (%dx%d) differs from Tavenor's (%dx%d)"
                               % (where, mine[0][0], mine[0][1], theirs[0][0], theirs[0][1]))
+
+        for n, (sample, number, line) in enumerate(lines, 1):
+            compare("%s line %d" % (sample, number), "e%d" % n, line, "page%d.png" % n, alttext.get(n))
+
+        for name, subset, expression in ENTITY_CASES:
+            math = MATH % expression
+            with open(os.path.join(work, name + ".xhtml"), "w", encoding="utf-8") as f:
+                f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html [%s]>\n"
+                        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>1: %s</p></body></html>\n"
+                        % (subset, math))
+            code, log = run([tavenor, "-inputdoc", name + ".xhtml", "-imagetype", "png", "-alttext", "true",
+                             "-pointsize", "24", "-useantialias", "false"], work)
+            if code != 0:
+                faults.append("%s: Tavenor failed (%d): %s" % (name, code, log))
+                continue
+            with open(os.path.join(work, name + "_out.xhtml"), encoding="utf-8") as f:
+                spoken = alttexts(f.read(), r"\d+").get("1")
+            compare(name, name + "-file", "<!DOCTYPE math [%s]>\n%s" % (subset, math), name + "1.png", spoken)
+            lines.append((name, 0, math))
     for fault in faults:
         print(fault)
     print("%d of %d lines differ" % (len({f.split(":")[0] for f in faults}), len(lines)))

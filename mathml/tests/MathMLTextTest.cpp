@@ -223,7 +223,7 @@ TEST(MathMLTextTest, AFailedParseGivesANegativeResultAndAMessageAtThePlaceInTheT
       {"a wrong end tag", "<math><mi>x</mo></math>", "At line 1, col 14:  mismatched tag"},
       {"on a later line nothing is taken off", "<math>\n<mi>x</mo></math>", "At line 2, col 8:  mismatched tag"},
       {"an unwrapped text", "<mrow><mi></mrow>", "At line 1, col 13:  mismatched tag"},
-      {"an entity in an unwrapped text without a DTD", "<mrow>&alpha;</mrow>", "At line 1, col 7:  undefined entity"},
+      {"an entity in an unwrapped text without a DTD", "<mrow>&alpha;</mrow>", "At line 1, col 7:  undefined entity &alpha;"},
       {"after the text's own declaration", "<?xml version='1.0'?>\n<math><mi>x</mo></math>",
        "At line 2, col 14:  mismatched tag"},
       {"after a document type put on the same line", "<!DOCTYPE math><math><mi>x</mo></math>",
@@ -331,12 +331,36 @@ TEST(MathMLTextTest, ATextsOwnEntitiesMayExpandItOnlyAFewTimesBeyondAFloor) {
   };
   SParsed honest(declaration + "<math><mi>" + uses(7) + "</mi></math>");
   EXPECT_EQ(honest.Result(), S_OK) << honest.Message();
-  SParsed expanded(declaration + "<math><mi>" + uses(100) + "</mi></math>");
-  EXPECT_LT(expanded.Result(), 0);
-  EXPECT_NE(expanded.Message().find("the entity &e; expands the text beyond its bound (8 times the text as written, "
-                                    "and at least 1 MiB)"),
-            std::string::npos)
-      << expanded.Message();
+  // The entity is named where it stands, in the text or in an attribute value.
+  for (const std::string& body : {"<math><mi>" + uses(100) + "</mi></math>",
+                                  "<math><mi mathvariant=\"x\" class='&amp;" + uses(100) + "'>x</mi></math>"}) {
+    SCOPED_TRACE(body.substr(0, 40));
+    SParsed expanded(declaration + body);
+    EXPECT_LT(expanded.Result(), 0);
+    EXPECT_NE(expanded.Message().find("the entity &e; expands the text beyond its bound (8 times the text as written, "
+                                      "and at least 1 MiB)"),
+              std::string::npos)
+        << expanded.Message();
+  }
+}
+
+TEST(MathMLTextTest, AnUndefinedEntityIsNamedAndAStandaloneTextSaysWhyItsNamesAreUnknown) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"<?xml version=\"1.0\" standalone=\"yes\"?>\n<math><mi>&foo;</mi></math>",
+       "At line 2, col 11:  undefined entity &foo; (the text says it is standalone: only the entities it declares are "
+       "known)"},
+      {"<?xml version=\"1.0\" standalone='yes'?><math><mi class=\"&#65;&bar;\">x</mi></math>",
+       "undefined entity &bar; (the text says it is standalone: only the entities it declares are known)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SParsed parsed(c.text);
+    EXPECT_LT(parsed.Result(), 0);
+    EXPECT_NE(parsed.Message().find(c.message), std::string::npos) << parsed.Message();
+  }
 }
 
 // A reader that fails without reporting anything, or one that cannot be made.

@@ -231,7 +231,7 @@ struct SErrorCase {
 TEST_F(SaxReaderTest, ReportsTheFirstErrorWithItsPlaceInTheCallersText) {
   const SErrorCase cases[] = {
       {"a mismatched end tag", u"<x><y></x>", SAX_E_PARSE_BASE + 7, 1, 9, "mismatched tag"},
-      {"an entity without any DTD", u"<x>&alpha;</x>", SAX_E_PARSE_BASE + 11, 1, 4, "undefined entity"},
+      {"an entity without any DTD", u"<x>&alpha;</x>", SAX_E_PARSE_BASE + 11, 1, 4, "undefined entity &alpha;"},
       {"an unpaired surrogate", u"<x>ab\xD800</x>", SAX_E_PARSE_BASE + 4, 1, 6, "not well-formed (invalid token)"},
       {"a surrogate pair counts two columns", u"<x>\U0001D400</y>", SAX_E_PARSE_BASE + 7, 1, 8, "mismatched tag"},
       {"CR LF, CR and LF each end one line", u"<x>\r\n\r\n<a>\n</b>", SAX_E_PARSE_BASE + 7, 4, 3, "mismatched tag"},
