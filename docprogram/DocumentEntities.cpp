@@ -2,6 +2,7 @@
 
 #include "docprogram/DocumentEntities.h"
 
+#include "framework/files/DocumentType.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/HTMLNode.h"
 #include "framework/text/CodePage.h"
@@ -133,12 +134,11 @@ void CDocumentEntities::Read(const Ulvo::CHTMLDocumentNode& document, size_t doc
   for (const Ulvo::CHTMLNode* node = document.GetFirstChild(); node; node = node->GetNextSibling()) {
     const Ulvo::CHTMLElementNode* element = node->AsElement();
     if (!element || element->GetNameView() != std::string_view("!")) continue;
-    std::string raw = element->GetRawAttributeText();
+    const std::string raw = element->GetRawAttributeText();
     if (raw.size() < 7 || Ulvo::StrICmpAscii(raw.substr(0, 7).c_str(), "DOCTYPE") != 0) continue;
-    size_t open = raw.find('[');
-    size_t close = raw.rfind(']');
-    if (open != std::string::npos && close != std::string::npos && close > open)
-      ReadSubset(std::string_view(raw).substr(open + 1, close - open - 1));
+    const Ulvo::SDocumentTypeEnds ends = Ulvo::FindDocumentTypeEnds(std::string_view(raw), 7);
+    if (ends.subsetOpen != ends.npos && ends.subsetClose != ends.npos)
+      ReadSubset(std::string_view(raw).substr(ends.subsetOpen + 1, ends.subsetClose - ends.subsetOpen - 1));
     return;
   }
 }

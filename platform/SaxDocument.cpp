@@ -106,29 +106,18 @@ void CSaxDocument::GetPosition(size_t offset, int* line, int* column) {
   if (offset > m_bytes.size()) offset = m_bytes.size();
   if (offset < m_scanOffset) {
     m_scanOffset = 0;
-    m_scanLine = 1;
-    m_scanColumn = 1;
+    m_scan = SSaxPosition();
   }
   for (size_t i = m_scanOffset; i < offset; ++i) {
-    unsigned char b = static_cast<unsigned char>(m_bytes[i]);
-    if (b == '\n') {
-      if (i > 0 && m_bytes[i - 1] == '\r') continue;
-      ++m_scanLine;
-      m_scanColumn = 1;
-    } else if (b == '\r') {
-      ++m_scanLine;
-      m_scanColumn = 1;
-    } else if ((b & 0xC0) == 0x80) {
-      // A continuation byte belongs to the character already counted.
-    } else if ((b & 0xF8) == 0xF0) {
-      m_scanColumn += 2;  // a surrogate pair in the caller's text
-    } else {
-      ++m_scanColumn;
-    }
+    const unsigned char b = static_cast<unsigned char>(m_bytes[i]);
+    // A continuation byte belongs to the character already counted; a four-byte one is a
+    // surrogate pair in the caller's text.
+    const int width = (b & 0xC0) == 0x80 ? 0 : (b & 0xF8) == 0xF0 ? 2 : 1;
+    m_scan.Advance(b, i > 0 ? static_cast<unsigned char>(m_bytes[i - 1]) : 0, width);
   }
   m_scanOffset = offset;
-  *line = m_scanLine;
-  *column = m_scanColumn;
+  *line = m_scan.line;
+  *column = m_scan.column;
 }
 
 void AppendUtf8AsUtf16(std::u16string& out, const char* bytes, size_t length) {

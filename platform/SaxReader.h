@@ -39,6 +39,25 @@ inline constexpr OLECHAR kEntityMarkEnd = 0xFDD1;
 /// The nesting depth a new reader allows.
 inline constexpr int kSaxDefaultMaxElementDepth = 512;
 
+/// A place in a text as the reader's locator counts it: line and column from 1, the column in
+/// UTF-16 units; CR LF, CR and LF each end a line. Also for the places a caller counts in its
+/// own text, so that both count alike.
+struct SSaxPosition {
+  int line = 1;
+  int column = 1;
+  /// Moves past a character `width` UTF-16 units wide (0 for a part of one already counted);
+  /// `previous` is the one before it, so that the LF of a CR LF ends no second line.
+  void Advance(char32_t c, char32_t previous, int width = 1) {
+    if (c == u'\n' && previous == u'\r') return;
+    if (c == u'\n' || c == u'\r') {
+      ++line;
+      column = 1;
+      return;
+    }
+    column += width;
+  }
+};
+
 /// Where the current event lies in the document: line and column from 1, the column counted in
 /// UTF-16 units; a CR LF pair ends one line. Valid only during the callback it is passed to.
 struct ISAXLocator {

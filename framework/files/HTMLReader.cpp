@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/files/DocumentType.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/internal/MarkupText.h"
@@ -53,34 +54,6 @@ bool OpensTag(char next) {
 
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view start) {
   return text.size() >= start.size() && Internal::EqualsIgnoringAsciiCase(text.substr(0, start.size()), start);
-}
-
-// Where a document type declaration's ">" is, from `p` behind its name: quoted texts, and the
-// internal subset with its own quotes and comments, hold ">" that end nothing. Null when the
-// input ends first.
-const char* FindDoctypeClose(const char* p, const char* end) {
-  bool subset = false;
-  while (p < end) {
-    char c = *p;
-    if (c == '"' || c == '\'') {
-      const void* quote = std::memchr(p + 1, c, static_cast<size_t>(end - p - 1));
-      if (!quote) return nullptr;
-      p = static_cast<const char*>(quote) + 1;
-      continue;
-    }
-    if (subset && c == '<' && end - p >= 4 && std::memcmp(p, "<!--", 4) == 0) {
-      std::string_view rest(p + 4, static_cast<size_t>(end - p - 4));
-      size_t close = rest.find("-->");
-      if (close == std::string_view::npos) return nullptr;
-      p += 4 + close + 3;
-      continue;
-    }
-    if (c == '[') subset = true;
-    else if (c == ']') subset = false;
-    else if (c == '>' && !subset) return p;
-    ++p;
-  }
-  return nullptr;
 }
 
 template <size_t N>
@@ -248,9 +221,10 @@ class CParser {
       bool cdata = declaration && rest.starts_with(kCDataOpen);
       if (declaration && StartsWithIgnoringAsciiCase(rest, "DOCTYPE")) {
         // Unbalanced quotes or brackets: it ends at the first close character, as any "!" tag.
-        if (const char* at = FindDoctypeClose(start, m_end)) {
-          m_p = at + 1;
-          rawEnd = at;
+        const size_t close = FindDocumentTypeEnds(rest, 0).close;
+        if (close != SDocumentTypeEnds::npos) {
+          rawEnd = start + close;
+          m_p = rawEnd + 1;
           kind = CHTMLElementNode::kStartOnly;
         }
       }

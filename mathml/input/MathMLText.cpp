@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/app/ResString.h"
+#include "framework/files/DocumentType.h"
 #include "mathml/input/HTMLElement.h"
 #include "mathml/input/KvContentHandler.h"
 #include "mathml/input/SAXErrorHandlerImpl.h"
@@ -135,28 +136,8 @@ size_t SkipDoctype(std::u16string_view t, size_t p, SProlog& prolog) {
   prolog.doctypeNameEnd = p;
   while (p < t.size() && IsXmlSpace(t[p])) ++p;
   prolog.hasExternalId = t.substr(p).starts_with(u"PUBLIC") || t.substr(p).starts_with(u"SYSTEM");
-  bool inSubset = false;
-  while (p < t.size()) {
-    const char16_t c = t[p];
-    if (c == u'"' || c == u'\'') {
-      p = SkipPast(t, p + 1, t.substr(p, 1));
-      if (p == std::u16string_view::npos) return p;
-    } else if (inSubset && t.substr(p).starts_with(u"<!--")) {
-      p = SkipPast(t, p + 4, u"-->");
-      if (p == std::u16string_view::npos) return p;
-    } else if (c == u'[' && !inSubset) {
-      inSubset = true;
-      ++p;
-    } else if (c == u']' && inSubset) {
-      inSubset = false;
-      ++p;
-    } else if (c == u'>' && !inSubset) {
-      return p + 1;
-    } else {
-      ++p;
-    }
-  }
-  return std::u16string_view::npos;
+  const size_t close = FindDocumentTypeEnds(t, p).close;
+  return close == SDocumentTypeEnds::npos ? std::u16string_view::npos : close + 1;
 }
 
 // The prolog the text starts with; none when it does not start with "<?" or "<!" or when the
@@ -187,20 +168,11 @@ SProlog ReadProlog(std::u16string_view t) {
   return prolog;
 }
 
-// The line and column (from 1, in UTF-16 units) of an offset, as the reader's locator counts.
-std::pair<int, int> PositionOf(std::u16string_view t, size_t offset) {
-  int line = 1;
-  int column = 1;
-  for (size_t i = 0; i < offset; ++i) {
-    if (t[i] == u'\n' && i > 0 && t[i - 1] == u'\r') continue;
-    if (t[i] == u'\n' || t[i] == u'\r') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
+// The place of an offset as the reader's locator counts it.
+SSaxPosition PositionOf(std::u16string_view t, size_t offset) {
+  SSaxPosition position;
+  for (size_t i = 0; i < offset; ++i) position.Advance(t[i], i > 0 ? t[i - 1] : 0);
+  return position;
 }
 
 // Writes the wrapped document into `document`; false for text used unwrapped (`document` is
@@ -221,8 +193,8 @@ bool WrapInto(std::u16string_view whole, std::u16string& document,
   document.reserve(whole.size() + 300);
   auto noteInsertion = [&](size_t at, size_t from) {
     if (!insertions) return;
-    const auto [line, column] = PositionOf(whole, at);
-    insertions->push_back({line, column, static_cast<int>(document.size() - from)});
+    const SSaxPosition position = PositionOf(whole, at);
+    insertions->push_back({position.line, position.column, static_cast<int>(document.size() - from)});
   };
   if (prolog.hasDoctype) {
     // The text's own document type. Without an external subset, an entity it does not declare

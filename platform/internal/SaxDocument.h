@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/SaxReader.h"
+
 namespace Platform::Sax {
 
 /// One document being parsed.
@@ -30,8 +32,7 @@ class CSaxDocument {
   std::string m_bytes;
   // Where the last position scan stopped.
   size_t m_scanOffset = 0;
-  int m_scanLine = 1;
-  int m_scanColumn = 1;
+  SSaxPosition m_scan;
 };
 
 /// Appends UTF-8 bytes as UTF-16 units; a malformed sequence becomes U+FFFD.
