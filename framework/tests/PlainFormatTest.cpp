@@ -42,6 +42,23 @@ TEST(PlainFormatTest, ReadsTheLeadingIntegerClampedTo32Bits) {
   for (const SCase& c : cases) EXPECT_EQ(ReadLeadingInteger(c.text), c.value) << c.text;
 }
 
+TEST(PlainFormatTest, AWholeIntegerIsTheWholeTextOrNone) {
+  const struct {
+    const char* text;
+    bool whole;
+    int32_t value;
+  } cases[] = {
+      {"72", true, 72},        {" +72\t", true, 72},      {"-5", true, -5},           {"99999999999", true, 2147483647},
+      {"1e3", false, 0},       {"72abc", false, 0},       {"7.5", false, 0},          {"", false, 0},
+      {" ", false, 0},         {"-", false, 0},           {"7 2", false, 0},          {"0x20", false, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t value = 0;
+    EXPECT_EQ(ReadWholeInteger(c.text, value), c.whole) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 TEST(PlainFormatTest, NumbersIgnoreTheProcessLocale) {
   // A locale with a decimal comma, when the machine has one; the C locale otherwise.
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
