@@ -141,6 +141,11 @@ Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, cons
       break;
   }
   LogStatusMessages(*outcome.server);
+  // Rules that stopped before the end leave no speech of the whole: nothing is written.
+  if (outcome.result == E_ABORT) {
+    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechText).GetText());
+    return Ulvo::Failure;
+  }
   if (FAILED(outcome.result)) {
     LogText(Ostrevel::MakeMessage(Ostrevel::kMsgSpeechError).GetText());
     return Ulvo::Failure;

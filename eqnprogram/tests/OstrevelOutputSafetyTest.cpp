@@ -85,6 +85,24 @@ TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) 
   EXPECT_FALSE(m_folder.Exists("t.txt"));
 }
 
+TEST_F(OstrevelOutputSafetyTest, SpeechOfRulesThatStopPartWayIsAFailureAndNoFile) {
+  // The rules stop at the plus sign, when the x before it has been spoken.
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, Native("stopping")));
+  for (const bool image : {false, true}) {
+    SCOPED_TRACE(image ? "beside the image" : "alone");
+    std::vector<std::string> args = {"-mathml", kSum, "-speechstring", "t.txt", "-speechrulesdir", Native("stopping")};
+    if (image) {
+      args.insert(args.end(), {"-imagetype", "png"});
+    } else {
+      args.push_back("-noimage");
+    }
+    EXPECT_EQ(Run(args, true), 1);
+    EXPECT_TRUE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
+    EXPECT_FALSE(HasLine("generated speechstring file " + Native("t.txt"))) << RawErr();
+    EXPECT_FALSE(m_folder.Exists("t.txt"));
+  }
+}
+
 TEST_F(OstrevelOutputSafetyTest, AnExpressionWithNothingToSpeakIsNoFailure) {
   for (const char* math : {"<math/>", "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"> <mrow/> </math>"}) {
     SCOPED_TRACE(math);
