@@ -2,6 +2,8 @@
 
 #include "rules/run/RuleRunContext.h"
 
+#include <ctime>
+
 #include "rules/match/MatchExpr.h"
 #include "rules/tree/AttrNameFilter.h"
 #include "rules/tree/AttrTreeNode.h"
@@ -20,12 +22,18 @@ CRuleRunContext::FClock s_clock = nullptr;
 }  // namespace
 
 CRuleRunContext::FClock CRuleRunContext::SetClock(FClock clock) {
-  FClock previous = s_clock ? s_clock : &GetTickCountMs;
+  FClock previous = s_clock ? s_clock : &ThreadProcessorMs;
   s_clock = clock;
   return previous;
 }
 
-uint32_t CRuleRunContext::ReadClock() { return s_clock ? s_clock() : GetTickCountMs(); }
+uint32_t CRuleRunContext::ReadClock() { return s_clock ? s_clock() : ThreadProcessorMs(); }
+
+uint32_t CRuleRunContext::ThreadProcessorMs() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return GetTickCountMs();
+  return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
 
 CRuleRunContext::CRuleRunContext(CRuleProgram* program, bool manifestOnly, CRuleEngineTree* input,
                                  CRuleEngineTree* output, CStream* log)

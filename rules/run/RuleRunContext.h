@@ -4,8 +4,11 @@
 //
 // Time limit: every match attempt counts one step. The clock is read on the first step and
 // then on every 10,001st, so a run can pass its limit by the time of 10,000 steps; past the
-// limit the step throws "reached maximum run time". The clock is injectable, so that tests
-// never wait on real time. Top-down translation counts steps on the same clock, so that no
+// limit the step throws "reached maximum run time". The clock counts the processor time of the
+// thread the run is on (a run never changes threads), so that one input gives one result
+// however busy the machine is, and work on other threads of the process (an image drawn beside
+// the speech) is not charged to it. The clock is injectable, so that tests never wait on real
+// time. Top-down translation counts steps on the same clock, so that no
 // run can go on unbounded. Walks over the tree stop past kMaxTreeDepth levels and a run stops
 // once it has made kMaxNodesMade nodes. Logging costs nothing without a log stream.
 #pragma once
@@ -31,10 +34,12 @@ class CRuleRunContext {
  public:
   /// Milliseconds, compared as unsigned differences.
   using FClock = uint32_t (*)();
-  /// Sets the clock of rule runs and compile timings (null: Ulvo::GetTickCountMs); returns the
+  /// Sets the clock of rule runs and compile timings (null: ThreadProcessorMs); returns the
   /// previous one.
   static FClock SetClock(FClock clock);
   static uint32_t ReadClock();
+  /// The processor time the calling thread has used, in milliseconds.
+  static uint32_t ThreadProcessorMs();
 
   static constexpr int32_t kFullRunTimeLimit = 6000;
   static constexpr int32_t kManifestTimeLimit = 200;
