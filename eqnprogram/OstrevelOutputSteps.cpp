@@ -10,6 +10,7 @@
 #include "mathml/input/MathMLText.h"
 #include "platform/ComWrappers.h"
 #include "platform/WorkerThread.h"
+#include "rules/run/RuleRunContext.h"
 #include "speech/program/SpeechSetup.h"
 
 #include <cstring>
@@ -81,6 +82,7 @@ COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& math
   }
   // The MathML is read while the rules may still be compiling on the thread set up ahead.
   (void)server.ReadSpeechMathML();
+  if (Ulvo::CRuleRunContext::IsStopRequested()) return outcome;
   (void)server.PrepareSpeechRules(outcome.error);
   if (!outcome.error.IsEmpty()) {
     outcome.step = SSpeechOutcome::kRulesError;
@@ -94,7 +96,9 @@ COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& math
 void COstrevelApp::StartSpeechAhead(const Ulvo::CBStr& mathML) {
   FinishSpeechAhead();
   m_speechAheadOutcome = SSpeechOutcome();
+  m_speechAheadStop = false;
   auto compute = [this, mathML] {
+    const Ulvo::CRuleRunContext::CStopRequest stop(&m_speechAheadStop);
     try {
       m_speechAheadOutcome = ComputeSpeech(mathML);
     } catch (...) {

@@ -169,6 +169,26 @@ TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory
   EXPECT_FALSE(m_folder.Exists("img.png"));
 }
 
+// The rules stop at the plus sign with a line in the speech debug file: only a speech that was
+// made leaves one.
+TEST_F(OstrevelOutputSafetyTest, AnExpressionWhoseImageIsRefusedGetsNoSpeech) {
+  const std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");
+  if (program.empty()) GTEST_SKIP() << "no built program";
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, Native("stopping")));
+  m_folder.WriteFile("long.xml", "<math><mi>+" + std::string(300'000, 'x') + "</mi></math>");
+  const std::string command = "cd '" + Native() + "' && TMPDIR='" + Native() + "' '" + program.string() +
+                              "' -mathmlfile long.xml -dpi 600 -imagetype png -speechstring t.txt -speechrulesdir '" +
+                              Native("stopping") + "' 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(m_folder.ReadFile("err.txt").find("Internal Error: image too large"), std::string::npos)
+      << m_folder.ReadFile("err.txt");
+  EXPECT_FALSE(m_folder.Exists("t.txt"));
+  const std::string debug = m_folder.Exists("speech-debug.txt") ? m_folder.ReadFile("speech-debug.txt") : "";
+  EXPECT_EQ(debug.find("aborted"), std::string::npos) << debug.substr(0, 2000);
+}
+
 // The fonts are set up once per process: a fresh one meets the font files.
 TEST_F(OstrevelOutputSafetyTest, ABinaryFontFileIsWarnedOfAndPassedOver) {
   const std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");

@@ -18,8 +18,15 @@ namespace Ulvo {
 namespace {
 
 CRuleRunContext::FClock s_clock = nullptr;
+thread_local const std::atomic<bool>* t_stop = nullptr;
 
 }  // namespace
+
+CRuleRunContext::CStopRequest::CStopRequest(const std::atomic<bool>* stop) : m_previous(t_stop) { t_stop = stop; }
+
+CRuleRunContext::CStopRequest::~CStopRequest() { t_stop = m_previous; }
+
+bool CRuleRunContext::IsStopRequested() { return t_stop && t_stop->load(std::memory_order_relaxed); }
 
 CRuleRunContext::FClock CRuleRunContext::SetClock(FClock clock) {
   FClock previous = s_clock ? s_clock : &ThreadProcessorMs;
@@ -55,6 +62,7 @@ void CRuleRunContext::CheckNodeBudget() const {
 
 bool CRuleRunContext::ReadingSaysOverTime() {
   m_stepCountdown = kStepsBetweenReadings;
+  if (IsStopRequested()) throw CErrorMessage(u"the run was stopped");
   if (m_timeLimit <= 0) return false;
   return ReadClock() - m_start >= static_cast<uint32_t>(m_timeLimit);
 }

@@ -10,9 +10,12 @@
 // the speech) is not charged to it. The clock is injectable, so that tests never wait on real
 // time. Top-down translation counts steps on the same clock, so that no
 // run can go on unbounded. Walks over the tree stop past kMaxTreeDepth levels and a run stops
-// once it has made kMaxNodesMade nodes. Logging costs nothing without a log stream.
+// once it has made kMaxNodesMade nodes. A thread may ask its runs to stop (CStopRequest): they
+// stop at the next clock reading, so that work nobody waits for any more ends early. Logging
+// costs nothing without a log stream.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "framework/text/String.h"
@@ -40,6 +43,21 @@ class CRuleRunContext {
   static uint32_t ReadClock();
   /// The processor time the calling thread has used, in milliseconds.
   static uint32_t ThreadProcessorMs();
+
+  /// While it lives, the runs on its thread stop with "the run was stopped" at their next
+  /// clock reading once `*stop` is set (from any thread).
+  class CStopRequest {
+   public:
+    explicit CStopRequest(const std::atomic<bool>* stop);
+    ~CStopRequest();
+    CStopRequest(const CStopRequest&) = delete;
+    CStopRequest& operator=(const CStopRequest&) = delete;
+
+   private:
+    const std::atomic<bool>* m_previous;
+  };
+  /// The stop request of the calling thread is set.
+  static bool IsStopRequested();
 
   static constexpr int32_t kFullRunTimeLimit = 6000;
   static constexpr int32_t kManifestTimeLimit = 200;

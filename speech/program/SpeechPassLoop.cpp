@@ -10,6 +10,7 @@
 #include "speech/input/SpeechInputTree.h"
 #include "speech/output/TreeToText.h"
 
+#include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
 #include "rules/values/RuleValue.h"
@@ -74,8 +75,9 @@ CWString CSpeechProgram::RunPasses(std::unique_ptr<CRuleEngineTree> input, CAttr
   std::unique_ptr<CRuleEngineTree> output = MakeOutputTree(counter++);
   for (const auto& pass : m_passes) {
     if (pass && input) {
-      if (!pass->Run(*input, *output, globals, &m_debug)) {
-        m_stoppedRunError = pass->GetProgram()->GetLastRunError();
+      const bool stopped = Ulvo::CRuleRunContext::IsStopRequested();
+      if (stopped || !pass->Run(*input, *output, globals, &m_debug)) {
+        m_stoppedRunError = stopped ? CWString(u"the run was stopped") : pass->GetProgram()->GetLastRunError();
         if (m_stoppedRunError.IsEmpty()) m_stoppedRunError = u"the run stopped";
         CloseDebugLogs();
         return CWString();
