@@ -227,7 +227,9 @@ bool IsCommentChar(std::u16string_view t, size_t& i) {
 // negative length, so that a place after it is still counted in the text.
 void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16string& document,
                        std::vector<SAXErrorHandlerImpl::SInsertion>* insertions) {
-  auto [line, column] = PositionOf(t, from);
+  const std::pair<int, int> start = PositionOf(t, from);
+  int line = start.first;
+  int column = start.second;
   // Moves the text position over t[a, b); with `emit`, writes its line ends. Answers where the
   // units after the last line end start and how many there are.
   auto moveOver = [&](size_t a, size_t b, bool emit) {
