@@ -3,10 +3,11 @@
 // each pass's run over them (goal under 200 microseconds per pass) and the whole computation
 // with its time checks.
 //
-// Then the growth with the expression's size: rows of 1,000 to 40,000 tokens, the four passes
-// run once each, with the time per token beside the smallest row's (near-linear keeps the factor
-// close to 1) and the passes that met the rule engine's time limit. With sizes as arguments only
-// those rows are run.
+// Then the growth with the expression's size: rows of 1,000 to 40,000 tokens and square tables
+// of numbers of 25 to 200 rows, the four passes run once each, with the time per token beside
+// the smallest one's (near-linear keeps the factor close to 1) and the passes that stopped (the
+// rule engine's limits among them). With sizes as arguments only those rows are run; with
+// "tables" and sizes only those tables.
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/RowNodes.h"
+#include "mathml/tree/TableNodes.h"
 #include "mathml/tree/TokenNodes.h"
 #include "renderer/records/SpeechSettings.h"
 #include "rules/tree/AttrTreeNode.h"
@@ -54,6 +56,36 @@ std::unique_ptr<CMathMLNode> MakeMathML(int tokens) {
       default: token = new CMnNode(texts[2], CMathMLNode::kFromSource); break;
     }
     row->InsertBefore(token, nullptr);
+  }
+  return root;
+}
+
+int CountNodes(const CAttrTreeNode* node) {
+  int count = 0;
+  std::vector<const CAttrTreeNode*> stack{node};
+  while (!stack.empty()) {
+    const CAttrTreeNode* top = stack.back();
+    stack.pop_back();
+    ++count;
+    for (int i = 0; i < top->GetChildCount(); ++i) stack.push_back(top->GetChild(i));
+  }
+  return count;
+}
+
+/// A table of `size` rows of `size` cells, each an mn of the cell's number counted from 0.
+std::unique_ptr<CMathMLNode> MakeTable(int size) {
+  auto root = std::make_unique<CMainMathMLNode>(&TagKw::Math, Ulvo::CAttributeCollection(), nullptr, nullptr);
+  auto* table = new CMtableNode(CMathMLNode::kFromSource);
+  root->InsertBefore(table, nullptr);
+  for (int r = 0; r < size; ++r) {
+    auto* row = new CMtrNode(CMathMLNode::kFromSource);
+    table->InsertBefore(row, nullptr);
+    for (int c = 0; c < size; ++c) {
+      auto* cell = new CMtdNode(CMathMLNode::kFromSource);
+      row->InsertBefore(cell, nullptr);
+      const Ulvo::CWString number = Ulvo::ToWString(std::to_string(r * size + c).c_str());
+      cell->InsertBefore(new CMnNode(number.GetText(), CMathMLNode::kFromSource), nullptr);
+    }
   }
   return root;
 }
@@ -87,18 +119,22 @@ std::unique_ptr<CRuleEngineTree> OutputTree(int slot) {
                                            true);
 }
 
-/// Each pass once over a row of `tokens` tokens, as the program runs them one after the other;
-/// prints the times and which passes stopped with an error (the time limit among them).
-void PrintSpeechGrowth(CSpeechProgram& program, const CAttrTreeNode& globals, const std::vector<int>& sizes) {
-  std::printf("\nrows of tokens, each pass once:\n");
-  std::printf("%7s %7s %10s %10s %10s %10s %10s %13s %8s  %s\n", "tokens", "nodes", "input ms", "pass 0 ms",
-              "pass 1 ms", "pass 2 ms", "pass 3 ms", "us per token", "growth", "stopped");
+/// Each pass once over a row of `tokens` tokens (with `tables`, a table of that many rows and
+/// columns), as the program runs them one after the other; prints the times and which passes
+/// stopped with an error (the time limit among them).
+void PrintSpeechGrowth(CSpeechProgram& program, const CAttrTreeNode& globals, const std::vector<int>& sizes,
+                       bool tables = false) {
+  std::printf(tables ? "\nsquare tables of numbers, each pass once:\n" : "\nrows of tokens, each pass once:\n");
+  std::printf("%7s %7s %10s %10s %10s %10s %10s %13s %8s  %s\n", tables ? "rows" : "tokens", "nodes", "input ms",
+              "pass 0 ms", "pass 1 ms", "pass 2 ms", "pass 3 ms", "us per token", "growth", "stopped");
   double firstPerToken = 0;
-  for (int tokens : sizes) {
-    std::unique_ptr<CMathMLNode> mathml = MakeMathML(tokens);
+  for (int size : sizes) {
+    std::unique_ptr<CMathMLNode> mathml = tables ? MakeTable(size) : MakeMathML(size);
+    const int tokens = tables ? size * size : size;
     const auto start = Clock::now();
     std::unique_ptr<CRuleEngineTree> input = ConvertMathMLToSpeechTree(mathml.get(), true);
     double total = Microseconds(Clock::now() - start);
+    const int nodes = CountNodes(input->GetRoot());
     double passes[CSpeechProgram::kSlotCount] = {};
     std::string stopped;
     for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
@@ -113,20 +149,22 @@ void PrintSpeechGrowth(CSpeechProgram& program, const CAttrTreeNode& globals, co
     }
     const double perToken = total / tokens;
     if (firstPerToken == 0) firstPerToken = perToken;
-    std::printf("%7d %7d %10.1f %10.1f %10.1f %10.1f %10.1f %13.1f %7.2fx  %s\n", tokens, tokens * 4 + 2,
+    std::printf("%7d %7d %10.1f %10.1f %10.1f %10.1f %10.1f %13.1f %7.2fx  %s\n", size, nodes,
                 (total - passes[0] - passes[1] - passes[2] - passes[3]) / 1000, passes[0] / 1000, passes[1] / 1000,
                 passes[2] / 1000, passes[3] / 1000, perToken, perToken / firstPerToken,
                 stopped.empty() ? "-" : ("pass" + stopped).c_str());
   }
-  std::printf("growth: the time per token beside the first row's; near-linear keeps it close to 1\n");
+  std::printf("growth: the time per token beside the first one's; near-linear keeps it close to 1\n");
 }
 
 }  // namespace
 
-/// Without arguments both parts; with token counts only the rows of those sizes.
+/// Without arguments both parts; with token counts only the rows of those sizes, and after
+/// "tables" only the tables.
 int main(int argc, char** argv) {
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+  const bool tables = argc > 1 && std::string(argv[1]) == "tables";
+  for (int i = tables ? 2 : 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
   const char* folders[] = {ULVO_SPEECH_RULES_DIR, nullptr};
   CSpeechRuleManifest manifest;
   if (!FindSpeechRuleFile(folders, Ulvo::CLanguageTag("en"), u"Simple Speech", manifest)) {
@@ -142,8 +180,8 @@ int main(int argc, char** argv) {
 
   CSpeechSettings settings;
   std::unique_ptr<CAttrTreeNode> globals = MakeSpeechGlobals(settings);
-  if (!sizes.empty()) {
-    PrintSpeechGrowth(program, *globals, sizes);
+  if (!sizes.empty() || tables) {
+    PrintSpeechGrowth(program, *globals, sizes.empty() ? std::vector<int>{25, 50, 100, 200} : sizes, tables);
     return 0;
   }
   for (int tokens : {5, 15, 50, 200}) {
@@ -185,5 +223,6 @@ int main(int argc, char** argv) {
     std::printf("  whole computation (conversion, time checks, four passes, text): %.1f us\n", whole);
   }
   PrintSpeechGrowth(program, *globals, {1000, 2000, 5000, 10000, 20000, 40000});
+  PrintSpeechGrowth(program, *globals, {25, 50, 100, 200}, true);
   return 0;
 }

@@ -394,11 +394,12 @@ int COstrevelApp::RunSteps() {
   if (!m_saveOptions.IsEmpty() && !IsOutputAllowed(SaveOptionsPath(m_saveOptions), "-saveoptions")) return 1;
 
   // The speech text does not depend on the image: it is made beside it.
-  if (m_speechStringWanted && !m_noImage) StartSpeechAhead(mathML);
+  if (m_speechStringWanted && !m_noImage && mathML.GetLength() <= kMostSpeechAheadUnits) StartSpeechAhead(mathML);
   if (!m_noImage) {
     if (GenerateImage(imagePath, mathML, m_imageTypeCode, m_pointSize, m_dpi, m_antialias, m_breakWidth,
                       m_foreground, m_background, m_baseFont, m_opDict, m_scriptsAtSameHeight)
             .Failed()) {
+      StopSpeechAhead();
       return 1;
     }
     LogText(MakeMessage(Ostrevel::kMsgImageWritten, {imagePath.GetTextAfterPrefix()}).GetText());

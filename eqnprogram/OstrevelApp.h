@@ -3,6 +3,7 @@
 // request, one speech-string file. Its settings and log are COstrevelBase.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,10 @@ class CStream;
 inline constexpr size_t kHeapGrowthStep = 4u << 20;
 /// What the compiled speech rules and the speech text take of that thread's heap, mapped ahead.
 inline constexpr size_t kSpeechHeapAhead = 640u << 10;
+/// The longest MathML text (UTF-16 units) whose speech is made beside its image; a longer one's
+/// waits for the image, so that its two trees are never held at once and a refused image
+/// costs no speech.
+inline constexpr int kMostSpeechAheadUnits = 256 << 10;
 
 class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
  public:
@@ -119,6 +124,8 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   void StartSpeechAhead(const Ulvo::CBStr& mathML);
   /// Waits for a speech step started ahead.
   void FinishSpeechAhead();
+  /// Asks a speech step started ahead to end as soon as it can: its outcome is not wanted.
+  void StopSpeechAhead() { m_speechAheadStop = true; }
 
   bool m_noImage = false;
   bool m_scriptsAtSameHeight = false;
@@ -166,6 +173,7 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   std::thread m_speechAhead;
   bool m_speechAheadOnSetUp = false;  ///< the text is made on the thread setting the rules up
   SSpeechOutcome m_speechAheadOutcome;
+  std::atomic<bool> m_speechAheadStop{false};
 };
 
 /// Makes an access violation (SIGSEGV, SIGBUS) end the process with the log line "Internal

@@ -10,6 +10,7 @@
 #include "mathml/input/MathMLText.h"
 #include "platform/ComWrappers.h"
 #include "platform/WorkerThread.h"
+#include "rules/run/RuleRunContext.h"
 #include "speech/program/SpeechSetup.h"
 
 #include <cstring>
@@ -94,6 +95,7 @@ COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& math
   }
   // The MathML is read while the rules may still be compiling on the thread set up ahead.
   (void)server.ReadSpeechMathML();
+  if (Ulvo::CRuleRunContext::IsStopRequested()) return outcome;
   (void)server.PrepareSpeechRules(outcome.error);
   if (!outcome.error.IsEmpty()) {
     outcome.step = SSpeechOutcome::kRulesError;
@@ -107,7 +109,9 @@ COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& math
 void COstrevelApp::StartSpeechAhead(const Ulvo::CBStr& mathML) {
   FinishSpeechAhead();
   m_speechAheadOutcome = SSpeechOutcome();
+  m_speechAheadStop = false;
   auto compute = [this, mathML] {
+    const Ulvo::CRuleRunContext::CStopRequest stop(&m_speechAheadStop);
     try {
       m_speechAheadOutcome = ComputeSpeech(mathML);
     } catch (...) {
@@ -154,6 +158,11 @@ Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, cons
       break;
   }
   LogStatusMessages(*outcome.server);
+  // Rules that stopped before the end leave no speech of the whole: nothing is written.
+  if (outcome.result == E_ABORT) {
+    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechText).GetText());
+    return Ulvo::Failure;
+  }
   if (FAILED(outcome.result)) {
     LogText(Ostrevel::MakeMessage(Ostrevel::kMsgSpeechError).GetText());
     return Ulvo::Failure;

@@ -134,6 +134,23 @@ TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) 
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("alttext"), std::string::npos);
 }
 
+TEST_F(LumidraxOutputSafetyTest, AnElementWhoseRulesStopPartWayGetsNoAlttext) {
+  RegisterRendererSpeechServices();
+  // The rules stop at the plus sign, when the x before it has been spoken.
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("stopping")));
+  m_folder.WriteFile("doc.xml", "<doc><p><math><mi>x</mi><mo>+</mo><mn>1</mn></math></p><p><math><mi>y</mi></math></p></doc>");
+  (void)Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
+             m_folder.Native("stopping")});
+  EXPECT_NE(Messages().find("error: no speech text for MathML (the speech rules failed or ran out of time): "
+                            "<math><mi>x</mi><mo>+</mo>"),
+            std::string::npos)
+      << Messages();
+  EXPECT_NE(Messages().find("Successfully processed 1 equations out of 2"), std::string::npos) << Messages();
+  const std::string written = m_folder.ReadFile("doc_out.xml");
+  EXPECT_EQ(written.find("alttext=\"x"), std::string::npos) << written;
+  EXPECT_NE(written.find("<math alttext=\"y \"><mi>y</mi></math>"), std::string::npos) << written;
+}
+
 TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechFailsLeavesNoImageBehind) {
   RegisterRendererSpeechServices();
   ASSERT_TRUE(Ulvo::Test::WriteSilentSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("silent")));

@@ -85,6 +85,24 @@ TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) 
   EXPECT_FALSE(m_folder.Exists("t.txt"));
 }
 
+TEST_F(OstrevelOutputSafetyTest, SpeechOfRulesThatStopPartWayIsAFailureAndNoFile) {
+  // The rules stop at the plus sign, when the x before it has been spoken.
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, Native("stopping")));
+  for (const bool image : {false, true}) {
+    SCOPED_TRACE(image ? "beside the image" : "alone");
+    std::vector<std::string> args = {"-mathml", kSum, "-speechstring", "t.txt", "-speechrulesdir", Native("stopping")};
+    if (image) {
+      args.insert(args.end(), {"-imagetype", "png"});
+    } else {
+      args.push_back("-noimage");
+    }
+    EXPECT_EQ(Run(args, true), 1);
+    EXPECT_TRUE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
+    EXPECT_FALSE(HasLine("generated speechstring file " + Native("t.txt"))) << RawErr();
+    EXPECT_FALSE(m_folder.Exists("t.txt"));
+  }
+}
+
 TEST_F(OstrevelOutputSafetyTest, AnExpressionWithNothingToSpeakIsNoFailure) {
   for (const char* math : {"<math/>", "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"> <mrow/> </math>"}) {
     SCOPED_TRACE(math);
@@ -150,6 +168,26 @@ TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory
   EXPECT_NE(m_folder.ReadFile("err.txt").find("Internal Error: image too large"), std::string::npos)
       << m_folder.ReadFile("err.txt");
   EXPECT_FALSE(m_folder.Exists("img.png"));
+}
+
+// The rules stop at the plus sign with a line in the speech debug file: only a speech that was
+// made leaves one.
+TEST_F(OstrevelOutputSafetyTest, AnExpressionWhoseImageIsRefusedGetsNoSpeech) {
+  const std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");
+  if (program.empty()) GTEST_SKIP() << "no built program";
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, Native("stopping")));
+  m_folder.WriteFile("long.xml", "<math><mi>+" + std::string(300'000, 'x') + "</mi></math>");
+  const std::string command = "cd '" + Native() + "' && TMPDIR='" + Native() + "' '" + program.string() +
+                              "' -mathmlfile long.xml -dpi 600 -imagetype png -speechstring t.txt -speechrulesdir '" +
+                              Native("stopping") + "' 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(m_folder.ReadFile("err.txt").find("Internal Error: image too large"), std::string::npos)
+      << m_folder.ReadFile("err.txt");
+  EXPECT_FALSE(m_folder.Exists("t.txt"));
+  const std::string debug = m_folder.Exists("speech-debug.txt") ? m_folder.ReadFile("speech-debug.txt") : "";
+  EXPECT_EQ(debug.find("aborted"), std::string::npos) << debug.substr(0, 2000);
 }
 
 // The fonts are set up once per process: a fresh one meets the font files.

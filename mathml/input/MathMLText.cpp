@@ -119,7 +119,9 @@ struct SProlog {
   size_t end = 0;  // where the first element starts; 0 without a prolog
   bool hasDoctype = false;
   bool hasExternalId = false;
+  size_t doctypeStart = 0;
   size_t doctypeNameEnd = 0;
+  size_t doctypeEnd = 0;
 };
 
 // The end of the first `close` at or after `from`, or npos.
@@ -156,7 +158,9 @@ SProlog ReadProlog(std::u16string_view t) {
       next = SkipPast(t, p + 4, u"-->");
     } else if (rest.starts_with(u"<!DOCTYPE") && !prolog.hasDoctype) {
       prolog.hasDoctype = true;
+      prolog.doctypeStart = p;
       next = SkipDoctype(t, p, prolog);
+      prolog.doctypeEnd = next;
     } else {
       break;
     }
@@ -175,13 +179,107 @@ SSaxPosition PositionOf(std::u16string_view t, size_t offset) {
   return position;
 }
 
+// Whether the reader takes `c` (and the unit after it, for a surrogate pair) in a comment.
+bool IsCommentChar(std::u16string_view t, size_t& i) {
+  const char16_t c = t[i];
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    if (i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF) {
+      ++i;
+      return true;
+    }
+    return false;
+  }
+  return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+}
+
+// Copies the white space, comments and processing instructions of t[from, to) into `document`,
+// a run of white space as its line ends alone (one blank when it has none) and a comment the
+// reader takes as "<!--", its line ends and "-->": the reader skips them anyway, so a long
+// prolog costs no copy and no parse. What is left out of a line is noted as an insertion of
+// negative length, so that a place after it is still counted in the text.
+void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16string& document,
+                       std::vector<SAXErrorHandlerImpl::SInsertion>* insertions) {
+  const std::pair<int, int> start = PositionOf(t, from);
+  int line = start.first;
+  int column = start.second;
+  // Moves the text position over t[a, b); with `emit`, writes its line ends. Answers where the
+  // units after the last line end start and how many there are.
+  auto moveOver = [&](size_t a, size_t b, bool emit) {
+    int leftOut = 0;
+    int leftOutFrom = column;
+    for (size_t i = a; i < b; ++i) {
+      const char16_t c = t[i];
+      if (c == u'\n' && i > a && t[i - 1] == u'\r') continue;
+      if (c == u'\n' || c == u'\r') {
+        if (emit) document += u'\n';
+        ++line;
+        column = 1;
+        leftOut = 0;
+        leftOutFrom = 1;
+      } else {
+        ++column;
+        ++leftOut;
+      }
+    }
+    return std::pair<int, int>(leftOutFrom, leftOut);
+  };
+  auto lineEnds = [&](size_t a, size_t b) { return moveOver(a, b, true); };
+  auto noteLeftOut = [&](std::pair<int, int> leftOut) {
+    if (insertions && leftOut.second > 0) insertions->push_back({line, leftOut.first, -leftOut.second});
+  };
+  size_t p = from;
+  while (p < to) {
+    if (IsXmlSpace(t[p])) {
+      size_t end = p;
+      while (end < to && IsXmlSpace(t[end])) ++end;
+      bool lineEnd = false;
+      for (size_t i = p; i < end && !lineEnd; ++i) lineEnd = t[i] == u'\n' || t[i] == u'\r';
+      if (!lineEnd) {
+        // One blank stays: white space before a declaration is an error the reader reports.
+        document += t[p];
+        ++column;
+        ++p;
+      }
+      noteLeftOut(lineEnds(p, end));
+      p = end;
+      continue;
+    }
+    const bool comment = t.substr(p).starts_with(u"<!--");
+    size_t end = SkipPast(t, p + 2, comment ? u"-->" : u"?>");
+    if (end == std::u16string_view::npos || end > to) end = to;
+    bool reduced = comment && end >= p + 7;
+    if (reduced) {
+      const std::u16string_view body = t.substr(p + 4, end - 3 - (p + 4));
+      reduced = body.find(u"--") == std::u16string_view::npos && (body.empty() || body.back() != u'-');
+      for (size_t i = p + 4; reduced && i < end - 3; ++i) reduced = IsCommentChar(t, i);
+    }
+    if (!reduced) {
+      document += t.substr(p, end - p);
+      moveOver(p, end, false);
+      p = end;
+      continue;
+    }
+    document += u"<!--";
+    column += 4;
+    noteLeftOut(lineEnds(p + 4, end - 3));
+    document += u"-->";
+    column += 3;
+    p = end;
+  }
+}
+
 // Writes the wrapped document into `document`; false for text used unwrapped (`document` is
 // then left alone). A text with a prolog keeps it: the wrapping goes in after it. Where the
 // text is wrapped is added to `insertions`.
 bool WrapInto(std::u16string_view whole, std::u16string& document,
               std::vector<SAXErrorHandlerImpl::SInsertion>* insertions = nullptr) {
   const SProlog prolog = ReadProlog(whole);
-  const std::u16string_view t = whole.substr(prolog.end);
+  // A prolog of white space only goes after the wrapping, as the text's first characters.
+  size_t blanks = 0;
+  if (prolog.end == 0) {
+    while (blanks < whole.size() && IsXmlSpace(whole[blanks])) ++blanks;
+  }
+  const std::u16string_view t = whole.substr(prolog.end + blanks);
   size_t p = FindMathName(t);
   if (p == std::u16string_view::npos) return false;
   std::u16string_view prefix = u"m";
@@ -190,7 +288,7 @@ bool WrapInto(std::u16string_view whole, std::u16string& document,
     size_t open = colon == 0 ? std::u16string_view::npos : t.rfind(u'<', colon - 1);
     prefix = open == std::u16string_view::npos ? t.substr(0, colon) : t.substr(open + 1, colon - open - 1);
   }
-  document.reserve(whole.size() + 300);
+  document.reserve(whole.size() - prolog.end - blanks + 300);
   auto noteInsertion = [&](size_t at, size_t from) {
     if (!insertions) return;
     const SSaxPosition position = PositionOf(whole, at);
@@ -199,7 +297,8 @@ bool WrapInto(std::u16string_view whole, std::u16string& document,
   if (prolog.hasDoctype) {
     // The text's own document type. Without an external subset, an entity it does not declare
     // would be an error rather than the mark that the reader makes of it.
-    document += whole.substr(0, prolog.doctypeNameEnd);
+    AppendPrologItems(whole, 0, prolog.doctypeStart, document, insertions);
+    document += whole.substr(prolog.doctypeStart, prolog.doctypeNameEnd - prolog.doctypeStart);
     if (!prolog.hasExternalId) {
       const size_t from = document.size();
       document += u" SYSTEM \"";
@@ -207,9 +306,10 @@ bool WrapInto(std::u16string_view whole, std::u16string& document,
       document += u'"';
       noteInsertion(prolog.doctypeNameEnd, from);
     }
-    document += whole.substr(prolog.doctypeNameEnd, prolog.end - prolog.doctypeNameEnd);
+    document += whole.substr(prolog.doctypeNameEnd, prolog.doctypeEnd - prolog.doctypeNameEnd);
+    AppendPrologItems(whole, prolog.doctypeEnd, prolog.end, document, insertions);
   } else {
-    document += whole.substr(0, prolog.end);
+    AppendPrologItems(whole, 0, prolog.end, document, insertions);
   }
   const size_t wrapFrom = document.size();
   if (!prolog.hasDoctype) {
@@ -226,6 +326,7 @@ bool WrapInto(std::u16string_view whole, std::u16string& document,
   document += DeclareUnknownPrefixes(t, p + 4, prefix);
   document += u'>';
   noteInsertion(prolog.end, wrapFrom);
+  AppendPrologItems(whole, 0, blanks, document, insertions);
   document += t;
   document += kEnd;
   return true;

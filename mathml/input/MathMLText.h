@@ -20,9 +20,9 @@ extern const char16_t* UnknownPrefixNamespaceBase;
 inline constexpr int kMaxMathMLDepth = 512;
 
 /// The document parsed for a MathML text: the text unchanged when its first "math" after "<"
-/// or ":" is missing or at the very start; otherwise the prolog, the document type and
-/// `<html xmlns:P="...MathML">` with a declaration of every prefix the text uses undeclared,
-/// then the text and "</html>".
+/// or ":" is missing or at the very start; otherwise the prolog (its white space and comments
+/// cut down to their line ends), the document type and `<html xmlns:P="...MathML">` with a
+/// declaration of every prefix the text uses undeclared, then the text and "</html>".
 CWString WrapMathMLDocument(const CWString& text);
 
 /// Parses MathML text: a handler holding one reference for the caller, with the tree's root,

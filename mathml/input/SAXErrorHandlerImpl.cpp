@@ -29,6 +29,11 @@ HRESULT SAXErrorHandlerImpl::fatalError(ISAXLocator* locator, const OLECHAR* mes
     for (const SInsertion& insertion : m_insertions) {
       if (insertion.line != line) continue;
       const int at = insertion.column + shift;
+      if (insertion.length < 0) {
+        // Text left out there: a place after it lies further on in the text.
+        if (column >= at) shift += insertion.length;
+        continue;
+      }
       if (column >= at + insertion.length) {
         shift += insertion.length;
       } else if (column >= at) {

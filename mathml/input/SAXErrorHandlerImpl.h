@@ -15,7 +15,8 @@ namespace Ulvo {
 class SAXErrorHandlerImpl final : public HTMLTree::TRefCounted<ISAXErrorHandler> {
  public:
   /// Text the wrapping put into the caller's: `length` UTF-16 units before the caller's `line`
-  /// and `column` (from 1). None runs over a line's end.
+  /// and `column` (from 1), or, for a negative `length`, that many units of the caller's left
+  /// out from there. None runs over a line's end.
   struct SInsertion {
     int line;
     int column;

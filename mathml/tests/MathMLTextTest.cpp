@@ -149,6 +149,35 @@ TEST(MathMLTextTest, DeclaresThePrefixesTheTextUsesWithoutDeclaringThem) {
   }
 }
 
+TEST(MathMLTextTest, ALongPrologOfWhiteSpaceAndCommentsIsNotCopiedIntoTheDocument) {
+  const std::string math = "<math><mi>x</mi></math>";
+  const std::string many(100000, ' ');
+  const struct {
+    const char* name;
+    std::string text;
+    std::string kept;  // what the document starts with, when the text's own prolog stays
+  } cases[] = {
+      {"white space", many + "\n" + many + math, ""},
+      {"white space on one line", many + math, ""},
+      {"a comment", "<?xml version='1.0'?>\n<!--" + many + "\r\n" + many + "-->" + math,
+       "<?xml version='1.0'?>\n<!--\n-->"},
+      {"comments and white space around the document type", "<!--" + many + "-->" + many + "<!DOCTYPE math>" + many + math,
+       "<!---->"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string document = Utf8(WrapMathMLDocument(Wide(c.text)).View());
+    EXPECT_LT(document.size(), 1000u);
+    EXPECT_EQ(document.substr(0, c.kept.size()), c.kept);
+    EXPECT_EQ(document.substr(document.size() - math.size() - 7), math + "</html>");
+  }
+  // A comment the reader would refuse stays, with its error.
+  const std::string refused = "<!--" + many + "--" + many + "-->";
+  EXPECT_GT(WrapMathMLDocument(Wide(refused + math)).GetLength(), 200000);
+  SParsed parsed(refused + math);
+  EXPECT_LT(parsed.Result(), 0);
+}
+
 TEST(MathMLTextTest, UnknownPrefixesGoUnderTheConfiguredBase) {
   const char16_t* saved = UnknownPrefixNamespaceBase;
   UnknownPrefixNamespaceBase = u"urn:test:";
@@ -232,6 +261,19 @@ TEST(MathMLTextTest, AFailedParseGivesANegativeResultAndAMessageAtThePlaceInTheT
        "At line 1, col 44:  not well-formed (invalid token)"},
       {"a second declaration", "<?xml version='1.0'?><?xml version='1.0'?><math/>",
        "At line 1, col 22:  XML or text declaration not at start of entity"},
+      // A prolog's white space and comments are not read again: the places after them stay.
+      {"after white space before the text", "   \n  \t <math><mi>x</mo></math>", "At line 2, col 18:  mismatched tag"},
+      {"after a comment on the same line", "<!-- one -->  <math><mi>x</mo></math>",
+       "At line 1, col 28:  mismatched tag"},
+      {"after a comment of two lines", "<?xml version='1.0'?> <!-- one\r\ntwo -->\t<math><mi>x</mo></math>",
+       "At line 2, col 22:  mismatched tag"},
+      {"after comments around the document type", "<!--a-->\n <!-- b --> <!DOCTYPE math> <!--c--><math><mi>x</mo></math>",
+       "At line 2, col 50:  mismatched tag"},
+      {"inside a comment that holds two hyphens", "<!-- a\nb -- c --><math/>", "At line 2, col 5:  not well-formed (invalid token)"},
+      {"white space before the declaration", "  \n <?xml version='1.0'?><math/>",
+       "At line 2, col 2:  XML or text declaration not at start of entity"},
+      {"a comment before the declaration", "<!-- a --><?xml version='1.0'?><math/>",
+       "At line 1, col 11:  XML or text declaration not at start of entity"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,8 +36,9 @@ HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettin
     return E_NOTIMPL;
   }
   try {
-    services.computeSpeechString(*root, text, settings);
-    return S_OK;
+    if (services.computeSpeechString(*root, text, settings)) return S_OK;
+    text.Clear();
+    return E_ABORT;
   } catch (...) {
     return E_FAIL;
   }

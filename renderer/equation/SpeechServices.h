@@ -13,8 +13,9 @@ class CSpeechSettings;
 class CEquationStatusList;
 
 struct SSpeechServices {
-  /// The speech text of a tree (its root); may throw.
-  void (*computeSpeechString)(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) = nullptr;
+  /// The speech text of a tree (its root); false when the rules stopped before the end, so that
+  /// there is no text of the whole expression. May throw.
+  bool (*computeSpeechString)(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) = nullptr;
   /// Sets the speech program's passes from a rules folder (a native path) and a manifest.
   HRESULT (*buildSpeechProgram)(const char* rulesFolder, const CSpeechRuleManifest& manifest) = nullptr;
 };
@@ -28,6 +29,7 @@ const SSpeechServices& GetSpeechServices();
 HRESULT LoadRendererSpeechRules(const char* rulesFolder, const CSpeechRuleManifest* manifest);
 /// The speech text for the equation's GetSpeechString: E_FAIL without a tree (null root).
 /// Without a speech library: E_NOTIMPL and status -4604 "speech output is not available" in
-/// `status`. An exception gives E_FAIL.
+/// `status`. E_ABORT, with the text empty, when the rules stopped before the end; an exception
+/// gives E_FAIL.
 HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettings& settings, Ulvo::CWString& text,
                                     CEquationStatusList& status);

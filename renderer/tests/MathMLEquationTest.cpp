@@ -30,10 +30,11 @@ using Ulvo::Testing::RendererTest;
 using Ulvo::Testing::Text;
 
 // Speaks the tag of the first leaf.
-void SpeakFirstLeaf(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings&) {
+bool SpeakFirstLeaf(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings&) {
   const CMathMLNode* node = &root;
   while (node->GetFirstChild() != nullptr) node = node->GetFirstChild();
   text = node->GetTagName();
+  return true;
 }
 
 class EquationSpeechTest : public RendererTest {

@@ -20,11 +20,15 @@ const auto* const kManifest = reinterpret_cast<const CSpeechRuleManifest*>(&g_ma
 
 const CMathMLNode* g_seenRoot = nullptr;
 bool g_throw = false;
+bool g_stop = false;
 
-void Compute(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) {
+bool Compute(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) {
   g_seenRoot = &root;
   if (g_throw) throw std::runtime_error("rules");
   text = settings.kind == kSpeechEngineSsml ? u"<speak>x</speak>" : u"x";
+  // What a run that stops leaves: a part of the text.
+  if (g_stop) text = u"x plus";
+  return !g_stop;
 }
 
 HRESULT Build(const char* folder, const CSpeechRuleManifest& manifest) {
@@ -36,6 +40,7 @@ class SpeechServicesTest : public ::testing::Test {
   void TearDown() override {
     SetSpeechServices(nullptr);
     g_throw = false;
+    g_stop = false;
   }
 };
 
@@ -68,6 +73,10 @@ TEST_F(SpeechServicesTest, ARegisteredLibraryIsCalledAndItsFailuresCaught) {
   EXPECT_EQ(ComputeRendererSpeechString(kRoot, settings, text, status), S_OK);
   EXPECT_EQ(text.View(), u"<speak>x</speak>");
   EXPECT_EQ(g_seenRoot, kRoot);
+  g_stop = true;
+  EXPECT_EQ(ComputeRendererSpeechString(kRoot, settings, text, status), E_ABORT);
+  EXPECT_TRUE(text.IsEmpty()) << "no part of a text passes for the whole";
+  g_stop = false;
   g_throw = true;
   EXPECT_EQ(ComputeRendererSpeechString(kRoot, settings, text, status), E_FAIL);
   EXPECT_EQ(ComputeRendererSpeechString(nullptr, settings, text, status), E_FAIL);

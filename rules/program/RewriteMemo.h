@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "rules/program/GapArray.h"
+#include "rules/tree/GapArray.h"
 #include "rules/tree/AttrTreeNode.h"
 
 namespace Ulvo {

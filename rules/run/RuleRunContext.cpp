@@ -2,6 +2,8 @@
 
 #include "rules/run/RuleRunContext.h"
 
+#include <ctime>
+
 #include "rules/match/MatchExpr.h"
 #include "rules/tree/AttrNameFilter.h"
 #include "rules/tree/AttrTreeNode.h"
@@ -16,16 +18,29 @@ namespace Ulvo {
 namespace {
 
 CRuleRunContext::FClock s_clock = nullptr;
+thread_local const std::atomic<bool>* t_stop = nullptr;
 
 }  // namespace
 
+CRuleRunContext::CStopRequest::CStopRequest(const std::atomic<bool>* stop) : m_previous(t_stop) { t_stop = stop; }
+
+CRuleRunContext::CStopRequest::~CStopRequest() { t_stop = m_previous; }
+
+bool CRuleRunContext::IsStopRequested() { return t_stop && t_stop->load(std::memory_order_relaxed); }
+
 CRuleRunContext::FClock CRuleRunContext::SetClock(FClock clock) {
-  FClock previous = s_clock ? s_clock : &GetTickCountMs;
+  FClock previous = s_clock ? s_clock : &ThreadProcessorMs;
   s_clock = clock;
   return previous;
 }
 
-uint32_t CRuleRunContext::ReadClock() { return s_clock ? s_clock() : GetTickCountMs(); }
+uint32_t CRuleRunContext::ReadClock() { return s_clock ? s_clock() : ThreadProcessorMs(); }
+
+uint32_t CRuleRunContext::ThreadProcessorMs() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return GetTickCountMs();
+  return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
 
 CRuleRunContext::CRuleRunContext(CRuleProgram* program, bool manifestOnly, CRuleEngineTree* input,
                                  CRuleEngineTree* output, CStream* log)
@@ -47,6 +62,7 @@ void CRuleRunContext::CheckNodeBudget() const {
 
 bool CRuleRunContext::ReadingSaysOverTime() {
   m_stepCountdown = kStepsBetweenReadings;
+  if (IsStopRequested()) throw CErrorMessage(u"the run was stopped");
   if (m_timeLimit <= 0) return false;
   return ReadClock() - m_start >= static_cast<uint32_t>(m_timeLimit);
 }

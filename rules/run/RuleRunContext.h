@@ -4,12 +4,18 @@
 //
 // Time limit: every match attempt counts one step. The clock is read on the first step and
 // then on every 10,001st, so a run can pass its limit by the time of 10,000 steps; past the
-// limit the step throws "reached maximum run time". The clock is injectable, so that tests
-// never wait on real time. Top-down translation counts steps on the same clock, so that no
+// limit the step throws "reached maximum run time". The clock counts the processor time of the
+// thread the run is on (a run never changes threads), so that one input gives one result
+// however busy the machine is, and work on other threads of the process (an image drawn beside
+// the speech) is not charged to it. The clock is injectable, so that tests never wait on real
+// time. Top-down translation counts steps on the same clock, so that no
 // run can go on unbounded. Walks over the tree stop past kMaxTreeDepth levels and a run stops
-// once it has made kMaxNodesMade nodes. Logging costs nothing without a log stream.
+// once it has made kMaxNodesMade nodes. A thread may ask its runs to stop (CStopRequest): they
+// stop at the next clock reading, so that work nobody waits for any more ends early. Logging
+// costs nothing without a log stream.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "framework/text/String.h"
@@ -31,10 +37,27 @@ class CRuleRunContext {
  public:
   /// Milliseconds, compared as unsigned differences.
   using FClock = uint32_t (*)();
-  /// Sets the clock of rule runs and compile timings (null: Ulvo::GetTickCountMs); returns the
+  /// Sets the clock of rule runs and compile timings (null: ThreadProcessorMs); returns the
   /// previous one.
   static FClock SetClock(FClock clock);
   static uint32_t ReadClock();
+  /// The processor time the calling thread has used, in milliseconds.
+  static uint32_t ThreadProcessorMs();
+
+  /// While it lives, the runs on its thread stop with "the run was stopped" at their next
+  /// clock reading once `*stop` is set (from any thread).
+  class CStopRequest {
+   public:
+    explicit CStopRequest(const std::atomic<bool>* stop);
+    ~CStopRequest();
+    CStopRequest(const CStopRequest&) = delete;
+    CStopRequest& operator=(const CStopRequest&) = delete;
+
+   private:
+    const std::atomic<bool>* m_previous;
+  };
+  /// The stop request of the calling thread is set.
+  static bool IsStopRequested();
 
   static constexpr int32_t kFullRunTimeLimit = 6000;
   static constexpr int32_t kManifestTimeLimit = 200;

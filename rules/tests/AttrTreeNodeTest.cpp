@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rules/tests/RuleTestSupport.h"
 #include "rules/tree/AttrNameFilter.h"
@@ -242,6 +243,69 @@ TEST(AttrTreeNodeTest, StructureEditing) {
   std::unique_ptr<CAttrTreeNode> detached(row->GetChild(6)->Detach());
   EXPECT_EQ(ChildNames(*row), "h a b c d e");
   EXPECT_EQ(detached->GetIndex(), -1);
+}
+
+TEST(AttrTreeNodeTest, EditsAlongALongChildListReadAsOnAPlainList) {
+  // Edits that move the place of the last edit both ways, far and near, as rewriting does.
+  enum EEdit { kWrap, kUnwrap, kInsert, kDetach, kReplace };
+  const struct {
+    EEdit edit;
+    int at;
+    int count;
+  } steps[] = {
+      {kWrap, 10, 3}, {kWrap, 11, 4}, {kWrap, 2, 0},     {kUnwrap, 10, 0}, {kInsert, 0, 0}, {kDetach, 40, 0},
+      {kWrap, 0, 30}, {kUnwrap, 0, 0}, {kReplace, 55, 0}, {kInsert, 5, 0}, {kWrap, 45, 12}, {kDetach, 0, 0},
+  };
+  auto row = std::make_unique<CAttrTreeNode>(u"r");
+  std::vector<CAttrTreeNode*> plain;
+  for (int i = 0; i < 64; ++i) {
+    plain.push_back(new CAttrTreeNode(u"c"));
+    row->InsertChild(plain.back());
+  }
+  std::vector<std::unique_ptr<CAttrTreeNode>> removed;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "edit " << static_cast<int>(step.edit) << " at " << step.at);
+    const auto at = plain.begin() + step.at;
+    switch (step.edit) {
+      case kWrap: {
+        auto* wrapper = new CAttrTreeNode(u"w");
+        row->WrapChildren(wrapper, step.at, step.count);
+        std::vector<CAttrTreeNode*> inner(at, at + step.count);
+        ASSERT_EQ(wrapper->GetChildCount(), step.count);
+        for (int i = 0; i < step.count; ++i) EXPECT_EQ(wrapper->GetChild(i), inner[static_cast<size_t>(i)]);
+        plain.erase(at, at + step.count);
+        plain.insert(plain.begin() + step.at, wrapper);
+        break;
+      }
+      case kUnwrap: {
+        CAttrTreeNode* wrapper = *at;
+        std::vector<CAttrTreeNode*> inner;
+        for (int i = 0; i < wrapper->GetChildCount(); ++i) inner.push_back(wrapper->GetChild(i));
+        ASSERT_TRUE(row->UnwrapChild(wrapper));
+        plain.erase(at);
+        plain.insert(plain.begin() + step.at, inner.begin(), inner.end());
+        break;
+      }
+      case kInsert:
+        plain.insert(at, new CAttrTreeNode(u"i"));
+        row->InsertChild(plain[static_cast<size_t>(step.at)], step.at);
+        break;
+      case kDetach:
+        removed.emplace_back(row->GetChild(step.at)->Detach());
+        plain.erase(at);
+        break;
+      case kReplace:
+        *at = new CAttrTreeNode(u"n");
+        removed.emplace_back(row->ReplaceChild(step.at, *at));
+        break;
+    }
+    ASSERT_EQ(row->GetChildCount(), static_cast<int>(plain.size()));
+    for (int i = 0; i < row->GetChildCount(); ++i) {
+      ASSERT_EQ(row->GetChild(i), plain[static_cast<size_t>(i)]) << i;
+      EXPECT_EQ(plain[static_cast<size_t>(i)]->GetParent(), row.get());
+      EXPECT_EQ(plain[static_cast<size_t>(i)]->GetIndex(), i);
+    }
+  }
 }
 
 TEST(AttrTreeNodeTest, EditsThatWouldCorruptTheTreeThrowAndChangeNothing) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "rules/program/GapArray.h"
+#include "rules/tree/GapArray.h"
 
 namespace Ulvo {
 namespace {
@@ -43,6 +43,39 @@ TEST(GapArrayTest, ReplacementsAnywhereReadAsOnAPlainArray) {
       EXPECT_EQ(i < front ? gapped.GetFront()[i] : gapped.GetBack()[i - front], plain[i]);
     }
   }
+}
+
+TEST(GapArrayTest, ReplacementsByElementsReadAsOnAPlainArray) {
+  struct SStep {
+    int front;
+    int end;
+    std::vector<int> items;
+  };
+  const SStep steps[] = {
+      {0, 0, {1, 2, 3, 4, 5, 6, 7, 8}},  // into the empty array
+      {8, 8, {9}},                       // at the end
+      {2, 6, {10}},                      // a run becomes one
+      {1, 2, {11, 12, 13}},              // one becomes a run, behind the gap
+      {7, 7, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23}},  // past the room left
+      {0, 3, {}},                        // removed at the front
+  };
+  std::vector<int> plain;
+  TGapArray<int> gapped;
+  for (const SStep& step : steps) {
+    plain.erase(plain.begin() + step.front, plain.begin() + step.end);
+    plain.insert(plain.begin() + step.front, step.items.begin(), step.items.end());
+    gapped.Replace(step.front, step.end, step.items.data(), static_cast<int>(step.items.size()));
+    ASSERT_EQ(gapped.GetCount(), static_cast<int>(plain.size()));
+    for (int i = 0; i < gapped.GetCount(); ++i) EXPECT_EQ(gapped[i], plain[i]) << "at " << i;
+  }
+  gapped.PushBack(99);
+  plain.push_back(99);
+  gapped.Erase(1, 2);
+  plain.erase(plain.begin() + 1);
+  const int* packed = gapped.Pack();
+  EXPECT_EQ(std::vector<int>(packed, packed + gapped.GetCount()), plain);
+  gapped.Clear();
+  EXPECT_TRUE(gapped.IsEmpty());
 }
 
 }  // namespace

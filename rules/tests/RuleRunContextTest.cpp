@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "rules/match/MatchExpr.h"
 #include "rules/tests/ExprBuilders.h"
@@ -144,6 +147,30 @@ TEST_F(RuleRunContextTest, CopiesBetweenTreesRepointRangeAttributes) {
   source->SetStringAttribute(u"_range9", u"text");
   EXPECT_EQ(ErrorOf([&] { FindNodeExtData(source, u"urn:none", range); }),
             "can't convert string value \"text\" to node reference");
+}
+
+TEST(RuleRunClockTest, TheRunClockCountsOnlyTheProcessorTimeOfItsThread) {
+  const CRuleRunContext::FClock previous = CRuleRunContext::SetClock(nullptr);
+  // Another thread of the process busy while this one waits: neither is this run's work.
+  std::atomic<bool> stop{false};
+  std::thread busy([&stop] {
+    while (!stop.load()) {
+    }
+  });
+  const uint32_t before = CRuleRunContext::ReadClock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const uint32_t waited = CRuleRunContext::ReadClock() - before;
+  stop = true;
+  busy.join();
+  // Work of its own moves it on.
+  const uint32_t start = CRuleRunContext::ReadClock();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (CRuleRunContext::ReadClock() - start < 20 && std::chrono::steady_clock::now() < giveUp) {
+  }
+  const uint32_t worked = CRuleRunContext::ReadClock() - start;
+  CRuleRunContext::SetClock(previous);
+  EXPECT_LT(waited, 100u);
+  EXPECT_GE(worked, 20u);
 }
 
 }  // namespace

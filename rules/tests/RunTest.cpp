@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "rules/run/RuleRunContext.h"
@@ -229,6 +230,23 @@ TEST_F(RunTest, RewritingThatNeverComesToRestStopsAtTheTimeLimit) {
   CRuleRunContext::SetClock(previous);
   // The deep tree it left deletes without recursion.
   input.reset();
+}
+
+TEST_F(RunTest, ARunStopsWhenItsThreadIsAskedTo) {
+  ASSERT_TRUE(Compile("rules { x => y; y => x; }"));
+  std::atomic<bool> stop{false};
+  {
+    const CRuleRunContext::CStopRequest request(&stop);
+    EXPECT_FALSE(CRuleRunContext::IsStopRequested());
+    stop = true;
+    CTestLog log;
+    EXPECT_FALSE(Run("r(x)", &log.Stream()));
+    EXPECT_NE(log.Text().find("error: the run was stopped"), std::string::npos) << log.Text().substr(0, 400);
+  }
+  // Only the thread that asked: without its request the same flag stops nothing.
+  EXPECT_FALSE(CRuleRunContext::IsStopRequested());
+  ASSERT_TRUE(Compile("outputs { r => r; }"));
+  EXPECT_TRUE(Run("r"));
 }
 
 TEST_F(RunTest, TranslationAlsoStopsAtTheTimeLimit) {

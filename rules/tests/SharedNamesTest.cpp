@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/SharedNames.h"
 
 namespace Ulvo {
@@ -59,6 +60,23 @@ TEST(SharedNamesTest, NamesKeepTheirCopiesWhileTheTableGrows) {
     EXPECT_EQ(FindSharedName(name.c_str()), first[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(first[static_cast<size_t>(i)]->View(), std::u16string_view(name));
   }
+}
+
+TEST(SharedNamesTest, ManyValuesLeaveRoomForTheNamesAfterThem) {
+  // A large table's cells: more distinct numbers and short texts than the table takes.
+  CAttrTreeNode cells(u"cells");
+  for (int i = 0; i < 20000; ++i) {
+    auto* cell = new CAttrTreeNode(u"cell");
+    cell->SetNumberAttribute(u"dfs", 7000000 + i);
+    cell->SetStringAttribute(u"text", TestName("v", i).c_str());
+    cells.InsertChild(cell);
+  }
+  // Names a rule or the engine uses first only then are still shared.
+  CAttrTreeNode later(u"later-node-after-many-values");
+  later.SetNumberAttribute(u"later-attribute-after-many-values", 1);
+  EXPECT_EQ(FindSharedName(u"later-node-after-many-values"), &later.GetName());
+  ASSERT_EQ(later.GetAttributeCount(), 1);
+  EXPECT_TRUE(later.GetAttribute(0)->HasSharedName());
 }
 
 TEST(SharedNamesTest, ThreadsAddingTheSameNamesGetTheSameCopies) {

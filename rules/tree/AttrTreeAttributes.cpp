@@ -43,7 +43,7 @@ const CWString* SharedNumberText(int32_t number) {
   SSlot& slot = cache[static_cast<uint32_t>(number) % kNumberSlots];
   if (slot.text && slot.number == number) return slot.text;
   char16_t digits[12];
-  const CWString* shared = FindSharedName(IntToWString(number, digits, 10));
+  const CWString* shared = FindSharedValue(IntToWString(number, digits, 10));
   if (shared) slot = {number, shared};
   return shared;
 }
@@ -70,7 +70,7 @@ void CAttrTreeAttribute::StoreText(std::u16string_view text) {
   m_kind = kKindUnknown;
   // Short values (numbers, tags, single words) repeat across nodes and passes: one copy.
   if (text.size() <= kLongestSharedText) {
-    if (const CWString* shared = FindSharedName(text)) {
+    if (const CWString* shared = FindSharedValue(text)) {
       m_text = shared;
       return;
     }
@@ -490,16 +490,16 @@ bool CAttrTreeNode::CopyAttributesNamed(const CAttrTreeNode& source, const char1
 
 void CAttrTreeNode::ConcatChildAttributes(const char16_t* name, CWString& text, bool recursive) const {
   // Pre-order over the descendants with an explicit stack of (node, next child).
-  std::vector<std::pair<const CAttrTreeNode*, size_t>> stack{{this, 0}};
+  std::vector<std::pair<const CAttrTreeNode*, int>> stack{{this, 0}};
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
-    if (next >= node->m_children.size()) {
+    if (next >= node->GetChildCount()) {
       stack.pop_back();
       continue;
     }
     const CAttrTreeNode* child = node->m_children[next++];
     if (CAttrTreeAttribute* attribute = child->FindAttribute(name)) text.Append(attribute->GetText());
-    if (recursive && !child->m_children.empty()) stack.emplace_back(child, 0);
+    if (recursive && !child->m_children.IsEmpty()) stack.emplace_back(child, 0);
   }
 }
 

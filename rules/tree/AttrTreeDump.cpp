@@ -58,7 +58,7 @@ void CAttrTreeNode::PrintAttributeValue(CStream& stream, int mode, const char16_
 }
 
 bool CAttrTreeNode::HasDumpBody(int mode) const {
-  return !m_children.empty() || (mode > 0 && !m_attributes.empty());
+  return !m_children.IsEmpty() || (mode > 0 && !m_attributes.empty());
 }
 
 void CAttrTreeNode::WriteNodeHead(CStream& stream, int mode) const {
@@ -77,7 +77,7 @@ void CAttrTreeNode::WriteNodeHead(CStream& stream, int mode) const {
   stream.Indent();
   if (mode > 0) {
     PrintAttributes(stream, mode);
-    if (!m_attributes.empty() && !m_children.empty()) stream.WriteWChar(u'\n');
+    if (!m_attributes.empty() && !m_children.IsEmpty()) stream.WriteWChar(u'\n');
   }
 }
 
@@ -85,7 +85,7 @@ void CAttrTreeNode::DumpSubtree(CStream& stream, int mode) const {
   CDumpIndent restorer(stream, false);
   struct SFrame {
     const CAttrTreeNode* node;
-    size_t next;
+    int next;
   };
   WriteNodeHead(stream, mode);
   if (!HasDumpBody(mode)) return;
@@ -93,11 +93,11 @@ void CAttrTreeNode::DumpSubtree(CStream& stream, int mode) const {
   while (!stack.empty()) {
     SFrame& frame = stack.back();
     const CAttrTreeNode* node = frame.node;
-    if (frame.next == 0 && !node->m_children.empty() && static_cast<int>(stack.size()) >= kMaxTreeDepth) {
+    if (frame.next == 0 && !node->m_children.IsEmpty() && static_cast<int>(stack.size()) >= kMaxTreeDepth) {
       stream.WriteWString(u"(deeper nodes not shown)\n");
-      frame.next = node->m_children.size();
+      frame.next = node->GetChildCount();
     }
-    if (frame.next < node->m_children.size()) {
+    if (frame.next < node->GetChildCount()) {
       const CAttrTreeNode* child = node->m_children[frame.next++];
       child->WriteNodeHead(stream, mode);
       if (child->HasDumpBody(mode)) stack.push_back({child, 0});

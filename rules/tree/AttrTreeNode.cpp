@@ -36,23 +36,29 @@ CAttrTreeNode::CAttrTreeNode(const char16_t* name, int expectedChildren)
     m_ownName = std::make_unique<CWString>(name);
     m_name = m_ownName.get();
   }
-  if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
+  if (expectedChildren > 0) m_children.Reserve(static_cast<size_t>(expectedChildren));
 }
 
 CAttrTreeNode::CAttrTreeNode(SSharedName shared, int expectedChildren)
     : m_name(&shared.name), m_serial(s_nextSerial++) {
-  if (expectedChildren > 0) m_children.reserve(static_cast<size_t>(expectedChildren));
+  if (expectedChildren > 0) m_children.Reserve(static_cast<size_t>(expectedChildren));
 }
 
 CAttrTreeNode::~CAttrTreeNode() {
   m_attributes.clear();
+  if (m_children.IsEmpty()) return;
   // Each node's children are taken over before it is deleted, so no destructor recurses.
-  CChildList pending = std::move(m_children);
+  std::vector<CAttrTreeNode*> pending;
+  auto takeChildren = [&pending](CChildList& children) {
+    CAttrTreeNode* const* items = children.Pack();
+    pending.insert(pending.end(), items, items + children.GetCount());
+    children.Clear();
+  };
+  takeChildren(m_children);
   while (!pending.empty()) {
     CAttrTreeNode* node = pending.back();
     pending.pop_back();
-    pending.insert(pending.end(), node->m_children.begin(), node->m_children.end());
-    node->m_children.clear();
+    if (!node->m_children.IsEmpty()) takeChildren(node->m_children);
     delete node;
   }
 }
@@ -90,8 +96,8 @@ void CAttrTreeNode::NoteRestructure() {
 }
 
 int CAttrTreeNode::IndexOfChild(const CAttrTreeNode* node) const {
-  for (size_t i = 0; i < m_children.size(); ++i) {
-    if (m_children[i] == node) return static_cast<int>(i);
+  for (int i = 0; i < m_children.GetCount(); ++i) {
+    if (m_children[i] == node) return i;
   }
   return -1;
 }
@@ -109,7 +115,7 @@ CAttrTreeNode* CAttrTreeNode::GetSibling(int64_t offset) {
   if (!m_parent) return nullptr;
   int64_t position = static_cast<int64_t>(GetIndex()) + offset;
   if (position < 0 || position >= m_parent->GetChildCount()) return nullptr;
-  return m_parent->m_children[static_cast<size_t>(position)];
+  return m_parent->m_children[static_cast<int>(position)];
 }
 
 bool CAttrTreeNode::GetSiblingDistance(const CAttrTreeNode* other, int32_t& distance) const {
@@ -130,7 +136,7 @@ int CAttrTreeNode::FindChildByName(const char16_t* name, int start) const {
   }
   std::u16string_view wanted(name ? name : u"");
   for (int i = start; i < GetChildCount(); ++i) {
-    if (m_children[static_cast<size_t>(i)]->m_name->View() == wanted) return i;
+    if (m_children[i]->m_name->View() == wanted) return i;
   }
   return -1;
 }
@@ -145,7 +151,7 @@ void CAttrTreeNode::CheckInsertable(const CAttrTreeNode* child) const {
   }
   // A parentless node can only contain this one when it is this node or this node's root.
   bool cycle = child == this;
-  if (!cycle && !child->m_children.empty()) {
+  if (!cycle && !child->m_children.IsEmpty()) {
     const CAttrTreeNode* root = this;
     while (root->m_parent) root = root->m_parent;
     cycle = root == child;
@@ -158,9 +164,9 @@ void CAttrTreeNode::InsertChild(CAttrTreeNode* child, int index) {
   NoteRestructure();
   child->m_parent = this;
   if (index >= 0 && index < GetChildCount()) {
-    m_children.insert(m_children.begin() + index, child);
+    m_children.Replace(index, index, &child, 1);
   } else {
-    m_children.push_back(child);
+    m_children.PushBack(child);
   }
 }
 
@@ -168,9 +174,9 @@ CAttrTreeNode* CAttrTreeNode::ReplaceChild(int index, CAttrTreeNode* child) {
   if (index < 0 || index >= GetChildCount()) return nullptr;
   CheckInsertable(child);
   NoteRestructure();
-  CAttrTreeNode* old = m_children[static_cast<size_t>(index)];
+  CAttrTreeNode* old = m_children[index];
   old->m_parent = nullptr;
-  m_children[static_cast<size_t>(index)] = child;
+  m_children[index] = child;
   child->m_parent = this;
   return old;
 }
@@ -179,7 +185,7 @@ CAttrTreeNode* CAttrTreeNode::Detach() {
   if (!m_parent) return this;
   int index = GetIndex();
   m_parent->NoteRestructure();
-  m_parent->m_children.erase(m_parent->m_children.begin() + index);
+  m_parent->m_children.Erase(index, index + 1);
   m_parent = nullptr;
   return this;
 }
@@ -188,10 +194,11 @@ bool CAttrTreeNode::UnwrapChild(CAttrTreeNode* child) {
   int index = IndexOfChild(child);
   if (index < 0) return false;
   NoteRestructure();
-  for (CAttrTreeNode* grandchild : child->m_children) grandchild->m_parent = this;
-  m_children.erase(m_children.begin() + index);
-  m_children.insert(m_children.begin() + index, child->m_children.begin(), child->m_children.end());
-  child->m_children.clear();
+  CAttrTreeNode* const* grandchildren = child->m_children.Pack();
+  const int count = child->m_children.GetCount();
+  for (int i = 0; i < count; ++i) grandchildren[i]->m_parent = this;
+  m_children.Replace(index, index + 1, grandchildren, count);
+  child->m_children.Clear();
   child->m_parent = nullptr;
   delete child;
   return true;
@@ -205,16 +212,12 @@ void CAttrTreeNode::WrapChildren(CAttrTreeNode* node, int start, int count) {
   }
   CheckInsertable(node);
   NoteStructureWrite();
-  auto first = m_children.begin() + start;
-  auto last = first + count;
-  for (auto it = first; it != last; ++it) (*it)->m_parent = node;
-  node->m_children.insert(node->m_children.begin(), first, last);
-  if (count > 0) {
-    m_children.erase(first + 1, last);
-    m_children[static_cast<size_t>(start)] = node;
-  } else {
-    m_children.insert(m_children.begin() + start, node);
-  }
+  // The wrapped run stored together, just before the gap.
+  m_children.MoveGap(start + count);
+  CAttrTreeNode* const* wrapped = m_children.GetFront() + start;
+  for (int i = 0; i < count; ++i) wrapped[i]->m_parent = node;
+  node->m_children.Replace(0, 0, wrapped, count);
+  m_children.Replace(start, start + count, &node, 1);
   node->m_parent = this;
   if (s_watch && s_watch->m_parent == this && !s_watch->m_restructured) {
     // The written children just wrapped are no longer among the watched ones.
@@ -243,15 +246,15 @@ CAttrTreeNode* CAttrTreeNode::Clone(bool deep) const {
   std::vector<SFrame> stack{{this, root.get(), 0}};
   while (!stack.empty()) {
     SFrame& frame = stack.back();
-    if (frame.next >= frame.source->m_children.size()) {
+    if (frame.next >= static_cast<size_t>(frame.source->GetChildCount())) {
       stack.pop_back();
       continue;
     }
-    const CAttrTreeNode* child = frame.source->m_children[frame.next++];
+    const CAttrTreeNode* child = frame.source->m_children[static_cast<int>(frame.next++)];
     std::unique_ptr<CAttrTreeNode> copy = shallow(*child);
     CAttrTreeNode* parent = frame.copy;
     copy->m_parent = parent;
-    parent->m_children.push_back(copy.get());
+    parent->m_children.PushBack(copy.get());
     stack.push_back({child, copy.release(), 0});
   }
   return root.release();

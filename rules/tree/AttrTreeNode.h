@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/tree/GapArray.h"
 #include "rules/tree/RecordPool.h"
 
 #include "framework/text/String.h"
@@ -169,10 +170,10 @@ class CAttrTreeNode {
   uint32_t GetWriteStamp() const { return m_writeStamp; }
 
   // Structure.
-  int GetChildCount() const { return static_cast<int>(m_children.size()); }
+  int GetChildCount() const { return m_children.GetCount(); }
   /// Null when out of range.
   CAttrTreeNode* GetChild(int index) const {
-    return index >= 0 && index < GetChildCount() ? m_children[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetChildCount() ? m_children[index] : nullptr;
   }
   /// -1 when absent.
   int IndexOfChild(const CAttrTreeNode* node) const;
@@ -308,7 +309,7 @@ class CAttrTreeNode {
 
   using CAttributeList =
       std::vector<std::unique_ptr<CAttrTreeAttribute>, TPoolAllocator<std::unique_ptr<CAttrTreeAttribute>>>;
-  using CChildList = std::vector<CAttrTreeNode*, TPoolAllocator<CAttrTreeNode*>>;
+  using CChildList = TGapArray<CAttrTreeNode*, TPoolAllocator<CAttrTreeNode*>>;
 
   // Shared (SharedNames.h), or m_ownName (rare: made only then).
   const CWString* m_name;

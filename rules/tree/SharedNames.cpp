@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t kLongestSharedName = 64;
 constexpr size_t kMostSharedNames = 1 << 14;
+constexpr size_t kMostSharedValues = kMostSharedNames / 2;
 constexpr size_t kFirstSlotCount = 1024;
 
 struct SEntry {
@@ -81,13 +82,13 @@ const SSlots* Grow(STable& table, const SSlots& old) {
 }
 
 // Not found without the lock: adds the name unless another thread did.
-[[gnu::noinline]] const CWString* Add(STable& table, uint32_t hash, std::u16string_view name) {
+[[gnu::noinline]] const CWString* Add(STable& table, uint32_t hash, std::u16string_view name, size_t most) {
   std::lock_guard<std::mutex> lock(table.mutex);
   const SSlots* slots = table.current.load(std::memory_order_relaxed);
   const SEntry* found = nullptr;
   Probe(*slots, hash, name, found, std::memory_order_relaxed);
   if (found) return &found->text;
-  if (table.count >= kMostSharedNames) return nullptr;
+  if (table.count >= most) return nullptr;
   if ((table.count + 1) * 2 > slots->mask + 1) slots = Grow(table, *slots);
   const size_t index = Probe(*slots, hash, name, found, std::memory_order_relaxed);
   const SEntry* entry = new SEntry{hash, CWString(name)};
@@ -96,25 +97,34 @@ const SSlots* Grow(STable& table, const SSlots& old) {
   return &entry->text;
 }
 
-const CWString* Find(uint32_t hash, std::u16string_view name) {
+const CWString* Find(uint32_t hash, std::u16string_view name, size_t most = kMostSharedNames) {
   STable& table = Table();
   const SSlots* slots = table.current.load(std::memory_order_acquire);
   const SEntry* entry = nullptr;
   Probe(*slots, hash, name, entry, std::memory_order_acquire);
-  return entry ? &entry->text : Add(table, hash, name);
+  return entry ? &entry->text : Add(table, hash, name, most);
 }
 
 // FNV-1a over the code units.
 inline uint32_t Mix(uint32_t hash, char16_t c) { return (hash ^ c) * 16777619u; }
 constexpr uint32_t kHashStart = 2166136261u;
 
+uint32_t HashOf(std::u16string_view name) {
+  uint32_t hash = kHashStart;
+  for (char16_t c : name) hash = Mix(hash, c);
+  return hash;
+}
+
 }  // namespace
 
 const CWString* FindSharedName(std::u16string_view name) {
   if (name.size() > kLongestSharedName) return nullptr;
-  uint32_t hash = kHashStart;
-  for (char16_t c : name) hash = Mix(hash, c);
-  return Find(hash, name);
+  return Find(HashOf(name), name);
+}
+
+const CWString* FindSharedValue(std::u16string_view text) {
+  if (text.size() > kLongestSharedName) return nullptr;
+  return Find(HashOf(text), text, kMostSharedValues);
 }
 
 const CWString* FindSharedName(const char16_t* name) {

@@ -111,9 +111,9 @@ void CSpeechPass::Compile(Ulvo::IRuleEngineFunction* const* functions, CStream* 
   }
 }
 
-void CSpeechPass::Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& output, const CAttrTreeNode& globals,
+bool CSpeechPass::Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& output, const CAttrTreeNode& globals,
                       CStream* log) {
-  if (!m_program) return;
+  if (!m_program) return false;
   const bool logRun = log && WantsRunLog();
   const bool full = logRun && GetManifestFlag(u"log_tree_full");
   if (full && input.GetRoot()) input.GetRoot()->Dump(u"before run: input tree =", *log, 2);
@@ -124,9 +124,8 @@ void CSpeechPass::Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& outpu
     const Ulvo::CAttrTreeAttribute& record = *globals.GetAttribute(i);
     target->FindOrAddAttributeNamedAs(record)->SetText(record.GetText().GetText());
   }
-  if (logRun) {
-    m_program->Run(input, output, false, log);
-  } else if (!m_program->Run(input, output, false, nullptr) && log) {
+  const bool ranThrough = m_program->Run(input, output, false, logRun ? log : nullptr);
+  if (!ranThrough && !logRun && log) {
     // Logging every run would cost more than the run itself; a failure is always logged.
     const Ulvo::CWString& error = m_program->GetLastRunError();
     log->PrintfW(u"run of \"%S\" aborted.\nerror: %S.\n\n", Ulvo::ToWString(GetFileText().GetText()).GetText(),
@@ -136,6 +135,7 @@ void CSpeechPass::Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& outpu
     if (input.GetRoot()) input.GetRoot()->Dump(u"after run: input tree =", *log, 2);
     if (output.GetRoot()) output.GetRoot()->Dump(u"after run: output tree =", *log, 2);
   }
+  return ranThrough;
 }
 
 // ---- CFileSpeechPass ----------------------------------------------------------------------------

@@ -84,8 +84,9 @@ class CSpeechPass {
   virtual void Compile(Ulvo::IRuleEngineFunction* const* functions, Ulvo::CStream* log);
   /// Copies the globals into the program's globals as texts and runs it from `input` into
   /// `output`. The run log goes to `log` when the manifest asks for logs; otherwise only a
-  /// failed run's error is written there.
-  virtual void Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& output, const Ulvo::CAttrTreeNode& globals,
+  /// failed run's error is written there. False when the run stopped before its end (an error
+  /// or a limit: time, depth, nodes); the output is then partial.
+  virtual bool Run(Ulvo::CRuleEngineTree& input, Ulvo::CRuleEngineTree& output, const Ulvo::CAttrTreeNode& globals,
                    Ulvo::CStream* log);
 
   const Ulvo::CString& GetName() const { return m_name; }

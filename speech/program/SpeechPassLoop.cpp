@@ -10,6 +10,7 @@
 #include "speech/input/SpeechInputTree.h"
 #include "speech/output/TreeToText.h"
 
+#include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
 #include "rules/values/RuleValue.h"
@@ -46,6 +47,7 @@ bool IsPlainLanguageTag(const Ulvo::CString& tag) {
 
 CWString CSpeechProgram::RunPasses(std::unique_ptr<CRuleEngineTree> input, CAttrTreeNode& globals) {
   m_failedPassFile.Clear();
+  m_stoppedRunError.Clear();
   bool trees = false;
   for (const auto& pass : m_passes) {
     if (!pass) continue;
@@ -73,7 +75,13 @@ CWString CSpeechProgram::RunPasses(std::unique_ptr<CRuleEngineTree> input, CAttr
   std::unique_ptr<CRuleEngineTree> output = MakeOutputTree(counter++);
   for (const auto& pass : m_passes) {
     if (pass && input) {
-      pass->Run(*input, *output, globals, &m_debug);
+      const bool stopped = Ulvo::CRuleRunContext::IsStopRequested();
+      if (stopped || !pass->Run(*input, *output, globals, &m_debug)) {
+        m_stoppedRunError = stopped ? CWString(u"the run was stopped") : pass->GetProgram()->GetLastRunError();
+        if (m_stoppedRunError.IsEmpty()) m_stoppedRunError = u"the run stopped";
+        CloseDebugLogs();
+        return CWString();
+      }
       m_debug.Flush();
       if (pass->GetManifestFlag(u"log_show_speech_trees")) {
         DumpTree(m_trees, output->GetTopNode(), 0);
@@ -93,17 +101,19 @@ CWString CSpeechProgram::RunPasses(std::unique_ptr<CRuleEngineTree> input, CAttr
   return result;
 }
 
-void CSpeechProgram::ComputeFromTree(std::unique_ptr<CRuleEngineTree> input, CWString& text,
+bool CSpeechProgram::ComputeFromTree(std::unique_ptr<CRuleEngineTree> input, CWString& text,
                                      const CSpeechSettings& settings) {
   ResetSpeechFunctionState();
   std::unique_ptr<CAttrTreeNode> globals = MakeSpeechGlobals(settings);
   CompileAll();
   text = RunPasses(std::move(input), *globals);
+  return m_stoppedRunError.IsEmpty();
 }
 
-void ComputeSpeechString(const CMathMLNode* root, CWString& text, const CSpeechSettings& settings) {
+bool ComputeSpeechString(const CMathMLNode* root, CWString& text, const CSpeechSettings& settings) {
   std::unique_ptr<CRuleEngineTree> input = ConvertMathMLToSpeechTree(root, true);
-  if (CSpeechProgram* program = GetSpeechProgram()) program->ComputeFromTree(std::move(input), text, settings);
+  CSpeechProgram* program = GetSpeechProgram();
+  return !program || program->ComputeFromTree(std::move(input), text, settings);
 }
 
 void CSpeechProgram::DumpTree(Ulvo::CStream& stream, const CAttrTreeNode* node, int depth) {

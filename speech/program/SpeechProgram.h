@@ -69,15 +69,20 @@ class CSpeechProgram {
   /// Arms the debug files and asks every pass to compile.
   void CompileAll();
   /// The pass loop over a converted input tree (taken over) with the globals node; the result
-  /// is the speech text, or "Compile Error" when a pass is not compiled.
+  /// is the speech text, or "Compile Error" when a pass is not compiled. A pass whose run stops
+  /// before its end (a rule error or a limit) stops the loop: the text is empty, since what
+  /// the passes made of a part of the tree is no speech of the whole.
   Ulvo::CWString RunPasses(std::unique_ptr<Ulvo::CRuleEngineTree> input, Ulvo::CAttrTreeNode& globals);
   /// The rest of a speech computation once the MathML tree is converted: the functions' state
-  /// forgotten, the globals made from the settings, the passes compiled and run.
-  void ComputeFromTree(std::unique_ptr<Ulvo::CRuleEngineTree> input, Ulvo::CWString& text,
+  /// forgotten, the globals made from the settings, the passes compiled and run. False, with
+  /// the text empty, when a pass's run stopped.
+  bool ComputeFromTree(std::unique_ptr<Ulvo::CRuleEngineTree> input, Ulvo::CWString& text,
                        const CSpeechSettings& settings);
   /// The rule file of the first pass that was not compiled at the last RunPasses; empty when
   /// that run reached every pass.
   const Ulvo::CString& GetFailedPassFile() const { return m_failedPassFile; }
+  /// Why a pass's run stopped the last RunPasses; empty when none did.
+  const Ulvo::CWString& GetStoppedRunError() const { return m_stoppedRunError; }
 
   // ---- Debug files -------------------------------------------------------------------------
   void OpenDebugLogs();
@@ -111,6 +116,7 @@ class CSpeechProgram {
   Ulvo::CString m_isoLanguage;
   Ulvo::CWString m_language;
   Ulvo::CString m_failedPassFile;
+  Ulvo::CWString m_stoppedRunError;
 };
 
 /// The process-wide program, made at the first call and kept to the end of the process; null
@@ -119,9 +125,10 @@ CSpeechProgram* GetSpeechProgram();
 /// Build of the process-wide program; E_FAIL when there is none.
 HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& manifest);
 /// The speech text of a MathML tree with the process-wide program: the tree converted (with
-/// its extension data), then ComputeFromTree. Without a program the text is left as it was;
-/// GetSpeechProgram()->GetFailedPassFile() names a rule file that did not compile.
-void ComputeSpeechString(const CMathMLNode* root, Ulvo::CWString& text, const CSpeechSettings& settings);
+/// its extension data), then ComputeFromTree, whose answer it gives. Without a program the text
+/// is left as it was; GetSpeechProgram()->GetFailedPassFile() names a rule file that did not
+/// compile.
+bool ComputeSpeechString(const CMathMLNode* root, Ulvo::CWString& text, const CSpeechSettings& settings);
 /// Where the program's debug files go: `name` ("speech-debug.txt", "speech-trees.txt") in the
 /// temporary folder.
 bool GetSpeechDebugFilePath(const char* name, Ulvo::CFSPath& path);

@@ -7,8 +7,8 @@
 
 namespace {
 
-void ComputeFromRoot(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) {
-  ComputeSpeechString(&root, text, settings);
+bool ComputeFromRoot(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) {
+  return ComputeSpeechString(&root, text, settings);
 }
 
 }  // namespace

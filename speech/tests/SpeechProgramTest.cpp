@@ -12,9 +12,13 @@
 #include "speech/tests/SpeechTestSupport.h"
 
 #include "renderer/records/SpeechSettings.h"
+#include "rules/run/RuleRunContext.h"
+#include "rules/tree/AttrTreeNode.h"
+#include "rules/tree/RuleEngineTree.h"
 
 namespace {
 
+using Ulvo::CRuleRunContext;
 using Ulvo::CWString;
 using Ulvo::Test::Count;
 using Ulvo::Test::FlatTree;
@@ -230,21 +234,69 @@ TEST_F(SpeechProgramTest, LogSwitchesBringTheRunLog) {
   EXPECT_EQ(Count(log, "after run: output tree = {"), 1);
 }
 
-TEST_F(SpeechProgramTest, AFailingRunIsLoggedAndTheOtherPassesGoOn) {
-  WriteRules("R/en/phase1.tdl", "outputs {\n  char ? unicode == 43 => char { unicode = 1 / 0; };\n"
-                                "  char => char { unicode = match.unicode; };\n}\n");
-  ASSERT_EQ(Build(), S_OK);
-  Speak();
-  RemoveDebugFiles();
-  EXPECT_EQ(Speak(), "x ");
-  ASSERT_TRUE(DebugFileExists());
-  EXPECT_NE(DebugFile().find("run of \"" + Native("R/en/phase1.tdl") + "\" aborted.\nerror: divide by zero"),
-            std::string::npos)
-      << DebugFile();
-  RemoveDebugFiles();
-  Speak();
-  // The half-made char node it left behind fails the two passes after it as well.
-  EXPECT_EQ(Count(DebugFile(), "aborted.\nerror: "), 3) << DebugFile();
+uint32_t g_stopTicks = 0;
+uint32_t SecondPerClockReading() { return g_stopTicks += 1000; }
+
+TEST_F(SpeechProgramTest, ARunThatStopsFailsTheWholeSpeech) {
+  // Phase I stops in its own way at the plus sign, after the x; the canonicalisation at a tree
+  // too deep.
+  const std::string keep = "  char => char { unicode = match.unicode; };\n";
+  const struct {
+    const char* what;
+    std::string phaseI;
+    std::string error;
+    const char* pass = "R/en/phase1.tdl";
+  } cases[] = {
+      {"a rule error", "outputs {\n  char ? unicode == 43 => char { unicode = 1 / 0; };\n" + keep + "}\n",
+       "divide by zero"},
+      {"the time limit", "rules { char ? unicode == 43 => loop; loop => char { unicode = 43; }; }\noutputs {\n" + keep + "}\n",
+       "reached maximum run time"},
+      {"the node count", "rules { char ? unicode == 43 => loop; loop => char { unicode = 43; }; }\noutputs {\n" + keep + "}\n",
+       "maximum node count exceeded"},
+      {"the tree depth", std::string(kIdentityRules), "maximum tree depth exceeded", "R/canonicalize.tdl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRules("R/en/phase1.tdl", c.phaseI);
+    SetTime("R/en/phase1.tdl", 20 + static_cast<int64_t>(&c - cases));
+    ASSERT_EQ(Build(), S_OK);
+    std::unique_ptr<Ulvo::CRuleEngineTree> input = FlatTree(kXPlus2);
+    const std::string what = c.what;
+    if (what == "the tree depth") {
+      auto* deep = new Ulvo::CAttrTreeNode(u"char");
+      deep->SetNumberAttribute(u"unicode", 120);
+      for (int i = 0; i < Ulvo::kMaxTreeDepth + 10; ++i) {
+        auto* parent = new Ulvo::CAttrTreeNode(u"mrow");
+        parent->InsertChild(deep);
+        deep = parent;
+      }
+      input->GetRoot()->InsertChild(deep);
+    }
+    // Compiled first, on the real clock, so that its limits can be changed.
+    Speak("char:1");
+    CRuleRunContext::FClock previous = nullptr;
+    if (what == "the time limit") previous = CRuleRunContext::SetClock(&SecondPerClockReading);
+    if (what == "the node count") program.GetPass(1)->GetProgram()->SetRunLimits(0, 200);
+    RemoveDebugFiles();
+    CWString text = u"(untouched)";
+    EXPECT_FALSE(program.ComputeFromTree(std::move(input), text, settings));
+    if (what == "the time limit") CRuleRunContext::SetClock(previous);
+    EXPECT_EQ(U8(text), "") << "a part of the speech is no speech of the whole";
+    EXPECT_EQ(U8(program.GetStoppedRunError()).rfind(c.error, 0), 0u) << U8(program.GetStoppedRunError());
+    ASSERT_TRUE(DebugFileExists());
+    const std::string log = DebugFile();
+    EXPECT_NE(log.find("run of \"" + Native(c.pass) + "\" aborted.\nerror: " + c.error), std::string::npos)
+        << log;
+    EXPECT_EQ(Count(log, "aborted.\nerror: "), 1) << "no pass runs over what a stopped one left";
+    program.GetPass(1)->GetProgram()->SetRunLimits(CRuleRunContext::kFullRunTimeLimit, CRuleRunContext::kMaxNodesMade);
+  }
+  // The next expression that runs through speaks again.
+  WriteRules("R/en/phase1.tdl", kIdentityRules);
+  SetTime("R/en/phase1.tdl", 40);
+  CWString text;
+  EXPECT_TRUE(program.ComputeFromTree(FlatTree(kXPlus2), text, settings));
+  EXPECT_EQ(U8(text), "x plus 50 ");
+  EXPECT_TRUE(program.GetStoppedRunError().IsEmpty());
 }
 
 TEST_F(SpeechProgramTest, RuleRefDefaultsOfPhaseIJoinTheGlobals) {

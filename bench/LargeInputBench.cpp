@@ -1,0 +1,106 @@
+// bench/LargeInputBench.cpp: Ostrevel on large and careless inputs, as separate processes: the
+// speech of square tables of numbers (50, 100, 200 rows), a row of 40,000 tokens that converts,
+// a row of 1,000,000 tokens and a token of 2,000,000 characters that no image can hold (with and
+// without a speech string), and 50 MB of white space or of comment before the math element.
+// Each line gives the exit status, processor and wall time, peak memory and the length of the
+// speech string written. Given the bin folder of another build, each input runs with both, side
+// by side (this build first, then that one).
+//
+//   large_input_bench [OTHER_BIN_DIR]
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/ChildRun.h"
+
+namespace {
+
+struct SInput {
+  const char* name;
+  std::string file;
+  std::vector<std::string> args;
+};
+
+// The files are written piece by piece: a child's peak memory counts from the parent's.
+void WriteTable(const std::filesystem::path& path, int size) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<math><mtable>";
+  for (int r = 0; r < size; ++r) {
+    out << "<mtr>";
+    for (int c = 0; c < size; ++c) out << "<mtd><mn>" << r * size + c << "</mn></mtd>";
+    out << "</mtr>";
+  }
+  out << "</mtable></math>";
+}
+
+void WriteRepeated(const std::filesystem::path& path, const std::string& before, const std::string& piece,
+                   int count, const std::string& after) {
+  std::ofstream out(path, std::ios::binary);
+  out << before;
+  for (int i = 0; i < count; ++i) out << piece;
+  out << after;
+}
+
+long FileSize(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? -1 : static_cast<long>(size);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> bins = {ULVO_BIN_DIR};
+  if (argc > 1) bins.push_back(argv[1]);
+  const std::filesystem::path work =
+      std::filesystem::temp_directory_path() / ("ulvo-large-input-" + std::to_string(getpid()));
+  std::filesystem::create_directories(work);
+  setenv("ULVO_CACHE_DIR", (work / "cache").c_str(), 1);
+  setenv("ULVO_REGISTRY_DIR", work.c_str(), 1);
+  setenv("TMPDIR", work.c_str(), 1);
+
+  const std::vector<std::string> speech = {"-noimage", "-speechstring", "s.txt"};
+  const std::vector<std::string> image = {"-imagetype", "png"};
+  const std::vector<std::string> both = {"-imagetype", "png", "-speechstring", "s.txt"};
+  const std::vector<SInput> inputs = {
+      {"table 50x50, speech", "t50.xml", speech},
+      {"table 100x100, speech", "t100.xml", speech},
+      {"table 200x200, speech", "t200.xml", speech},
+      {"row of 40,000 tokens, image", "row40k.xml", image},
+      {"row of 1,000,000 tokens, image", "row1m.xml", image},
+      {"row of 1,000,000 tokens, image and speech", "row1m.xml", both},
+      {"token of 2,000,000 characters, image", "token2m.xml", image},
+      {"50 MB of white space first, image and speech", "blank50m.xml", both},
+      {"50 MB of comment first, image and speech", "comment50m.xml", both},
+  };
+  for (int size : {50, 100, 200}) WriteTable(work / ("t" + std::to_string(size) + ".xml"), size);
+  WriteRepeated(work / "row40k.xml", "<math><mrow>", "<mi>x</mi>", 40000, "</mrow></math>");
+  WriteRepeated(work / "row1m.xml", "<math><mrow>", "<mi>x</mi>", 1000000, "</mrow></math>");
+  WriteRepeated(work / "token2m.xml", "<math><mi>", std::string(1000, 'x'), 2000, "</mi></math>");
+  const std::string math = "<math><mi>x</mi></math>";
+  WriteRepeated(work / "blank50m.xml", "", std::string(1000, ' '), 50000, math);
+  WriteRepeated(work / "comment50m.xml", "<!--", std::string(1000, 'c'), 50000, "-->" + math);
+
+  std::printf("%-46s %-4s %6s %10s %10s %9s %9s\n", "input", "bin", "exit", "cpu ms", "wall ms", "peak MiB",
+              "speech");
+  for (const SInput& input : inputs) {
+    for (size_t b = 0; b < bins.size(); ++b) {
+      std::filesystem::remove(work / "s.txt");
+      std::vector<std::string> args = {bins[b] + "/Ostrevel", "-mathmlfile", input.file};
+      args.insert(args.end(), input.args.begin(), input.args.end());
+      const Bench::SChildRun run = Bench::RunChild(args, work.c_str());
+      std::printf("%-46s %-4s %6d %10.0f %10.0f %9.1f %9ld\n", b == 0 ? input.name : "", b == 0 ? "this" : "peer",
+                  run.status, run.cpuMs, run.wallMs, run.peakMiB, FileSize(work / "s.txt"));
+      std::fflush(stdout);
+    }
+  }
+  std::printf("speech: the bytes of the speech string written, -1 for none\n");
+  std::filesystem::remove_all(work);
+  return 0;
+}
