@@ -199,33 +199,29 @@ bool IsCommentChar(std::u16string_view t, size_t& i) {
 // negative length, so that a place after it is still counted in the text.
 void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16string& document,
                        std::vector<SAXErrorHandlerImpl::SInsertion>* insertions) {
-  const std::pair<int, int> start = PositionOf(t, from);
-  int line = start.first;
-  int column = start.second;
+  SSaxPosition at = PositionOf(t, from);
   // Moves the text position over t[a, b); with `emit`, writes its line ends. Answers where the
   // units after the last line end start and how many there are.
   auto moveOver = [&](size_t a, size_t b, bool emit) {
     int leftOut = 0;
-    int leftOutFrom = column;
+    int leftOutFrom = at.column;
     for (size_t i = a; i < b; ++i) {
-      const char16_t c = t[i];
-      if (c == u'\n' && i > a && t[i - 1] == u'\r') continue;
-      if (c == u'\n' || c == u'\r') {
-        if (emit) document += u'\n';
-        ++line;
-        column = 1;
-        leftOut = 0;
-        leftOutFrom = 1;
-      } else {
-        ++column;
+      if (t[i] == u'\n' && i > a && t[i - 1] == u'\r') continue;
+      const int line = at.line;
+      at.Advance(t[i], 0);
+      if (at.line == line) {
         ++leftOut;
+        continue;
       }
+      if (emit) document += u'\n';
+      leftOut = 0;
+      leftOutFrom = 1;
     }
     return std::pair<int, int>(leftOutFrom, leftOut);
   };
   auto lineEnds = [&](size_t a, size_t b) { return moveOver(a, b, true); };
   auto noteLeftOut = [&](std::pair<int, int> leftOut) {
-    if (insertions && leftOut.second > 0) insertions->push_back({line, leftOut.first, -leftOut.second});
+    if (insertions && leftOut.second > 0) insertions->push_back({at.line, leftOut.first, -leftOut.second});
   };
   size_t p = from;
   while (p < to) {
@@ -237,7 +233,7 @@ void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16st
       if (!lineEnd) {
         // One blank stays: white space before a declaration is an error the reader reports.
         document += t[p];
-        ++column;
+        ++at.column;
         ++p;
       }
       noteLeftOut(lineEnds(p, end));
@@ -260,10 +256,10 @@ void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16st
       continue;
     }
     document += u"<!--";
-    column += 4;
+    at.column += 4;
     noteLeftOut(lineEnds(p + 4, end - 3));
     document += u"-->";
-    column += 3;
+    at.column += 3;
     p = end;
   }
 }
