@@ -15,6 +15,7 @@
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MoNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/Distance.h"
 #include "mathml/values/ScalarAttrVal.h"
 
@@ -53,28 +54,9 @@ void MarkScripts(CEqnNode& adorn, bool subSup) {
   }
 }
 
-// Whether an mstyle or mpadded changes the size or place of what it holds.
-bool ChangesSize(const CMathMLNode& node) {
-  static const CAttrKeyword* const kSizing[] = {
-      &AttrKw::Scriptlevel, &AttrKw::Displaystyle,  &AttrKw::Mathsize,      &AttrKw::Fontsize,
-      &AttrKw::Scriptsizemultiplier, &AttrKw::Scriptminsize, &AttrKw::WidthMpadded, &AttrKw::LspaceMpadded,
-      &AttrKw::HeightMpadded, &AttrKw::DepthMpadded, &AttrKw::Voffset};
-  for (const CAttrKeyword* keyword : kSizing) {
-    if (BuilderLookup::HasOwn(node, *keyword)) return true;
-  }
-  return false;
-}
-
-// Through one-child rows, and mstyle and mpadded elements that change no size, to the one
-// element they hold: converters wrap every script and group so.
-const CMathMLNode* Unwrapped(const CMathMLNode* node) {
-  while (node != nullptr && node->GetFirstChild() != nullptr && node->GetFirstChild() == node->GetLastChild() &&
-         (IsTag(*node, TagKw::Mrow) ||
-          ((IsTag(*node, TagKw::Mstyle) || IsTag(*node, TagKw::Mpadded)) && !ChangesSize(*node)))) {
-    node = node->GetFirstChild();
-  }
-  return node;
-}
+// Through the wrappers that converters put around every script and group, to the one element
+// they hold.
+const CMathMLNode* Unwrapped(const CMathMLNode* node) { return ThroughWrappers(node, EWrapperReader::kLayout); }
 
 // The base of an under/over element when it is a limit's name written as an identifier
 // ("<mi>lim</mi>", as word processors write it), alone or in rows of its own.

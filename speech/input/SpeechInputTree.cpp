@@ -11,6 +11,7 @@
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/ScalarAttrVal.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
@@ -27,6 +28,14 @@ const char16_t* MarkerTag(const CMathMLNode& element) {
   const CMathMLNode* source = element.GetContentLink();
   const char16_t* name = source && source->GetTag() == &TagKw::Semantics ? source->GetTagName() : element.GetTagName();
   return name ? name : u"";
+}
+
+// A wrapper that changes nothing of what its element says leaves no markers: speech reads the
+// element alone. A row made of a semantics element is named as that and kept.
+bool LeavesMarkers(const CMathMLNode& element) {
+  if (!IsNeutralWrapper(element, EWrapperReader::kSpeech)) return true;
+  const CMathMLNode* source = element.GetContentLink();
+  return source != nullptr && source->GetTag() == &TagKw::Semantics;
 }
 
 // "b_" or "e_" and the tag, built in place when short.
@@ -153,8 +162,10 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
   for (;;) {
     const int32_t index = indexOf(*node, first);
     first = false;
-    open.push_back(index);
-    if (index != 0) AppendBeginMarker(*node, index, parent);
+    // 0 for an element without markers: the root and the wrappers.
+    const int32_t marked = index != 0 && LeavesMarkers(*node) ? index : 0;
+    open.push_back(marked);
+    if (marked != 0) AppendBeginMarker(*node, index, parent);
     if (const CMathMLNode* child = node->GetFirstChild()) {
       node = child;
       continue;
