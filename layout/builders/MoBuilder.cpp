@@ -207,7 +207,8 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     return nullptr;
   }
   const bool functionApplication = ownText.GetLength() == 1 && ownText[0] == kFunctionApplication;
-  CWString text(ownText);
+  // A variation selector after the operator changes neither its glyph here nor its spacing.
+  CWString text = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode&>(node).GetOperatorText() : ownText;
   if (functionApplication) {
     // Its neighbours are those of the wrappers that hold nothing but it, as they are theirs.
     const CMathMLNode& outer = OutermostWrapper(node, EWrapperReader::kLayout);

@@ -31,26 +31,43 @@ bool OnlyNamesOrColours(const CMathMLNode& node) {
 
 }  // namespace
 
-bool IsNeutralWrapper(const CMathMLNode& node, EWrapperReader reader) {
-  if (!HoldsOneElement(node)) return false;
-  const CTagKeyword* tag = node.GetTag();
-  if (tag == &TagKw::Mrow) return true;
-  if (tag == &TagKw::Mstyle || tag == &TagKw::Mpadded) return reader == EWrapperReader::kSpeech || OnlyNamesOrColours(node);
-  return tag == &TagKw::Merror && reader == EWrapperReader::kSpeech;
+bool IsEmptySpace(const CMathMLNode& node) {
+  return node.GetTag() == &TagKw::Mspace && node.GetFirstChild() == nullptr && node.GetOwnAttributes().GetEntries().empty();
 }
 
+const CMathMLNode* WrappedElement(const CMathMLNode& node, EWrapperReader reader) {
+  const CTagKeyword* tag = node.GetTag();
+  const bool look = tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;
+  if (tag != &TagKw::Mrow && !look && !(tag == &TagKw::Merror && reader == EWrapperReader::kSpeech)) return nullptr;
+  if (look && reader == EWrapperReader::kLayout && !OnlyNamesOrColours(node)) return nullptr;
+  if (HoldsOneElement(node)) return node.GetFirstChild();
+  if (tag != &TagKw::Mrow || reader != EWrapperReader::kSpeech) return nullptr;
+  const CMathMLNode* element = nullptr;
+  for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (IsEmptySpace(*child)) continue;
+    if (element != nullptr) return nullptr;
+    element = child;
+  }
+  return element;
+}
+
+bool IsNeutralWrapper(const CMathMLNode& node, EWrapperReader reader) { return WrappedElement(node, reader) != nullptr; }
+
 const CMathMLNode* ThroughWrappers(const CMathMLNode* node, EWrapperReader reader) {
-  while (node != nullptr && IsNeutralWrapper(*node, reader)) node = node->GetFirstChild();
+  while (node != nullptr) {
+    const CMathMLNode* inner = WrappedElement(*node, reader);
+    if (inner == nullptr) break;
+    node = inner;
+  }
   return node;
 }
 
 CMathMLNode* ThroughWrappers(CMathMLNode* node, EWrapperReader reader) {
-  while (node != nullptr && IsNeutralWrapper(*node, reader)) node = node->GetFirstChild();
-  return node;
+  return const_cast<CMathMLNode*>(ThroughWrappers(static_cast<const CMathMLNode*>(node), reader));
 }
 
 const CMathMLNode& OutermostWrapper(const CMathMLNode& node, EWrapperReader reader) {
   const CMathMLNode* outer = &node;
-  while (outer->GetParent() != nullptr && IsNeutralWrapper(*outer->GetParent(), reader)) outer = outer->GetParent();
+  while (outer->GetParent() != nullptr && WrappedElement(*outer->GetParent(), reader) == outer) outer = outer->GetParent();
   return *outer;
 }

@@ -10,10 +10,17 @@ class CMathMLNode;
 /// what it says.
 enum class EWrapperReader { kLayout, kSpeech };
 
+/// An mspace that sets nothing: an empty box, as converters put after a letter to end it. Speech
+/// passes over it.
+bool IsEmptySpace(const CMathMLNode& node);
+
 /// A row of exactly one element; an mstyle or mpadded whose content is one element (its
 /// inferred row) and that, for layout, sets nothing but names, classes and colours; for speech
-/// any such mstyle or mpadded, and an merror of one element.
+/// any such mstyle or mpadded, an merror of one element, and a row of one element and empty
+/// spaces.
 bool IsNeutralWrapper(const CMathMLNode& node, EWrapperReader reader);
+/// The element a neutral wrapper holds; null for any other node.
+const CMathMLNode* WrappedElement(const CMathMLNode& node, EWrapperReader reader);
 
 /// The element that the node's neutral wrappers hold, through each of them; the node itself when
 /// it is none (null for null).

@@ -118,6 +118,25 @@ TEST_F(DrawnConverterFormsTest, AFunctionNameInAPaddedBoxKeepsTheSpaceBeforeItAn
   EXPECT_EQ(gap("<mpadded width='-1.7pt'>" + redName + "</mpadded>"), gap(redName) - 2);
 }
 
+TEST_F(DrawnConverterFormsTest, AConvertersFormIsDrawnAsTheFlatOne) {
+  const char* const pairs[][2] = {
+      // A function name and its application inside a script's base apply after the script.
+      {"<msub><mrow><mi mathcolor='red'>log</mi><mo>&#x2061;</mo></mrow><mn>2</mn></msub><mi mathcolor='blue'>n</mi>",
+       "<msub><mi mathcolor='red'>log</mi><mn>2</mn></msub><mo>&#x2061;</mo><mi mathcolor='blue'>n</mi>"},
+      {"<munder><mrow><mi mathcolor='red'>lim</mi><mo>&#x2061;</mo></mrow><mi>n</mi></munder><mi mathcolor='blue'>a</mi>",
+       "<munder><mi mathcolor='red'>lim</mi><mi>n</mi></munder><mo>&#x2061;</mo><mi mathcolor='blue'>a</mi>"},
+      // A variation selector after an operator changes neither its glyph nor its spacing.
+      {"<mi mathcolor='red'>A</mi><mo>&#x2295;&#xFE0E;</mo><mi mathcolor='blue'>B</mi>",
+       "<mi mathcolor='red'>A</mi><mo>&#x2295;</mo><mi mathcolor='blue'>B</mi>"},
+      {"<mi mathcolor='red'>A</mi><mo>&#x2192;&#xFE0F;</mo><mi mathcolor='blue'>B</mi>",
+       "<mi mathcolor='red'>A</mi><mo>&#x2192;</mo><mi mathcolor='blue'>B</mi>"},
+      // The modifier letter macron over a base is the macron.
+      {"<mover><mi mathcolor='red'>V</mi><mo mathcolor='blue'>&#x2C9;</mo></mover>",
+       "<mover><mi mathcolor='red'>V</mi><mo mathcolor='blue'>&#xAF;</mo></mover>"},
+  };
+  for (const auto& pair : pairs) EXPECT_EQ(Measure(pair[0]), Measure(pair[1])) << pair[0];
+}
+
 TEST_F(DrawnConverterFormsTest, APrimeAfterTheBaseOfMultiscriptsIsDrawnAsInMsup) {
   const SInkBox sup = Ink(Draw("<msup><mi>f</mi><mo mathcolor='red'>′</mo></msup>"), EInk::kRed);
   for (const char* multi : {"<mmultiscripts><mi>f</mi><none/><mo mathcolor='red'>′</mo></mmultiscripts>",
