@@ -222,10 +222,12 @@ SAttributeList DictionaryFlags(const std::u16string& name, const std::string& fo
           {"movablelimits", flag(record->HasMovableLimits())}};
 }
 
-/// The spaces the operator dictionary gives the kind of operator a character is: relations,
-/// binary operators, punctuation and fences.
+/// The spaces the operator dictionary gives the kind of operator a character is: fences,
+/// relations, binary operators and punctuation.
 SAttributeList DictionarySpaces(const std::u16string& name, const std::string& form) {
   if (name.size() != 1) return {};
+  const COpKeyword* record = FindRecord(name, form);
+  if (record != nullptr && record->IsFence() && form != "infix") return {{"lspace", "0em"}, {"rspace", "0em"}};
   switch (Ulvo::LookupCharFontClass(name[0], 0).tokenType) {
     case Ulvo::kTokenRelop: return {{"lspace", "thickmathspace"}, {"rspace", "thickmathspace"}};
     case Ulvo::kTokenBinop:
