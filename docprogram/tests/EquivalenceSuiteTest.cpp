@@ -2,7 +2,7 @@
 // MathML means, must give the same image (pixel for pixel, at the options of both programs) and
 // the same plain speech as the line as written. The image and the speech are made in the test
 // process through the renderer interface that both programs use, the page without a namespace
-// through the document program's own reading. A difference the MathML specifications allow is
+// through the document program's own reading. A difference that MathML itself allows is
 // listed below with its reason; every other one fails, named by line, rewrite and element.
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ using namespace EquivalenceTest;
 /// What a listed difference may touch.
 enum class EMayDiffer { kImage, kSpeech, kBoth };
 
-/// A difference that the MathML specifications allow, or that another change is to remove.
+/// A difference that MathML itself allows, or that another change is to remove.
 struct SAllowed {
   const char* line;     ///< "realworld-07", or "*" for every line
   const char* rewrite;  ///< as the suite names it: "mrow", "attributes", "numeric", "html" ...
