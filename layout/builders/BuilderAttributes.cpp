@@ -12,6 +12,7 @@
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/ColorAttrVal.h"
 #include "mathml/values/DistanceAttrVal.h"
 #include "mathml/values/EnumAttrVal.h"
@@ -181,12 +182,9 @@ void CRenderTreeBuilder::ApplyScriptLevel(CEqnNode& eqn, const CMathMLNode& elem
                                           int32_t level, double m1, double m2) const {
   if (level == parentLevel) return;
   // A fraction's own reduction of its parts is replaced here, and so taken into the level; a
-  // row of one fraction built as the fraction alone.
-  const CMathMLNode* fraction = &element;
-  while (fraction->GetEffectiveTag(true) == &TagKw::Mrow && fraction->GetFirstChild() != nullptr &&
-         fraction->GetFirstChild() == fraction->GetLastChild() && fraction->GetFirstChild()->GetEqnNode() == &eqn) {
-    fraction = fraction->GetFirstChild();
-  }
+  // fraction in wrappers that were built as the fraction alone.
+  const CMathMLNode* fraction = ThroughWrappers(&element, EWrapperReader::kLayout);
+  if (fraction->GetEqnNode() != &eqn) fraction = &element;
   if (fraction->GetEffectiveTag(true) == &TagKw::Mfrac) level = ApplyLevelChange(level, 1, true);
   const CAttrValue* own = nullptr;
   double ownPercent = 100;
@@ -267,11 +265,9 @@ void GetScriptSizeMultipliers(const CMathMLNode& element, double& m1, double& m2
 }
 
 bool FindOwnScriptLevel(const CMathMLNode& element, int32_t& value, bool& isStep) {
-  // A one-child mrow gives way to its child, whose own level then counts for the row; the
-  // MathML tree itself is left as the source wrote it.
-  if (element.GetTag() == &TagKw::Mrow && element.GetFirstChild() != nullptr &&
-      element.GetFirstChild() == element.GetLastChild() &&
-      FindOwnScriptLevel(*element.GetFirstChild(), value, isStep)) {
+  // A wrapper that changes nothing gives way to its element, whose own level then counts for
+  // it; the MathML tree itself is left as the source wrote it.
+  if (IsNeutralWrapper(element, EWrapperReader::kLayout) && FindOwnScriptLevel(*element.GetFirstChild(), value, isStep)) {
     return true;
   }
   const auto* own = FindOwn<CSignedIntAttrVal>(element, AttrKw::Scriptlevel);

@@ -19,6 +19,7 @@
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/DistanceAttrVal.h"
 #include "mathml/values/EnumAttrVal.h"
 #include "mathml/values/ScalarAttrVal.h"
@@ -206,23 +207,33 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     return nullptr;
   }
   const bool functionApplication = ownText.GetLength() == 1 && ownText[0] == kFunctionApplication;
-  CWString text(ownText);
+  // A variation selector after the operator changes neither its glyph here nor its spacing.
+  CWString text = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode&>(node).GetOperatorText() : ownText;
   if (functionApplication) {
-    const CMathMLNode* container = node.GetParent();
+    // Its neighbours are those of the wrappers that hold nothing but it, as they are theirs.
+    const CMathMLNode& outer = OutermostWrapper(node, EWrapperReader::kLayout);
+    const CMathMLNode* container = outer.GetParent();
     if (lspaceStatus == CMathMLNode::kOwnValue || rspaceStatus == CMathMLNode::kOwnValue) {
       text = CWString(u"\u2062");
     } else if (container != nullptr && (IsTag(*container, TagKw::Mrow) || IsTag(*container, TagKw::Mstyle))) {
-      const CMathMLNode* previous = node.GetPrevious();
-      const CMathMLNode* next = node.GetNext();
+      const CMathMLNode* previous = ThroughWrappers(outer.GetPrevious(), EWrapperReader::kLayout);
+      const CMathMLNode* next = ThroughWrappers(outer.GetNext(), EWrapperReader::kLayout);
       const bool afterLetter = previous != nullptr && IsTag(*previous, TagKw::Mi) && IsOneLetter(previous->GetText());
       const bool built = (previous == nullptr && next == nullptr) ||
                          (previous != nullptr && next != nullptr && IsTag(*previous, TagKw::Mi) && !afterLetter &&
                           (IsTag(*next, TagKw::Mi) || IsTag(*next, TagKw::Mn)));
       if (!built) {
         flags = 0;
-        // After a letter, which is no function name, the application adds nothing.
+        // After a letter, which is no function name, the application adds nothing. The mark goes
+        // on the node the name's wrappers left in the row.
         if (previous != nullptr && !afterLetter) {
-          if (CEqnNode* before = previous->GetEqnNode()) before->SetBool(RA::FunctionApplication, true);
+          for (const CMathMLNode* name = outer.GetPrevious(); name != nullptr;
+               name = IsNeutralWrapper(*name, EWrapperReader::kLayout) ? name->GetFirstChild() : nullptr) {
+            if (CEqnNode* before = name->GetEqnNode()) {
+              before->SetBool(RA::FunctionApplication, true);
+              break;
+            }
+          }
         }
         return nullptr;
       }

@@ -13,6 +13,7 @@
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ bool IsEffectiveTag(const CMathMLNode& node, const CTagKeyword& tag) { return no
 
 // A one-child mrow gives way to its child.
 bool IsDroppedRow(const CMathMLNode& node) {
-  return IsOwnTag(node, TagKw::Mrow) && node.GetFirstChild() != nullptr &&
-         node.GetFirstChild() == node.GetLastChild();
+  return IsOwnTag(node, TagKw::Mrow) && IsNeutralWrapper(node, EWrapperReader::kLayout);
 }
 
 bool IsFenceBarText(const Ulvo::CWString& text) {

@@ -4,8 +4,9 @@
 // There is one builder per element kind, a stateless process-wide object; GetRenderTreeBuilder
 // picks it by the node's tag. The base runs the build protocol (create the layout node, link it
 // to the MathML node, build the children, apply the attributes; a one-child mrow gives way to its
-// child) and holds the attribute translations every element shares. The third argument of the
-// build operations is the element's script level (0 at the root).
+// child, as every wrapper that changes nothing does) and holds the attribute translations every
+// element shares. The third argument of the build operations is the element's script level (0
+// at the root).
 //
 // A build returns a new layout node owned by the caller, or null when the element contributes
 // none. Allocation failures propagate as exceptions; a node under construction is freed then.
@@ -79,6 +80,11 @@ class CRenderTreeBuilder {
                                 double m1, double m2) const;
   /// Merges a child's word into `flags`: bit 1 of either, bit 0 of both; answers the result.
   virtual uint32_t CombineFlags(uint32_t& flags, uint32_t childFlags) const;
+  /// The node of a wrapper that changes nothing: its content's, built in its place, with the
+  /// wrapper's id and colours where the content has none of its own. Null when the content
+  /// builds none.
+  CEqnNode* BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathMLNode& content, CEqnNode* parent, int32_t level,
+                                  uint32_t& flags) const;
 
   // Shared translations.
 
@@ -117,7 +123,8 @@ double ScriptSizeFactor(int32_t from, int32_t to, double m1, double m2);
 /// positive and finite), else qxi:scriptsizemultiplier1 and 2 (0.71 each when unusable).
 void GetScriptSizeMultipliers(const CMathMLNode& element, double& m1, double& m2);
 
-/// The element's own scriptlevel value, or that of the child an mrow of one child gives way to.
+/// The element's own scriptlevel value, or that of the element a wrapper that changes nothing
+/// gives way to.
 /// True with the value and whether it is signed (a step).
 bool FindOwnScriptLevel(const CMathMLNode& element, int32_t& value, bool& isStep);
 

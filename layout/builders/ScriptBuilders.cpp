@@ -14,6 +14,7 @@
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/AppliedFunction.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/values/Distance.h"
 #include "mathml/values/ScalarAttrVal.h"
@@ -53,33 +54,15 @@ void MarkScripts(CEqnNode& adorn, bool subSup) {
   }
 }
 
-// Whether an mstyle or mpadded changes the size or place of what it holds.
-bool ChangesSize(const CMathMLNode& node) {
-  static const CAttrKeyword* const kSizing[] = {
-      &AttrKw::Scriptlevel, &AttrKw::Displaystyle,  &AttrKw::Mathsize,      &AttrKw::Fontsize,
-      &AttrKw::Scriptsizemultiplier, &AttrKw::Scriptminsize, &AttrKw::WidthMpadded, &AttrKw::LspaceMpadded,
-      &AttrKw::HeightMpadded, &AttrKw::DepthMpadded, &AttrKw::Voffset};
-  for (const CAttrKeyword* keyword : kSizing) {
-    if (BuilderLookup::HasOwn(node, *keyword)) return true;
-  }
-  return false;
-}
-
-// Through one-child rows, and mstyle and mpadded elements that change no size, to the one
-// element they hold: converters wrap every script and group so.
-const CMathMLNode* Unwrapped(const CMathMLNode* node) {
-  while (node != nullptr && node->GetFirstChild() != nullptr && node->GetFirstChild() == node->GetLastChild() &&
-         (IsTag(*node, TagKw::Mrow) ||
-          ((IsTag(*node, TagKw::Mstyle) || IsTag(*node, TagKw::Mpadded)) && !ChangesSize(*node)))) {
-    node = node->GetFirstChild();
-  }
-  return node;
-}
+// Through the wrappers that converters put around every script and group, to the one element
+// they hold.
+const CMathMLNode* Unwrapped(const CMathMLNode* node) { return ThroughWrappers(node, EWrapperReader::kLayout); }
 
 // The base of an under/over element when it is a limit's name written as an identifier
 // ("<mi>lim</mi>", as word processors write it), alone or in rows of its own.
 const CMathMLNode* NamedLimit(const CMathMLNode& node) {
-  const CMathMLNode* base = Unwrapped(node.GetFirstChild());
+  const SApplicationInBase applied = FindApplicationInBase(node, EWrapperReader::kLayout);
+  const CMathMLNode* base = Unwrapped(applied.name != nullptr ? applied.name : node.GetFirstChild());
   if (base == nullptr || !IsTag(*base, TagKw::Mi) || base->GetFirstChild() != nullptr) return nullptr;
   return base;
 }
@@ -157,6 +140,12 @@ bool IsPrimeScript(const CMathMLNode* script) {
   return !text.IsEmpty();
 }
 
+// A function name and its application in the base apply after the script element, as the flat
+// form's application does: the element is spaced as a name applied.
+void MarkAppliedName(CEqnNode& adorn, const CMathMLNode& node) {
+  if (FindApplicationInBase(node, EWrapperReader::kLayout).row != nullptr) adorn.SetBool(RA::FunctionApplication, true);
+}
+
 void NotAnAccent(const CMathMLNode& script) {
   // The wrappers lead to what they hold through their only child.
   const CMathMLNode* const inner = Unwrapped(&script);
@@ -225,6 +214,7 @@ CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
   if (primeFirst) NotAnAccent(*script);
   if (primeSecond) NotAnAccent(*second);
   ApplyAttributes(*adorn, node, parent, level);
+  MarkAppliedName(*adorn, node);
   return adorn.release();
 }
 
@@ -293,6 +283,7 @@ CEqnNode* CRenderTreeOScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, 
     }
   }
   ApplyAttributes(*adorn, node, parent, level);
+  MarkAppliedName(*adorn, node);
   return adorn.release();
 }
 

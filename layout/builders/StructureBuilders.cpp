@@ -20,6 +20,7 @@
 #include "mathml/tree/ActionNode.h"
 #include "mathml/tree/ErrorNode.h"
 #include "mathml/tree/MathNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/ColorAttrVal.h"
 #include "mathml/values/DistanceAttrVal.h"
 #include "mathml/values/EnumAttrVal.h"
@@ -64,9 +65,39 @@ CEqnNode* MakeReplacementNode() {
                                1, 70);
 }
 
+// A wrapper that changes nothing around one element builds no node: the element stands in its
+// place, as in a row of one element, and takes the wrapper's name and colours where it has none.
+CMathMLNode* ElementBuiltInPlace(CMathMLNode& node) {
+  if (!IsNeutralWrapper(node, EWrapperReader::kLayout)) return nullptr;
+  CMathMLNode* content = node.GetFirstChild();
+  // The inferred row of several elements keeps its wrapper.
+  if (content->GetTag() == &TagKw::Mrow && content->GetOrigin() == CMathMLNode::kInferred &&
+      !IsNeutralWrapper(*content, EWrapperReader::kLayout)) {
+    return nullptr;
+  }
+  return content;
+}
+
 }  // namespace
 
 SBuildErrorState& GetBuildErrorState() { return t_errorState; }
+
+CEqnNode* CRenderTreeBuilder::BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathMLNode& content, CEqnNode* parent,
+                                                    int32_t level, uint32_t& flags) const {
+  wrapper.SetEqnNode(nullptr);
+  CEqnNode* built = GetRenderTreeBuilder(content).Build(content, parent, level, flags);
+  if (built == nullptr) return nullptr;
+  const bool ownId = built->CRenderAttrList::Has(RA::RAttrID);
+  const bool ownColor = built->CRenderAttrList::Has(RA::TextColor);
+  const bool ownBackground = built->CRenderAttrList::Has(RA::BkgndFill);
+  for (const CAttributeEntry& entry : wrapper.GetOwnAttributes().GetEntries()) {
+    if ((entry.keyword == &AttrKw::Id && !ownId) || (entry.keyword == &AttrKw::Mathcolor && !ownColor) ||
+        (entry.keyword == &AttrKw::Mathbackground && !ownBackground)) {
+      ApplyAttribute(*entry.keyword, *entry.value, *built);
+    }
+  }
+  return built;
+}
 
 void ApplyStyleAttributes(const CRenderTreeBuilder& builder, CEqnNode& eqn, CMathMLNode& node, int32_t level) {
   CRenderTreeBuilder::JoinVerticalStretchGroups(eqn, node);
@@ -181,6 +212,7 @@ void CRenderTreeMathBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, C
 // mstyle
 
 CEqnNode* CRenderTreeStyleBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  if (CMathMLNode* content = ElementBuiltInPlace(node)) return BuildInPlaceOfWrapper(node, *content, parent, level, flags);
   std::unique_ptr<CEqnNode> eqn(CreateNode(node, parent, level));
   if (eqn == nullptr) return nullptr;
   node.SetEqnNode(eqn.get());
@@ -362,6 +394,7 @@ void CRenderTreeSpaceBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, 
 // mpadded
 
 CEqnNode* CRenderTreePaddedBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  if (CMathMLNode* content = ElementBuiltInPlace(node)) return BuildInPlaceOfWrapper(node, *content, parent, level, flags);
   auto pad = std::make_unique<CPadEqnNode>();
   node.SetEqnNode(pad.get());
   CMathMLNode* first = node.GetFirstChild();

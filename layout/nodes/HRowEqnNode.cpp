@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "layout/base/PadEqnNode.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
@@ -71,10 +72,12 @@ CEqnNode* NextNotSpaceLike(CEqnNode* node) {
 }
 
 /// What a function application may follow as a function name: a word, written as an
-/// identifier or as an operator ("lim"), bare, with scripts or in rows of its own. A letter, a
-/// symbol operator (∂, ∂_μ, ∇²), a row of several items or a padded box before their operand
-/// stay tight.
+/// identifier or as an operator ("lim"), bare, with scripts, in rows of its own or in a padded
+/// box, whose width trims only its right side. A letter, a symbol operator (∂, ∂_μ, ∇²) or a row
+/// of several items before their operand stay tight.
 bool IsFunctionName(const CEqnNode* node) {
+  while (const auto* pad = dynamic_cast<const CPadEqnNode*>(node)) node = pad->GetFirstChild();
+  if (node == nullptr) return false;
   const CEqnNode* base = ScriptBase(node);
   while (IsRow(base) && base->GetFirstChild() != nullptr && base->GetFirstChild() == base->GetLastChild() &&
          static_cast<const CHRowEqnNode*>(base)->HasSpacing()) {

@@ -91,9 +91,18 @@ const char16_t* CMoNode::GetFormKey() const {
 
 const COpKeyword& CMoNode::LookupOperator(const char16_t* key) { return kMathMLOpDictionary.LookupOperator(key); }
 
+Ulvo::CWString CMoNode::GetOperatorText() const {
+  const Ulvo::CWString& text = GetText();
+  int length = text.GetLength();
+  while (length > 1 && text[length - 1] >= 0xFE00 && text[length - 1] <= 0xFE0F) --length;
+  // The modifier letter macron converters set over a base is the macron.
+  if (length == 1 && text[0] == 0x02C9) return Ulvo::CWString(u"\u00AF");
+  return length == text.GetLength() ? text : Ulvo::CWString(text.GetText(), length);
+}
+
 const COpKeyword& CMoNode::FindOperatorEntry() const {
   Ulvo::CWString key(GetFormKey());
-  key += GetText();
+  key += GetOperatorText();
   m_record = &LookupOperator(key.GetText());
   return *m_record;
 }

@@ -36,6 +36,10 @@ class CMoNode final : public TElementNode<CMoNode, TagKw::Mo> {
   /// "_pre_", "" or "_post_": the own "form", else the place of the embellished operator this mo
   /// is the core of among its container's children that are not space-like.
   const char16_t* GetFormKey() const;
+  /// The text as the operator it names: without the variation selectors after its characters
+  /// (U+FE00 to U+FE0F), which choose how a glyph is drawn, not which operator it is, and the
+  /// modifier letter macron (U+02C9) as the macron (U+00AF).
+  Ulvo::CWString GetOperatorText() const;
   /// The record of a form key followed by the operator text, with the dictionary's fallbacks.
   static const COpKeyword& LookupOperator(const char16_t* key);
   /// Looks the operator up under its form as the tree stands now and keeps the record.

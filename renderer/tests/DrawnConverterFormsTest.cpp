@@ -78,6 +78,65 @@ TEST_F(DrawnConverterFormsTest, AWrapperThatChangesNoSizeIsDrawnAsWhatItHolds) {
   }
 }
 
+TEST_F(DrawnConverterFormsTest, AnAccentsBaseAndAFunctionNameInWrappersAreDrawnAsTheBareOnes) {
+  // The blue element keeps its place against the red one in each wrapper that changes nothing.
+  const char* const formulas[][2] = {
+      {"<mover accent='true'>%<mo mathcolor='blue'>^</mo></mover>", "<mi mathcolor='red'>f</mi>"},
+      {"%<mo>&#x2061;</mo><mi mathcolor='blue'>x</mi>", "<mi mathcolor='red'>sin</mi>"},
+      {"<mi mathcolor='red'>sin</mi>%<mi mathcolor='blue'>x</mi>", "<mo>&#x2061;</mo>"},
+      {"<mi mathcolor='red'>&#x3B1;</mi>%<mrow><mo mathcolor='blue'>(</mo><mi>x</mi><mo>)</mo></mrow>",
+       "<mo>&#x2061;</mo>"},
+      {"<mi>a</mi><mo mathcolor='red'>=</mo><mi mathcolor='blue'>b</mi>%<mi>c</mi>", "<mo linebreak='newline'>+</mo>"},
+  };
+  for (const auto& formula : formulas) {
+    const std::string text = formula[0];
+    const size_t at = text.find('%');
+    const auto with = [&](const std::string& element) { return text.substr(0, at) + element + text.substr(at + 1); };
+    const std::string bare = Measure(with(formula[1]));
+    for (const char* wrapper : {"mrow", "mstyle", "mpadded"}) {
+      EXPECT_EQ(Measure(with(std::string("<") + wrapper + ">" + formula[1] + "</" + wrapper + ">")), bare)
+          << wrapper << " in " << with(formula[1]);
+    }
+  }
+}
+
+TEST_F(DrawnConverterFormsTest, AFunctionNameInAPaddedBoxKeepsTheSpaceBeforeItAndLosesItsWidthAfter) {
+  // A negative width trims the right side of the name alone: 1.7 pt is 2 px.
+  for (const char* before : {"<mi mathcolor='red'>u</mi><mo>&#x2062;</mo>", "<mo mathcolor='red'>)</mo>"}) {
+    const auto formula = [&](const std::string& name) {
+      return before + ("<mrow>" + name + "<mo>&#x2061;</mo><mi>x</mi></mrow>");
+    };
+    const std::string blueName = "<mi mathcolor='blue'>sin</mi>";
+    EXPECT_EQ(Measure(formula("<mpadded width='-1.7pt'>" + blueName + "</mpadded>")), Measure(formula(blueName)))
+        << before;
+  }
+  const auto gap = [&](const std::string& name) {
+    const ImageTestSupport::SPixels pixels = Draw("<mrow>" + name + "<mo>&#x2061;</mo><mi mathcolor='blue'>x</mi></mrow>");
+    return Ink(pixels, EInk::kBlue).left - Ink(pixels, EInk::kRed).right;
+  };
+  const std::string redName = "<mi mathcolor='red'>sin</mi>";
+  EXPECT_EQ(gap("<mpadded width='-1.7pt'>" + redName + "</mpadded>"), gap(redName) - 2);
+}
+
+TEST_F(DrawnConverterFormsTest, AConvertersFormIsDrawnAsTheFlatOne) {
+  const char* const pairs[][2] = {
+      // A function name and its application inside a script's base apply after the script.
+      {"<msub><mrow><mi mathcolor='red'>log</mi><mo>&#x2061;</mo></mrow><mn>2</mn></msub><mi mathcolor='blue'>n</mi>",
+       "<msub><mi mathcolor='red'>log</mi><mn>2</mn></msub><mo>&#x2061;</mo><mi mathcolor='blue'>n</mi>"},
+      {"<munder><mrow><mi mathcolor='red'>lim</mi><mo>&#x2061;</mo></mrow><mi>n</mi></munder><mi mathcolor='blue'>a</mi>",
+       "<munder><mi mathcolor='red'>lim</mi><mi>n</mi></munder><mo>&#x2061;</mo><mi mathcolor='blue'>a</mi>"},
+      // A variation selector after an operator changes neither its glyph nor its spacing.
+      {"<mi mathcolor='red'>A</mi><mo>&#x2295;&#xFE0E;</mo><mi mathcolor='blue'>B</mi>",
+       "<mi mathcolor='red'>A</mi><mo>&#x2295;</mo><mi mathcolor='blue'>B</mi>"},
+      {"<mi mathcolor='red'>A</mi><mo>&#x2192;&#xFE0F;</mo><mi mathcolor='blue'>B</mi>",
+       "<mi mathcolor='red'>A</mi><mo>&#x2192;</mo><mi mathcolor='blue'>B</mi>"},
+      // The modifier letter macron over a base is the macron.
+      {"<mover><mi mathcolor='red'>V</mi><mo mathcolor='blue'>&#x2C9;</mo></mover>",
+       "<mover><mi mathcolor='red'>V</mi><mo mathcolor='blue'>&#xAF;</mo></mover>"},
+  };
+  for (const auto& pair : pairs) EXPECT_EQ(Measure(pair[0]), Measure(pair[1])) << pair[0];
+}
+
 TEST_F(DrawnConverterFormsTest, APrimeAfterTheBaseOfMultiscriptsIsDrawnAsInMsup) {
   const SInkBox sup = Ink(Draw("<msup><mi>f</mi><mo mathcolor='red'>′</mo></msup>"), EInk::kRed);
   for (const char* multi : {"<mmultiscripts><mi>f</mi><none/><mo mathcolor='red'>′</mo></mmultiscripts>",

@@ -10,7 +10,9 @@
 
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/AppliedFunction.h"
 #include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/ScalarAttrVal.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
@@ -27,6 +29,16 @@ const char16_t* MarkerTag(const CMathMLNode& element) {
   const CMathMLNode* source = element.GetContentLink();
   const char16_t* name = source && source->GetTag() == &TagKw::Semantics ? source->GetTagName() : element.GetTagName();
   return name ? name : u"";
+}
+
+// A wrapper that changes nothing of what its element says leaves no markers, nor does an empty
+// space: speech reads the element alone. A row made of a semantics element is named as that and
+// kept.
+bool LeavesMarkers(const CMathMLNode& element) {
+  if (IsEmptySpace(element)) return false;
+  if (!IsNeutralWrapper(element, EWrapperReader::kSpeech)) return true;
+  const CMathMLNode* source = element.GetContentLink();
+  return source != nullptr && source->GetTag() == &TagKw::Semantics;
 }
 
 // "b_" or "e_" and the tag, built in place when short.
@@ -147,22 +159,54 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
     if (!first && node.GetOrigin() == CMathMLNode::kFromSource) ++seen;
     return seen - 1;
   };
+  // A function application at the end of a script's base is read after the script element, as
+  // the flat form writes it; the row it leaves with the name alone has no markers.
+  struct SMoved {
+    const CMathMLNode* script;
+    SApplicationInBase found;
+  };
+  std::vector<SMoved> moved;
+  auto movedFor = [&moved](const CMathMLNode& node, bool row) -> const SMoved* {
+    for (const SMoved& m : moved)
+      if ((row ? m.found.row : m.found.application) == &node) return &m;
+    return nullptr;
+  };
   std::vector<int32_t> open;  // the indexes of the elements entered and not yet left
   const CMathMLNode* node = &element;
   bool first = true;
   for (;;) {
     const int32_t index = indexOf(*node, first);
+    bool leaf = node->GetFirstChild() == nullptr;
+    if (!first && movedFor(*node, false) != nullptr) {
+      // Passed over here, its source nodes counted, and spoken after the script.
+      seen += static_cast<int32_t>(node->CountSourceNodes()) - (node->GetOrigin() == CMathMLNode::kFromSource ? 1 : 0);
+      open.push_back(-1);
+      leaf = true;
+    } else {
+      if (const SApplicationInBase found = FindApplicationInBase(*node, EWrapperReader::kSpeech); found.row != nullptr) {
+        moved.push_back({node, found});
+      }
+      // 0 for an element without markers: the root, the wrappers and the row of a moved application.
+      const bool marked = index != 0 && LeavesMarkers(*node) && movedFor(*node, true) == nullptr;
+      open.push_back(marked ? index : 0);
+      if (marked) AppendBeginMarker(*node, index, parent);
+    }
     first = false;
-    open.push_back(index);
-    if (index != 0) AppendBeginMarker(*node, index, parent);
-    if (const CMathMLNode* child = node->GetFirstChild()) {
-      node = child;
+    if (!leaf) {
+      node = node->GetFirstChild();
       continue;
     }
-    AppendCharacters(*node, parent);
+    if (open.back() != -1) AppendCharacters(*node, parent);
     for (;;) {
-      if (open.back() != 0) parent.InsertChild(NewMarker(false, *node));
+      if (open.back() > 0) parent.InsertChild(NewMarker(false, *node));
       open.pop_back();
+      if (!moved.empty() && moved.back().script == node) {
+        const CMathMLNode& application = *ThroughWrappers(moved.back().found.application, EWrapperReader::kSpeech);
+        moved.pop_back();
+        AppendBeginMarker(application, application.GetDocumentIndex(), parent);
+        AppendCharacters(application, parent);
+        parent.InsertChild(NewMarker(false, application));
+      }
       if (node == &element) return parent;
       if (const CMathMLNode* next = node->GetNext()) {
         node = next;

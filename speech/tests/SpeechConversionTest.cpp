@@ -19,8 +19,10 @@
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/ContentNodes.h"
+#include "mathml/tree/ErrorNode.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/tree/RowNodes.h"
 #include "mathml/tree/ScriptNodes.h"
 #include "mathml/tree/TokenNodes.h"
@@ -94,10 +96,21 @@ TEST(SpeechConversionTest, ElementsBecomeMarkersAndCharacters) {
       {"made-up rows take the index before them",
        [] {
          return Math({new CMiNode(u"a", CMathMLNode::kFromSource),
-                      With(new CMrowNode(CMathMLNode::kInferred), {new CMrowNode(CMathMLNode::kFromRepair)}),
+                      With(new CMrowNode(CMathMLNode::kInferred),
+                           {new CMrowNode(CMathMLNode::kFromRepair), new CMrowNode(CMathMLNode::kFromRepair)}),
                       new CMiNode(u"b", CMathMLNode::kFromSource)});
        },
-       "b_mi{dfs=1} char{unicode=97} e_mi b_mrow{dfs=1} b_mrow{dfs=1} e_mrow e_mrow b_mi{dfs=2} char{unicode=98} e_mi"},
+       "b_mi{dfs=1} char{unicode=97} e_mi b_mrow{dfs=1} b_mrow{dfs=1} e_mrow b_mrow{dfs=1} e_mrow e_mrow b_mi{dfs=2} "
+       "char{unicode=98} e_mi"},
+      {"a wrapper of one element leaves no markers, whatever it sets",
+       [] {
+         auto* style = With(new CMstyleNode(CMathMLNode::kFromSource),
+                            {With(new CMrowNode(CMathMLNode::kInferred), {new CMiNode(u"x", CMathMLNode::kFromSource)})});
+         style->SetAttributeFromText(&Ulvo::AttrKw::Mathsize, u"2em");
+         auto* error = With(new CMerrorNode(CMathMLNode::kFromRepair), {new CMnNode(u"1", CMathMLNode::kFromSource)});
+         return Math({With(new CMrowNode(CMathMLNode::kFromSource), {style}), error});
+       },
+       "b_mi{dfs=3} char{unicode=120} e_mi b_mn{dfs=4} char{unicode=49} e_mn"},
       {"a made-up row before the first source child has no markers",
        [] { return Math({With(new CMrowNode(CMathMLNode::kInferred), {new CMiNode(u"y", CMathMLNode::kFromSource)})}); },
        "b_mi{dfs=1} char{unicode=121} e_mi"},
@@ -105,19 +118,21 @@ TEST(SpeechConversionTest, ElementsBecomeMarkersAndCharacters) {
        [] {
          auto* row = With(new CMrowNode(CMathMLNode::kFromConversion), {new CMiNode(u"x", CMathMLNode::kFromSource)});
          row->SetContentLink(new CContentNode(&TagKw::Semantics, CMathMLNode::kFromSource));
-         auto* other = With(new CMrowNode(CMathMLNode::kFromConversion), {new CMiNode(u"y", CMathMLNode::kFromSource)});
+         auto* other = With(new CMrowNode(CMathMLNode::kFromConversion),
+                            {new CMiNode(u"y", CMathMLNode::kFromSource), new CMiNode(u"z", CMathMLNode::kFromSource)});
          other->SetContentLink(new CContentNode(&TagKw::Apply, CMathMLNode::kFromSource));
          return Math({new CMiNode(u"a", CMathMLNode::kFromSource), row, other});
        },
        "b_mi{dfs=1} char{unicode=97} e_mi b_semantics{dfs=1} b_mi{dfs=2} char{unicode=120} e_mi e_semantics "
-       "b_mrow{dfs=2} b_mi{dfs=3} char{unicode=121} e_mi e_mrow"},
+       "b_mrow{dfs=2} b_mi{dfs=3} char{unicode=121} e_mi b_mi{dfs=4} char{unicode=122} e_mi e_mrow"},
       {"an element with children gives no characters of its own",
        [] {
-         auto* row = With(new CMrowNode(CMathMLNode::kFromSource), {new CMiNode(u"z", CMathMLNode::kFromSource)});
+         auto* row = With(new CMrowNode(CMathMLNode::kFromSource),
+                          {new CMiNode(u"z", CMathMLNode::kFromSource), new CMnNode(u"2", CMathMLNode::kFromSource)});
          row->SetText(u"ignored");
          return Math({row});
        },
-       "b_mrow{dfs=1} b_mi{dfs=2} char{unicode=122} e_mi e_mrow"},
+       "b_mrow{dfs=1} b_mi{dfs=2} char{unicode=122} e_mi b_mn{dfs=3} char{unicode=50} e_mn e_mrow"},
   };
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,8 +159,10 @@ TEST(SpeechConversionTest, DocumentIndexesMatchTheTreesOwn) {
     if (i % 7 == 6) at = root.get();
   }
   std::string expected;
+  // A row of one element leaves no markers.
   for (CMathMLNode* node : nodes) {
-    if (node->GetDocumentIndex() != 0) expected += std::to_string(node->GetDocumentIndex()) + " ";
+    if (node->GetDocumentIndex() != 0 && !IsNeutralWrapper(*node, EWrapperReader::kSpeech))
+      expected += std::to_string(node->GetDocumentIndex()) + " ";
   }
   std::string found;
   auto input = ConvertMathMLToSpeechTree(root.get(), false);

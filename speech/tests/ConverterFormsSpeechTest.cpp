@@ -1,0 +1,62 @@
+// Tests that the forms converters write for what others write otherwise say the same: a function
+// name and its application inside a script's base, an application with nothing to apply to,
+// spaces and invisible characters, the modifier macron as a bar, and a letter ended by an empty
+// space.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "speech/tests/ShippedRulesSupport.h"
+
+namespace {
+
+class ConverterFormsSpeechTest : public Ulvo::Test::EnglishSpeechFixture {};
+
+TEST_F(ConverterFormsSpeechTest, EachFormSaysWhatTheFlatOneSays) {
+  const struct {
+    const char* written;  // as a converter writes it
+    const char* flat;     // as others write the same
+    const char* speech;
+  } cases[] = {
+      // KaTeX's \log_2 n and \lim.
+      {"<msub><mrow><mi>log</mi><mo>&#x2061;</mo></mrow><mn>2</mn></msub><mi>n</mi>",
+       "<msub><mi>log</mi><mn>2</mn></msub><mo>&#x2061;</mo><mi>n</mi>", "log sub 2 of n"},
+      {"<munder><mrow><mi>lim</mi><mo>&#x2061;</mo></mrow><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow>"
+       "</munder><msub><mi>a</mi><mi>n</mi></msub>",
+       "<munder><mi>lim</mi><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></munder><mo>&#x2061;</mo>"
+       "<msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit as n approaches infinity of a sub n"},
+      {"<msup><mrow><mrow><mi>sin</mi></mrow><mrow><mo>&#x2061;</mo></mrow></mrow><mn>2</mn></msup><mi>x</mi>",
+       "<msup><mi>sin</mi><mn>2</mn></msup><mo>&#x2061;</mo><mi>x</mi>", "sine squared of x"},
+      // \operatorname with nothing after it, or a relation.
+      {"<mi>P</mi><mo>=</mo><mi>NP</mi><mo>&#x2061;</mo>", "<mi>P</mi><mo>=</mo><mi>NP</mi>", "P equals NP"},
+      {"<mi mathvariant='normal'>seqs</mi><mo>&#x2061;</mo><mo>&#x2264;</mo><mn>6</mn>",
+       "<mi>seqs</mi><mo>&#x2264;</mo><mn>6</mn>", "seqs is less than or equal to 6"},
+      {"<mi>seqs</mi><mo>&#x2061;</mo><mspace width='0.1667em'/><mo>&#x2264;</mo><mn>6</mn>",
+       "<mi>seqs</mi><mo>&#x2264;</mo><mn>6</mn>", "seqs is less than or equal to 6"},
+      // \; as spaces of a given width, and the invisible characters.
+      {"<mi>p</mi><mtext>&#x2005;</mtext><mo>&#x21D4;</mo><mtext>&#x200A;</mtext><mi>q</mi>",
+       "<mi>p</mi><mo>&#x21D4;</mo><mi>q</mi>", "p if and only if q"},
+      {"<mi>p</mi><mtext>&#x200B;</mtext><mo>&#x21D4;</mo><mi>q</mi>", "<mi>p</mi><mo>&#x21D4;</mo><mi>q</mi>",
+       "p if and only if q"},
+      {"<mi>A</mi><mo>&#x2295;&#xFE0E;</mo><mi>B</mi>", "<mi>A</mi><mo>&#x2295;</mo><mi>B</mi>", "A circle plus B"},
+      {"<mi>A</mi><mo>&#x2295;&#xFE0F;</mo><mi>B</mi>", "<mi>A</mi><mo>&#x2295;</mo><mi>B</mi>", "A circle plus B"},
+      {"<mtext>if&#x2009;x</mtext>", "<mtext>if x</mtext>", "if x"},
+      // The modifier letter macron over a base.
+      {"<mover><mi>V</mi><mo>&#x2C9;</mo></mover>", "<mover><mi>V</mi><mo>&#xAF;</mo></mover>", "V bar"},
+      {"<mover accent='true'><mi>V</mi><mo>&#x2C9;</mo></mover>", "<mover accent='true'><mi>V</mi><mo>&#xAF;</mo></mover>",
+       "V bar"},
+      // Temml's \mathrm: a letter ended by an empty space.
+      {"<msub><mi>Z</mi><mrow><mi mathvariant='normal'>m</mi><mspace></mspace></mrow></msub><mo>=</mo><mi>a</mi>",
+       "<msub><mi>Z</mi><mi mathvariant='normal'>m</mi></msub><mo>=</mo><mi>a</mi>", "Z sub m equals a"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SpeakMath(c.written), std::string(c.speech) + " ") << c.written;
+    EXPECT_EQ(SpeakMath(c.flat), std::string(c.speech) + " ") << c.flat;
+  }
+  // A name with its argument still applies to it.
+  EXPECT_EQ(SpeakMath("<mi>rank</mi><mo>&#x2061;</mo><mi>A</mi><mo>=</mo><mi>n</mi>"), "rank of A equals n ");
+}
+
+}  // namespace
