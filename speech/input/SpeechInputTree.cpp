@@ -11,6 +11,7 @@
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/RowBars.h"
 #include "mathml/values/ScalarAttrVal.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
@@ -92,7 +93,37 @@ void SetNumber(CAttrTreeNode& node, const CWString* shared, const char16_t* name
   (shared ? node.FindOrAddSharedAttribute(*shared) : node.FindOrAddAttribute(name))->SetNumber(number);
 }
 
-void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode& parent) {
+// What the bars of the rows entered on the way are there (RowBars.h), kept until the markers of
+// their tokens take them as "fence_role": "open", "close" or "separator"; an mfenced whose fences
+// pair takes "pair".
+class CBarRoles {
+ public:
+  void Enter(const CMathMLNode& node) {
+    if (!IsBarRow(node)) return;
+    FindRowBars(node, m_bars);
+    for (const SRowBar& bar : m_bars) {
+      if (bar.role == EBarRole::kOpen) m_pending.emplace(bar.token, u"open");
+      if (bar.role == EBarRole::kClose) m_pending.emplace(bar.token, u"close");
+      if (bar.role == EBarRole::kSeparator) m_pending.emplace(bar.token, u"separator");
+    }
+  }
+  /// The node's role, a kept one taken out; null when it has none.
+  const char16_t* Take(const CMathMLNode& node) {
+    if (node.GetTag() == &TagKw::Mfenced) return FindFencedBarPair(node) != nullptr ? u"pair" : nullptr;
+    if (m_pending.empty()) return nullptr;
+    const auto found = m_pending.find(&node);
+    if (found == m_pending.end()) return nullptr;
+    const char16_t* role = found->second;
+    m_pending.erase(found);
+    return role;
+  }
+
+ private:
+  std::vector<SRowBar> m_bars;
+  std::unordered_map<const CMathMLNode*, const char16_t*> m_pending;
+};
+
+void AppendBeginMarker(const CMathMLNode& element, int32_t index, const char16_t* fenceRole, CAttrTreeNode& parent) {
   thread_local std::unordered_map<const void*, const CWString*> s_attributeNames;
   CAttrTreeNode* marker = NewMarker(true, element);
   SetNumber(*marker, InputNames().dfs, u"dfs", index);
@@ -109,6 +140,7 @@ void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode&
       marker->SetStringAttribute(name, text.GetText());
     }
   }
+  if (fenceRole != nullptr) marker->SetStringAttribute(u"fence_role", fenceRole);
   AttachExtensionText(element, *marker);
   parent.InsertChild(marker);
 }
@@ -148,14 +180,16 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
     return seen - 1;
   };
   std::vector<int32_t> open;  // the indexes of the elements entered and not yet left
+  CBarRoles roles;
   const CMathMLNode* node = &element;
   bool first = true;
   for (;;) {
     const int32_t index = indexOf(*node, first);
     first = false;
     open.push_back(index);
-    if (index != 0) AppendBeginMarker(*node, index, parent);
+    if (index != 0) AppendBeginMarker(*node, index, roles.Take(*node), parent);
     if (const CMathMLNode* child = node->GetFirstChild()) {
+      roles.Enter(*node);
       node = child;
       continue;
     }
