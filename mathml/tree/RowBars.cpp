@@ -192,6 +192,8 @@ bool IsBarRow(const CMathMLNode& node) { return node.GetEffectiveTag(true) == &T
 
 void FindRowBars(const CMathMLNode& row, std::vector<SRowBar>& bars) {
   bars.clear();
+  // Alone in its row, a bar is neither a pair's nor a set's, and nothing else is either.
+  if (row.GetFirstChild() == row.GetLastChild()) return;
   int32_t index = 0;
   for (const CMathMLNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext(), ++index) {
     const SBarCharacter* bar = nullptr;

@@ -36,7 +36,7 @@ struct SRowBar {
 /// A row whose bars pair: an mrow, written or inferred.
 bool IsBarRow(const CMathMLNode& node);
 /// The bars of a row in child order, with their roles; `bars` is emptied first and stays empty
-/// for a row without bars.
+/// for a row without bars and for one of a single child.
 void FindRowBars(const CMathMLNode& row, std::vector<SRowBar>& bars);
 /// The bar that an mfenced opens and closes with when the two pair around its content; null when
 /// its fences are no such pair.
