@@ -329,28 +329,32 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
   /// The pairs of bars among the row's children: each closing bar closes the innermost opening
   /// one before it. Marks the children that an absolute value holds in `held`.
   static void MarkRowBars(CAttrTreeNode& row, bool inAbsoluteValue, std::vector<bool>& held) {
-    std::vector<std::pair<int, CAttrTreeNode*>> open;  // the opening bars not yet closed
-    int absoluteValues = 0;                            // how many of them open absolute values
+    struct SOpening {
+      int index;
+      CAttrTreeNode* token;
+      bool absolute;
+    };
+    std::vector<SOpening> open;  // the opening bars not yet closed
+    int absoluteValues = 0;      // how many of them open absolute values
     for (int i = 0; i < row.GetChildCount(); ++i) {
       bool scripted = false;
       CAttrTreeNode* token = BarToken(row.GetChild(i), scripted);
       CWString role;
-      if (!token || !token->GetStringAttribute(u"fence_role", role)) {
-        held[static_cast<size_t>(i)] = held[static_cast<size_t>(i)] || absoluteValues > 0;
-        continue;
-      }
-      const SBarCharacter* bar = BarOf(token);
-      if (!bar) continue;
+      const SBarCharacter* bar = token && token->GetStringAttribute(u"fence_role", role) ? BarOf(token) : nullptr;
+      const bool closes = bar != nullptr && role == u"close" && !open.empty();
+      // A closing bar's scripts stand outside its own pair.
+      if (closes && open.back().absolute) --absoluteValues;
+      held[static_cast<size_t>(i)] = held[static_cast<size_t>(i)] || absoluteValues > 0;
+      if (bar == nullptr) continue;
       if (role == u"separator") {
         if (bar->separatesSets) SetWords(*token, u"Set", u"SuchThat");
       } else if (role == u"open") {
-        open.push_back({i, token});
-        if (bar->pair == SBarCharacter::kAbsoluteValue) ++absoluteValues;
-      } else if (role == u"close" && !open.empty()) {
-        const auto [opening, first] = open.back();
+        open.push_back({i, token, bar->pair == SBarCharacter::kAbsoluteValue});
+        absoluteValues += open.back().absolute ? 1 : 0;
+      } else if (closes) {
+        const SOpening opening = open.back();
         open.pop_back();
-        if (bar->pair == SBarCharacter::kAbsoluteValue) --absoluteValues;
-        MarkPair(row, opening, i, scripted, inAbsoluteValue || absoluteValues > 0, *bar, *first, *token);
+        MarkPair(row, opening.index, i, scripted, inAbsoluteValue || absoluteValues > 0, *bar, *opening.token, *token);
       }
     }
   }

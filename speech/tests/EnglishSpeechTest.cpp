@@ -447,6 +447,10 @@ TEST_F(EnglishSpeechTest, AbsoluteValuesAreHeardWithTheirExtent) {
        "the absolute value of a b the absolute value of c"},
       {"<mrow><mo>|</mo><mi>a</mi><mrow><mo>|</mo><mi>b</mi><mo>|</mo></mrow><mi>c</mi><mo>|</mo></mrow>",
        "the absolute value of a the absolute value of b end absolute value c end absolute value"},
+      {"<mo>|</mo><mo>|</mo><mi>y</mi><msup><mo>|</mo><mrow><mo>|</mo><mi>z</mi><mo>|</mo></mrow></msup><mo>+</mo>"
+       "<mn>1</mn><mo>|</mo>",
+       "the absolute value of the absolute value of y end absolute value to the power the absolute value of z end "
+       "absolute value end power plus 1 end absolute value"},
       {"<mo>|</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>|</mo><mo>&lt;</mo><mi>&#x3B4;</mi>",
        "the absolute value of x minus y end absolute value is less than delta"},
       {"<msup><mrow><mo>|</mo><mi>x</mi><mo>|</mo></mrow><mn>2</mn></msup>", "the absolute value of x end absolute value squared"},
