@@ -47,17 +47,29 @@ void SetBarSpacingClass(CEqnNode* node, int32_t spacingClass) {
   if (auto* bar = dynamic_cast<CCharEqnNode*>(node)) bar->SetSpacingOverride(spacingClass);
 }
 
+// A bar embellished otherwise than by scripts (under an accent, in a phantom) pairs with none,
+// but fences a row's end as a bare one does.
+void ApplyEmbellishedBarAtEnd(const CMathMLNode& end, bool atStart) {
+  const CMoNode* core = end.GetCoreOperator();
+  if (core == nullptr || core->GetText().GetLength() != 1) return;
+  if (const SBarCharacter* bar = FindBarCharacter(core->GetText()[0])) {
+    SetBarSpacingClass(core->GetEqnNode(), BarSpacingClass(*bar, EBarRole::kAlone, false, atStart, !atStart));
+  }
+}
+
 void ApplyRowBars(const CMathMLNode& row) {
+  if (row.GetFirstChild() == row.GetLastChild()) return;
   thread_local std::vector<SRowBar> bars;
   FindRowBars(row, bars);
-  if (bars.empty()) return;
   int32_t last = -1;
   for (const CMathMLNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) ++last;
   for (const SRowBar& bar : bars) {
     const bool text = bar.token->GetTag() == &TagKw::Mtext;
-    SetBarSpacingClass(bar.token->GetEqnNode(), BarSpacingClass(*bar.bar, bar.role, text, bar.index == 0 && last > 0,
-                                                                bar.index > 0 && bar.index == last));
+    SetBarSpacingClass(bar.token->GetEqnNode(),
+                       BarSpacingClass(*bar.bar, bar.role, text, bar.index == 0, bar.index == last));
   }
+  if (bars.empty() || bars.front().index != 0) ApplyEmbellishedBarAtEnd(*row.GetFirstChild(), true);
+  if (bars.empty() || bars.back().index != last) ApplyEmbellishedBarAtEnd(*row.GetLastChild(), false);
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ TEST(BuildProtocolTest, TheBarsOfAPairAreItsFencesAndABarAloneFencesOnlyTheEndsO
        {-1, -1}},
       {u"<mi>a</mi><mo>&#x2016;</mo><mi>b</mi><mo>&#x2016;</mo><mi>c</mi>", {-1, -1}},
       {u"<mi>|</mi><mi>x</mi>", {kOpen}},
+      {u"<munder><mo>|</mo><mi>x</mi></munder><mi>y</mi><mo>|</mo>", {kOpen, kClose}},
+      {u"<mi>y</mi><mover><mo>&#x2016;</mo><mo>~</mo></mover>", {kClose}},
       {u"<mo>&#x2223;</mo><mi>x</mi>", {-1}},
       {u"<mi>x</mi><mtext>|</mtext>", {SpacingClass::kOrdinary}},  // its text's
   };
