@@ -59,8 +59,14 @@ void ApplyEmbellishedBarAtEnd(const CMathMLNode& end, bool atStart) {
 
 void ApplyRowBars(const CMathMLNode& row) {
   if (row.GetFirstChild() == row.GetLastChild()) return;
-  thread_local std::vector<SRowBar> bars;
+  // Most rows hold no bar: the list then never allocates.
+  std::vector<SRowBar> bars;
   FindRowBars(row, bars);
+  if (bars.empty()) {
+    ApplyEmbellishedBarAtEnd(*row.GetFirstChild(), true);
+    ApplyEmbellishedBarAtEnd(*row.GetLastChild(), false);
+    return;
+  }
   int32_t last = -1;
   for (const CMathMLNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) ++last;
   for (const SRowBar& bar : bars) {
@@ -68,8 +74,8 @@ void ApplyRowBars(const CMathMLNode& row) {
     SetBarSpacingClass(bar.token->GetEqnNode(),
                        BarSpacingClass(*bar.bar, bar.role, text, bar.index == 0, bar.index == last));
   }
-  if (bars.empty() || bars.front().index != 0) ApplyEmbellishedBarAtEnd(*row.GetFirstChild(), true);
-  if (bars.empty() || bars.back().index != last) ApplyEmbellishedBarAtEnd(*row.GetLastChild(), false);
+  if (bars.front().index != 0) ApplyEmbellishedBarAtEnd(*row.GetFirstChild(), true);
+  if (bars.back().index != last) ApplyEmbellishedBarAtEnd(*row.GetLastChild(), false);
 }
 
 }  // namespace

@@ -46,9 +46,14 @@ bool IsScript(const CMathMLNode* node) {
 
 /// The bar token a row's child is, bare or as the base of scripts; null when it is none.
 const CMathMLNode* BarTokenOf(const CMathMLNode* child, const SBarCharacter*& bar, bool& scripted) {
-  const CMathMLNode* node = Unwrap(child);
-  scripted = IsScript(node) && node->GetFirstChild() != node->GetLastChild();
-  if (scripted) node = Unwrap(node->GetFirstChild());
+  const CMathMLNode* node = child;
+  // Most children are tokens, which hold nothing to look through.
+  scripted = false;
+  if (node->GetFirstChild() != nullptr) {
+    node = Unwrap(node);
+    scripted = IsScript(node) && node->GetFirstChild() != node->GetLastChild();
+    if (scripted) node = Unwrap(node->GetFirstChild());
+  }
   const CTagKeyword* tag = node->GetTag();
   if (tag != &TagKw::Mo && tag != &TagKw::Mi && tag != &TagKw::Mtext) return nullptr;
   if (node->GetText().GetLength() != 1) return nullptr;
