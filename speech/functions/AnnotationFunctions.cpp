@@ -308,12 +308,16 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       pending.pop_back();
       if (IsLineless(at)) lineless.push_back(at);
       held.assign(static_cast<size_t>(at->GetChildCount()), inAbsoluteValue);
-      if (IsNamed(at, u"mfenced_node")) {
-        MarkFencedPair(*at, inAbsoluteValue, held);
-      } else {
-        MarkRowBars(*at, inAbsoluteValue, held);
+      // Pairs, a pairing mfenced (its content between two markers) and binomials all take
+      // more than one child.
+      if (at->GetChildCount() > 1) {
+        if (IsNamed(at, u"mfenced_node")) {
+          MarkFencedPair(*at, inAbsoluteValue, held);
+        } else {
+          MarkRowBars(*at, inAbsoluteValue, held);
+        }
+        MarkBinomials(*at);
       }
-      MarkBinomials(*at);
       for (int i = at->GetChildCount() - 1; i >= 0; --i) {
         CAttrTreeNode* child = at->GetChild(i);
         if (child->GetChildCount() > 0 && !IsToken(child)) pending.push_back({child, held[static_cast<size_t>(i)]});
@@ -338,9 +342,9 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     int absoluteValues = 0;      // how many of them open absolute values
     for (int i = 0; i < row.GetChildCount(); ++i) {
       bool scripted = false;
-      CAttrTreeNode* token = BarToken(row.GetChild(i), scripted);
       CWString role;
-      const SBarCharacter* bar = token && token->GetStringAttribute(u"fence_role", role) ? BarOf(token) : nullptr;
+      CAttrTreeNode* token = PlacedBar(row.GetChild(i), scripted, role);
+      const SBarCharacter* bar = token ? BarOf(token) : nullptr;
       const bool closes = bar != nullptr && role == u"close" && !open.empty();
       // A closing bar's scripts stand outside its own pair.
       if (closes && open.back().absolute) --absoluteValues;
@@ -435,12 +439,14 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     if (IsNamed(node, u"mrow") && node->GetChildCount() == 1 && IsNamed(node->GetChild(0), u"mo")) return node->GetChild(0);
     return node;
   }
-  /// The token of a bar that a row's child is, alone, in a row of its own or as a script's base.
-  static CAttrTreeNode* BarToken(CAttrTreeNode* node, bool& scripted) {
-    scripted = IsScript(node) && node->GetChildCount() >= 2;
+  /// The token of a bar with its place (`role`) that a row's child is, alone, in a row of its own
+  /// or as a script's base. The cheap tests first: most children are tokens of no bar.
+  static CAttrTreeNode* PlacedBar(CAttrTreeNode* node, bool& scripted, CWString& role) {
+    scripted = node->GetChildCount() >= 2 && IsScript(node);
     if (scripted) node = node->GetChild(0);
-    if (IsNamed(node, u"mrow") && node->GetChildCount() == 1) node = node->GetChild(0);
-    return IsToken(node) && node->GetChildCount() == 1 ? node : nullptr;
+    if (node->GetChildCount() == 1 && IsNamed(node, u"mrow")) node = node->GetChild(0);
+    if (node->GetChildCount() != 1 || !node->GetStringAttribute(u"fence_role", role)) return nullptr;
+    return IsToken(node) ? node : nullptr;
   }
   /// The record of a token's one character, when it is a bar.
   static const SBarCharacter* BarOf(const CAttrTreeNode* token) {
