@@ -10,6 +10,7 @@
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrDefaults.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/FontMathMetrics.h"
 
 namespace {
@@ -206,8 +207,10 @@ Ulvo::SizeMetrics CEqnNode::GetSizeMetrics(int32_t size) const {
 }
 
 int32_t CEqnNode::GetSpaceBetween(int32_t leftClass, int32_t rightClass, bool inScript) const {
-  if (leftClass < 1 || leftClass > 11 || rightClass < 1 || rightClass > 11) return 0;
-  const uint8_t v = (inScript ? kScriptSpacing : kSpacing)[leftClass - 1][rightClass - 1];
+  constexpr int32_t kFirst = SpacingClass::kDigit;
+  constexpr int32_t kLast = SpacingClass::kInner;
+  if (leftClass < kFirst || leftClass > kLast || rightClass < kFirst || rightClass > kLast) return 0;
+  const uint8_t v = (inScript ? kScriptSpacing : kSpacing)[leftClass - kFirst][rightClass - kFirst];
   switch (v) {
     case 1: return GetRenderAttrPixels(RA::VeryVeryThinSpace);
     case 2: return GetRenderAttrPixels(RA::ThinSpace);

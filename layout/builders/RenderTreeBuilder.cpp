@@ -1,19 +1,24 @@
 // layout/builders/RenderTreeBuilder.cpp: the build protocol of the builder base, its row rules
-// (stretch groups, fence bars, Mrow) and BuildRenderTree.
+// (stretch groups, the spacing of bars, Mrow) and BuildRenderTree.
 #include "layout/builders/RenderTreeBuilder.h"
 
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/PadEqnNode.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "mathml/dictionaries/BarCharacters.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
+#include "mathml/tree/RowBars.h"
 
 namespace {
 
@@ -28,25 +33,49 @@ bool IsDroppedRow(const CMathMLNode& node) {
   return IsOwnTag(node, TagKw::Mrow) && IsNeutralWrapper(node, EWrapperReader::kLayout);
 }
 
-bool IsFenceBarText(const Ulvo::CWString& text) {
-  if (text.GetLength() != 1) return false;
-  const char16_t c = text[0];
-  return c == 0x007C || c == 0x2016 || c == 0xE979 || c == 0x2758;
+// The class of a bar: a pair's two are its fences, and a bar alone fences the row at its ends
+// (`atStart`, `atEnd`) unless it is a relation or text; kNone leaves the character's own.
+int32_t BarSpacingClass(const SBarCharacter& bar, EBarRole role, bool text, bool atStart, bool atEnd) {
+  if (role == EBarRole::kOpen) return SpacingClass::kOpening;
+  if (role == EBarRole::kClose) return SpacingClass::kClosing;
+  if (bar.alone == SBarCharacter::kRelation || text) return SpacingClass::kNone;
+  return atStart ? SpacingClass::kOpening : atEnd ? SpacingClass::kClosing : SpacingClass::kNone;
 }
 
-// The character node of a bar-like core operator of a row's child.
-CCharEqnNode* FindFenceBar(const CMathMLNode& child) {
-  const CMoNode* core = child.GetCoreOperator();
-  if (core == nullptr || !IsFenceBarText(core->GetText())) return nullptr;
-  return dynamic_cast<CCharEqnNode*>(core->GetEqnNode());
+void SetBarSpacingClass(CEqnNode* node, int32_t spacingClass) {
+  if (spacingClass == SpacingClass::kNone) return;
+  if (auto* bar = dynamic_cast<CCharEqnNode*>(node)) bar->SetSpacingOverride(spacingClass);
 }
 
-void ApplyFenceBars(const CMathMLNode& node) {
-  const CMathMLNode* first = node.GetFirstChild();
-  const CMathMLNode* last = node.GetLastChild();
-  if (first == nullptr || first == last) return;
-  if (CCharEqnNode* bar = FindFenceBar(*first)) bar->SetSpacingOverride(8);
-  if (CCharEqnNode* bar = FindFenceBar(*last)) bar->SetSpacingOverride(9);
+// A bar embellished otherwise than by scripts (under an accent, in a phantom) pairs with none,
+// but fences a row's end as a bare one does.
+void ApplyEmbellishedBarAtEnd(const CMathMLNode& end, bool atStart) {
+  const CMoNode* core = end.GetCoreOperator();
+  if (core == nullptr || core->GetText().GetLength() != 1) return;
+  if (const SBarCharacter* bar = FindBarCharacter(core->GetText()[0])) {
+    SetBarSpacingClass(core->GetEqnNode(), BarSpacingClass(*bar, EBarRole::kAlone, false, atStart, !atStart));
+  }
+}
+
+void ApplyRowBars(const CMathMLNode& row) {
+  if (row.GetFirstChild() == row.GetLastChild()) return;
+  // Most rows hold no bar: the list then never allocates.
+  std::vector<SRowBar> bars;
+  FindRowBars(row, bars);
+  if (bars.empty()) {
+    ApplyEmbellishedBarAtEnd(*row.GetFirstChild(), true);
+    ApplyEmbellishedBarAtEnd(*row.GetLastChild(), false);
+    return;
+  }
+  int32_t last = -1;
+  for (const CMathMLNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) ++last;
+  for (const SRowBar& bar : bars) {
+    const bool text = bar.token->GetTag() == &TagKw::Mtext;
+    SetBarSpacingClass(bar.token->GetEqnNode(),
+                       BarSpacingClass(*bar.bar, bar.role, text, bar.index == 0, bar.index == last));
+  }
+  if (bars.front().index != 0) ApplyEmbellishedBarAtEnd(*row.GetFirstChild(), true);
+  if (bars.back().index != last) ApplyEmbellishedBarAtEnd(*row.GetLastChild(), false);
 }
 
 }  // namespace
@@ -83,7 +112,7 @@ void CRenderTreeBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnN
     JoinVerticalStretchGroups(eqn, node);
   }
   if (!isRow) return;
-  ApplyFenceBars(node);
+  ApplyRowBars(node);
   const CMathMLNode* parentElement = node.GetParent();
   if (parentElement == nullptr || parentElement->GetEffectiveTag(true) != &TagKw::Mstyle) {
     eqn.SetBool(RenderAttr::Mrow, true);
@@ -173,6 +202,17 @@ void CRenderTreeBuilder::ClearLayoutLinks(CMathMLNode& top) {
     }
     while (node != &top && node->GetNext() == nullptr) node = node->GetParent();
     node = node == &top ? nullptr : node->GetNext();
+  }
+}
+
+void CRenderTreeBuilder::ApplyFencedBars(const CMathMLNode& fenced, CEqnNode* open, CEqnNode* close) {
+  const SBarCharacter* pair = FindFencedBarPair(fenced);
+  const EBarRole openRole = pair != nullptr ? EBarRole::kOpen : EBarRole::kAlone;
+  const EBarRole closeRole = pair != nullptr ? EBarRole::kClose : EBarRole::kAlone;
+  for (auto [node, role, atStart] : {std::tuple{open, openRole, true}, std::tuple{close, closeRole, false}}) {
+    const auto* fence = dynamic_cast<const CCharEqnNode*>(node);
+    const SBarCharacter* bar = fence != nullptr ? FindBarCharacter(fence->GetCharInfo().code) : nullptr;
+    if (bar != nullptr) SetBarSpacingClass(node, BarSpacingClass(*bar, role, false, atStart, !atStart));
   }
 }
 

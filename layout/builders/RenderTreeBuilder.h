@@ -55,8 +55,8 @@ class CRenderTreeBuilder {
 
   /// The build protocol; null when the element builds no layout node.
   virtual CEqnNode* Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const;
-  /// Every own attribute through ApplyAttribute, then the stretch groups, fence bars and Mrow of
-  /// rows.
+  /// Every own attribute through ApplyAttribute, then the stretch groups, the classes of the bars
+  /// (RowBars.h) and Mrow of rows.
   virtual void ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const;
   /// id, mathcolor and mathbackground; false for any other keyword.
   virtual bool ApplyAttribute(const Ulvo::CAttrKeyword& keyword, const Ulvo::CAttrValue& value, CEqnNode& eqn) const;
@@ -99,6 +99,9 @@ class CRenderTreeBuilder {
   /// Unless the element is an embellished operator itself, every child whose core operator is
   /// vertically stretchy joins the group.
   static void JoinVerticalStretchGroups(CEqnNode& group, const CMathMLNode& node);
+  /// The classes of an mfenced's open and close fences (either may be null) that are bars, as
+  /// the same fences written as operators around its content take.
+  static void ApplyFencedBars(const CMathMLNode& fenced, CEqnNode* open, CEqnNode* close);
   /// Clears the layout-node link of every node of the subtree (their layout nodes are gone or
   /// about to go).
   static void ClearLayoutLinks(CMathMLNode& top);

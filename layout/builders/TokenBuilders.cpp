@@ -411,7 +411,12 @@ CEqnNode* CRenderTreeFencedBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
     }
   };
   uint32_t partFlags = 0;
-  if (open != nullptr && !open->GetText().IsEmpty()) insert(CreateSingleCharNode(open->GetText()[0], fence, partFlags));
+  CEqnNode* openNode = nullptr;
+  CEqnNode* closeNode = nullptr;
+  if (open != nullptr && !open->GetText().IsEmpty()) {
+    openNode = CreateSingleCharNode(open->GetText()[0], fence, partFlags);
+    insert(openNode);
+  }
   int separatorIndex = 0;
   bool first = true;
   for (CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
@@ -423,8 +428,10 @@ CEqnNode* CRenderTreeFencedBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
     BuildChild(*row, *child, level, false, flags);
   }
   if (close != nullptr && !close->GetText().IsEmpty()) {
-    insert(CreateSingleCharNode(close->GetText()[0], fence, partFlags));
+    closeNode = CreateSingleCharNode(close->GetText()[0], fence, partFlags);
+    insert(closeNode);
   }
+  ApplyFencedBars(node, openNode, closeNode);
   flags = 0;
   ApplyAttributes(*row, node, parent, level);
   return row.release();

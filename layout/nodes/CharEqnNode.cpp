@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/ink/GlyphInk.h"
@@ -145,4 +146,4 @@ void CTransformCharEqnNode::GetBounds(int32_t side, Ulvo::BandProfile& outline) 
   outline.Offset(d.x, d.y);
 }
 
-int32_t CLargeOpCharEqnNode::GetSpacingClass(int32_t) const { return 4; }
+int32_t CLargeOpCharEqnNode::GetSpacingClass(int32_t) const { return SpacingClass::kLargeOperator; }

@@ -9,6 +9,7 @@
 
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SpaceEqnNode.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/nodes/StretchyCharFactory.h"
@@ -115,7 +116,7 @@ Node MakeComposedNode(const char16_t* codes, size_t count, uint32_t lookupFlags,
 
 Node MakeCharNode(const CharFontInfo& given, uint32_t flags, int32_t level, int32_t sizePercent) {
   CharFontInfo record = (flags & Flag::kMirror) != 0 ? Lookup(Ulvo::GetMirroredChar(given.code), 0) : given;
-  const bool space = record.spacingClass == 13;
+  const bool space = record.spacingClass == SpacingClass::kSpace;
   Node node;
   if ((flags & Flag::kStretchy) != 0) node.reset(CreateStretchyCharNode(record, flags, level, sizePercent));
   // An accent that does not stretch is the accent's own shape, not the ASCII character.

@@ -10,9 +10,11 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
 #include "layout/base/SpaceEqnNode.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/CharEqnNode.h"
+#include "mathml/dictionaries/BarCharacters.h"
 
 namespace {
 
@@ -41,28 +43,34 @@ CEqnNode* LastLeaf(CEqnNode* node) {
   return node;
 }
 
+/// A bar, written as an operator or an identifier, that its neighbours space when it stands in
+/// no pair (the row's builder gives the bars of a pair their classes).
 bool IsBar(const CEqnNode* node) {
-  if (!node->Has(RA::Operator)) return false;
+  if (!node->Has(RA::Operator) && !node->Has(RA::Identifier)) return false;
   auto* c = dynamic_cast<const CCharEqnNode*>(node);
-  return c != nullptr && c->GetCharInfo().code == u'|';
+  const SBarCharacter* bar = c != nullptr ? FindBarCharacter(c->GetCharInfo().code) : nullptr;
+  return bar != nullptr && bar->alone == SBarCharacter::kSpacedByNeighbours;
 }
 
 /// Classes after which a binary operator is not one: the start, operators, relations, openings,
 /// punctuation.
 bool DemotesBinaryAfter(int32_t rightClass) {
   switch (rightClass) {
-    case 0:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 10: return true;
+    case SpacingClass::kNone:
+    case SpacingClass::kLargeOperator:
+    case SpacingClass::kBinary:
+    case SpacingClass::kRelation:
+    case SpacingClass::kUnary:
+    case SpacingClass::kOpening:
+    case SpacingClass::kPunctuation: return true;
     default: return false;
   }
 }
 
-bool DemotesBinaryBefore(int32_t leftClass) { return leftClass == 6 || leftClass == 9 || leftClass == 10; }
+bool DemotesBinaryBefore(int32_t leftClass) {
+  return leftClass == SpacingClass::kRelation || leftClass == SpacingClass::kClosing ||
+         leftClass == SpacingClass::kPunctuation;
+}
 
 CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   for (node = node->GetNext(); node != nullptr; node = node->GetNext()) {
@@ -116,29 +124,27 @@ bool StartsWithFunctionName(const CEqnNode* node) {
   return false;
 }
 
-constexpr int32_t kFunctionClass = 3;
-constexpr int32_t kRelationClass = 6;
-constexpr int32_t kOpenClass = 8;
-constexpr int32_t kCloseClass = 9;
-/// Stands for a vertical bar until its neighbours tell what it is.
+/// Stands in the pairs for a bar alone until its neighbours tell what it is.
 constexpr int32_t kBarClass = -1;
 /// An infix bar (⟨ψ|H|ψ⟩, θ(z|τ)) sets a thin space from an operand on either side.
-constexpr int32_t kInfixBarClass = 4;
+constexpr int32_t kInfixBarClass = SpacingClass::kLargeOperator;
+/// A binary operator that is none (a sign) is spaced as a digit.
+constexpr int32_t kDemotedBinaryClass = SpacingClass::kDigit;
 
-/// The classes of the bars in a row: a bar opens at the start or after an operator, a
-/// relation, an opening or punctuation; it closes at the end or before a binary operator, a
+/// The classes of the bars alone in a row: such a bar opens at the start or after an operator,
+/// a relation, an opening or punctuation; it closes at the end or before a binary operator, a
 /// relation, a closing or punctuation; between two operands it is infix.
-void PairBars(CSpacingClassList& pairs) {
+void ClassifyLoneBars(CSpacingClassList& pairs) {
   const size_t count = pairs.GetCount();
   for (size_t i = 0; i < count; ++i) {
     if (pairs[i].left != kBarClass) continue;
-    const int32_t before = i > 0 ? pairs[i - 1].right : 0;
-    const int32_t after = i + 1 < count ? pairs[i + 1].left : 0;
+    const int32_t before = i > 0 ? pairs[i - 1].right : SpacingClass::kNone;
+    const int32_t after = i + 1 < count ? pairs[i + 1].left : SpacingClass::kNone;
     int32_t barClass = kInfixBarClass;
     if (DemotesBinaryAfter(before)) {
-      barClass = kOpenClass;
-    } else if (after == 0 || after == 5 || DemotesBinaryBefore(after)) {
-      barClass = kCloseClass;
+      barClass = SpacingClass::kOpening;
+    } else if (after == SpacingClass::kNone || after == SpacingClass::kBinary || DemotesBinaryBefore(after)) {
+      barClass = SpacingClass::kClosing;
     }
     pairs[i] = {barClass, barClass};
   }
@@ -231,30 +237,30 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
     if (child->IsSpaceLike()) continue;
     SSpacingPair pair{child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)};
     // The class first: the cast is the dearer test, and a bar is a relation by its character.
-    if (pair.left == kRelationClass && IsBar(child)) {
+    if (pair.left == SpacingClass::kRelation && IsBar(child)) {
       pair = {kBarClass, kBarClass};
       bars = true;
     }
     // A function name is spaced from an ordinary before it and from an argument that is not fenced.
     // The tests that fail for most children come first, where they cost least.
     if (child->Has(RA::FunctionApplication) && IsMarkedFunctionName(child)) {
-      pair = {kFunctionClass, kFunctionClass};
+      pair = {SpacingClass::kFunction, SpacingClass::kFunction};
     } else if (IsAppliedFunctionName(child) || (child->GetFirstChild() != nullptr && StartsWithFunctionName(child))) {
-      pair.left = kFunctionClass;
+      pair.left = SpacingClass::kFunction;
     }
     pairs.Append(pair);
   }
   const size_t count = pairs.GetCount();
-  if (bars) PairBars(pairs);
+  if (bars) ClassifyLoneBars(pairs);
   // The zero pairs before the first and after the last take changes that are thrown away.
   for (size_t i = 0; i <= count; ++i) {
     SSpacingPair before, after;
     SSpacingPair& prev = i > 0 ? pairs[i - 1] : before;
     SSpacingPair& cur = i < count ? pairs[i] : after;
-    if (cur.left == 5 && DemotesBinaryAfter(prev.right)) {
-      cur = {1, 1};
-    } else if (DemotesBinaryBefore(cur.left) && prev.right == 5) {
-      prev = {1, 1};
+    if (cur.left == SpacingClass::kBinary && DemotesBinaryAfter(prev.right)) {
+      cur = {kDemotedBinaryClass, kDemotedBinaryClass};
+    } else if (DemotesBinaryBefore(cur.left) && prev.right == SpacingClass::kBinary) {
+      prev = {kDemotedBinaryClass, kDemotedBinaryClass};
     }
   }
   return count >= 2 && IsBar(GetFirstChild()) && IsBar(GetLastChild());
@@ -362,13 +368,13 @@ bool CHRowEqnNode::Layout(int32_t width) {
   m_stretchState = kStretchIdle;
   SetMessageCollection(collecting);
 
-  SetSpaceLike(GetSpacingClass(kLeftSide) == 13);
+  SetSpaceLike(GetSpacingClass(kLeftSide) == SpacingClass::kSpace);
   return overflow || GetRenderAttr(RA::LineBreak).GetInt() == 0;
 }
 
 int32_t CHRowEqnNode::GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const {
   const CEqnNode* child = side == kLeftSide ? GetFirstChild() : GetLastChild();
-  if (child == nullptr || child->GetEffectiveSpacingClass(side) == 13) {
+  if (child == nullptr || child->GetEffectiveSpacingClass(side) == SpacingClass::kSpace) {
     return CEqnNode::GetEdge(side, limit, neighbour);
   }
   return child->GetEdge(side, limit, neighbour);
@@ -376,7 +382,7 @@ int32_t CHRowEqnNode::GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfi
 
 void CHRowEqnNode::GetBounds(int32_t side, Ulvo::BandProfile& outline) const {
   const CEqnNode* child = side == kLeftSide ? GetFirstChild() : GetLastChild();
-  if (child == nullptr || child->GetEffectiveSpacingClass(side) == 13) {
+  if (child == nullptr || child->GetEffectiveSpacingClass(side) == SpacingClass::kSpace) {
     CEqnNode::GetBounds(side, outline);
     return;
   }
@@ -417,10 +423,10 @@ bool CHRowEqnNode::IsStretchable() const {
 }
 
 int32_t CHRowEqnNode::GetSpacingClass(int32_t side) const {
-  if (!m_spacing) return 2;
-  if (m_barFenced) return side == kLeftSide ? kOpenClass : kCloseClass;
+  if (!m_spacing) return SpacingClass::kOrdinary;
+  if (m_barFenced) return side == kLeftSide ? SpacingClass::kOpening : SpacingClass::kClosing;
   const CEqnNode* end = side == kLeftSide ? GetFirstChild() : GetLastChild();
-  if (end == nullptr) return 0;
+  if (end == nullptr) return SpacingClass::kNone;
   for (const CEqnNode* child = end; child != nullptr;
        child = side == kLeftSide ? child->GetNext() : child->GetPrevious()) {
     if (!child->IsSpaceLike()) return child->GetEffectiveSpacingClass(side);

@@ -88,9 +88,9 @@ class CHRowEqnNode : public CEqnNode {
   int32_t GetSpacingClass(int32_t side) const override;
 
   /// The pairs of the children that are not space-like, after the binary-operator demotion,
-  /// with each vertical bar opening (8), closing (9) or infix (4) by its neighbours; true when
-  /// the row is delimited by vertical bars (its pairs then start {8, 8} and end {9, 9}, and
-  /// layout gives the row the classes 8 and 9 of its fences).
+  /// with each vertical bar that stands in no pair opening, closing or infix by its neighbours
+  /// (SpacingClass.h); true when the row is delimited by vertical bars (its pairs then start
+  /// and end with the fence classes, and layout gives the row the classes of its fences).
   bool CollectSpacingClasses(CSpacingClassList& pairs) const;
   /// The box becomes the union of the children's and the origin the first child's; line
   /// breaking calls it after moving children.

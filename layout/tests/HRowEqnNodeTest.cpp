@@ -208,6 +208,28 @@ TEST(HRowClassesTest, ABarInAFlatRowOpensClosesOrSetsInfixByItsNeighbours) {
   }
 }
 
+TEST(HRowClassesTest, ABarAloneBetweenOperandsIsInfixWhenItsRecordSaysItsNeighboursSpaceIt) {
+  struct Case {
+    const char* what;
+    char16_t code;
+    const CRenderAttrKey* written;
+    int32_t expected;
+  } cases[] = {
+      {"a vertical line written as an operator", u'|', &RA::Operator, 4},
+      {"a vertical line written as an identifier", u'|', &RA::Identifier, 4},
+      {"a vertical line written as text", u'|', nullptr, 6},
+      {"a double vertical line", 0x2016, &RA::Operator, 6},
+      {"divides", 0x2223, &RA::Operator, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCharEqnNode* bar = Char(c.code, 6);
+    if (c.written != nullptr) bar->SetBool(*c.written, true);
+    CHRowEqnNode row(true, {Char(u'a'), bar, Char(u'b')});
+    EXPECT_EQ(Pairs(row)[1], (SSpacingPair{c.expected, c.expected}));
+  }
+}
+
 TEST(HRowClassesTest, AnEmptyRowHasAZeroBoxAndClassZeroOrTwoWithoutSpacing) {
   SRowTree tree(new CHRowEqnNode(true));
   tree.Lay();

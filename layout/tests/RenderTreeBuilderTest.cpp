@@ -1,5 +1,5 @@
 // Tests of the builder base: the build protocol (the one-child row, right-to-left children, rows'
-// fence bars and Mrow, the placeholder), the dispatch, the shared attribute translations (font
+// bars and Mrow, the placeholder), the dispatch, the shared attribute translations (font
 // style, script sizes and multipliers, line-breaking attributes, lengths, ids) and the maps.
 
 #include "layout/builders/RenderTreeBuilder.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/builders/BuilderMaps.h"
 #include "layout/builders/FractionBuilders.h"
 #include "layout/builders/ScriptBuilders.h"
@@ -25,6 +26,7 @@
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/tests/BuilderTestSupport.h"
 #include "framework/text/StringStream.h"
+#include "mathml/dictionaries/BarCharacters.h"
 #include "mathml/input/MathMLWriter.h"
 #include "mathml/tree/ContentNodes.h"
 #include "mathml/tree/EmptyNodes.h"
@@ -95,6 +97,63 @@ TEST(BuildProtocolTest, BarsAtTheEndsOfARowOpenAndCloseIt) {
   STree other(El<CMrowNode>({plus, Mi(u"x")}));
   other.Build();
   EXPECT_FALSE(plus->GetEqnNode()->HasSpacingOverride());
+}
+
+/// The class overrides of the bar characters of a layout tree in tree order; -1 for none.
+void CollectBarOverrides(const CEqnNode& node, std::vector<int32_t>& classes) {
+  const auto* bar = dynamic_cast<const CCharEqnNode*>(&node);
+  if (bar != nullptr && FindBarCharacter(bar->GetCharInfo().code) != nullptr) {
+    classes.push_back(bar->HasSpacingOverride() ? bar->GetEffectiveSpacingClass(CEqnNode::kLeftSide) : -1);
+  }
+  for (const CEqnNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    CollectBarOverrides(*child, classes);
+  }
+}
+
+TEST(BuildProtocolTest, TheBarsOfAPairAreItsFencesAndABarAloneFencesOnlyTheEndsOfARow) {
+  constexpr int32_t kOpen = SpacingClass::kOpening;
+  constexpr int32_t kClose = SpacingClass::kClosing;
+  const struct {
+    const char16_t* mathml;  // inside <math>
+    std::vector<int32_t> classes;
+  } cases[] = {
+      {u"<mi>a</mi><mo>=</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>+</mo><mn>1</mn>", {kOpen, kClose}},
+      {u"<mi>a</mi><mo>=</mo><mo>&#x2225;</mo><mi>x</mi><mo>&#x2225;</mo><mo>+</mo><mn>1</mn>", {kOpen, kClose}},
+      {u"<mi>a</mi><mo>=</mo><mo>&#x2223;</mo><mi>x</mi><mo>&#x2223;</mo><mo>+</mo><mn>1</mn>", {kOpen, kClose}},
+      {u"<mi>a</mi><mo>=</mo><mo>&#x2758;</mo><mi>x</mi><mo>&#x2758;</mo><mo>+</mo><mn>1</mn>", {kOpen, kClose}},
+      {u"<mi>a</mi><mo>=</mo><mo>|</mo><mi>x</mi><msup><mo>|</mo><mn>2</mn></msup><mo>+</mo><mn>1</mn>",
+       {kOpen, kClose}},
+      {u"<mo>|</mo><mi>x</mi><mo>|</mo><mi>y</mi><mo>|</mo><mo>+</mo><mn>1</mn><mo>|</mo>",
+       {kOpen, kClose, kOpen, kClose}},
+      // Bars written as identifiers and as text are the same bars.
+      {u"<mi>|</mi><mi>A</mi><mi>|</mi><mo>=</mo><mn>1</mn>", {kOpen, kClose}},
+      {u"<mi>a</mi><mo>=</mo><mi mathvariant='normal'>&#x2223;</mi><mi>x</mi><mi mathvariant='normal'>&#x2223;</mi>",
+       {kOpen, kClose}},
+      {u"<mi>a</mi><mo>=</mo><mtext>|</mtext><mi>x</mi><mtext>|</mtext><mo>+</mo><mn>1</mn>", {kOpen, kClose}},
+      // An mfenced's bars are spaced as the same bars written as operators.
+      {u"<mfenced open='|' close='|'><mi>x</mi></mfenced>", {kOpen, kClose}},
+      {u"<mfenced open='&#x2223;' close='&#x27E9;'><mi>x</mi></mfenced>", {-1}},
+      // Alone, a bar fences a row at its ends unless it is a relation or text; inside it is
+      // left to the row.
+      {u"<mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo><mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo>", {kOpen, kClose}},
+      {u"<mi>a</mi><mo>=</mo><mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo><mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo>"
+       u"<mo>+</mo><mn>1</mn>",
+       {-1, -1}},
+      {u"<mi>a</mi><mo>&#x2016;</mo><mi>b</mi><mo>&#x2016;</mo><mi>c</mi>", {-1, -1}},
+      {u"<mi>|</mi><mi>x</mi>", {kOpen}},
+      {u"<munder><mo>|</mo><mi>x</mi></munder><mi>y</mi><mo>|</mo>", {kOpen, kClose}},
+      {u"<mi>y</mi><mover><mo>&#x2016;</mo><mo>~</mo></mover>", {kClose}},
+      {u"<mo>&#x2223;</mo><mi>x</mi>", {-1}},
+      {u"<mi>x</mi><mtext>|</mtext>", {SpacingClass::kOrdinary}},  // its text's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.mathml));
+    STextTree tree((std::u16string(u"<math>") + c.mathml + u"</math>").c_str(), false);
+    ASSERT_NE(tree.layout, nullptr);
+    std::vector<int32_t> classes;
+    CollectBarOverrides(*tree.layout, classes);
+    EXPECT_EQ(classes, c.classes);
+  }
 }
 
 TEST(BuildProtocolTest, RightToLeftReversesARowsChildrenButNotTheDigitsOfANumber) {

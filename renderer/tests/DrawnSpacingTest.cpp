@@ -141,6 +141,28 @@ TEST_F(DrawnSpacingTest, BarsThatPairAsFencesAreSpacedAsFencesAndAnInfixBarAsLit
   }
 }
 
+TEST_F(DrawnSpacingTest, BarsWrittenAsIdentifiersOrTextAreSpacedAsTheSameBarsWrittenAsOperators) {
+  // Inside the bars (the blue opening bar to the red letter) and after them (the blue closing
+  // bar to the red "="), as KaTeX, Temml and a text write them.
+  const auto gaps = [&](const std::string& tag, const char* bar) {
+    const std::string end = "</" + tag.substr(0, tag.find(' ')) + ">";
+    const std::string plain = "<" + tag + ">" + bar + end;
+    const std::string blue = "<" + tag + " mathcolor='blue'>" + bar + end;
+    return std::pair<int, int>{BlueToRed(blue + "<mi mathcolor='red'>A</mi>" + plain + "<mo>=</mo><mn>1</mn>"),
+                               BlueToRed(plain + "<mi>A</mi>" + blue + "<mo mathcolor='red'>=</mo><mn>1</mn>")};
+  };
+  const struct {
+    const char* tag;
+    const char* bar;
+  } forms[] = {{"mi", "|"}, {"mtext", "|"}, {"mi mathvariant='normal'", "∣"}};
+  for (const auto& form : forms) {
+    const auto [inside, after] = gaps(form.tag, form.bar);
+    const auto [operatorInside, operatorAfter] = gaps("mo", form.bar);
+    EXPECT_NEAR(inside, operatorInside, 1) << form.tag << " " << form.bar;
+    EXPECT_NEAR(after, operatorAfter, 1) << form.tag << " " << form.bar;
+  }
+}
+
 TEST_F(DrawnSpacingTest, AOneCharacterTextIsSetAsTextNotAsAnOperator) {
   // The red text between two numbers, against the same text made longer by a zero-width space,
   // which has always been set as text.

@@ -14,6 +14,8 @@
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/values/RuleValue.h"
 
+#include "mathml/dictionaries/BarCharacters.h"
+
 using SpeechFunctions::IsNamed;
 using Ulvo::CAttrTreeNode;
 using Ulvo::CRuleValue;
@@ -280,17 +282,15 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
   }
 };
 
-/// What the fences of each row below the node stand for, which no rule can see from one token:
-/// two equal bars are a pair around what stands between them, unless a part stands outside on
-/// both sides (a chain of relations, a ∥ b ∥ c); a closing bar may carry a script; in braces,
-/// the first colon or unpaired bar separates a set's members from their condition, also when
-/// the braces hold them in one row; parentheses around a fraction without a line make a
-/// binomial coefficient. The operators get "fence_role" ("open", "close", "separator",
-/// "binomial"), a pair of single bars also "bar_words" ("Start" and "End" of an absolute value,
-/// "None" for the end of one around a token that nothing scripts, "Bar" around a table), and
-/// every fraction without a line "line_role": "choose" (a
-/// binomial of two tokens), "binomial", or "stack" for its parts without parentheses. A fence
-/// may stand in a row of its own, as converters write it.
+/// What the fences below the node stand for, in words. The bars come with their places from the
+/// input tree ("fence_role" "open", "close" or "separator", and "pair" on an mfenced whose fences
+/// pair: mathml/tree/RowBars.h); a pair's bars get "bar_kind" by their record ("AbsoluteValue",
+/// "Norm") and "bar_words": "Start", "End", "None" for the end of an absolute value around one
+/// token that nothing scripts and no other absolute value holds, "Bar" for single bars around a
+/// table; a set's separator gets "Set" and "SuchThat", and a pairing mfenced its "bar_kind",
+/// "open_words" and "close_words". Parentheses around a fraction without a line make a binomial
+/// coefficient: they get "fence_role" "binomial", and every fraction without a line "line_role":
+/// "choose" (a binomial of two tokens), "binomial", or "stack" for its parts without parentheses.
 class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_compute_fence_roles() : CSimpleRuleEngineFunction(u"compute_fence_roles", 1, kNode) {}
@@ -299,30 +299,30 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     result.SetBoolean(true);
     CAttrTreeNode* node = values[0].GetNode();
     if (!node) return true;
-    // Most rows hold no bar, brace or such fraction: only those that do are looked at, and
-    // tokens are not entered.
-    std::vector<CAttrTreeNode*> pending{node};
-    std::vector<CAttrTreeNode*> rows;
+    // Top down, each node with whether an absolute value holds it; tokens are not entered.
+    std::vector<std::pair<CAttrTreeNode*, bool>> pending{{node, false}};
     std::vector<CAttrTreeNode*> lineless;
+    std::vector<bool> held;  // per child of the node at hand: an absolute value of its row holds it
     while (!pending.empty()) {
-      CAttrTreeNode* at = pending.back();
+      const auto [at, inAbsoluteValue] = pending.back();
       pending.pop_back();
       if (IsLineless(at)) lineless.push_back(at);
-      bool fences = false;
-      for (int i = 0; CAttrTreeNode* child = at->GetChild(i); ++i) {
-        if (child->GetChildCount() == 0) continue;
-        if (const char16_t c = TokenChar(Operator(child))) {
-          fences = fences || IsBar(c) || c == 0x2223 || c == u'{';
-          continue;
+      held.assign(static_cast<size_t>(at->GetChildCount()), inAbsoluteValue);
+      // Pairs, a pairing mfenced (its content between two markers) and binomials all take
+      // more than one child.
+      if (at->GetChildCount() > 1) {
+        if (IsNamed(at, u"mfenced_node")) {
+          MarkFencedPair(*at, inAbsoluteValue, held);
+        } else {
+          MarkRowBars(*at, inAbsoluteValue, held);
         }
-        // A bar that carries a script only closes: its row holds the opening bar too.
-        fences = fences || IsLineless(child);
-        pending.push_back(child);
+        MarkBinomials(*at);
       }
-      if (fences && IsRow(at)) rows.push_back(at);
+      for (int i = at->GetChildCount() - 1; i >= 0; --i) {
+        CAttrTreeNode* child = at->GetChild(i);
+        if (child->GetChildCount() > 0 && !IsToken(child)) pending.push_back({child, held[static_cast<size_t>(i)]});
+      }
     }
-    // Inner rows first: a set's braces see the bars of the row they hold paired already.
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) MarkRow(**row);
     for (CAttrTreeNode* fraction : lineless) {
       if (!fraction->FindAttribute(u"line_role")) fraction->SetStringAttribute(u"line_role", u"stack");
     }
@@ -330,30 +330,82 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
   }
 
  private:
-  static void MarkRow(CAttrTreeNode& row) {
-    // The bars that may still be closed, innermost last: their places and tokens.
-    std::vector<std::pair<int, CAttrTreeNode*>> open;
-    const int count = row.GetChildCount();
-    for (int i = 0; i < count; ++i) {
+  /// The pairs of bars among the row's children: each closing bar closes the innermost opening
+  /// one before it. Marks the children that an absolute value holds in `held`.
+  static void MarkRowBars(CAttrTreeNode& row, bool inAbsoluteValue, std::vector<bool>& held) {
+    struct SOpening {
+      int index;
+      CAttrTreeNode* token;
+      bool absolute;
+    };
+    std::vector<SOpening> open;  // the opening bars not yet closed
+    int absoluteValues = 0;      // how many of them open absolute values
+    for (int i = 0; i < row.GetChildCount(); ++i) {
       bool scripted = false;
-      CAttrTreeNode* token = FenceBar(row, i, scripted);
-      if (!token) continue;
-      const char16_t bar = TokenChar(token);
-      // A bar after a part closes the innermost open bar of its kind; after an operator, or
-      // at the start, it opens.
-      if (!open.empty() && TokenChar(open.back().second) == bar && IsPart(row.GetChild(i - 1), kClosing)) {
-        const auto [opening, first] = open.back();
+      CWString role;
+      CAttrTreeNode* token = PlacedBar(row.GetChild(i), scripted, role);
+      const SBarCharacter* bar = token ? BarOf(token) : nullptr;
+      const bool closes = bar != nullptr && role == u"close" && !open.empty();
+      // A closing bar's scripts stand outside its own pair.
+      if (closes && open.back().absolute) --absoluteValues;
+      held[static_cast<size_t>(i)] = held[static_cast<size_t>(i)] || absoluteValues > 0;
+      if (bar == nullptr) continue;
+      if (role == u"separator") {
+        if (bar->separatesSets) SetWords(*token, u"Set", u"SuchThat");
+      } else if (role == u"open") {
+        open.push_back({i, token, bar->pair == SBarCharacter::kAbsoluteValue});
+        absoluteValues += open.back().absolute ? 1 : 0;
+      } else if (closes) {
+        const SOpening opening = open.back();
         open.pop_back();
-        if (!(IsPart(row.GetChild(opening - 1), kClosing) && IsPart(row.GetChild(i + 1), kOpening))) {
-          first->SetStringAttribute(u"fence_role", u"open");
-          token->SetStringAttribute(u"fence_role", u"close");
-          if (bar == u'|' || bar == 0x2223) MarkBarWords(row, opening, i, scripted, *first, *token);
-          continue;
-        }
+        MarkPair(row, opening.index, i, scripted, inAbsoluteValue || absoluteValues > 0, *bar, *opening.token, *token);
       }
-      if (!scripted) open.push_back({i, token});
     }
-    for (int i = 1; i + 1 < count; ++i) {
+  }
+  /// An absolute value says its end unless it holds one token that nothing scripts and no other
+  /// absolute value holds it; around a table, single bars stay bars.
+  static void MarkPair(const CAttrTreeNode& row, int opening, int closing, bool scripted, bool held,
+                       const SBarCharacter& bar, CAttrTreeNode& first, CAttrTreeNode& last) {
+    if (bar.pair == SBarCharacter::kNorm) {
+      SetWords(first, u"Norm", u"Start");
+      SetWords(last, u"Norm", u"End");
+      return;
+    }
+    const CAttrTreeNode* operand = closing == opening + 2 ? row.GetChild(opening + 1) : nullptr;
+    const bool whole = opening == 0 && closing + 1 == row.GetChildCount();
+    const bool table = IsNamed(operand, u"mtable");
+    const bool silentEnd = !scripted && !held && !(whole && IsScriptBase(row)) &&
+                           !IsScriptOnEmptyBase(row.GetChild(closing + 1)) &&
+                           (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"));
+    SetWords(first, u"AbsoluteValue", table ? u"Bar" : u"Start");
+    SetWords(last, u"AbsoluteValue", table ? u"Bar" : silentEnd ? u"None" : u"End");
+  }
+  /// An mfenced whose fences pair says them as the same bars written as operators would be.
+  static void MarkFencedPair(CAttrTreeNode& fenced, bool held, std::vector<bool>& heldChildren) {
+    CWString role, open;
+    if (!fenced.GetStringAttribute(u"fence_role", role) || !(role == u"pair") ||
+        !fenced.GetStringAttribute(u"open", open) || open.IsEmpty())
+      return;
+    const SBarCharacter* bar = FindBarCharacter(open[0]);
+    if (!bar) return;
+    const bool absolute = bar->pair == SBarCharacter::kAbsoluteValue;
+    // Its markers stand around the content, for the function that makes a row of it.
+    const CAttrTreeNode* operand = fenced.GetChildCount() == 3 ? fenced.GetChild(1) : nullptr;
+    const bool table = absolute && IsNamed(operand, u"mtable");
+    const bool silentEnd = absolute && !held && !IsScriptBase(fenced) && !IsScriptOnEmptyBase(fenced.GetSibling(1)) &&
+                           (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"));
+    fenced.SetStringAttribute(u"bar_kind", absolute ? u"AbsoluteValue" : u"Norm");
+    fenced.SetStringAttribute(u"open_words", table ? u"Bar" : u"Start");
+    fenced.SetStringAttribute(u"close_words", table ? u"Bar" : silentEnd ? u"None" : u"End");
+    if (absolute) heldChildren.assign(heldChildren.size(), true);
+  }
+  static void SetWords(CAttrTreeNode& token, const char16_t* kind, const char16_t* words) {
+    token.SetStringAttribute(u"bar_kind", kind);
+    token.SetStringAttribute(u"bar_words", words);
+  }
+  /// Parentheses around a fraction without a line.
+  static void MarkBinomials(CAttrTreeNode& row) {
+    for (int i = 1; i + 1 < row.GetChildCount(); ++i) {
       CAttrTreeNode* fraction = row.GetChild(i);
       if (!IsLineless(fraction) || TokenChar(Operator(row.GetChild(i - 1))) != u'(' ||
           TokenChar(Operator(row.GetChild(i + 1))) != u')')
@@ -363,67 +415,23 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       const bool tokens = IsSimplePart(fraction->GetChild(0)) && IsSimplePart(fraction->GetChild(1));
       fraction->SetStringAttribute(u"line_role", tokens ? u"choose" : u"binomial");
     }
-    // Each pair of braces parts a set's members from their condition at its first colon or
-    // unpaired bar, not one in braces inside it; the braces may hold both in one row.
-    std::vector<std::pair<int, bool>> braces;  // an open brace and whether its separator is found
-    for (int i = 0; i < count; ++i) {
-      CAttrTreeNode* token = Operator(row.GetChild(i));
-      const char16_t c = TokenChar(token);
-      if (c == u'{') {
-        braces.push_back({i, false});
-      } else if (c == u'}') {
-        if (braces.empty()) continue;
-        const auto [opening, found] = braces.back();
-        braces.pop_back();
-        if (!found && i == opening + 2 && IsNamed(row.GetChild(i - 1), u"mrow")) MarkSeparator(*row.GetChild(i - 1));
-      } else if (!braces.empty() && !braces.back().second && IsSeparator(*token, c)) {
-        token->SetStringAttribute(u"fence_role", u"separator");
-        braces.back().second = true;
-      }
-    }
-  }
-  /// The first colon or unpaired bar of a row that braces hold, outside braces in it.
-  static void MarkSeparator(CAttrTreeNode& row) {
-    int depth = 0;
-    for (int i = 0; CAttrTreeNode* child = row.GetChild(i); ++i) {
-      CAttrTreeNode* token = Operator(child);
-      const char16_t c = TokenChar(token);
-      if (c == u'{') {
-        ++depth;
-      } else if (c == u'}') {
-        --depth;
-      } else if (depth == 0 && IsSeparator(*token, c)) {
-        token->SetStringAttribute(u"fence_role", u"separator");
-        return;
-      }
-    }
-  }
-  static bool IsSeparator(const CAttrTreeNode& token, char16_t c) {
-    return (c == u':' || c == u'|' || c == 0x2223) && !token.FindAttribute(u"fence_role");
-  }
-  /// Bars around a table are a determinant's; around one token heard as such, the pair needs
-  /// no end.
-  static void MarkBarWords(const CAttrTreeNode& row, int opening, int closing, bool scripted, CAttrTreeNode& first,
-                           CAttrTreeNode& last) {
-    const CAttrTreeNode* operand = closing == opening + 2 ? Operator(row.GetChild(opening + 1)) : nullptr;
-    const CAttrTreeNode* parent = row.GetParent();
-    const bool scriptedRow = opening == 0 && closing + 1 == row.GetChildCount() && IsScript(parent) &&
-                             parent->GetChild(0) == &row;
-    const bool table = IsNamed(operand, u"mtable");
-    const bool token = !scripted && !scriptedRow && (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"));
-    first.SetStringAttribute(u"bar_words", table ? u"Bar" : u"Start");
-    last.SetStringAttribute(u"bar_words", table ? u"Bar" : token ? u"None" : u"End");
   }
   static bool IsScript(const CAttrTreeNode* node) {
     return IsNamed(node, u"msup") || IsNamed(node, u"msub") || IsNamed(node, u"msubsup");
   }
-  /// mrow and the elements whose content is a row of its own.
-  static bool IsRow(const CAttrTreeNode* node) {
-    for (const char16_t* name : {u"mrow", u"math", u"mstyle", u"mtd", u"msqrt", u"menclose", u"mpadded", u"mphantom",
-                                 u"merror"}) {
-      if (node->GetName() == name) return true;
-    }
-    return false;
+  /// The node is the base of a script.
+  static bool IsScriptBase(const CAttrTreeNode& node) {
+    const CAttrTreeNode* parent = node.GetParent();
+    return IsScript(parent) && parent->GetChild(0) == &node;
+  }
+  /// A script on an empty base, which converters write for a script after a closing fence.
+  static bool IsScriptOnEmptyBase(const CAttrTreeNode* node) {
+    if (!IsScript(node) || node->GetChildCount() < 2) return false;
+    const CAttrTreeNode* base = node->GetChild(0);
+    return base->GetChildCount() == 0 && (IsNamed(base, u"mrow") || IsNamed(base, u"mi") || IsNamed(base, u"none"));
+  }
+  static bool IsToken(const CAttrTreeNode* node) {
+    return IsNamed(node, u"mo") || IsNamed(node, u"mi") || IsNamed(node, u"mn") || IsNamed(node, u"mtext");
   }
   /// The operator a child of a row is, alone or as the one child of a row of its own; else the
   /// child itself.
@@ -431,36 +439,27 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     if (IsNamed(node, u"mrow") && node->GetChildCount() == 1 && IsNamed(node->GetChild(0), u"mo")) return node->GetChild(0);
     return node;
   }
+  /// The token of a bar with its place (`role`) that a row's child is, alone, in a row of its own
+  /// or as a script's base. The cheap tests first: most children are tokens of no bar.
+  static CAttrTreeNode* PlacedBar(CAttrTreeNode* node, bool& scripted, CWString& role) {
+    scripted = node->GetChildCount() >= 2 && IsScript(node);
+    if (scripted) node = node->GetChild(0);
+    if (node->GetChildCount() == 1 && IsNamed(node, u"mrow")) node = node->GetChild(0);
+    if (node->GetChildCount() != 1 || !node->GetStringAttribute(u"fence_role", role)) return nullptr;
+    return IsToken(node) ? node : nullptr;
+  }
+  /// The record of a token's one character, when it is a bar.
+  static const SBarCharacter* BarOf(const CAttrTreeNode* token) {
+    int32_t code = 0;
+    if (!SpeechFunctions::GetUnicode(token->GetChild(0), code) || code <= 0 || code >= 0x10000) return nullptr;
+    return FindBarCharacter(static_cast<char16_t>(code));
+  }
   /// The character of an operator of one character, else 0.
   static char16_t TokenChar(const CAttrTreeNode* node) {
     int32_t code = 0;
     if (!IsNamed(node, u"mo") || node->GetChildCount() != 1 || !SpeechFunctions::GetUnicode(node->GetChild(0), code))
       return 0;
     return code > 0 && code < 0x10000 ? static_cast<char16_t>(code) : 0;
-  }
-  static bool IsBar(char16_t c) { return c == u'|' || c == 0x2016 || c == 0x2225; }
-  /// A bar that is the base of a script, as a closing bar may be.
-  static CAttrTreeNode* ScriptedBar(CAttrTreeNode* node) {
-    if (!IsScript(node) || node->GetChildCount() < 2) return nullptr;
-    CAttrTreeNode* base = Operator(node->GetChild(0));
-    return IsBar(TokenChar(base)) ? base : nullptr;
-  }
-  /// The bar token that the row's child `i` is, or null. U+2223 is a bar where it is written as
-  /// a fence or stands by a table; else it divides.
-  static CAttrTreeNode* FenceBar(CAttrTreeNode& row, int i, bool& scripted) {
-    CAttrTreeNode* node = row.GetChild(i);
-    if (CAttrTreeNode* base = ScriptedBar(node)) {
-      scripted = true;
-      return base;
-    }
-    CAttrTreeNode* token = Operator(node);
-    const char16_t c = TokenChar(token);
-    if (IsBar(c)) return token;
-    if (c != 0x2223) return nullptr;
-    CWString form;
-    if (token->GetStringAttribute(u"form", form) && (form == u"prefix" || form == u"postfix")) return token;
-    const bool byTable = IsNamed(row.GetChild(i + 1), u"mtable") || (i > 0 && IsNamed(row.GetChild(i - 1), u"mtable"));
-    return byTable ? token : nullptr;
   }
   /// A fraction of two parts whose line is 0 thick in any unit (the lengths come normalised:
   /// "0", "0pt", "0em").
@@ -474,17 +473,6 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
   static bool IsSimplePart(const CAttrTreeNode* node) {
     if (IsNamed(node, u"mrow") && node->GetChildCount() == 1) node = node->GetChild(0);
     return IsNamed(node, u"mi") || IsNamed(node, u"mn");
-  }
-  static constexpr std::u16string_view kClosing = u")]}\u2309\u230B\u232A\u27E9\u3009";
-  static constexpr std::u16string_view kOpening = u"([{\u2308\u230A\u2329\u27E8\u3008";
-  /// A part stands there, not an operator: an operand, an operator that ends or begins one (a
-  /// fence of `fences`), or a bar that closed a pair.
-  static bool IsPart(CAttrTreeNode* node, std::u16string_view fences) {
-    if (!node) return false;
-    node = Operator(node);
-    if (!IsNamed(node, u"mo")) return true;
-    const char16_t c = TokenChar(node);
-    return (c != 0 && fences.find(c) != std::u16string_view::npos) || node->FindAttribute(u"fence_role");
   }
 };
 

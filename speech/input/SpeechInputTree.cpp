@@ -13,6 +13,7 @@
 #include "mathml/tree/AppliedFunction.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/NeutralWrapper.h"
+#include "mathml/tree/RowBars.h"
 #include "mathml/values/ScalarAttrVal.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
@@ -104,7 +105,37 @@ void SetNumber(CAttrTreeNode& node, const CWString* shared, const char16_t* name
   (shared ? node.FindOrAddSharedAttribute(*shared) : node.FindOrAddAttribute(name))->SetNumber(number);
 }
 
-void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode& parent) {
+// What the bars of the rows entered on the way are there (RowBars.h), kept until the markers of
+// their tokens take them as "fence_role": "open", "close" or "separator"; an mfenced whose fences
+// pair takes "pair".
+class CBarRoles {
+ public:
+  void Enter(const CMathMLNode& node) {
+    if (!IsBarRow(node)) return;
+    FindRowBars(node, m_bars);
+    for (const SRowBar& bar : m_bars) {
+      if (bar.role == EBarRole::kOpen) m_pending.emplace(bar.token, u"open");
+      if (bar.role == EBarRole::kClose) m_pending.emplace(bar.token, u"close");
+      if (bar.role == EBarRole::kSeparator) m_pending.emplace(bar.token, u"separator");
+    }
+  }
+  /// The node's role, a kept one taken out; null when it has none.
+  const char16_t* Take(const CMathMLNode& node) {
+    if (node.GetTag() == &TagKw::Mfenced) return FindFencedBarPair(node) != nullptr ? u"pair" : nullptr;
+    if (m_pending.empty()) return nullptr;
+    const auto found = m_pending.find(&node);
+    if (found == m_pending.end()) return nullptr;
+    const char16_t* role = found->second;
+    m_pending.erase(found);
+    return role;
+  }
+
+ private:
+  std::vector<SRowBar> m_bars;
+  std::unordered_map<const CMathMLNode*, const char16_t*> m_pending;
+};
+
+void AppendBeginMarker(const CMathMLNode& element, int32_t index, const char16_t* fenceRole, CAttrTreeNode& parent) {
   thread_local std::unordered_map<const void*, const CWString*> s_attributeNames;
   CAttrTreeNode* marker = NewMarker(true, element);
   SetNumber(*marker, InputNames().dfs, u"dfs", index);
@@ -121,6 +152,7 @@ void AppendBeginMarker(const CMathMLNode& element, int32_t index, CAttrTreeNode&
       marker->SetStringAttribute(name, text.GetText());
     }
   }
+  if (fenceRole != nullptr) marker->SetStringAttribute(u"fence_role", fenceRole);
   AttachExtensionText(element, *marker);
   parent.InsertChild(marker);
 }
@@ -172,6 +204,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
     return nullptr;
   };
   std::vector<int32_t> open;  // the indexes of the elements entered and not yet left
+  CBarRoles roles;
   const CMathMLNode* node = &element;
   bool first = true;
   for (;;) {
@@ -189,10 +222,11 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
       // 0 for an element without markers: the root, the wrappers and the row of a moved application.
       const bool marked = index != 0 && LeavesMarkers(*node) && movedFor(*node, true) == nullptr;
       open.push_back(marked ? index : 0);
-      if (marked) AppendBeginMarker(*node, index, parent);
+      if (marked) AppendBeginMarker(*node, index, roles.Take(*node), parent);
     }
     first = false;
     if (!leaf) {
+      roles.Enter(*node);
       node = node->GetFirstChild();
       continue;
     }
@@ -203,7 +237,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
       if (!moved.empty() && moved.back().script == node) {
         const CMathMLNode& application = *ThroughWrappers(moved.back().found.application, EWrapperReader::kSpeech);
         moved.pop_back();
-        AppendBeginMarker(application, application.GetDocumentIndex(), parent);
+        AppendBeginMarker(application, application.GetDocumentIndex(), nullptr, parent);
         AppendCharacters(application, parent);
         parent.InsertChild(NewMarker(false, application));
       }

@@ -439,14 +439,18 @@ TEST_F(EnglishSpeechTest, LimitOperatorsOfTwoWordsAreLimits) {
 }
 
 // A pair of single bars around a part is an absolute value, heard with its extent unless it
-// holds one token; bars around a table stay bars; U+2223 is such a bar where it is written as
-// a fence; a closing bar may carry a script.
+// holds one token and no other absolute value holds it; bars around a table stay bars; U+2223
+// pairs as the vertical line does; a closing bar may carry a script.
 TEST_F(EnglishSpeechTest, AbsoluteValuesAreHeardWithTheirExtent) {
   const EnglishSpeechCase cases[] = {
       {"<mrow><mo>|</mo><mi>a</mi><mo>|</mo></mrow><mi>b</mi><mrow><mo>|</mo><mi>c</mi><mo>|</mo></mrow>",
        "the absolute value of a b the absolute value of c"},
       {"<mrow><mo>|</mo><mi>a</mi><mrow><mo>|</mo><mi>b</mi><mo>|</mo></mrow><mi>c</mi><mo>|</mo></mrow>",
-       "the absolute value of a the absolute value of b c end absolute value"},
+       "the absolute value of a the absolute value of b end absolute value c end absolute value"},
+      {"<mo>|</mo><mo>|</mo><mi>y</mi><msup><mo>|</mo><mrow><mo>|</mo><mi>z</mi><mo>|</mo></mrow></msup><mo>+</mo>"
+       "<mn>1</mn><mo>|</mo>",
+       "the absolute value of the absolute value of y end absolute value to the power the absolute value of z end "
+       "absolute value end power plus 1 end absolute value"},
       {"<mo>|</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi><mo>|</mo><mo>&lt;</mo><mi>&#x3B4;</mi>",
        "the absolute value of x minus y end absolute value is less than delta"},
       {"<msup><mrow><mo>|</mo><mi>x</mi><mo>|</mo></mrow><mn>2</mn></msup>", "the absolute value of x end absolute value squared"},

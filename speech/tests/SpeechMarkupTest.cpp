@@ -12,6 +12,7 @@
 
 #include "framework/tests/Corpus.h"
 #include "renderer/records/SpeechSettings.h"
+#include "speech/tests/BarSpeechCases.h"
 #include "speech/tests/ShippedRulesSupport.h"
 #include "speech/tests/SpeechMarkupSupport.h"
 
@@ -346,6 +347,20 @@ TEST_F(SpeechMarkupTest, FencesNamesAndMarksReadBackInEveryKind) {
       for (bool bookmarks : {false, true}) {
         SCOPED_TRACE(mathml + " as kind " + std::to_string(kind) + (bookmarks ? " with bookmarks" : ""));
         EXPECT_TRUE(ReadsBack(kind, Speak(mathml, SettingsFor(kind, bookmarks)), plain));
+      }
+    }
+  }
+}
+
+// Bars said as pairs, alone or as a set's separator read back as the plain speech in every kind.
+TEST_F(SpeechMarkupTest, BarsReadBackInEveryKind) {
+  for (const Ulvo::Test::SBarSpeechPair& pair : Ulvo::Test::kBarSpeechPairs) {
+    for (const char* inner : {pair.first, pair.second}) {
+      const std::string mathml = std::string("<math>") + inner + "</math>";
+      const std::string plain = Speak(mathml);
+      for (int32_t kind : kMarkupKinds) {
+        SCOPED_TRACE(mathml + " as kind " + std::to_string(kind));
+        EXPECT_TRUE(ReadsBack(kind, Speak(mathml, SettingsFor(kind)), plain));
       }
     }
   }
