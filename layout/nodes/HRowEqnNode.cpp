@@ -191,17 +191,22 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
 
 }  // namespace
 
-bool CHRowEqnNode::GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const {
+CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(CGlyph& target, int32_t& axis) const {
   // Most rows hold no fence: they are told apart before any subtree is walked.
   const CEqnNode* fence = GetFirstChild();
   while (fence != nullptr && !fence->IsStretchable()) fence = fence->GetNext();
-  if (fence == nullptr) return false;
+  if (fence == nullptr) return EFenceTarget::kNone;
   bool scripts = false;
+  bool tokens = true;
   int64_t top = originY, bottom = originY;
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (!child->IsStretchable() && !IsTokensAndScripts(child, scripts, top, bottom)) return false;
+    if (child->IsStretchable() || IsTokensAndScripts(child, scripts, top, bottom)) continue;
+    tokens = false;
+    if (child->top < child->bottom) {
+      top = std::min<int64_t>(top, child->top);
+      bottom = std::max<int64_t>(bottom, child->bottom);
+    }
   }
-  if (!scripts) return false;
   // Scripts' boxes stand far out of their ink: a fence around them reaches most of the ink
   // about the axis, as a typesetter's delimiters do (901/1000 of it, or all but 5 pt), and
   // no further.
@@ -213,7 +218,7 @@ bool CHRowEqnNode::GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const 
   target = *this;
   target.top = ClampLength(start);
   target.bottom = ClampLength(start + size);
-  return true;
+  return tokens && scripts ? EFenceTarget::kScripts : EFenceTarget::kFloor;
 }
 
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
@@ -346,14 +351,18 @@ bool CHRowEqnNode::Layout(int32_t width) {
   // While the request goes out, a stretchy descendant sees state 0 for a row of ordinary height
   // and the previous state for a too-tall one.
   if (!tooTall) m_stretchState = kStretchIdle;
-  CGlyph scriptsTarget;
+  CGlyph fenceTarget;
   int32_t axis = 0;
-  if (GetScriptsStretchTarget(scriptsTarget, axis)) {
-    ApplyStretchToSubtree(0, CInsideSizingInfo(scriptsTarget, 2, axis));
+  const EFenceTarget target = GetFenceStretchTarget(fenceTarget, axis);
+  // A fence in a row of ordinary height still grows to what the delimiter rule asks of it.
+  const bool ruled = target == EFenceTarget::kScripts || (target == EFenceTarget::kFloor && !tooTall);
+  if (ruled) {
+    ApplyStretchToSubtree(0, CInsideSizingInfo(fenceTarget, 2, axis));
   } else {
     ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
   }
-  if (tooTall) m_stretchState = kStretchAgain;
+  // Laid out again, the stretchy children keep what the request made of them.
+  if (tooTall || ruled) m_stretchState = kStretchAgain;
   const bool overflow = RelayoutChildren(width);
   PlaceChildren(pairs);
   m_stretchState = kStretchIdle;

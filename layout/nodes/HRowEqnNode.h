@@ -98,9 +98,13 @@ class CHRowEqnNode : public CEqnNode {
 
  private:
   void PlaceChildren(const CSpacingClassList& pairs);
-  /// When the row holds only tokens and scripts besides its stretchy children: the box, about
-  /// the axis, that their stretch request asks them to cover without overhang.
-  bool GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const;
+  /// What a typesetter's delimiter rule asks of the row's stretchy children.
+  enum class EFenceTarget { kNone, kScripts, kFloor };
+  /// The box, about the axis, that the delimiter rule asks the row's stretchy children to cover
+  /// without overhang: kScripts when the rest of the row is tokens and scripts, whose target
+  /// holds in a row of any height; kFloor for other content, the least size in a row of
+  /// ordinary height; kNone without a stretchy child.
+  EFenceTarget GetFenceStretchTarget(CGlyph& target, int32_t& axis) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 
