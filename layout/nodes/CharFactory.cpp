@@ -119,8 +119,8 @@ Node MakeCharNode(const CharFontInfo& given, uint32_t flags, int32_t level, int3
   Node node;
   if ((flags & Flag::kStretchy) != 0) node.reset(CreateStretchyCharNode(record, flags, level, sizePercent));
   // An accent that does not stretch is the accent's own shape, not the ASCII character.
-  if (!node && (flags & Flag::kAccentForm) != 0 && (record.code == u'^' || record.code == u'~')) {
-    record = Lookup(record.code == u'^' ? 0x02C6 : 0x02DC, 0);
+  if (!node && (flags & Flag::kAccentForm) != 0) {
+    if (const char16_t shape = FindSpacingAccentShape(record.code); shape != 0) record = Lookup(shape, 0);
   }
   if (!node && (flags & Flag::kLargeOp) != 0) node = MakeLargeOpNode(record);
   if (!node) node = MakeSpaceNode(record.code);

@@ -275,7 +275,9 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
     CEqnNode* v = u->GetNext();
     CEqnNode* kern = ScriptBase(u);
     // A script node sits so that its base lies where the base alone would.
-    const int32_t d = (kern->originX - kern->left) - (u->originX - u->left);
+    const CAdornEqnNode* adorn = u != kern ? u->AsAdorn() : nullptr;
+    const int32_t d = (kern->originX - kern->left) - (u->originX - u->left) +
+                      (adorn != nullptr ? adorn->GetAccentInsets().overhangLeft : 0);
     const int32_t x = ClampLength(pen - d);
     int32_t centre = 0;
     if (u->GetLargeOpCenter(centre)) {
@@ -291,9 +293,10 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
 
     int64_t a = int64_t{kern->originX} - kern->left;
     int64_t b = int64_t{kern->right} - (int64_t{kern->originX} + kern->advance);
-    if (u != kern) {
-      a = std::min<int64_t>(a, 0);
-      b = std::min<int64_t>(b, 0);
+    if (adorn != nullptr) {
+      const CAdornEqnNode::SAccentInsets& insets = adorn->GetAccentInsets();
+      a = std::min<int64_t>(a, 0) + insets.overhangLeft + insets.bearingLeft;
+      b = std::min<int64_t>(b, 0) + insets.overhangRight + insets.bearingRight;
     }
     pen += int64_t{u->right} - u->left - a - b;
 
@@ -313,7 +316,8 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
     }
 
     if (v != nullptr && u->FindAnchorPart(5) && !v->FindAnchorPart(0)) {
-      const int64_t gap = pen + v->left - v->originX - u->right;
+      const int64_t reach = int64_t{u->right} - (adorn != nullptr ? adorn->GetAccentInsets().overhangRight : 0);
+      const int64_t gap = pen + v->left - v->originX - reach;
       if (gap < minGap) pen += minGap - gap;
     }
   }
