@@ -78,6 +78,7 @@ enum EMessage : int {
   kMsgNotUtf8 = 102,
   kMsgZeroByteInMath = 103,
   kMsgOddUtf16 = 104,
+  kMsgTooWide = 105,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

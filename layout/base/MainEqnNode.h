@@ -45,6 +45,8 @@ class CMainEqnNode : public CEqnNode {
   int32_t GetMessageCode(size_t index) const { return m_codes[index]; }
   /// Null for a message without text.
   const Ulvo::CWString* GetMessageText(size_t index) const { return m_texts[index].get(); }
+  /// Replaces the text of a collected message (null for none); an index past the end is ignored.
+  void SetMessageText(size_t index, std::unique_ptr<Ulvo::CWString> text);
   void ClearMessages();
   bool IsCollectingMessages() const { return m_collect; }
 
