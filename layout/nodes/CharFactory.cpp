@@ -114,7 +114,12 @@ Node MakeComposedNode(const char16_t* codes, size_t count, uint32_t lookupFlags,
                       int32_t sizePercent);
 
 Node MakeCharNode(const CharFontInfo& given, uint32_t flags, int32_t level, int32_t sizePercent) {
-  CharFontInfo record = (flags & Flag::kMirror) != 0 ? Lookup(Ulvo::GetMirroredChar(given.code), 0) : given;
+  CharFontInfo record = given;
+  if ((flags & Flag::kMirror) != 0) {
+    // A mirrored glyph keeps the class it has in reading order: "(" read first opens, drawn as ")".
+    record = Lookup(Ulvo::GetMirroredChar(given.code), 0);
+    record.spacingClass = given.spacingClass;
+  }
   const bool space = record.spacingClass == 13;
   Node node;
   if ((flags & Flag::kStretchy) != 0) node.reset(CreateStretchyCharNode(record, flags, level, sizePercent));

@@ -142,7 +142,8 @@ void PairBars(CSpacingClassList& pairs) {
 }
 
 /// The side space of `r` that the row `kern` ending in it holds in its advance already: a
-/// spacing row puts its last child's right space after it, and a row around it must not again.
+/// spacing row puts its last child's right space after it (a mirrored row, its left space), and
+/// a row around it must not again.
 int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpace) {
   // A row with the space of its own (a word operator) is a leaf to the rows around it.
   if (IsRow(&r)) return 0;
@@ -229,9 +230,12 @@ CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> childr
 
 bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   bool bars = false;
-  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+  const int32_t start = m_rightToLeft ? kRightSide : kLeftSide;
+  const int32_t end = m_rightToLeft ? kLeftSide : kRightSide;
+  for (const CEqnNode* child = m_rightToLeft ? GetLastChild() : GetFirstChild(); child != nullptr;
+       child = m_rightToLeft ? child->GetPrevious() : child->GetNext()) {
     if (child->IsSpaceLike()) continue;
-    SSpacingPair pair{child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)};
+    SSpacingPair pair{child->GetEffectiveSpacingClass(start), child->GetEffectiveSpacingClass(end)};
     // The class first: the cast is the dearer test, and a bar is a relation by its character.
     if (pair.left == kRelationClass && IsBar(child)) {
       pair = {kBarClass, kBarClass};
@@ -260,6 +264,34 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
     }
   }
   return count >= 2 && IsBar(GetFirstChild()) && IsBar(GetLastChild());
+}
+
+int32_t CHRowEqnNode::MirroredSpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
+                                         bool inScript) const {
+  // The child on the line after u reads before it: between them stand the right space of that
+  // child's last leaf in reading order (its first on the line) and the left space of u's first
+  // (its last on the line), counted once, as SideSpaceBetween counts them in reading order.
+  CEqnNode* next = NextNotSpaceLike(&u);
+  const CEqnNode* before = next ? ScriptBase(FirstLeaf(next)) : nullptr;
+  const CEqnNode* after = ScriptBase(LastLeaf(&kern));
+  const bool hasBefore = before != nullptr && before->Has(RA::RightSideSpace);
+  const bool hasAfter = after->Has(RA::LeftSideSpace);
+  const size_t count = pairs.GetCount();
+  int32_t space = 0;
+  if (hasBefore && !hasAfter) {
+    space = before->GetRenderAttrPixels(RA::RightSideSpace);
+  } else if (hasAfter) {
+    const int32_t afterSpace = after->GetRenderAttrPixels(RA::LeftSideSpace);
+    space = hasBefore ? std::max(before->GetRenderAttrPixels(RA::RightSideSpace), afterSpace) : afterSpace;
+    // A mirrored row ending on the line in that leaf holds its space already.
+    space -= HeldRightSpace(kern, *after, afterSpace);
+  } else if (u.GetNext() != nullptr && k + 1 < count) {
+    // Place k on the line holds the child that reads at count - 1 - k.
+    const size_t reading = count - 1 - k;
+    space = GetSpaceBetween(pairs[reading - 1].right, pairs[reading].left, inScript);
+  }
+  if (hasBefore || hasAfter || (u.GetNext() != nullptr && k + 1 < count)) ++k;
+  return space;
 }
 
 void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
@@ -300,7 +332,9 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
     }
     pen += int64_t{u->right} - u->left - a - b;
 
-    if (m_spacing && !u->IsSpaceLike()) {
+    if (m_spacing && !u->IsSpaceLike() && m_rightToLeft) {
+      pen += MirroredSpaceAfter(*u, *kern, pairs, k, inScript);
+    } else if (m_spacing && !u->IsSpaceLike()) {
       CEqnNode* next = NextNotSpaceLike(u);
       CEqnNode* l = next ? ScriptBase(FirstLeaf(next)) : nullptr;
       CEqnNode* r = ScriptBase(LastLeaf(kern));

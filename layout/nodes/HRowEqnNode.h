@@ -60,6 +60,10 @@ class CHRowEqnNode : public CEqnNode {
   CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children);
 
   bool HasSpacing() const { return m_spacing; }
+  /// The children stand in reverse reading order: spacing classes, side spaces and the
+  /// demotion of binary operators are read in reading order and mirrored onto the line.
+  void SetRightToLeft(bool rightToLeft) { m_rightToLeft = rightToLeft; }
+  bool IsRightToLeft() const { return m_rightToLeft; }
 
   /// Places the children and, when the row is taller than 110 % of its font's ascent or
   /// descent, lets its stretchy descendants grow to it. True when a child overflowed or the
@@ -87,7 +91,8 @@ class CHRowEqnNode : public CEqnNode {
   /// the first (last) child when all are; 0 without children.
   int32_t GetSpacingClass(int32_t side) const override;
 
-  /// The pairs of the children that are not space-like, after the binary-operator demotion,
+  /// The pairs of the children that are not space-like in reading order (for a right-to-left
+  /// row, last child first, each side's class the one that reads first), after the binary-operator demotion,
   /// with each vertical bar opening (8), closing (9) or infix (4) by its neighbours; true when
   /// the row is delimited by vertical bars (its pairs then start {8, 8} and end {9, 9}, and
   /// layout gives the row the classes 8 and 9 of its fences).
@@ -98,6 +103,11 @@ class CHRowEqnNode : public CEqnNode {
 
  private:
   void PlaceChildren(const CSpacingClassList& pairs);
+  /// In a right-to-left row, the space after the child u on the line (whose script base is
+  /// `kern`), from the pairs in reading order; k counts the children placed that are not
+  /// space-like and moves on as PlaceChildren's does.
+  int32_t MirroredSpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
+                             bool inScript) const;
   /// What a typesetter's delimiter rule asks of the row's stretchy children.
   enum class EFenceTarget { kNone, kScripts, kFloor };
   /// The box, about the axis, that the delimiter rule asks the row's stretchy children to cover
@@ -109,6 +119,7 @@ class CHRowEqnNode : public CEqnNode {
   bool RelayoutChildren(int32_t width);
 
   bool m_spacing;
+  bool m_rightToLeft = false;
   /// Laid out between two bars: the row takes the classes of an opening and a closing fence.
   bool m_barFenced = false;
   int32_t m_stretchState = kStretchNew;
