@@ -192,7 +192,7 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
 
 }  // namespace
 
-CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(CGlyph& target, int32_t& axis) const {
+CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const {
   // Most rows hold no fence: they are told apart before any subtree is walked.
   const CEqnNode* fence = GetFirstChild();
   while (fence != nullptr && !fence->IsStretchable()) fence = fence->GetNext();
@@ -202,6 +202,7 @@ CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(CGlyph& target, i
   int64_t top = originY, bottom = originY;
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsStretchable() || IsTokensAndScripts(child, scripts, top, bottom)) continue;
+    if (!floor) return EFenceTarget::kNone;
     tokens = false;
     if (child->top < child->bottom) {
       top = std::min<int64_t>(top, child->top);
@@ -219,7 +220,8 @@ CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(CGlyph& target, i
   target = *this;
   target.top = ClampLength(start);
   target.bottom = ClampLength(start + size);
-  return tokens && scripts ? EFenceTarget::kScripts : EFenceTarget::kFloor;
+  if (tokens && scripts) return EFenceTarget::kScripts;
+  return floor ? EFenceTarget::kFloor : EFenceTarget::kNone;
 }
 
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
@@ -391,9 +393,9 @@ bool CHRowEqnNode::Layout(int32_t width) {
   if (!tooTall) m_stretchState = kStretchIdle;
   CGlyph fenceTarget;
   int32_t axis = 0;
-  const EFenceTarget target = GetFenceStretchTarget(fenceTarget, axis);
+  const EFenceTarget target = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
   // A fence in a row of ordinary height still grows to what the delimiter rule asks of it.
-  const bool ruled = target == EFenceTarget::kScripts || (target == EFenceTarget::kFloor && !tooTall);
+  const bool ruled = target == EFenceTarget::kScripts || target == EFenceTarget::kFloor;
   if (ruled) {
     ApplyStretchToSubtree(0, CInsideSizingInfo(fenceTarget, 2, axis));
   } else {

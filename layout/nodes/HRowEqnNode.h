@@ -112,9 +112,9 @@ class CHRowEqnNode : public CEqnNode {
   enum class EFenceTarget { kNone, kScripts, kFloor };
   /// The box, about the axis, that the delimiter rule asks the row's stretchy children to cover
   /// without overhang: kScripts when the rest of the row is tokens and scripts, whose target
-  /// holds in a row of any height; kFloor for other content, the least size in a row of
-  /// ordinary height; kNone without a stretchy child.
-  EFenceTarget GetFenceStretchTarget(CGlyph& target, int32_t& axis) const;
+  /// holds in a row of any height; kFloor for other content, the least size, asked only with
+  /// `floor` (a row of ordinary height); else kNone, as without a stretchy child.
+  EFenceTarget GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 

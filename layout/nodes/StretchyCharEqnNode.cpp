@@ -151,7 +151,8 @@ void CBaseStretchyCharEqnNode::ResizeSpan(SStretchSpan& span, int32_t length, bo
 
 bool CBaseStretchyCharEqnNode::GrowsToMinSize(const CSizingInfo& request, bool allowed, int32_t direction,
                                               SStretchSpan& span) const {
-  if (!allowed) return false;
+  // The operator's own minimum: few have one, and the lookups below are dearer.
+  if (!allowed || !Has(RA::FenceMinSize)) return false;
   // A node that a row, an adornment or a table will stretch waits for their request: grown at
   // its own layout, it would make their box, and so their request, larger still.
   const auto* ownRequest = dynamic_cast<const COutsideSizingInfo*>(&request);
