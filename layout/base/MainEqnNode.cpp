@@ -49,10 +49,6 @@ bool CMainEqnNode::GetMessages(int32_t* codes, BSTR* texts, size_t capacity, siz
   return m_codes.size() <= capacity;
 }
 
-void CMainEqnNode::SetMessageText(size_t index, std::unique_ptr<Ulvo::CWString> text) {
-  if (index < m_texts.size()) m_texts[index] = std::move(text);
-}
-
 void CMainEqnNode::ClearMessages() {
   m_codes.clear();
   m_texts.clear();

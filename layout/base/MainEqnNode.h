@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "layout/base/EqnNode.h"
@@ -46,7 +47,9 @@ class CMainEqnNode : public CEqnNode {
   /// Null for a message without text.
   const Ulvo::CWString* GetMessageText(size_t index) const { return m_texts[index].get(); }
   /// Replaces the text of a collected message (null for none); an index past the end is ignored.
-  void SetMessageText(size_t index, std::unique_ptr<Ulvo::CWString> text);
+  void SetMessageText(size_t index, std::unique_ptr<Ulvo::CWString> text) {
+    if (index < m_texts.size()) m_texts[index] = std::move(text);
+  }
   void ClearMessages();
   bool IsCollectingMessages() const { return m_collect; }
 
