@@ -65,10 +65,8 @@ Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
   return text;
 }
 
-/// The renderer's own reason for a failed image ("image too large"): its last internal-error
-/// entry, or empty.
-Ulvo::CString InternalFailureMessage(IEqnLibEquation& renderer) {
-  constexpr int32_t kInternalError = -4604;
+/// The text of the renderer's last status entry of the code, or empty.
+Ulvo::CString LastStatusMessage(IEqnLibEquation& renderer, int32_t code) {
   int32_t count = 0;
   if (FAILED(renderer.GetErrors(nullptr, nullptr, 0, &count)) || count <= 0) return {};
   std::vector<int32_t> codes(static_cast<size_t>(count));
@@ -77,10 +75,24 @@ Ulvo::CString InternalFailureMessage(IEqnLibEquation& renderer) {
   Ulvo::CString text;
   if (SUCCEEDED(renderer.GetErrors(codes.data(), messages.data(), count, &filled))) {
     for (int32_t i = 0; i < filled && i < count; ++i)
-      if (codes[i] == kInternalError && messages[i] != nullptr) text = FromBSTR(messages[i]);
+      if (codes[i] == code && messages[i] != nullptr) text = FromBSTR(messages[i]);
   }
   for (BSTR message : messages) SysFreeString(message);
   return text;
+}
+
+/// The renderer's own reason for a failed image ("image too large"): its last internal-error
+/// entry, or empty.
+Ulvo::CString InternalFailureMessage(IEqnLibEquation& renderer) {
+  constexpr int32_t kInternalError = -4604;
+  return LastStatusMessage(renderer, kInternalError);
+}
+
+/// The renderer's message that the expression is wider than its lines may be (the image's width
+/// and the width to fit), or empty.
+Ulvo::CString TooWideMessage(IEqnLibEquation& renderer) {
+  constexpr int32_t kTooWide = -4608;
+  return LastStatusMessage(renderer, kTooWide);
 }
 
 /// The start of an element's markup, enough to find it by in the document.
@@ -252,6 +264,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   if (altText) speechSettings.ConvertVoiceSettings(options.GetTTS());
   CEquationMetricsHolder metrics;
   (void)renderer->SetOptions(&renderOptions);
+  // The layout's messages: an image wider than its lines may be is warned of.
+  (void)renderer->SetCollectErrors(true);
   Ulvo::CString entity;
   Ulvo::CString why;
   std::string expanded;
@@ -352,6 +366,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       }
       imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
     }
+    // The image is written, wider than asked: a warning, not a failure.
+    const Ulvo::CString tooWide = TooWideMessage(*renderer.Get());
+    if (!tooWide.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgTooWide, {tooWide.View(), Excerpt(text).View()}));
   }
 
   Ulvo::CString outputType = options.GetOutputType();

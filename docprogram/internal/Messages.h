@@ -80,6 +80,7 @@ enum EMessage : int {
   kMsgOddUtf16 = 104,
   kMsgDPIPastImages = 105,
   kMsgBeyondAscii = 106,
+  kMsgTooWide = 107,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

@@ -383,6 +383,21 @@ TEST_F(ElementConversionTest, BytesThatAreNotUTF8InMathAreWarnedOf) {
   }
 }
 
+TEST_F(ElementConversionTest, AnExpressionWiderThanItsLinesIsWarnedOfWithTheWidthItsImageNeeds) {
+  // A label beside a table cannot be broken: the image is written wider than the 1024 px the
+  // lines may take, the run succeeds, and the warning names both widths.
+  const std::string element = "<math display=\"block\"><mi>x</mi><mtable><mlabeledtr><mtd><mtext>(1.1)</mtext>"
+                              "</mtd><mtd><mi>E</mi></mtd></mlabeledtr></mtable></math>";
+  ASSERT_EQ(RunOn({element}, {"-imagetype", "png", "-pointsize", "24"}), 0) << Messages();
+  const ImageTestSupport::SPixels png = ImageTestSupport::DecodePNG(ReadBytes(m_folder.Native("_images/doc1.png")));
+  ASSERT_EQ(png.error, "");
+  ASSERT_GT(png.width, 1024);
+  const std::string warning = "warning: unable to break the expression into lines that fit in the specified size: "
+                              "the image is " + std::to_string(png.width) + " px wide for a width of 1024 px\n";
+  EXPECT_EQ(Messages().rfind(warning, 0), 0u) << Messages() << warning;
+  EXPECT_NE(Messages().find("Successfully processed 1 equations out of 1"), std::string::npos) << Messages();
+}
+
 TEST_F(ElementConversionTest, ARejectedElementKeepsItsTextAndUsesUpItsNumber) {
   const std::string bad = "<math><mn>3 &amp 4</mn></math>";
   m_folder.WriteFile("doc.xml", std::string("<html><body><p>") + kSum + "</p><p>" + bad + "</p><p>" + kSum +

@@ -120,15 +120,19 @@ TEST_F(OstrevelConversionTest, ARuleFileThatDoesNotCompileStopsTheSpeechStep) {
   }
 }
 
-TEST_F(OstrevelConversionTest, ATooNarrowBreakWidthIsReported) {
+TEST_F(OstrevelConversionTest, ATooNarrowBreakWidthIsWarnedOfWithTheWidthTheImageNeeds) {
+  // The image is written as wide as it must be; the run succeeds and says how wide that is, for
+  // the width of lines (20 px at least) it could not keep to.
   const std::string wide = "<math><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi></math>";
   for (const char* width : {"2px", "10px"}) {
     SCOPED_TRACE(width);
-    (void)RunReal({"-mathml", wide, "-breakwidth", width});
-    bool reported = false;
-    for (const std::string& line : Lines())
-      reported = reported || line.rfind("Error: unable to break expression into lines that fit in specified size", 0) == 0;
-    EXPECT_TRUE(reported) << RawErr();
+    ASSERT_EQ(RunReal({"-mathml", wide, "-breakwidth", width, "-imagetype", "png"}), 0) << RawErr();
+    const ImageTestSupport::SPixels png = ImageTestSupport::DecodePNG(Bytes(m_folder.ReadFile("img.png")));
+    ASSERT_EQ(png.error, "");
+    const std::string warning = "Warning: unable to break expression into lines that fit in specified size: the image is " +
+                                std::to_string(png.width) + " px wide for a width of 20 px";
+    EXPECT_TRUE(HasLine(warning)) << RawErr();
+    for (const std::string& line : Lines()) EXPECT_EQ(line.rfind("Error", 0), std::string::npos) << line;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "layout/base/EqnNode.h"
@@ -45,6 +46,10 @@ class CMainEqnNode : public CEqnNode {
   int32_t GetMessageCode(size_t index) const { return m_codes[index]; }
   /// Null for a message without text.
   const Ulvo::CWString* GetMessageText(size_t index) const { return m_texts[index].get(); }
+  /// Replaces the text of a collected message (null for none); an index past the end is ignored.
+  void SetMessageText(size_t index, std::unique_ptr<Ulvo::CWString> text) {
+    if (index < m_texts.size()) m_texts[index] = std::move(text);
+  }
   void ClearMessages();
   bool IsCollectingMessages() const { return m_collect; }
 

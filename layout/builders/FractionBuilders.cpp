@@ -175,14 +175,16 @@ CEqnNode* CRenderTreeEncloseBuilder::Build(CMathMLNode& node, CEqnNode* parent, 
   uint16_t boxFlags = 0;
   bool circle = false;
   bool rounded = false;
-  if (FoldNotation(node, boxFlags, circle, rounded)) {
+  const bool radical = FoldNotation(node, boxFlags, circle, rounded);
+  if (radical && boxFlags == 0 && !circle && !rounded) {
     std::unique_ptr<CRootEqnNode> root(BuildSquareRoot(node, level));
     ApplyAttributes(*root, node, parent, level);
     return root.release();
   }
   auto box = std::make_unique<CBoxEqnNode>();
+  // With other notations the radical is the content they are drawn around and across.
+  box->AppendChild(radical ? BuildSquareRoot(node, level) : BuildPart(node.GetFirstChild(), *box, level));
   node.SetEqnNode(box.get());
-  box->AppendChild(BuildPart(node.GetFirstChild(), *box, level));
   box->SetNotation(boxFlags, circle, rounded);
   ApplyAttributes(*box, node, parent, level);
   return box.release();

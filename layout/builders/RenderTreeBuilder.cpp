@@ -129,6 +129,9 @@ void CRenderTreeBuilder::BuildChildren(CEqnNode& eqn, CMathMLNode& node, int32_t
   const CTagKeyword* tag = node.GetEffectiveTag(true);
   const bool reversible = tag == &TagKw::Mrow || (tag != nullptr && tag->IsPresentationToken() && tag != &TagKw::Mn);
   const bool reverse = reversible && node.IsRightToLeft();
+  if (reverse) {
+    if (auto* row = dynamic_cast<CHRowEqnNode*>(&eqn)) row->SetRightToLeft(true);
+  }
   for (CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
     uint32_t childFlags = BuildFlag::kCarried;
     CEqnNode* built = GetRenderTreeBuilder(*child).Build(*child, &eqn, level, childFlags);

@@ -155,6 +155,17 @@ void NotAnAccent(const CMathMLNode& script) {
   }
 }
 
+// The shifts the element sets for its sub- and superscripts.
+void ApplyScriptShifts(CEqnNode& eqn, const CMathMLNode& node) {
+  const CAttrValue* value = nullptr;
+  if (node.LookupAttribute(&AttrKw::Subscriptshift, value) != CMathMLNode::kDefaultValue && value != nullptr) {
+    CRenderTreeBuilder::SetDistanceRenderAttr(eqn, RA::SubShift, *value);
+  }
+  if (node.LookupAttribute(&AttrKw::Superscriptshift, value) != CMathMLNode::kDefaultValue && value != nullptr) {
+    CRenderTreeBuilder::SetDistanceRenderAttr(eqn, RA::SupShift, *value);
+  }
+}
+
 }  // namespace
 
 int32_t CRenderTreeScriptBuilder::MirrorPosition(int32_t position, bool rightToLeft) {
@@ -226,13 +237,7 @@ void CRenderTreeScriptBuilder::ApplyScriptLevel(CEqnNode& eqn, const CMathMLNode
 void CRenderTreeScriptBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent,
                                                int32_t level) const {
   CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
-  const CAttrValue* value = nullptr;
-  if (node.LookupAttribute(&AttrKw::Subscriptshift, value) != CMathMLNode::kDefaultValue && value != nullptr) {
-    SetDistanceRenderAttr(eqn, RA::SubShift, *value);
-  }
-  if (node.LookupAttribute(&AttrKw::Superscriptshift, value) != CMathMLNode::kDefaultValue && value != nullptr) {
-    SetDistanceRenderAttr(eqn, RA::SupShift, *value);
-  }
+  ApplyScriptShifts(eqn, node);
   if (LookupBool(node, AttrKw::QxiScriptsatsameheight)) eqn.SetBool(RA::ScriptsAtSameHeight, true);
   MarkScripts(eqn, true);
 }
@@ -381,6 +386,7 @@ CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
 void CRenderTreeMultiBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent,
                                               int32_t level) const {
   CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
+  ApplyScriptShifts(eqn, node);
   if (LookupBool(node, AttrKw::QxiScriptsatsameheight)) eqn.SetBool(RA::ScriptsAtSameHeight, true);
   MarkScripts(eqn, true);
 }

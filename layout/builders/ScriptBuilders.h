@@ -104,5 +104,6 @@ class CRenderTreeMultiBuilder final : public CRenderTreeBuilder {
   /// A multiscript adornment node: post-scripts after the base, prescripts after mprescripts;
   /// none leaves an empty slot.
   CEqnNode* Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const override;
+  /// The base's attributes, the shifts, and the script flags of every script.
   void ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const override;
 };

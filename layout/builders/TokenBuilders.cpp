@@ -4,6 +4,7 @@
 #include "layout/builders/TokenBuilders.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "layout/base/LayoutDriver.h"
@@ -370,8 +371,13 @@ CEqnNode* CRenderTreeMsBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   const CStringAttrVal* rquote = nullptr;
   node.LookupAttributeAs(&AttrKw::Lquote, lquote);
   node.LookupAttributeAs(&AttrKw::Rquote, rquote);
-  const CWString shown = MakeQuotedText(node.GetText(), lquote != nullptr ? lquote->GetText() : CWString(),
-                                        rquote != nullptr ? rquote->GetText() : CWString());
+  CWString left = lquote != nullptr ? lquote->GetText() : CWString();
+  CWString right = rquote != nullptr ? rquote->GetText() : CWString();
+  // Right to left, the opening quote stands at the line's right end. Text of a right-to-left
+  // script is laid out in reverse, quotes and all; other text is not, so its quotes change ends.
+  const CWString& text = node.GetText();
+  if (node.IsRightToLeft() && (text.IsEmpty() || !IsRightToLeftChar(text[0]))) std::swap(left, right);
+  const CWString shown = MakeQuotedText(text, left, right);
   CTextRestorer restorer(node, shown);
   return CRenderTreeCharBuilder::Build(node, parent, level, flags);
 }

@@ -5,6 +5,7 @@
 #include "layout/nodes/AdornDir.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "layout/base/PixelRounding.h"
@@ -128,9 +129,11 @@ int32_t CScriptAdornDir::GetMaxDescent() const { return GetMaxOfItems(&CEqnNode:
 
 int32_t CScriptAdornDir::GetMaxAscent() const { return GetMaxOfItems(&CEqnNode::GetAscent); }
 
-void CNonScriptAdornDir::Widen(const CEqnNode& item) {
+void CNonScriptAdornDir::Widen(const CEqnNode& item, int32_t skew) {
   minLeft = std::min(minLeft, item.left);
   maxRight = std::max(maxRight, item.right);
+  plainMinLeft = std::min<int64_t>(plainMinLeft, int64_t{item.left} - skew);
+  plainMaxRight = std::max<int64_t>(plainMaxRight, int64_t{item.right} - skew);
 }
 
 int32_t CUnderOverAdornDir::GetCode() const { return m_over ? A::kDirOver : A::kDirUnder; }
@@ -139,7 +142,7 @@ void CUnderOverAdornDir::Prepare() {
   const CEqnNode& base = m_layout.GetBase();
   y = m_over ? base.top : base.bottom;
   x = base.GetHorizAnchor(GetCode(), y);
-  minLeft = maxRight = x;
+  minLeft = maxRight = plainMinLeft = plainMaxRight = x;
 }
 
 void CUnderOverAdornDir::PlaceItem(size_t i) {
@@ -157,11 +160,14 @@ void CUnderOverAdornDir::PlaceItem(size_t i) {
                              item->GetRenderAttrPixels(RA::MinLowerLimitGap));
   }
   y = ClampLength(m_over ? int64_t{y} - step : int64_t{y} + step);
-  x = m_layout.GetBase().GetHorizAnchor(GetCode(), y);
+  const CEqnNode& base = m_layout.GetBase();
+  x = base.GetHorizAnchor(GetCode(), y);
   item->MoveTo(CGlyph::kBoxCentre, m_over ? CGlyph::kBottomEdge : CGlyph::kTopEdge, x, y);
   const int64_t height = int64_t{item->bottom} - item->top;
+  // How far the anchor moves an accent from the middle of the base's box.
+  const int32_t skew = accent ? ClampLength(int64_t{x} - Ulvo::RoundedMidpoint(base.left, base.right)) : 0;
   y = ClampLength(m_over ? int64_t{y} - height : int64_t{y} + height);
-  Widen(*item);
+  Widen(*item, skew);
 }
 
 int32_t CCenterAdornDir::GetCode() const { return A::kDirCentred; }
@@ -171,7 +177,7 @@ void CCenterAdornDir::Prepare() {
   x = Ulvo::RoundedMidpoint(base.left, base.right);
   // The base's baseline: the base keeps its place when the node is laid out again.
   y = base.originY;
-  minLeft = maxRight = x;
+  minLeft = maxRight = plainMinLeft = plainMaxRight = x;
 }
 
 void CCenterAdornDir::PlaceItem(size_t i) {
@@ -298,14 +304,38 @@ void CAdornLayout::SetNodeBox() {
   for (const CScriptAdornDir* group : {&rightSup, &rightSub}) {
     if (!group->IsEmpty()) end = std::max<int64_t>(end, group->x);
   }
+  // The box holds every part's ink; what accents add beyond the base with their skew, rows
+  // leave out when they place the node (its overhang), and with nothing but accents beside it the
+  // base's ink beyond its origin and advance too (its bearing): the base stands as alone.
+  bool accents = false;
+  for (const CUnderOverAdornDir* group : {&over, &under}) {
+    for (size_t i = 0; i < group->GetCount(); ++i) accents = accents || (group->GetItem(i).record->flags & A::kAccent) != 0;
+  }
+  int64_t plainLeft = m_base.left, plainRight = m_base.right;
+  for (const CScriptAdornDir* group : {&leftSup, &leftSub, &rightSup, &rightSub}) {
+    for (size_t i = 0; i < group->GetCount(); ++i) {
+      if (const CEqnNode* item = group->GetNode(i)) {
+        plainLeft = std::min<int64_t>(plainLeft, item->left);
+        plainRight = std::max<int64_t>(plainRight, item->right);
+      }
+    }
+  }
   for (const CNonScriptAdornDir* group : {static_cast<const CNonScriptAdornDir*>(&over),
                                           static_cast<const CNonScriptAdornDir*>(&under),
                                           static_cast<const CNonScriptAdornDir*>(&centre)}) {
     if (group->IsEmpty()) continue;
-    start = std::min<int64_t>(start, group->minLeft);
-    end = std::max<int64_t>(end, group->maxRight);
+    start = std::min<int64_t>(start, group->plainMinLeft);
+    end = std::max<int64_t>(end, group->plainMaxRight);
+    plainLeft = std::min<int64_t>(plainLeft, group->plainMinLeft);
+    plainRight = std::max<int64_t>(plainRight, group->plainMaxRight);
   }
   m_node.SetOrigin(ClampLength(start), m_base.originY);
   m_node.advance = ClampLength(end - start);
   m_node.SetBoxToChildren();
+  const int64_t bearingLeft = accents && plainLeft == m_base.left ? int64_t{m_base.originX} - m_base.left : 0;
+  const int64_t bearingRight =
+      accents && plainRight == m_base.right ? int64_t{m_base.right} - (int64_t{m_base.originX} + m_base.advance) : 0;
+  m_node.SetAccentInsets({ClampLength(std::max<int64_t>(plainLeft - m_node.left, 0)),
+                          ClampLength(std::max<int64_t>(int64_t{m_node.right} - plainRight, 0)),
+                          ClampLength(std::max<int64_t>(bearingLeft, 0)), ClampLength(std::max<int64_t>(bearingRight, 0))});
 }

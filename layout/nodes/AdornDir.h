@@ -95,9 +95,13 @@ class CNonScriptAdornDir : public CAdornDir {
   /// The smallest left and largest right of the group, from its anchor and its items.
   int32_t minLeft = 0;
   int32_t maxRight = 0;
+  /// The same with each accent where it would stand without the base's skew.
+  int32_t plainMinLeft = 0;
+  int32_t plainMaxRight = 0;
 
  protected:
-  void Widen(const CEqnNode& item);
+  /// `skew`: how far right of its unskewed place the item stands.
+  void Widen(const CEqnNode& item, int32_t skew = 0);
 };
 
 /// The stack over (or under) the base: limits and accents going outward one after the other.

@@ -99,6 +99,15 @@ class CAdornEqnNode : public CHiddenToStretchEqnNode {
   bool GetLargeOpCenter(int32_t& y) const override;
   /// The base's effective class; 0 without a base.
   int32_t GetSpacingClass(int32_t side) const override;
+  /// What a row leaves out of the box when it places the node: on each side the part that only
+  /// accents with their skew take (overhang), and, with nothing but accents beside the base, the
+  /// base's ink beyond its origin and advance (bearing), so that the base stands as alone.
+  struct SAccentInsets {
+    int32_t overhangLeft = 0, overhangRight = 0;
+    int32_t bearingLeft = 0, bearingRight = 0;
+  };
+  const SAccentInsets& GetAccentInsets() const { return m_accentInsets; }
+  void SetAccentInsets(const SAccentInsets& insets) { m_accentInsets = insets; }
 
  private:
   int32_t m_kind;
@@ -106,4 +115,5 @@ class CAdornEqnNode : public CHiddenToStretchEqnNode {
   /// Attachments with a node: the children after the base.
   size_t m_attachedNodes = 0;
   int32_t m_state = kStateIdle;
+  SAccentInsets m_accentInsets;
 };

@@ -115,13 +115,18 @@ Node MakeComposedNode(const char16_t* codes, size_t count, uint32_t lookupFlags,
                       int32_t sizePercent);
 
 Node MakeCharNode(const CharFontInfo& given, uint32_t flags, int32_t level, int32_t sizePercent) {
-  CharFontInfo record = (flags & Flag::kMirror) != 0 ? Lookup(Ulvo::GetMirroredChar(given.code), 0) : given;
+  CharFontInfo record = given;
+  if ((flags & Flag::kMirror) != 0) {
+    // A mirrored glyph keeps the class it has in reading order: "(" read first opens, drawn as ")".
+    record = Lookup(Ulvo::GetMirroredChar(given.code), 0);
+    record.spacingClass = given.spacingClass;
+  }
   const bool space = record.spacingClass == SpacingClass::kSpace;
   Node node;
   if ((flags & Flag::kStretchy) != 0) node.reset(CreateStretchyCharNode(record, flags, level, sizePercent));
   // An accent that does not stretch is the accent's own shape, not the ASCII character.
-  if (!node && (flags & Flag::kAccentForm) != 0 && (record.code == u'^' || record.code == u'~')) {
-    record = Lookup(record.code == u'^' ? 0x02C6 : 0x02DC, 0);
+  if (!node && (flags & Flag::kAccentForm) != 0) {
+    if (const char16_t shape = FindSpacingAccentShape(record.code); shape != 0) record = Lookup(shape, 0);
   }
   if (!node && (flags & Flag::kLargeOp) != 0) node = MakeLargeOpNode(record);
   if (!node) node = MakeSpaceNode(record.code);

@@ -144,6 +144,12 @@ void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
 
   if (auto* bar = dynamic_cast<CHorizBarEqnNode*>(GetBar())) bar->SetGeometry(start, start + length, barTop, thick);
 
+  if (!m_showBar) {
+    PlaceWithoutRule(numerator, denominator, start + overhang, w, sized->GetFontSize(), thick);
+    advance = length + 2 * side;
+    SetBoxToChildren();
+    return;
+  }
   const int32_t numeratorGap = script ? 2 * gap : std::max(numeratorShift - numerator.GetDescent(), 2 * gap);
   PlaceInSpan(numerator, m_numeratorAlign, start + overhang, w, kBottomEdge, barTop - numeratorGap);
   const int32_t denominatorGap = script ? 2 * gap : std::max(denominatorShift - denominator.GetAscent(), 2 * gap);
@@ -151,6 +157,25 @@ void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
 
   advance = length + 2 * side;
   SetBoxToChildren();
+}
+
+void CFractEqnNode::PlaceWithoutRule(CEqnNode& numerator, CEqnNode& denominator, int32_t start, int32_t w,
+                                     int32_t size, int32_t thick) {
+  // TeX's shifts of the parts of a fraction without a rule, in thousandths of the style's size
+  // (num1 and denom1 in display style, num3 and denom2 in text style), and its clearance of 7
+  // or 3 rule widths between them.
+  const bool display = GetRenderAttr(RA::DisplayStyle).GetBool();
+  int64_t up = (int64_t{size} * (display ? 677 : 444) + 500) / 1000;
+  int64_t down = (int64_t{size} * (display ? 686 : 345) + 500) / 1000;
+  const int64_t clearance = int64_t{thick} * (display ? 7 : 3);
+  const int64_t gap = (up - numerator.GetDescent()) - (int64_t{denominator.GetAscent()} - down);
+  if (gap < clearance) {
+    up += (clearance - gap) / 2;
+    down += (clearance - gap) - (clearance - gap) / 2;
+  }
+  const int64_t baseline = GetBaseline();
+  PlaceInSpan(numerator, m_numeratorAlign, start, w, kBaseline, ClampLength(baseline - up));
+  PlaceInSpan(denominator, m_denominatorAlign, start, w, kBaseline, ClampLength(baseline + down));
 }
 
 struct CFractEqnNode::SSlashMetrics {

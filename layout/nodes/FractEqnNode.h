@@ -1,6 +1,7 @@
 // layout/nodes/FractEqnNode.h: CFractEqnNode, the fraction: a numerator over a denominator with a
-// bar centred on the math axis between them, or the two side by side with a slash between
-// (bevelled). The node makes its bar itself, on the first layout that finds none.
+// bar centred on the math axis between them (without the bar, at a typesetter's shifts for a
+// fraction without a rule), or the two side by side with a slash between (bevelled). The node
+// makes its bar itself, on the first layout that finds none.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,10 @@ class CFractEqnNode : public CEqnNode {
  private:
   void DeleteBar();
   void LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator);
+  /// The parts on the span of width w from `start`, without a rule between them: TeX's shifts at
+  /// the style's font `size` and a clearance of rule widths `thick`.
+  void PlaceWithoutRule(CEqnNode& numerator, CEqnNode& denominator, int32_t start, int32_t w, int32_t size,
+                        int32_t thick);
   struct SSlashMetrics;
   void LayoutWithSlash(CEqnNode& numerator, CEqnNode& denominator);
   void LayoutWithSlashLeftToRight(CEqnNode& numerator, CEqnNode& denominator, const SSlashMetrics& m);

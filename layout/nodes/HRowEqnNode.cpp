@@ -151,7 +151,8 @@ void ClassifyLoneBars(CSpacingClassList& pairs) {
 }
 
 /// The side space of `r` that the row `kern` ending in it holds in its advance already: a
-/// spacing row puts its last child's right space after it, and a row around it must not again.
+/// spacing row puts its last child's right space after it (a mirrored row, its left space), and
+/// a row around it must not again.
 int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpace) {
   // A row with the space of its own (a word operator) is a leaf to the rows around it.
   if (IsRow(&r)) return 0;
@@ -200,17 +201,23 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
 
 }  // namespace
 
-bool CHRowEqnNode::GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const {
+CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const {
   // Most rows hold no fence: they are told apart before any subtree is walked.
   const CEqnNode* fence = GetFirstChild();
   while (fence != nullptr && !fence->IsStretchable()) fence = fence->GetNext();
-  if (fence == nullptr) return false;
+  if (fence == nullptr) return EFenceTarget::kNone;
   bool scripts = false;
+  bool tokens = true;
   int64_t top = originY, bottom = originY;
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (!child->IsStretchable() && !IsTokensAndScripts(child, scripts, top, bottom)) return false;
+    if (child->IsStretchable() || IsTokensAndScripts(child, scripts, top, bottom)) continue;
+    if (!floor) return EFenceTarget::kNone;
+    tokens = false;
+    if (child->top < child->bottom) {
+      top = std::min<int64_t>(top, child->top);
+      bottom = std::max<int64_t>(bottom, child->bottom);
+    }
   }
-  if (!scripts) return false;
   // Scripts' boxes stand far out of their ink: a fence around them reaches most of the ink
   // about the axis, as a typesetter's delimiters do (901/1000 of it, or all but 5 pt), and
   // no further.
@@ -222,7 +229,8 @@ bool CHRowEqnNode::GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const 
   target = *this;
   target.top = ClampLength(start);
   target.bottom = ClampLength(start + size);
-  return true;
+  if (tokens && scripts) return EFenceTarget::kScripts;
+  return floor ? EFenceTarget::kFloor : EFenceTarget::kNone;
 }
 
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
@@ -233,9 +241,12 @@ CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> childr
 
 bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   bool bars = false;
-  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+  const int32_t start = m_rightToLeft ? kRightSide : kLeftSide;
+  const int32_t end = m_rightToLeft ? kLeftSide : kRightSide;
+  for (const CEqnNode* child = m_rightToLeft ? GetLastChild() : GetFirstChild(); child != nullptr;
+       child = m_rightToLeft ? child->GetPrevious() : child->GetNext()) {
     if (child->IsSpaceLike()) continue;
-    SSpacingPair pair{child->GetEffectiveSpacingClass(kLeftSide), child->GetEffectiveSpacingClass(kRightSide)};
+    SSpacingPair pair{child->GetEffectiveSpacingClass(start), child->GetEffectiveSpacingClass(end)};
     // The class first: the cast is the dearer test, and a bar is a relation by its character.
     if (pair.left == SpacingClass::kRelation && IsBar(child)) {
       pair = {kBarClass, kBarClass};
@@ -266,6 +277,34 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   return count >= 2 && IsBar(GetFirstChild()) && IsBar(GetLastChild());
 }
 
+int32_t CHRowEqnNode::MirroredSpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
+                                         bool inScript) const {
+  // The child on the line after u reads before it: between them stand the right space of that
+  // child's last leaf in reading order (its first on the line) and the left space of u's first
+  // (its last on the line), counted once, as SideSpaceBetween counts them in reading order.
+  CEqnNode* next = NextNotSpaceLike(&u);
+  const CEqnNode* before = next ? ScriptBase(FirstLeaf(next)) : nullptr;
+  const CEqnNode* after = ScriptBase(LastLeaf(&kern));
+  const bool hasBefore = before != nullptr && before->Has(RA::RightSideSpace);
+  const bool hasAfter = after->Has(RA::LeftSideSpace);
+  const size_t count = pairs.GetCount();
+  int32_t space = 0;
+  if (hasBefore && !hasAfter) {
+    space = before->GetRenderAttrPixels(RA::RightSideSpace);
+  } else if (hasAfter) {
+    const int32_t afterSpace = after->GetRenderAttrPixels(RA::LeftSideSpace);
+    space = hasBefore ? std::max(before->GetRenderAttrPixels(RA::RightSideSpace), afterSpace) : afterSpace;
+    // A mirrored row ending on the line in that leaf holds its space already.
+    space -= HeldRightSpace(kern, *after, afterSpace);
+  } else if (u.GetNext() != nullptr && k + 1 < count) {
+    // Place k on the line holds the child that reads at count - 1 - k.
+    const size_t reading = count - 1 - k;
+    space = GetSpaceBetween(pairs[reading - 1].right, pairs[reading].left, inScript);
+  }
+  if (hasBefore || hasAfter || (u.GetNext() != nullptr && k + 1 < count)) ++k;
+  return space;
+}
+
 void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
   int64_t pen = originX;
   const int32_t base = GetBaseline();
@@ -279,7 +318,9 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
     CEqnNode* v = u->GetNext();
     CEqnNode* kern = ScriptBase(u);
     // A script node sits so that its base lies where the base alone would.
-    const int32_t d = (kern->originX - kern->left) - (u->originX - u->left);
+    const CAdornEqnNode* adorn = u != kern ? u->AsAdorn() : nullptr;
+    const int32_t d = (kern->originX - kern->left) - (u->originX - u->left) +
+                      (adorn != nullptr ? adorn->GetAccentInsets().overhangLeft : 0);
     const int32_t x = ClampLength(pen - d);
     int32_t centre = 0;
     if (u->GetLargeOpCenter(centre)) {
@@ -295,13 +336,16 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
 
     int64_t a = int64_t{kern->originX} - kern->left;
     int64_t b = int64_t{kern->right} - (int64_t{kern->originX} + kern->advance);
-    if (u != kern) {
-      a = std::min<int64_t>(a, 0);
-      b = std::min<int64_t>(b, 0);
+    if (adorn != nullptr) {
+      const CAdornEqnNode::SAccentInsets& insets = adorn->GetAccentInsets();
+      a = std::min<int64_t>(a, 0) + insets.overhangLeft + insets.bearingLeft;
+      b = std::min<int64_t>(b, 0) + insets.overhangRight + insets.bearingRight;
     }
     pen += int64_t{u->right} - u->left - a - b;
 
-    if (m_spacing && !u->IsSpaceLike()) {
+    if (m_spacing && !u->IsSpaceLike() && m_rightToLeft) {
+      pen += MirroredSpaceAfter(*u, *kern, pairs, k, inScript);
+    } else if (m_spacing && !u->IsSpaceLike()) {
       CEqnNode* next = NextNotSpaceLike(u);
       CEqnNode* l = next ? ScriptBase(FirstLeaf(next)) : nullptr;
       CEqnNode* r = ScriptBase(LastLeaf(kern));
@@ -317,7 +361,8 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
     }
 
     if (v != nullptr && u->FindAnchorPart(5) && !v->FindAnchorPart(0)) {
-      const int64_t gap = pen + v->left - v->originX - u->right;
+      const int64_t reach = int64_t{u->right} - (adorn != nullptr ? adorn->GetAccentInsets().overhangRight : 0);
+      const int64_t gap = pen + v->left - v->originX - reach;
       if (gap < minGap) pen += minGap - gap;
     }
   }
@@ -355,14 +400,18 @@ bool CHRowEqnNode::Layout(int32_t width) {
   // While the request goes out, a stretchy descendant sees state 0 for a row of ordinary height
   // and the previous state for a too-tall one.
   if (!tooTall) m_stretchState = kStretchIdle;
-  CGlyph scriptsTarget;
+  CGlyph fenceTarget;
   int32_t axis = 0;
-  if (GetScriptsStretchTarget(scriptsTarget, axis)) {
-    ApplyStretchToSubtree(0, CInsideSizingInfo(scriptsTarget, 2, axis));
+  const EFenceTarget target = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
+  // A fence in a row of ordinary height still grows to what the delimiter rule asks of it.
+  const bool ruled = target == EFenceTarget::kScripts || target == EFenceTarget::kFloor;
+  if (ruled) {
+    ApplyStretchToSubtree(0, CInsideSizingInfo(fenceTarget, 2, axis));
   } else {
     ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
   }
-  if (tooTall) m_stretchState = kStretchAgain;
+  // Laid out again, the stretchy children keep what the request made of them.
+  if (tooTall || ruled) m_stretchState = kStretchAgain;
   const bool overflow = RelayoutChildren(width);
   PlaceChildren(pairs);
   m_stretchState = kStretchIdle;

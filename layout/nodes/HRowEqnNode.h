@@ -60,6 +60,10 @@ class CHRowEqnNode : public CEqnNode {
   CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children);
 
   bool HasSpacing() const { return m_spacing; }
+  /// The children stand in reverse reading order: spacing classes, side spaces and the
+  /// demotion of binary operators are read in reading order and mirrored onto the line.
+  void SetRightToLeft(bool rightToLeft) { m_rightToLeft = rightToLeft; }
+  bool IsRightToLeft() const { return m_rightToLeft; }
 
   /// Places the children and, when the row is taller than 110 % of its font's ascent or
   /// descent, lets its stretchy descendants grow to it. True when a child overflowed or the
@@ -87,10 +91,12 @@ class CHRowEqnNode : public CEqnNode {
   /// the first (last) child when all are; 0 without children.
   int32_t GetSpacingClass(int32_t side) const override;
 
-  /// The pairs of the children that are not space-like, after the binary-operator demotion,
-  /// with each vertical bar that stands in no pair opening, closing or infix by its neighbours
-  /// (SpacingClass.h); true when the row is delimited by vertical bars (its pairs then start
-  /// and end with the fence classes, and layout gives the row the classes of its fences).
+  /// The pairs of the children that are not space-like in reading order (for a right-to-left
+  /// row, last child first, each side's class the one that reads first), after the
+  /// binary-operator demotion, with each vertical bar that stands in no pair opening, closing or
+  /// infix by its neighbours (SpacingClass.h); true when the row is delimited by vertical bars
+  /// (its pairs then start and end with the fence classes, and layout gives the row the classes
+  /// of its fences).
   bool CollectSpacingClasses(CSpacingClassList& pairs) const;
   /// The box becomes the union of the children's and the origin the first child's; line
   /// breaking calls it after moving children.
@@ -98,13 +104,23 @@ class CHRowEqnNode : public CEqnNode {
 
  private:
   void PlaceChildren(const CSpacingClassList& pairs);
-  /// When the row holds only tokens and scripts besides its stretchy children: the box, about
-  /// the axis, that their stretch request asks them to cover without overhang.
-  bool GetScriptsStretchTarget(CGlyph& target, int32_t& axis) const;
+  /// In a right-to-left row, the space after the child u on the line (whose script base is
+  /// `kern`), from the pairs in reading order; k counts the children placed that are not
+  /// space-like and moves on as PlaceChildren's does.
+  int32_t MirroredSpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
+                             bool inScript) const;
+  /// What a typesetter's delimiter rule asks of the row's stretchy children.
+  enum class EFenceTarget { kNone, kScripts, kFloor };
+  /// The box, about the axis, that the delimiter rule asks the row's stretchy children to cover
+  /// without overhang: kScripts when the rest of the row is tokens and scripts, whose target
+  /// holds in a row of any height; kFloor for other content, the least size, asked only with
+  /// `floor` (a row of ordinary height); else kNone, as without a stretchy child.
+  EFenceTarget GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 
   bool m_spacing;
+  bool m_rightToLeft = false;
   /// Laid out between two bars: the row takes the classes of an opening and a closing fence.
   bool m_barFenced = false;
   int32_t m_stretchState = kStretchNew;

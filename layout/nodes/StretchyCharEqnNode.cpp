@@ -118,6 +118,10 @@ void CBaseStretchyCharEqnNode::AdjustSpan(int32_t direction, SStretchSpan& span)
     span.start = Clamp(int64_t{span.start} - o);
     span.end = Clamp(int64_t{span.end} + o);
   }
+  LimitSpan(direction, span);
+}
+
+void CBaseStretchyCharEqnNode::LimitSpan(int32_t direction, SStretchSpan& span) const {
   const int32_t ref = Clamp(direction == 2 ? int64_t{m_target.bottom} - m_target.top
                                            : int64_t{m_target.right} - m_target.left);
   const int32_t lo = GetRenderAttrPixels(RA::FenceMinSize, nullptr, ref);
@@ -145,9 +149,25 @@ void CBaseStretchyCharEqnNode::ResizeSpan(SStretchSpan& span, int32_t length, bo
   span.end = Clamp(int64_t{span.start} + length);
 }
 
+bool CBaseStretchyCharEqnNode::GrowsToMinSize(const CSizingInfo& request, bool allowed, int32_t direction,
+                                              SStretchSpan& span) const {
+  // The operator's own minimum: few have one, and the lookups below are dearer.
+  if (!allowed || !Has(RA::FenceMinSize)) return false;
+  // A node that a row, an adornment or a table will stretch waits for their request: grown at
+  // its own layout, it would make their box, and so their request, larger still.
+  const auto* ownRequest = dynamic_cast<const COutsideSizingInfo*>(&request);
+  int32_t kind = 0;
+  if (ownRequest != nullptr && &ownRequest->GetNode() == this && (GetAncestorState(kind), kind != 0)) return false;
+  const int64_t own = span.Length();
+  LimitSpan(direction, span);
+  return span.Length() > own;
+}
+
 void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
   const int32_t kind = request.GetRequest();
   if (m_target.right == m_target.left) SetTarget(COutsideSizingInfo(*this, kind, *this));
+  // Asked by no one, the node still grows to a minimum size along its own direction.
+  const uint16_t minFlags = kind == 0 ? m_flags : 0;
   switch (kind) {
     case 0: m_flags &= static_cast<uint16_t>(~(SF::kHorizontal | SF::kVertical)); break;
     case 1: m_flags &= static_cast<uint16_t>(~SF::kVertical); break;
@@ -161,6 +181,12 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
   const bool wider = int64_t{request.right} - request.left > int64_t{m_target.right} - m_target.left;
   const bool taller = int64_t{request.bottom} - request.top > int64_t{m_target.bottom} - m_target.top;
   SStretchSpan horizontal, vertical;
+  bool grewVertically = v;
+  // A node that stretches either way grows to its minimum only upward: sideways, a small minimum
+  // would widen a fence.
+  const uint16_t limited = m_flags | minFlags;
+  const bool minVertical = (limited & SF::kVertical) != 0;
+  const bool minHorizontal = !minVertical && (limited & SF::kHorizontal) != 0;
   if (h && v && (wider || taller)) {
     horizontal = {request.left, request.right};
     vertical = {request.top, request.bottom};
@@ -172,6 +198,14 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
   } else if (v && taller) {
     vertical = VerticalTargetFor(request);
     AdjustSpan(2, vertical);
+  } else if (GrowsToMinSize(request, minVertical, 2, vertical = {m_target.top, m_target.bottom})) {
+    horizontal = {m_target.left, m_target.right};
+    m_flags = static_cast<uint16_t>((m_flags & ~SF::kHorizontal) | SF::kVertical);
+    grewVertically = true;
+  } else if (GrowsToMinSize(request, minHorizontal, 1, horizontal = {m_target.left, m_target.right})) {
+    vertical = {m_target.top, m_target.bottom};
+    m_flags = static_cast<uint16_t>((m_flags & ~SF::kVertical) | SF::kHorizontal);
+    grewVertically = false;
   } else {
     ResetAssembly(h, m_flags);
     SetBox({Clamp(int64_t{m_target.left} + originX), Clamp(int64_t{m_target.top} + originY),
@@ -181,7 +215,7 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
     return;
   }
   Assemble(horizontal, vertical);
-  if (v) m_stretchedVertically = true;
+  if (grewVertically) m_stretchedVertically = true;
   InvalidateAncestors(nullptr);
   SetLaidOut(true);
 }

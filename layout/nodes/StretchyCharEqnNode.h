@@ -82,6 +82,11 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   /// Overhang (flag 4), then FenceMinSize and FenceMaxSize relative to the target's extent;
   /// direction 1 horizontal, 2 vertical.
   void AdjustSpan(int32_t direction, SStretchSpan& span) const;
+  /// FenceMinSize and FenceMaxSize alone.
+  void LimitSpan(int32_t direction, SStretchSpan& span) const;
+  /// Whether the span, the target's extent in an allowed direction, grows to the minimum size:
+  /// a minimum holds when no request stretches the node.
+  bool GrowsToMinSize(const CSizingInfo& request, bool allowed, int32_t direction, SStretchSpan& span) const;
   /// The span made `length` long about its middle, or about 0 when anchored.
   static void ResizeSpan(SStretchSpan& span, int32_t length, bool anchored);
 

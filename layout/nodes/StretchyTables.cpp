@@ -287,9 +287,18 @@ SStretchyCharChoice LookupStretchyChar(char16_t code) {
   return choice;
 }
 
-SStretchyCharChoice ChooseStretchyChar(char16_t code, uint16_t factoryFlags) {
-  if ((factoryFlags & StretchyFactoryFlag::kAccentForm) != 0) {
-    if (const char16_t form = FindArrowAccentForm(code); form != 0) return LookupStretchyChar(form);
+char16_t FindSpacingAccentShape(char16_t code) {
+  switch (code) {
+    case u'^': return 0x02C6;
+    case u'~': return 0x02DC;
+    default: return 0;
   }
-  return LookupStretchyChar(code);
+}
+
+SStretchyCharChoice ChooseStretchyChar(char16_t code, uint16_t factoryFlags) {
+  if ((factoryFlags & StretchyFactoryFlag::kAccentForm) == 0) return LookupStretchyChar(code);
+  if (const char16_t form = FindArrowAccentForm(code); form != 0) return LookupStretchyChar(form);
+  SStretchyCharChoice choice = LookupStretchyChar(code);
+  if (const char16_t shape = FindSpacingAccentShape(code); shape != 0) choice.code = shape;
+  return choice;
 }

@@ -148,12 +148,17 @@ struct SStretchyCharChoice {
 /// The accent form of an arrow, 0 when the code has none. Accent forms have none themselves.
 char16_t FindArrowAccentForm(char16_t code);
 
+/// The spacing accent drawn for the ASCII circumflex and tilde as accents (U+02C6, U+02DC),
+/// 0 for any other code: the ASCII shapes are characters of a line, a caret set high.
+char16_t FindSpacingAccentShape(char16_t code);
+
 /// The class, record, variants and initial flags of `code` itself (no accent form); every code
 /// has an answer: one not in the table is a glyph-based character without a record.
 SStretchyCharChoice LookupStretchyChar(char16_t code);
 
 /// LookupStretchyChar of the code's accent form when `factoryFlags` has
-/// StretchyFactoryFlag::kAccentForm and the code has one, else of the code.
+/// StretchyFactoryFlag::kAccentForm and the code has one, else of the code; with the flag, the
+/// code of an ASCII accent is its spacing accent, which it is drawn as until it stretches.
 SStretchyCharChoice ChooseStretchyChar(char16_t code, uint16_t factoryFlags);
 
 /// The stretch flags a node of that kind starts with: the record's flags for a glyph-based node

@@ -168,6 +168,14 @@ void CDiagonalStretchyCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {
 
 void CMultiStretchyCharEqnNode::Assemble(SStretchSpan h, SStretchSpan) {
   const int64_t w = h.Length();
+  // Over a base not half as wide again as itself the accent keeps its glyph, as a typesetter's
+  // accent over a letter does.
+  const int64_t own = int64_t{m_target.right} - m_target.left;
+  if (w <= own + own / 2) {
+    SetBox({Clamp(int64_t{m_target.left} + originX), Clamp(int64_t{m_target.top} + originY),
+            Clamp(int64_t{m_target.right} + originX), Clamp(int64_t{m_target.bottom} + originY)});
+    return;
+  }
   const int32_t size = GetFontSize();
   Ulvo::CSystemFont* extra = GetRenderAttr(RA::ExtraFont).GetFont();
   bool found = false;

@@ -241,20 +241,8 @@ void CTableLayout::MeasureCell(CTableCell& cell, bool stretchy) {
       case 3: {
         row.maxAscent = std::max(row.maxAscent, node->GetAscent());
         row.maxDescent = std::max(row.maxDescent, node->GetDescent());
-        // Table rows with nothing between them reach their font's ascent and descent: they never
-        // touch. Stacks and long divisions keep their own tight rows.
-        const auto noGap = [this](int32_t upper, int32_t lower) {
-          return upper >= 0 && lower < m_rowCount &&
-                 int64_t{GetRow(upper).bottomPadding} + GetRow(lower).topPadding + GetRow(lower).line.thickness <= 0;
-        };
-        const bool above = noGap(row.index - 1, row.index);
-        const bool below = noGap(row.index, row.index + 1);
-        const CMathMLNode* source = m_table.GetMathNode();
-        if ((above || below) && source != nullptr && source->GetTag() == &TagKw::Mtable) {
-          const Ulvo::SizeMetrics font = node->GetSizeMetrics(node->GetFontSize());
-          if (above) row.maxAscent = std::max(row.maxAscent, font.ascent);
-          if (below) row.maxDescent = std::max(row.maxDescent, font.descent);
-        }
+        // Rows with nothing between them keep their content's height: SeparateTouchingRows keeps
+        // them from touching, so that rows come closer as the spacing shrinks, down to none.
         row.height = std::max(row.height, Clamp64(int64_t{row.maxAscent} + row.maxDescent));
         break;
       }

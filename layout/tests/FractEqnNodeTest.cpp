@@ -152,17 +152,36 @@ TEST(FractBarLayoutTest, InARowTheBarIsOnTheRowsAxis) {
   EXPECT_NE(aloneBar.top, bar.top);
 }
 
-TEST(FractBarLayoutTest, WithoutTheBarThePartsKeepTheirPlaces) {
-  SFraction with(new CTestLeaf(40, 30, 10), new CTestLeaf(20, 30, 10));
-  with.tree.Lay();
-  SFraction without(new CTestLeaf(40, 30, 10), new CTestLeaf(20, 30, 10), F::kBarKind, F::kAlignCentre,
-                    F::kAlignCentre, false);
-  without.tree.Lay();
-  EXPECT_EQ(without.fraction->GetChildCount(), 2u);
-  EXPECT_EQ(without.fraction->GetBar(), nullptr);
-  EXPECT_EQ(without.Box(*without.numerator), with.Box(*with.numerator));
-  EXPECT_EQ(without.Box(*without.denominator), with.Box(*with.denominator));
-  EXPECT_EQ(without.fraction->advance, with.fraction->advance);
+TEST(FractBarLayoutTest, WithoutTheBarThePartsTakeTheShiftsOfAFractionWithoutARule) {
+  // TeX's shifts at the 100-px font, 44 up and 35 down in text style, 68 and 69 in display
+  // style, grown alike until 3 (text) or 7 (display) bar widths of 5 lie between the parts.
+  const struct {
+    bool display;
+    int32_t ascent, descent;
+    int32_t up, down;
+  } cases[] = {
+      {false, 30, 10, 44, 35},
+      {true, 30, 10, 68, 69},
+      {false, 60, 40, 62, 53},
+      {true, 80, 40, 77, 78},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "display " << c.display << ", ascent " << c.ascent);
+    SFraction with(new CTestLeaf(40, c.ascent, c.descent), new CTestLeaf(20, c.ascent, c.descent));
+    with.tree.Lay();
+    SFraction without(new CTestLeaf(40, c.ascent, c.descent), new CTestLeaf(20, c.ascent, c.descent), F::kBarKind,
+                      F::kAlignCentre, F::kAlignCentre, false);
+    without.fraction->SetBool(RA::DisplayStyle, c.display);
+    without.tree.Lay();
+    EXPECT_EQ(without.fraction->GetChildCount(), 2u);
+    EXPECT_EQ(without.fraction->GetBar(), nullptr);
+    const CRect numerator = with.Box(*with.numerator), denominator = with.Box(*with.denominator);
+    EXPECT_EQ(without.Box(*without.numerator),
+              CRect(numerator.left, -c.up - c.ascent, numerator.right, -c.up + c.descent));
+    EXPECT_EQ(without.Box(*without.denominator),
+              CRect(denominator.left, c.down - c.ascent, denominator.right, c.down + c.descent));
+    EXPECT_EQ(without.fraction->advance, with.fraction->advance);
+  }
 }
 
 TEST(FractBarStateTest, AChangeOfKindDeletesTheBarAndTheNextLayoutMakesTheNewOne) {

@@ -416,13 +416,17 @@ TEST(HRowStretchTest, ExactlyOneHundredTenPercentOfTheAscentIsNotTooTallOnePixel
     const CStretchProbe::SRequest& r = probe->requests[0];
     EXPECT_EQ(r.kind, 2);
     EXPECT_EQ(r.depth, 1);
-    EXPECT_EQ(r.box, CRect(0, -c.ascent, 16, c.descent)) << "the row's box at the time";
+    // A too-tall row asks for its box at the time; a row of ordinary height for the least
+    // that the delimiter rule asks, from the leaf's 5 above and 1 below the baseline: twice
+    // its 6 from the axis, less a tenth, about the axis.
+    EXPECT_EQ(r.box, c.tooTall ? CRect(0, -c.ascent, 16, c.descent) : CRect(0, -10, 16, 0));
     EXPECT_EQ(r.axis, 5) << "the row's own axis";
     // A too-tall row keeps its previous state (1 at its first layout) while the request goes
-    // out and is in state 2 while its stretchable children are laid out again.
+    // out; either row is in state 2 while its stretchable children are laid out again, which
+    // keep what the request made of them.
     EXPECT_EQ(r.rowState, c.tooTall ? CHRowEqnNode::kStretchNew : CHRowEqnNode::kStretchIdle);
     ASSERT_EQ(probe->layoutStates.size(), 2u);
-    EXPECT_EQ(probe->layoutStates[1], c.tooTall ? CHRowEqnNode::kStretchAgain : CHRowEqnNode::kStretchIdle);
+    EXPECT_EQ(probe->layoutStates[1], CHRowEqnNode::kStretchAgain);
     EXPECT_EQ(tree.row->GetStoredCount(), CHRowEqnNode::kStretchIdle);
   }
 }

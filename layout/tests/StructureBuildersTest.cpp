@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layout/base/BarEqnNode.h"
@@ -191,8 +192,11 @@ TEST_F(StructureBuildersTest, EnclosureNotations) {
     bool circle;
     bool rounded;
   };
+  // A radical alone is a root; with other notations, a root inside a box that draws them.
   const SCase cases[] = {
-      {u"radical box", true, 0, false, false},
+      {u"radical", true, 0, false, false},
+      {u"radical box", false, 15, false, false},
+      {u"updiagonalstrike radical", false, 256, false, false},
       {u"box", false, 15, false, false},
       {u"longdiv", false, 1 | 2 | 16, false, false},
       {u"actuarial madruwb", false, 2 | 4 | 8, false, false},
@@ -207,7 +211,10 @@ TEST_F(StructureBuildersTest, EnclosureNotations) {
     CEqnNode* eqn = tree.Eqn(TagKw::Menclose);
     EXPECT_EQ(dynamic_cast<CRootEqnNode*>(eqn) != nullptr, c.root) << Narrow(c.notation);
     EXPECT_EQ(CountNodes<CBoxEqnNode>(tree.layout.get()), c.root ? 0 : 1) << Narrow(c.notation);
+    const bool radical = std::u16string_view(c.notation).find(u"radical") != std::u16string_view::npos;
+    EXPECT_EQ(CountNodes<CRootEqnNode>(tree.layout.get()), radical ? 1 : 0) << Narrow(c.notation);
     if (const auto* box = dynamic_cast<const CBoxEqnNode*>(eqn)) {
+      EXPECT_EQ(dynamic_cast<const CRootEqnNode*>(box->GetContent()) != nullptr, radical) << Narrow(c.notation);
       EXPECT_EQ(box->GetNotation(), c.flags) << Narrow(c.notation);
       EXPECT_EQ(box->HasCircle(), c.circle);
       EXPECT_EQ(box->HasRoundedBox(), c.rounded);

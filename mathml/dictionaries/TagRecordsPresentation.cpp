@@ -64,6 +64,9 @@ constinit const Ulvo::CAttrKeyword* const kMstyleAttributes[] = {
     &Thickmathspace, &Thinmathspace, &Verythickmathspace, &Verythinmathspace, &Veryverythickmathspace,
     &Veryverythinmathspace, &QxiScriptsatsameheight, nullptr
 };
+constinit const Ulvo::CAttrKeyword* const kMmultiscriptsAttributes[] = {
+    &Subscriptshift, &Superscriptshift, nullptr
+};
 constinit const Ulvo::CAttrKeyword* const kMsubAttributes[] = {&Subscriptshift, nullptr};
 constinit const Ulvo::CAttrKeyword* const kMsubsupAttributes[] = {
     &Subscriptshift, &Superscriptshift, nullptr
@@ -99,7 +102,7 @@ constinit const CTagKeyword Mglyph{u"mglyph", 0, 0, 0x3, 0, kMglyphAttributes};
 constinit const CTagKeyword Mi{u"mi", 0, 0, 0x1, 0, nullptr};
 constinit const CTagKeyword Mlabeledtr{u"mlabeledtr", 1, -1, 0x0, 0, nullptr};
 constinit const CTagKeyword Mlongdiv{u"mlongdiv", 1, -1, 0x0, 0, kMlongdivAttributes};
-constinit const CTagKeyword Mmultiscripts{u"mmultiscripts", 1, -1, 0x0, 0, nullptr};
+constinit const CTagKeyword Mmultiscripts{u"mmultiscripts", 1, -1, 0x0, 0, kMmultiscriptsAttributes};
 constinit const CTagKeyword Mn{u"mn", 0, 0, 0x1, 0, nullptr};
 constinit const CTagKeyword Mo{u"mo", 0, 0, 0x1, 0, kMoAttributes};
 constinit const CTagKeyword Mover{u"mover", 2, 2, 0x0, 0, kMoverAttributes};

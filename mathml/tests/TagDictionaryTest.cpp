@@ -217,10 +217,10 @@ TEST(TagAttributeTest, WalksCommonTokenContentPresentationThenOwnLists) {
   EXPECT_EQ(mstyle[109], &AttrKw::QxiScriptsatsameheight);
 }
 
-TEST(TagAttributeTest, ThirtySevenTagsHaveOwnLists) {
+TEST(TagAttributeTest, ThirtyEightTagsHaveOwnLists) {
   int withOwn = 0;
   for (const CTagKeyword* record : TagRecords()) withOwn += record->attributes != nullptr ? 1 : 0;
-  EXPECT_EQ(withOwn, 37);
+  EXPECT_EQ(withOwn, 38);
 }
 
 TEST(TagAttributeTest, StopsWhenTheVisitorSaysSo) {
@@ -265,6 +265,8 @@ TEST(TagAttributeTest, FindsTheKeywordObjectMeantForTheTag) {
       {u"math", u"scriptlevel", &AttrKw::Scriptlevel},
       {u"mstyle", u"displaystyle", &AttrKw::Displaystyle},
       {u"mrow", u"dir", &AttrKw::Dir},
+      {u"mmultiscripts", u"subscriptshift", &AttrKw::Subscriptshift},
+      {u"mmultiscripts", u"superscriptshift", &AttrKw::Superscriptshift},
       {u"mrow", u"mathvariant", nullptr},
       {u"mglyph", u"fontfamily", &AttrKw::Fontfamily},
       {u"mi", u"mathcolor", &AttrKw::Mathcolor},

@@ -10,6 +10,7 @@
 #include "renderer/records/SpeechSettings.h"
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
+#include "layout/base/PixelRounding.h"
 #include "layout/builders/RenderTreeBuilder.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -243,6 +244,19 @@ void CMathMLEquation::EnsureBuilt() {
   }
 }
 
+void CMathMLEquation::NameTooWideWidths(int32_t factor) {
+  if (!m_layoutTree || factor < 1) return;
+  CMainEqnNode& root = *m_layoutTree;
+  // The image holds the box's right column too, and a reduced image a part of a block as a pixel.
+  const int64_t laidOut = int64_t{root.right} - root.left + 1;
+  const int32_t imageWidth = ClampLength((laidOut + factor - 1) / factor);
+  const int32_t width = GetLayoutWidth(root, m_breakWidth) / factor;
+  for (size_t i = 0; i < root.GetMessageCount(); ++i) {
+    if (root.GetMessageCode(i) != kStatusTooWide) continue;
+    root.SetMessageText(i, std::make_unique<Ulvo::CWString>(GetTooWideMessage(imageWidth, width)));
+  }
+}
+
 HRESULT CMathMLEquation::Layout() {
   if (!m_root) return E_FAIL;
   try {
@@ -250,6 +264,7 @@ HRESULT CMathMLEquation::Layout() {
     if (!m_layoutTree) return E_FAIL;
     if (!m_laidOut) {
       LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution), m_inkAreaLimit);
+      NameTooWideWidths(1);
       m_laidOut = true;
       ++m_layoutCount;
     }

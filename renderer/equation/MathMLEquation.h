@@ -85,6 +85,9 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   /// Builds when needed and lays out once. E_FAIL without a MathML tree or when building or
   /// laying out fails (the layout tree is then dropped).
   HRESULT Layout();
+  /// Gives each too-wide message of the last layout the image's width and the width to fit, in
+  /// the pixels of an image laid out at `factor` times its resolution and reduced.
+  void NameTooWideWidths(int32_t factor);
   /// Resets the layout and lays out again.
   HRESULT Invalidate();
   /// Draws on a device context of the GDI stand-in. E_INVALIDARG for null, E_FAIL when not

@@ -165,6 +165,7 @@ HRESULT CMathMLEquation::RenderImage(EImageFormat format, std::vector<uint8_t>& 
   const HRESULT laidOut = Invalidate();
   m_inkAreaLimit = 0;
   if (FAILED(laidOut)) return E_FAIL;
+  NameTooWideWidths(factor);
 
   CEquationMetrics local;
   CEquationMetrics& m = metrics != nullptr ? *metrics : local;

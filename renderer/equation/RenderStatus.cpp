@@ -6,12 +6,14 @@
 #include "framework/app/ResString.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 constexpr int32_t kWarningFirst = 0;  // resource 25100 + n: warning 4096 + n
 constexpr int32_t kErrorFirst = 10;   // resource 25110 + n: error -4604 - n
 constexpr int32_t kMessageFirst = 20;
+constexpr int32_t kTooWideMessage = 30;  // resource 25130
 
 Ulvo::CResStringArray& GetRendererStrings() {
   static Ulvo::CResStringArray table(25100, 50, nullptr);
@@ -62,6 +64,24 @@ Ulvo::CWString GetStatusDescription(int32_t code) {
 
 Ulvo::CWString GetInternalErrorMessage(EInternalErrorMessage message) {
   return LoadText(kMessageFirst + static_cast<int32_t>(message));
+}
+
+Ulvo::CWString GetTooWideMessage(int32_t imageWidth, int32_t width) {
+  const Ulvo::CWString format = LoadText(kTooWideMessage);
+  // The two numbers go where the text has its two "%s", in order.
+  Ulvo::CWString text;
+  int from = 0;
+  for (const int32_t value : {imageWidth, width}) {
+    const int at = format.Find(u"%s", from);
+    if (at < 0) break;
+    text.Append(format.GetText() + from, at - from);
+    Ulvo::CWString number;
+    number.AssignMultiByte(std::to_string(value).c_str());
+    text.Append(number);
+    from = at + 2;
+  }
+  text.Append(format.GetText() + from);
+  return text;
 }
 
 void CEquationStatusList::Add(int32_t code, std::unique_ptr<Ulvo::CWString> message) {

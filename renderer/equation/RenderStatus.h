@@ -36,6 +36,8 @@ enum class EInternalErrorMessage { kUnknownCause, kSpeechUnavailable, kImageTooL
 Ulvo::CWString GetStatusDescription(int32_t code);
 /// The text of an internal error's message.
 Ulvo::CWString GetInternalErrorMessage(EInternalErrorMessage message);
+/// The message of kStatusTooWide: how wide the image is and the width it was to fit, in pixels.
+Ulvo::CWString GetTooWideMessage(int32_t imageWidth, int32_t width);
 
 /// Status entries in the order they were added, each a code and an optional message.
 class CEquationStatusList {

@@ -22,11 +22,12 @@ bool IsInk(uint32_t argb, EInk ink) {
   return false;
 }
 
-ImageTestSupport::SPixels DrawnImageTest::Draw(const std::string& body, double points, bool antialias) {
+ImageTestSupport::SPixels DrawnImageTest::Draw(const std::string& body, double points, bool antialias,
+                                               const std::u16string& mathAttributes) {
   SCOPED_TRACE(body);
   std::u16string mathml(Ulvo::Utf16LengthOfUtf8(body.data(), body.size()), u'\0');
   Ulvo::Utf8ToUtf16(body.data(), body.size(), mathml.data(), mathml.size() + 1);
-  return DrawPNG(mathml, points, antialias ? kAntialiasAlways : kAntialiasNever);
+  return DrawPNG(mathml, points, antialias ? kAntialiasAlways : kAntialiasNever, mathAttributes);
 }
 
 SInkBox DrawnImageTest::Ink(const ImageTestSupport::SPixels& pixels, EInk ink) {

@@ -1,7 +1,7 @@
 // Tests of tables and radicals in PNG images of MathML text, measured on the ink of elements in
-// their own colour: adjacent table rows never touch whatever spacing they ask for, and the
-// strokes of a radical sign are at least as thick as its bar at 12, 24 and 48 pt, in the small
-// and the tall forms, with and without antialiasing.
+// their own colour: adjacent table rows never touch whatever spacing they ask for and move apart
+// as it grows, and the strokes of a radical sign are at least as thick as its bar at 12, 24 and
+// 48 pt, in the small and the tall forms, with and without antialiasing.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,27 @@ TEST_F(DrawnTableAndRadicalTest, AdjacentRowsNeverTouchWhateverTheSpacing) {
         EXPECT_GE(lower.top - upper.bottom, 1) << "blank pixel rows between the rows' ink";
       }
     }
+  }
+}
+
+TEST_F(DrawnTableAndRadicalTest, RowsMoveApartAsTheirSpacingGrows) {
+  // The blank pixel rows between the ink of two rows of subscripted letters, for spacings from
+  // none upwards: each larger spacing sets the rows further apart.
+  const char* const spacings[] = {"0pt", "0.16em", "0.5em", "1em", "2em"};
+  int previous = -1;
+  for (const char* spacing : spacings) {
+    SCOPED_TRACE(spacing);
+    const ImageTestSupport::SPixels pixels =
+        Draw(std::string("<mtable rowspacing='") + spacing +
+             "'><mtr><mtd><msub><mi mathcolor='red'>p</mi><mn>1</mn></msub></mtd></mtr>"
+             "<mtr><mtd><msub><mi mathcolor='blue'>p</mi><mn>2</mn></msub></mtd></mtr></mtable>");
+    const SInkBox upper = Ink(pixels, EInk::kRed);
+    const SInkBox lower = Ink(pixels, EInk::kBlue);
+    ASSERT_FALSE(upper.Empty() || lower.Empty());
+    const int gap = lower.top - upper.bottom;
+    EXPECT_GT(gap, previous);
+    EXPECT_GE(gap, 1);
+    previous = gap;
   }
 }
 

@@ -1,0 +1,86 @@
+// Tests of how far stretchy operators grow in the PNG image at 24 pt and 96 dpi, measured on the
+// ink of elements painted in their own colour: fences against the delimiter rule for what they
+// enclose, and a minimum size that no stretch asks for.
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+
+#include "renderer/tests/DrawnImageTest.h"
+
+namespace {
+
+using Ulvo::Testing::EInk;
+using Ulvo::Testing::SInkBox;
+
+class DrawnStretchyTest : public Ulvo::Testing::DrawnImageTest {};
+
+TEST_F(DrawnStretchyTest, AFenceReachesWhatTheDelimiterRuleAsksOfItsContent) {
+  // The red fences about blue content, the green minus on the axis. With δ the ink's larger
+  // distance from the axis, a fence is at least 2δ × 901/1000 and 2δ − 5 pt tall (5 pt are
+  // 6⅔ px); in units of Middle2 that is four times δ.
+  const char* const contents[] = {
+      "<msup><mi mathcolor='blue'>x</mi><mn mathcolor='blue'>2</mn></msup>",
+      "<msup><mi mathcolor='blue'>e</mi><mrow><mo mathcolor='blue'>−</mo><mi mathcolor='blue'>t</mi></mrow></msup>",
+      "<msup><mi mathcolor='blue'>f</mi><mo mathcolor='blue'>′</mo></msup><mo mathcolor='blue'>+</mo><mi "
+      "mathcolor='blue'>c</mi>",
+      "<mover><mi mathcolor='blue'>x</mi><mo mathcolor='blue'>˙</mo></mover>",
+  };
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    const ImageTestSupport::SPixels pixels = Draw(std::string("<mi>J</mi><mrow><mo mathcolor='red'>(</mo>") + content +
+                                                  "<mo mathcolor='red'>)</mo></mrow><mo mathcolor='#00ff00'>−</mo>");
+    const SInkBox fence = Ink(pixels, EInk::kRed);
+    const SInkBox ink = Ink(pixels, EInk::kBlue);
+    const SInkBox axis = Ink(pixels, EInk::kGreen);
+    ASSERT_FALSE(fence.Empty() || ink.Empty() || axis.Empty());
+    const int reach4 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
+    const double least2 = std::max(reach4 * 0.901, reach4 - 4 * 20 / 3.0);
+    // A pixel either way for the rounding of the ink and of the axis.
+    EXPECT_GE(fence.Height() * 2 + 2, least2);
+  }
+}
+
+TEST_F(DrawnStretchyTest, AMinimumSizeHoldsWhereNothingStretchesTheOperator) {
+  // 100 px is 75 pt and 3.125 em at 24 pt: each is the same minimum, wherever the operator is.
+  const char* const operators[] = {"|", "(", "‖", "["};
+  const char* const sizes[] = {"100px", "75pt", "3.125em"};
+  const char* const places[][2] = {
+      {"<mrow>", "<mn>4</mn></mrow>"},
+      {"<msup>", "<mn>2</mn></msup>"},
+      {"<mtable><mtr><mtd>", "</mtd></mtr></mtable>"},
+      {"<mrow><mi>x</mi><mo>=</mo>", "<mi>y</mi></mrow>"},
+  };
+  for (const char* op : operators) {
+    for (const char* size : sizes) {
+      for (const auto& place : places) {
+        const std::string mathml = std::string(place[0]) + "<mo mathcolor='red' minsize='" + size + "'>" + op +
+                                   "</mo>" + place[1];
+        SCOPED_TRACE(mathml);
+        const SInkBox drawn = Ink(Draw(mathml), EInk::kRed);
+        ASSERT_FALSE(drawn.Empty());
+        EXPECT_NEAR(drawn.Height(), 100, 1);
+      }
+    }
+  }
+}
+
+TEST_F(DrawnStretchyTest, AMinimumSizeDrawsAsTheSameSizeReachedByAStretch) {
+  // Alone beside a digit, and stretched by a tall stack that a maximum of the same size stops.
+  const std::string stack =
+      "<mfrac><mfrac><mfrac><mn>1</mn><mn>2</mn></mfrac><mfrac><mn>1</mn><mn>2</mn></mfrac></mfrac>"
+      "<mfrac><mfrac><mn>1</mn><mn>2</mn></mfrac><mfrac><mn>1</mn><mn>2</mn></mfrac></mfrac></mfrac>";
+  for (const char* op : {"|", "(", "‖"}) {
+    SCOPED_TRACE(op);
+    const SInkBox alone =
+        Ink(Draw(std::string("<mrow><mo mathcolor='red' minsize='90px'>") + op + "</mo><mn>4</mn></mrow>"), EInk::kRed);
+    const SInkBox stopped =
+        Ink(Draw(std::string("<mrow><mo mathcolor='red' maxsize='90px'>") + op + "</mo>" + stack + "</mrow>"),
+            EInk::kRed);
+    ASSERT_FALSE(alone.Empty() || stopped.Empty());
+    EXPECT_EQ(alone.Height(), stopped.Height());
+    EXPECT_EQ(alone.right - alone.left, stopped.right - stopped.left);
+  }
+}
+
+}  // namespace
