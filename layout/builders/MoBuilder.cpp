@@ -16,6 +16,7 @@
 #include "graphics/fonts/CharTables.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
@@ -46,19 +47,10 @@ bool IsOneLetter(const CWString& text) {
   return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
 }
 
-/// The rule, the brackets and the parentheses that converters set over and under a base, which
-/// the records do not make stretchy.
+/// The characters that stretch sideways though their records do not say so.
 bool StretchesSidewaysWithoutRecord(const CWString& text) {
-  if (text.GetLength() != 1) return false;
-  switch (text[0]) {
-    case 0x2015:  // horizontal bar
-    case 0x23B4:  // top square bracket
-    case 0x23B5:  // bottom square bracket
-    case 0xFE35:  // top parenthesis, as read
-    case 0xFE36:  // bottom parenthesis, as read
-      return true;
-    default: return false;
-  }
+  const SOpSupplementRecord* record = OpSupplement::Find(text.View());
+  return record != nullptr && (record->flags & COpKeyword::kStretchyHorizontal) != 0;
 }
 
 bool IsScriptElement(const CMathMLNode& node) {
