@@ -58,6 +58,14 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"limit_name",
     u"function_name",
     u"accent_word",
+    u"is_blank",
+    u"is_mark_script",
+    u"is_accent_script",
+    u"is_script_base",
+    u"is_closing_fence",
+    u"ends_expression",
+    u"ascii_operator",
+    u"known_notations",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
