@@ -47,10 +47,11 @@ bool IsOneLetter(const CWString& text) {
   return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
 }
 
-/// The characters that stretch sideways though their records do not say so.
-bool StretchesSidewaysWithoutRecord(const CWString& text) {
+/// The supplement's record of a character that stretches sideways though its record does not
+/// say so, or null.
+const SOpSupplementRecord* SidewaysSupplement(const CWString& text) {
   const SOpSupplementRecord* record = OpSupplement::Find(text.View());
-  return record != nullptr && (record->flags & COpKeyword::kStretchyHorizontal) != 0;
+  return record != nullptr && (record->flags & COpKeyword::kStretchyHorizontal) != 0 ? record : nullptr;
 }
 
 bool IsScriptElement(const CMathMLNode& node) {
@@ -151,7 +152,7 @@ uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
   constexpr uint16_t kDirections = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
   const uint16_t directions = mo.GetOperatorEntry().flags & kDirections;
   if (directions != 0) return directions;
-  return StretchesSidewaysWithoutRecord(mo.GetText()) ? COpKeyword::kStretchyHorizontal : 0;
+  return SidewaysSupplement(mo.GetText()) != nullptr ? COpKeyword::kStretchyHorizontal : 0;
 }
 
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
@@ -308,10 +309,13 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
   }
   bool symmetric = LookupBool(node, AttrKw::Symmetric);
   // The characters that stretch sideways without a record of their own have the default one,
-  // whose symmetry would centre them on the axis as they cover their base.
+  // whose symmetry would centre them on the axis as they cover their base: their supplement's
+  // symmetry holds.
   if (symmetric && typeid(node) == typeid(CMoNode)) {
     const auto& mo = static_cast<const CMoNode&>(node);
-    if (mo.GetOperatorEntry().flags == COpKeyword::kSymmetric && StretchesSidewaysWithoutRecord(mo.GetText()) &&
+    const SOpSupplementRecord* extra =
+        mo.GetOperatorEntry().flags == COpKeyword::kSymmetric ? SidewaysSupplement(mo.GetText()) : nullptr;
+    if (extra != nullptr && (extra->flags & COpKeyword::kSymmetric) == 0 &&
         node.LookupAttribute(&AttrKw::Symmetric, value) != CMathMLNode::kOwnValue) {
       symmetric = false;
     }
