@@ -39,8 +39,11 @@ constexpr SOpSupplementRecord kRecords[] = {
 namespace OpSupplement {
 
 const SOpSupplementRecord* Find(std::u16string_view text) {
+  if (text.empty()) return nullptr;
   for (const SOpSupplementRecord& record : kRecords) {
     const std::u16string_view name = record.name;
+    // Both spellings of a name start as it does: most texts part from every record there.
+    if (text[0] != name[0]) continue;
     if (text == name) return &record;
     if (record.split != 0 && text.size() == name.size() + 1 && IsWordSpace(text[record.split]) &&
         text.substr(0, record.split) == name.substr(0, record.split) &&

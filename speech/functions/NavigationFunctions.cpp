@@ -1,8 +1,8 @@
 // speech/functions/NavigationFunctions.cpp: the functions that walk or test the tree a pass
 // rewrites: child, has_parent, has_next, next, has_previous, previous, is_edge,
 // descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op, is_accent,
-// accent_word, is_blank, is_mark_script, is_accent_script, is_script_base, is_closing_fence and
-// ends_expression.
+// accent_word, is_blank, is_mark_script, is_accent_script, is_script_base, is_closing_fence,
+// is_prescript and ends_expression.
 
 #include <span>
 #include <string_view>
@@ -384,6 +384,25 @@ class CFunction_is_closing_fence : public CNodeTest {
   CFunction_is_closing_fence() : CNodeTest(u"is_closing_fence", IsClosingFence) {}
 };
 
+/// is_prescript(node): a script element on an empty base that stands first in its row, after an
+/// operator that closes nothing or after a number, with something after it: its scripts prefix
+/// what follows ("{}^{3}He"), as the prescripts of mmultiscripts do.
+class CFunction_is_prescript : public CNodeTest {
+ public:
+  CFunction_is_prescript() : CNodeTest(u"is_prescript", Test) {}
+
+ private:
+  static bool Test(const CAttrTreeNode* node) {
+    if (!IsNamed(node, u"msup") && !IsNamed(node, u"msub") && !IsNamed(node, u"msubsup")) return false;
+    const CAttrTreeNode* base = node->GetChild(0);
+    if (!IsBlank(base) && !(IsNamed(base, u"mi") && base->GetChildCount() == 0)) return false;
+    CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
+    if (!at->GetSibling(1)) return false;
+    const CAttrTreeNode* previous = at->GetSibling(-1);
+    return !previous || IsNamed(previous, u"mn") || (IsNamed(previous, u"mo") && !IsClosingFence(previous));
+  }
+};
+
 /// ends_expression(node): whether a listener hears nothing go on from the node: it is the last
 /// part of its rows up to a structure's part or the whole expression, or what follows it is a
 /// separator, a closing fence or a relation, which begin no operand.
@@ -450,8 +469,8 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
     const CAttrTreeNode* script = values[0].GetNode();
     const char16_t* word = Word(script, values[1].GetText() == u"under");
     // An arrow over a large operator decorates it; it is no vector.
-    if (word == std::u16string_view(u"Vector") && script->GetParent() && IsLargeOperator(script->GetParent()->GetChild(0)))
-      word = u"";
+    const CAttrTreeNode* element = script ? script->GetParent() : nullptr;
+    if (word == std::u16string_view(u"Vector") && element && IsLargeOperator(element->GetChild(0))) word = u"";
     result.SetString(word);
     return true;
   }
@@ -502,9 +521,11 @@ void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_is_accent_script isAccentScript;
   static CFunction_is_script_base isScriptBase;
   static CFunction_is_closing_fence isClosingFence;
+  static CFunction_is_prescript isPrescript;
   static CFunction_ends_expression endsExpression;
   functions.insert(functions.end(), {&child, &hasParent, &hasNext, &next, &hasPrevious, &previous,
                                      &edgeNode, &descendantCount, &isContinuedFraction,
                                      &isSimpleNestedModifier, &isLargeOp, &isAccent, &accentWord, &isBlank,
-                                     &isMarkScript, &isAccentScript, &isScriptBase, &isClosingFence, &endsExpression});
+                                     &isMarkScript, &isAccentScript, &isScriptBase, &isClosingFence, &isPrescript,
+                                     &endsExpression});
 }

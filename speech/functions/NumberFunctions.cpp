@@ -1,11 +1,10 @@
 // speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
 // pow, rootof, toStr, charAt, word_at, digit_to_string, is_upper_word, is_upper_letter, is_roman,
-// contains_character, matches, limit_name, function_name, ascii_operator and known_notations.
+// contains_character, matches, limit_name, function_name and known_notations.
 
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
@@ -227,26 +226,6 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
-/// ascii_operator(node): the character an operator spelled with two ASCII characters stands
-/// for ("!=" is U+2260, "->" U+2192), or 0.
-class CFunction_ascii_operator : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_ascii_operator() : CSimpleRuleEngineFunction(u"ascii_operator", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    static constexpr std::pair<std::u16string_view, char16_t> kSpellings[] = {
-        {u"!=", 0x2260}, {u"<=", 0x2264}, {u">=", 0x2265}, {u"->", 0x2192},
-        {u"<-", 0x2190}, {u"=>", 0x21D2}, {u"+-", 0x00B1}, {u"-+", 0x2213}};
-    const CAttrTreeNode* node = values[0].GetNode();
-    const std::u16string text = IsNamed(node, u"mo") ? TokenText(node, 2, 2) : std::u16string();
-    int32_t code = 0;
-    for (const auto& [spelling, character] : kSpellings) {
-      if (text == spelling) code = character;
-    }
-    result.SetNumber(code);
-    return true;
-  }
-};
-
 /// known_notations(text): the enclosure notations of a notation list that the engine knows, one
 /// blank between them; the drawing passes over the others too.
 class CFunction_known_notations : public Ulvo::CSimpleRuleEngineFunction {
@@ -404,9 +383,8 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_matches matches;
   static CFunction_limit_name limitName;
   static CFunction_function_name functionName;
-  static CFunction_ascii_operator asciiOperator;
   static CFunction_known_notations knownNotations;
   functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
                                      &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName,
-                                     &functionName, &asciiOperator, &knownNotations});
+                                     &functionName, &knownNotations});
 }

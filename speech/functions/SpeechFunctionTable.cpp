@@ -63,9 +63,10 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"is_accent_script",
     u"is_script_base",
     u"is_closing_fence",
+    u"is_prescript",
     u"ends_expression",
-    u"ascii_operator",
     u"known_notations",
+    u"prepare_tokens",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
@@ -78,6 +79,7 @@ Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
     AppendElemMathFunctions(functions);
     AppendProsodyFunctions(functions);
     AppendCharacterFunctions(functions);
+    AppendTokenFunctions(functions);
     std::vector<Ulvo::IRuleEngineFunction*> ordered;
     for (const char16_t* name : kSpeechFunctionNames) {
       for (Ulvo::IRuleEngineFunction* function : functions) {

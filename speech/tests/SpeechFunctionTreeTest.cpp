@@ -122,12 +122,6 @@ TEST_F(SpeechFunctionTreeTest, StructureTestsFollowTheShapeOfTheTree) {
       {"limit_name(match)", "mover(mi('l', 'i', 'm'), mo(#8594))", ""},
       {"limit_name(match)", "munder(mi('l', 'i', 'm'), mi('n'))", ""},
       {"limit_name(match)", "munder(mi('m', 'a', 'x'), mo(#8594))", ""},
-      {"ascii_operator(match)", "mo('!', '=')", "8800"},
-      {"ascii_operator(match)", "mo('-', '>')", "8594"},
-      {"ascii_operator(match)", "mo('<', '=')", "8804"},
-      {"ascii_operator(match)", "mi('<', '=')", "0"},
-      {"ascii_operator(match)", "mo(':', '=')", "0"},
-      {"ascii_operator(match)", "mo('<', '=', '>')", "0"},
       {"function_name(match)", "mi('s', 'i', 'n')", "sin"},
       {"function_name(match)", "mo('a', 'r', 'c', 'c', 'o', 't', 'h')", "arccoth"},
       {"function_name(match)", "mo('p', 'r', 'o', 'j', ' ', 'l', 'i', 'm')", "projlim"},
@@ -171,6 +165,14 @@ TEST_F(SpeechFunctionTreeTest, ScriptTestsAnswerAsTheDrawingDecides) {
       {"is_script_base(child(match, 1))", "munder(mo(#8721), mi('i'))", "false"},
       {"is_script_base(child(match, 0))", "mfrac(mo(#8721), mi('i'))", "false"},
       {"is_script_base(match)", "msup(mo(#8721), mi('i'))", "false"},
+      {"is_prescript(child(match, 2))", "mrow(mi('x'), mo('='), msup(mrow, mn('3')), mi('H', 'e'))", "true"},
+      {"is_prescript(child(match, 0))", "mrow(msub(mi, mn('1')), mi('H'))", "true"},
+      {"is_prescript(child(match, 1))", "mrow(mn('2'), msubsup(none, mn('1'), mn('2')), mi('H'))", "true"},
+      {"is_prescript(child(match, 1))", "mrow(mi('x'), msup(mrow, mn('2')), mi('y'))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo(')'), msup(mrow, mn('2')), mi('y'))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo('='), msup(mrow, mn('2')))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo('='), msup(mi('a'), mn('2')), mi('y'))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo('='), mover(mrow, mn('2')), mi('y'))", "false"},
       {"is_closing_fence(match)", "mo(')')", "true"},
       {"is_closing_fence(match)", "mo('(')", "false"},
       {"is_closing_fence(match)", "mo('|')", "false"},
@@ -250,6 +252,24 @@ TEST_F(SpeechFunctionTreeTest, ScriptStringsNamePositionsAndNestedScripts) {
             "b");
   EXPECT_NE(Call("create_script_string(match, \"b\")", "math").find("too few arguments for 'create_script_string'"),
             std::string::npos);
+}
+
+TEST_F(SpeechFunctionTreeTest, TokensTakeTheirStylesAndTheCharactersTheySpell) {
+  const std::vector<const char16_t*> names = {u"mathvariant"};
+  EXPECT_EQ(Call("prepare_tokens(match)",
+                 "mrow(mstyle[mathvariant=bold](mi('x'), mi[mathvariant=normal]('y'), mn('2'), "
+                 "mstyle[mathvariant=script](msub(mi('L'), mi('i')))), mi('z'))"),
+            "true");
+  EXPECT_EQ(Tree(names, false),
+            "mrow(mstyle[mathvariant=bold](mi[mathvariant=bold](#120), mi[mathvariant=normal](#121), mn(#50), "
+            "mstyle[mathvariant=script](msub(mi[mathvariant=script](#76), mi[mathvariant=script](#105)))), mi(#122))");
+  // A style that canonicalisation took away left its mathvariant on what it held.
+  Call("prepare_tokens(match)", "mrow(mi[inner_variant=fraktur]('g'), msub[inner_variant=bold](mi('x'), mi('i')))");
+  EXPECT_EQ(Tree(names, false), "mrow(mi[mathvariant=fraktur](#103), msub(mi[mathvariant=bold](#120), "
+                                "mi[mathvariant=bold](#105)))");
+  Call("prepare_tokens(match)", "mrow(mo('!', '='), mo('-', '>'), mo(':', '='), mo('<', '=', '>'), mi('<', '='), "
+                                "mo('+', #8722))");
+  EXPECT_EQ(Tree({}), "mrow(mo(#8800), mo(#8594), mo(#58, #61), mo(#60, #61, #62), mi(#60, #61), mo(#43, #8722))");
 }
 
 TEST_F(SpeechFunctionTreeTest, ScriptPositionsAlternateAndRestartAfterPrescripts) {
