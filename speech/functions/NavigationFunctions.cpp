@@ -1,8 +1,8 @@
 // speech/functions/NavigationFunctions.cpp: the functions that walk or test the tree a pass
 // rewrites: child, has_parent, has_next, next, has_previous, previous, is_edge,
 // descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op, is_accent,
-// accent_word, is_blank, is_mark_script, is_accent_script, is_script_base, is_closing_fence,
-// is_prescript and ends_expression.
+// accent_word, is_blank, is_mark_script, is_accent_script, is_script_base, is_prescript and
+// ends_expression.
 
 #include <span>
 #include <string_view>
@@ -136,6 +136,8 @@ CWString OperatorText(const CAttrTreeNode* node) {
   return text;
 }
 
+/// An operator that closes a pair of fences: marked so among bars and braces, or one that the
+/// operator dictionary makes a closing fence and no opening one.
 bool IsClosingFence(const CAttrTreeNode* node) {
   CWString role;
   if (node && node->GetStringAttribute(u"fence_role", role)) return role == u"close";
@@ -377,13 +379,6 @@ class CFunction_is_script_base : public CNodeTest {
   }
 };
 
-/// is_closing_fence(node): an operator that closes a pair of fences: marked so among bars and
-/// braces, or one that the operator dictionary makes a closing fence and no opening one.
-class CFunction_is_closing_fence : public CNodeTest {
- public:
-  CFunction_is_closing_fence() : CNodeTest(u"is_closing_fence", IsClosingFence) {}
-};
-
 /// is_prescript(node): a script element on an empty base that stands first in its row, after an
 /// operator that closes nothing or after a number, with something after it: its scripts prefix
 /// what follows ("{}^{3}He"), as the prescripts of mmultiscripts do.
@@ -520,12 +515,11 @@ void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_is_mark_script isMarkScript;
   static CFunction_is_accent_script isAccentScript;
   static CFunction_is_script_base isScriptBase;
-  static CFunction_is_closing_fence isClosingFence;
   static CFunction_is_prescript isPrescript;
   static CFunction_ends_expression endsExpression;
   functions.insert(functions.end(), {&child, &hasParent, &hasNext, &next, &hasPrevious, &previous,
                                      &edgeNode, &descendantCount, &isContinuedFraction,
                                      &isSimpleNestedModifier, &isLargeOp, &isAccent, &accentWord, &isBlank,
-                                     &isMarkScript, &isAccentScript, &isScriptBase, &isClosingFence, &isPrescript,
+                                     &isMarkScript, &isAccentScript, &isScriptBase, &isPrescript,
                                      &endsExpression});
 }

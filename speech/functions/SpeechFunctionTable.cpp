@@ -62,7 +62,6 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"is_mark_script",
     u"is_accent_script",
     u"is_script_base",
-    u"is_closing_fence",
     u"is_prescript",
     u"ends_expression",
     u"known_notations",
