@@ -16,6 +16,7 @@
 #include "graphics/fonts/CharTables.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
@@ -47,19 +48,11 @@ bool IsOneLetter(const CWString& text) {
   return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
 }
 
-/// The rule, the brackets and the parentheses that converters set over and under a base, which
-/// the records do not make stretchy.
-bool StretchesSidewaysWithoutRecord(const CWString& text) {
-  if (text.GetLength() != 1) return false;
-  switch (text[0]) {
-    case 0x2015:  // horizontal bar
-    case 0x23B4:  // top square bracket
-    case 0x23B5:  // bottom square bracket
-    case 0xFE35:  // top parenthesis, as read
-    case 0xFE36:  // bottom parenthesis, as read
-      return true;
-    default: return false;
-  }
+/// The supplement's record of a character that stretches sideways though its record does not
+/// say so, or null.
+const SOpSupplementRecord* SidewaysSupplement(const CWString& text) {
+  const SOpSupplementRecord* record = OpSupplement::Find(text.View());
+  return record != nullptr && (record->flags & COpKeyword::kStretchyHorizontal) != 0 ? record : nullptr;
 }
 
 bool IsScriptElement(const CMathMLNode& node) {
@@ -160,7 +153,7 @@ uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
   constexpr uint16_t kDirections = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
   const uint16_t directions = mo.GetOperatorEntry().flags & kDirections;
   if (directions != 0) return directions;
-  return StretchesSidewaysWithoutRecord(mo.GetText()) ? COpKeyword::kStretchyHorizontal : 0;
+  return SidewaysSupplement(mo.GetText()) != nullptr ? COpKeyword::kStretchyHorizontal : 0;
 }
 
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
@@ -327,10 +320,13 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
   }
   bool symmetric = LookupBool(node, AttrKw::Symmetric);
   // The characters that stretch sideways without a record of their own have the default one,
-  // whose symmetry would centre them on the axis as they cover their base.
+  // whose symmetry would centre them on the axis as they cover their base: their supplement's
+  // symmetry holds.
   if (symmetric && typeid(node) == typeid(CMoNode)) {
     const auto& mo = static_cast<const CMoNode&>(node);
-    if (mo.GetOperatorEntry().flags == COpKeyword::kSymmetric && StretchesSidewaysWithoutRecord(mo.GetText()) &&
+    const SOpSupplementRecord* extra =
+        mo.GetOperatorEntry().flags == COpKeyword::kSymmetric ? SidewaysSupplement(mo.GetText()) : nullptr;
+    if (extra != nullptr && (extra->flags & COpKeyword::kSymmetric) == 0 &&
         node.LookupAttribute(&AttrKw::Symmetric, value) != CMathMLNode::kOwnValue) {
       symmetric = false;
     }

@@ -4,7 +4,6 @@
 #include "layout/builders/ScriptBuilders.h"
 
 #include <memory>
-#include <string_view>
 
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
@@ -13,6 +12,7 @@
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/AppliedFunction.h"
 #include "mathml/tree/MoNode.h"
@@ -67,17 +67,6 @@ const CMathMLNode* NamedLimit(const CMathMLNode& node) {
   return base;
 }
 
-// Operators whose limits move in text style although their records do not say so: the names
-// and n-ary operators that the MathML operator dictionary gives movable limits.
-bool IsListedMovableLimitsName(const CWString& text) {
-  static constexpr const char16_t* kNames[] = {u"det", u"gcd", u"Pr", u"\u2A03", u"\u2A05", u"\u2A09",
-                                               u"\u2AFC", u"\u2AFF"};
-  for (const char16_t* name : kNames) {
-    if (text.View() == std::u16string_view(name)) return true;
-  }
-  return false;
-}
-
 // Whether the dictionary's record of the prefix operator `name` gives it movable limits.
 bool PrefixRecordMovesLimits(const CWString& name) {
   CWString key(u"_pre_");
@@ -86,17 +75,16 @@ bool PrefixRecordMovesLimits(const CWString& name) {
   return record != nullptr && record->HasMovableLimits();
 }
 
-bool IsWordSpace(char16_t c) { return c == u' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F; }
-
 // Whether an operator named `text` moves its limits by default beyond what its record says: the
-// dictionary lists it, or it is a name of several words one of which moves them ("lim sup",
-// "arg max", "proj lim").
+// supplement says so, or it is a name of several words one of which moves them ("arg max").
 bool NameMovesLimits(const CWString& text) {
-  if (IsListedMovableLimitsName(text)) return true;
+  if (const SOpSupplementRecord* record = OpSupplement::Find(text.View())) {
+    if ((record->flags & COpKeyword::kMovableLimits) != 0) return true;
+  }
   bool several = false;
   for (int start = 0; start < text.GetLength();) {
     int end = start;
-    while (end < text.GetLength() && !IsWordSpace(text[end])) ++end;
+    while (end < text.GetLength() && !OpSupplement::IsWordSpace(text[end])) ++end;
     if (end == text.GetLength() && !several) return false;
     several = true;
     if (end > start && PrefixRecordMovesLimits(CWString(text.GetText() + start, end - start))) return true;

@@ -15,7 +15,7 @@ template class TAttrKeyword<TListAttrVal<TEnumAttrVal<CLineStyle>>>;
 template class TAttrKeyword<TListAttrVal<CReqNamedspaceAttrVal>>;
 template class TAttrKeyword<TListAttrVal<TDistanceAndEnumAttrVal<CColWidth, 0>>>;
 template class TAttrKeyword<TListAttrVal<TEnumAttrVal<CCrossout>>>;
-template class TAttrKeyword<TListAttrVal<TEnumAttrVal<CNotation>>>;
+template class TAttrKeyword<CNotationListAttrVal>;
 template class TAttrKeyword<TListAttrVal<TEnumAttrVal<CVAlign>>>;
 template class TAttrKeyword<TListAttrVal<TEnumAttrVal<CGroupAlign>>>;
 template class TAttrKeyword<CGroupAlignListListAttrVal>;
@@ -29,7 +29,7 @@ constinit TAttrKeyword<TListAttrVal<TEnumAttrVal<CLineStyle>>> Columnlines{u"col
 constinit TAttrKeyword<TListAttrVal<CReqNamedspaceAttrVal>> Columnspacing{u"columnspacing", 0};
 constinit TAttrKeyword<TListAttrVal<TDistanceAndEnumAttrVal<CColWidth, 0>>> Columnwidth{u"columnwidth", 0};
 constinit TAttrKeyword<TListAttrVal<TEnumAttrVal<CCrossout>>> Crossout{u"crossout", 0};
-constinit TAttrKeyword<TListAttrVal<TEnumAttrVal<CNotation>>> Notation{u"notation", 0};
+constinit TAttrKeyword<CNotationListAttrVal> Notation{u"notation", 0};
 constinit TAttrKeyword<TListAttrVal<TEnumAttrVal<CVAlign>>> Rowalign{u"rowalign", 0};
 constinit TAttrKeyword<TListAttrVal<TEnumAttrVal<CLineStyle>>> Rowlines{u"rowlines", 0};
 constinit TAttrKeyword<TListAttrVal<CReqNamedspaceAttrVal>> Rowspacing{u"rowspacing", 0};

@@ -154,7 +154,7 @@ const std::vector<SRow>& Rows() {
       Row<TListAttrVal<CReqNamedspaceAttrVal>>(AttrKw::Columnspacing, u"columnspacing", false, kSet, "0.8em"),
       Row<TListAttrVal<TDistanceAndEnumAttrVal<CColWidth, 0>>>(AttrKw::Columnwidth, u"columnwidth", false, kSet, "auto"),
       Row<TListAttrVal<TEnumAttrVal<CCrossout>>>(AttrKw::Crossout, u"crossout", false, kSet, "none"),
-      Row<TListAttrVal<TEnumAttrVal<CNotation>>>(AttrKw::Notation, u"notation", false, kSet, "longdiv"),
+      Row<CNotationListAttrVal>(AttrKw::Notation, u"notation", false, kSet, "longdiv"),
       Row<TListAttrVal<TEnumAttrVal<CVAlign>>>(AttrKw::Rowalign, u"rowalign", false, kSet, "baseline"),
       Row<TListAttrVal<TEnumAttrVal<CLineStyle>>>(AttrKw::Rowlines, u"rowlines", false, kSet, "none"),
       Row<TListAttrVal<CReqNamedspaceAttrVal>>(AttrKw::Rowspacing, u"rowspacing", false, kSet, "1ex"),

@@ -132,7 +132,7 @@ TEST(EnumAttrValTest, EveryTableHoldsItsRecordsInOrder) {
       {"CNotation", CNotation::GetRecords(),
        "longdiv=0 actuarial=1 radical=2 box=3 roundedbox=4 circle=5 left=6 right=7 "
        "top=8 bottom=9 updiagonalstrike=10 downdiagonalstrike=11 verticalstrike=12 "
-       "horizontalstrike=13 madruwb=14"},
+       "horizontalstrike=13 madruwb=14 updiagonalarrow=15 phasorangle=16 northeastarrow=17"},
       {"CNumType", CNumType::GetRecords(),
        "integer=1 rational=2 real=3 float=4 complex=5 complex-polar=6 "
        "complex-cartesian=7 constant=8 e-notation=0"},

@@ -86,6 +86,29 @@ TEST(ListAttrValTest, SeparatorsAreEveryCodeUnit) {
   EXPECT_EQ(Printed(CMultiCharAttrVal(CCharAttrVal(u','))), ",");
 }
 
+// A notation the engine does not know is passed over and kept for the text written back.
+TEST(ListAttrValTest, UnknownNotationsArePassedOverAndKept) {
+  CheckList<CNotationListAttrVal>({
+      {u"box", kAttrValid, 1, "box"},
+      {u"box foo", kAttrValid, 1, "box foo"},
+      {u"foo,circle  northeastarrow", kAttrValid, 2, "foo circle northeastarrow"},
+      {u"foo", kAttrValid, 0, "foo"},
+      {u"", kAttrInvalid},
+      {u" , ", kAttrInvalid},
+  });
+  CNotationListAttrVal notation;
+  ASSERT_EQ(notation.Parse(u"phasorangle bogus updiagonalarrow"), kAttrValid);
+  ASSERT_EQ(notation.GetCount(), 2u);
+  EXPECT_EQ(notation.GetElement(1).GetValue(), CNotation::kUpDiagonalArrow);
+  CWString known;
+  notation.KnownToText(known);
+  EXPECT_EQ(known, u"phasorangle updiagonalarrow");
+  // A second text replaces the first, unknown words and all.
+  ASSERT_EQ(notation.Parse(u"top"), kAttrValid);
+  EXPECT_EQ(Printed(notation), "top");
+  EXPECT_EQ(Printed(CNotationListAttrVal(TEnumAttrVal<CNotation>(CNotation::kLongDiv))), "longdiv");
+}
+
 TEST(ListAttrValTest, GroupsAreInBraces) {
   CheckList<CGroupAlignListListAttrVal>({
       {u"{left right} {center}", kAttrValid, 2, "{left right} {center}"},

@@ -1,7 +1,9 @@
 // Tests of the sorted-record search and the built-in operator dictionary: the table's order and
-// contents, exact look-ups, and the form fallbacks an mo relies on.
+// contents, exact look-ups, and the form fallbacks an mo relies on; and of the supplement beside
+// it, with its names of two words in every spelling.
 
 #include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/OpSupplement.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,61 @@ TEST(OpDictionaryLookupTest, FallsBackToInfixThenPostfixThenPrefixThenTheDefault
   EXPECT_EQ(kMathMLOpDictionary.LookupOperator(u"lim").priority, 28800u);
   EXPECT_TRUE(kMathMLOpDictionary.LookupOperator(u"qqq").IsSymmetric());
   EXPECT_FALSE(kMathMLOpDictionary.LookupOperator(u"qqq").StretchesByScaling());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The supplement beside the records.
+
+TEST(OpSupplementTest, NamesOfTwoWordsAreFoundInEverySpelling) {
+  const struct {
+    std::u16string text;
+    const char16_t* name;  // null: none
+  } cases[] = {
+      {u"limsup", u"limsup"},       {u"lim sup", u"limsup"},        {u"lim\u00A0inf", u"liminf"},
+      {u"inj\u2006lim", u"injlim"}, {u"proj\u202Flim", u"projlim"}, {u"lim\u205Fsup", u"limsup"},
+      {u"lim  sup", nullptr},       {u"li msup", nullptr},          {u"lim\u2212sup", nullptr},
+      {u"limsu", nullptr},          {u"", nullptr},                 {u"lim", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    const SOpSupplementRecord* record = OpSupplement::Find(c.text);
+    if (c.name == nullptr) {
+      EXPECT_EQ(record, nullptr);
+      continue;
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->name, c.name);
+    EXPECT_NE(record->split, 0);
+    EXPECT_TRUE(record->flags & COpKeyword::kMovableLimits);
+  }
+}
+
+TEST(OpSupplementTest, RecordsAddWhatTheBuiltInRecordsLack) {
+  // Sideways without the default record's symmetry; movable limits where the record has none.
+  for (const char16_t* text : {u"\u2015", u"\u23B4", u"\u23B5", u"\uFE35", u"\uFE36"}) {
+    const SOpSupplementRecord* record = OpSupplement::Find(text);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->flags, COpKeyword::kStretchyHorizontal);
+    EXPECT_FALSE(kMathMLOpDictionary.LookupOperator(text).flags & COpKeyword::kStretchyHorizontal);
+  }
+  for (const char16_t* text : {u"det", u"gcd", u"Pr", u"\u2A03", u"\u2A05", u"\u2A09", u"\u2AFC", u"\u2AFF",
+                               u"injlim", u"projlim"}) {
+    const SOpSupplementRecord* record = OpSupplement::Find(text);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->flags, COpKeyword::kMovableLimits);
+    EXPECT_FALSE(kMathMLOpDictionary.LookupOperator(text).HasMovableLimits());
+  }
+  EXPECT_EQ(OpSupplement::Find(u"+"), nullptr);
+  EXPECT_EQ(OpSupplement::Find(u"sin"), nullptr);
+}
+
+TEST(OpSupplementTest, WordSpacesAreTheBlanksOfNames) {
+  for (char16_t c : {u' ', u'\u00A0', u'\u2000', u'\u2006', u'\u200A', u'\u202F', u'\u205F'}) {
+    EXPECT_TRUE(OpSupplement::IsWordSpace(c)) << static_cast<int>(c);
+  }
+  for (char16_t c : {u'a', u'\u200B', u'\u2061', u'\u2062', u'\t', u'\u3000'}) {
+    EXPECT_FALSE(OpSupplement::IsWordSpace(c)) << static_cast<int>(c);
+  }
 }
 
 }  // namespace

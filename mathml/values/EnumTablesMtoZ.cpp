@@ -52,6 +52,9 @@ TEnumRecords CNotation::GetRecords() {
       {kVerticalStrike, u"verticalstrike"},
       {kHorizontalStrike, u"horizontalstrike"},
       {kMadruwb, u"madruwb"},
+      {kUpDiagonalArrow, u"updiagonalarrow"},
+      {kPhasorAngle, u"phasorangle"},
+      {kNorthEastArrow, u"northeastarrow"},
   };
   return kRecords;
 }

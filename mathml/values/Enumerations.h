@@ -246,7 +246,8 @@ class CNotation {
   enum : uint32_t {
     kLongDiv = 0, kActuarial = 1, kRadical = 2, kBox = 3, kRoundedBox = 4, kCircle = 5, kLeft = 6,
     kRight = 7, kTop = 8, kBottom = 9, kUpDiagonalStrike = 10, kDownDiagonalStrike = 11,
-    kVerticalStrike = 12, kHorizontalStrike = 13, kMadruwb = 14
+    kVerticalStrike = 12, kHorizontalStrike = 13, kMadruwb = 14, kUpDiagonalArrow = 15, kPhasorAngle = 16,
+    kNorthEastArrow = 17
   };
   static TEnumRecords GetRecords();
 };

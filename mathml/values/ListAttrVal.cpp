@@ -99,6 +99,34 @@ void CTableAlignAttrVal::ToText(CWString& out) const {
   out.Append(IntToWString(m_row, digits, 10));
 }
 
+void CNotationListAttrVal::ToText(CWString& out) const {
+  if (m_words.IsEmpty()) {
+    KnownToText(out);
+    return;
+  }
+  out = m_words;
+}
+
+EAttrParse CNotationListAttrVal::Parse(const char16_t* text) {
+  Clear();
+  m_words.Clear();
+  const char16_t* cursor = text;
+  CWString token;
+  while (NextListToken(cursor, token)) {
+    if (!m_words.IsEmpty()) m_words.AppendChar(u' ');
+    m_words.Append(token);
+    TEnumAttrVal<CNotation> element;
+    if (element.Parse(token.GetText()) == kAttrValid) Append(element);
+  }
+  if (m_words.IsEmpty()) return kAttrInvalid;
+  MarkSet();
+  return kAttrValid;
+}
+
+std::unique_ptr<CAttrValue> CNotationListAttrVal::Clone() const {
+  return std::make_unique<CNotationListAttrVal>(*this);
+}
+
 EAttrParse CTableAlignAttrVal::Parse(const char16_t* text) {
   const char16_t* cursor = text;
   CWString token;

@@ -103,6 +103,27 @@ class CMultiCharAttrVal : public TListAttrVal<CCharAttrVal> {
   std::unique_ptr<CAttrValue> Clone() const override;
 };
 
+/// The notations of an enclosure. A word that names no notation the engine knows is passed over,
+/// as MathML asks, and kept for the text: a list of some words, known or not, is valid.
+class CNotationListAttrVal : public TListAttrVal<TEnumAttrVal<CNotation>> {
+ public:
+  CNotationListAttrVal() = default;
+  /// One notation; set.
+  explicit CNotationListAttrVal(const TEnumAttrVal<CNotation>& element) : TListAttrVal(element) {}
+
+  /// Every word read, the unknown ones too, one blank between them.
+  void ToText(CWString& out) const override;
+  /// The known notations only, one blank between them.
+  void KnownToText(CWString& out) const { TListAttrVal::ToText(out); }
+  /// A text without a word is invalid.
+  [[nodiscard]] EAttrParse Parse(const char16_t* text) override;
+  std::unique_ptr<CAttrValue> Clone() const override;
+
+ private:
+  /// The words read; empty for a value made from its notations.
+  CWString m_words;
+};
+
 /// Groups in braces, each a list of group alignments.
 class CGroupAlignListListAttrVal : public TListAttrVal<TGroupAlignList> {
  public:

@@ -24,6 +24,7 @@ class CPadNamedspaceAttrVal;
 class CDualNamedspaceAttrVal;
 
 class CMultiCharAttrVal;
+class CNotationListAttrVal;
 class CGroupAlignListListAttrVal;
 class CTableAlignAttrVal;
 

@@ -1,9 +1,11 @@
 // speech/functions/NavigationFunctions.cpp: the functions that walk or test the tree a pass
 // rewrites: child, has_parent, has_next, next, has_previous, previous, is_edge,
-// descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op, is_accent and
-// accent_word.
+// descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op, is_accent,
+// accent_word, is_blank, is_mark_script, is_accent_script, is_script_base, is_prescript and
+// ends_expression.
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
@@ -59,6 +61,93 @@ bool IsDictionaryAccent(const CAttrTreeNode* node) {
     if (record && record->IsAccent()) return true;
   }
   return false;
+}
+
+/// Whether the script at `index` of an munder, mover or munderover is an accent: the element's
+/// own accent or accentunder says so when it is given, then the script operator's own accent,
+/// then the operator dictionary, as the drawing decides.
+bool IsAccentScript(const CAttrTreeNode* element, int32_t index) {
+  const CAttrTreeNode* script = element ? element->GetChild(index) : nullptr;
+  if (!script || index < 1) return false;
+  const bool under = index == 1 && !IsNamed(element, u"mover");
+  CWString value;
+  if (element->GetStringAttribute(under ? u"accentunder" : u"accent", value)) return value == u"true";
+  if (IsNamed(script, u"mo") && script->GetStringAttribute(u"accent", value)) return value == u"true";
+  return IsDictionaryAccent(script);
+}
+
+/// Primes and stars, which mark their base rather than raise it to a power: a token that starts
+/// with a prime or is one star, or a row of up to three whose first part holds the mark and
+/// whose characters are one to three primes or one star, as converters write them.
+bool IsMarkScript(const CAttrTreeNode* node) {
+  if (!node || node->GetChildCount() == 0) return false;
+  auto prime = [](int32_t c) { return c == 0x2032 || c == 0x2033 || c == 0x2034 || c == u'\''; };
+  auto star = [](int32_t c) { return c == u'*' || c == 0x2217; };
+  int32_t code = 0;
+  if (IsNamed(node, u"mo") || IsNamed(node, u"mi")) {
+    return GetUnicode(node->GetChild(0), code) && (prime(code) || (node->GetChildCount() == 1 && star(code)));
+  }
+  if (!IsNamed(node, u"mrow") || node->GetChildCount() > 3) return false;
+  const CAttrTreeNode* first = node->GetChild(0);
+  bool marked = false;
+  for (int i = 0; !marked && i < first->GetChildCount(); ++i) {
+    marked = GetUnicode(first->GetChild(i), code) && (prime(code) || star(code));
+  }
+  if (!marked) return false;
+  CWString codes;
+  node->ConcatChildAttributes(u"unicode", codes, true);
+  for (const char16_t* marks : {u"8242", u"8243", u"8244", u"39", u"82428242", u"824282428242", u"42", u"8727"}) {
+    if (codes == marks) return true;
+  }
+  return false;
+}
+
+bool IsNaryOperator(int32_t code) {
+  return code == 0x2140 || (code >= 0x220F && code <= 0x2211) || (code >= 0x222B && code <= 0x2233) ||
+         (code >= 0x22C0 && code <= 0x22C3) || (code >= 0x2A00 && code <= 0x2A1C) || code == 0x2AFC ||
+         code == 0x2AFF;
+}
+
+/// One n-ary character, or one the operator dictionary makes a large operator.
+bool IsLargeOperator(const CAttrTreeNode* node) {
+  int32_t code = 0;
+  if (!GetUnicode(OnlyChar(node), code)) return false;
+  if (IsNaryOperator(code)) return true;
+  for (const char16_t* form : {u"", u"_pre_", u"_post_"}) {
+    if (const COpKeyword* record = DictionaryRecord(form, code)) return record->IsLargeOp();
+  }
+  return false;
+}
+
+/// A script that is no script: none, or a row without children.
+bool IsBlank(const CAttrTreeNode* node) {
+  return IsNamed(node, u"none") || (IsNamed(node, u"mrow") && node->GetChildCount() == 0);
+}
+
+/// The text of an mo of characters of the basic plane, or "".
+CWString OperatorText(const CAttrTreeNode* node) {
+  CWString text;
+  if (!IsNamed(node, u"mo")) return text;
+  int32_t code = 0;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    if (!GetUnicode(node->GetChild(i), code) || code <= 0 || code > 0xFFFF) return CWString();
+    text.AppendChar(static_cast<char16_t>(code));
+  }
+  return text;
+}
+
+/// An operator that closes a pair of fences: marked so among bars and braces, or one that the
+/// operator dictionary makes a closing fence and no opening one.
+bool IsClosingFence(const CAttrTreeNode* node) {
+  CWString role;
+  if (node && node->GetStringAttribute(u"fence_role", role)) return role == u"close";
+  const CWString text = OperatorText(node);
+  if (text.IsEmpty()) return false;
+  CWString postfix(u"_post_");
+  postfix += text;
+  const COpKeyword* record = kMathMLOpDictionary.Find(postfix);
+  if (!record) record = kMathMLOpDictionary.Find(text);
+  return record && (record->flags & COpKeyword::kClosingFence) && !(record->flags & COpKeyword::kOpeningFence);
 }
 
 /// A function of one node that answers whether the node passes `test` (no node: it does not).
@@ -250,8 +339,100 @@ class CFunction_is_simple_nested_modifier : public CNodeTest {
   }
 };
 
+/// is_blank(node): none, or a row without children, as converters write an empty script.
+class CFunction_is_blank : public CNodeTest {
+ public:
+  CFunction_is_blank() : CNodeTest(u"is_blank", IsBlank) {}
+};
+
+/// is_mark_script(node): primes or a star (see IsMarkScript).
+class CFunction_is_mark_script : public CNodeTest {
+ public:
+  CFunction_is_mark_script() : CNodeTest(u"is_mark_script", IsMarkScript) {}
+};
+
+/// is_accent_script(element, index): whether the script at that index is an accent (see
+/// IsAccentScript).
+class CFunction_is_accent_script : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_accent_script() : CSimpleRuleEngineFunction(u"is_accent_script", 2, kNodeNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(IsAccentScript(values[0].GetNode(), values[1].GetInteger()));
+    return true;
+  }
+};
+
+/// is_script_base(node): the base of a script or of an under or over script, whose element
+/// frames what it says.
+class CFunction_is_script_base : public CNodeTest {
+ public:
+  CFunction_is_script_base() : CNodeTest(u"is_script_base", Test) {}
+
+ private:
+  static bool Test(const CAttrTreeNode* node) {
+    const CAttrTreeNode* parent = node ? node->GetParent() : nullptr;
+    if (!parent || parent->GetChild(0) != node) return false;
+    for (const char16_t* name : {u"msub", u"msup", u"msubsup", u"munder", u"mover", u"munderover"}) {
+      if (IsNamed(parent, name)) return true;
+    }
+    return false;
+  }
+};
+
+/// is_prescript(node): a script element on an empty base that stands first in its row, after an
+/// operator that closes nothing or after a number, with something after it: its scripts prefix
+/// what follows ("{}^{3}He"), as the prescripts of mmultiscripts do.
+class CFunction_is_prescript : public CNodeTest {
+ public:
+  CFunction_is_prescript() : CNodeTest(u"is_prescript", Test) {}
+
+ private:
+  static bool Test(const CAttrTreeNode* node) {
+    if (!IsNamed(node, u"msup") && !IsNamed(node, u"msub") && !IsNamed(node, u"msubsup")) return false;
+    const CAttrTreeNode* base = node->GetChild(0);
+    if (!IsBlank(base) && !(IsNamed(base, u"mi") && base->GetChildCount() == 0)) return false;
+    CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
+    if (!at->GetSibling(1)) return false;
+    const CAttrTreeNode* previous = at->GetSibling(-1);
+    return !previous || IsNamed(previous, u"mn") || (IsNamed(previous, u"mo") && !IsClosingFence(previous));
+  }
+};
+
+/// ends_expression(node): whether a listener hears nothing go on from the node: it is the last
+/// part of its rows up to a structure's part or the whole expression, or what follows it is a
+/// separator, a closing fence or a relation, which begin no operand.
+class CFunction_ends_expression : public CNodeTest {
+ public:
+  CFunction_ends_expression() : CNodeTest(u"ends_expression", Test) {}
+
+ private:
+  /// A row whose parts a listener hears go on into the row around it.
+  static bool IsOpenRow(const CAttrTreeNode* node) {
+    for (const char16_t* name : {u"mrow", u"mstyle", u"mpadded", u"merror", u"math", u"semantics", u"mrow_node"}) {
+      if (IsNamed(node, name)) return true;
+    }
+    return false;
+  }
+  static bool Test(const CAttrTreeNode* node) {
+    for (CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node); at && IsOpenRow(at->GetParent()); at = at->GetParent()) {
+      if (const CAttrTreeNode* next = at->GetSibling(1)) return BeginsNoOperand(next);
+    }
+    return true;
+  }
+  static bool BeginsNoOperand(const CAttrTreeNode* node) {
+    CWString role;
+    if (node->GetStringAttribute(u"fence_role", role)) return role == u"close" || role == u"separator";
+    const CWString text = OperatorText(node);
+    // Relations and separators bind more loosely than a sum.
+    const COpKeyword* infix = text.IsEmpty() ? nullptr : kMathMLOpDictionary.Find(text);
+    return (infix && infix->priority > 0 && infix->priority < kSumPriority) || IsClosingFence(node);
+  }
+  static constexpr uint32_t kSumPriority = 28000;
+};
+
 /// A large operator: one n-ary or large operator character, also under or over an accent
-/// (accent="true", accentunder="true" or an accent of the operator dictionary), which decorates it.
+/// (accent="true", accentunder="true" or an accent of the operator dictionary) or with a prime,
+/// which decorate it.
 /// Limits are spoken the same way on a union or a direct sum as on a sum, whichever form the
 /// dictionary gives them.
 class CFunction_is_large_op : public CNodeTest {
@@ -260,28 +441,11 @@ class CFunction_is_large_op : public CNodeTest {
 
  private:
   static bool Test(const CAttrTreeNode* node) {
-    const bool over = IsNamed(node, u"mover");
-    if ((over || IsNamed(node, u"munder")) && node->GetChildCount() == 2) {
-      CWString accent;
-      if ((node->GetStringAttribute(over ? u"accent" : u"accentunder", accent) && accent == u"true") ||
-          IsDictionaryAccent(node->GetChild(1)))
-        node = node->GetChild(0);
-    }
+    if (node && node->GetChildCount() == 2 &&
+        (((IsNamed(node, u"mover") || IsNamed(node, u"munder")) && IsAccentScript(node, 1)) ||
+         (IsNamed(node, u"msup") && IsMarkScript(node->GetChild(1)))))
+      node = node->GetChild(0);
     return IsLargeOperator(node);
-  }
-  static bool IsLargeOperator(const CAttrTreeNode* node) {
-    int32_t code = 0;
-    if (!GetUnicode(OnlyChar(node), code)) return false;
-    if (IsNaryOperator(code)) return true;
-    for (const char16_t* form : {u"", u"_pre_", u"_post_"}) {
-      if (const COpKeyword* record = DictionaryRecord(form, code)) return record->IsLargeOp();
-    }
-    return false;
-  }
-  static bool IsNaryOperator(int32_t code) {
-    return code == 0x2140 || (code >= 0x220F && code <= 0x2211) || (code >= 0x222B && code <= 0x2233) ||
-           (code >= 0x22C0 && code <= 0x22C3) || (code >= 0x2A00 && code <= 0x2A1C) || code == 0x2AFC ||
-           code == 0x2AFF;
   }
 };
 
@@ -297,7 +461,12 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_accent_word() : CSimpleRuleEngineFunction(u"accent_word", 2, kNodeString) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetString(Word(values[0].GetNode(), values[1].GetText() == u"under"));
+    const CAttrTreeNode* script = values[0].GetNode();
+    const char16_t* word = Word(script, values[1].GetText() == u"under");
+    // An arrow over a large operator decorates it; it is no vector.
+    const CAttrTreeNode* element = script ? script->GetParent() : nullptr;
+    if (word == std::u16string_view(u"Vector") && element && IsLargeOperator(element->GetChild(0))) word = u"";
+    result.SetString(word);
     return true;
   }
 
@@ -342,7 +511,15 @@ void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_is_large_op isLargeOp;
   static CFunction_is_accent isAccent;
   static CFunction_accent_word accentWord;
+  static CFunction_is_blank isBlank;
+  static CFunction_is_mark_script isMarkScript;
+  static CFunction_is_accent_script isAccentScript;
+  static CFunction_is_script_base isScriptBase;
+  static CFunction_is_prescript isPrescript;
+  static CFunction_ends_expression endsExpression;
   functions.insert(functions.end(), {&child, &hasParent, &hasNext, &next, &hasPrevious, &previous,
                                      &edgeNode, &descendantCount, &isContinuedFraction,
-                                     &isSimpleNestedModifier, &isLargeOp, &isAccent, &accentWord});
+                                     &isSimpleNestedModifier, &isLargeOp, &isAccent, &accentWord, &isBlank,
+                                     &isMarkScript, &isAccentScript, &isScriptBase, &isPrescript,
+                                     &endsExpression});
 }

@@ -1,11 +1,10 @@
 // speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
 // pow, rootof, toStr, charAt, word_at, digit_to_string, is_upper_word, is_upper_letter, is_roman,
-// contains_character, matches, limit_name and function_name.
+// contains_character, matches, limit_name, function_name and known_notations.
 
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
@@ -13,6 +12,8 @@
 
 #include "framework/text/StringUtils.h"
 #include "framework/text/WideChar.h"
+#include "mathml/dictionaries/OpSupplement.h"
+#include "mathml/values/ListAttrVal.h"
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/values/RuleValue.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr uint32_t kTwoNumbers[] = {CRuleValue::kNumber, CRuleValue::kNumber};
 constexpr uint32_t kStringNumber[] = {CRuleValue::kString, CRuleValue::kNumber};
 constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
+constexpr uint32_t kString[] = {CRuleValue::kString};
 constexpr uint32_t kNodeStringBoolean[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kBoolean};
 constexpr uint32_t kNodeTwoStringsBoolean[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kString,
                                                CRuleValue::kBoolean};
@@ -183,33 +185,57 @@ std::u16string TokenText(const CAttrTreeNode* node, int min, int max) {
   return text;
 }
 
-bool IsBlank(char16_t c) {
-  return c == u' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
-}
-
 /// "limsup", "liminf", "injlim" or "projlim" for a text that spells that limit operator, its two
-/// words parted by one blank or by none, as converters write them; else "".
+/// words parted by one word space or by none, as converters write them; else "".
 std::u16string_view LimitName(std::u16string_view text) {
-  static constexpr std::pair<std::u16string_view, size_t> kNames[] = {
-      {u"limsup", 3}, {u"liminf", 3}, {u"injlim", 3}, {u"projlim", 4}};
-  for (const auto& [name, split] : kNames) {
-    if (text == name) return name;
-    if (text.size() == name.size() + 1 && IsBlank(text[split]) && text.substr(0, split) == name.substr(0, split) &&
-        text.substr(split + 1) == name.substr(split))
-      return name;
-  }
-  return {};
+  const SOpSupplementRecord* record = OpSupplement::Find(text);
+  return record != nullptr && record->split != 0 ? record->name : std::u16string_view();
 }
 
 }  // namespace
 
-/// limit_name(node): the limit operator a token of two words spells (see LimitName), or "".
+/// limit_name(node): the limit operator a token of two words spells (see LimitName), or that lim
+/// with a bar or an arrow under or over it draws, as TeX's \varlimsup and its kin do; else "".
 class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_limit_name() : CSimpleRuleEngineFunction(u"limit_name", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const std::u16string_view name = LimitName(TokenText(values[0].GetNode(), 6, 8));
+    const CAttrTreeNode* node = values[0].GetNode();
+    std::u16string_view name = LimitName(TokenText(node, 6, 8));
+    if (name.empty()) name = TwoLevelName(node);
     result.SetString(name.data(), static_cast<int32_t>(name.size()));
+    return true;
+  }
+
+ private:
+  static std::u16string_view TwoLevelName(const CAttrTreeNode* node) {
+    const bool over = IsNamed(node, u"mover");
+    if ((!over && !IsNamed(node, u"munder")) || node->GetChildCount() != 2) return {};
+    const CAttrTreeNode* base = node->GetChild(0);
+    if ((!IsNamed(base, u"mi") && !IsNamed(base, u"mo")) || TokenText(base, 3, 3) != u"lim") return {};
+    const CAttrTreeNode* script = node->GetChild(1);
+    const std::u16string mark = IsNamed(script, u"mo") ? TokenText(script, 1, 1) : std::u16string();
+    if (mark.empty()) return {};
+    const char16_t c = mark[0];
+    const bool bar = c == u'_' || c == 0xAF || c == 0x203E || c == 0x0332 || c == 0x0305;
+    if (over) return bar ? u"limsup" : std::u16string_view();
+    if (bar) return u"liminf";
+    if (c == 0x2192 || c == 0x27F6) return u"injlim";
+    if (c == 0x2190 || c == 0x27F5) return u"projlim";
+    return {};
+  }
+};
+
+/// known_notations(text): the enclosure notations of a notation list that the engine knows, one
+/// blank between them; the drawing passes over the others too.
+class CFunction_known_notations : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_known_notations() : CSimpleRuleEngineFunction(u"known_notations", 1, kString) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    Ulvo::CNotationListAttrVal notations;
+    CWString known;
+    if (notations.Parse(values[0].GetText().GetText()) == Ulvo::kAttrValid) notations.KnownToText(known);
+    result.SetString(known);
     return true;
   }
 };
@@ -357,7 +383,8 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_matches matches;
   static CFunction_limit_name limitName;
   static CFunction_function_name functionName;
+  static CFunction_known_notations knownNotations;
   functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
                                      &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName,
-                                     &functionName});
+                                     &functionName, &knownNotations});
 }

@@ -19,6 +19,7 @@ void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
 void AppendElemMathFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 void AppendProsodyFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 void AppendCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+void AppendTokenFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 
 /// Empties the pitch, rate and volume stacks.
 void ResetProsodyStacks();

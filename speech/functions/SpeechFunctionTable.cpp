@@ -58,6 +58,14 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"limit_name",
     u"function_name",
     u"accent_word",
+    u"is_blank",
+    u"is_mark_script",
+    u"is_accent_script",
+    u"is_script_base",
+    u"is_prescript",
+    u"ends_expression",
+    u"known_notations",
+    u"prepare_tokens",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
@@ -70,6 +78,7 @@ Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
     AppendElemMathFunctions(functions);
     AppendProsodyFunctions(functions);
     AppendCharacterFunctions(functions);
+    AppendTokenFunctions(functions);
     std::vector<Ulvo::IRuleEngineFunction*> ordered;
     for (const char16_t* name : kSpeechFunctionNames) {
       for (Ulvo::IRuleEngineFunction* function : functions) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -135,7 +136,40 @@ class CBarRoles {
   std::unordered_map<const CMathMLNode*, const char16_t*> m_pending;
 };
 
-void AppendBeginMarker(const CMathMLNode& element, int32_t index, const char16_t* fenceRole, CAttrTreeNode& parent) {
+// The mathvariant of a style that leaves no markers goes to the element it holds, as
+// "inner_variant", for phase I to hand down as the drawing does; an inner style's outranks an
+// outer one's.
+class CHandedVariants {
+ public:
+  void PassOver(const CMathMLNode& wrapper) {
+    const CMathMLNode* inner = WrappedElement(wrapper, EWrapperReader::kSpeech);
+    if (inner == nullptr) return;
+    CWString variant = Take(wrapper);
+    if (wrapper.GetTag() == &TagKw::Mstyle) {
+      for (const Ulvo::CAttributeEntry& entry : wrapper.GetOwnAttributes().GetEntries()) {
+        if (entry.keyword != &Ulvo::AttrKw::Mathvariant) continue;
+        variant.Clear();
+        entry.value->ToText(variant);
+      }
+    }
+    if (!variant.IsEmpty()) m_pending.emplace_back(inner, std::move(variant));
+  }
+  /// The variant handed to the node, taken out; empty when it has none.
+  CWString Take(const CMathMLNode& node) {
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+      if (it->first != &node) continue;
+      CWString variant = std::move(it->second);
+      m_pending.erase(it);
+      return variant;
+    }
+    return CWString();
+  }
+
+ private:
+  std::vector<std::pair<const CMathMLNode*, CWString>> m_pending;
+};
+
+CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, const char16_t* fenceRole, CAttrTreeNode& parent) {
   thread_local std::unordered_map<const void*, const CWString*> s_attributeNames;
   CAttrTreeNode* marker = NewMarker(true, element);
   SetNumber(*marker, InputNames().dfs, u"dfs", index);
@@ -155,6 +189,7 @@ void AppendBeginMarker(const CMathMLNode& element, int32_t index, const char16_t
   if (fenceRole != nullptr) marker->SetStringAttribute(u"fence_role", fenceRole);
   AttachExtensionText(element, *marker);
   parent.InsertChild(marker);
+  return marker;
 }
 
 void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent) {
@@ -205,6 +240,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
   };
   std::vector<int32_t> open;  // the indexes of the elements entered and not yet left
   CBarRoles roles;
+  CHandedVariants variants;
   const CMathMLNode* node = &element;
   bool first = true;
   for (;;) {
@@ -222,7 +258,14 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
       // 0 for an element without markers: the root, the wrappers and the row of a moved application.
       const bool marked = index != 0 && LeavesMarkers(*node) && movedFor(*node, true) == nullptr;
       open.push_back(marked ? index : 0);
-      if (marked) AppendBeginMarker(*node, index, roles.Take(*node), parent);
+      if (marked) {
+        CAttrTreeNode* marker = AppendBeginMarker(*node, index, roles.Take(*node), parent);
+        if (const CWString variant = variants.Take(*node); !variant.IsEmpty()) {
+          marker->SetStringAttribute(u"inner_variant", variant.GetText());
+        }
+      } else if (index != 0 && IsNeutralWrapper(*node, EWrapperReader::kSpeech)) {
+        variants.PassOver(*node);
+      }
     }
     first = false;
     if (!leaf) {

@@ -485,6 +485,18 @@ TEST_F(EnglishSpeechTest, EveryNotationOfAnEnclosureIsSaid) {
       {"<menclose notation=\"updiagonalstrike downdiagonalstrike\"><mn>3</mn></menclose>", "crossed out 3 end enclosure"},
       {"<menclose notation=\"circle\"><mn>3</mn></menclose>", "circled 3 end enclosure"},
       {"<menclose><mn>3</mn></menclose>", "under a long division sign 3 end enclosure"},
+      // A notation the engine does not know is passed over, as the drawing passes it over.
+      {"<menclose notation=\"box foo\"><mi>x</mi></menclose>", "boxed x end enclosure"},
+      {"<menclose notation=\"foo\"><mi>x</mi></menclose>", "x"},
+      {"<menclose notation=\"updiagonalstrike,bogus downdiagonalstrike\"><mn>3</mn></menclose>",
+       "crossed out 3 end enclosure"},
+      {"<menclose notation=\"circle bogus top\"><mn>7</mn></menclose>", "circled and with a line above 7 end enclosure"},
+      {"<menclose notation=\"updiagonalarrow\"><mi>v</mi></menclose>", "with an arrow v end enclosure"},
+      {"<menclose notation=\"northeastarrow\"><mi>v</mi></menclose>", "with an arrow v end enclosure"},
+      {"<menclose notation=\"phasorangle\"><mi>&#x3B8;</mi></menclose>", "with a phasor angle theta end enclosure"},
+      // The two strikes differ.
+      {"<menclose notation=\"verticalstrike\"><mi>y</mi></menclose>", "struck through vertically y end enclosure"},
+      {"<menclose notation=\"horizontalstrike\"><mi>y</mi></menclose>", "struck through y end enclosure"},
   };
   ExpectSpeech(cases);
   // A list far longer than MathML's notations still says what is enclosed.
@@ -493,6 +505,138 @@ TEST_F(EnglishSpeechTest, EveryNotationOfAnEnclosureIsSaid) {
   const std::string speech = SpeakMath("<menclose notation=\"" + notations + "\"><mi>x</mi></menclose>");
   EXPECT_TRUE(speech.starts_with("boxed and boxed")) << speech;
   EXPECT_TRUE(speech.ends_with(" boxed x end enclosure ")) << speech;
+}
+
+// A + or a minus as a superscript is no sum: "a super plus b" and "a plus b" differ, and the
+// bare sign stays where nothing follows it that a sum would go on with, and under a limit.
+TEST_F(EnglishSpeechTest, ASignAsAScriptIsNoSum) {
+  const EnglishSpeechCase cases[] = {
+      {"<msup><mi>a</mi><mo>+</mo></msup><mi>b</mi>", "a super plus b"},
+      {"<mi>a</mi><mo>+</mo><mi>b</mi>", "a plus b"},
+      {"<msup><mi>e</mi><mo>+</mo></msup><msup><mi>e</mi><mo>&#x2212;</mo></msup>", "e super plus e minus"},
+      {"<msup><mi>a</mi><mrow><mo>-</mo></mrow></msup><mo>&#x2062;</mo><mi>b</mi>", "a super minus b"},
+      {"<msup><mi>a</mi><mo>+</mo></msup><mo>(</mo><mi>b</mi><mo>)</mo>", "a super plus open paren b close paren"},
+      {"<mrow><mi>x</mi><msup><mi>a</mi><mo>+</mo></msup></mrow><mi>b</mi>", "x a super plus b"},
+      // At the end of the expression, of a part, before a relation, a separator or a closing fence.
+      {"<mi>x</mi><mo>=</mo><msup><mi>a</mi><mo>+</mo></msup>", "x equals a plus"},
+      {"<msup><mi>a</mi><mo>+</mo></msup><mo>=</mo><mn>1</mn>", "a plus equals 1"},
+      {"<mo>(</mo><msup><mi>a</mi><mo>+</mo></msup><mo>)</mo>", "open paren a plus close paren"},
+      {"<mfrac><msup><mi>a</mi><mo>+</mo></msup><mi>b</mi></mfrac>", "the fraction a plus over b end fraction"},
+      {"<msup><mi>H</mi><mo>+</mo></msup><mo>,</mo><msup><mi>H</mi><mo>&#x2212;</mo></msup>", "H plus comma H minus"},
+      {"<munder><mo>lim</mo><mrow><mi>x</mi><mo>&#x2192;</mo><msup><mn>0</mn><mo>+</mo></msup></mrow></munder><mi>f</mi>",
+       "the limit as x approaches 0 from above of f"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A script on an empty base that stands first, after an operator or after a number prefixes what
+// follows, as the prescripts of mmultiscripts do; after an operand it is that operand's.
+TEST_F(EnglishSpeechTest, AScriptOnAnEmptyBaseBeforeAPartIsAPrescript) {
+  const EnglishSpeechCase cases[] = {
+      {"<mi>x</mi><mo>=</mo><msup><mrow/><mn>3</mn></msup><mi>He</mi>", "x equals presuperscript 3 He"},
+      {"<mi>x</mi><mo>=</mo><mmultiscripts><mi>He</mi><mprescripts/><none/><mn>3</mn></mmultiscripts>",
+       "x equals presuperscript 3 He"},
+      {"<mn>2</mn><msub><mi/><mn>1</mn></msub><mi>H</mi>", "2 presubscript 1 H"},
+      {"<msubsup><mrow/><mn>92</mn><mn>235</mn></msubsup><mi>U</mi>", "presubscript 92 presuperscript 235 U"},
+      {"<mo>(</mo><msup><mrow/><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msup><mi>X</mi><mo>)</mo>",
+       "open paren presuperscript n plus 1 end presuperscript X close paren"},
+      {"<mi>x</mi><msup><mrow/><mn>2</mn></msup><mi>y</mi>", "x squared y"},
+      {"<mo>(</mo><mi>a</mi><mo>)</mo><msup><mrow/><mn>2</mn></msup><mi>b</mi>", "open paren a close paren squared b"},
+      {"<mi>x</mi><mo>=</mo><msup><mrow/><mn>3</mn></msup>", "x equals cubed"},
+  };
+  ExpectSpeech(cases);
+}
+
+// The mathvariant of an mstyle styles the letters below it as it draws them; one that mrow or
+// mpadded carries is not drawn, nor heard.
+TEST_F(EnglishSpeechTest, AStylesMathvariantIsHeardAsItIsDrawn) {
+  const EnglishSpeechCase cases[] = {
+      {"<mstyle mathvariant=\"bold\"><mi>x</mi><mo>+</mo><mi>y</mi></mstyle>", "bold x plus bold y"},
+      {"<mstyle mathvariant=\"double-struck\"><mi>R</mi></mstyle>", "double-struck R"},
+      {"<mstyle mathvariant=\"double-struck\"><mrow><mi>R</mi></mrow></mstyle><mo>&#x2282;</mo><mi>C</mi>",
+       "double-struck R is a subset of C"},
+      {"<mstyle mathvariant=\"bold\"><mrow><mstyle mathvariant=\"fraktur\"><mi>g</mi></mstyle>"
+       "<msub><mi>x</mi><mi mathvariant=\"normal\">i</mi></msub></mrow></mstyle>",
+       "fraktur g bold x sub i"},
+      {"<mstyle mathvariant=\"bold\"><mn>2</mn><mi>sin</mi><mi>x</mi></mstyle>", "2 bold sine bold x"},
+      {"<mrow mathvariant=\"bold\"><mi>x</mi><mo>+</mo><mi>y</mi></mrow>", "x plus y"},
+      {"<mpadded mathvariant=\"double-struck\"><mi>R</mi></mpadded>", "R"},
+  };
+  ExpectSpeech(cases);
+}
+
+// lim with a bar or an arrow under or over it, as TeX's \varlimsup, \varliminf, \varinjlim and
+// \varprojlim write it, is that limit operator, with its limit under it.
+TEST_F(EnglishSpeechTest, LimitsOfTwoLevelsAreTheirOperators) {
+  const EnglishSpeechCase cases[] = {
+      {"<munder><munder><mi>lim</mi><mo>&#x2192;</mo></munder><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>",
+       "the direct limit as i of A sub i"},
+      {"<munder><munder><mo>lim</mo><mo>&#x2190;</mo></munder><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>",
+       "the inverse limit as i of A sub i"},
+      {"<munder><munder><mo>lim</mo><mo>_</mo></munder><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></munder>"
+       "<mo>&#x2061;</mo><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit inferior as n approaches infinity of a sub n"},
+      {"<munder><mover><mi>lim</mi><mo>&#xAF;</mo></mover><mi>n</mi></munder><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit superior as n of a sub n"},
+      {"<msub><munder><mi>lim</mi><mo>&#x27F6;</mo></munder><mi>i</mi></msub><msub><mi>A</mi><mi>i</mi></msub>",
+       "the direct limit as i of A sub i"},
+      {"<munder><mi>lim</mi><mo>&#x2192;</mo></munder><msub><mi>A</mi><mi>i</mi></msub>", "direct limit A sub i"},
+      {"<munder><mi>lim</mi><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>", "the limit as i of A sub i"},
+      {"<munder><mi>max</mi><mo>&#x2192;</mo></munder>", "maximum with right arrow below"},
+  };
+  ExpectSpeech(cases);
+}
+
+// Relations that ASCII spells with two characters say what their characters say.
+TEST_F(EnglishSpeechTest, OperatorsSpelledInAsciiAreTheirCharacters) {
+  const EnglishSpeechCase cases[] = {
+      {"<mi>x</mi><mo>!=</mo><mi>y</mi>", "x is not equal to y"},
+      {"<mi>x</mi><mo>!</mo><mo>=</mo><mi>y</mi>", "x factorial equals y"},
+      {"<mi>x</mi><mo>&lt;=</mo><mi>y</mi><mo>&gt;=</mo><mi>z</mi>",
+       "x is less than or equal to y is greater than or equal to z"},
+      {"<mi>f</mi><mo>:</mo><mi>A</mi><mo>-&gt;</mo><mi>B</mi>", "f colon A right arrow B"},
+      {"<mi>p</mi><mo>=&gt;</mo><mi>q</mi><mo>,</mo><mi>a</mi><mo>&lt;-</mo><mi>b</mi><mo>,</mo><mi>c</mi><mo>+-</mo>"
+       "<mi>d</mi>",
+       "p implies q comma a left arrow b comma c plus or minus d"},
+      {"<munder><mo>lim</mo><mrow><mi>x</mi><mo>-&gt;</mo><mn>0</mn></mrow></munder><mi>f</mi>",
+       "the limit as x approaches 0 of f"},
+      {"<mo>:=</mo><mo>&lt;&gt;</mo>", "colon equals is less than is greater than"},
+  };
+  ExpectSpeech(cases);
+}
+
+// The marks after a subscript stay marks, and a prime or an arrow on a large operator decorates
+// it; an arrow over a letter stays a vector.
+TEST_F(EnglishSpeechTest, MarksAndDecorationsHaveTheirSmallWords) {
+  const EnglishSpeechCase cases[] = {
+      {"<msubsup><mi>U</mi><mi>i</mi><mo>&#x2020;</mo></msubsup>", "U sub i dagger"},
+      {"<msubsup><mi>U</mi><mrow><mi>i</mi><mi>j</mi></mrow><mo>&#x2021;</mo></msubsup>", "U sub i j end sub double dagger"},
+      {"<msubsup><mi>W</mi><mi>i</mi><mo>&#x22A5;</mo></msubsup>", "W sub i perp"},
+      {"<msup><mi>W</mi><mo>&#x22A5;</mo></msup>", "W perp"},
+      {"<mover><mo>&#x220F;</mo><mo>&#x2192;</mo></mover><mi>x</mi>", "the product with right arrow above of x"},
+      {"<munderover><mo>&#x220F;</mo><mi>i</mi><mo>&#x2192;</mo></munderover><mi>x</mi>",
+       "the product with right arrow above over i of x"},
+      {"<mover><mi>v</mi><mo>&#x2192;</mo></mover>", "v vector"},
+      {"<msup><mo>&#x2211;</mo><mo>&#x2032;</mo></msup><mi>x</mi>", "the sum prime of x"},
+      {"<munder><msup><mo>&#x2211;</mo><mo>&#x2032;</mo></msup><mi>i</mi></munder><mi>x</mi>", "the sum prime over i of x"},
+      {"<msubsup><mo>&#x2211;</mo><mi>i</mi><mo>&#x2032;</mo></msubsup><mi>x</mi>", "the sum prime over i of x"},
+      {"<msup><mo>&#x222B;</mo><mo>&#x2033;</mo></msup><mi>f</mi>", "the integral double prime of f"},
+      {"<msup><mi>f</mi><mo>&#x2032;</mo></msup><mi>x</mi>", "f prime x"},
+  };
+  ExpectSpeech(cases);
+}
+
+// An accent is one where the drawing makes it one: an accent attribute of false makes a limit
+// of the dictionary's accent, on the element or on its operator.
+TEST_F(EnglishSpeechTest, AccentsAreHeardWhereTheyAreDrawn) {
+  const EnglishSpeechCase cases[] = {
+      {"<mover><mo>&#x2211;</mo><mo>^</mo></mover><mi>x</mi>", "the sum hat of x"},
+      {"<mover accent=\"false\"><mo>&#x2211;</mo><mo>^</mo></mover><mi>x</mi>", "the sum to caret of x"},
+      {"<mover><mo>&#x2211;</mo><mo accent=\"false\">^</mo></mover><mi>x</mi>", "the sum to caret of x"},
+      {"<munder accentunder=\"false\"><mo>&#x2211;</mo><mo>_</mo></munder><mi>x</mi>", "the sum over underscore of x"},
+      {"<mover><mo>&#x2211;</mo><mo accent=\"true\">n</mo></mover><mi>x</mi>", "the sum with n above of x"},
+  };
+  ExpectSpeech(cases);
 }
 
 // Pandoc writes every fence as a stretchy prefix or postfix operator, and / and ! as mi: they

@@ -114,6 +114,14 @@ TEST_F(SpeechFunctionTreeTest, StructureTestsFollowTheShapeOfTheTree) {
       {"limit_name(match)", "mo('l', 'i', 'm', ' ', ' ', 's', 'u', 'p')", ""},
       {"limit_name(match)", "mo('l', 'i', 'm', 'x', 's', 'u', 'p')", ""},
       {"limit_name(match)", "mo('l', 'i', 'm')", ""},
+      {"limit_name(match)", "mo('l', 'i', 'm', #8287, 's', 'u', 'p')", "limsup"},
+      {"limit_name(match)", "munder(mi('l', 'i', 'm'), mo(#8594))", "injlim"},
+      {"limit_name(match)", "munder(mo('l', 'i', 'm'), mo(#10229))", "projlim"},
+      {"limit_name(match)", "munder(mi('l', 'i', 'm'), mo('_'))", "liminf"},
+      {"limit_name(match)", "mover(mi('l', 'i', 'm'), mo(#8254))", "limsup"},
+      {"limit_name(match)", "mover(mi('l', 'i', 'm'), mo(#8594))", ""},
+      {"limit_name(match)", "munder(mi('l', 'i', 'm'), mi('n'))", ""},
+      {"limit_name(match)", "munder(mi('m', 'a', 'x'), mo(#8594))", ""},
       {"function_name(match)", "mi('s', 'i', 'n')", "sin"},
       {"function_name(match)", "mo('a', 'r', 'c', 'c', 'o', 't', 'h')", "arccoth"},
       {"function_name(match)", "mo('p', 'r', 'o', 'j', ' ', 'l', 'i', 'm')", "projlim"},
@@ -122,6 +130,64 @@ TEST_F(SpeechFunctionTreeTest, StructureTestsFollowTheShapeOfTheTree) {
       {"function_name(match)", "mi('L', 'i', 'm', ' ', 's', 'u', 'p')", "limsup"},
       {"function_name(match)", "mi('s', 'i', 'n', 'x')", ""},
       {"function_name(match)", "mi('x')", ""},
+  };
+  Expect(cases, std::size(cases));
+}
+
+// The tests of scripts and of what follows a node answer as the drawing decides.
+TEST_F(SpeechFunctionTreeTest, ScriptTestsAnswerAsTheDrawingDecides) {
+  const TreeCase cases[] = {
+      {"is_blank(match)", "none", "true"},
+      {"is_blank(match)", "mrow", "true"},
+      {"is_blank(match)", "mrow(mi('x'))", "false"},
+      {"is_blank(match)", "mi", "false"},
+      {"is_mark_script(match)", "mo(#8242)", "true"},
+      {"is_mark_script(match)", "mi(#8243, #8242)", "true"},
+      {"is_mark_script(match)", "mo('*')", "true"},
+      {"is_mark_script(match)", "mo('*', '*')", "false"},
+      {"is_mark_script(match)", "mrow(mo(#8242), mo(#8242))", "true"},
+      {"is_mark_script(match)", "mrow(mo(#8242), mo('+'))", "false"},
+      {"is_mark_script(match)", "mrow(mrow(mo(#8242)))", "false"},
+      {"is_mark_script(match)", "mn('2')", "false"},
+      {"is_accent_script(match, 1)", "mover(mi('x'), mo('^'))", "true"},
+      {"is_accent_script(match, 1)", "mover[accent=false](mi('x'), mo('^'))", "false"},
+      {"is_accent_script(match, 1)", "mover(mi('x'), mo[accent=false]('^'))", "false"},
+      {"is_accent_script(match, 1)", "mover[accent=true](mi('x'), mi('n'))", "true"},
+      {"is_accent_script(match, 1)", "munder[accent=true](mi('x'), mi('n'))", "false"},
+      {"is_accent_script(match, 1)", "munderover[accentunder=true](mi('x'), mi('n'), mi('m'))", "true"},
+      {"is_accent_script(match, 2)", "munderover[accentunder=true](mi('x'), mi('n'), mi('m'))", "false"},
+      {"is_accent_script(match, 2)", "munderover(mi('x'), mi('n'), mo(#732))", "true"},
+      {"is_accent_script(match, 3)", "munderover(mi('x'), mi('n'), mo(#732))", "false"},
+      {"is_large_op(match)", "msup(mo(#8721), mo(#8242))", "true"},
+      {"is_large_op(match)", "msup(mo(#8721), mi('n'))", "false"},
+      {"is_large_op(match)", "mover[accent=false](mo(#8721), mo('^'))", "false"},
+      {"is_script_base(child(match, 0))", "munder(mo(#8721), mi('i'))", "true"},
+      {"is_script_base(child(match, 1))", "munder(mo(#8721), mi('i'))", "false"},
+      {"is_script_base(child(match, 0))", "mfrac(mo(#8721), mi('i'))", "false"},
+      {"is_script_base(match)", "msup(mo(#8721), mi('i'))", "false"},
+      {"is_prescript(child(match, 2))", "mrow(mi('x'), mo('='), msup(mrow, mn('3')), mi('H', 'e'))", "true"},
+      {"is_prescript(child(match, 0))", "mrow(msub(mi, mn('1')), mi('H'))", "true"},
+      {"is_prescript(child(match, 1))", "mrow(mn('2'), msubsup(none, mn('1'), mn('2')), mi('H'))", "true"},
+      {"is_prescript(child(match, 1))", "mrow(mi('x'), msup(mrow, mn('2')), mi('y'))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo(')'), msup(mrow, mn('2')), mi('y'))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo('='), msup(mrow, mn('2')))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo('='), msup(mi('a'), mn('2')), mi('y'))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo('='), mover(mrow, mn('2')), mi('y'))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo('|'), msup(mrow, mn('2')), mi('y'))", "true"},
+      {"is_prescript(child(match, 1))", "mrow(mo[fence_role=close]('|'), msup(mrow, mn('2')), mi('y'))", "false"},
+      {"is_prescript(child(match, 1))", "mrow(mo(#10217), msup(mrow, mn('2')), mi('y'))", "false"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')), mo[fence_role=close]('|'))", "true"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')), mo('|'))", "false"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')))", "true"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')), mi('b'))", "false"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')), mo('='))", "true"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')), mo(','))", "true"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')), mo(')'))", "true"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')), mo('('))", "false"},
+      {"ends_expression(child(match, 0))", "mrow(msup(mi('a'), mo('+')), mo(#8290), mi('b'))", "false"},
+      {"ends_expression(child(match, 0))", "mfrac(msup(mi('a'), mo('+')), mi('b'))", "true"},
+      {"ends_expression(child(child(match, 0), 1))", "mrow(mrow(mi('x'), msup(mi('a'), mo('+'))), mi('b'))", "false"},
+      {"ends_expression(child(child(match, 0), 1))", "mrow(mrow(mi('x'), msup(mi('a'), mo('+'))))", "true"},
   };
   Expect(cases, std::size(cases));
 }
@@ -186,6 +252,24 @@ TEST_F(SpeechFunctionTreeTest, ScriptStringsNamePositionsAndNestedScripts) {
             "b");
   EXPECT_NE(Call("create_script_string(match, \"b\")", "math").find("too few arguments for 'create_script_string'"),
             std::string::npos);
+}
+
+TEST_F(SpeechFunctionTreeTest, TokensTakeTheirStylesAndTheCharactersTheySpell) {
+  const std::vector<const char16_t*> names = {u"mathvariant"};
+  EXPECT_EQ(Call("prepare_tokens(match)",
+                 "mrow(mstyle[mathvariant=bold](mi('x'), mi[mathvariant=normal]('y'), mn('2'), "
+                 "mstyle[mathvariant=script](msub(mi('L'), mi('i')))), mi('z'))"),
+            "true");
+  EXPECT_EQ(Tree(names, false),
+            "mrow(mstyle[mathvariant=bold](mi[mathvariant=bold](#120), mi[mathvariant=normal](#121), mn(#50), "
+            "mstyle[mathvariant=script](msub(mi[mathvariant=script](#76), mi[mathvariant=script](#105)))), mi(#122))");
+  // A style that canonicalisation took away left its mathvariant on what it held.
+  Call("prepare_tokens(match)", "mrow(mi[inner_variant=fraktur]('g'), msub[inner_variant=bold](mi('x'), mi('i')))");
+  EXPECT_EQ(Tree(names, false), "mrow(mi[mathvariant=fraktur](#103), msub(mi[mathvariant=bold](#120), "
+                                "mi[mathvariant=bold](#105)))");
+  Call("prepare_tokens(match)", "mrow(mo('!', '='), mo('-', '>'), mo(':', '='), mo('<', '=', '>'), mi('<', '='), "
+                                "mo('+', #8722))");
+  EXPECT_EQ(Tree({}), "mrow(mo(#8800), mo(#8594), mo(#58, #61), mo(#60, #61, #62), mi(#60, #61), mo(#43, #8722))");
 }
 
 TEST_F(SpeechFunctionTreeTest, ScriptPositionsAlternateAndRestartAfterPrescripts) {

@@ -74,6 +74,10 @@ TEST_F(SpeechFunctionValuesTest, CharactersDigitsAndTheirWords) {
       {"word_at(\"box circle\", 2)", ""},
       {"word_at(\"box\", -1)", ""},
       {"word_at(\"\", 0)", ""},
+      {"known_notations(\"box foo,circle  madruwb\")", "box circle madruwb"},
+      {"known_notations(\"foo\")", ""},
+      {"known_notations(\"\")", ""},
+      {"known_notations(\"northeastarrow updiagonalarrow phasorangle\")", "northeastarrow updiagonalarrow phasorangle"},
   };
   Expect(cases, std::size(cases));
   for (const auto& [code, word] : {std::pair{"55", "w7"}, {"7", "w7"}, {"48", "w0"}, {"10", "other"}, {"-1", "other"}}) {

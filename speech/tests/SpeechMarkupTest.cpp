@@ -366,6 +366,37 @@ TEST_F(SpeechMarkupTest, BarsReadBackInEveryKind) {
   }
 }
 
+// The words that tell a script, a prescript, a style, a notation, a limit, an operator and a mark
+// apart stand where their parts are set apart, in every kind.
+TEST_F(SpeechMarkupTest, ScriptsStylesLimitsAndMarksKeepTheirWordsInEveryKind) {
+  const SMarkupCase cases[] = {
+      {"<msup><mi>a</mi><mo>+</mo></msup><mi>b</mi>", "a</say-as> super <prosody pitch=\"+20%\">plus </prosody>",
+       "a super <pitch absmiddle=\"6\"/>plus <pitch absmiddle=\"0\"/>", "a super \\pit=168\\plus \\pit=140\\"},
+      {"<mi>x</mi><mo>=</mo><msup><mrow/><mn>3</mn></msup><mi>He</mi>",
+       "equals <break time=\"200ms\"/><prosody pitch=\"+20%\">presuperscript 3 </prosody><break time=\"200ms\"/>He ",
+       "equals <silence msec=\"200\"/><pitch absmiddle=\"6\"/>presuperscript 3 <pitch absmiddle=\"0\"/>",
+       "equals \\pau=200\\\\pit=168\\presuperscript 3 \\pit=140\\\\pau=200\\He "},
+      {"<mstyle mathvariant=\"double-struck\"><mi>R</mi></mstyle>",
+       "xml:lang=\"en\">double-struck <say-as interpret-as=\"characters\">R</say-as> </speak>", "double-struck R ",
+       "double-struck R "},
+      {"<menclose notation=\"box foo\"><mi>x</mi></menclose>", "\">boxed <say-as|x|end enclosure </speak>",
+       "boxed x end enclosure ", "boxed x end enclosure "},
+      {"<munder><munder><mi>lim</mi><mo>&#x2192;</mo></munder><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>",
+       "\">the direct limit as <prosody pitch=\"-17%\">|i|</prosody>of <break",
+       "the direct limit as <pitch absmiddle=\"-6\"/>i <pitch absmiddle=\"0\"/>of ",
+       "the direct limit as \\pit=116\\i \\pit=140\\of "},
+      {"<mi>x</mi><mo>&lt;=</mo><mi>y</mi>", "</say-as> is less than or equal to <say-as", "x is less than or equal to y ",
+       "x is less than or equal to y "},
+      {"<msubsup><mi>U</mi><mi>i</mi><mo>&#x2020;</mo></msubsup>",
+       "sub <prosody pitch=\"-17%\">|i|</prosody><prosody pitch=\"+20%\">dagger </prosody><break",
+       "<pitch absmiddle=\"6\"/>dagger <pitch absmiddle=\"0\"/>", "\\pit=168\\dagger \\pit=140\\"},
+      {"<msup><mo>&#x2211;</mo><mo>&#x2032;</mo></msup><mi>x</mi>",
+       "<break time=\"200ms\"/>the sum <prosody pitch=\"+20%\">prime </prosody>of <break",
+       "the sum <pitch absmiddle=\"6\"/>prime <pitch absmiddle=\"0\"/>of ", "the sum \\pit=168\\prime \\pit=140\\of "},
+  };
+  for (const SMarkupCase& c : cases) ExpectMarkup(c);
+}
+
 TEST_F(SpeechMarkupTest, EveryCorpusExpressionReadsBackInEveryKind) {
   std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   ASSERT_FALSE(lines.empty());

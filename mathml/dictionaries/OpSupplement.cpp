@@ -1,0 +1,61 @@
+// mathml/dictionaries/OpSupplement.cpp: the supplement's records and their look-up.
+
+#include "mathml/dictionaries/OpSupplement.h"
+
+#include "mathml/dictionaries/OpDictionary.h"
+
+namespace {
+
+constexpr uint16_t kSideways = COpKeyword::kStretchyHorizontal;
+constexpr uint16_t kMovable = COpKeyword::kMovableLimits;
+
+// Few records: a search in order costs less than a sorted table would save.
+constexpr SOpSupplementRecord kRecords[] = {
+    // Rules, brackets and parentheses that converters set over and under a base, drawn across
+    // it and not centred on the axis.
+    {u"\u2015", kSideways, 0},  // horizontal bar
+    {u"\u23B4", kSideways, 0},  // top square bracket
+    {u"\u23B5", kSideways, 0},  // bottom square bracket
+    {u"\uFE35", kSideways, 0},  // top parenthesis, as read
+    {u"\uFE36", kSideways, 0},  // bottom parenthesis, as read
+    // Names and n-ary operators that the MathML operator dictionary gives movable limits.
+    {u"det", kMovable, 0},
+    {u"gcd", kMovable, 0},
+    {u"Pr", kMovable, 0},
+    {u"\u2A03", kMovable, 0},  // n-ary union operator with dot
+    {u"\u2A05", kMovable, 0},  // n-ary square intersection operator
+    {u"\u2A09", kMovable, 0},  // n-ary times operator
+    {u"\u2AFC", kMovable, 0},  // large triple vertical bar operator
+    {u"\u2AFF", kMovable, 0},  // n-ary white vertical bar
+    // The limit operators of two words.
+    {u"limsup", kMovable, 3},
+    {u"liminf", kMovable, 3},
+    {u"injlim", kMovable, 3},
+    {u"projlim", kMovable, 4},
+};
+
+}  // namespace
+
+namespace OpSupplement {
+
+const SOpSupplementRecord* Find(std::u16string_view text) {
+  if (text.empty()) return nullptr;
+  for (const SOpSupplementRecord& record : kRecords) {
+    const std::u16string_view name = record.name;
+    // Both spellings of a name start as it does: most texts part from every record there.
+    if (text[0] != name[0]) continue;
+    if (text == name) return &record;
+    if (record.split != 0 && text.size() == name.size() + 1 && IsWordSpace(text[record.split]) &&
+        text.substr(0, record.split) == name.substr(0, record.split) &&
+        text.substr(record.split + 1) == name.substr(record.split)) {
+      return &record;
+    }
+  }
+  return nullptr;
+}
+
+bool IsWordSpace(char16_t c) {
+  return c == u' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
+}
+
+}  // namespace OpSupplement

@@ -1,0 +1,122 @@
+// speech/functions/TokenFunctions.cpp: prepare_tokens, which writes on the tokens what no rule
+// sees from one token: the mathvariant a style hands down to an identifier, and the character
+// an operator spelled with two ASCII characters stands for.
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "speech/functions/SpeechFunctionFamilies.h"
+
+#include "rules/functions/RuleEngineFunction.h"
+#include "rules/tree/AttrTreeNode.h"
+#include "rules/tree/SharedNames.h"
+#include "rules/values/RuleValue.h"
+
+using Ulvo::CAttrTreeNode;
+using Ulvo::CRuleValue;
+using Ulvo::CWString;
+
+namespace {
+
+constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
+
+/// The names the walk reads on every node, found by where their shared copies lie; by their
+/// text when the table keeps no copy.
+struct SWalkNames {
+  const CWString* unicode = Ulvo::FindSharedName(u"unicode");
+  const CWString* innerVariant = Ulvo::FindSharedName(u"inner_variant");
+
+  Ulvo::CAttrTreeAttribute* Find(const CAttrTreeNode& node, const CWString* shared, const char16_t* name) const {
+    return shared ? node.FindSharedAttribute(*shared) : node.FindAttribute(name);
+  }
+};
+
+const SWalkNames& WalkNames() {
+  static const SWalkNames names;
+  return names;
+}
+
+/// Whether the node bears the name; inline, as the walk asks it of every node.
+bool Named(const CAttrTreeNode& node, std::u16string_view name) { return node.GetName().View() == name; }
+
+/// The character of a char node, or 0.
+int32_t CodeOf(const CAttrTreeNode* node) {
+  const Ulvo::CAttrTreeAttribute* unicode = node ? WalkNames().Find(*node, WalkNames().unicode, u"unicode") : nullptr;
+  int32_t code = 0;
+  return unicode && unicode->InferKind(code) == CRuleValue::kNumber ? code : 0;
+}
+
+/// The character an operator of two ASCII characters stands for ("!=" U+2260, "->" U+2192), or 0.
+char16_t SpelledOperator(const CAttrTreeNode& mo) {
+  static constexpr std::pair<std::u16string_view, char16_t> kSpellings[] = {
+      {u"!=", 0x2260}, {u"<=", 0x2264}, {u">=", 0x2265}, {u"->", 0x2192},
+      {u"<-", 0x2190}, {u"=>", 0x21D2}, {u"+-", 0x00B1}, {u"-+", 0x2213}};
+  if (mo.GetChildCount() != 2) return 0;
+  // Most operators of two characters part from every spelling at their first.
+  constexpr std::u16string_view kFirsts = u"!<>-=+";
+  const int32_t first = CodeOf(mo.GetChild(0));
+  if (first <= 0 || first >= 128 || kFirsts.find(static_cast<char16_t>(first)) == std::u16string_view::npos) return 0;
+  const int32_t second = CodeOf(mo.GetChild(1));
+  if (second <= 0 || second >= 128) return 0;
+  const char16_t text[] = {static_cast<char16_t>(first), static_cast<char16_t>(second)};
+  for (const auto& [spelling, character] : kSpellings) {
+    if (std::u16string_view(text, 2) == spelling) return character;
+  }
+  return 0;
+}
+
+}  // namespace
+
+/// prepare_tokens(node): below the node, an identifier without a mathvariant of its own takes
+/// the one of the nearest mstyle around it, as the drawing styles it (a style that
+/// canonicalisation took away with its wrapper left its mathvariant on the element in its place
+/// as "inner_variant"); an operator spelled with two ASCII characters becomes the one character
+/// it stands for, which every rule then reads as written so. One walk, which enters no token.
+class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_prepare_tokens() : CSimpleRuleEngineFunction(u"prepare_tokens", 1, kNode) {}
+
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(true);
+    CAttrTreeNode* node = values[0].GetNode();
+    if (!node) return true;
+    // Each node with the variant that reaches it; the texts stay where they are, on nodes whose
+    // attributes the walk does not change.
+    const SWalkNames& names = WalkNames();
+    std::vector<std::pair<CAttrTreeNode*, const CWString*>> pending{{node, nullptr}};
+    while (!pending.empty()) {
+      auto [at, variant] = pending.back();
+      pending.pop_back();
+      if (const Ulvo::CAttrTreeAttribute* left = names.Find(*at, names.innerVariant, u"inner_variant")) {
+        variant = &left->GetText();
+      }
+      if (Named(*at, u"mi")) {
+        if (variant && !variant->IsEmpty() && !at->FindAttribute(u"mathvariant"))
+          at->SetStringAttribute(u"mathvariant", variant->GetText());
+        continue;
+      }
+      if (Named(*at, u"mo")) {
+        if (const char16_t character = SpelledOperator(*at)) {
+          delete at->GetChild(1)->Detach();
+          at->GetChild(0)->SetNumberAttribute(u"unicode", character);
+        }
+        continue;
+      }
+      if (Named(*at, u"mstyle")) {
+        if (const Ulvo::CAttrTreeAttribute* own = at->FindAttribute(u"mathvariant")) variant = &own->GetText();
+      }
+      for (int i = at->GetChildCount() - 1; i >= 0; --i) {
+        CAttrTreeNode* child = at->GetChild(i);
+        if (child->GetChildCount() > 0 || Named(*child, u"mi")) pending.push_back({child, variant});
+      }
+    }
+    return true;
+  }
+};
+
+void AppendTokenFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
+  // Made when first asked for, on the thread that compiles the rules, not before main.
+  static CFunction_prepare_tokens prepareTokens;
+  functions.push_back(&prepareTokens);
+}
