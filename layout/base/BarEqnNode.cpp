@@ -1,4 +1,5 @@
-// layout/base/BarEqnNode.cpp: geometry and drawing of bars, slashes, ellipses and rounded boxes.
+// layout/base/BarEqnNode.cpp: geometry and drawing of bars, slashes, arrows, ellipses and rounded
+// boxes.
 
 #include "layout/base/BarEqnNode.h"
 
@@ -9,6 +10,7 @@
 
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/nodes/StrokeTemplates.h"
 #include "graphics/canvas/Canvas.h"
 #include "graphics/canvas/DashPattern.h"
 #include "graphics/images/Color.h"
@@ -122,6 +124,23 @@ void CSlashBarEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {
     points[3] = {left + s, top};
   }
   canvas.FillPolygon(points, 4, colour);
+}
+
+void CArrowBarEqnNode::SetFromPoints(Ulvo::CPoint tail, Ulvo::CPoint tip, int32_t size, int32_t thickness) {
+  const CStrokeDrawing drawing = StraightArrowDrawing(tail, tip, size, thickness);
+  const Ulvo::CRect box = drawing.IsEmpty() ? Ulvo::CRect{tip.x, tip.y, tip.x, tip.y} : drawing.Bounds();
+  SetBox(box);
+  m_tail = tail - Ulvo::CPoint{box.left, box.top};
+  m_tip = tip - Ulvo::CPoint{box.left, box.top};
+  m_size = size;
+  m_thickness = thickness;
+  SetLaidOut(true);
+}
+
+void CArrowBarEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {
+  const Ulvo::CPoint corner{left, top};
+  DrawStrokeDrawing(canvas, StraightArrowDrawing(m_tail + corner, m_tip + corner, m_size, m_thickness),
+                    LineColour(*this));
 }
 
 void CEllipseEqnNode::SetGeometry(const Ulvo::CRect& box, int32_t thickness) {

@@ -1,6 +1,6 @@
 // layout/base/BarEqnNode.h: the line-shaped nodes that fractions, radicals and enclosures place:
-// horizontal and vertical bars (solid, dashed or dotted), slashes at an angle, ellipses and
-// rounded rectangles. Each takes its geometry from its constructor or setter, which marks it
+// horizontal and vertical bars (solid, dashed or dotted), slashes at an angle, arrows, ellipses
+// and rounded rectangles. Each takes its geometry from its constructor or setter, which marks it
 // laid out, and draws in the node's TextColor.
 #pragma once
 
@@ -60,6 +60,22 @@ class CSlashBarEqnNode : public CBarEqnNode {
 
  private:
   int32_t m_angle = 0;
+  int32_t m_thickness = 0;
+};
+
+/// A straight arrow with a filled head; its box holds all of its ink.
+class CArrowBarEqnNode : public CBarEqnNode {
+ public:
+  /// From the tail to the tip, the shaft of the thickness and the head sized for the font size
+  /// (pixels); the box is the drawing's bounds, which pass beyond both points.
+  void SetFromPoints(Ulvo::CPoint tail, Ulvo::CPoint tip, int32_t size, int32_t thickness);
+  void Draw(Ulvo::CCanvas& canvas, uint32_t flags) override;
+
+ private:
+  // From the box's top left corner, so that the arrow moves with its box.
+  Ulvo::CPoint m_tail;
+  Ulvo::CPoint m_tip;
+  int32_t m_size = 0;
   int32_t m_thickness = 0;
 };
 

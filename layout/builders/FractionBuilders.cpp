@@ -163,6 +163,9 @@ bool CRenderTreeEncloseBuilder::FoldNotation(const CMathMLNode& node, uint16_t& 
       case CNotation::kVerticalStrike: boxFlags |= CBoxEqnNode::kVerticalStrike; break;
       case CNotation::kHorizontalStrike: boxFlags |= CBoxEqnNode::kHorizontalStrike; break;
       case CNotation::kMadruwb: boxFlags |= CBoxEqnNode::kRight | CBoxEqnNode::kBottom; break;
+      case CNotation::kUpDiagonalArrow:
+      case CNotation::kNorthEastArrow: boxFlags |= CBoxEqnNode::kUpDiagonalArrow; break;
+      case CNotation::kPhasorAngle: boxFlags |= CBoxEqnNode::kPhasorAngle; break;
       default: break;
     }
   }

@@ -64,6 +64,11 @@ void CBoxEqnNode::SetNotation(uint16_t flags, bool circle, bool rounded) {
   if (flags & kHorizontalStrike) AppendChild(NewHorizBar());
   if (flags & kDownDiagonal) AppendChild(new CSlashBarEqnNode());
   if (flags & kUpDiagonal) AppendChild(new CSlashBarEqnNode());
+  if (flags & kUpDiagonalArrow) AppendChild(new CArrowBarEqnNode());
+  if (flags & kPhasorAngle) {
+    AppendChild(NewHorizBar());
+    AppendChild(new CSlashBarEqnNode());
+  }
   if (circle) AppendChild(new CEllipseEqnNode());
   if (rounded) AppendChild(new CRoundedRectEqnNode());
 }
@@ -80,21 +85,18 @@ bool CBoxEqnNode::Layout(int32_t) {
   const int32_t s = GetRenderAttrPixels(RA::StdSideBearing);
   const bool outline = m_circle || m_rounded;
   const bool strike = (m_flags & kHorizontalStrike) != 0;
+  const bool angle = (m_flags & kPhasorAngle) != 0;
   CEqnNode* content = GetContent();
   CEqnNode* sign = GetLongDivisionSign();
+  const auto placeContent = [content](int32_t x) {
+    if (content == nullptr) return Ulvo::CRect(x, 0, x, 0);
+    content->MoveTo(kLeftEdge, kBaseline, x, 0);
+    return content->GetBox();
+  };
 
-  int32_t g = s;
-  if ((m_flags & kLeft) || outline) g += sign != nullptr ? sign->right - sign->left : e;
-  g += GetRenderAttrPixels(RA::BoxLeftSpacing);
-  Ulvo::CRect k(g, 0, g, 0);
-  if (content != nullptr) {
-    content->MoveTo(kLeftEdge, kBaseline, g, 0);
-    k = content->GetBox();
-  }
-  const int32_t inner = (m_flags & kVerticalStrike) ? std::max(k.Width(), e) : k.Width();
-  int32_t m = g + inner + GetRenderAttrPixels(RA::BoxRightSpacing);
-  if ((m_flags & kRight) || outline) m += e;
-  advance = m + s;
+  const int32_t side = ((m_flags & kLeft) || outline) ? (sign != nullptr ? sign->right - sign->left : e) : 0;
+  int32_t g = s + side + GetRenderAttrPixels(RA::BoxLeftSpacing);
+  Ulvo::CRect k = placeContent(g);
 
   int32_t t = std::min(k.top, strike ? -(e / 2) : 0) - GetRenderAttrPixels(RA::BoxTopSpacing);
   if ((m_flags & kTop) || outline) t -= e;
@@ -103,10 +105,20 @@ bool CBoxEqnNode::Layout(int32_t) {
     sign->MoveTo(kLeftEdge, kTopEdge, s, t);
   }
   int32_t b = std::max(k.bottom, strike ? e / 2 : 0) + GetRenderAttrPixels(RA::BoxBottomSpacing);
-  if ((m_flags & kBottom) || outline) b += e;
+  if ((m_flags & kBottom) || outline || angle) b += e;
   if (sign != nullptr) b = std::max(b, sign->bottom);
-  SetBox({s, t, m, b});
-  SetOrigin(0, 0);
+  // The angle's rising line leans right by half its height; the content starts past its top.
+  const int32_t run = angle ? (b - t) / 2 : 0;
+  if (run > side) {
+    g += run - side;
+    k = placeContent(g);
+  }
+
+  const int32_t inner = (m_flags & kVerticalStrike) ? std::max(k.Width(), e) : k.Width();
+  int32_t m = g + inner + GetRenderAttrPixels(RA::BoxRightSpacing);
+  if ((m_flags & kRight) || outline) m += e;
+  const Ulvo::CRect frame(s, t, m, b);
+  Ulvo::CRect box = frame;
 
   CPartWalk parts(content != nullptr ? content->GetNext() : nullptr);
   if (m_flags & kLeft) {
@@ -134,11 +146,26 @@ bool CBoxEqnNode::Layout(int32_t) {
   if (m_flags & kUpDiagonal) {
     if (auto* slash = parts.Take<CSlashBarEqnNode>()) slash->SetFromPoints({s, b}, {m, t}, e);
   }
+  if (m_flags & kUpDiagonalArrow) {
+    if (auto* arrow = parts.Take<CArrowBarEqnNode>()) {
+      arrow->SetFromPoints({s, b}, {m, t}, GetFontSize(), e);
+      box = Ulvo::RectUnion(box, arrow->GetBox());
+    }
+  }
+  if (angle) {
+    if (auto* bar = parts.Take<CHorizBarEqnNode>()) bar->SetGeometry(s, m, b - e, e);
+    if (auto* slash = parts.Take<CSlashBarEqnNode>()) slash->SetFromPoints({s, b}, {s + run, t}, e);
+  }
   if (m_circle) {
-    if (auto* ellipse = parts.Take<CEllipseEqnNode>()) ellipse->SetGeometry(GetBox(), e);
+    if (auto* ellipse = parts.Take<CEllipseEqnNode>()) ellipse->SetGeometry(frame, e);
   }
   if (m_rounded) {
-    if (auto* box = parts.Take<CRoundedRectEqnNode>()) box->SetGeometry(GetBox(), std::min((m - s) / 2, (b - t) / 2) / 2, e);
+    if (auto* rounded = parts.Take<CRoundedRectEqnNode>()) {
+      rounded->SetGeometry(frame, std::min((m - s) / 2, (b - t) / 2) / 2, e);
+    }
   }
+  SetBox(box);
+  SetOrigin(0, 0);
+  advance = box.right + s;
   return false;
 }

@@ -1,7 +1,7 @@
 // layout/nodes/BoxEqnNode.h: CBoxEqnNode, the enclosure of menclose and of elementary math's
 // boxes: the content as first child, then the drawn parts of its notation (side bars, strikes,
-// diagonals, a circle, a rounded box, the ")" of a long division), which its layout sizes and
-// places around the content.
+// diagonals, an arrow, an angle, a circle, a rounded box, the ")" of a long division), which its
+// layout sizes and places around the content.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,10 @@ class CBoxEqnNode : public CEqnNode {
     kDownDiagonal = 128,
     /// Bottom left to top right.
     kUpDiagonal = 256,
+    /// Bottom left to top right with its head there.
+    kUpDiagonalArrow = 512,
+    /// A line along the bottom and one rising from its left end, the content inside the angle.
+    kPhasorAngle = 1024,
   };
 
   /// No content, no notation.
@@ -39,8 +43,8 @@ class CBoxEqnNode : public CEqnNode {
   bool HasCircle() const { return m_circle; }
   bool HasRoundedBox() const { return m_rounded; }
 
-  /// The content inside side bearings, spacings and bars, and every part on its place. Never an
-  /// overflow.
+  /// The content inside side bearings, spacings and bars, and every part on its place; the box
+  /// grows to hold an arrow's head. Never an overflow.
   bool Layout(int32_t width) override;
 
   /// The first child; null when absent.

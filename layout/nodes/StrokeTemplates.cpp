@@ -43,6 +43,14 @@ int64_t AddSat(int64_t a, int64_t b) {
   return b > 0 ? INT64_MAX : INT64_MIN;
 }
 
+// Halves round up, so that an odd width about a whole coordinate keeps its width.
+CPoint RoundedPt(double x, double y) {
+  const auto round = [](double v) {
+    return static_cast<int64_t>(std::floor(std::clamp<double>(v, INT32_MIN, INT32_MAX) + 0.5));
+  };
+  return Pt(round(x), round(y));
+}
+
 // v / 2 rounded half away from zero.
 int64_t HalfRounded(int64_t v) {
   return (v + (v >= 0 ? 1 : -1)) / 2;
@@ -90,6 +98,26 @@ void CStrokeDrawing::AddLine(CPoint from, CPoint to) {
   s.count = 2;
   s.points[0] = from;
   s.points[1] = to;
+}
+
+CRect CStrokeDrawing::Bounds() const {
+  if (m_count == 0) return {};
+  CRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  const auto add = [&bounds](CPoint p) {
+    bounds.left = std::min(bounds.left, p.x);
+    bounds.top = std::min(bounds.top, p.y);
+    bounds.right = std::max(bounds.right, p.x);
+    bounds.bottom = std::max(bounds.bottom, p.y);
+  };
+  for (const CStrokeShape& s : Shapes()) {
+    if (s.kind == CStrokeShape::kFillRect) {
+      add({s.rect.left, s.rect.top});
+      add({s.rect.right, s.rect.bottom});
+      continue;
+    }
+    for (CPoint p : s.Points()) add(p);
+  }
+  return bounds;
 }
 
 void DrawStrokeDrawing(Ulvo::CCanvas& canvas, const CStrokeDrawing& drawing, const Ulvo::CColor& colour) {
@@ -309,6 +337,31 @@ CStrokeDrawing DiagonalArrowDrawing(char16_t code, const CRect& box, int32_t siz
     drawing.AddLine(Pt(tail.x + sx * c, y1), tail);
     drawing.AddLine(Pt(int64_t{tail.x} + 1, tail.y + sy * c), tail);
   }
+  return drawing;
+}
+
+CStrokeDrawing StraightArrowDrawing(CPoint tail, CPoint tip, int32_t size, int32_t thickness) {
+  CStrokeDrawing drawing;
+  std::array<CPoint, 9> h;
+  if (!PlaceArrowHead(size, tip, tail, h)) return drawing;
+  const double dx = double(tip.x) - tail.x;
+  const double dy = double(tip.y) - tail.y;
+  const double length = std::hypot(dx, dy);
+  // A tenth of the size behind the tip the head is wider than any bar, so the shaft's end is
+  // hidden in it; a shorter arrow is all head.
+  const double end = length - size / 10.0;
+  if (end > 0) {
+    const double ux = dx / length;
+    const double uy = dy / length;
+    const double half = std::max(thickness, 1) / 2.0;
+    const auto at = [&](double along, double side) {
+      return RoundedPt(tail.x + ux * along - uy * half * side, tail.y + uy * along + ux * half * side);
+    };
+    const CPoint shaft[] = {at(0, 1), at(end, 1), at(end, -1), at(0, -1)};
+    drawing.AddPolygon(shaft);
+  }
+  const CPoint head[] = {h[0], h[1], h[2], h[3], h[6], h[7], h[8]};
+  drawing.AddPolygon(head);
   return drawing;
 }
 

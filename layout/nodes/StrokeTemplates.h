@@ -1,8 +1,8 @@
 // layout/nodes/StrokeTemplates.h: the geometry of the stretchy characters that are drawn with
 // strokes instead of glyphs: bars, double bars, angle brackets, slashes, diagonal arrows and
-// double vertical arrows. Each function turns a node's box (canvas coordinates), font size and
-// bar thickness into the rectangles, polygons and 1-pixel lines to draw, in drawing order; the
-// stroked nodes draw what they get in their text colour.
+// double vertical arrows, and of the enclosure's arrow. Each function turns a node's box (canvas
+// coordinates), font size and bar thickness into the rectangles, polygons and 1-pixel lines to
+// draw, in drawing order; the stroked nodes draw what they get in their text colour.
 //
 // Small sizes are drawn as 1-pixel lines (arrows below 38 px, double arrows below 14 px), where
 // filled heads would blur into blots. Arithmetic runs in 64 bits and results saturate to 32
@@ -47,6 +47,8 @@ class CStrokeDrawing {
   /// At most CStrokeShape::kMaxPoints points.
   void AddPolygon(std::span<const Ulvo::CPoint> points);
   void AddLine(Ulvo::CPoint from, Ulvo::CPoint to);
+  /// The smallest rectangle that holds every rectangle and point; empty for no figure.
+  Ulvo::CRect Bounds() const;
 
   /// Set for a drawing that reaches outside the node's box: the node must be drawn even when
   /// its box misses the clip rectangle.
@@ -108,6 +110,11 @@ CStrokeDrawing SlashDrawing(char16_t code, const Ulvo::CRect& box, int32_t size)
 /// U+2196-U+2199 (one head) and U+EB05, U+EB06 (heads at both ends) corner to corner: one filled
 /// outline from 38 px up, else lines. Other codes draw nothing.
 CStrokeDrawing DiagonalArrowDrawing(char16_t code, const Ulvo::CRect& box, int32_t size);
+/// An arrow from the tail to the tip at any angle, filled at every size as the bars beside it
+/// are: a shaft of the thickness (1 at least), its ends square to it, and ArrowHeadTemplate's
+/// head at the font size without its own shaft. The ink passes the tail by half the thickness
+/// and the tip's corner by the head's barbs.
+CStrokeDrawing StraightArrowDrawing(Ulvo::CPoint tail, Ulvo::CPoint tip, int32_t size, int32_t thickness);
 /// U+21D1 (head at the top), U+21D3 (at the bottom) and U+21D5 (both) down the box's middle:
 /// filled heads and shafts from 14 px up, else lines. Other codes draw nothing.
 CStrokeDrawing DblVertArrowDrawing(char16_t code, const Ulvo::CRect& box, int32_t size);

@@ -1,5 +1,6 @@
 // Tests of the enclosure: the room each notation takes around the content, the place and size
-// of every part, the long division's ")", and parts missing from or foreign to the child list.
+// of every part, the room an arrow's head and an angle's rising line take, the long division's
+// ")", and parts missing from or foreign to the child list.
 
 #include "layout/nodes/BoxEqnNode.h"
 
@@ -34,6 +35,7 @@ std::string KindOf(const CEqnNode& node) {
   if (dynamic_cast<const CVertBarEqnNode*>(&node)) return "vert";
   if (dynamic_cast<const CHorizBarEqnNode*>(&node)) return "horiz";
   if (dynamic_cast<const CSlashBarEqnNode*>(&node)) return "slash";
+  if (dynamic_cast<const CArrowBarEqnNode*>(&node)) return "arrow";
   if (dynamic_cast<const CEllipseEqnNode*>(&node)) return "ellipse";
   if (dynamic_cast<const CRoundedRectEqnNode*>(&node)) return "rounded";
   if (dynamic_cast<const CCharEqnNode*>(&node)) return "char";
@@ -57,6 +59,8 @@ TEST(BoxEqnNodeLayoutTest, EachNotationTakesItsRoomAndPlacesItsParts) {
     CRect box;
     int32_t advance;
     std::vector<SPart> parts;
+    /// Where the content starts when not 16, or 21 after a left bar or an outline.
+    int32_t contentLeft = -1;
   };
   const std::vector<Case> cases = {
       {"none", 0, false, false, {8, -48, 54, 18}, 62, {}},
@@ -86,6 +90,23 @@ TEST(BoxEqnNodeLayoutTest, EachNotationTakesItsRoomAndPlacesItsParts) {
         {"slash", {8, -53, 64, 23}},
         {"ellipse", {8, -53, 64, 23}},
         {"rounded", {8, -53, 64, 23}}}},
+      // Corner to corner of (8, -48, 54, 18): the lower barb passes the right side and the
+      // shaft's square end the bottom left corner.
+      {"arrow", N::kUpDiagonalArrow, false, false, {6, -48, 61, 19}, 69, {{"arrow", {6, -48, 61, 19}}}},
+      // The bottom takes a bar; the rising line leans (23 + 48) / 2 = 35 to the right and the
+      // content starts a spacing past it.
+      {"angle", N::kPhasorAngle, false, false, {8, -48, 89, 23}, 97,
+       {{"horiz", {8, 18, 89, 23}}, {"slash", {8, -48, 43, 23}}}, 51},
+      // The left bar's room is part of the lean, (23 + 53) / 2 = 38.
+      {"box and angle", N::kLeft | N::kTop | N::kRight | N::kBottom | N::kPhasorAngle, false, false,
+       {8, -53, 97, 23}, 105,
+       {{"vert", {8, -53, 13, 23}},
+        {"horiz", {8, -53, 97, -48}},
+        {"vert", {92, -53, 97, 23}},
+        {"horiz", {8, 18, 97, 23}},
+        {"horiz", {8, 18, 97, 23}},
+        {"slash", {8, -53, 46, 23}}},
+       54},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,7 +117,9 @@ TEST(BoxEqnNodeLayoutTest, EachNotationTakesItsRoomAndPlacesItsParts) {
     EXPECT_EQ(BoxFrom(*box, *box), c.box);
     EXPECT_EQ(box->advance, c.advance);
     EXPECT_EQ(content->originY, box->originY) << "the content keeps the baseline";
-    EXPECT_EQ(content->left - box->originX, c.flags & N::kLeft || c.circle || c.rounded ? 21 : 16);
+    const int32_t ruled = c.flags & N::kLeft || c.circle || c.rounded ? 21 : 16;
+    const int32_t contentLeft = c.contentLeft >= 0 ? c.contentLeft : ruled;
+    EXPECT_EQ(content->left - box->originX, contentLeft);
     ASSERT_EQ(box->GetChildCount(), c.parts.size() + 1);
     const CEqnNode* part = content->GetNext();
     for (const SPart& expected : c.parts) {
@@ -104,6 +127,38 @@ TEST(BoxEqnNodeLayoutTest, EachNotationTakesItsRoomAndPlacesItsParts) {
       EXPECT_EQ(BoxFrom(*box, *part), expected.box) << expected.kind;
       part = part->GetNext();
     }
+  }
+}
+
+TEST(BoxEqnNodeLayoutTest, TheArrowsTipIsTheUpperRightCornerAndTheBoxGrowsForItsBarbs) {
+  // Beside the up diagonal strike, whose box is the corner to corner rectangle.
+  struct Case {
+    const char* name;
+    int32_t width, ascent, descent;
+    bool higher, wider;
+  };
+  const Case cases[] = {
+      {"flat", 300, 10, 0, true, false},
+      {"tall", 10, 300, 100, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* box = new CBoxEqnNode(new CTestLeaf(c.width, c.ascent, c.descent), N::kUpDiagonal | N::kUpDiagonalArrow,
+                                false, false);
+    SRootedTree tree(box, kBoxFont);
+    tree.Lay();
+    const CEqnNode* slash = box->GetContent()->GetNext();
+    auto* arrow = dynamic_cast<CArrowBarEqnNode*>(slash->GetNext());
+    ASSERT_NE(arrow, nullptr);
+    CRecordingCanvas canvas;
+    arrow->Draw(canvas, 0);
+    ASSERT_EQ(canvas.calls.size(), 2u) << "a shaft and a head";
+    const std::string tip = "FillPolygon(" + std::to_string(slash->right) + "," + std::to_string(slash->top) + ")";
+    EXPECT_EQ(canvas.calls[1].rfind(tip, 0), 0u) << canvas.calls[1];
+    EXPECT_EQ(box->GetBox(), Ulvo::RectUnion(slash->GetBox(), arrow->GetBox()));
+    EXPECT_EQ(box->top < slash->top, c.higher);
+    EXPECT_EQ(box->right > slash->right, c.wider);
+    EXPECT_EQ(box->advance, box->right - box->originX + 8);
   }
 }
 

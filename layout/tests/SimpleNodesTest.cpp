@@ -1,5 +1,5 @@
 // Tests of the simple layout nodes: spaces and alignment nodes, the padded box, bars, slashes,
-// ellipses and rounded boxes, and the root with its message collection.
+// arrows, ellipses and rounded boxes, and the root with its message collection.
 
 #include "layout/base/SpaceEqnNode.h"
 
@@ -245,6 +245,27 @@ TEST(BarEqnNodeTest, SlashesFromTwoPoints) {
   CRecordingCanvas canvas;
   level.Draw(canvas, 0);
   EXPECT_EQ(canvas.Joined(), "FillRect(0,4,10,6)#000000\n");
+}
+
+TEST(BarEqnNodeTest, AnArrowsBoxHoldsItsHeadAndTheArrowMovesWithIt) {
+  CArrowBarEqnNode arrow;
+  arrow.SetFromPoints({0, 0}, {100, 0}, 100, 6);
+  EXPECT_TRUE(arrow.IsLaidOut());
+  EXPECT_EQ(arrow.GetBox(), CRect(0, -25, 100, 25));
+  arrow.Offset(10, 20);
+  CRecordingCanvas canvas;
+  arrow.Draw(canvas, 0);
+  EXPECT_EQ(canvas.Joined(),
+            "FillPolygon(10,23)(100,23)(100,17)(10,17)#000000\n"
+            "FillPolygon(110,20)(86,45)(83,43)(99,22)(99,18)(83,-3)(86,-5)#000000\n");
+
+  // Without a direction there is nothing to draw, and the box is the point.
+  CArrowBarEqnNode none;
+  none.SetFromPoints({5, 6}, {5, 6}, 100, 6);
+  EXPECT_EQ(none.GetBox(), CRect(5, 6, 5, 6));
+  CRecordingCanvas empty;
+  none.Draw(empty, 0);
+  EXPECT_EQ(empty.Joined(), "");
 }
 
 TEST(BarEqnNodeTest, EllipsesAndRoundedBoxesFrameTheirBoxes) {

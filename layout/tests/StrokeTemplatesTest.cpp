@@ -330,6 +330,52 @@ TEST(DiagonalArrowTest, AnEmptyBoxDrawsNoHead) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Straight arrows at any angle.
+
+TEST(StraightArrowTest, TheShaftIsTheThicknessAcrossAndEndsInsideTheTemplateHead) {
+  struct SCase {
+    const char* name;
+    CPoint tail, tip;
+    int32_t size, thickness;
+    std::string expected;
+  };
+  const SCase cases[] = {
+      // The head is the template's at a tenth without its shaft points; the shaft stops a tenth
+      // of the size short of the tip.
+      {"rightward", {0, 0}, {100, 0}, 100, 6,
+       Polygons({{{0, 3}, {90, 3}, {90, -3}, {0, -3}},
+                 {{100, 0}, {76, 25}, {73, 23}, {89, 2}, {89, -2}, {73, -23}, {76, -25}}})},
+      // An odd width about a whole coordinate keeps its width; none at all is drawn as one.
+      {"upward, odd", {0, 100}, {0, 0}, 100, 5,
+       Polygons({{{3, 100}, {3, 10}, {-2, 10}, {-2, 100}},
+                 {{0, 0}, {25, 24}, {23, 27}, {2, 11}, {-2, 11}, {-23, 27}, {-25, 24}}})},
+      {"none wide", {0, 0}, {100, 0}, 100, 0,
+       Polygons({{{0, 1}, {90, 1}, {90, 0}, {0, 0}},
+                 {{100, 0}, {76, 25}, {73, 23}, {89, 2}, {89, -2}, {73, -23}, {76, -25}}})},
+      // Shorter than a tenth of the size: all head.
+      {"short", {95, 0}, {100, 0}, 100, 6,
+       Polygons({{{100, 0}, {76, 25}, {73, 23}, {89, 2}, {89, -2}, {73, -23}, {76, -25}}})},
+      {"no direction", {7, 7}, {7, 7}, 100, 6, ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Show(StraightArrowDrawing(c.tail, c.tip, c.size, c.thickness)), c.expected);
+  }
+}
+
+TEST(StraightArrowTest, TheBoundsHoldTheBarbsAndTheTailsCorners) {
+  // Corner to corner of a 46 x 66 box at a 100-px font: the lower barb passes the tip's x,
+  // the shaft's square end passes the tail's corner.
+  const CStrokeDrawing drawing = StraightArrowDrawing({8, 18}, {54, -48}, 100, 5);
+  EXPECT_EQ(drawing.Bounds(), (CRect{6, -48, 61, 19}));
+  EXPECT_EQ(CStrokeDrawing().Bounds(), CRect());
+  CStrokeDrawing rects;
+  rects.AddRect({5, 6, 7, 8});
+  rects.AddLine({-1, 9}, {0, 0});
+  EXPECT_EQ(rects.Bounds(), (CRect{-1, 0, 7, 9}));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Double vertical arrows.
 
 TEST(DoubleVerticalArrowTest, BelowFourteenPixelsShaftsAndHeadsAreLines) {
@@ -416,6 +462,7 @@ TEST(StrokeDrawingTest, ExtremeBoxesAndSizesStayDefined) {
       EXPECT_EQ(HorizBarDrawing(box, size, size).Shapes().size(), 1u);
       EXPECT_EQ(HorizParenthesisDrawing(box, size, true).Shapes().size(), 1u);
       EXPECT_EQ(PairedArrowDrawing(box, size, false, true).Shapes().size(), 6u);
+      EXPECT_LE(StraightArrowDrawing({box.left, box.bottom}, {box.right, box.top}, size, size).Shapes().size(), 2u);
     }
   }
   std::array<CPoint, 9> h;

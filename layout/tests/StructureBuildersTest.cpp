@@ -202,6 +202,10 @@ TEST_F(StructureBuildersTest, EnclosureNotations) {
       {u"actuarial madruwb", false, 2 | 4 | 8, false, false},
       {u"circle roundedbox updiagonalstrike downdiagonalstrike", false, 256 | 128, true, true},
       {u"left right top bottom verticalstrike horizontalstrike", false, 1 | 4 | 2 | 8 | 32 | 64, false, false},
+      // The newer name of the up diagonal arrow is the same arrow.
+      {u"updiagonalarrow", false, 512, false, false},
+      {u"northeastarrow phasorangle", false, 512 | 1024, false, false},
+      {u"phasorangle radical box", false, 1024 | 15, false, false},
       // A notation the engine does not know is passed over, not taken for the default.
       {u"box foo", false, 15, false, false},
       {u"circle,bogus top", false, 2, true, false},
