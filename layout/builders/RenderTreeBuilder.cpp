@@ -95,6 +95,7 @@ CEqnNode* CRenderTreeBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t
     std::unique_ptr<CEqnNode> child(eqn->RemoveFirstChild());
     node.SetEqnNode(nullptr);
     eqn.reset();
+    if (child) TakeWrapperAttributes(node, *child);
     return child.release();
   }
   return eqn.release();

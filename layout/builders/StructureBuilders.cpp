@@ -87,16 +87,20 @@ CEqnNode* CRenderTreeBuilder::BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathM
   wrapper.SetEqnNode(nullptr);
   CEqnNode* built = GetRenderTreeBuilder(content).Build(content, parent, level, flags);
   if (built == nullptr) return nullptr;
-  const bool ownId = built->CRenderAttrList::Has(RA::RAttrID);
-  const bool ownColor = built->CRenderAttrList::Has(RA::TextColor);
-  const bool ownBackground = built->CRenderAttrList::Has(RA::BkgndFill);
+  TakeWrapperAttributes(wrapper, *built);
+  return built;
+}
+
+void CRenderTreeBuilder::TakeWrapperAttributes(const CMathMLNode& wrapper, CEqnNode& built) const {
+  const bool ownId = built.CRenderAttrList::Has(RA::RAttrID);
+  const bool ownColor = built.CRenderAttrList::Has(RA::TextColor);
+  const bool ownBackground = built.CRenderAttrList::Has(RA::BkgndFill);
   for (const CAttributeEntry& entry : wrapper.GetOwnAttributes().GetEntries()) {
     if ((entry.keyword == &AttrKw::Id && !ownId) || (entry.keyword == &AttrKw::Mathcolor && !ownColor) ||
         (entry.keyword == &AttrKw::Mathbackground && !ownBackground)) {
-      ApplyAttribute(*entry.keyword, *entry.value, *built);
+      ApplyAttribute(*entry.keyword, *entry.value, built);
     }
   }
-  return built;
 }
 
 void ApplyStyleAttributes(const CRenderTreeBuilder& builder, CEqnNode& eqn, CMathMLNode& node, int32_t level) {

@@ -78,6 +78,21 @@ TEST_F(DrawnConverterFormsTest, AWrapperThatChangesNoSizeIsDrawnAsWhatItHolds) {
   }
 }
 
+TEST_F(DrawnConverterFormsTest, AWrappersColoursGoToWhatItHolds) {
+  // A colour on a wrapper of one element paints that element, as on a wrapper of two; one the
+  // element sets itself outranks it.
+  for (const char* tag : {"mrow", "mstyle", "mpadded"}) {
+    const std::string open = std::string("<") + tag;
+    const std::string close = std::string("</") + tag + ">";
+    EXPECT_EQ(Measure(open + " mathcolor='red'><mi>x</mi>" + close + "<mi mathcolor='blue'>y</mi>"),
+              Measure("<mi mathcolor='red'>x</mi><mi mathcolor='blue'>y</mi>"))
+        << tag;
+    EXPECT_EQ(Measure(open + " mathcolor='blue'><mi mathcolor='red'>x</mi>" + close + "<mi mathcolor='blue'>y</mi>"),
+              Measure("<mi mathcolor='red'>x</mi><mi mathcolor='blue'>y</mi>"))
+        << tag;
+  }
+}
+
 TEST_F(DrawnConverterFormsTest, AnAccentsBaseAndAFunctionNameInWrappersAreDrawnAsTheBareOnes) {
   // The blue element keeps its place against the red one in each wrapper that changes nothing.
   const char* const formulas[][2] = {
