@@ -94,7 +94,7 @@ std::u16string DeclareUnknownPrefixes(std::u16string_view text, size_t from, std
     while (space > 0 && !IsXmlSpace(segment[space - 1])) --space;
     std::u16string_view candidate = segment.substr(space);
     s = colon + 1;
-    if (!IsXmlName(candidate)) continue;
+    if (!IsXmlName(candidate) || !IsReaderXmlName(candidate)) continue;
     if (StartsWithXmlNoCase(candidate)) {
       // A namespace declaration (or an xml: attribute): what it declares is known.
       size_t equals = text.find(u'=', colon + 1);
