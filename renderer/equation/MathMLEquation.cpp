@@ -185,6 +185,9 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
   site->AddRef();
   const HRESULT hr = SetMathElement(element, site, false);
   site->Release();
+  // The element tree is this parse's own: nobody reads it once the MathML tree is built, and
+  // kept it would cost more than both trees after it.
+  if (m_root) m_root->ReleaseBehaviorSite();
   return hr;
 }
 
