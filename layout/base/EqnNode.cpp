@@ -128,10 +128,10 @@ void CEqnNode::SetOwner(CMathMLNode* node, CSdEventTarget* eventTarget) {
 
 bool CEqnNode::LayoutChildren(int32_t width) {
   bool overflow = false;
-  // Characters side by side cover their boxes in any picture: a long token is refused as soon
+  // Characters side by side cover their boxes in any picture: a long row is refused as soon
   // as they cover more than the largest image, not after all of it is laid out.
   const CLayoutContext* context = CLayoutContext::GetCurrent();
-  CLayoutContext::CInkCount ink(context);
+  CLayoutContext::CInkCount ink(context, *this);
   for (CEqnNode* child = GetFirstChild(); child != nullptr;) {
     // Laying the child out may put a new line-broken row holding it in its place; that row
     // must not be visited again.

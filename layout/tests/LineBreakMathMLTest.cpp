@@ -11,6 +11,7 @@
 #include "layout/builders/RenderTreeBuilder.h"
 #include "layout/linebreak/LayoutEqnNode.h"
 #include "layout/linebreak/LineBreakEqnNode.h"
+#include "layout/nodes/CharEqnNode.h"
 #include "layout/tests/LayoutTestFonts.h"
 #include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathTreeEquation.h"
@@ -29,13 +30,13 @@ struct SLaidOut {
   CMathMLBuildResult built;
   std::unique_ptr<CMainEqnNode> root;
 
-  SLaidOut(const char16_t* text, int32_t width, int64_t inkAreaLimit = 0) {
+  SLaidOut(const char16_t* text, int32_t width, int64_t inkAreaLimit = 0, int64_t sideLimit = 0) {
     built = BuildMathMLFromText(Ulvo::CWString(text), equation, Ulvo::CAttributeCollection());
     if (built.root == nullptr) return;
     root.reset(BuildRenderTree(*built.root, true));
     if (root == nullptr) return;
     try {
-      LayoutRenderTree(*root, CDistance(width, &CDistanceUnit::kPx), 96, inkAreaLimit);
+      LayoutRenderTree(*root, CDistance(width, &CDistanceUnit::kPx), 96, inkAreaLimit, sideLimit);
     } catch (const SLayoutTooLarge&) {
       refused = true;
     }
@@ -77,6 +78,56 @@ TEST_F(LineBreakMathMLTest, ATokenCoveringMoreThanTheInkLimitIsRefusedBeforeItIs
   EXPECT_FALSE(roomy.refused);
   EXPECT_NE(roomy.Find<CLineBreakEqnNode>(roomy.root.get()), nullptr);
   SLaidOut cramped(text.c_str(), 300, area / 4);
+  EXPECT_TRUE(cramped.refused);
+  EXPECT_EQ(cramped.Find<CLineBreakEqnNode>(cramped.root.get()), nullptr);
+}
+
+int64_t InkArea(const CEqnNode& node) {
+  int64_t area = 0;
+  if (dynamic_cast<const CCharEqnNode*>(&node) != nullptr) {
+    area += int64_t{node.right - node.left} * (node.bottom - node.top);
+  }
+  for (const CEqnNode* c = node.GetFirstChild(); c != nullptr; c = c->GetNext()) area += InkArea(*c);
+  return area;
+}
+
+std::u16string Repeated(const char16_t* before, const char16_t* piece, int count, const char16_t* after) {
+  std::u16string text = before;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text + after;
+}
+
+// Given the size of its own picture as the largest image, every row keeps its layout; given
+// half that area, one whose characters' boxes cover less than that is still refused before
+// it is broken: in more lines than one, a character takes its line's height.
+TEST_F(LineBreakMathMLTest, ARowIsRefusedBeforeItIsBrokenOnlyWhenItsLinesCannotFit) {
+  const std::u16string cases[] = {
+      Repeated(u"<math><mrow>", u"<mi>x</mi>", 2000, u"</mrow></math>"),
+      Repeated(u"<math><mrow>", u"<mi>x</mi><mo>+</mo>", 1000, u"</mrow></math>"),
+      Repeated(u"<math><mtext>", u"g", 2000, u"</mtext></math>"),
+      Repeated(u"<math><mstyle mathsize='8px'><mrow>", u"<mi mathsize='30px'>y</mi>", 1000, u"</mrow></mstyle></math>"),
+      Repeated(u"<math><mrow>", u"<mi>&#x2212;</mi>", 3000, u"</mrow></math>"),
+      Repeated(u"<math><mstyle lineleading='0'><mrow>", u"<mi>x</mi>", 2000, u"</mrow></mstyle></math>"),
+  };
+  for (const std::u16string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 60).size());
+    SLaidOut free(text.c_str(), 300);
+    ASSERT_NE(free.root, nullptr);
+    ASSERT_FALSE(free.refused);
+    ASSERT_NE(free.Find<CLineBreakEqnNode>(free.root.get()), nullptr);
+    const int64_t width = free.root->right - free.root->left + 1;
+    const int64_t height = free.root->bottom - free.root->top + 1;
+    SLaidOut fitting(text.c_str(), 300, width * height, std::max(width, height));
+    EXPECT_FALSE(fitting.refused);
+    ASSERT_NE(fitting.root, nullptr);
+    EXPECT_EQ(fitting.root->GetBox(), free.root->GetBox());
+  }
+  const std::u16string& row = cases[0];
+  SLaidOut free(row.c_str(), 300);
+  const int64_t width = free.root->right - free.root->left + 1;
+  const int64_t height = free.root->bottom - free.root->top + 1;
+  ASSERT_LT(InkArea(*free.root), width * height / 2);
+  SLaidOut cramped(row.c_str(), 300, width * height / 2, std::max(width, height));
   EXPECT_TRUE(cramped.refused);
   EXPECT_EQ(cramped.Find<CLineBreakEqnNode>(cramped.root.get()), nullptr);
 }

@@ -252,7 +252,8 @@ HRESULT CMathMLEquation::Layout() {
     EnsureBuilt();
     if (!m_layoutTree) return E_FAIL;
     if (!m_laidOut) {
-      LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution), m_inkAreaLimit);
+      LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution), m_inkAreaLimit,
+                       m_imageSideLimit);
       m_laidOut = true;
       ++m_layoutCount;
     }
