@@ -36,6 +36,8 @@ CTokenSizeLimit::CTokenSizeLimit(int64_t inkAreaLimit, uint32_t dpi) : m_previou
 
 CTokenSizeLimit::~CTokenSizeLimit() { t_tokenCharacterLimit = m_previous; }
 
+bool CTokenSizeLimit::IsBounding() { return t_tokenCharacterLimit > 0; }
+
 void CTokenSizeLimit::Check(int64_t characters) {
   if (t_tokenCharacterLimit > 0 && characters > t_tokenCharacterLimit) throw SLayoutTooLarge{};
 }

@@ -35,6 +35,8 @@ class CTokenSizeLimit {
   CTokenSizeLimit& operator=(const CTokenSizeLimit&) = delete;
   /// Throws SLayoutTooLarge when a token of `characters` is beyond the current limit.
   static void Check(int64_t characters);
+  /// Whether a limit is in force: the layout that follows is bounded too.
+  static bool IsBounding();
 
  private:
   int64_t m_previous;
