@@ -158,7 +158,7 @@ std::u16string_view MyIHTMLElement::GetQualifiedName() const {
 }
 
 std::u16string_view MyIHTMLElement::GetLocalName() const {
-  return m_isText ? std::u16string_view() : std::u16string_view(m_chars).substr(m_localStart);
+  return m_isText ? std::u16string_view(u"") : std::u16string_view(m_chars).substr(m_localStart);
 }
 
 HRESULT MyIHTMLElement::QueryInterface(REFIID iid, void** object) {
