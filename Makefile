@@ -70,9 +70,10 @@ test: test-plain test-asan test-fuzz
 
 # Ostrevel sets its speech program up on a second thread: its tests, the speech tests and the
 # renderer's (the operator dictionary both threads read) under ThreadSanitizer. A build of its
-# own, so not part of `test`.
+# own, so not part of `test`. Ostrevel itself is built too: the tests that run it (a speech
+# stopped when its image is refused) would be skipped without it.
 test-tsan: setup $(TSAN_BUILD)/build.ninja
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target eqnprogram_tests speech_tests renderer_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target Ostrevel eqnprogram_tests speech_tests renderer_tests
 	cd $(TSAN_BUILD) && rm -f tsan-report.* && \
 		export ULVO_REGISTRY_DIR=$$(mktemp -d) TSAN_OPTIONS="halt_on_error=1 log_path=tsan-report" && \
 		{ ./tests/eqnprogram_tests && ./tests/speech_tests && ./tests/renderer_tests; } || \

@@ -1,12 +1,13 @@
 // bench/LargeInputBench.cpp: Ostrevel on large and careless inputs, as separate processes: the
 // speech of square tables of numbers (50, 100, 200 rows), a row of 40,000 tokens that converts,
 // a row of 1,000,000 tokens and a token of 2,000,000 characters that no image can hold (with and
-// without a speech string), and 50 MB of white space or of comment before the math element.
+// without a speech string), 50 MB of white space or of comment before the math element, and a
+// comment of 200,000 different words before colons, each a prefix to declare.
 // Each line gives the exit status, processor and wall time, peak memory and the length of the
-// speech string written. Given the bin folder of another build, each input runs with both, side
-// by side (this build first, then that one).
+// speech string written. Given the bin folders of other builds, each input runs with all of them,
+// side by side (this build first, then the others in the order given).
 //
-//   large_input_bench [OTHER_BIN_DIR]
+//   large_input_bench [OTHER_BIN_DIR...]
 
 #include <unistd.h>
 
@@ -47,6 +48,13 @@ void WriteRepeated(const std::filesystem::path& path, const std::string& before,
   out << after;
 }
 
+void WriteColonWords(const std::filesystem::path& path, int count) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<math><mi>x</mi><!--";
+  for (int i = 0; i < count; ++i) out << " w" << i << ":";
+  out << " --></math>";
+}
+
 long FileSize(const std::filesystem::path& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
@@ -57,7 +65,7 @@ long FileSize(const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> bins = {ULVO_BIN_DIR};
-  if (argc > 1) bins.push_back(argv[1]);
+  for (int i = 1; i < argc; ++i) bins.push_back(argv[i]);
   const std::filesystem::path work =
       std::filesystem::temp_directory_path() / ("ulvo-large-input-" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
@@ -78,6 +86,7 @@ int main(int argc, char** argv) {
       {"token of 2,000,000 characters, image", "token2m.xml", image},
       {"50 MB of white space first, image and speech", "blank50m.xml", both},
       {"50 MB of comment first, image and speech", "comment50m.xml", both},
+      {"200,000 words before colons, image", "colons200k.xml", image},
   };
   for (int size : {50, 100, 200}) WriteTable(work / ("t" + std::to_string(size) + ".xml"), size);
   WriteRepeated(work / "row40k.xml", "<math><mrow>", "<mi>x</mi>", 40000, "</mrow></math>");
@@ -86,7 +95,9 @@ int main(int argc, char** argv) {
   const std::string math = "<math><mi>x</mi></math>";
   WriteRepeated(work / "blank50m.xml", "", std::string(1000, ' '), 50000, math);
   WriteRepeated(work / "comment50m.xml", "<!--", std::string(1000, 'c'), 50000, "-->" + math);
+  WriteColonWords(work / "colons200k.xml", 200000);
 
+  for (size_t b = 0; b < bins.size(); ++b) std::printf("bin %zu: %s\n", b, bins[b].c_str());
   std::printf("%-46s %-4s %6s %10s %10s %9s %9s\n", "input", "bin", "exit", "cpu ms", "wall ms", "peak MiB",
               "speech");
   for (const SInput& input : inputs) {
@@ -95,8 +106,8 @@ int main(int argc, char** argv) {
       std::vector<std::string> args = {bins[b] + "/Ostrevel", "-mathmlfile", input.file};
       args.insert(args.end(), input.args.begin(), input.args.end());
       const Bench::SChildRun run = Bench::RunChild(args, work.c_str());
-      std::printf("%-46s %-4s %6d %10.0f %10.0f %9.1f %9ld\n", b == 0 ? input.name : "", b == 0 ? "this" : "peer",
-                  run.status, run.cpuMs, run.wallMs, run.peakMiB, FileSize(work / "s.txt"));
+      std::printf("%-46s %-4zu %6d %10.0f %10.0f %9.1f %9ld\n", b == 0 ? input.name : "", b, run.status, run.cpuMs,
+                  run.wallMs, run.peakMiB, FileSize(work / "s.txt"));
       std::fflush(stdout);
     }
   }

@@ -121,6 +121,8 @@ int32_t CEqnNode::GetSpacingClass(int32_t) const { return 2; }
 
 void CEqnNode::SetStretchGroup(CEqnNode*) {}
 
+CEqnNode* CEqnNode::AppendPendingChild() { return nullptr; }
+
 void CEqnNode::SetOwner(CMathMLNode* node, CSdEventTarget* eventTarget) {
   m_mathNode = node;
   m_owner = eventTarget;
@@ -128,11 +130,13 @@ void CEqnNode::SetOwner(CMathMLNode* node, CSdEventTarget* eventTarget) {
 
 bool CEqnNode::LayoutChildren(int32_t width) {
   bool overflow = false;
-  // Characters side by side cover their boxes in any picture: a long token is refused as soon
+  // Characters side by side cover their boxes in any picture: a long row is refused as soon
   // as they cover more than the largest image, not after all of it is laid out.
   const CLayoutContext* context = CLayoutContext::GetCurrent();
-  CLayoutContext::CInkCount ink(context);
-  for (CEqnNode* child = GetFirstChild(); child != nullptr;) {
+  CLayoutContext::CInkCount ink(context, *this);
+  for (CEqnNode* child = GetFirstChild();;) {
+    // Pending children are made one at a time, each counted before the next is made.
+    if (child == nullptr && (child = AppendPendingChild()) == nullptr) break;
     // Laying the child out may put a new line-broken row holding it in its place; that row
     // must not be visited again.
     CEqnNode* next = child->GetNext();

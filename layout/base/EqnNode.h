@@ -102,6 +102,9 @@ class CEqnNode : public CGlyph,
   virtual int32_t GetSpacingClass(int32_t side) const;
   /// Joins the stretch group of an ancestor row; nothing here.
   virtual void SetStretchGroup(CEqnNode* group);
+  /// A node whose last children are made only as it is laid out appends the next one and
+  /// answers it; null once none is left, and for every other node.
+  virtual CEqnNode* AppendPendingChild();
 
   // Links to the MathML node.
 
@@ -128,8 +131,9 @@ class CEqnNode : public CGlyph,
   /// Lays the subtree out for a line width, children first; true on overflow. An overflowing
   /// row other than the root is wrapped into a line-broken row when its place allows.
   bool LayoutNode(int32_t width);
-  /// LayoutNode on every child that is not laid out or is stretchable; a child that is always
-  /// drawn makes this node always drawn. True when one of them overflowed.
+  /// LayoutNode on every child that is not laid out or is stretchable, and on each pending one
+  /// as it is made; a child that is always drawn makes this node always drawn. True when one of
+  /// them overflowed.
   bool LayoutChildren(int32_t width);
   /// LayoutNode unless the node is laid out.
   void EnsureLaidOut(int32_t width);

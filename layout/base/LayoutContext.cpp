@@ -6,7 +6,9 @@
 
 #include "layout/base/EqnNode.h"
 #include "layout/base/LayoutDriver.h"
+#include "layout/base/RenderAttrKeys.h"
 #include "layout/nodes/CharEqnNode.h"
+#include "layout/nodes/HRowEqnNode.h"
 
 namespace {
 
@@ -51,11 +53,16 @@ void CLayoutContext::NoteFontSize(int32_t size) {
 void CLayoutContext::CheckRowInkArea(const CEqnNode& row) const {
   // Characters side by side, broken into lines, still cover their boxes each: the sum of those
   // is the least a picture of the row takes. Any other child may overlap, and ends the count.
-  CInkCount ink(this);
+  CInkCount ink(this, row);
   for (const CEqnNode* child = row.GetFirstChild(); child != nullptr && ink.Counting(); child = child->GetNext()) {
     ink.Add(*child);
   }
 }
+
+CLayoutContext::CInkCount::CInkCount(const CLayoutContext* context, const CEqnNode& node)
+    : m_node(node),
+      m_limit(context != nullptr ? context->m_inkAreaLimit : 0),
+      m_side(context != nullptr ? context->m_sideLimit : 0) {}
 
 void CLayoutContext::CInkCount::Add(const CEqnNode& child) {
   if (m_limit <= 0) return;
@@ -63,8 +70,40 @@ void CLayoutContext::CInkCount::Add(const CEqnNode& child) {
     m_limit = 0;
     return;
   }
-  m_area += int64_t{std::max(child.right - child.left, 0)} * std::max(child.bottom - child.top, 0);
+  const int64_t width = std::max(child.right - child.left, 0);
+  m_area += width * std::max(child.bottom - child.top, 0);
   if (m_area > m_limit) throw SLayoutTooLarge{};
+  // A large operator is centred on the axis, not set on the baseline.
+  int32_t centre = 0;
+  if (child.GetLargeOpCenter(centre)) return;
+  m_width += width;
+  m_raisedArea += width * std::min<int64_t>(int64_t{child.bottom} - child.originY, 0);
+  if (m_side > 0 && m_width > m_side && LinesArea() > m_limit) throw SLayoutTooLarge{};
+}
+
+int64_t CLayoutContext::CInkCount::LinesArea() {
+  if (m_linePitch < 0) {
+    // Only a row breaks lines: the node itself or a row it stands in, each with its own font
+    // and leading. A leading below 0 lets lines overlap, and gives no bound.
+    m_linePitch = 0;
+    if (dynamic_cast<const CHRowEqnNode*>(&m_node) == nullptr) return 0;
+    int64_t font = INT64_MAX;
+    int64_t leading = INT64_MAX;
+    for (const CEqnNode* row = &m_node; row != nullptr; row = row->GetParent()) {
+      if (dynamic_cast<const CHRowEqnNode*>(row) == nullptr) continue;
+      // The leading may be a share of the line width: its least is at a width of 0 or of no limit.
+      const int32_t atNone = row->GetRenderAttrPixels(RenderAttr::LineLeading, nullptr, 0);
+      const int32_t atAny = row->GetRenderAttrPixels(RenderAttr::LineLeading, nullptr, kUnlimitedWidth);
+      font = std::min<int64_t>(font, row->GetFontSize());
+      leading = std::min<int64_t>({leading, atNone, atAny});
+    }
+    if (leading < 0) return 0;
+    m_leading = leading;
+    m_linePitch = font + leading;
+  }
+  if (m_linePitch == 0) return 0;
+  // Every line but the last has the leading below it.
+  return m_raisedArea + m_linePitch * m_width - m_leading * m_side;
 }
 
 const Ulvo::SizeMetrics& CLayoutContext::GetSizeMetrics(int32_t size) {

@@ -46,25 +46,45 @@ class CLayoutContext {
   int32_t GetSmallestFontSize() const { return m_smallestFontSize; }
   void NoteFontSize(int32_t size);
 
-  /// The most pixels the characters of one row may cover (0: no limit), and the check of a row
-  /// about to be broken into lines, which throws SLayoutTooLarge when its characters cover more.
-  void SetInkAreaLimit(int64_t pixels) { m_inkAreaLimit = pixels; }
+  /// The largest image a run may make (0: no limit): its area in pixels, the ink that the
+  /// characters of one row may cover at most, and its longest side. CheckRowInkArea counts a
+  /// row about to be broken into lines and throws SLayoutTooLarge when no such image could hold it.
+  void SetImageLimits(int64_t areaPixels, int64_t sidePixels) {
+    m_inkAreaLimit = areaPixels;
+    m_sideLimit = sidePixels;
+  }
   int64_t GetInkAreaLimit() const { return m_inkAreaLimit; }
   void CheckRowInkArea(const CEqnNode& row) const;
-  /// The same count for a row's children as they are laid out, one at a time: throws
-  /// SLayoutTooLarge as soon as the characters so far cover more than the limit; a child that
-  /// is no character ends the count.
+  /// The same count for a node's children as they are laid out, one at a time: throws
+  /// SLayoutTooLarge as soon as the characters so far cover more than an image may hold; a
+  /// child that is no character ends the count. Side by side, characters cover their boxes at
+  /// least; the characters of a row wider than any image take two lines or more, and a line
+  /// takes the height of its row's font above its baseline, and the row's leading below the
+  /// lowest character, so that each covers its width times that much.
   class CInkCount {
    public:
-    explicit CInkCount(const CLayoutContext* context)
-        : m_limit(context != nullptr ? context->m_inkAreaLimit : 0) {}
+    CInkCount(const CLayoutContext* context, const CEqnNode& node);
     void Add(const CEqnNode& child);
     /// False once the count has ended, or without a limit.
     bool Counting() const { return m_limit > 0; }
 
    private:
+    /// The least area the lines of the row cover; 0 while they may be one line or when no
+    /// bound is known for their heights.
+    int64_t LinesArea();
+
+    const CEqnNode& m_node;
     int64_t m_limit;
+    int64_t m_side;
     int64_t m_area = 0;
+    /// Of the characters that stand on the baseline: their widths, and their widths times how
+    /// far below it their ink ends, where it ends above it (one set by its bottom has none below).
+    int64_t m_width = 0;
+    int64_t m_raisedArea = 0;
+    /// The least font size plus leading of the rows that may break the node's lines; -1
+    /// until needed, 0 for no bound.
+    int64_t m_linePitch = -1;
+    int64_t m_leading = 0;
   };
 
   /// The record of a size, made on first use; it stays valid while the context lives.
@@ -75,6 +95,7 @@ class CLayoutContext {
   uint32_t m_dpi;
   int32_t m_smallestFontSize = -1;
   int64_t m_inkAreaLimit = 0;
+  int64_t m_sideLimit = 0;
   Ulvo::CSystemFont* m_mainFont;
   Ulvo::CSystemFont* m_mathFont;
   /// A deque keeps the records in place while others are appended.

@@ -36,14 +36,17 @@ CTokenSizeLimit::CTokenSizeLimit(int64_t inkAreaLimit, uint32_t dpi) : m_previou
 
 CTokenSizeLimit::~CTokenSizeLimit() { t_tokenCharacterLimit = m_previous; }
 
+bool CTokenSizeLimit::IsBounding() { return t_tokenCharacterLimit > 0; }
+
 void CTokenSizeLimit::Check(int64_t characters) {
   if (t_tokenCharacterLimit > 0 && characters > t_tokenCharacterLimit) throw SLayoutTooLarge{};
 }
 
-void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi, int64_t inkAreaLimit) {
+void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi, int64_t inkAreaLimit,
+                      int64_t sideLimit) {
   CLayoutContext context(dpi, root.GetRenderAttr(RenderAttr::MainFont).GetFont(),
                          root.GetRenderAttr(RenderAttr::MathFont).GetFont());
-  context.SetInkAreaLimit(inkAreaLimit);
+  context.SetImageLimits(inkAreaLimit, sideLimit);
   root.SetDpi(context.GetDpi());
   const int32_t width = GetLayoutWidth(root, breakWidth);
   root.LayoutNode(width);

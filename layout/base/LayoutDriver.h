@@ -35,6 +35,8 @@ class CTokenSizeLimit {
   CTokenSizeLimit& operator=(const CTokenSizeLimit&) = delete;
   /// Throws SLayoutTooLarge when a token of `characters` is beyond the current limit.
   static void Check(int64_t characters);
+  /// Whether a limit is in force: the layout that follows is bounded too.
+  static bool IsBounding();
 
  private:
   int64_t m_previous;
@@ -42,7 +44,8 @@ class CTokenSizeLimit {
 
 /// Lays the tree out inside a layout run of its own; posts -4608 once when the expression is
 /// still wider than the width afterwards, and leaves the run's smallest font size on the root.
-/// With an ink area limit (pixels, 0 for none) a row of characters too wide for its line that
-/// covers more is refused before it is broken (SLayoutTooLarge).
+/// With the area and longest side of the largest image (pixels, 0 for none) a row of
+/// characters that no such image could hold is refused (SLayoutTooLarge) as soon as that is
+/// known, before the rest of it is laid out or broken into lines.
 void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi,
-                      int64_t inkAreaLimit = 0);
+                      int64_t inkAreaLimit = 0, int64_t sideLimit = 0);

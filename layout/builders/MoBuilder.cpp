@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "layout/base/LayoutDriver.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
 #include "layout/builders/TokenBuilders.h"
@@ -245,6 +246,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     STokenCharOptions options = ReadCharOptions(node, accent);
     bool fromGlyph = false;
     if (count >= 2) {
+      CTokenSizeLimit::Check(text.GetLength());
       STokenCharOptions rowOptions = options;
       rowOptions.stretchGroup = options.stretchGroup + 1;
       eqn.reset(BuildTokenText(node, text, rowOptions, local, 4));

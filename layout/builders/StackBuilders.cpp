@@ -10,6 +10,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
 #include "layout/builders/BuilderMaps.h"
+#include "layout/builders/TokenText.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/BoxEqnNode.h"
 #include "layout/nodes/CharFactory.h"
@@ -238,6 +239,7 @@ void InheritRowAttributes(const CEqnNode& row, CEqnNode& digit) {
 /// The digits of a number one cell each; the number's element stands for its first digit.
 void AddDigitCells(SStackFrame& frame, CMathMLNode& mn, CTableEqnNode& table, CEqnNode* node) {
   auto* row = dynamic_cast<CHRowEqnNode*>(node);
+  if (auto* text = dynamic_cast<CTokenTextRowEqnNode*>(row)) text->AppendAllPending();
   if (row == nullptr || row->GetFirstChild() == nullptr) {
     mn.SetEqnNode(node);
     StackCells::Add(frame, table, node, 1, 1);

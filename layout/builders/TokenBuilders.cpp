@@ -11,6 +11,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/builders/AttributeLookups.h"
 #include "layout/builders/TokenStyle.h"
+#include "layout/builders/TokenText.h"
 #include "layout/nodes/CharFactory.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -33,7 +34,6 @@ namespace RA = RenderAttr;
 namespace {
 
 constexpr char16_t kZeroWidthSpace = 0x200B;
-constexpr char16_t kVariationSelector1 = 0xFE00;
 constexpr uint32_t kEmptyTokenFactoryFlags = 232;
 
 bool IsGlyphItem(const CMathMLNode& child) {
@@ -172,7 +172,10 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
   bool fromGlyph = false;
   if (count >= 2) {
     CTokenSizeLimit::Check(text.GetLength());
-    eqn.reset(BuildTokenText(node, text, options, local, m_rowSpacingClass));
+    // Under a bound, a long text's characters are made as its row is laid out, so that the
+    // bound stops them at their real advances; one with glyphs or children keeps their order.
+    const bool deferred = CTokenSizeLimit::IsBounding() && count == text.GetLength() && node.GetFirstChild() == nullptr;
+    eqn.reset(BuildTokenText(node, text, options, local, m_rowSpacingClass, deferred));
   } else if (text.GetLength() == 1) {
     options.rightToLeft = node.IsRightToLeft();
     eqn.reset(CreateSingleCharNode(text[0], options, local));
@@ -196,14 +199,10 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
 
 CHRowEqnNode* CRenderTreeCharBuilder::BuildTokenText(const CMathMLNode& node, const CWString& text,
                                                      const STokenCharOptions& options, uint32_t& flags,
-                                                     int32_t rowSpacingClass) const {
+                                                     int32_t rowSpacingClass, bool deferred) const {
   const bool isMs = IsTag(node, TagKw::Ms);
   const int firstIndex = isMs && text.GetLength() > 1 ? 1 : 0;
   const bool rtl = !text.IsEmpty() && IsRightToLeftChar(text[firstIndex]);
-  auto row = std::make_unique<CHRowEqnNode>(false);
-  row->SetSpacingOverride(rowSpacingClass);
-  if (IsTag(node, TagKw::Mn)) row->SetBool(RA::Number, true);
-  if (IsTag(node, TagKw::Mi) || isMs || IsTag(node, TagKw::Mtext)) row->SetBool(RA::Identifier, true);
   const bool insertFirst = rtl && !IsTag(node, TagKw::Mn);
   const CBoolAttrVal* precomposed = nullptr;
   node.LookupAttributeAs(&AttrKw::QxiUseprecomposed, precomposed);
@@ -215,20 +214,23 @@ CHRowEqnNode* CRenderTreeCharBuilder::BuildTokenText(const CMathMLNode& node, co
                            (noCompose ? CharFactoryFlag::kNoCompose : 0) |
                            (options.stretchBySegments ? CharFactoryFlag::kAssemble : 0) |
                            (options.exactSizing ? CharFactoryFlag::kExactSize : 0);
-  CCharClusterIterator clusters(text, true, true);
-  while (clusters.GetLength() > 0) {
-    std::unique_ptr<CEqnNode> cluster(BuildCluster(clusters, lookup, factory, rowSpacingClass, options));
-    if (cluster == nullptr) break;
-    if (clusters.GetLength() > 0 && clusters.GetText()[clusters.GetStart()] == kVariationSelector1) {
-      if (CSystemFont* font = GetSystemFontList().GetFontForClass(4)) cluster->SetPointer(RA::Font, font);
-      clusters.Next();
-    }
-    if (insertFirst) {
-      row->PrependChild(cluster.release());
-    } else {
-      row->AppendChild(cluster.release());
+  auto source = std::make_unique<CTokenTextSource>(*this, text, lookup, factory, rowSpacingClass, options);
+  std::unique_ptr<CHRowEqnNode> row;
+  if (deferred && !insertFirst && text.GetLength() >= CTokenTextRowEqnNode::kDeferredLength) {
+    row = std::make_unique<CTokenTextRowEqnNode>(std::move(source));
+  } else {
+    row = std::make_unique<CHRowEqnNode>(false);
+    while (CEqnNode* cluster = source->Next()) {
+      if (insertFirst) {
+        row->PrependChild(cluster);
+      } else {
+        row->AppendChild(cluster);
+      }
     }
   }
+  row->SetSpacingOverride(rowSpacingClass);
+  if (IsTag(node, TagKw::Mn)) row->SetBool(RA::Number, true);
+  if (IsTag(node, TagKw::Mi) || isMs || IsTag(node, TagKw::Mtext)) row->SetBool(RA::Identifier, true);
   CombineFlags(flags, BuildFlag::kCarried);
   return row.release();
 }

@@ -41,9 +41,12 @@ class CRenderTreeCharBuilder : public CRenderTreeBuilder {
   /// The base's own attributes, then size, colours, character style and font.
   void ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const override;
 
-  /// The token text as a row of its clusters; a right-to-left run reads backwards.
+  /// The token text as a row of its clusters; a right-to-left run reads backwards. With
+  /// `deferred`, a long text read left to right makes its clusters only as the row is laid out
+  /// (CTokenTextRowEqnNode).
   virtual CHRowEqnNode* BuildTokenText(const CMathMLNode& node, const Ulvo::CWString& text,
-                                       const STokenCharOptions& options, uint32_t& flags, int32_t rowSpacingClass) const;
+                                       const STokenCharOptions& options, uint32_t& flags, int32_t rowSpacingClass,
+                                       bool deferred = false) const;
 
   bool IsMathToken() const { return m_mathToken; }
   int32_t GetRowSpacingClass() const { return m_rowSpacingClass; }
@@ -65,6 +68,7 @@ class CRenderTreeCharBuilder : public CRenderTreeBuilder {
   CEqnNode* CreateEmptyTokenNode(CMathMLNode& node) const;
 
  private:
+  friend class CTokenTextSource;
   CEqnNode* BuildCluster(Ulvo::CCharClusterIterator& clusters, uint32_t lookupFlags, uint32_t factoryFlags,
                          int32_t rowSpacingClass, const STokenCharOptions& options) const;
 

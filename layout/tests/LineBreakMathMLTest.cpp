@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "layout/base/LayoutDriver.h"
+#include "layout/base/LayoutDump.h"
 #include "layout/base/MainEqnNode.h"
 #include "layout/builders/RenderTreeBuilder.h"
+#include "layout/builders/TokenText.h"
 #include "layout/linebreak/LayoutEqnNode.h"
 #include "layout/linebreak/LineBreakEqnNode.h"
+#include "layout/nodes/CharEqnNode.h"
 #include "layout/tests/LayoutTestFonts.h"
 #include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathTreeEquation.h"
@@ -29,13 +32,18 @@ struct SLaidOut {
   CMathMLBuildResult built;
   std::unique_ptr<CMainEqnNode> root;
 
-  SLaidOut(const char16_t* text, int32_t width, int64_t inkAreaLimit = 0) {
+  /// With `tokenBound`, built as for a bitmap of that many pixels: under the token bound.
+  SLaidOut(const char16_t* text, int32_t width, int64_t inkAreaLimit = 0, int64_t sideLimit = 0,
+           int64_t tokenBound = 0) {
     built = BuildMathMLFromText(Ulvo::CWString(text), equation, Ulvo::CAttributeCollection());
     if (built.root == nullptr) return;
-    root.reset(BuildRenderTree(*built.root, true));
-    if (root == nullptr) return;
     try {
-      LayoutRenderTree(*root, CDistance(width, &CDistanceUnit::kPx), 96, inkAreaLimit);
+      {
+        const CTokenSizeLimit tokens(tokenBound, 96);
+        root.reset(BuildRenderTree(*built.root, true));
+      }
+      if (root == nullptr) return;
+      LayoutRenderTree(*root, CDistance(width, &CDistanceUnit::kPx), 96, inkAreaLimit, sideLimit);
     } catch (const SLayoutTooLarge&) {
       refused = true;
     }
@@ -79,6 +87,116 @@ TEST_F(LineBreakMathMLTest, ATokenCoveringMoreThanTheInkLimitIsRefusedBeforeItIs
   SLaidOut cramped(text.c_str(), 300, area / 4);
   EXPECT_TRUE(cramped.refused);
   EXPECT_EQ(cramped.Find<CLineBreakEqnNode>(cramped.root.get()), nullptr);
+}
+
+int64_t InkArea(const CEqnNode& node) {
+  int64_t area = 0;
+  if (dynamic_cast<const CCharEqnNode*>(&node) != nullptr) {
+    area += int64_t{node.right - node.left} * (node.bottom - node.top);
+  }
+  for (const CEqnNode* c = node.GetFirstChild(); c != nullptr; c = c->GetNext()) area += InkArea(*c);
+  return area;
+}
+
+std::u16string Repeated(const char16_t* before, const char16_t* piece, int count, const char16_t* after) {
+  std::u16string text = before;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text + after;
+}
+
+// Given the size of its own picture as the largest image, every row keeps its layout; given
+// half that area, one whose characters' boxes cover less than that is still refused before
+// it is broken: in more lines than one, a character takes its line's height.
+TEST_F(LineBreakMathMLTest, ARowIsRefusedBeforeItIsBrokenOnlyWhenItsLinesCannotFit) {
+  const std::u16string cases[] = {
+      Repeated(u"<math><mrow>", u"<mi>x</mi>", 2000, u"</mrow></math>"),
+      Repeated(u"<math><mrow>", u"<mi>x</mi><mo>+</mo>", 1000, u"</mrow></math>"),
+      Repeated(u"<math><mtext>", u"g", 2000, u"</mtext></math>"),
+      Repeated(u"<math><mstyle mathsize='8px'><mrow>", u"<mi mathsize='30px'>y</mi>", 1000, u"</mrow></mstyle></math>"),
+      Repeated(u"<math><mrow>", u"<mi>&#x2212;</mi>", 3000, u"</mrow></math>"),
+      Repeated(u"<math><mstyle lineleading='0'><mrow>", u"<mi>x</mi>", 2000, u"</mrow></mstyle></math>"),
+  };
+  for (const std::u16string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 60).size());
+    SLaidOut free(text.c_str(), 300);
+    ASSERT_NE(free.root, nullptr);
+    ASSERT_FALSE(free.refused);
+    ASSERT_NE(free.Find<CLineBreakEqnNode>(free.root.get()), nullptr);
+    const int64_t width = free.root->right - free.root->left + 1;
+    const int64_t height = free.root->bottom - free.root->top + 1;
+    SLaidOut fitting(text.c_str(), 300, width * height, std::max(width, height));
+    EXPECT_FALSE(fitting.refused);
+    ASSERT_NE(fitting.root, nullptr);
+    EXPECT_EQ(fitting.root->GetBox(), free.root->GetBox());
+  }
+  const std::u16string& row = cases[0];
+  SLaidOut free(row.c_str(), 300);
+  const int64_t width = free.root->right - free.root->left + 1;
+  const int64_t height = free.root->bottom - free.root->top + 1;
+  ASSERT_LT(InkArea(*free.root), width * height / 2);
+  SLaidOut cramped(row.c_str(), 300, width * height / 2, std::max(width, height));
+  EXPECT_TRUE(cramped.refused);
+  EXPECT_EQ(cramped.Find<CLineBreakEqnNode>(cramped.root.get()), nullptr);
+}
+
+std::string DumpAsRows(const CEqnNode& root) {
+  std::string dump = DumpLayoutTree(root);
+  const std::string deferred = "CTokenTextRowEqnNode";
+  for (size_t at = dump.find(deferred); at != std::string::npos; at = dump.find(deferred, at)) {
+    dump.replace(at, deferred.size(), "CHRowEqnNode");
+  }
+  return dump;
+}
+
+// Built for a bitmap, a long token makes its characters as it is laid out: the layout is the
+// one of the token made whole.
+TEST_F(LineBreakMathMLTest, ALongTokenMadeAsItIsLaidOutLaysOutAsOneMadeWhole) {
+  const struct {
+    std::u16string text;
+    bool deferred;
+  } cases[] = {
+      {Repeated(u"<math><mi>", u"x", 1500, u"</mi></math>"), true},
+      {Repeated(u"<math><mtext>", u"e&#x301;a&#x35C;b&#x2229;&#xFE00; ", 400, u"</mtext></math>"), true},
+      {Repeated(u"<math><ms>", u"q\"", 700, u"</ms></math>"), true},
+      {Repeated(u"<math><mn>", u"31", 800, u"</mn></math>"), true},
+      {Repeated(u"<math><mi mathvariant='bold-script'>", u"AB", 800, u"</mi></math>"), true},
+      // Read right to left, and split into digits before any layout: made whole.
+      {Repeated(u"<math><mtext>", u"&#x5D0;&#x5D1;", 800, u"</mtext></math>"), false},
+      {Repeated(u"<math><mstack><mn>", u"12", 600, u"</mn><msline/></mstack></math>"), false},
+      {Repeated(u"<math><mrow><mi>y</mi><mtext>", u"k", 1100, u"</mtext><mi>z</mi></mrow></math>"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.begin() + 20));
+    SLaidOut whole(c.text.c_str(), 300);
+    SLaidOut deferred(c.text.c_str(), 300, int64_t{1} << 26, 16384, int64_t{1} << 26);
+    ASSERT_NE(whole.root, nullptr);
+    ASSERT_NE(deferred.root, nullptr);
+    ASSERT_FALSE(deferred.refused);
+    EXPECT_EQ(DumpAsRows(*deferred.root), DumpAsRows(*whole.root));
+    EXPECT_EQ(deferred.Find<CTokenTextRowEqnNode>(deferred.root.get()) != nullptr, c.deferred);
+  }
+}
+
+// The 20,000 characters pass the token bound, but their lines could not fit: fewer are made.
+TEST_F(LineBreakMathMLTest, ALongTokenNoImageCouldHoldIsRefusedBeforeAllItsCharactersAreMade) {
+  const std::u16string text = Repeated(u"<math><mi>", u"x", 20000, u"</mi></math>");
+  SLaidOut refused(text.c_str(), 300, 1000000, 2000, 1000000);
+  EXPECT_TRUE(refused.refused);
+  ASSERT_NE(refused.root, nullptr);
+  const CEqnNode* token = refused.root->GetFirstChild();
+  while (token != nullptr && token->GetChildCount() == 1) token = token->GetFirstChild();
+  ASSERT_NE(token, nullptr);
+  EXPECT_GT(token->GetChildCount(), 1000u);
+  EXPECT_LT(token->GetChildCount(), 10000u);
+}
+
+TEST_F(LineBreakMathMLTest, AnOperatorTooLongForTheBoundIsRefusedBeforeItIsMade) {
+  const std::u16string text = Repeated(u"<math><mo>", u"+", 50000, u"</mo></math>");
+  SLaidOut bounded(text.c_str(), 300, 1000000, 2000, 1000000);
+  EXPECT_TRUE(bounded.refused);
+  EXPECT_EQ(bounded.root, nullptr);
+  SLaidOut free(text.c_str(), 300);
+  EXPECT_FALSE(free.refused);
 }
 
 TEST_F(LineBreakMathMLTest, ANewlineSpaceGivesTwoFreeLinesAndTheNameAloneIsReported) {

@@ -124,7 +124,7 @@ HRESULT MyIHTMLDOMNode::get_nextSibling(IHTMLDOMNode** sibling) {
   return S_OK;
 }
 
-MyIHTMLElement::MyIHTMLElement() : m_element2(*this), m_attributes(*this), m_children(*this), m_node(*this) {}
+MyIHTMLElement::MyIHTMLElement() : m_attributes(*this), m_children(*this) {}
 
 MyIHTMLElement::MyIHTMLElement(std::u16string_view namespaceURI, std::u16string_view localName,
                                std::u16string_view qualifiedName)
@@ -135,15 +135,30 @@ MyIHTMLElement::MyIHTMLElement(std::shared_ptr<const std::u16string> namespaceUR
                                std::u16string_view qualifiedName)
     : MyIHTMLElement() {
   m_namespaceURI = std::move(namespaceURI);
-  m_localName = localName;
-  m_qualifiedName = qualifiedName;
+  m_chars = qualifiedName;
+  m_qualifiedLength = static_cast<uint32_t>(qualifiedName.size());
+  if (qualifiedName.ends_with(localName)) {
+    m_localStart = static_cast<uint32_t>(qualifiedName.size() - localName.size());
+  } else {
+    m_chars += u'\0';
+    m_localStart = static_cast<uint32_t>(m_chars.size());
+    m_chars += localName;
+  }
 }
 
 MyIHTMLElement* MyIHTMLElement::NewTextNode(std::u16string_view text) {
   auto* node = new MyIHTMLElement;
   node->m_isText = true;
-  node->m_text = text;
+  node->m_chars = text;
   return node;
+}
+
+std::u16string_view MyIHTMLElement::GetQualifiedName() const {
+  return m_isText ? std::u16string_view() : std::u16string_view(m_chars).substr(0, m_qualifiedLength);
+}
+
+std::u16string_view MyIHTMLElement::GetLocalName() const {
+  return m_isText ? std::u16string_view(u"") : std::u16string_view(m_chars).substr(m_localStart);
 }
 
 HRESULT MyIHTMLElement::QueryInterface(REFIID iid, void** object) {
@@ -156,11 +171,16 @@ HRESULT MyIHTMLElement::QueryInterface(REFIID iid, void** object) {
   if (iid == IID_IHTMLElement) {
     answer = static_cast<IHTMLElement*>(this);
   } else if (iid == IID_IHTMLElement2) {
-    answer = static_cast<IHTMLElement2*>(&m_element2);
+    answer = static_cast<IHTMLElement2*>(&GetParts().element2);
   } else if (iid == IID_IHTMLDOMNode) {
-    answer = static_cast<IHTMLDOMNode*>(&m_node);
+    answer = static_cast<IHTMLDOMNode*>(&GetParts().node);
   }
   return GiveInterface(answer, object);
+}
+
+MyIHTMLElement::SParts& MyIHTMLElement::GetParts() {
+  if (!m_parts) m_parts = std::make_unique<SParts>(*this);
+  return *m_parts;
 }
 
 HRESULT MyIHTMLElement::setAttribute(const OLECHAR*, VARIANT, LONG) { return E_NOTIMPL; }
@@ -182,17 +202,17 @@ HRESULT MyIHTMLElement::GetMarkedAttribute(const OLECHAR* name, VARIANT* value) 
   return attribute ? GiveVariantText(attribute->GetValue(), value) : S_OK;
 }
 
-HRESULT MyIHTMLElement::get_tagName(BSTR* name) { return GiveText(m_isText ? u"!" : m_localName, name); }
+HRESULT MyIHTMLElement::get_tagName(BSTR* name) { return GiveText(m_isText ? u"!" : GetLocalName(), name); }
 
 HRESULT MyIHTMLElement::GetNamespaceURI(BSTR* uri) { return GiveText(m_isText ? u"!" : m_namespaceURI ? std::u16string_view(*m_namespaceURI) : std::u16string_view(), uri); }
 
 void MyIHTMLElement::AppendOuterHTML(std::u16string& out) const {
   if (m_isText) {
-    AppendEscapedMarkup(out, m_text);
+    AppendEscapedMarkup(out, m_chars);
     return;
   }
   out += u'<';
-  out += m_qualifiedName;
+  out += GetQualifiedName();
   for (const MyIHTMLDOMAttribute* attribute : m_attributes.GetItems()) {
     out += u' ';
     out += attribute->GetName();
@@ -203,7 +223,7 @@ void MyIHTMLElement::AppendOuterHTML(std::u16string& out) const {
   out += u'>';
   AppendInnerHTML(out);
   out += u"</";
-  out += m_qualifiedName;
+  out += GetQualifiedName();
   out += u'>';
 }
 

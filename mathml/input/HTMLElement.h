@@ -118,18 +118,21 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   bool IsTextNode() const { return m_isText; }
   /// Null for the root.
   MyIHTMLElement* GetParent() const { return m_parent; }
-  const std::u16string& GetQualifiedName() const { return m_qualifiedName; }
-  const std::u16string& GetLocalName() const { return m_localName; }
+  /// Empty for a text node.
+  std::u16string_view GetQualifiedName() const;
+  /// Empty for a text node; ends in a NUL.
+  std::u16string_view GetLocalName() const;
   /// Null for no namespace.
   const std::u16string* GetNamespace() const { return m_namespaceURI.get(); }
-  /// A text node's text with its entity marks.
-  const std::u16string& GetText() const { return m_text; }
+  /// A text node's text with its entity marks; empty for an element.
+  std::u16string_view GetText() const { return m_isText ? std::u16string_view(m_chars) : std::u16string_view(); }
   /// Adds character data to a text node.
-  void AppendText(std::u16string_view text) { m_text += text; }
+  void AppendText(std::u16string_view text) { m_chars += text; }
   MyIHTMLAttributeCollection& GetAttributes() { return m_attributes; }
   const MyIHTMLAttributeCollection& GetAttributes() const { return m_attributes; }
   const MyIHTMLElementCollection& GetChildren() const { return m_children; }
-  MyIHTMLDOMNode& GetNode() { return m_node; }
+  /// Made on first use.
+  MyIHTMLDOMNode& GetNode() { return GetParts().node; }
 
   void AppendOuterHTML(std::u16string& out) const;
   void AppendInnerHTML(std::u16string& out) const;
@@ -139,18 +142,28 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   friend void AppendChildElement(MyIHTMLElement* parent, MyIHTMLElement* child);
   ~MyIHTMLElement() override = default;
 
+  // The element-2 and DOM node parts, which the tree builder never asks for: most elements of a
+  // large text would carry them unused.
+  struct SParts {
+    explicit SParts(MyIHTMLElement& element) : element2(element), node(element) {}
+    MyIHTMLElement2 element2;
+    MyIHTMLDOMNode node;
+  };
+  SParts& GetParts();
+
   bool m_isText = false;
   // Shared: a document's elements mostly have one long namespace name.
   std::shared_ptr<const std::u16string> m_namespaceURI;
-  std::u16string m_localName;
-  std::u16string m_qualifiedName;
-  std::u16string m_text;
+  // A text node's text, or an element's qualified name, which mostly ends in its local name;
+  // when not, the local name follows after a NUL.
+  std::u16string m_chars;
+  uint32_t m_localStart = 0;
+  uint32_t m_qualifiedLength = 0;
   MyIHTMLElement* m_parent = nullptr;
-  // Destroyed in reverse: the node part, the children, the attributes, then the current style.
-  MyIHTMLElement2 m_element2;
+  // Destroyed in reverse: the parts, the children, then the attributes.
   MyIHTMLAttributeCollection m_attributes;
   MyIHTMLElementCollection m_children;
-  MyIHTMLDOMNode m_node;
+  std::unique_ptr<SParts> m_parts;
 };
 
 /// The tree's own element behind `element`, or null for an element of another making; no

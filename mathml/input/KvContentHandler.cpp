@@ -63,7 +63,7 @@ HRESULT KvContentHandler::startElement(const OLECHAR* uri, int uriLength, const 
     AppendChildElement(m_current, element);
   }
   m_current = element;
-  if (m_foreign == nullptr && element->GetLocalName() == u"annotation-xml") m_foreign = element;
+  if (m_foreign == nullptr && element->GetLocalName() == std::u16string_view(u"annotation-xml")) m_foreign = element;
   int count = 0;
   if (attributes && SUCCEEDED(attributes->getLength(&count))) {
     if (count > 0) element->GetAttributes().Reserve(static_cast<size_t>(count));
@@ -95,7 +95,7 @@ bool KvContentHandler::IsDroppedWhitespace(std::u16string_view text) const {
   if (m_current == nullptr || m_foreign != nullptr || !IsXmlWhitespace(text)) return false;
   const std::u16string* space = m_current->GetNamespace();
   if (space != nullptr && *space != u"http://www.w3.org/1998/Math/MathML") return false;
-  const CTagKeyword* tag = kMathMLTagDictionary.Find(m_current->GetLocalName().c_str());
+  const CTagKeyword* tag = kMathMLTagDictionary.Find(m_current->GetLocalName().data());
   return tag != nullptr && !tag->IsToken();
 }
 

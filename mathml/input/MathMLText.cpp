@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/app/ResString.h"
@@ -49,24 +50,15 @@ bool StartsWithXmlNoCase(std::u16string_view name) {
 }
 
 // The prefixes known to the document. Whole prefixes are compared: a prefix that only occurs
-// inside a longer one ("a" in "qxa") is still declared.
+// inside a longer one ("a" in "qxa") is still declared. A set, as a long text may hold many
+// words before colons.
 class CKnownPrefixes {
  public:
-  bool Contains(std::u16string_view prefix) const {
-    for (const std::u16string& known : m_prefixes) {
-      if (known == prefix) return true;
-    }
-    return false;
-  }
   // True when the prefix was new.
-  bool Add(std::u16string_view prefix) {
-    if (Contains(prefix)) return false;
-    m_prefixes.emplace_back(prefix);
-    return true;
-  }
+  bool Add(std::u16string_view prefix) { return m_prefixes.emplace(prefix).second; }
 
  private:
-  std::vector<std::u16string> m_prefixes;
+  std::unordered_set<std::u16string> m_prefixes;
 };
 
 // The position of the math element's name, or npos when the text is used unwrapped.
@@ -94,7 +86,7 @@ std::u16string DeclareUnknownPrefixes(std::u16string_view text, size_t from, std
     while (space > 0 && !IsXmlSpace(segment[space - 1])) --space;
     std::u16string_view candidate = segment.substr(space);
     s = colon + 1;
-    if (!IsXmlName(candidate)) continue;
+    if (!IsXmlName(candidate) || !IsReaderXmlName(candidate)) continue;
     if (StartsWithXmlNoCase(candidate)) {
       // A namespace declaration (or an xml: attribute): what it declares is known.
       size_t equals = text.find(u'=', colon + 1);

@@ -36,4 +36,15 @@ bool IsXmlName(std::u16string_view text) {
   return true;
 }
 
+bool IsReaderXmlName(std::u16string_view text) {
+  if (text.empty()) return false;
+  const auto start = [](char16_t c) { return c < 0x80 ? IsXmlNameStartChar(c) : IsReaderNameStartCharBeyondAscii(c); };
+  const auto name = [](char16_t c) { return c < 0x80 ? IsXmlNameChar(c) : IsReaderNameCharBeyondAscii(c); };
+  if (!start(text.front())) return false;
+  for (char16_t c : text.substr(1)) {
+    if (!name(c)) return false;
+  }
+  return true;
+}
+
 }  // namespace Ulvo

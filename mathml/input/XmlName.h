@@ -1,5 +1,5 @@
 // mathml/input/XmlName.h: the XML name tests by which text wrapping tells a namespace prefix
-// in use from other text before a colon.
+// in use from other text before a colon, and the XML reader's own, narrower test.
 #pragma once
 
 #include <string_view>
@@ -13,5 +13,13 @@ bool IsXmlNameStartChar(char16_t c);
 bool IsXmlNameChar(char16_t c);
 /// A start character followed by name characters; never empty, never with ":".
 bool IsXmlName(std::u16string_view text);
+
+/// Whether the platform's XML reader reads the text as a name: beyond ASCII its character
+/// tables are older and narrower than the ranges above (no U+FFFD, no U+02FF). A prefix it
+/// cannot read must not be declared, or the whole document fails to parse.
+bool IsReaderXmlName(std::u16string_view text);
+/// The reader's tables beyond ASCII (ReaderNameChars.gen.cpp).
+bool IsReaderNameStartCharBeyondAscii(char16_t c);
+bool IsReaderNameCharBeyondAscii(char16_t c);
 
 }  // namespace Ulvo

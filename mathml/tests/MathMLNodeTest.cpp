@@ -610,7 +610,7 @@ TEST(ElementMirrorTest, NodesFindTheirElementsThroughInferredRowsAndWhiteSpace) 
   ASSERT_GE(handler->GetParseResult(), 0);
   // The renderer hands over the math element inside the document the text was wrapped into.
   MyIHTMLElement* mathElement = handler->GetRootElement();
-  while (mathElement != nullptr && mathElement->GetQualifiedName() != u"math") {
+  while (mathElement != nullptr && mathElement->GetQualifiedName() != std::u16string_view(u"math")) {
     const std::vector<MyIHTMLElement*>& items = mathElement->GetChildren().GetItems();
     auto next = std::find_if(items.begin(), items.end(), [](MyIHTMLElement* e) { return !e->IsTextNode(); });
     mathElement = next != items.end() ? *next : nullptr;

@@ -219,6 +219,13 @@ TEST(MathMLTextTest, BuildsTheElementTreeFromTheText) {
        "<math><annotation-xml><svg xmlns='http://www.w3.org/2000/svg'><g/></svg></annotation-xml></math>",
        html + "(math(annotation-xml(svg{http://www.w3.org/2000/svg}[xmlns=http://www.w3.org/2000/svg](g{http://www.w3.org/2000/svg}))))"},
       {"mathfoo is wrapped", "<mathfoo/>", html + "(mathfoo)"},
+      // Words before a colon in a comment or in text that the reader takes for no name.
+      {"a replacement character before a colon in a comment", "<math><!-- \xEF\xBF\xBD: --><mi>x</mi></math>",
+       html + "(math(mi(\"x\")))"},
+      {"a letter the reader does not know before a colon in text", "<math><mtext>a \xCB\xBF:b</mtext></math>",
+       html + "(math(mtext(\"a \xCB\xBF:b\")))"},
+      {"an undeclared prefix beyond ASCII", "<math><mi \xC3\xA9:x='1'>x</mi></math>",
+       html.substr(0, html.size() - 1) + ",xmlns:\xC3\xA9=http://lumidrax.invalid/ns/\xC3\xA9](math(mi[\xC3\xA9:x=1](\"x\")))"},
       {"an unwrapped text", "<mi>mathematics</mi>", "mi(\"mathematics\")"},
       {"an unwrapped element", "<mrow/>", "mrow"},
   };

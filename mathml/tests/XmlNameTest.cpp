@@ -41,4 +41,25 @@ TEST(XmlNameTest, ANameStartsWithAStartCharacterAndHasNoColon) {
   }
 }
 
+// The reader's tables beyond ASCII are older than the ranges: a name the ranges allow may be
+// none to it.
+TEST(XmlNameTest, TheReaderTakesOnlyItsOwnNames) {
+  const struct {
+    const char16_t* text;
+    bool xmlName;
+    bool readerName;
+  } cases[] = {
+      {u"qxi", true, true},           {u"_a-1.b", true, true},       {u"1a", false, false},
+      {u"", false, false},            {u"\u00E9t\u00E9", true, true}, {u"\u03B1\u03B2", true, true},
+      {u"\u4E00", true, true},         {u"\uFFFD", true, false},       {u"a\uFFFD", true, false},
+      {u"\u02FF", true, false},        {u"\u0370", true, false},       {u"\u1FFF", true, false},
+      {u"\u3400", true, false},        {u"a\u00B7b", false, true},     {u"a:b", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.text[0]));
+    EXPECT_EQ(IsXmlName(c.text), c.xmlName);
+    EXPECT_EQ(IsReaderXmlName(c.text), c.readerName);
+  }
+}
+
 }  // namespace

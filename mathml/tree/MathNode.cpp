@@ -18,8 +18,11 @@ CMainMathMLNode::CMainMathMLNode(const CTagKeyword* tag, const Ulvo::CAttributeC
 
 CMainMathMLNode::CMainMathMLNode(const CMainMathMLNode& other) : CMathMLNode(other) {}
 
-CMainMathMLNode::~CMainMathMLNode() {
+CMainMathMLNode::~CMainMathMLNode() { ReleaseBehaviorSite(); }
+
+void CMainMathMLNode::ReleaseBehaviorSite() {
   if (m_site != nullptr) m_site->Release();
+  m_site = nullptr;
 }
 
 CMathMLNode* CMainMathMLNode::Clone() const { return new CMainMathMLNode(*this); }

@@ -45,6 +45,9 @@ class CMainMathMLNode final : public CMathMLNode {
   const COpDictFileTable* GetFileEntries() const override { return m_fileEntries.get(); }
   /// Not a new reference; null without a site.
   Ulvo::IElementBehaviorSite* GetBehaviorSite() const { return m_site; }
+  /// Releases the site: its element tree is freed when nobody else holds it, and the nodes no
+  /// longer map back to elements.
+  void ReleaseBehaviorSite();
 
  private:
   std::shared_ptr<const COpDictFileTable> m_fileEntries;

@@ -186,6 +186,9 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
   site->AddRef();
   const HRESULT hr = SetMathElement(element, site, false);
   site->Release();
+  // The element tree is this parse's own: nobody reads it once the MathML tree is built, and
+  // kept it would cost more than both trees after it.
+  if (m_root) m_root->ReleaseBehaviorSite();
   return hr;
 }
 
@@ -263,7 +266,8 @@ HRESULT CMathMLEquation::Layout() {
     EnsureBuilt();
     if (!m_layoutTree) return E_FAIL;
     if (!m_laidOut) {
-      LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution), m_inkAreaLimit);
+      LayoutRenderTree(*m_layoutTree, m_breakWidth, static_cast<uint32_t>(m_resolution), m_inkAreaLimit,
+                       m_imageSideLimit);
       NameTooWideWidths(1);
       m_laidOut = true;
       ++m_layoutCount;

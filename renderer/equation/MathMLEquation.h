@@ -205,8 +205,9 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   int32_t m_nodeCount = 0;
   int32_t m_reserved2 = 0;
   int32_t m_layoutCount = 0;
-  /// Set while a bitmap export lays the tree out: no bitmap holds more pixels.
+  /// Set while a bitmap export lays the tree out: no bitmap holds more pixels, or more on a side.
   int64_t m_inkAreaLimit = 0;
+  int64_t m_imageSideLimit = 0;
   uint32_t m_contentFlags = 0;
   class CHostEntityResolver;
   /// The host seen as the tree builder's entity resolver.

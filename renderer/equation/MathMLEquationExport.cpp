@@ -162,8 +162,10 @@ HRESULT CMathMLEquation::RenderImage(EImageFormat format, std::vector<uint8_t>& 
   (void)DecideSupersampling(flags, m_environment.get(), m_resolution, factor);
   CScaledResolution scaled(*this, factor);
   m_inkAreaLimit = kMaxBitmapPixels;
+  m_imageSideLimit = kMaxBitmapSide;
   const HRESULT laidOut = Invalidate();
   m_inkAreaLimit = 0;
+  m_imageSideLimit = 0;
   if (FAILED(laidOut)) return E_FAIL;
   NameTooWideWidths(factor);
 

@@ -17,6 +17,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/input/MathMLWriter.h"
+#include "framework/text/StringStream.h"
 #include "mathml/tree/MathNode.h"
 #include "windowing/transfer/Clipboard.h"
 #include "platform/Clipboard.h"
@@ -90,6 +91,23 @@ TEST_F(RendererTest, AFailedLoadLeavesNothingButAnUnparsedTextKeepsTheTree) {
   EXPECT_NE(equation.GetMathMLRoot(), nullptr) << "the parse failed before anything was dropped";
   EXPECT_EQ(Load(u"<mtext>no math</mtext>"), E_FAIL);
   EXPECT_EQ(equation.GetMathMLRoot(), nullptr);
+}
+
+TEST_F(RendererTest, ALoadedTextKeepsNoElementTreeButWhatTheMathMLTreeTookFromIt) {
+  ASSERT_EQ(Load(u"<math><semantics><mi>x</mi><annotation-xml encoding='SVG1.1'>"
+                 u"<svg xmlns='http://www.w3.org/2000/svg'><g/></svg></annotation-xml></semantics></math>"),
+            S_OK);
+  CMainMathMLNode* root = const_cast<CMainMathMLNode*>(Render().GetEquation().GetMathMLRoot());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetBehaviorSite(), nullptr);
+  Ulvo::CString written;
+  Ulvo::CStringStream stream(written);
+  MMLOutputOptions options;
+  options.compact = 1;
+  ASSERT_TRUE(WriteMathML(*root->GetFirstChild(), stream, options));
+  EXPECT_NE(std::string(written.View()).find("<svg xmlns=\"http://www.w3.org/2000/svg\"><g></g></svg>"),
+            std::string::npos)
+      << written.GetText();
 }
 
 TEST_F(RendererTest, OptionsAfterALoadKeepTheTree) {
