@@ -43,6 +43,9 @@ TEST_F(ConverterFormsSpeechTest, EachFormSaysWhatTheFlatOneSays) {
       {"<mi>A</mi><mo>&#x2295;&#xFE0E;</mo><mi>B</mi>", "<mi>A</mi><mo>&#x2295;</mo><mi>B</mi>", "A circle plus B"},
       {"<mi>A</mi><mo>&#x2295;&#xFE0F;</mo><mi>B</mi>", "<mi>A</mi><mo>&#x2295;</mo><mi>B</mi>", "A circle plus B"},
       {"<mtext>if&#x2009;x</mtext>", "<mtext>if x</mtext>", "if x"},
+      // A text's own spaces at its ends: \text{ if } as MathJax 4, KaTeX and Temml write it.
+      {"<mn>1</mn><mtext>&#xA0;if&#xA0;</mtext><mi>a</mi><mtext>&#x2005;and&#xA0;</mtext><mi>b</mi>",
+       "<mn>1</mn><mtext>if</mtext><mi>a</mi><mtext>and</mtext><mi>b</mi>", "1 if a and b"},
       // The modifier letter macron over a base.
       {"<mover><mi>V</mi><mo>&#x2C9;</mo></mover>", "<mover><mi>V</mi><mo>&#xAF;</mo></mover>", "V bar"},
       {"<mover accent='true'><mi>V</mi><mo>&#x2C9;</mo></mover>", "<mover accent='true'><mi>V</mi><mo>&#xAF;</mo></mover>",
