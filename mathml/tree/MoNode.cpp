@@ -20,10 +20,10 @@ using Ulvo::CAttrValue;
 namespace AttrKw = Ulvo::AttrKw;
 
 constexpr const char16_t* kPrefixKey = u"_pre_";
-/// The combining long solidus overlay.
-constexpr char16_t kNegation = 0x0338;
 constexpr const char16_t* kInfixKey = u"";
 constexpr const char16_t* kPostfixKey = u"_post_";
+// The combining long solidus overlay.
+constexpr char16_t kNegation = 0x0338;
 
 // The values every mo shares; made at the first request and never changed.
 struct SBuiltInValues {
@@ -135,7 +135,8 @@ Ulvo::CWString CMoNode::OperatorTextOf(const Ulvo::CWString& text) {
   // no operator's name.
   Ulvo::CWString composed;
   for (int i = 0; i < length; ++i) {
-    const char16_t negation = i + 1 < length && text[i + 1] == kNegation ? Ulvo::ComposeCharWithMark(text[i], kNegation) : 0;
+    const bool mark = i + 1 < length && text[i + 1] == kNegation;
+    const char16_t negation = mark ? Ulvo::ComposeCharWithMark(text[i], kNegation) : 0;
     if (negation != 0 && (negation < 0xE000 || negation > 0xF8FF)) {
       composed += negation;
       ++i;

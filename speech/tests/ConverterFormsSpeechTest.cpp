@@ -47,7 +47,8 @@ TEST_F(ConverterFormsSpeechTest, EachFormSaysWhatTheFlatOneSays) {
       {"<mn>1</mn><mtext>&#xA0;if&#xA0;</mtext><mi>a</mi><mtext>&#x2005;and&#xA0;</mtext><mi>b</mi>",
        "<mn>1</mn><mtext>if</mtext><mi>a</mi><mtext>and</mtext><mi>b</mi>", "1 if a and b"},
       // KaTeX's and Temml's \not\equiv: the operator and the overlay that negates it.
-      {"<mi>a</mi><mo>&#x2261;&#x338;</mo><mn>0</mn>", "<mi>a</mi><mo>&#x2262;</mo><mn>0</mn>", "a is not identical to 0"},
+      {"<mi>a</mi><mo>&#x2261;&#x338;</mo><mn>0</mn>", "<mi>a</mi><mo>&#x2262;</mo><mn>0</mn>",
+       "a is not identical to 0"},
       {"<mi>a</mi><mo>&#x2261;</mo><mo>&#x338;</mo><mn>0</mn>", "<mi>a</mi><mo>&#x2262;</mo><mn>0</mn>",
        "a is not identical to 0"},
       {"<mi>a</mi><mo>=&#x338;</mo><mn>0</mn>", "<mi>a</mi><mo>&#x2260;</mo><mn>0</mn>", "a is not equal to 0"},

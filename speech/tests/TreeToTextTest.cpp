@@ -66,10 +66,11 @@ TEST(TreeToTextTest, LeavesAndConcatsGiveTheirWordsWithOneBlank) {
        [] { return Node(u"concat", {Str(u"a"), Node(u"row", {Str(u"lost")}), Node(u"string"), Str(u"b")}); }, "ab "},
       {"names are exact", [] { return Node(u"top", {Node(u"Concat", {Str(u"a"), Str(u"b")})}); }, "a b "},
       // A text's own blanks meet the blank after each word: the string holds one.
-      {"a text's blanks and the blank after it", [] { return Node(u"top", {Str(u" a "), Str(u""), Str(u"b")}); }, "a b "},
+      {"a text's blanks and the blank after it",
+       [] { return Node(u"top", {Str(u" a "), Str(u""), Str(u"b")}); }, "a b "},
       {"blanks inside a text", [] { return Node(u"top", {Str(u"a  b"), Str(u" c")}); }, "a b c "},
-      {"a concat's blanks", [] { return Node(u"top", {Str(u"x"), Node(u"concat", {Str(u" if "), Str(u" ")}), Str(u"y")}); },
-       "x if y "},
+      {"a concat's blanks",
+       [] { return Node(u"top", {Str(u"x"), Node(u"concat", {Str(u" if "), Str(u" ")}), Str(u"y")}); }, "x if y "},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.what);
