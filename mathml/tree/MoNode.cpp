@@ -112,6 +112,16 @@ bool CMoNode::NegatesPrevious() const {
          !IsNegationAlone(previous);
 }
 
+bool CMoNode::IsTextTheOperator() const {
+  const Ulvo::CWString& text = GetText();
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char16_t c = text[i];
+    if (c == kNegation || c == 0x02C9 || (c >= 0xFE00 && c <= 0xFE0F)) return false;
+  }
+  const CMathMLNode* next = GetNext();
+  return next == nullptr || !IsNegationAlone(next);
+}
+
 Ulvo::CWString CMoNode::GetOperatorText() const {
   if (NegatesPrevious()) return Ulvo::CWString();
   // An overlay in an mo of its own right after this one negates it as one in its text would.

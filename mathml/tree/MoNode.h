@@ -43,6 +43,8 @@ class CMoNode final : public TElementNode<CMoNode, TagKw::Mo> {
   /// An overlay (U+0338) in an mo of its own right after another mo is part of that operator's
   /// text, and its own is empty.
   Ulvo::CWString GetOperatorText() const;
+  /// Whether the operator text is the text as written, which costs no copy to read.
+  bool IsTextTheOperator() const;
   /// Whether the node is an overlay alone that negates the mo before it.
   bool NegatesPrevious() const;
   /// The record of a form key followed by the operator text, with the dictionary's fallbacks.

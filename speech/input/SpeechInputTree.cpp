@@ -197,9 +197,10 @@ CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, cons
 void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent) {
   // An operator is read as the one it names, as it is drawn (a negation composed: ≢).
   const auto* mo = typeid(element) == typeid(CMoNode) ? static_cast<const CMoNode*>(&element) : nullptr;
+  const bool other = mo != nullptr && !mo->IsTextTheOperator();
   CWString operatorText;
-  if (mo != nullptr) operatorText = mo->GetOperatorText();
-  const CWString& text = mo != nullptr ? operatorText : element.GetText();
+  if (other) operatorText = mo->GetOperatorText();
+  const CWString& text = other ? operatorText : element.GetText();
   const SInputNames& names = InputNames();
   for (int i = 0; i < text.GetLength(); ++i) {
     auto* unit = names.character ? new CAttrTreeNode(CAttrTreeNode::SSharedName{*names.character})
