@@ -4,6 +4,7 @@
     tools/corpus_snapshot.py take BIN OUT [CORPUS_DIR]   # run BIN's programs, write OUT/
     tools/corpus_snapshot.py compare OLD NEW             # list every difference
     tools/corpus_snapshot.py converters SNAP             # one formula as six converters write it
+    tools/corpus_snapshot.py converters --take BIN [CORPUS_DIR]   # the same, on BIN's Ostrevel
     tools/corpus_snapshot.py programs SNAP               # where Ostrevel and Tavenor disagree
 
 For every input line (examples/corpus/*.txt) Ostrevel writes a PNG at 24 pt and the speech
@@ -13,6 +14,11 @@ elements, and once more as MathML with Ostrevel's image options. The snapshot ke
 a digest of each image's pixels (the PNG's own bytes carry the MathML and metrics, so equal
 pixels are what is compared), the strings, exit codes and messages with time stamps and folders
 taken out.
+
+`converters` compares each line of a converter's sample with the realworld line of the same
+formula, speech and image; a pair that differs must have its reason in MEANING, what its MathML
+says otherwise, or it is a FAULT and the exit status is 1. With --take it runs Ostrevel on those
+lines only, as the plain build's test does.
 """
 import hashlib
 import html
@@ -67,6 +73,38 @@ def run(cmd, cwd):
     return p.returncode, p.stdout.decode("utf-8", "replace") + p.stderr.decode("utf-8", "replace")
 
 
+def ostrevel_entry(bindir, work, key, mathml, markups, images=None):
+    """What Ostrevel makes of one line in `work`: the image (copied into `images` when given) and
+    the speech string in each markup."""
+    src = os.path.join(work, key + ".mml")
+    with open(src, "w", encoding="utf-8") as f:
+        f.write(mathml)
+    entry = {}
+    code, msg = run([bindir + "/Ostrevel", "-mathmlfile", src, "-imagetype", "png",
+                     "-pointsize", "24", "-imagefolder", work, "-imagename", key,
+                     "-speechstring"], work)
+    entry["exit"] = code
+    entry["messages"] = clean(msg, work)
+    png = os.path.join(work, key + ".png")
+    if os.path.exists(png):
+        entry["pixels"] = pixels(png)
+        if images:
+            shutil.copy(png, os.path.join(images, key + ".png"))
+    for tts in markups:
+        txt = os.path.join(work, key + ".txt")
+        if tts != "None":
+            if os.path.exists(txt):
+                os.remove(txt)
+            code, msg = run([bindir + "/Ostrevel", "-mathmlfile", src, "-noimage",
+                             "-imagefolder", work, "-imagename", key, "-speechstring",
+                             "-tts", tts], work)
+            entry["exit-" + tts] = code
+        if os.path.exists(txt):
+            with open(txt, encoding="utf-8", errors="replace") as f:
+                entry["speech-" + tts] = f.read()
+    return entry
+
+
 def take(bindir, out, corpus):
     bindir = os.path.abspath(bindir)
     out = os.path.abspath(out)
@@ -76,32 +114,7 @@ def take(bindir, out, corpus):
     result = {}
     lines = list(inputs(corpus))
     for key, mathml in lines:
-        src = os.path.join(work, key + ".mml")
-        with open(src, "w", encoding="utf-8") as f:
-            f.write(mathml)
-        entry = {}
-        code, msg = run([bindir + "/Ostrevel", "-mathmlfile", src, "-imagetype", "png",
-                         "-pointsize", "24", "-imagefolder", work, "-imagename", key,
-                         "-speechstring"], work)
-        entry["exit"] = code
-        entry["messages"] = clean(msg, work)
-        png = os.path.join(work, key + ".png")
-        if os.path.exists(png):
-            entry["pixels"] = pixels(png)
-            shutil.copy(png, os.path.join(out, "images", key + ".png"))
-        for tts in TTS:
-            txt = os.path.join(work, key + ".txt")
-            if tts != "None":
-                if os.path.exists(txt):
-                    os.remove(txt)
-                code, msg = run([bindir + "/Ostrevel", "-mathmlfile", src, "-noimage",
-                                 "-imagefolder", work, "-imagename", key, "-speechstring",
-                                 "-tts", tts], work)
-                entry["exit-" + tts] = code
-            if os.path.exists(txt):
-                with open(txt, encoding="utf-8", errors="replace") as f:
-                    entry["speech-" + tts] = f.read()
-        result[key] = entry
+        result[key] = ostrevel_entry(bindir, work, key, mathml, TTS, os.path.join(out, "images"))
 
     page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
             "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>corpus</title></head><body>"]
@@ -204,23 +217,88 @@ def alttexts(document, key):
     return alt
 
 
-def converters(snap):
-    s = load(snap)
-    same = 0
-    for conv, pairs in SAME_FORMULA.items():
-        for line, real in sorted(pairs.items()):
-            a, b = s.get("realworld-%02d" % real, {}), s.get("%s-%02d" % (conv, line), {})
-            speech = a.get("speech-None") == b.get("speech-None")
-            image = a.get("pixels") == b.get("pixels")
-            same += speech and image
-            print("%s-%02d ~ realworld-%02d: speech %s, image %s" % (
-                conv, line, real, "same" if speech else "DIFFERS", "same" if image else "differs"))
-            if not speech:
-                print("   realworld: %s\n   %-9s: %s" % (a.get("speech-None"), conv,
-                                                          b.get("speech-None")))
-    print("%d of %d pairs alike in speech and image" % (
-        same, sum(len(p) for p in SAME_FORMULA.values())))
-    return 0
+# Why a pair still differs: what the converter's MathML says otherwise than the realworld
+# line's, by the reason's name.
+REASONS = {
+    "application": "the realworld line writes a function application (U+2061) after the name, "
+                   "read as \"of\"; this one writes none",
+    "BH": "the realworld line writes BH as one identifier; this one as the letters B and H, "
+          "read one by one",
+    "bold upright": "this one writes the bold upright alpha and omega (U+1D6C2, U+1D6DA), the "
+                    "realworld line the bold italic ones (U+1D736, U+1D74E)",
+    "fixed fences": "this one writes the binomial's parentheses with a fixed size "
+                    "(minsize=maxsize=1.2em), the realworld line stretchy ones that grow to it",
+    "written space": "this one writes a space of 0.1667em (mspace) after the application",
+    "colon spaces": "this one writes the colon's own spaces (lspace, rspace 0.2222em)",
+    "table": "the realworld line's texts begin and end with ASCII spaces, which MathML trims "
+             "(\"ifais\"), and its table sets rowspacing 0pt, columnspacing 5pt; this one's texts "
+             "keep no-break spaces and its table is spaced otherwise",
+    "table css": "besides the spaces and spacing of \"table\", the columns' left alignment is "
+                 "only a CSS class (tml-left), so the cells are centred",
+}
+
+# The pairs that differ in meaning: by converter line, what differs (speech, image) and its
+# reason.
+MEANING = {
+    "mathjax-01": {"speech": "application"}, "pandoc-02": {"speech": "application"},
+    "katex-01": {"speech": "application"}, "temml-01": {"speech": "application"},
+    "mj4-01": {"speech": "application"},
+    "mathjax-05": {"speech": "application"}, "pandoc-04": {"speech": "application"},
+    "katex-05": {"speech": "application"}, "temml-05": {"speech": "application"},
+    "mj4-05": {"speech": "application"},
+    "mathjax-11": {"image": "fixed fences"}, "mj4-12": {"image": "fixed fences"},
+    "mathjax-14": {"speech": "BH"}, "katex-15": {"speech": "BH"}, "mj4-15": {"speech": "BH"},
+    "pandoc-13": {"speech": "bold upright", "image": "bold upright"},
+    "temml-09": {"image": "written space"},
+    "temml-16": {"image": "colon spaces"},
+    "katex-18": {"image": "table"}, "mj4-18": {"image": "table"},
+    "temml-18": {"image": "table css"},
+}
+
+
+def pair_lines():
+    """The keys of the converters' lines and the realworld lines they pair with."""
+    return [("%s-%02d" % (conv, line), "realworld-%02d" % real)
+            for conv, pairs in SAME_FORMULA.items() for line, real in sorted(pairs.items())]
+
+
+def take_pairs(bindir, corpus):
+    """Ostrevel's image and plain speech of the lines of the pairs alone."""
+    wanted = {key for pair in pair_lines() for key in pair}
+    work = tempfile.mkdtemp(prefix="pairs")
+    try:
+        return {key: ostrevel_entry(os.path.abspath(bindir), work, key, mathml, ["None"])
+                for key, mathml in inputs(corpus) if key in wanted}
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def converters(s):
+    same = faults = 0
+    for conv_key, real_key in pair_lines():
+        a, b = s.get(real_key, {}), s.get(conv_key, {})
+        differs = {"speech": a.get("speech-None") != b.get("speech-None"),
+                   "image": a.get("pixels") != b.get("pixels")}
+        same += not any(differs.values())
+        listed = MEANING.get(conv_key, {})
+        print("%s ~ %s: speech %s, image %s" % (
+            conv_key, real_key, "DIFFERS" if differs["speech"] else "same",
+            "differs" if differs["image"] else "same"))
+        for what in ("speech", "image"):
+            if differs[what] and what in listed:
+                print("   %s, in meaning: %s" % (what, REASONS[listed[what]]))
+            elif differs[what]:
+                faults += 1
+                print("   %s: FAULT, no reason listed" % what)
+            elif what in listed:
+                print("   %s: alike now; its listed reason is no longer needed" % what)
+        if differs["speech"]:
+            print("   realworld: %s\n   %-9s: %s" % (
+                (a.get("speech-None") or "").strip(), conv_key.split("-")[0],
+                (b.get("speech-None") or "").strip()))
+    print("%d of %d pairs alike in speech and image; %d difference%s without a reason" % (
+        same, len(pair_lines()), faults, "" if faults == 1 else "s"))
+    return 1 if faults else 0
 
 
 def programs(snap):
@@ -263,7 +341,8 @@ def main(argv):
         # Debian's python3-pil belongs to the system's interpreter, which another on PATH hides.
         if os.path.exists("/usr/bin/python3") and sys.executable != "/usr/bin/python3":
             os.execv("/usr/bin/python3", ["/usr/bin/python3", os.path.abspath(__file__)] + argv)
-        raise
+        print("PIL is not installed", file=sys.stderr)
+        return 77
     if len(argv) >= 3 and argv[0] == "take":
         here = os.path.dirname(os.path.abspath(__file__))
         corpus = argv[3] if len(argv) > 3 else os.path.join(here, "..", "examples", "corpus")
@@ -271,8 +350,14 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[0] == "compare":
         return compare(argv[1], argv[2])
-    if len(argv) == 2 and argv[0] in ("converters", "programs"):
-        return {"converters": converters, "programs": programs}[argv[0]](argv[1])
+    if len(argv) in (3, 4) and argv[0] == "converters" and argv[1] == "--take":
+        here = os.path.dirname(os.path.abspath(__file__))
+        corpus = argv[3] if len(argv) > 3 else os.path.join(here, "..", "examples", "corpus")
+        return converters(take_pairs(argv[2], corpus))
+    if len(argv) == 2 and argv[0] == "converters":
+        return converters(load(argv[1]))
+    if len(argv) == 2 and argv[0] == "programs":
+        return programs(argv[1])
     print(__doc__, file=sys.stderr)
     return 2
 

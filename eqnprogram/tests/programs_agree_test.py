@@ -3,12 +3,13 @@
 
     programs_agree_test.py OSTREVEL TAVENOR CORPUS_DIR
 
-Every line of the converters' samples (mathjax-sample.txt, pandoc-sample.txt) goes through
-Ostrevel as one expression and through Tavenor as one page, both at 24 pt as PNG without
-antialiasing (Ostrevel's default, given to Tavenor): Ostrevel logs no validation error, no image
-has an error mark, the two images are equal pixel for pixel and Ostrevel's speech string is
-Tavenor's alttext. So do expressions that use entities their document declares: each goes to
-Ostrevel as a MathML file and to Tavenor as a page whose document type declares the same.
+Every line of the five converters' samples (mathjax-, pandoc-, katex-, temml- and
+mj4-sample.txt) goes through Ostrevel as one expression and through Tavenor as one page, both at
+24 pt as PNG without antialiasing (Ostrevel's default, given to Tavenor): Ostrevel logs no
+validation error, no image has an error mark, the two images are equal pixel for pixel and
+Ostrevel's speech string is Tavenor's alttext. So do expressions that use entities their
+document declares: each goes to Ostrevel as a MathML file and to Tavenor as a page whose
+document type declares the same.
 Exit 77 (skipped) when PIL is not installed.
 """
 import os
@@ -17,9 +18,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from corpus_snapshot import alttexts, red_count  # noqa: E402
+from corpus_snapshot import CONVERTERS, alttexts, red_count  # noqa: E402
 
-SAMPLES = ("mathjax-sample.txt", "pandoc-sample.txt")
+SAMPLES = tuple(c + "-sample.txt" for c in CONVERTERS)
 MATH = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">%s</math>"
 # (name, internal subset, expression): markup, a MathML name, nesting, an attribute value, a
 # character beyond the first plane.

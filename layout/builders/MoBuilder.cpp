@@ -12,6 +12,7 @@
 #include "layout/builders/TokenStyle.h"
 #include "layout/builders/BuilderMaps.h"
 #include "layout/nodes/CharEqnNode.h"
+#include "layout/nodes/CharFactory.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/nodes/StretchyCharEqnNode.h"
 #include "graphics/fonts/CharTables.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr char16_t kNothingOperator = 0xEF41;
 constexpr char16_t kFunctionApplication = 0x2061;
 constexpr char16_t kInvisibleTimes = 0x2062;
+constexpr char16_t kNegation = 0x0338;
 constexpr double kLargeOpDisplayScale = 1.35;
 
 /// Ordinary symbols that an operator keeps ordinary: the solidus sets tight ("1/2"), a binary
@@ -196,7 +198,9 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   const int32_t lspaceStatus = node.LookupAttribute(&AttrKw::LspaceMo, lspace);
   const int32_t rspaceStatus = node.LookupAttribute(&AttrKw::Rspace, rspace);
   const CWString& ownText = node.GetText();
-  if (ownText.GetLength() == 1 && ownText[0] == kNothingOperator) {
+  // An overlay alone after an operator is drawn as part of that one.
+  if ((ownText.GetLength() == 1 && ownText[0] == kNothingOperator) ||
+      (typeid(node) == typeid(CMoNode) && static_cast<const CMoNode&>(node).NegatesPrevious())) {
     flags = 0;
     return nullptr;
   }
@@ -264,6 +268,11 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       }
     }
     if (eqn == nullptr) return nullptr;
+    // A negation without a character of its own is spaced as the operator it negates.
+    if (text.GetLength() == 2 && text[1] == kNegation) {
+      int32_t charStyle = 5, fontClass = 0;
+      eqn->SetSpacingOverride(MakeCharFontInfo(text[0], 0, charStyle, fontClass).spacingClass);
+    }
     flags = local;
     if (accent) eqn->SetBool(RA::IsAccent, true);
     if (options.largeop) eqn->SetBool(RA::LargeOp, true);

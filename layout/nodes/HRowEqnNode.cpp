@@ -72,6 +72,11 @@ bool DemotesBinaryBefore(int32_t leftClass) {
          leftClass == SpacingClass::kPunctuation;
 }
 
+/// A space of no width: an invisible operator, an empty mspace, an alignment mark.
+bool IsBlank(const CEqnNode* node) {
+  return node->IsSpaceLike() && node->advance == 0 && node->right <= node->left;
+}
+
 CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   for (node = node->GetNext(); node != nullptr; node = node->GetNext()) {
     if (!node->IsSpaceLike()) return node;
@@ -360,9 +365,12 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
       }
     }
 
-    if (v != nullptr && u->FindAnchorPart(5) && !v->FindAnchorPart(0)) {
+    // An invisible operator between two letters keeps them as close as juxtaposed ones.
+    CEqnNode* w = v;
+    while (w != nullptr && IsBlank(w)) w = w->GetNext();
+    if (w != nullptr && u->FindAnchorPart(5) && !w->FindAnchorPart(0)) {
       const int64_t reach = int64_t{u->right} - (adorn != nullptr ? adorn->GetAccentInsets().overhangRight : 0);
-      const int64_t gap = pen + v->left - v->originX - reach;
+      const int64_t gap = pen + w->left - w->originX - reach;
       if (gap < minGap) pen += minGap - gap;
     }
   }

@@ -71,6 +71,7 @@ bool CBaseStretchyCharEqnNode::Layout(int32_t width) {
   m_stretchedVertically = false;
   ResetAssembly((m_flags & SF::kHorizontal) != 0, m_flags);
   const bool result = CFontCharEqnNode::Layout(width);
+  m_glyphSpan = {Clamp(int64_t{top} - originY), Clamp(int64_t{bottom} - originY)};
   const COutsideSizingInfo own(*this, kind, *this);
   SetTarget(own);
   if (state == 0) {
@@ -208,8 +209,11 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
     grewVertically = false;
   } else {
     ResetAssembly(h, m_flags);
-    SetBox({Clamp(int64_t{m_target.left} + originX), Clamp(int64_t{m_target.top} + originY),
-            Clamp(int64_t{m_target.right} + originX), Clamp(int64_t{m_target.bottom} + originY)});
+    // A glyph left at its own size stands where a glyph that never stretches would: the target's
+    // room about the axis is not its box.
+    const SStretchSpan down = DrawsWithStrokes() ? SStretchSpan{m_target.top, m_target.bottom} : m_glyphSpan;
+    SetBox({Clamp(int64_t{m_target.left} + originX), Clamp(int64_t{down.start} + originY),
+            Clamp(int64_t{m_target.right} + originX), Clamp(int64_t{down.end} + originY)});
     InvalidateAncestors(nullptr);
     SetLaidOut(true);
     return;

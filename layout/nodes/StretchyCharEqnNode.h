@@ -105,6 +105,8 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   uint16_t m_flags = 0;
   bool m_horizontalOnly = false;
   Ulvo::CRect m_target;
+  /// The glyph's own extent down the line, relative to the origin, from the last layout.
+  SStretchSpan m_glyphSpan;
 };
 
 class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {

@@ -350,14 +350,19 @@ TEST(HRowPlacementTest, SideSpacesAreThoseOfTheLeavesInsideRowsAndScriptsAndATra
 }
 
 TEST(HRowPlacementTest, AfterASlantedChildTheNextKeepsTheMinimumGap) {
+  // Between the two may stand a space of no width (0), or nothing (-1).
   struct Case {
     const char* what;
     bool slantedRight, nextSlantedLeft;
-    int32_t secondX;
+    int32_t between;
+    int32_t lastX;
   } cases[] = {
-      {"slanted, then upright: MinGap (2 px)", true, false, 7 + 2},
-      {"slanted, then slanted too", true, true, 7},
-      {"upright", false, false, 7},
+      {"slanted, then upright: MinGap (2 px)", true, false, -1, 7 + 2},
+      {"slanted, then slanted too", true, true, -1, 7},
+      {"upright", false, false, -1, 7},
+      // An invisible times between two letters sets them as juxtaposed ones.
+      {"slanted, a blank, slanted", true, true, 0, 7},
+      {"slanted, a blank, upright", true, false, 0, 7 + 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,9 +370,12 @@ TEST(HRowPlacementTest, AfterASlantedChildTheNextKeepsTheMinimumGap) {
     first->slantedRight = c.slantedRight;
     auto* second = new CTestLeaf(7, 5, 1, 2);
     second->slantedLeft = c.nextSlantedLeft;
-    SRowTree tree(new CHRowEqnNode(true, {first, second}));
+    auto* row = new CHRowEqnNode(true, {first});
+    if (c.between >= 0) row->AppendChild(new CDistSpaceEqnNode(CDistance(c.between, &CDistanceUnit::kPx)));
+    row->AppendChild(second);
+    SRowTree tree(row);
     tree.Lay();
-    EXPECT_EQ(Origins(*tree.row)[1], c.secondX);
+    EXPECT_EQ(Origins(*tree.row).back(), c.lastX);
   }
 }
 

@@ -136,6 +136,35 @@ TEST_F(StretchyMathMLTest, TwoFencesInOneRowBothGrowToItsHeightAndKeepItWhenLaid
   }
 }
 
+TEST_F(StretchyMathMLTest, AStretchyFenceThatKeepsItsGlyphHasTheBoxOfOneThatNeverStretches) {
+  // Around a letter the fences keep their glyphs; only the stretchy attribute differs.
+  const char* contents[] = {"<mi>x</mi>", "<mi>x</mi><mo>,</mo><mi>y</mi>", "<msub><mi>S</mi><mi>i</mi></msub>"};
+  const char* fences[][2] = {{"(", ")"}, {"[", "]"}, {"{", "}"}};
+  for (const char* content : contents) {
+    for (const auto& fence : fences) {
+      SCOPED_TRACE(std::string(fence[0]) + content);
+      Ulvo::CRect boxes[2][2];
+      for (int stretchy = 0; stretchy < 2; ++stretchy) {
+        const std::string attribute = stretchy != 0 ? " stretchy='true'" : " stretchy='false'";
+        STextTree tree(Math("<mrow><mi>f</mi><mrow><mo" + attribute + ">" + fence[0] + "</mo>" + content + "<mo" +
+                            attribute + ">" + fence[1] + "</mo></mrow></mrow>")
+                           .c_str());
+        CEqnNode* open = tree.Eqn(TagKw::Mo);
+        ASSERT_NE(open, nullptr);
+        ASSERT_NE(tree.layout, nullptr);
+        if (stretchy != 0) {
+          ASSERT_NE(As<CStretchyCharEqnNode>(open), nullptr);
+          EXPECT_FALSE(As<CStretchyCharEqnNode>(open)->IsStretchedVertically());
+        }
+        boxes[stretchy][0] = open->GetBox();
+        boxes[stretchy][1] = tree.layout->GetBox();
+      }
+      EXPECT_EQ(boxes[1][0], boxes[0][0]) << "the opening fence";
+      EXPECT_EQ(boxes[1][1], boxes[0][1]) << "the whole expression";
+    }
+  }
+}
+
 TEST_F(StretchyMathMLTest, ParenthesesAroundTwiceTheFontSizeScaleAroundThriceAssembleUnlessScalingIsAsked) {
   const int32_t axis = AxisAt20Px();
   struct SCase {

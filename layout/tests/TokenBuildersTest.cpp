@@ -176,6 +176,37 @@ TEST_F(TokenBuildersTest, EmptyAndNothingOperators) {
   EXPECT_EQ(tree.Eqn(TagKw::Mrow)->GetChildCount(), 3u);
 }
 
+TEST_F(TokenBuildersTest, AnOperatorWithTheOverlayThatNegatesItIsLaidOutAsTheNegatedOne) {
+  // Written with the overlay, in the operator's mo or in one of its own; the same with the
+  // negated character. The number after the relation stands where it would.
+  struct SCase {
+    const char16_t* written;
+    const char16_t* negated;
+  };
+  const SCase cases[] = {
+      {u"<mo>&#x2261;&#x338;</mo>", u"<mo>&#x2262;</mo>"},
+      {u"<mo>&#x2261;</mo><mo>&#x338;</mo>", u"<mo>&#x2262;</mo>"},
+      {u"<mo>=&#x338;</mo>", u"<mo>&#x2260;</mo>"},
+      // Without a character of its own, the negation of ≪ is spaced as ≪ is.
+      {u"<mo>&#x226A;&#x338;</mo>", u"<mo>&#x226A;</mo>"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(Narrow(c.written));
+    int32_t x[2] = {0, 0};
+    int32_t operators[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      const std::u16string text = std::u16string(u"<math><mrow><mi>a</mi>") + (k == 0 ? c.written : c.negated) +
+                                  u"<mn>0</mn></mrow></math>";
+      STextTree tree(text.c_str());
+      ASSERT_NE(tree.layout, nullptr);
+      x[k] = tree.Eqn(TagKw::Mn)->originX;
+      operators[k] = static_cast<int32_t>(tree.Eqn(TagKw::Mrow)->GetChildCount());
+    }
+    EXPECT_EQ(x[0], x[1]);
+    EXPECT_EQ(operators[0], operators[1]) << "the overlay alone builds nothing";
+  }
+}
+
 TEST_F(TokenBuildersTest, TheMultiplicationSignLookUpLeavesTheTreeAsItWas) {
   STextTree tree(u"<math><mrow><mi>a</mi><mo>&#x2062;</mo><mi>b</mi></mrow></math>", false);
   CMathMLNode* row = tree.Find(TagKw::Mo)->GetParent();

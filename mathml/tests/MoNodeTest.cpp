@@ -113,6 +113,47 @@ TEST_F(MoTest, TheRecordIsFoundOnceAndKept) {
   EXPECT_EQ(CMoNode::LookupOperator(u"lim").priority, 28800u);
 }
 
+TEST_F(MoTest, AnOverlayAfterAnOperatorNegatesItInItsTextAndRecord) {
+  // The mos of a row, written as texts; the operator text each names, and the record it has
+  // (empty: not asked).
+  struct SCase {
+    std::vector<std::u16string> written;
+    std::vector<std::u16string> texts;
+    std::vector<std::u16string> records;
+  };
+  const SCase cases[] = {
+      {{u"\u2261\u0338"}, {u"\u2262"}, {u"\u2262"}},
+      {{u"=\u0338"}, {u"\u2260"}, {u"\u2260"}},
+      {{u"\u2208\u0338"}, {u"\u2209"}, {u"\u2209"}},
+      // No character of its own (the fonts' private one is none): the record of ≪.
+      {{u"\u226A\u0338"}, {u"\u226A\u0338"}, {u"\u226A"}},
+      // The overlay in an mo of its own after the operator.
+      {{u"\u2261", u"\u0338"}, {u"\u2262", u""}, {u"\u2262", u""}},
+      {{u"\u226A", u"\u0338"}, {u"\u226A\u0338", u""}, {u"\u226A", u""}},
+      // Alone, or after another overlay, it negates nothing.
+      {{u"\u0338"}, {u"\u0338"}, {u""}},
+      {{u"\u0338", u"\u0338"}, {u"\u0338", u"\u0338"}, {u"", u""}},
+      {{u"\u2261\uFE0E"}, {u"\u2261"}, {u"\u2261"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.written.size() << " mo, the first " << Narrow(c.written[0]));
+    math = Add(root.get(), new CMathNode(0));
+    row = Add(math, new CMrowNode(0));
+    Add(row, new CMiNode(u"a", 0));
+    std::vector<CMoNode*> mos;
+    for (const std::u16string& text : c.written) mos.push_back(Add(row, new CMoNode(text.c_str(), 0)));
+    Add(row, new CMnNode(u"0", 0));
+    for (size_t i = 0; i < mos.size(); ++i) {
+      EXPECT_EQ(mos[i]->GetOperatorText().View(), c.texts[i]);
+      if (c.records[i].empty()) continue;
+      const COpKeyword* record = kMathMLOpDictionary.Find(c.records[i].c_str());
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(&mos[i]->FindOperatorEntry(), record);
+    }
+    delete math;
+  }
+}
+
 // The text of a looked-up value, or "(null)".
 std::string Text(const CAttrValue* value) {
   if (value == nullptr) return "(null)";

@@ -3,6 +3,9 @@
 
 #include "mathml/tree/MoNode.h"
 
+#include <typeinfo>
+
+#include "graphics/fonts/CharClass.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/tree/MathNode.h"
@@ -19,6 +22,8 @@ namespace AttrKw = Ulvo::AttrKw;
 constexpr const char16_t* kPrefixKey = u"_pre_";
 constexpr const char16_t* kInfixKey = u"";
 constexpr const char16_t* kPostfixKey = u"_post_";
+// The combining long solidus overlay.
+constexpr char16_t kNegation = 0x0338;
 
 // The values every mo shares; made at the first request and never changed.
 struct SBuiltInValues {
@@ -91,19 +96,76 @@ const char16_t* CMoNode::GetFormKey() const {
 
 const COpKeyword& CMoNode::LookupOperator(const char16_t* key) { return kMathMLOpDictionary.LookupOperator(key); }
 
-Ulvo::CWString CMoNode::GetOperatorText() const {
+namespace {
+
+bool IsNegationAlone(const CMathMLNode* node) {
+  if (node == nullptr || typeid(*node) != typeid(CMoNode)) return false;
+  const Ulvo::CWString& text = node->GetText();
+  return text.GetLength() == 1 && text[0] == kNegation;
+}
+
+}  // namespace
+
+bool CMoNode::NegatesPrevious() const {
+  const CMathMLNode* previous = GetPrevious();
+  return IsNegationAlone(this) && previous != nullptr && typeid(*previous) == typeid(CMoNode) &&
+         !IsNegationAlone(previous);
+}
+
+bool CMoNode::IsTextTheOperator() const {
   const Ulvo::CWString& text = GetText();
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char16_t c = text[i];
+    if (c == kNegation || c == 0x02C9 || (c >= 0xFE00 && c <= 0xFE0F)) return false;
+  }
+  const CMathMLNode* next = GetNext();
+  return next == nullptr || !IsNegationAlone(next);
+}
+
+Ulvo::CWString CMoNode::GetOperatorText() const {
+  if (NegatesPrevious()) return Ulvo::CWString();
+  // An overlay in an mo of its own right after this one negates it as one in its text would.
+  if (const CMathMLNode* next = GetNext(); next != nullptr && typeid(*next) == typeid(CMoNode) &&
+                                           static_cast<const CMoNode*>(next)->NegatesPrevious()) {
+    return OperatorTextOf(GetText() + Ulvo::CWString(u"\u0338"));
+  }
+  return OperatorTextOf(GetText());
+}
+
+Ulvo::CWString CMoNode::OperatorTextOf(const Ulvo::CWString& text) {
   int length = text.GetLength();
   while (length > 1 && text[length - 1] >= 0xFE00 && text[length - 1] <= 0xFE0F) --length;
   // The modifier letter macron converters set over a base is the macron.
   if (length == 1 && text[0] == 0x02C9) return Ulvo::CWString(u"\u00AF");
-  return length == text.GetLength() ? text : Ulvo::CWString(text.GetText(), length);
+  bool negated = false;
+  for (int i = 1; i < length && !negated; ++i) negated = text[i] == kNegation;
+  if (!negated) return length == text.GetLength() ? text : Ulvo::CWString(text.GetText(), length);
+  // An operator and the overlay that negates it are the negated operator, which Unicode's
+  // composition names where it has one (= with it is ≠); the fonts' private characters are
+  // no operator's name.
+  Ulvo::CWString composed;
+  for (int i = 0; i < length; ++i) {
+    const bool mark = i + 1 < length && text[i + 1] == kNegation;
+    const char16_t negation = mark ? Ulvo::ComposeCharWithMark(text[i], kNegation) : 0;
+    if (negation != 0 && (negation < 0xE000 || negation > 0xF8FF)) {
+      composed += negation;
+      ++i;
+    } else {
+      composed += text[i];
+    }
+  }
+  return composed;
 }
 
 const COpKeyword& CMoNode::FindOperatorEntry() const {
   Ulvo::CWString key(GetFormKey());
   key += GetOperatorText();
   m_record = &LookupOperator(key.GetText());
+  // A negation without a character of its own is the operator it negates, spaced as that one.
+  if (m_record == &kMathMLOpDictionary.GetDefaultRecord() && key.GetLength() > 1 &&
+      key[key.GetLength() - 1] == kNegation) {
+    m_record = &LookupOperator(Ulvo::CWString(key.GetText(), key.GetLength() - 1).GetText());
+  }
   return *m_record;
 }
 

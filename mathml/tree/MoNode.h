@@ -37,17 +37,27 @@ class CMoNode final : public TElementNode<CMoNode, TagKw::Mo> {
   /// is the core of among its container's children that are not space-like.
   const char16_t* GetFormKey() const;
   /// The text as the operator it names: without the variation selectors after its characters
-  /// (U+FE00 to U+FE0F), which choose how a glyph is drawn, not which operator it is, and the
-  /// modifier letter macron (U+02C9) as the macron (U+00AF).
+  /// (U+FE00 to U+FE0F), which choose how a glyph is drawn, not which operator it is, the
+  /// modifier letter macron (U+02C9) as the macron (U+00AF), and a character followed by the
+  /// combining long solidus overlay (U+0338) as its negation where Unicode composes one (≢).
+  /// An overlay (U+0338) in an mo of its own right after another mo is part of that operator's
+  /// text, and its own is empty.
   Ulvo::CWString GetOperatorText() const;
+  /// Whether the operator text is the text as written, which costs no copy to read.
+  bool IsTextTheOperator() const;
+  /// Whether the node is an overlay alone that negates the mo before it.
+  bool NegatesPrevious() const;
   /// The record of a form key followed by the operator text, with the dictionary's fallbacks.
   static const COpKeyword& LookupOperator(const char16_t* key);
-  /// Looks the operator up under its form as the tree stands now and keeps the record.
+  /// Looks the operator up under its form as the tree stands now and keeps the record; a
+  /// negation that has no record of its own has that of the operator it negates.
   const COpKeyword& FindOperatorEntry() const;
   /// The kept record, else FindOperatorEntry.
   const COpKeyword& GetOperatorEntry() const { return m_record != nullptr ? *m_record : FindOperatorEntry(); }
 
  private:
+  // GetOperatorText of a text.
+  static Ulvo::CWString OperatorTextOf(const Ulvo::CWString& text);
   // The file entries of the tree's root; null when there are none.
   const COpDictFileTable* FindFileEntries() const;
   // The entry's answer for the keyword; false when it gives none.

@@ -240,6 +240,20 @@ class CFunction_known_notations : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+std::u16string_view SpeechFunctions::KnownFunctionName(std::u16string_view text) {
+  static constexpr std::u16string_view kNames[] = {
+      u"ln",      u"Re",      u"Im",      u"tr",      u"Pr",      u"sin",     u"cos",     u"tan",     u"cot",
+      u"sec",     u"csc",     u"log",     u"exp",     u"lim",     u"max",     u"min",     u"det",     u"sup",
+      u"inf",     u"gcd",     u"mod",     u"arg",     u"dim",     u"sgn",     u"erf",     u"lcm",     u"deg",
+      u"ker",     u"sinh",    u"cosh",    u"tanh",    u"coth",    u"erfc",    u"diag",    u"sech",    u"csch",
+      u"arcsin",  u"arccos",  u"arctan",  u"arccot",  u"arcsec",  u"arccsc",  u"arcsinh", u"arccosh", u"arctanh",
+      u"arcsech", u"arccsch", u"arccoth"};
+  for (std::u16string_view known : kNames) {
+    if (text == known) return known;
+  }
+  return LimitName(text);
+}
+
 /// function_name(node): the name of a function or operator with a word of its own that a token
 /// spells (sin, det, arccosh, and the limit operators of two words), also with a capital, or "".
 class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
@@ -247,30 +261,15 @@ class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
   CFunction_function_name() : CSimpleRuleEngineFunction(u"function_name", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
     std::u16string text = TokenText(values[0].GetNode(), 2, 8);
-    std::u16string_view name = Find(text);
+    std::u16string_view name = SpeechFunctions::KnownFunctionName(text);
     // A capitalised name, as converters write the principal and the many-valued forms (Log,
     // Arcsinh), is its small-letter name; a name in capitals stays an abbreviation.
     if (name.empty() && text.size() < 8 && text[0] >= u'A' && text[0] <= u'Z' && text[1] >= u'a' && text[1] <= u'z') {
       text[0] = static_cast<char16_t>(text[0] + 32);
-      name = Find(text);
+      name = SpeechFunctions::KnownFunctionName(text);
     }
     result.SetString(name.data(), static_cast<int32_t>(name.size()));
     return true;
-  }
-
- private:
-  static std::u16string_view Find(std::u16string_view text) {
-    static constexpr std::u16string_view kNames[] = {
-        u"ln",      u"Re",      u"Im",      u"tr",      u"Pr",      u"sin",     u"cos",     u"tan",     u"cot",
-        u"sec",     u"csc",     u"log",     u"exp",     u"lim",     u"max",     u"min",     u"det",     u"sup",
-        u"inf",     u"gcd",     u"mod",     u"arg",     u"dim",     u"sgn",     u"erf",     u"lcm",     u"deg",
-        u"ker",     u"sinh",    u"cosh",    u"tanh",    u"coth",    u"erfc",    u"diag",    u"sech",    u"csch",
-        u"arcsin",  u"arccos",  u"arctan",  u"arccot",  u"arcsec",  u"arccsc",  u"arcsinh", u"arccosh", u"arctanh",
-        u"arcsech", u"arccsch", u"arccoth"};
-    for (std::u16string_view known : kNames) {
-      if (text == known) return known;
-    }
-    return LimitName(text);
   }
 };
 

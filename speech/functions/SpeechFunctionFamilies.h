@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "framework/text/String.h"
@@ -41,5 +42,9 @@ bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code);
 
 /// The simple upper-case mapping of one UTF-16 unit (the unit itself when it has none).
 char16_t ToSimpleUpper(char16_t c);
+
+/// The function or operator name with a word of its own that the text spells exactly (sin, det,
+/// arccosh, and the limit operators of two words), or "".
+std::u16string_view KnownFunctionName(std::u16string_view text);
 
 }  // namespace SpeechFunctions

@@ -1,7 +1,9 @@
 // speech/functions/TokenFunctions.cpp: prepare_tokens, which writes on the tokens what no rule
-// sees from one token: the mathvariant a style hands down to an identifier, and the character
-// an operator spelled with two ASCII characters stands for.
+// sees from one token: the mathvariant a style hands down to an identifier, the character an
+// operator spelled with two ASCII characters stands for, and the name upright letters spell.
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -66,13 +68,51 @@ char16_t SpelledOperator(const CAttrTreeNode& mo) {
   return 0;
 }
 
+/// The ASCII letter of an identifier of one letter in the upright style, its own mathvariant
+/// or the one that reaches it; else 0.
+char16_t UprightLetter(const CAttrTreeNode& node, const CWString* variant) {
+  if (!Named(node, u"mi") || node.GetChildCount() != 1) return 0;
+  const Ulvo::CAttrTreeAttribute* own = node.FindAttribute(u"mathvariant");
+  const CWString* style = own != nullptr ? &own->GetText() : variant;
+  if (style == nullptr || style->View() != u"normal") return 0;
+  const int32_t code = CodeOf(node.GetChild(0));
+  return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ? static_cast<char16_t>(code) : 0;
+}
+
+/// Each run of upright single letters among the children that spells a known name exactly
+/// (KaTeX writes \bmod so) becomes one identifier of that name; italic letters stay variables.
+void JoinUprightNames(CAttrTreeNode& parent, const CWString* variant) {
+  for (int start = 0; start + 1 < parent.GetChildCount(); ++start) {
+    std::u16string letters;
+    int end = start;
+    while (end < parent.GetChildCount()) {
+      const char16_t letter = UprightLetter(*parent.GetChild(end), variant);
+      if (letter == 0) break;
+      letters += letter;
+      ++end;
+    }
+    if (end - start < 2 || SpeechFunctions::KnownFunctionName(letters).empty()) {
+      start = std::max(start, end);
+      continue;
+    }
+    CAttrTreeNode* name = parent.GetChild(start);
+    for (int i = start + 1; i < end; ++i) {
+      CAttrTreeNode* letter = parent.GetChild(start + 1);
+      name->InsertChild(letter->GetChild(0)->Detach());
+      delete letter->Detach();
+    }
+    if (!name->FindAttribute(u"mathvariant")) name->SetStringAttribute(u"mathvariant", u"normal");
+  }
+}
+
 }  // namespace
 
 /// prepare_tokens(node): below the node, an identifier without a mathvariant of its own takes
 /// the one of the nearest mstyle around it, as the drawing styles it (a style that
 /// canonicalisation took away with its wrapper left its mathvariant on the element in its place
 /// as "inner_variant"); an operator spelled with two ASCII characters becomes the one character
-/// it stands for, which every rule then reads as written so. One walk, which enters no token.
+/// it stands for, which every rule then reads as written so; upright letters in a row that spell
+/// a known name are that name. One walk, which enters no token.
 class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_prepare_tokens() : CSimpleRuleEngineFunction(u"prepare_tokens", 1, kNode) {}
@@ -106,6 +146,7 @@ class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
       if (Named(*at, u"mstyle")) {
         if (const Ulvo::CAttrTreeAttribute* own = at->FindAttribute(u"mathvariant")) variant = &own->GetText();
       }
+      if (at->GetChildCount() > 1) JoinUprightNames(*at, variant);
       for (int i = at->GetChildCount() - 1; i >= 0; --i) {
         CAttrTreeNode* child = at->GetChild(i);
         if (child->GetChildCount() > 0 || Named(*child, u"mi")) pending.push_back({child, variant});

@@ -4,6 +4,7 @@
 #include "speech/input/SpeechInputTree.h"
 
 #include <iterator>
+#include <typeinfo>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/AppliedFunction.h"
 #include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
 #include "mathml/tree/RowBars.h"
 #include "mathml/values/ScalarAttrVal.h"
@@ -193,7 +195,12 @@ CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, cons
 }
 
 void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent) {
-  const CWString& text = element.GetText();
+  // An operator is read as the one it names, as it is drawn (a negation composed: ≢).
+  const auto* mo = typeid(element) == typeid(CMoNode) ? static_cast<const CMoNode*>(&element) : nullptr;
+  const bool other = mo != nullptr && !mo->IsTextTheOperator();
+  CWString operatorText;
+  if (other) operatorText = mo->GetOperatorText();
+  const CWString& text = other ? operatorText : element.GetText();
   const SInputNames& names = InputNames();
   for (int i = 0; i < text.GetLength(); ++i) {
     auto* unit = names.character ? new CAttrTreeNode(CAttrTreeNode::SSharedName{*names.character})

@@ -24,43 +24,63 @@ EEscape EscapeOf(const CAttrTreeNode& node, EEscape inherited) {
   return EEscape::kNone;
 }
 
-void AppendEscaped(const CWString& words, EEscape escape, CWString& text) {
-  if (escape == EEscape::kNone) {
-    text += words;
-    return;
+/// The text being written, and whether its words end in a blank: a text's own blanks (an mtext's
+/// leading or trailing space) meet the blank after every word, and the string holds one.
+struct SWords {
+  CWString& text;
+  bool blank = true;
+
+  void Add(char16_t c) {
+    if (c == u' ') {
+      if (blank) return;
+      blank = true;
+    } else {
+      blank = false;
+    }
+    text += c;
   }
+};
+
+void AppendEscaped(const CWString& words, EEscape escape, SWords& out) {
   for (int i = 0; i < words.GetLength(); ++i) {
     const char16_t c = words[i];
+    if (escape == EEscape::kNone) {
+      out.Add(c);
+      continue;
+    }
     if (escape == EEscape::kSapi4) {
       // A lone backslash would open a control tag.
-      if (c == u'\\') text += u'\\';
-      text += c;
+      if (c == u'\\') out.Add(u'\\');
+      out.Add(c);
       continue;
     }
     switch (c) {
-      case u'&': text += u"&amp;"; break;
-      case u'<': text += u"&lt;"; break;
-      case u'>': text += u"&gt;"; break;
-      case u'"': text += u"&quot;"; break;
-      case u'\'': text += u"&apos;"; break;
+      case u'&': out.text += u"&amp;"; break;
+      case u'<': out.text += u"&lt;"; break;
+      case u'>': out.text += u"&gt;"; break;
+      case u'"': out.text += u"&quot;"; break;
+      case u'\'': out.text += u"&apos;"; break;
       default:
         // Characters XML cannot carry at all are left out rather than break the document.
-        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF) break;
-        text += c;
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF) continue;
+        out.Add(c);
+        continue;
     }
+    out.blank = false;
   }
 }
 
-/// The words of a "string" or "markup" leaf; false for any other node.
-bool AppendLeaf(const CAttrTreeNode& node, EEscape escape, CWString& text) {
+/// The words of a "string" or "markup" leaf; false for any other node. Markup stands between
+/// words and leaves their blanks as they are.
+bool AppendLeaf(const CAttrTreeNode& node, EEscape escape, SWords& out) {
   const Ulvo::CAttrTreeAttribute* words = node.FindAttribute(u"text");
   if (!words) return false;
   if (node.GetName() == u"string") {
-    AppendEscaped(words->GetText(), escape, text);
+    AppendEscaped(words->GetText(), escape, out);
     return true;
   }
   if (node.GetName() == u"markup") {
-    text += words->GetText();
+    out.text += words->GetText();
     return true;
   }
   return false;
@@ -77,6 +97,7 @@ struct SVisit {
 CWString TreeToText(const CAttrTreeNode* node) {
   CWString text;
   if (!node) return text;
+  SWords out{text};
   std::vector<SVisit> stack;
   stack.push_back({node, 0, EscapeOf(*node, EEscape::kNone)});
   while (!stack.empty()) {
@@ -85,14 +106,14 @@ CWString TreeToText(const CAttrTreeNode* node) {
     if (top.next == 0) {
       if (current->GetName() == u"concat") {
         for (int i = 0; i < current->GetChildCount(); ++i) {
-          AppendLeaf(*current->GetChild(i), top.escape, text);
+          AppendLeaf(*current->GetChild(i), top.escape, out);
         }
-        text += u' ';
+        out.Add(u' ');
         stack.pop_back();
         continue;
       }
       if (current->GetChildCount() == 0) {
-        if (AppendLeaf(*current, top.escape, text) && current->GetName() == u"string") text += u' ';
+        if (AppendLeaf(*current, top.escape, out) && current->GetName() == u"string") out.Add(u' ');
         stack.pop_back();
         continue;
       }

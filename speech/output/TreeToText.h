@@ -16,6 +16,7 @@ class CAttrTreeNode;
 }
 
 /// The speech text of a subtree: each "string" leaf gives its text and one blank, each "markup"
-/// leaf its text alone, each "concat" its joined texts and one blank; not trimmed. A null node
-/// gives the empty text.
+/// leaf its text alone, each "concat" its joined texts and one blank. Blanks in a row, markup
+/// between them or not, are one, and the words start with none. A null node gives the empty
+/// text.
 Ulvo::CWString TreeToText(const Ulvo::CAttrTreeNode* node);

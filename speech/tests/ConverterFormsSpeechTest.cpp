@@ -1,7 +1,7 @@
 // Tests that the forms converters write for what others write otherwise say the same: a function
 // name and its application inside a script's base, an application with nothing to apply to,
-// spaces and invisible characters, the modifier macron as a bar, and a letter ended by an empty
-// space.
+// spaces and invisible characters, an operator and the overlay that negates it, upright
+// letters that spell a name, the modifier macron as a bar, and a letter ended by an empty space.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,23 @@ TEST_F(ConverterFormsSpeechTest, EachFormSaysWhatTheFlatOneSays) {
       {"<mi>A</mi><mo>&#x2295;&#xFE0E;</mo><mi>B</mi>", "<mi>A</mi><mo>&#x2295;</mo><mi>B</mi>", "A circle plus B"},
       {"<mi>A</mi><mo>&#x2295;&#xFE0F;</mo><mi>B</mi>", "<mi>A</mi><mo>&#x2295;</mo><mi>B</mi>", "A circle plus B"},
       {"<mtext>if&#x2009;x</mtext>", "<mtext>if x</mtext>", "if x"},
+      // A text's own spaces at its ends: \text{ if } as MathJax 4, KaTeX and Temml write it.
+      {"<mn>1</mn><mtext>&#xA0;if&#xA0;</mtext><mi>a</mi><mtext>&#x2005;and&#xA0;</mtext><mi>b</mi>",
+       "<mn>1</mn><mtext>if</mtext><mi>a</mi><mtext>and</mtext><mi>b</mi>", "1 if a and b"},
+      // KaTeX's and Temml's \not\equiv: the operator and the overlay that negates it.
+      {"<mi>a</mi><mo>&#x2261;&#x338;</mo><mn>0</mn>", "<mi>a</mi><mo>&#x2262;</mo><mn>0</mn>",
+       "a is not identical to 0"},
+      {"<mi>a</mi><mo>&#x2261;</mo><mo>&#x338;</mo><mn>0</mn>", "<mi>a</mi><mo>&#x2262;</mo><mn>0</mn>",
+       "a is not identical to 0"},
+      {"<mi>a</mi><mo>=&#x338;</mo><mn>0</mn>", "<mi>a</mi><mo>&#x2260;</mo><mn>0</mn>", "a is not equal to 0"},
+      {"<mi>a</mi><mo>&#x2208;&#x338;</mo><mi>B</mi>", "<mi>a</mi><mo>&#x2209;</mo><mi>B</mi>",
+       "a is not an element of B"},
+      // KaTeX's \pmod and \bmod: upright letters that spell the name.
+      {"<mo>(</mo><mrow><mi mathvariant='normal'>m</mi><mi mathvariant='normal'>o</mi><mi mathvariant='normal'>d</mi>"
+       "</mrow><mspace width='0.3333em'/><mi>p</mi><mo>)</mo>",
+       "<mo>(</mo><mi>mod</mi><mspace width='0.3333em'/><mi>p</mi><mo>)</mo>", "open paren mod p close paren"},
+      {"<mi>a</mi><mstyle mathvariant='normal'><mi>d</mi><mi>e</mi><mi>t</mi></mstyle><mi>A</mi>",
+       "<mi>a</mi><mi>det</mi><mi>A</mi>", "a determinant A"},
       // The modifier letter macron over a base.
       {"<mover><mi>V</mi><mo>&#x2C9;</mo></mover>", "<mover><mi>V</mi><mo>&#xAF;</mo></mover>", "V bar"},
       {"<mover accent='true'><mi>V</mi><mo>&#x2C9;</mo></mover>", "<mover accent='true'><mi>V</mi><mo>&#xAF;</mo></mover>",
@@ -55,6 +72,14 @@ TEST_F(ConverterFormsSpeechTest, EachFormSaysWhatTheFlatOneSays) {
     EXPECT_EQ(SpeakMath(c.written), std::string(c.speech) + " ") << c.written;
     EXPECT_EQ(SpeakMath(c.flat), std::string(c.speech) + " ") << c.flat;
   }
+  // Italic letters are variables, and upright ones that spell no name, or more than one, letters.
+  EXPECT_EQ(SpeakMath("<mi>m</mi><mi>o</mi><mi>d</mi>"), "m o d ");
+  EXPECT_EQ(SpeakMath("<mi mathvariant='normal'>m</mi><mi mathvariant='normal'>o</mi><mi mathvariant='normal'>d</mi>"
+                      "<mi mathvariant='normal'>e</mi>"),
+            "m o d e ");
+  EXPECT_EQ(SpeakMath("<mi mathvariant='normal'>m</mi><mi>o</mi><mi mathvariant='normal'>d</mi>"), "m o d ");
+  // A negation without a character of its own says so.
+  EXPECT_EQ(SpeakMath("<mi>a</mi><mo>&#x226A;&#x338;</mo><mn>0</mn>"), "a is much less than negated 0 ");
   // A name with its argument still applies to it.
   EXPECT_EQ(SpeakMath("<mi>rank</mi><mo>&#x2061;</mo><mi>A</mi><mo>=</mo><mi>n</mi>"), "rank of A equals n ");
 }

@@ -47,7 +47,7 @@ TEST_F(ShippedRulesTest, LinearExpressionsAreSpoken) {
       {"b_mi char:102 e_mi b_mo char:0x2061 e_mo b_mo char:40 e_mo b_mi char:121 e_mi b_mo char:41 e_mo",
        "f of open paren y close paren "},
       {"b_mi char:0xD835 char:0xDC00 e_mi", "bold A "},
-      {"b_mtext char:32 e_mtext", "  "},
+      {"b_mtext char:32 e_mtext", ""},
   };
   for (const SpeechCase& c : cases) {
     SCOPED_TRACE(c.tree);

@@ -1,6 +1,6 @@
-// Tests of the speech text of a tree: the blank after each string and concat, what concat
-// joins, that structure nodes only pass their children's words on, and markup written as it is
-// among words escaped for it.
+// Tests of the speech text of a tree: the blank after each string and concat, never two in a
+// row, what concat joins, that structure nodes only pass their children's words on, and markup
+// written as it is among words escaped for it.
 
 #include "speech/output/TreeToText.h"
 
@@ -52,7 +52,7 @@ TEST(TreeToTextTest, LeavesAndConcatsGiveTheirWordsWithOneBlank) {
       {"three strings under structure", [] { return Node(u"Pass 4", {Str(u"a"), Node(u"row", {Str(u"b")}), Str(u"c")}); },
        "a b c "},
       {"concat joins", [] { return Node(u"top", {Node(u"concat", {Str(u"x"), Str(u"2")})}); }, "x2 "},
-      {"empty concat", [] { return Node(u"concat"); }, " "},
+      {"empty concat", [] { return Node(u"top", {Str(u"a"), Node(u"concat"), Str(u"b")}); }, "a b "},
       {"string without text", [] { return Node(u"top", {Node(u"string")}); }, ""},
       {"string with children is structure",
        [] {
@@ -65,7 +65,12 @@ TEST(TreeToTextTest, LeavesAndConcatsGiveTheirWordsWithOneBlank) {
       {"concat skips structure children",
        [] { return Node(u"concat", {Str(u"a"), Node(u"row", {Str(u"lost")}), Node(u"string"), Str(u"b")}); }, "ab "},
       {"names are exact", [] { return Node(u"top", {Node(u"Concat", {Str(u"a"), Str(u"b")})}); }, "a b "},
-      {"texts keep their own blanks", [] { return Node(u"top", {Str(u" a "), Str(u"")}); }, " a   "},
+      // A text's own blanks meet the blank after each word: the string holds one.
+      {"a text's blanks and the blank after it",
+       [] { return Node(u"top", {Str(u" a "), Str(u""), Str(u"b")}); }, "a b "},
+      {"blanks inside a text", [] { return Node(u"top", {Str(u"a  b"), Str(u" c")}); }, "a b c "},
+      {"a concat's blanks",
+       [] { return Node(u"top", {Str(u"x"), Node(u"concat", {Str(u" if "), Str(u" ")}), Str(u"y")}); }, "x if y "},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,6 +87,8 @@ TEST(TreeToTextTest, MarkupIsWrittenAsItIsAndTheWordsAroundItEscaped) {
       {"concat joins markup", [] { return Node(u"concat", {Markup(u"<x>"), Str(u"a"), Markup(u"</x>")}); },
        "<x>a</x> "},
       {"markup without text", [] { return Node(u"top", {Node(u"markup"), Str(u"a")}); }, "a "},
+      {"markup between blanks", [] { return Node(u"top", {Str(u"a "), Markup(u"<b/>"), Str(u" c")}); }, "a <b/>c "},
+      {"escaped words between blanks", [] { return Escaped(u"xml", {Str(u"a "), Str(u" & ")}); }, "a &amp; "},
       {"xml escapes the words, not the markup",
        [] { return Escaped(u"xml", {Markup(u"<s>"), Node(u"row", {Str(u"a<b & \"c\" 'd' >")}), Markup(u"</s>")}); },
        "<s>a&lt;b &amp; &quot;c&quot; &apos;d&apos; &gt; </s>"},
