@@ -362,23 +362,15 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       }
     }
   }
-  /// An absolute value says its end unless it holds one token that nothing scripts and no other
-  /// absolute value holds it; around a table, single bars stay bars.
+  /// The bars at `opening` and `closing` of the row, a pair.
   static void MarkPair(const CAttrTreeNode& row, int opening, int closing, bool scripted, bool held,
                        const SBarCharacter& bar, CAttrTreeNode& first, CAttrTreeNode& last) {
-    if (bar.pair == SBarCharacter::kNorm) {
-      SetWords(first, u"Norm", u"Start");
-      SetWords(last, u"Norm", u"End");
-      return;
-    }
     const CAttrTreeNode* operand = closing == opening + 2 ? row.GetChild(opening + 1) : nullptr;
     const bool whole = opening == 0 && closing + 1 == row.GetChildCount();
-    const bool table = IsNamed(operand, u"mtable");
-    const bool silentEnd = !scripted && !held && !(whole && IsScriptBase(row)) &&
-                           !IsScriptOnEmptyBase(row.GetChild(closing + 1)) &&
-                           (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"));
-    SetWords(first, u"AbsoluteValue", table ? u"Bar" : u"Start");
-    SetWords(last, u"AbsoluteValue", table ? u"Bar" : silentEnd ? u"None" : u"End");
+    const SPairWords words =
+        PairWords(bar, operand, scripted || held || (whole && IsScriptBase(row)), row.GetChild(closing + 1));
+    SetWords(first, words.kind, words.open);
+    SetWords(last, words.kind, words.close);
   }
   /// An mfenced whose fences pair says them as the same bars written as operators would be.
   static void MarkFencedPair(CAttrTreeNode& fenced, bool held, std::vector<bool>& heldChildren) {
@@ -388,16 +380,28 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       return;
     const SBarCharacter* bar = FindBarCharacter(open[0]);
     if (!bar) return;
-    const bool absolute = bar->pair == SBarCharacter::kAbsoluteValue;
     // Its markers stand around the content, for the function that makes a row of it.
     const CAttrTreeNode* operand = fenced.GetChildCount() == 3 ? fenced.GetChild(1) : nullptr;
-    const bool table = absolute && IsNamed(operand, u"mtable");
-    const bool silentEnd = absolute && !held && !IsScriptBase(fenced) && !IsScriptOnEmptyBase(fenced.GetSibling(1)) &&
-                           (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"));
-    fenced.SetStringAttribute(u"bar_kind", absolute ? u"AbsoluteValue" : u"Norm");
-    fenced.SetStringAttribute(u"open_words", table ? u"Bar" : u"Start");
-    fenced.SetStringAttribute(u"close_words", table ? u"Bar" : silentEnd ? u"None" : u"End");
-    if (absolute) heldChildren.assign(heldChildren.size(), true);
+    const SPairWords words = PairWords(*bar, operand, held || IsScriptBase(fenced), fenced.GetSibling(1));
+    fenced.SetStringAttribute(u"bar_kind", words.kind);
+    fenced.SetStringAttribute(u"open_words", words.open);
+    fenced.SetStringAttribute(u"close_words", words.close);
+    if (bar->pair == SBarCharacter::kAbsoluteValue) heldChildren.assign(heldChildren.size(), true);
+  }
+  struct SPairWords {
+    const char16_t* kind;
+    const char16_t* open;
+    const char16_t* close;
+  };
+  /// The words of a pair of bars around `operand` (null: around more than one part), followed by
+  /// `next`. An absolute value says its end unless it holds one token and is not `framed` (by a
+  /// script on it, or by another absolute value around it); around a table, single bars stay bars.
+  static SPairWords PairWords(const SBarCharacter& bar, const CAttrTreeNode* operand, bool framed,
+                              const CAttrTreeNode* next) {
+    if (bar.pair == SBarCharacter::kNorm) return {u"Norm", u"Start", u"End"};
+    if (IsNamed(operand, u"mtable")) return {u"AbsoluteValue", u"Bar", u"Bar"};
+    const bool silentEnd = !framed && !IsScriptOnEmptyBase(next) && (IsNamed(operand, u"mi") || IsNamed(operand, u"mn"));
+    return {u"AbsoluteValue", u"Start", silentEnd ? u"None" : u"End"};
   }
   static void SetWords(CAttrTreeNode& token, const char16_t* kind, const char16_t* words) {
     token.SetStringAttribute(u"bar_kind", kind);
