@@ -17,6 +17,7 @@
 #include "mathml/dictionaries/BarCharacters.h"
 
 using SpeechFunctions::IsNamed;
+using SpeechFunctions::OperatorChar;
 using Ulvo::CAttrTreeNode;
 using Ulvo::CRuleValue;
 using Ulvo::CWString;
@@ -411,8 +412,8 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
   static void MarkBinomials(CAttrTreeNode& row) {
     for (int i = 1; i + 1 < row.GetChildCount(); ++i) {
       CAttrTreeNode* fraction = row.GetChild(i);
-      if (!IsLineless(fraction) || TokenChar(Operator(row.GetChild(i - 1))) != u'(' ||
-          TokenChar(Operator(row.GetChild(i + 1))) != u')')
+      if (!IsLineless(fraction) || OperatorChar(Operator(row.GetChild(i - 1))) != u'(' ||
+          OperatorChar(Operator(row.GetChild(i + 1))) != u')')
         continue;
       Operator(row.GetChild(i - 1))->SetStringAttribute(u"fence_role", u"binomial");
       Operator(row.GetChild(i + 1))->SetStringAttribute(u"fence_role", u"binomial");
@@ -457,13 +458,6 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     int32_t code = 0;
     if (!SpeechFunctions::GetUnicode(token->GetChild(0), code) || code <= 0 || code >= 0x10000) return nullptr;
     return FindBarCharacter(static_cast<char16_t>(code));
-  }
-  /// The character of an operator of one character, else 0.
-  static char16_t TokenChar(const CAttrTreeNode* node) {
-    int32_t code = 0;
-    if (!IsNamed(node, u"mo") || node->GetChildCount() != 1 || !SpeechFunctions::GetUnicode(node->GetChild(0), code))
-      return 0;
-    return code > 0 && code < 0x10000 ? static_cast<char16_t>(code) : 0;
   }
   /// A fraction of two parts whose line is 0 thick in any unit (the lengths come normalised:
   /// "0", "0pt", "0em").

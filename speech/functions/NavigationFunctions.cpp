@@ -4,7 +4,9 @@
 // accent_word, is_blank, is_mark_script, is_accent_script, is_script_base, is_prescript and
 // ends_expression.
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +21,10 @@
 
 using SpeechFunctions::GetUnicode;
 using SpeechFunctions::IsNamed;
+using SpeechFunctions::OnlyChar;
+using SpeechFunctions::OperatorChar;
 using SpeechFunctions::RequireNode;
+using SpeechFunctions::TokenText;
 using Ulvo::CAttrTreeNode;
 using Ulvo::CRuleValue;
 using Ulvo::CWString;
@@ -29,19 +34,6 @@ namespace {
 constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kNodeNumber[] = {CRuleValue::kNodeRef, CRuleValue::kNumber};
 constexpr uint32_t kNodeString[] = {CRuleValue::kNodeRef, CRuleValue::kString};
-
-/// The one child named "char", or null.
-CAttrTreeNode* OnlyChar(const CAttrTreeNode* node) {
-  if (!node || node->GetChildCount() != 1) return nullptr;
-  CAttrTreeNode* child = node->GetChild(0);
-  return IsNamed(child, u"char") ? child : nullptr;
-}
-
-/// The character of an mo of one character, or 0.
-int32_t OperatorChar(const CAttrTreeNode* node) {
-  int32_t code = 0;
-  return IsNamed(node, u"mo") && GetUnicode(OnlyChar(node), code) ? code : 0;
-}
 
 /// The operator dictionary's record of one character in a form ("_pre_", "" or "_post_"), or null.
 const COpKeyword* DictionaryRecord(const char16_t* form, int32_t code) {
@@ -125,15 +117,8 @@ bool IsBlank(const CAttrTreeNode* node) {
 }
 
 /// The text of an mo of characters of the basic plane, or "".
-CWString OperatorText(const CAttrTreeNode* node) {
-  CWString text;
-  if (!IsNamed(node, u"mo")) return text;
-  int32_t code = 0;
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    if (!GetUnicode(node->GetChild(i), code) || code <= 0 || code > 0xFFFF) return CWString();
-    text.AppendChar(static_cast<char16_t>(code));
-  }
-  return text;
+std::u16string OperatorText(const CAttrTreeNode* node) {
+  return IsNamed(node, u"mo") ? TokenText(node, 1, INT32_MAX) : std::u16string();
 }
 
 /// An operator that closes a pair of fences: marked so among bars and braces, or one that the
@@ -141,12 +126,10 @@ CWString OperatorText(const CAttrTreeNode* node) {
 bool IsClosingFence(const CAttrTreeNode* node) {
   CWString role;
   if (node && node->GetStringAttribute(u"fence_role", role)) return role == u"close";
-  const CWString text = OperatorText(node);
-  if (text.IsEmpty()) return false;
-  CWString postfix(u"_post_");
-  postfix += text;
-  const COpKeyword* record = kMathMLOpDictionary.Find(postfix);
-  if (!record) record = kMathMLOpDictionary.Find(text);
+  const std::u16string text = OperatorText(node);
+  if (text.empty()) return false;
+  const COpKeyword* record = kMathMLOpDictionary.Find((u"_post_" + text).c_str());
+  if (!record) record = kMathMLOpDictionary.Find(text.c_str());
   return record && (record->flags & COpKeyword::kClosingFence) && !(record->flags & COpKeyword::kOpeningFence);
 }
 
@@ -422,9 +405,9 @@ class CFunction_ends_expression : public CNodeTest {
   static bool BeginsNoOperand(const CAttrTreeNode* node) {
     CWString role;
     if (node->GetStringAttribute(u"fence_role", role)) return role == u"close" || role == u"separator";
-    const CWString text = OperatorText(node);
+    const std::u16string text = OperatorText(node);
     // Relations and separators bind more loosely than a sum.
-    const COpKeyword* infix = text.IsEmpty() ? nullptr : kMathMLOpDictionary.Find(text);
+    const COpKeyword* infix = text.empty() ? nullptr : kMathMLOpDictionary.Find(text.c_str());
     return (infix && infix->priority > 0 && infix->priority < kSumPriority) || IsClosingFence(node);
   }
   static constexpr uint32_t kSumPriority = 28000;

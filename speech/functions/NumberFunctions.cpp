@@ -21,6 +21,7 @@
 using SpeechFunctions::GetUnicode;
 using SpeechFunctions::IsNamed;
 using SpeechFunctions::RoundToInt32;
+using SpeechFunctions::TokenText;
 using Ulvo::CAttrTreeNode;
 using Ulvo::CRuleValue;
 using Ulvo::CWString;
@@ -171,19 +172,6 @@ class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
 };
 
 namespace {
-
-/// The characters of a token of `min` to `max` characters, or "" when it has others.
-std::u16string TokenText(const CAttrTreeNode* node, int min, int max) {
-  const int count = node ? node->GetChildCount() : 0;
-  std::u16string text;
-  if (count < min || count > max) return text;
-  for (int i = 0; i < count; ++i) {
-    int32_t code = 0;
-    if (!GetUnicode(node->GetChild(i), code) || code <= 0 || code > 0xFFFF) return std::u16string();
-    text += static_cast<char16_t>(code);
-  }
-  return text;
-}
 
 /// "limsup", "liminf", "injlim" or "projlim" for a text that spells that limit operator, its two
 /// words parted by one word space or by none, as converters write them; else "".

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,15 @@ bool IsNamed(const Ulvo::CAttrTreeNode* node, const char16_t* name);
 
 /// The "unicode" number of a node, false when absent.
 bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code);
+
+/// The one child named "char", or null.
+Ulvo::CAttrTreeNode* OnlyChar(const Ulvo::CAttrTreeNode* node);
+/// The character of an mo of one character, or 0.
+int32_t OperatorChar(const Ulvo::CAttrTreeNode* node);
+
+/// The characters of a token of `min` to `max` characters, or "" when it has others or one
+/// outside the basic plane.
+std::u16string TokenText(const Ulvo::CAttrTreeNode* node, int min, int max);
 
 /// The simple upper-case mapping of one UTF-16 unit (the unit itself when it has none).
 char16_t ToSimpleUpper(char16_t c);

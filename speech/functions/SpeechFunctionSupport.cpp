@@ -1,7 +1,8 @@
-// speech/functions/SpeechFunctionSupport.cpp: rounding, node checks and the upper-case table
-// the speech functions share.
+// speech/functions/SpeechFunctionSupport.cpp: rounding, node checks, token texts and the
+// upper-case table the speech functions share.
 
 #include <cmath>
+#include <string>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
 
@@ -25,6 +26,29 @@ bool IsNamed(const Ulvo::CAttrTreeNode* node, const char16_t* name) { return nod
 
 bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code) {
   return node && node->GetNumberAttribute(u"unicode", code);
+}
+
+Ulvo::CAttrTreeNode* OnlyChar(const Ulvo::CAttrTreeNode* node) {
+  if (!node || node->GetChildCount() != 1) return nullptr;
+  Ulvo::CAttrTreeNode* child = node->GetChild(0);
+  return IsNamed(child, u"char") ? child : nullptr;
+}
+
+int32_t OperatorChar(const Ulvo::CAttrTreeNode* node) {
+  int32_t code = 0;
+  return IsNamed(node, u"mo") && GetUnicode(OnlyChar(node), code) ? code : 0;
+}
+
+std::u16string TokenText(const Ulvo::CAttrTreeNode* node, int min, int max) {
+  const int count = node ? node->GetChildCount() : 0;
+  std::u16string text;
+  if (count < min || count > max) return text;
+  for (int i = 0; i < count; ++i) {
+    int32_t code = 0;
+    if (!GetUnicode(node->GetChild(i), code) || code <= 0 || code > 0xFFFF) return std::u16string();
+    text += static_cast<char16_t>(code);
+  }
+  return text;
 }
 
 namespace {
