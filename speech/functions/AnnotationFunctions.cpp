@@ -17,6 +17,7 @@
 #include "mathml/dictionaries/BarCharacters.h"
 
 using SpeechFunctions::IsNamed;
+using SpeechFunctions::IsScript;
 using SpeechFunctions::OperatorChar;
 using Ulvo::CAttrTreeNode;
 using Ulvo::CRuleValue;
@@ -421,9 +422,6 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       fraction->SetStringAttribute(u"line_role", tokens ? u"choose" : u"binomial");
     }
   }
-  static bool IsScript(const CAttrTreeNode* node) {
-    return IsNamed(node, u"msup") || IsNamed(node, u"msub") || IsNamed(node, u"msubsup");
-  }
   /// The node is the base of a script.
   static bool IsScriptBase(const CAttrTreeNode& node) {
     const CAttrTreeNode* parent = node.GetParent();
@@ -431,9 +429,7 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
   }
   /// A script on an empty base, which converters write for a script after a closing fence.
   static bool IsScriptOnEmptyBase(const CAttrTreeNode* node) {
-    if (!IsScript(node) || node->GetChildCount() < 2) return false;
-    const CAttrTreeNode* base = node->GetChild(0);
-    return base->GetChildCount() == 0 && (IsNamed(base, u"mrow") || IsNamed(base, u"mi") || IsNamed(base, u"none"));
+    return IsScript(node) && node->GetChildCount() >= 2 && SpeechFunctions::IsEmptyBase(node->GetChild(0));
   }
   static bool IsToken(const CAttrTreeNode* node) {
     return IsNamed(node, u"mo") || IsNamed(node, u"mi") || IsNamed(node, u"mn") || IsNamed(node, u"mtext");

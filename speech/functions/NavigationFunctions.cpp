@@ -20,7 +20,10 @@
 #include "rules/values/RuleValue.h"
 
 using SpeechFunctions::GetUnicode;
+using SpeechFunctions::IsBlank;
+using SpeechFunctions::IsEmptyBase;
 using SpeechFunctions::IsNamed;
+using SpeechFunctions::IsScript;
 using SpeechFunctions::OnlyChar;
 using SpeechFunctions::OperatorChar;
 using SpeechFunctions::RequireNode;
@@ -109,11 +112,6 @@ bool IsLargeOperator(const CAttrTreeNode* node) {
     if (const COpKeyword* record = DictionaryRecord(form, code)) return record->IsLargeOp();
   }
   return false;
-}
-
-/// A script that is no script: none, or a row without children.
-bool IsBlank(const CAttrTreeNode* node) {
-  return IsNamed(node, u"none") || (IsNamed(node, u"mrow") && node->GetChildCount() == 0);
 }
 
 /// The text of an mo of characters of the basic plane, or "".
@@ -371,9 +369,7 @@ class CFunction_is_prescript : public CNodeTest {
 
  private:
   static bool Test(const CAttrTreeNode* node) {
-    if (!IsNamed(node, u"msup") && !IsNamed(node, u"msub") && !IsNamed(node, u"msubsup")) return false;
-    const CAttrTreeNode* base = node->GetChild(0);
-    if (!IsBlank(base) && !(IsNamed(base, u"mi") && base->GetChildCount() == 0)) return false;
+    if (!IsScript(node) || !IsEmptyBase(node->GetChild(0))) return false;
     CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
     if (!at->GetSibling(1)) return false;
     const CAttrTreeNode* previous = at->GetSibling(-1);

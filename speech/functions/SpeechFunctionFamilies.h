@@ -41,6 +41,14 @@ bool IsNamed(const Ulvo::CAttrTreeNode* node, const char16_t* name);
 /// The "unicode" number of a node, false when absent.
 bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code);
 
+/// msub, msup or msubsup.
+bool IsScript(const Ulvo::CAttrTreeNode* node);
+/// A script that is no script: none, or a row without children.
+bool IsBlank(const Ulvo::CAttrTreeNode* node);
+/// The base of a script that is no part: a blank or an identifier without characters, as
+/// converters write a script that stands before a part or after a closing fence.
+bool IsEmptyBase(const Ulvo::CAttrTreeNode* node);
+
 /// The one child named "char", or null.
 Ulvo::CAttrTreeNode* OnlyChar(const Ulvo::CAttrTreeNode* node);
 /// The character of an mo of one character, or 0.

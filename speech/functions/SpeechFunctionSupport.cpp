@@ -28,6 +28,18 @@ bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code) {
   return node && node->GetNumberAttribute(u"unicode", code);
 }
 
+bool IsScript(const Ulvo::CAttrTreeNode* node) {
+  return IsNamed(node, u"msup") || IsNamed(node, u"msub") || IsNamed(node, u"msubsup");
+}
+
+bool IsBlank(const Ulvo::CAttrTreeNode* node) {
+  return IsNamed(node, u"none") || (IsNamed(node, u"mrow") && node->GetChildCount() == 0);
+}
+
+bool IsEmptyBase(const Ulvo::CAttrTreeNode* node) {
+  return IsBlank(node) || (IsNamed(node, u"mi") && node->GetChildCount() == 0);
+}
+
 Ulvo::CAttrTreeNode* OnlyChar(const Ulvo::CAttrTreeNode* node) {
   if (!node || node->GetChildCount() != 1) return nullptr;
   Ulvo::CAttrTreeNode* child = node->GetChild(0);
