@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/text/String.h"
+#include "rules/tree/AttrTreeNode.h"
 
 namespace Ulvo {
-class CAttrTreeNode;
 class IRuleEngineFunction;
 }  // namespace Ulvo
 
@@ -35,8 +35,10 @@ int32_t RoundToInt32(double value);
 /// False with the error item for a node reference that refers to no node.
 bool RequireNode(const Ulvo::CAttrTreeNode* node, const char16_t* function, Ulvo::CWString& error);
 
-/// The node's name equals `name` (null: false).
-bool IsNamed(const Ulvo::CAttrTreeNode* node, const char16_t* name);
+/// The node's name equals `name` (null: false); inline, as walks ask it of every node.
+inline bool IsNamed(const Ulvo::CAttrTreeNode* node, std::u16string_view name) {
+  return node && node->GetName().View() == name;
+}
 
 /// The "unicode" number of a node, false when absent.
 bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code);

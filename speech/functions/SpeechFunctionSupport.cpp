@@ -22,8 +22,6 @@ bool RequireNode(const Ulvo::CAttrTreeNode* node, const char16_t* function, Ulvo
   return false;
 }
 
-bool IsNamed(const Ulvo::CAttrTreeNode* node, const char16_t* name) { return node && node->GetName() == name; }
-
 bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code) {
   return node && node->GetNumberAttribute(u"unicode", code);
 }

@@ -15,6 +15,7 @@
 #include "rules/tree/SharedNames.h"
 #include "rules/values/RuleValue.h"
 
+using SpeechFunctions::IsNamed;
 using Ulvo::CAttrTreeNode;
 using Ulvo::CRuleValue;
 using Ulvo::CWString;
@@ -38,9 +39,6 @@ const SWalkNames& WalkNames() {
   static const SWalkNames names;
   return names;
 }
-
-/// Whether the node bears the name; inline, as the walk asks it of every node.
-bool Named(const CAttrTreeNode& node, std::u16string_view name) { return node.GetName().View() == name; }
 
 /// The character of a char node, or 0.
 int32_t CodeOf(const CAttrTreeNode* node) {
@@ -71,7 +69,7 @@ char16_t SpelledOperator(const CAttrTreeNode& mo) {
 /// The ASCII letter of an identifier of one letter in the upright style, its own mathvariant
 /// or the one that reaches it; else 0.
 char16_t UprightLetter(const CAttrTreeNode& node, const CWString* variant) {
-  if (!Named(node, u"mi") || node.GetChildCount() != 1) return 0;
+  if (!IsNamed(&node, u"mi") || node.GetChildCount() != 1) return 0;
   const Ulvo::CAttrTreeAttribute* own = node.FindAttribute(u"mathvariant");
   const CWString* style = own != nullptr ? &own->GetText() : variant;
   if (style == nullptr || style->View() != u"normal") return 0;
@@ -131,25 +129,25 @@ class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
       if (const Ulvo::CAttrTreeAttribute* left = names.Find(*at, names.innerVariant, u"inner_variant")) {
         variant = &left->GetText();
       }
-      if (Named(*at, u"mi")) {
+      if (IsNamed(at, u"mi")) {
         if (variant && !variant->IsEmpty() && !at->FindAttribute(u"mathvariant"))
           at->SetStringAttribute(u"mathvariant", variant->GetText());
         continue;
       }
-      if (Named(*at, u"mo")) {
+      if (IsNamed(at, u"mo")) {
         if (const char16_t character = SpelledOperator(*at)) {
           delete at->GetChild(1)->Detach();
           at->GetChild(0)->SetNumberAttribute(u"unicode", character);
         }
         continue;
       }
-      if (Named(*at, u"mstyle")) {
+      if (IsNamed(at, u"mstyle")) {
         if (const Ulvo::CAttrTreeAttribute* own = at->FindAttribute(u"mathvariant")) variant = &own->GetText();
       }
       if (at->GetChildCount() > 1) JoinUprightNames(*at, variant);
       for (int i = at->GetChildCount() - 1; i >= 0; --i) {
         CAttrTreeNode* child = at->GetChild(i);
-        if (child->GetChildCount() > 0 || Named(*child, u"mi")) pending.push_back({child, variant});
+        if (child->GetChildCount() > 0 || IsNamed(child, u"mi")) pending.push_back({child, variant});
       }
     }
     return true;
