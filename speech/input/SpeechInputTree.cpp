@@ -143,6 +143,7 @@ class CBarRoles {
 // outer one's.
 class CHandedVariants {
  public:
+  /// A node without markers: a wrapper hands its variant on; any other node, nothing.
   void PassOver(const CMathMLNode& wrapper) {
     const CMathMLNode* inner = WrappedElement(wrapper, EWrapperReader::kSpeech);
     if (inner == nullptr) return;
@@ -270,7 +271,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
         if (const CWString variant = variants.Take(*node); !variant.IsEmpty()) {
           marker->SetStringAttribute(u"inner_variant", variant.GetText());
         }
-      } else if (index != 0 && IsNeutralWrapper(*node, EWrapperReader::kSpeech)) {
+      } else if (index != 0) {
         variants.PassOver(*node);
       }
     }
