@@ -62,7 +62,7 @@ void CRuleRunContext::CheckNodeBudget() const {
 
 bool CRuleRunContext::ReadingSaysOverTime() {
   m_stepCountdown = kStepsBetweenReadings;
-  if (IsStopRequested()) throw CErrorMessage(u"the run was stopped");
+  if (IsStopRequested()) throw CErrorMessage(kStoppedError);
   if (m_timeLimit <= 0) return false;
   return ReadClock() - m_start >= static_cast<uint32_t>(m_timeLimit);
 }

@@ -44,8 +44,10 @@ class CRuleRunContext {
   /// The processor time the calling thread has used, in milliseconds.
   static uint32_t ThreadProcessorMs();
 
-  /// While it lives, the runs on its thread stop with "the run was stopped" at their next
-  /// clock reading once `*stop` is set (from any thread).
+  /// The error of a run that its thread asked to stop.
+  static constexpr char16_t kStoppedError[] = u"the run was stopped";
+  /// While it lives, the runs on its thread stop with kStoppedError at their next clock reading
+  /// once `*stop` is set (from any thread).
   class CStopRequest {
    public:
     explicit CStopRequest(const std::atomic<bool>* stop);

@@ -77,7 +77,7 @@ CWString CSpeechProgram::RunPasses(std::unique_ptr<CRuleEngineTree> input, CAttr
     if (pass && input) {
       const bool stopped = Ulvo::CRuleRunContext::IsStopRequested();
       if (stopped || !pass->Run(*input, *output, globals, &m_debug)) {
-        m_stoppedRunError = stopped ? CWString(u"the run was stopped") : pass->GetProgram()->GetLastRunError();
+        m_stoppedRunError = stopped ? CWString(Ulvo::CRuleRunContext::kStoppedError) : pass->GetProgram()->GetLastRunError();
         if (m_stoppedRunError.IsEmpty()) m_stoppedRunError = u"the run stopped";
         CloseDebugLogs();
         return CWString();
