@@ -165,7 +165,8 @@ class CFunction_child : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
-/// The five functions that take a node and an optional count, evaluated here.
+/// The five functions that take a node and an optional count (has_parent, has_next, next,
+/// has_previous, previous), evaluated here.
 class CSiblingFunction : public Ulvo::CNamedRuleEngineFunction {
  public:
   enum EKind { kHasParent, kHasNext, kNext, kHasPrevious, kPrevious };
@@ -216,27 +217,6 @@ class CSiblingFunction : public Ulvo::CNamedRuleEngineFunction {
 
  private:
   EKind m_kind;
-};
-
-class CFunction_has_parent : public CSiblingFunction {
- public:
-  CFunction_has_parent() : CSiblingFunction(u"has_parent", kHasParent) {}
-};
-class CFunction_has_next : public CSiblingFunction {
- public:
-  CFunction_has_next() : CSiblingFunction(u"has_next", kHasNext) {}
-};
-class CFunction_next : public CSiblingFunction {
- public:
-  CFunction_next() : CSiblingFunction(u"next", kNext) {}
-};
-class CFunction_has_previous : public CSiblingFunction {
- public:
-  CFunction_has_previous() : CSiblingFunction(u"has_previous", kHasPrevious) {}
-};
-class CFunction_previous : public CSiblingFunction {
- public:
-  CFunction_previous() : CSiblingFunction(u"previous", kPrevious) {}
 };
 
 /// True when the node and each of its ancestors is the last child of its parent.
@@ -318,18 +298,6 @@ class CFunction_is_simple_nested_modifier : public CNodeTest {
       node = base;
     }
   }
-};
-
-/// is_blank(node): none, or a row without children, as converters write an empty script.
-class CFunction_is_blank : public CNodeTest {
- public:
-  CFunction_is_blank() : CNodeTest(u"is_blank", IsBlank) {}
-};
-
-/// is_mark_script(node): primes or a star (see IsMarkScript).
-class CFunction_is_mark_script : public CNodeTest {
- public:
-  CFunction_is_mark_script() : CNodeTest(u"is_mark_script", IsMarkScript) {}
 };
 
 /// is_accent_script(element, index): whether the script at that index is an accent (see
@@ -428,12 +396,6 @@ class CFunction_is_large_op : public CNodeTest {
   }
 };
 
-/// An operator of one character that the operator dictionary makes an accent.
-class CFunction_is_accent : public CNodeTest {
- public:
-  CFunction_is_accent() : CNodeTest(u"is_accent", IsDictionaryAccent) {}
-};
-
 /// accent_word(script, "over" or "under"): the word reference of an accent character standing
 /// there ("Hat", "UnderBar"), or "" for any other script.
 class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
@@ -478,20 +440,23 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
 void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   // Made when first asked for, on the thread that compiles the rules, not before main.
   static CFunction_child child;
-  static CFunction_has_parent hasParent;
-  static CFunction_has_next hasNext;
-  static CFunction_next next;
-  static CFunction_has_previous hasPrevious;
-  static CFunction_previous previous;
+  static CSiblingFunction hasParent(u"has_parent", CSiblingFunction::kHasParent);
+  static CSiblingFunction hasNext(u"has_next", CSiblingFunction::kHasNext);
+  static CSiblingFunction next(u"next", CSiblingFunction::kNext);
+  static CSiblingFunction hasPrevious(u"has_previous", CSiblingFunction::kHasPrevious);
+  static CSiblingFunction previous(u"previous", CSiblingFunction::kPrevious);
   static CFunction_edge_node edgeNode;
   static CFunction_descendant_count descendantCount;
   static CFunction_is_continued_fraction isContinuedFraction;
   static CFunction_is_simple_nested_modifier isSimpleNestedModifier;
   static CFunction_is_large_op isLargeOp;
-  static CFunction_is_accent isAccent;
+  // An operator of one character that the operator dictionary makes an accent.
+  static CNodeTest isAccent(u"is_accent", IsDictionaryAccent);
   static CFunction_accent_word accentWord;
-  static CFunction_is_blank isBlank;
-  static CFunction_is_mark_script isMarkScript;
+  // None, or a row without children, as converters write an empty script.
+  static CNodeTest isBlank(u"is_blank", IsBlank);
+  // Primes or a star (see IsMarkScript).
+  static CNodeTest isMarkScript(u"is_mark_script", IsMarkScript);
   static CFunction_is_accent_script isAccentScript;
   static CFunction_is_script_base isScriptBase;
   static CFunction_is_prescript isPrescript;
