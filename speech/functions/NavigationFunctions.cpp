@@ -38,12 +38,18 @@ constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kNodeNumber[] = {CRuleValue::kNodeRef, CRuleValue::kNumber};
 constexpr uint32_t kNodeString[] = {CRuleValue::kNodeRef, CRuleValue::kString};
 
-/// The operator dictionary's record of one character in a form ("_pre_", "" or "_post_"), or null.
+/// The operator dictionary's record of an operator text in a form ("_pre_", "" or "_post_"), or
+/// null.
+const COpKeyword* DictionaryRecord(const char16_t* form, std::u16string_view text) {
+  std::u16string name(form);
+  name += text;
+  return kMathMLOpDictionary.Find(name.c_str());
+}
+
+/// The same for one character.
 const COpKeyword* DictionaryRecord(const char16_t* form, int32_t code) {
-  CWString name(form);
-  const char16_t key[] = {static_cast<char16_t>(code), 0};
-  name += key;
-  return kMathMLOpDictionary.Find(name);
+  const char16_t key = static_cast<char16_t>(code);
+  return DictionaryRecord(form, std::u16string_view(&key, 1));
 }
 
 /// An operator of one character that the operator dictionary makes an accent in any of its
@@ -126,8 +132,8 @@ bool IsClosingFence(const CAttrTreeNode* node) {
   if (node && node->GetStringAttribute(u"fence_role", role)) return role == u"close";
   const std::u16string text = OperatorText(node);
   if (text.empty()) return false;
-  const COpKeyword* record = kMathMLOpDictionary.Find((u"_post_" + text).c_str());
-  if (!record) record = kMathMLOpDictionary.Find(text.c_str());
+  const COpKeyword* record = DictionaryRecord(u"_post_", text);
+  if (!record) record = DictionaryRecord(u"", text);
   return record && (record->flags & COpKeyword::kClosingFence) && !(record->flags & COpKeyword::kOpeningFence);
 }
 
@@ -371,7 +377,7 @@ class CFunction_ends_expression : public CNodeTest {
     if (node->GetStringAttribute(u"fence_role", role)) return role == u"close" || role == u"separator";
     const std::u16string text = OperatorText(node);
     // Relations and separators bind more loosely than a sum.
-    const COpKeyword* infix = text.empty() ? nullptr : kMathMLOpDictionary.Find(text.c_str());
+    const COpKeyword* infix = text.empty() ? nullptr : DictionaryRecord(u"", text);
     return (infix && infix->priority > 0 && infix->priority < kSumPriority) || IsClosingFence(node);
   }
   static constexpr uint32_t kSumPriority = 28000;
