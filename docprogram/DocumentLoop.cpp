@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -148,7 +149,10 @@ int64_t LargestImageResolution(const CLumidraxOptions& options) {
   int32_t factor = 1;
   (void)DecideSupersampling(AntialiasFlagsFromText(options.GetUseAntialias().GetText()), points, options.GetDPI(),
                             factor);
-  return static_cast<int64_t>(static_cast<double>(kMaxBitmapSide) * 72.0 / (points * factor));
+  const double largest = static_cast<double>(kMaxBitmapSide) * 72.0 / (points * factor);
+  // A point size near 0 puts it past any dpi, where the cast would overflow.
+  constexpr int64_t kPastAnyDPI = std::numeric_limits<int32_t>::max();
+  return largest < static_cast<double>(kPastAnyDPI) ? static_cast<int64_t>(largest) : kPastAnyDPI;
 }
 
 }  // namespace
