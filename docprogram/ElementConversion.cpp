@@ -7,13 +7,13 @@
 #include "docprogram/LumidraxOptions.h"
 #include "docprogram/internal/ImageBox.h"
 #include "docprogram/internal/Messages.h"
-#include "docprogram/internal/OptionText.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/WholeFile.h"
 #include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
+#include "framework/text/PlainFormat.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
 #include "mathml/input/MathMLText.h"
@@ -268,7 +268,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     case CDocumentEntities::kDocumentTooLong: {
       // Refused before the MathML is read, so that the expanded text is never laid out.
       const bool element = references == CDocumentEntities::kElementTooLong;
-      const Ulvo::CString bound = Lumidrax::FormatInteger(
+      const Ulvo::CString bound = Ulvo::FormatInteger(
           static_cast<int64_t>(element ? m_entities.GetElementBound() : m_entities.GetDocumentBound()));
       AddMessage(Lumidrax::MakeMessage(element ? Lumidrax::kMsgEntityElementTooLong : Lumidrax::kMsgEntityDocumentTooLong,
                                        {entity.View(), bound.View(), Excerpt(text).View()}));
@@ -342,8 +342,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       if (FAILED(hr)) {
         const bool lostToFile = !Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
         // The resolution's warning speaks for an image too large for any bitmap.
-        const bool toldOfResolution =
-            m_resolutionPastImages && !lostToFile && !LastStatusMessage(*renderer.Get(), kStatusInternalError).IsEmpty();
+        const bool toldOfResolution = m_resolutionPastImages && !lostToFile &&
+                                      !LastStatusMessage(*renderer.Get(), kStatusInternalError).IsEmpty();
         if (!toldOfResolution)
           AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
                                   png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get()));
