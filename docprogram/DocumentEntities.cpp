@@ -104,6 +104,11 @@ bool IsWholeContent(std::string_view text) {
   return open.empty();
 }
 
+// Why an entity met again before it is done, or met too deep, has no replacement.
+std::string NestingReason() {
+  return "it refers to itself, or its references nest more than " + std::to_string(kMaxDepth) + " deep";
+}
+
 const char* Predefined(std::string_view name) {
   if (name == "lt") return "<";
   if (name == "gt") return ">";
@@ -190,13 +195,13 @@ const CDocumentEntities::SReplacement& CDocumentEntities::Replacement(const std:
     // Said of the reference in the text, whose nesting it is; kept for no name, since from
     // elsewhere the same entity may nest less deep.
     m_tooDeep = SReplacement();
-    m_tooDeep.reason = "it refers to itself, or its references nest more than " + std::to_string(kMaxDepth) + " deep";
+    m_tooDeep.reason = NestingReason();
     return m_tooDeep;
   }
   // Met again before it is done, the entity refers to itself.
   SReplacement& replacement = m_replacements[name];
   replacement.culprit = name;
-  replacement.reason = "it refers to itself, or its references nest more than " + std::to_string(kMaxDepth) + " deep";
+  replacement.reason = NestingReason();
   std::string text;
   SReplacement result;
   const SEntity& entity = m_entities.find(name)->second;

@@ -7,11 +7,11 @@
 #include "docprogram/LumidraxOptions.h"
 #include "docprogram/LumidraxUsageStats.h"
 #include "docprogram/internal/Messages.h"
-#include "docprogram/internal/OptionText.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/HTMLNodeAllocator.h"
 #include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
+#include "framework/text/PlainFormat.h"
 #include "framework/files/HTMLNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/WholeFile.h"
@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,7 +88,7 @@ Ulvo::CString MarkupFailureReason(Ulvo::RStatus status, int32_t line) {
   Ulvo::CString reason(what);
   if (line > 0 && status != Ulvo::E_Alloc && status != Ulvo::E_Memory) {
     reason.Append(" on line ");
-    reason.Append(Lumidrax::FormatInteger(line));
+    reason.Append(Ulvo::FormatInteger(line));
   }
   return reason;
 }
@@ -148,7 +149,10 @@ int64_t LargestImageResolution(const CLumidraxOptions& options) {
   int32_t factor = 1;
   (void)DecideSupersampling(AntialiasFlagsFromText(options.GetUseAntialias().GetText()), points, options.GetDPI(),
                             factor);
-  return static_cast<int64_t>(static_cast<double>(kMaxBitmapSide) * 72.0 / (points * factor));
+  const double largest = static_cast<double>(kMaxBitmapSide) * 72.0 / (points * factor);
+  // A point size near 0 puts it past any dpi, where the cast would overflow.
+  constexpr int64_t kPastAnyDPI = std::numeric_limits<int32_t>::max();
+  return largest < static_cast<double>(kPastAnyDPI) ? static_cast<int64_t>(largest) : kPastAnyDPI;
 }
 
 }  // namespace
@@ -211,10 +215,10 @@ bool CLumidraxProcessor::ProcessDocument() {
   const int64_t largest = LargestImageResolution(options);
   m_resolutionPastImages = largest > 0 && options.GetDPI() > largest;
   if (m_resolutionPastImages) {
-    const Ulvo::CString dpi = Lumidrax::FormatInteger(options.GetDPI());
+    const Ulvo::CString dpi = Ulvo::FormatInteger(options.GetDPI());
     char points[32];
     const auto written = std::to_chars(points, points + sizeof points, options.GetPointSize());
-    const Ulvo::CString bound = Lumidrax::FormatInteger(largest);
+    const Ulvo::CString bound = Ulvo::FormatInteger(largest);
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgDPIPastImages,
                                      {dpi.View(), std::string_view(points, static_cast<size_t>(written.ptr - points)),
                                       bound.View()}));
@@ -252,8 +256,8 @@ bool CLumidraxProcessor::ProcessDocument() {
   // Nothing was processed successfully into a document that is not there.
   const double level = options.GetVerbosityLevel();
   if (level >= 1 && written.Succeeded()) {
-    Ulvo::CString converted = Lumidrax::FormatInteger(m_converted);
-    Ulvo::CString encountered = Lumidrax::FormatInteger(m_encountered);
+    Ulvo::CString converted = Ulvo::FormatInteger(m_converted);
+    Ulvo::CString encountered = Ulvo::FormatInteger(m_encountered);
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSummary, {converted.View(), encountered.View()}));
   }
   if (level >= 2) {

@@ -7,17 +7,18 @@
 #include "docprogram/LumidraxOptions.h"
 #include "docprogram/internal/ImageBox.h"
 #include "docprogram/internal/Messages.h"
-#include "docprogram/internal/OptionText.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/WholeFile.h"
 #include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
+#include "framework/text/PlainFormat.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
 #include "mathml/input/MathMLText.h"
 #include "platform/ComWrappers.h"
+#include "renderer/equation/RenderStatus.h"
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
 #include "renderer/records/SpeechSettings.h"
@@ -81,20 +82,6 @@ Ulvo::CString LastStatusMessage(IEqnLibEquation& renderer, int32_t code) {
   return text;
 }
 
-/// The renderer's own reason for a failed image ("image too large"): its last internal-error
-/// entry, or empty.
-Ulvo::CString InternalFailureMessage(IEqnLibEquation& renderer) {
-  constexpr int32_t kInternalError = -4604;
-  return LastStatusMessage(renderer, kInternalError);
-}
-
-/// The renderer's message that the expression is wider than its lines may be (the image's width
-/// and the width to fit), or empty.
-Ulvo::CString TooWideMessage(IEqnLibEquation& renderer) {
-  constexpr int32_t kTooWide = -4608;
-  return LastStatusMessage(renderer, kTooWide);
-}
-
 /// The start of an element's markup, enough to find it by in the document.
 Ulvo::CString Excerpt(const Ulvo::CString& markup) {
   constexpr int kExcerptLength = 80;
@@ -131,7 +118,7 @@ Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
                                  {format, image.GetTextAfterPrefix(), reason.View(), excerpt.View()});
   }
-  const Ulvo::CString own = InternalFailureMessage(renderer);
+  const Ulvo::CString own = LastStatusMessage(renderer, kStatusInternalError);
   if (!own.IsEmpty()) return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotMade, {format, own.View(), excerpt.View()});
   return Lumidrax::MakeMessage(message, {excerpt.View()});
 }
@@ -281,7 +268,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     case CDocumentEntities::kDocumentTooLong: {
       // Refused before the MathML is read, so that the expanded text is never laid out.
       const bool element = references == CDocumentEntities::kElementTooLong;
-      const Ulvo::CString bound = Lumidrax::FormatInteger(
+      const Ulvo::CString bound = Ulvo::FormatInteger(
           static_cast<int64_t>(element ? m_entities.GetElementBound() : m_entities.GetDocumentBound()));
       AddMessage(Lumidrax::MakeMessage(element ? Lumidrax::kMsgEntityElementTooLong : Lumidrax::kMsgEntityDocumentTooLong,
                                        {entity.View(), bound.View(), Excerpt(text).View()}));
@@ -353,21 +340,21 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       CComBSTR format(png ? u"PNG" : u"GIF");
       HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
       if (FAILED(hr)) {
+        const bool lostToFile = !Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
         // The resolution's warning speaks for an image too large for any bitmap.
-        const bool toldOfResolution =
-            m_resolutionPastImages && !InternalFailureMessage(*renderer.Get()).IsEmpty() &&
-            Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
+        const bool toldOfResolution = m_resolutionPastImages && !lostToFile &&
+                                      !LastStatusMessage(*renderer.Get(), kStatusInternalError).IsEmpty();
         if (!toldOfResolution)
           AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
                                   png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get()));
         // Lost to its file, not to its MathML: the run did not do all it was asked.
-        m_writeFailed = m_writeFailed || !Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
+        m_writeFailed = m_writeFailed || lostToFile;
         return hr;
       }
       imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
     }
     // The image is written, wider than asked: a warning, not a failure.
-    const Ulvo::CString tooWide = TooWideMessage(*renderer.Get());
+    const Ulvo::CString tooWide = LastStatusMessage(*renderer.Get(), kStatusTooWide);
     if (!tooWide.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgTooWide, {tooWide.View(), Excerpt(text).View()}));
   }
 

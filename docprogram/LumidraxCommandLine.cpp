@@ -207,7 +207,7 @@ bool TakeStringArgument(CArgList& list, CString& text) {
 bool TakeDoubleArgument(CArgList& list, double& value) {
   CString text;
   if (!TakeStringArgument(list, text)) return false;
-  value = Lumidrax::ReadLeadingNumber(text);
+  value = Ulvo::ReadLeadingDecimal(text);
   return true;
 }
 

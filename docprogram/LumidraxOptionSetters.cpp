@@ -6,6 +6,7 @@
 #include "docprogram/LumidraxProcessor.h"
 #include "docprogram/internal/OptionText.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/text/PlainFormat.h"
 #include "framework/text/StringUtils.h"
 
 #include <cmath>
@@ -67,7 +68,7 @@ bool CLumidraxOptions::SetDPI(int32_t value) {
   CString& field = UserEntered().dpi;
   field.Clear();
   if (value < 0) return false;
-  field = Lumidrax::FormatInteger(value);
+  field = Ulvo::FormatInteger(value);
   return true;
 }
 

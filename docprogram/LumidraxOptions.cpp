@@ -7,6 +7,7 @@
 #include "docprogram/internal/OptionText.h"
 #include "graphics/images/CSSColor.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/text/PlainFormat.h"
 #include "framework/text/Stream.h"
 #include "framework/text/StringUtils.h"
 
@@ -163,7 +164,7 @@ CString CLumidraxOptions::GetImageType() const {
 
 double CLumidraxOptions::GetPointSize() const {
   for (const CLumidraxOptionRecord& layer : m_layers) {
-    double value = Lumidrax::ReadLeadingNumber(layer.pointsize);
+    double value = Ulvo::ReadLeadingDecimal(layer.pointsize);
     if (value > 0) return value;
   }
   return 0.0;
@@ -171,7 +172,7 @@ double CLumidraxOptions::GetPointSize() const {
 
 int32_t CLumidraxOptions::GetDPI() const {
   for (const CLumidraxOptionRecord& layer : m_layers) {
-    int32_t value = Lumidrax::ReadLeadingInteger(layer.dpi);
+    int32_t value = Ulvo::ReadLeadingInteger(layer.dpi);
     if (value > 0) return value;
   }
   return 0;

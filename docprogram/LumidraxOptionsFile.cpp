@@ -107,7 +107,7 @@ void CLumidraxOptions::ReadOptionElement(CLumidraxOptionRecord& layer, const Ulv
       SetTTS(std::move(value));
       return;
     case EValueKind::kPointSize:
-      if (!(Lumidrax::ReadLeadingNumber(value) > 0)) {
+      if (!(Ulvo::ReadLeadingDecimal(value) > 0)) {
         LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFileBadPointSize, {value.View()}));
         return;
       }
@@ -135,7 +135,7 @@ void CLumidraxOptions::ReadOptionElement(CLumidraxOptionRecord& layer, const Ulv
     }
     case EValueKind::kBreakWidth: {
       char last = value[value.GetLength() - 1];
-      if (Lumidrax::ReadLeadingInteger(value) < 0 || (last >= '0' && last <= '9')) {
+      if (Ulvo::ReadLeadingInteger(value) < 0 || (last >= '0' && last <= '9')) {
         LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgFileBadBreakWidth, {value.View()}));
         return;
       }
@@ -208,7 +208,7 @@ bool CLumidraxOptions::SaveOptionsFile(CFSPath path) const {
       {"imagename", GetImageName()},
       {"imagetype", GetImageType()},
       {"pointsize", Lumidrax::FormatPointSize(GetPointSize())},
-      {"dpi", Lumidrax::FormatInteger(GetDPI())},
+      {"dpi", Ulvo::FormatInteger(GetDPI())},
       {"scriptsatsameheight", flag(GetScriptsAtSameHeight())},
       {"useantialias", GetUseAntialias()},
       {"bg", GetBackground()},

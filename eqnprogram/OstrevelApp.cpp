@@ -237,14 +237,19 @@ CFSPath SaveOptionsPath(CString option) {
 // Read whole: a file far beyond any expression is refused before it fills the memory.
 constexpr uint32_t kMaxMathMLFileBytes = 64u << 20;
 
-// The bytes of a MathML file as it holds them; empty when it cannot be read.
-std::string MathMLFileBytes(const CFSPath& path) {
+// The bytes of an open file from where it stands to its end.
+std::string ReadBytes(Ulvo::CFileStream& file) {
   std::string bytes;
-  Ulvo::CFileStream file;
-  if (Ulvo::OpenBoundedInput(file, path, 0, kMaxMathMLFileBytes).Failed()) return bytes;
   char chunk[65536];
   for (uint32_t read = 0; file.Read(sizeof chunk, chunk, read) && read > 0;) bytes.append(chunk, read);
   return bytes;
+}
+
+// The bytes of a MathML file as it holds them; empty when it cannot be read.
+std::string MathMLFileBytes(const CFSPath& path) {
+  Ulvo::CFileStream file;
+  if (Ulvo::OpenBoundedInput(file, path, 0, kMaxMathMLFileBytes).Failed()) return {};
+  return ReadBytes(file);
 }
 
 // Why a -mathmlfile file that is there could not be read.
@@ -450,8 +455,8 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString
     }
     (void)file.SetPos(0);
     if (encoding != Ulvo::kDocUtf8) {
+      const std::string bytes = ReadBytes(file);
       file.Close();
-      const std::string bytes = MathMLFileBytes(path);
       notes.beyondAscii = Ulvo::IsAsciiName(name) && Ulvo::HoldsNonAscii(bytes);
       std::string utf8;
       Ulvo::DecodeToUtf8(encoding, bytes, utf8);

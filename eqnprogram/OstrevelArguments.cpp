@@ -7,7 +7,6 @@
 
 #include "eqnprogram/internal/Messages.h"
 #include "framework/app/ArgList.h"
-#include "framework/files/LocalFileSystem.h"
 #include "framework/files/OptionsFile.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/PlainFormat.h"

@@ -10,6 +10,7 @@
 #include "mathml/input/MathMLText.h"
 #include "platform/ComWrappers.h"
 #include "platform/WorkerThread.h"
+#include "renderer/equation/RenderStatus.h"
 #include "rules/run/RuleRunContext.h"
 #include "speech/program/SpeechSetup.h"
 
@@ -20,13 +21,12 @@ namespace {
 
 // The server said itself why no image was made ("image too large"): nothing to blame on the MathML.
 bool HasInternalError(const CEquationServer& server) {
-  constexpr int32_t kInternalError = -4604;
   const int32_t* codes = nullptr;
   const Ulvo::CBStr* messages = nullptr;
   int32_t count = 0;
   (void)server.GetStatus(&codes, &messages, &count);
   for (int32_t i = 0; i < count && codes; ++i)
-    if (codes[i] == kInternalError) return true;
+    if (codes[i] == kStatusInternalError) return true;
   return false;
 }
 

@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CDocumentEntities::EReferences result = entities.Expand(text, expanded, name, why);
     if (result == CDocumentEntities::kUsable) {
       if (expanded.size() > text.size() + 6 * entities.GetElementBound()) std::abort();
+      if (text.find('&') == std::string_view::npos && !expanded.empty()) std::abort();
     } else if (name.IsEmpty() || !expanded.empty() || (result == CDocumentEntities::kUnusable && why.IsEmpty())) {
       std::abort();
     }

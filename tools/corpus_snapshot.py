@@ -151,10 +151,7 @@ def take(bindir, out, corpus):
 
 
 def compare(old, new):
-    with open(os.path.join(old, "snapshot.json"), encoding="utf-8") as f:
-        a = json.load(f)
-    with open(os.path.join(new, "snapshot.json"), encoding="utf-8") as f:
-        b = json.load(f)
+    a, b = load(old), load(new)
     differences = 0
     for key in sorted(set(a) | set(b)):
         ea, eb = a.get(key, {}), b.get(key, {})

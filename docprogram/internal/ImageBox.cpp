@@ -2,7 +2,7 @@
 
 #include "docprogram/internal/ImageBox.h"
 
-#include "docprogram/internal/OptionText.h"
+#include "framework/text/PlainFormat.h"
 #include "graphics/canvas/ScreenResolution.h"
 #include "renderer/equation/EquationMetrics.h"
 
@@ -30,7 +30,7 @@ bool ReadComment(std::string_view eps, std::string_view keyword, double* values,
       for (int i = 0; i < count; ++i) {
         while (*p == ' ' || *p == '\t') ++p;
         if (*p == '\0' || *p == '\r') return false;
-        values[i] = ReadLeadingNumber(p);
+        values[i] = Ulvo::ReadLeadingDecimal(p);
         while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
       }
       return true;
@@ -70,7 +70,7 @@ SImageAttributes FormatImageBox(const SImageBox& box) {
   while (valign.back() == '0') valign.pop_back();
   if (valign.back() == '.') valign.pop_back();
   valign = (valign == "0" ? valign : "-" + valign) + "px";
-  return {FormatInteger(static_cast<int64_t>(width)), FormatInteger(static_cast<int64_t>(height)),
+  return {Ulvo::FormatInteger(static_cast<int64_t>(width)), Ulvo::FormatInteger(static_cast<int64_t>(height)),
           Ulvo::CString(valign)};
 }
 

@@ -1,6 +1,7 @@
-// docprogram/internal/OptionText.h: how the document program reads and writes option texts:
-// numbers in the C locale whatever the environment's locale, keyword lists and the characters
-// an image name may not hold. Shared by the options object, its files and the command line.
+// docprogram/internal/OptionText.h: how the document program writes and checks option texts:
+// the point size in the C locale whatever the environment's locale, keyword lists and the
+// characters an image name may not hold. Shared by the options object, its files and the
+// command line.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +10,8 @@
 
 namespace Lumidrax {
 
-/// The decimal number at the start of the text after white space (sign, digits, fraction,
-/// exponent); 0 when there is none or it is out of the range of a double. No "inf", "nan" or
-/// hexadecimal forms.
-double ReadLeadingNumber(const char* text);
-/// The decimal integer at the start of the text after white space, clamped to 32 bits; 0 when
-/// there is none.
-int32_t ReadLeadingInteger(const char* text);
-/// "%6.2f" of a finite value.
+/// "%6.2f" of a finite value; other numbers are read and written by framework/text/PlainFormat.h.
 Ulvo::CString FormatPointSize(double value);
-/// "%d" (also of an unsigned 32-bit count).
-Ulvo::CString FormatInteger(int64_t value);
 
 /// The text equals one of the null-terminated list's words, ignoring ASCII case.
 bool IsOneOfWords(const char* text, const char* const* words);

@@ -155,6 +155,8 @@ TEST_F(ElementConversionTest, AResolutionPastAnyImageOfTextIsWarnedOfOnceNotPerE
        "warning: a dpi of 60000 is past the largest at which an em of 24-point text fits an image (49152)", 1},
       {{"-dpi", "200000", "-imagetype", "eps"}, nullptr, 0},
       {{"-dpi", "2000"}, nullptr, 0},
+      // So small a point size bounds no dpi at all.
+      {{"-dpi", "2000", "-pointsize", "1e-300"}, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -38,29 +38,39 @@ void AppendUtf8(uint32_t codePoint, std::string& out) {
   out.append(bytes, static_cast<size_t>(EncodeUtf8(codePoint, bytes)));
 }
 
+struct SEncodingName {
+  std::string_view name;
+  EDocumentEncoding encoding;
+  bool ascii = false;  ///< US-ASCII's, read as Windows-1252
+};
+
+constexpr SEncodingName kEncodingNames[] = {
+    {"UTF-8", kDocUtf8},           {"UTF8", kDocUtf8},
+    {"UTF-16", kDocUtf16LittleEndian}, {"UTF-16LE", kDocUtf16LittleEndian}, {"UTF-16BE", kDocUtf16BigEndian},
+    {"ISO-8859-1", kDocLatin1},    {"ISO8859-1", kDocLatin1},        {"ISO_8859-1", kDocLatin1},
+    {"LATIN1", kDocLatin1},        {"LATIN-1", kDocLatin1},          {"L1", kDocLatin1},
+    {"US-ASCII", kDocWindows1252, true}, {"ASCII", kDocWindows1252, true}, {"WINDOWS-1252", kDocWindows1252},
+    {"CP1252", kDocWindows1252},
+};
+
+// The record of an encoding name, ASCII case ignored; null for a name the framework does not read.
+const SEncodingName* FindEncodingName(std::string_view name) {
+  for (const SEncodingName& entry : kEncodingNames) {
+    if (Internal::EqualsIgnoringAsciiCase(entry.name, name)) return &entry;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 EDocumentEncoding EncodingFromName(std::string_view name) {
-  struct SName {
-    std::string_view name;
-    EDocumentEncoding encoding;
-  };
-  static constexpr SName kNames[] = {
-      {"UTF-8", kDocUtf8},           {"UTF8", kDocUtf8},
-      {"UTF-16", kDocUtf16LittleEndian}, {"UTF-16LE", kDocUtf16LittleEndian}, {"UTF-16BE", kDocUtf16BigEndian},
-      {"ISO-8859-1", kDocLatin1},    {"ISO8859-1", kDocLatin1},        {"ISO_8859-1", kDocLatin1},
-      {"LATIN1", kDocLatin1},        {"LATIN-1", kDocLatin1},          {"L1", kDocLatin1},
-      {"US-ASCII", kDocWindows1252}, {"ASCII", kDocWindows1252},       {"WINDOWS-1252", kDocWindows1252},
-      {"CP1252", kDocWindows1252},
-  };
-  for (const SName& entry : kNames) {
-    if (Internal::EqualsIgnoringAsciiCase(entry.name, name)) return entry.encoding;
-  }
-  return kDocUnknown;
+  const SEncodingName* entry = FindEncodingName(name);
+  return entry != nullptr ? entry->encoding : kDocUnknown;
 }
 
 bool IsAsciiName(std::string_view name) {
-  return Internal::EqualsIgnoringAsciiCase(name, "US-ASCII") || Internal::EqualsIgnoringAsciiCase(name, "ASCII");
+  const SEncodingName* entry = FindEncodingName(name);
+  return entry != nullptr && entry->ascii;
 }
 
 bool HoldsNonAscii(std::string_view bytes) {

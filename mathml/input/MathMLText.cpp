@@ -49,18 +49,6 @@ bool StartsWithXmlNoCase(std::u16string_view name) {
   return lower(name[0]) == u'x' && lower(name[1]) == u'm' && lower(name[2]) == u'l';
 }
 
-// The prefixes known to the document. Whole prefixes are compared: a prefix that only occurs
-// inside a longer one ("a" in "qxa") is still declared. A set, as a long text may hold many
-// words before colons.
-class CKnownPrefixes {
- public:
-  // True when the prefix was new.
-  bool Add(std::u16string_view prefix) { return m_prefixes.emplace(prefix).second; }
-
- private:
-  std::unordered_set<std::u16string> m_prefixes;
-};
-
 // The position of the math element's name, or npos when the text is used unwrapped.
 size_t FindMathName(std::u16string_view text) {
   size_t p = text.find(u"math");
@@ -73,9 +61,11 @@ size_t FindMathName(std::u16string_view text) {
 // The declarations of the prefixes used after the math element's name that are neither P nor
 // declared in the text.
 std::u16string DeclareUnknownPrefixes(std::u16string_view text, size_t from, std::u16string_view mathPrefix) {
-  CKnownPrefixes known;
+  // Whole prefixes are compared: a prefix that only occurs inside a longer one ("a" in "qxa")
+  // is still declared. A set, as a long text may hold many words before colons.
+  std::unordered_set<std::u16string> known;
   // The html element declares P already; declaring it again would repeat an attribute.
-  known.Add(mathPrefix);
+  known.emplace(mathPrefix);
   std::u16string declarations;
   size_t s = from;
   while (s < text.size()) {
@@ -91,10 +81,10 @@ std::u16string DeclareUnknownPrefixes(std::u16string_view text, size_t from, std
       // A namespace declaration (or an xml: attribute): what it declares is known.
       size_t equals = text.find(u'=', colon + 1);
       size_t end = equals == std::u16string_view::npos ? text.size() : equals;
-      known.Add(TrimXmlSpace(text.substr(colon + 1, end - colon - 1)));
+      known.emplace(TrimXmlSpace(text.substr(colon + 1, end - colon - 1)));
       continue;
     }
-    if (!known.Add(candidate)) continue;
+    if (!known.emplace(candidate).second) continue;
     declarations += u" xmlns:";
     declarations += candidate;
     declarations += u"=\"";

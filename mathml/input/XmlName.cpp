@@ -14,6 +14,16 @@ bool IsLetter(char16_t c) {
          (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
 }
 
+// A start character followed by name characters, by the tests given.
+template <class FStart, class FName>
+bool IsNameOf(std::u16string_view text, FStart isStart, FName isName) {
+  if (text.empty() || !isStart(text.front())) return false;
+  for (char16_t c : text.substr(1)) {
+    if (!isName(c)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsXmlNameStartChar(char16_t c) {
@@ -28,23 +38,12 @@ bool IsXmlNameChar(char16_t c) {
          c == 0x203F || c == 0x2040;
 }
 
-bool IsXmlName(std::u16string_view text) {
-  if (text.empty() || !IsXmlNameStartChar(text.front())) return false;
-  for (char16_t c : text.substr(1)) {
-    if (!IsXmlNameChar(c)) return false;
-  }
-  return true;
-}
+bool IsXmlName(std::u16string_view text) { return IsNameOf(text, IsXmlNameStartChar, IsXmlNameChar); }
 
 bool IsReaderXmlName(std::u16string_view text) {
-  if (text.empty()) return false;
   const auto start = [](char16_t c) { return c < 0x80 ? IsXmlNameStartChar(c) : IsReaderNameStartCharBeyondAscii(c); };
   const auto name = [](char16_t c) { return c < 0x80 ? IsXmlNameChar(c) : IsReaderNameCharBeyondAscii(c); };
-  if (!start(text.front())) return false;
-  for (char16_t c : text.substr(1)) {
-    if (!name(c)) return false;
-  }
-  return true;
+  return IsNameOf(text, start, name);
 }
 
 }  // namespace Ulvo

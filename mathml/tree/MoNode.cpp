@@ -98,6 +98,9 @@ const COpKeyword& CMoNode::LookupOperator(const char16_t* key) { return kMathMLO
 
 namespace {
 
+// U+FE00 to U+FE0F choose how a glyph is drawn, not which operator it is.
+bool IsVariationSelector(char16_t c) { return c >= 0xFE00 && c <= 0xFE0F; }
+
 bool IsNegationAlone(const CMathMLNode* node) {
   if (node == nullptr || typeid(*node) != typeid(CMoNode)) return false;
   const Ulvo::CWString& text = node->GetText();
@@ -116,7 +119,7 @@ bool CMoNode::IsTextTheOperator() const {
   const Ulvo::CWString& text = GetText();
   for (int i = 0; i < text.GetLength(); ++i) {
     const char16_t c = text[i];
-    if (c == kNegation || c == 0x02C9 || (c >= 0xFE00 && c <= 0xFE0F)) return false;
+    if (c == kNegation || c == 0x02C9 || IsVariationSelector(c)) return false;
   }
   const CMathMLNode* next = GetNext();
   return next == nullptr || !IsNegationAlone(next);
@@ -127,14 +130,16 @@ Ulvo::CWString CMoNode::GetOperatorText() const {
   // An overlay in an mo of its own right after this one negates it as one in its text would.
   if (const CMathMLNode* next = GetNext(); next != nullptr && typeid(*next) == typeid(CMoNode) &&
                                            static_cast<const CMoNode*>(next)->NegatesPrevious()) {
-    return OperatorTextOf(GetText() + Ulvo::CWString(u"\u0338"));
+    Ulvo::CWString negated = GetText();
+    negated += kNegation;
+    return OperatorTextOf(negated);
   }
   return OperatorTextOf(GetText());
 }
 
 Ulvo::CWString CMoNode::OperatorTextOf(const Ulvo::CWString& text) {
   int length = text.GetLength();
-  while (length > 1 && text[length - 1] >= 0xFE00 && text[length - 1] <= 0xFE0F) --length;
+  while (length > 1 && IsVariationSelector(text[length - 1])) --length;
   // The modifier letter macron converters set over a base is the macron.
   if (length == 1 && text[0] == 0x02C9) return Ulvo::CWString(u"\u00AF");
   bool negated = false;

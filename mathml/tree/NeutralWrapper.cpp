@@ -62,10 +62,6 @@ const CMathMLNode* ThroughWrappers(const CMathMLNode* node, EWrapperReader reade
   return node;
 }
 
-CMathMLNode* ThroughWrappers(CMathMLNode* node, EWrapperReader reader) {
-  return const_cast<CMathMLNode*>(ThroughWrappers(static_cast<const CMathMLNode*>(node), reader));
-}
-
 const CMathMLNode& OutermostWrapper(const CMathMLNode& node, EWrapperReader reader) {
   const CMathMLNode* outer = &node;
   while (outer->GetParent() != nullptr && WrappedElement(*outer->GetParent(), reader) == outer) outer = outer->GetParent();

@@ -25,7 +25,6 @@ const CMathMLNode* WrappedElement(const CMathMLNode& node, EWrapperReader reader
 /// The element that the node's neutral wrappers hold, through each of them; the node itself when
 /// it is none (null for null).
 const CMathMLNode* ThroughWrappers(const CMathMLNode* node, EWrapperReader reader);
-CMathMLNode* ThroughWrappers(CMathMLNode* node, EWrapperReader reader);
 
 /// The outermost of the neutral wrappers around the node that hold nothing but it; the node
 /// itself when its parent is none.
