@@ -206,23 +206,22 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
 
 }  // namespace
 
-CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const {
+bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const {
   // Most rows hold no fence: they are told apart before any subtree is walked.
   const CEqnNode* fence = GetFirstChild();
   while (fence != nullptr && !fence->IsStretchable()) fence = fence->GetNext();
-  if (fence == nullptr) return EFenceTarget::kNone;
+  if (fence == nullptr) return false;
   bool scripts = false;
-  bool tokens = true;
   int64_t top = originY, bottom = originY;
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsStretchable() || IsTokensAndScripts(child, scripts, top, bottom)) continue;
-    if (!floor) return EFenceTarget::kNone;
-    tokens = false;
+    if (!floor) return false;
     if (child->top < child->bottom) {
       top = std::min<int64_t>(top, child->top);
       bottom = std::max<int64_t>(bottom, child->bottom);
     }
   }
+  if (!floor && !scripts) return false;
   // Scripts' boxes stand far out of their ink: a fence around them reaches most of the ink
   // about the axis, as a typesetter's delimiters do (901/1000 of it, or all but 5 pt), and
   // no further.
@@ -234,8 +233,7 @@ CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyp
   target = *this;
   target.top = ClampLength(start);
   target.bottom = ClampLength(start + size);
-  if (tokens && scripts) return EFenceTarget::kScripts;
-  return floor ? EFenceTarget::kFloor : EFenceTarget::kNone;
+  return true;
 }
 
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
@@ -410,9 +408,8 @@ bool CHRowEqnNode::Layout(int32_t width) {
   if (!tooTall) m_stretchState = kStretchIdle;
   CGlyph fenceTarget;
   int32_t axis = 0;
-  const EFenceTarget target = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
   // A fence in a row of ordinary height still grows to what the delimiter rule asks of it.
-  const bool ruled = target == EFenceTarget::kScripts || target == EFenceTarget::kFloor;
+  const bool ruled = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
   if (ruled) {
     ApplyStretchToSubtree(0, CInsideSizingInfo(fenceTarget, 2, axis));
   } else {
