@@ -12,6 +12,7 @@
 #include "layout/base/SpacingClass.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/BarCharacters.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -99,6 +100,27 @@ CEqnNode* CRenderTreeBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t
     return child.release();
   }
   return eqn.release();
+}
+
+CEqnNode* CRenderTreeBuilder::BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathMLNode& content, CEqnNode* parent,
+                                                    int32_t level, uint32_t& flags) const {
+  wrapper.SetEqnNode(nullptr);
+  CEqnNode* built = GetRenderTreeBuilder(content).Build(content, parent, level, flags);
+  if (built == nullptr) return nullptr;
+  TakeWrapperAttributes(wrapper, *built);
+  return built;
+}
+
+void CRenderTreeBuilder::TakeWrapperAttributes(const CMathMLNode& wrapper, CEqnNode& built) const {
+  const bool ownId = built.CRenderAttrList::Has(RenderAttr::RAttrID);
+  const bool ownColor = built.CRenderAttrList::Has(RenderAttr::TextColor);
+  const bool ownBackground = built.CRenderAttrList::Has(RenderAttr::BkgndFill);
+  for (const Ulvo::CAttributeEntry& entry : wrapper.GetOwnAttributes().GetEntries()) {
+    if ((entry.keyword == &Ulvo::AttrKw::Id && !ownId) || (entry.keyword == &Ulvo::AttrKw::Mathcolor && !ownColor) ||
+        (entry.keyword == &Ulvo::AttrKw::Mathbackground && !ownBackground)) {
+      ApplyAttribute(*entry.keyword, *entry.value, built);
+    }
+  }
 }
 
 void CRenderTreeBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const {
