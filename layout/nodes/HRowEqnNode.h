@@ -104,11 +104,10 @@ class CHRowEqnNode : public CEqnNode {
 
  private:
   void PlaceChildren(const CSpacingClassList& pairs);
-  /// In a right-to-left row, the space after the child u on the line (whose script base is
-  /// `kern`), from the pairs in reading order; k counts the children placed that are not
-  /// space-like and moves on as PlaceChildren's does.
-  int32_t MirroredSpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
-                             bool inScript) const;
+  /// The space after the child u on the line (whose script base is `kern`): the side spaces
+  /// between it and the next, else the space of their classes from the pairs in reading order;
+  /// k counts the children placed that are not space-like and moves on past u.
+  int32_t SpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k, bool inScript) const;
   /// The box, about the axis, that a typesetter's delimiter rule asks the row's stretchy
   /// children to cover without overhang, when it asks one: where the rest of the row is tokens
   /// and scripts, in a row of any height; for other content, the least size, only with `floor`
