@@ -226,7 +226,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
         // on the node the name's wrappers left in the row.
         if (previous != nullptr && !afterLetter) {
           for (const CMathMLNode* name = outer.GetPrevious(); name != nullptr;
-               name = IsNeutralWrapper(*name, EWrapperReader::kLayout) ? name->GetFirstChild() : nullptr) {
+               name = WrappedElement(*name, EWrapperReader::kLayout)) {
             if (CEqnNode* before = name->GetEqnNode()) {
               before->SetBool(RA::FunctionApplication, true);
               break;
@@ -253,7 +253,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       CTokenSizeLimit::Check(text.GetLength());
       STokenCharOptions rowOptions = options;
       rowOptions.stretchGroup = options.stretchGroup + 1;
-      eqn.reset(BuildTokenText(node, text, rowOptions, local, 4));
+      eqn.reset(BuildTokenText(node, text, rowOptions, local, GetRowSpacingClass()));
     } else {
       if (text.GetLength() == 1) {
         options.rightToLeft = node.IsRightToLeft();
