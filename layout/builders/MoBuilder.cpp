@@ -7,6 +7,7 @@
 
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/builders/AttributeLookups.h"
 #include "layout/builders/TokenBuilders.h"
 #include "layout/builders/TokenStyle.h"
@@ -264,7 +265,10 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       }
       if (eqn != nullptr && dynamic_cast<CCharEqnNode*>(eqn.get()) != nullptr) {
         const int32_t spacingClass = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
-        if ((spacingClass == 1 || spacingClass == 2) && !KeepsOrdinarySpacing(text)) eqn->SetSpacingOverride(11);
+        const bool ordinary = spacingClass == SpacingClass::kDigit || spacingClass == SpacingClass::kOrdinary;
+        if (ordinary && !KeepsOrdinarySpacing(text)) {
+          eqn->SetSpacingOverride(SpacingClass::kInner);
+        }
       }
     }
     if (eqn == nullptr) return nullptr;
