@@ -1,5 +1,6 @@
-// layout/builders/RenderTreeBuilder.cpp: the build protocol of the builder base, its row rules
-// (stretch groups, the spacing of bars, Mrow) and BuildRenderTree.
+// layout/builders/RenderTreeBuilder.cpp: the build protocol of the builder base (with the
+// wrappers built in their content's place), its row rules (stretch groups, the spacing of bars,
+// Mrow) and BuildRenderTree.
 #include "layout/builders/RenderTreeBuilder.h"
 
 #include <memory>
