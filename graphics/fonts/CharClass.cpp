@@ -97,27 +97,33 @@ void InsertComposition(SComposition& composition, const SDecomposition& e) {
   if (lost.key) composition.spilled.emplace_back(lost.key, lost.value);
 }
 
+// Each table is made whole on first use, once: the layout and the speech thread of one run may
+// both be first.
 const SComposition& Composition() {
   static SComposition composition;
-  if (!composition.table.Get()) {
-    CIntHashTablePtr made(new CIntHashTable(32661, 65519, 2425, 0, CharPairHash));
-    composition.table = made;
+  static const bool made = [] {
+    CIntHashTablePtr table(new CIntHashTable(32661, 65519, 2425, 0, CharPairHash));
+    composition.table = table;
     for (const SDecomposition& e : GetDecompositionTable()) InsertComposition(composition, e);
     for (const SDecomposition& e : GetRepeatedDecompositions()) InsertComposition(composition, e);
     std::sort(composition.spilled.begin(), composition.spilled.end());
-  }
+    return true;
+  }();
+  (void)made;
   return composition;
 }
 
 const CIntHashTable& PUAVariants() {
   static CIntHashTablePtr table;
-  if (!table.Get()) {
-    CIntHashTablePtr made(new CIntHashTable(2, 65519, 11, 0));
+  static const bool made = [] {
+    CIntHashTablePtr filled(new CIntHashTable(2, 65519, 11, 0));
     for (const SDecomposition& e : GetDecompositionTable()) {
-      if (!e.mark && e.code >= 0xE000 && e.code <= 0xEFFF) (void)made->Insert(e.base, e.code);
+      if (!e.mark && e.code >= 0xE000 && e.code <= 0xEFFF) (void)filled->Insert(e.base, e.code);
     }
-    table = made;
-  }
+    table = filled;
+    return true;
+  }();
+  (void)made;
   return *table.Get();
 }
 

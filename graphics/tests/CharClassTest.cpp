@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/ZRCodeDef.h"
@@ -124,6 +128,33 @@ TEST(CharClassTest, CompositionHoldsEveryDecompositionWithAMark) {
     ++composed;
   }
   EXPECT_EQ(composed, 1054);
+}
+
+// Threads that compose marks at once, the first uses of the table among them: each finds every
+// composition (the layout and the speech thread of one run both compose negated operators).
+bool ThreadsComposingAtOnceFindEveryComposition() {
+  constexpr int kThreads = 8;
+  std::atomic<int> waiting{kThreads};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) {
+      }
+      for (const SDecomposition& e : GetDecompositionTable()) {
+        if (e.mark && ComposeCharWithMark(e.base, e.mark) != e.code) wrong.fetch_add(1);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return wrong.load() == 0;
+}
+
+TEST(CharClassTest, TheTablesAreMadeOnceForThreadsThatFirstUseThemAtOnce) {
+  // Re-run in a new process: a forked child would inherit the tables an earlier test made.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(ThreadsComposingAtOnceFindEveryComposition() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(CharClassTest, EveryCodeUnitGetsAnAnswer) {

@@ -9,6 +9,7 @@
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/linebreak/LayoutEqnNode.h"
 #include "layout/linebreak/LineBreakEqnNode.h"
@@ -117,7 +118,7 @@ bool CEqnNode::SetMessageCollection(bool on) {
 
 void CEqnNode::ApplyStretch(int32_t, const CSizingInfo&) {}
 
-int32_t CEqnNode::GetSpacingClass(int32_t) const { return 2; }
+int32_t CEqnNode::GetSpacingClass(int32_t) const { return SpacingClass::kOrdinary; }
 
 void CEqnNode::SetStretchGroup(CEqnNode*) {}
 

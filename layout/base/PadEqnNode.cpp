@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "layout/base/PixelRounding.h"
+#include "layout/base/SpacingClass.h"
 
 using Ulvo::CDistanceUnit;
 
@@ -61,7 +62,7 @@ bool CPadEqnNode::Layout(int32_t) {
   advance = std::max(child->advance + dw, 0);
   child->MoveTo(kOriginX, kBaseline, origin.x + dl, origin.y - dv);
   m_unchanged = dw == 0 && dl == 0 && dh == 0 && dd == 0 && dv == 0;
-  SetSpaceLike(GetSpacingClass(kLeftSide) == 13);
+  SetSpaceLike(GetSpacingClass(kLeftSide) == SpacingClass::kSpace);
   SetAlwaysDraw(true);
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/builders/AttributeLookups.h"
 #include "layout/builders/TokenBuilders.h"
 #include "layout/builders/TokenStyle.h"
@@ -226,7 +227,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
         // on the node the name's wrappers left in the row.
         if (previous != nullptr && !afterLetter) {
           for (const CMathMLNode* name = outer.GetPrevious(); name != nullptr;
-               name = IsNeutralWrapper(*name, EWrapperReader::kLayout) ? name->GetFirstChild() : nullptr) {
+               name = WrappedElement(*name, EWrapperReader::kLayout)) {
             if (CEqnNode* before = name->GetEqnNode()) {
               before->SetBool(RA::FunctionApplication, true);
               break;
@@ -253,7 +254,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       CTokenSizeLimit::Check(text.GetLength());
       STokenCharOptions rowOptions = options;
       rowOptions.stretchGroup = options.stretchGroup + 1;
-      eqn.reset(BuildTokenText(node, text, rowOptions, local, 4));
+      eqn.reset(BuildTokenText(node, text, rowOptions, local, GetRowSpacingClass()));
     } else {
       if (text.GetLength() == 1) {
         options.rightToLeft = node.IsRightToLeft();
@@ -264,7 +265,10 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       }
       if (eqn != nullptr && dynamic_cast<CCharEqnNode*>(eqn.get()) != nullptr) {
         const int32_t spacingClass = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
-        if ((spacingClass == 1 || spacingClass == 2) && !KeepsOrdinarySpacing(text)) eqn->SetSpacingOverride(11);
+        const bool ordinary = spacingClass == SpacingClass::kDigit || spacingClass == SpacingClass::kOrdinary;
+        if (ordinary && !KeepsOrdinarySpacing(text)) {
+          eqn->SetSpacingOverride(SpacingClass::kInner);
+        }
       }
     }
     if (eqn == nullptr) return nullptr;

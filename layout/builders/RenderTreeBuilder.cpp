@@ -1,5 +1,6 @@
-// layout/builders/RenderTreeBuilder.cpp: the build protocol of the builder base, its row rules
-// (stretch groups, the spacing of bars, Mrow) and BuildRenderTree.
+// layout/builders/RenderTreeBuilder.cpp: the build protocol of the builder base (with the
+// wrappers built in their content's place), its row rules (stretch groups, the spacing of bars,
+// Mrow) and BuildRenderTree.
 #include "layout/builders/RenderTreeBuilder.h"
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "layout/base/SpacingClass.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/BarCharacters.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -99,6 +101,27 @@ CEqnNode* CRenderTreeBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t
     return child.release();
   }
   return eqn.release();
+}
+
+CEqnNode* CRenderTreeBuilder::BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathMLNode& content, CEqnNode* parent,
+                                                    int32_t level, uint32_t& flags) const {
+  wrapper.SetEqnNode(nullptr);
+  CEqnNode* built = GetRenderTreeBuilder(content).Build(content, parent, level, flags);
+  if (built == nullptr) return nullptr;
+  TakeWrapperAttributes(wrapper, *built);
+  return built;
+}
+
+void CRenderTreeBuilder::TakeWrapperAttributes(const CMathMLNode& wrapper, CEqnNode& built) const {
+  const bool ownId = built.CRenderAttrList::Has(RenderAttr::RAttrID);
+  const bool ownColor = built.CRenderAttrList::Has(RenderAttr::TextColor);
+  const bool ownBackground = built.CRenderAttrList::Has(RenderAttr::BkgndFill);
+  for (const Ulvo::CAttributeEntry& entry : wrapper.GetOwnAttributes().GetEntries()) {
+    if ((entry.keyword == &Ulvo::AttrKw::Id && !ownId) || (entry.keyword == &Ulvo::AttrKw::Mathcolor && !ownColor) ||
+        (entry.keyword == &Ulvo::AttrKw::Mathbackground && !ownBackground)) {
+      ApplyAttribute(*entry.keyword, *entry.value, built);
+    }
+  }
 }
 
 void CRenderTreeBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const {

@@ -82,27 +82,6 @@ CMathMLNode* ElementBuiltInPlace(CMathMLNode& node) {
 
 SBuildErrorState& GetBuildErrorState() { return t_errorState; }
 
-CEqnNode* CRenderTreeBuilder::BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathMLNode& content, CEqnNode* parent,
-                                                    int32_t level, uint32_t& flags) const {
-  wrapper.SetEqnNode(nullptr);
-  CEqnNode* built = GetRenderTreeBuilder(content).Build(content, parent, level, flags);
-  if (built == nullptr) return nullptr;
-  TakeWrapperAttributes(wrapper, *built);
-  return built;
-}
-
-void CRenderTreeBuilder::TakeWrapperAttributes(const CMathMLNode& wrapper, CEqnNode& built) const {
-  const bool ownId = built.CRenderAttrList::Has(RA::RAttrID);
-  const bool ownColor = built.CRenderAttrList::Has(RA::TextColor);
-  const bool ownBackground = built.CRenderAttrList::Has(RA::BkgndFill);
-  for (const CAttributeEntry& entry : wrapper.GetOwnAttributes().GetEntries()) {
-    if ((entry.keyword == &AttrKw::Id && !ownId) || (entry.keyword == &AttrKw::Mathcolor && !ownColor) ||
-        (entry.keyword == &AttrKw::Mathbackground && !ownBackground)) {
-      ApplyAttribute(*entry.keyword, *entry.value, built);
-    }
-  }
-}
-
 void ApplyStyleAttributes(const CRenderTreeBuilder& builder, CEqnNode& eqn, CMathMLNode& node, int32_t level) {
   CRenderTreeBuilder::JoinVerticalStretchGroups(eqn, node);
   const STokenStyleValues values = CollectTokenStyle(builder, eqn, node);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "layout/base/SpacingClass.h"
 #include "layout/builders/RenderTreeBuilder.h"
 
 namespace Ulvo {
@@ -78,12 +79,12 @@ class CRenderTreeCharBuilder : public CRenderTreeBuilder {
 
 class CRenderTreeMnBuilder final : public CRenderTreeCharBuilder {
  public:
-  constexpr CRenderTreeMnBuilder() : CRenderTreeCharBuilder(true, 1) {}
+  constexpr CRenderTreeMnBuilder() : CRenderTreeCharBuilder(true, SpacingClass::kDigit) {}
 };
 
 class CRenderTreeMiBuilder final : public CRenderTreeCharBuilder {
  public:
-  constexpr CRenderTreeMiBuilder() : CRenderTreeCharBuilder(true, 2) {}
+  constexpr CRenderTreeMiBuilder() : CRenderTreeCharBuilder(true, SpacingClass::kOrdinary) {}
 
   /// A single letter is italic unless the element sets its own style or variant.
   int32_t ApplyFontStyle(const CMathMLNode& node, const Ulvo::CAttrValue* fontweight, const Ulvo::CAttrValue* fontstyle,
@@ -92,12 +93,12 @@ class CRenderTreeMiBuilder final : public CRenderTreeCharBuilder {
 
 class CRenderTreeMtextBuilder final : public CRenderTreeCharBuilder {
  public:
-  constexpr CRenderTreeMtextBuilder() : CRenderTreeCharBuilder(false, 2) {}
+  constexpr CRenderTreeMtextBuilder() : CRenderTreeCharBuilder(false, SpacingClass::kOrdinary) {}
 };
 
 class CRenderTreeMsBuilder final : public CRenderTreeCharBuilder {
  public:
-  constexpr CRenderTreeMsBuilder() : CRenderTreeCharBuilder(false, 2) {}
+  constexpr CRenderTreeMsBuilder() : CRenderTreeCharBuilder(false, SpacingClass::kOrdinary) {}
 
   /// The text between its quotes, with the quote characters inside escaped by a backslash.
   CEqnNode* Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const override;
@@ -109,7 +110,7 @@ class CRenderTreeMsBuilder final : public CRenderTreeCharBuilder {
 
 class CRenderTreeMoBuilder final : public CRenderTreeCharBuilder {
  public:
-  constexpr CRenderTreeMoBuilder() : CRenderTreeCharBuilder(true, 4) {}
+  constexpr CRenderTreeMoBuilder() : CRenderTreeCharBuilder(true, SpacingClass::kLargeOperator) {}
 
   CEqnNode* Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const override;
   void ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const override;
@@ -133,7 +134,7 @@ class CRenderTreeMoBuilder final : public CRenderTreeCharBuilder {
 
 class CRenderTreeFencedBuilder final : public CRenderTreeCharBuilder {
  public:
-  constexpr CRenderTreeFencedBuilder() : CRenderTreeCharBuilder(false, 2) {}
+  constexpr CRenderTreeFencedBuilder() : CRenderTreeCharBuilder(false, SpacingClass::kOrdinary) {}
 
   /// A row of the open fence, the children with separators between them, and the close fence.
   CEqnNode* Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const override;

@@ -10,6 +10,7 @@
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SpaceEqnNode.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/GlyphInk.h"
 #include "layout/ink/GlyphInkCache.h"
 #include "layout/linebreak/LayoutEqnNode.h"
@@ -35,8 +36,8 @@ enum ELineBreak : int32_t { kNewline = 0, kNoBreak = 1, kGoodBreak = 2, kBadBrea
 
 int32_t LineBreakOf(const CEqnNode* n) { return n != nullptr ? n->GetRenderAttr(RA::LineBreak).GetInt() : kAuto; }
 
-int32_t RightClass(const CEqnNode* n) { return n != nullptr ? n->GetSpacingClass(kRight) : 0; }
-int32_t LeftClass(const CEqnNode* n) { return n != nullptr ? n->GetSpacingClass(kLeft) : 0; }
+int32_t RightClass(const CEqnNode* n) { return n != nullptr ? n->GetSpacingClass(kRight) : SpacingClass::kNone; }
+int32_t LeftClass(const CEqnNode* n) { return n != nullptr ? n->GetSpacingClass(kLeft) : SpacingClass::kNone; }
 
 bool IsOperatorNode(const CEqnNode* n) { return n != nullptr && n->Has(RA::Operator); }
 
@@ -140,11 +141,11 @@ bool CLineBreaker::IsMixedRow(const CEqnNode& row) const {
     const char16_t c = character != nullptr ? character->GetCharInfo().code : 0;
     if (!fixed) {
       reference = c;
-      fixed = k != 0;
+      fixed = k != SpacingClass::kNone;
     }
-    if (k == 8 && child != row.GetFirstChild()) return true;
-    if (k == 9 && child != row.GetLastChild()) return true;
-    if (k != 8 && k != 9 && !SameOperatorChar(c, reference)) return true;
+    if (k == SpacingClass::kOpening && child != row.GetFirstChild()) return true;
+    if (k == SpacingClass::kClosing && child != row.GetLastChild()) return true;
+    if (k != SpacingClass::kOpening && k != SpacingClass::kClosing && !SameOperatorChar(c, reference)) return true;
   }
   return false;
 }
@@ -174,9 +175,9 @@ void CLineBreaker::CollectItems(CEqnNode& row, int32_t depth) {
       const CEqnNode* b = GetBaseNode(p);
       if (mixed && IsOperatorNode(b) && !b->Has(RA::IsAccent)) {
         const int32_t k = RightClass(b);
-        if (k == 8) {
+        if (k == SpacingClass::kOpening) {
           ++depth;
-        } else if (k == 9) {
+        } else if (k == SpacingClass::kClosing) {
           --depth;
         } else if (!precedence.empty()) {
           const int32_t q = b->GetRenderAttr(RA::Precedence).GetInt();
@@ -187,7 +188,8 @@ void CLineBreaker::CollectItems(CEqnNode& row, int32_t depth) {
           if (!precedence.empty() && q > precedence.back()) {
             ++depth;
             precedence.push_back(q);
-            if ((k == 5 || k == 6) && !m_items.empty() && !IsOperatorNode(GetBaseNode(m_items.back()))) {
+            if ((k == SpacingClass::kBinary || k == SpacingClass::kRelation) && !m_items.empty() &&
+                !IsOperatorNode(GetBaseNode(m_items.back()))) {
               m_depths.back() = depth;
             }
           }
@@ -202,7 +204,7 @@ void CLineBreaker::CollectItems(CEqnNode& row, int32_t depth) {
 
 std::pair<bool, bool> CLineBreaker::IsFunctionGroupStart(const CEqnNode& p) const {
   constexpr std::pair<bool, bool> kNone{false, false};
-  if (RightClass(&p) != 8) {
+  if (RightClass(&p) != SpacingClass::kOpening) {
     const CEqnNode* n = p.GetNext();
     if (n == nullptr) return kNone;
     if (!n->Has(RA::Operator) && Is<CSpaceEqnNode>(n)) {
@@ -214,9 +216,11 @@ std::pair<bool, bool> CLineBreaker::IsFunctionGroupStart(const CEqnNode& p) cons
     const CEqnNode* f = GetBaseNode(&p);
     if (f == nullptr || !f->Has(RA::Identifier) || f->GetFirstChild() == f->GetLastChild()) return kNone;
     const CEqnNode* bn = GetBaseNode(n);
-    if ((bn != nullptr && (bn->Has(RA::Identifier) || bn->Has(RA::Number))) || LeftClass(n) == 2) return {true, true};
-    const bool fenced = n->Has(RA::Mrow) && n->GetFirstChild() != nullptr && LeftClass(n->GetFirstChild()) == 8 &&
-                        RightClass(n->GetLastChild()) == 9;
+    const bool operand = bn != nullptr && (bn->Has(RA::Identifier) || bn->Has(RA::Number));
+    if (operand || LeftClass(n) == SpacingClass::kOrdinary) return {true, true};
+    const bool fenced = n->Has(RA::Mrow) && n->GetFirstChild() != nullptr &&
+                        LeftClass(n->GetFirstChild()) == SpacingClass::kOpening &&
+                        RightClass(n->GetLastChild()) == SpacingClass::kClosing;
     return {fenced, true};
   }
   const CEqnNode* name = p.GetPrevious();
@@ -226,7 +230,7 @@ std::pair<bool, bool> CLineBreaker::IsFunctionGroupStart(const CEqnNode& p) cons
   if (b == nullptr || !b->Has(RA::Identifier)) return kNone;
   if (b->GetFirstChild() != b->GetLastChild()) return {true, false};
   for (const CEqnNode* s = p.GetNext(); s != nullptr; s = s->GetNext()) {
-    if (s->Has(RA::Operator) && !s->Has(RA::IsAccent)) return {RightClass(s) == 9, false};
+    if (s->Has(RA::Operator) && !s->Has(RA::IsAccent)) return {RightClass(s) == SpacingClass::kClosing, false};
   }
   return kNone;
 }
@@ -341,20 +345,23 @@ double CLineBreaker::Penalty(const CEqnNode* previous, const CEqnNode* item, con
   const int32_t kl = LeftClass(K);
   const bool besideInvisibleTimes = (style == kBefore && P != nullptr && P->Has(RA::InvisibleTimes)) ||
                                     (style == kAfter && N != nullptr && N->Has(RA::InvisibleTimes));
-  const bool tableFromFence = (kr == 8 && style == kAfter && Is<CTableEqnNode>(N)) ||
-                              (kl == 9 && style == kBefore && Is<CTableEqnNode>(P)) ||
-                              (Is<CTableEqnNode>(K) && RightClass(P) == 8 && N != nullptr && LeftClass(N) == 9);
+  const bool tableFromFence = (kr == SpacingClass::kOpening && style == kAfter && Is<CTableEqnNode>(N)) ||
+                              (kl == SpacingClass::kClosing && style == kBefore && Is<CTableEqnNode>(P)) ||
+                              (Is<CTableEqnNode>(K) && RightClass(P) == SpacingClass::kOpening && N != nullptr &&
+                               LeftClass(N) == SpacingClass::kClosing);
   double result = 0;
   bool decided = false;
-  if (besideInvisibleTimes || tableFromFence || kr == 10) {
+  if (besideInvisibleTimes || tableFromFence || kr == SpacingClass::kPunctuation) {
     lb = kNoBreak;
   } else {
     if (style == kBefore && Is<CLineBreakEqnNode>(P)) {
       best = 0;
       return 0;
     }
-    const bool insideFence = (N != nullptr && ((style == kAfter && kr == 8) || (P != nullptr && RightClass(P) == 8))) ||
-                             (P != nullptr && ((style == kBefore && kl == 9) || (N != nullptr && LeftClass(N) == 9)));
+    const bool insideFence = (N != nullptr && ((style == kAfter && kr == SpacingClass::kOpening) ||
+                                               (P != nullptr && RightClass(P) == SpacingClass::kOpening))) ||
+                             (P != nullptr && ((style == kBefore && kl == SpacingClass::kClosing) ||
+                                               (N != nullptr && LeftClass(N) == SpacingClass::kClosing)));
     if (insideFence) {
       m *= 3;
     } else if (P != nullptr && P->Has(RA::LargeOp)) {

@@ -130,8 +130,6 @@ int32_t CScriptAdornDir::GetMaxDescent() const { return GetMaxOfItems(&CEqnNode:
 int32_t CScriptAdornDir::GetMaxAscent() const { return GetMaxOfItems(&CEqnNode::GetAscent); }
 
 void CNonScriptAdornDir::Widen(const CEqnNode& item, int32_t skew) {
-  minLeft = std::min(minLeft, item.left);
-  maxRight = std::max(maxRight, item.right);
   plainMinLeft = std::min<int64_t>(plainMinLeft, int64_t{item.left} - skew);
   plainMaxRight = std::max<int64_t>(plainMaxRight, int64_t{item.right} - skew);
 }
@@ -142,7 +140,7 @@ void CUnderOverAdornDir::Prepare() {
   const CEqnNode& base = m_layout.GetBase();
   y = m_over ? base.top : base.bottom;
   x = base.GetHorizAnchor(GetCode(), y);
-  minLeft = maxRight = plainMinLeft = plainMaxRight = x;
+  plainMinLeft = plainMaxRight = x;
 }
 
 void CUnderOverAdornDir::PlaceItem(size_t i) {
@@ -177,7 +175,7 @@ void CCenterAdornDir::Prepare() {
   x = Ulvo::RoundedMidpoint(base.left, base.right);
   // The base's baseline: the base keeps its place when the node is laid out again.
   y = base.originY;
-  minLeft = maxRight = plainMinLeft = plainMaxRight = x;
+  plainMinLeft = plainMaxRight = x;
 }
 
 void CCenterAdornDir::PlaceItem(size_t i) {

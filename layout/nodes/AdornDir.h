@@ -92,10 +92,8 @@ class CNonScriptAdornDir : public CAdornDir {
   virtual void Prepare() = 0;
   virtual void PlaceItem(size_t i) = 0;
 
-  /// The smallest left and largest right of the group, from its anchor and its items.
-  int32_t minLeft = 0;
-  int32_t maxRight = 0;
-  /// The same with each accent where it would stand without the base's skew.
+  /// The smallest left and largest right of the group, from its anchor and its items, each
+  /// accent where it would stand without the base's skew.
   int32_t plainMinLeft = 0;
   int32_t plainMaxRight = 0;
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "layout/base/EqnNode.h"
+#include "layout/base/SpacingClass.h"
 #include "graphics/canvas/Geometry.h"
 #include "graphics/fonts/FontSpec.h"
 #include "framework/text/String.h"
@@ -31,10 +32,8 @@ struct CharFontInfo {
   /// A UTF-16 code unit; U+F700-U+F7FF stand for the byte codes of a font without a known
   /// encoding.
   char16_t code = 0;
-  /// 0 marks, 1 digits, 2 ordinary, 3 quantifiers, 4 large operators, 5 binary operators,
-  /// 6 relations, 7 partial differentials, 8 openings, 9 closings, 10 punctuation, 11 ellipses,
-  /// 12 control characters, 13 spaces.
-  int32_t spacingClass = 2;
+  /// Its class in the spacing table (SpacingClass.h).
+  int32_t spacingClass = SpacingClass::kOrdinary;
   /// The font attribute that draws it: 0 other, 1 punctuation, 2 letters, 3 lower-case Greek,
   /// 4 upper-case Greek, 5 mathematical symbols, 6 further symbols, 7 digits, 8 spaces,
   /// 9 control characters.

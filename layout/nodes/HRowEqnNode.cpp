@@ -170,17 +170,19 @@ int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpa
   return held ? rightSpace : 0;
 }
 
-/// The space after the child `u`, between the right space of `r` that ends it and the left
-/// space of `l` after it (either may be null): the larger of the two, or the one given, counted
-/// once. Kept out of the placement loop: inlined there it costs every child some instructions,
-/// though few children have side spaces.
-[[gnu::noinline]] int32_t SideSpaceBetween(const CEqnNode& u, const CEqnNode* l, const CEqnNode* r) {
-  const int32_t leftSpace = l != nullptr ? l->GetRenderAttrPixels(RA::LeftSideSpace) : 0;
-  if (r == nullptr) return leftSpace;
-  const int32_t rightSpace = r->GetRenderAttrPixels(RA::RightSideSpace);
-  const int32_t space = l != nullptr ? std::max(leftSpace, rightSpace) : rightSpace;
-  // A row that ends in the operator holds its right space already.
-  return space - HeldRightSpace(*ScriptBase(&u), *r, rightSpace);
+/// The space after the child `u`, between the `endKey` space of `end` that ends it and the
+/// `nextKey` space of `next` after it (either may be null): the larger of the two, or the one
+/// given, counted once. The keys are the right and the left side space, or in a mirrored row the
+/// left and the right. Kept out of the placement loop: inlined there it costs every child some
+/// instructions, though few children have side spaces.
+[[gnu::noinline]] int32_t SideSpaceBetween(const CEqnNode& u, const CEqnNode* next, const CEqnNode* end,
+                                           const CRenderAttrKey& nextKey, const CRenderAttrKey& endKey) {
+  const int32_t nextSpace = next != nullptr ? next->GetRenderAttrPixels(nextKey) : 0;
+  if (end == nullptr) return nextSpace;
+  const int32_t endSpace = end->GetRenderAttrPixels(endKey);
+  const int32_t space = next != nullptr ? std::max(nextSpace, endSpace) : endSpace;
+  // A row that ends in the operator holds its space already.
+  return space - HeldRightSpace(*ScriptBase(&u), *end, endSpace);
 }
 
 /// Letters, numbers and operators, alone, in rows or with scripts: nothing that a fence must
@@ -206,23 +208,22 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
 
 }  // namespace
 
-CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const {
+bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const {
   // Most rows hold no fence: they are told apart before any subtree is walked.
   const CEqnNode* fence = GetFirstChild();
   while (fence != nullptr && !fence->IsStretchable()) fence = fence->GetNext();
-  if (fence == nullptr) return EFenceTarget::kNone;
+  if (fence == nullptr) return false;
   bool scripts = false;
-  bool tokens = true;
   int64_t top = originY, bottom = originY;
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsStretchable() || IsTokensAndScripts(child, scripts, top, bottom)) continue;
-    if (!floor) return EFenceTarget::kNone;
-    tokens = false;
+    if (!floor) return false;
     if (child->top < child->bottom) {
       top = std::min<int64_t>(top, child->top);
       bottom = std::max<int64_t>(bottom, child->bottom);
     }
   }
+  if (!floor && !scripts) return false;
   // Scripts' boxes stand far out of their ink: a fence around them reaches most of the ink
   // about the axis, as a typesetter's delimiters do (901/1000 of it, or all but 5 pt), and
   // no further.
@@ -234,8 +235,7 @@ CHRowEqnNode::EFenceTarget CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyp
   target = *this;
   target.top = ClampLength(start);
   target.bottom = ClampLength(start + size);
-  if (tokens && scripts) return EFenceTarget::kScripts;
-  return floor ? EFenceTarget::kFloor : EFenceTarget::kNone;
+  return true;
 }
 
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
@@ -282,32 +282,28 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   return count >= 2 && IsBar(GetFirstChild()) && IsBar(GetLastChild());
 }
 
-int32_t CHRowEqnNode::MirroredSpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
-                                         bool inScript) const {
-  // The child on the line after u reads before it: between them stand the right space of that
-  // child's last leaf in reading order (its first on the line) and the left space of u's first
-  // (its last on the line), counted once, as SideSpaceBetween counts them in reading order.
+int32_t CHRowEqnNode::SpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
+                                 bool inScript) const {
+  // In a mirrored row the child on the line after u reads before it: between them stand the
+  // right space of that child's last leaf in reading order (its first on the line) and the left
+  // space of u's first (its last on the line).
+  const CRenderAttrKey& nextKey = m_rightToLeft ? RA::RightSideSpace : RA::LeftSideSpace;
+  const CRenderAttrKey& endKey = m_rightToLeft ? RA::LeftSideSpace : RA::RightSideSpace;
   CEqnNode* next = NextNotSpaceLike(&u);
-  const CEqnNode* before = next ? ScriptBase(FirstLeaf(next)) : nullptr;
-  const CEqnNode* after = ScriptBase(LastLeaf(&kern));
-  const bool hasBefore = before != nullptr && before->Has(RA::RightSideSpace);
-  const bool hasAfter = after->Has(RA::LeftSideSpace);
-  const size_t count = pairs.GetCount();
-  int32_t space = 0;
-  if (hasBefore && !hasAfter) {
-    space = before->GetRenderAttrPixels(RA::RightSideSpace);
-  } else if (hasAfter) {
-    const int32_t afterSpace = after->GetRenderAttrPixels(RA::LeftSideSpace);
-    space = hasBefore ? std::max(before->GetRenderAttrPixels(RA::RightSideSpace), afterSpace) : afterSpace;
-    // A mirrored row ending on the line in that leaf holds its space already.
-    space -= HeldRightSpace(kern, *after, afterSpace);
-  } else if (u.GetNext() != nullptr && k + 1 < count) {
-    // Place k on the line holds the child that reads at count - 1 - k.
-    const size_t reading = count - 1 - k;
-    space = GetSpaceBetween(pairs[reading - 1].right, pairs[reading].left, inScript);
+  const CEqnNode* l = next ? ScriptBase(FirstLeaf(next)) : nullptr;
+  const CEqnNode* r = ScriptBase(LastLeaf(&kern));
+  const bool hasNext = l != nullptr && l->Has(nextKey);
+  const bool hasEnd = r->Has(endKey);
+  if (hasNext || hasEnd) {
+    ++k;
+    return SideSpaceBetween(u, hasNext ? l : nullptr, hasEnd ? r : nullptr, nextKey, endKey);
   }
-  if (hasBefore || hasAfter || (u.GetNext() != nullptr && k + 1 < count)) ++k;
-  return space;
+  if (u.GetNext() == nullptr || k + 1 >= pairs.GetCount()) return 0;
+  // The pairs are in reading order: in a mirrored row place k on the line holds the child that
+  // reads at count - 1 - k.
+  const size_t i = m_rightToLeft ? pairs.GetCount() - 2 - k : k;
+  ++k;
+  return GetSpaceBetween(pairs[i].right, pairs[i + 1].left, inScript);
 }
 
 void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
@@ -315,7 +311,6 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
   const int32_t base = GetBaseline();
   const int32_t minGap = GetRenderAttrPixels(RA::MinGap);
   const bool inScript = GetRenderAttr(RA::IsScript).GetBool();
-  const size_t count = pairs.GetCount();
   size_t k = 0;
   int32_t axis = 0;
   bool axisRead = false;
@@ -348,22 +343,7 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
     }
     pen += int64_t{u->right} - u->left - a - b;
 
-    if (m_spacing && !u->IsSpaceLike() && m_rightToLeft) {
-      pen += MirroredSpaceAfter(*u, *kern, pairs, k, inScript);
-    } else if (m_spacing && !u->IsSpaceLike()) {
-      CEqnNode* next = NextNotSpaceLike(u);
-      CEqnNode* l = next ? ScriptBase(FirstLeaf(next)) : nullptr;
-      CEqnNode* r = ScriptBase(LastLeaf(kern));
-      const bool hasLeft = l != nullptr && l->Has(RA::LeftSideSpace);
-      const bool hasRight = r->Has(RA::RightSideSpace);
-      if (hasLeft || hasRight) {
-        pen += SideSpaceBetween(*u, hasLeft ? l : nullptr, hasRight ? r : nullptr);
-        ++k;
-      } else if (v != nullptr && k + 1 < count) {
-        pen += GetSpaceBetween(pairs[k].right, pairs[k + 1].left, inScript);
-        ++k;
-      }
-    }
+    if (m_spacing && !u->IsSpaceLike()) pen += SpaceAfter(*u, *kern, pairs, k, inScript);
 
     // An invisible operator between two letters keeps them as close as juxtaposed ones.
     CEqnNode* w = v;
@@ -410,9 +390,8 @@ bool CHRowEqnNode::Layout(int32_t width) {
   if (!tooTall) m_stretchState = kStretchIdle;
   CGlyph fenceTarget;
   int32_t axis = 0;
-  const EFenceTarget target = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
   // A fence in a row of ordinary height still grows to what the delimiter rule asks of it.
-  const bool ruled = target == EFenceTarget::kScripts || target == EFenceTarget::kFloor;
+  const bool ruled = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
   if (ruled) {
     ApplyStretchToSubtree(0, CInsideSizingInfo(fenceTarget, 2, axis));
   } else {

@@ -104,18 +104,15 @@ class CHRowEqnNode : public CEqnNode {
 
  private:
   void PlaceChildren(const CSpacingClassList& pairs);
-  /// In a right-to-left row, the space after the child u on the line (whose script base is
-  /// `kern`), from the pairs in reading order; k counts the children placed that are not
-  /// space-like and moves on as PlaceChildren's does.
-  int32_t MirroredSpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
-                             bool inScript) const;
-  /// What a typesetter's delimiter rule asks of the row's stretchy children.
-  enum class EFenceTarget { kNone, kScripts, kFloor };
-  /// The box, about the axis, that the delimiter rule asks the row's stretchy children to cover
-  /// without overhang: kScripts when the rest of the row is tokens and scripts, whose target
-  /// holds in a row of any height; kFloor for other content, the least size, asked only with
-  /// `floor` (a row of ordinary height); else kNone, as without a stretchy child.
-  EFenceTarget GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const;
+  /// The space after the child u on the line (whose script base is `kern`): the side spaces
+  /// between it and the next, else the space of their classes from the pairs in reading order;
+  /// k counts the children placed that are not space-like and moves on past u.
+  int32_t SpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k, bool inScript) const;
+  /// The box, about the axis, that a typesetter's delimiter rule asks the row's stretchy
+  /// children to cover without overhang, when it asks one: where the rest of the row is tokens
+  /// and scripts, in a row of any height; for other content, the least size, only with `floor`
+  /// (a row of ordinary height). False otherwise, as without a stretchy child.
+  bool GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 

@@ -13,6 +13,7 @@
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/nodes/StretchyCharEqnNode.h"
@@ -202,7 +203,7 @@ int32_t CTableLayout::GetAvailableWidth(int32_t width) {
       const int64_t indent = int64_t{scriptBase->GetRenderAttrPixels(RA::IndentShift)} +
                              scriptBase->GetRenderAttrPixels(RA::IndentAmount);
       int32_t style = scriptBase->GetRenderAttr(RA::LineBreakStyle).GetInt();
-      if (style == 3) style = scriptBase->GetEffectiveSpacingClass(CEqnNode::kRightSide) == 9 ? 1 : 0;
+      if (style == 3) style = scriptBase->GetEffectiveSpacingClass(CEqnNode::kRightSide) == SpacingClass::kClosing ? 1 : 0;
       const int64_t at = style == 1 ? used + indent : used + indent - 2 * int64_t{sibling->left} - sibling->advance;
       return Clamp64(at + base < width ? width - at : base);
     }

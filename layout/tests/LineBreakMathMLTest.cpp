@@ -117,7 +117,7 @@ TEST_F(LineBreakMathMLTest, ARowIsRefusedBeforeItIsBrokenOnlyWhenItsLinesCannotF
       Repeated(u"<math><mstyle lineleading='0'><mrow>", u"<mi>x</mi>", 2000, u"</mrow></mstyle></math>"),
   };
   for (const std::u16string& text : cases) {
-    SCOPED_TRACE(text.substr(0, 60).size());
+    SCOPED_TRACE(testing::Message() << "case " << &text - cases);
     SLaidOut free(text.c_str(), 300);
     ASSERT_NE(free.root, nullptr);
     ASSERT_FALSE(free.refused);

@@ -4,9 +4,9 @@
 
 #include "layout/base/MainEqnNode.h"
 #include "framework/app/ResString.h"
+#include "framework/text/PlainFormat.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -20,13 +20,19 @@ Ulvo::CResStringArray& GetRendererStrings() {
   return table;
 }
 
-Ulvo::CWString LoadText(int32_t index) {
+Ulvo::CString LoadNarrowText(int32_t index) {
   Ulvo::CString text;
   GetRendererStrings().GetString(index, text, Ulvo::kResThirdPart);
+  return text;
+}
+
+Ulvo::CWString Widened(const Ulvo::CString& text) {
   Ulvo::CWString wide;
   wide.AssignMultiByte(text.GetText());
   return wide;
 }
+
+Ulvo::CWString LoadText(int32_t index) { return Widened(LoadNarrowText(index)); }
 
 // One copying rule for both lists; `codeAt` and `textAt` read entry i.
 template <class CodeAt, class TextAt>
@@ -67,21 +73,8 @@ Ulvo::CWString GetInternalErrorMessage(EInternalErrorMessage message) {
 }
 
 Ulvo::CWString GetTooWideMessage(int32_t imageWidth, int32_t width) {
-  const Ulvo::CWString format = LoadText(kTooWideMessage);
-  // The two numbers go where the text has its two "%s", in order.
-  Ulvo::CWString text;
-  int from = 0;
-  for (const int32_t value : {imageWidth, width}) {
-    const int at = format.Find(u"%s", from);
-    if (at < 0) break;
-    text.Append(format.GetText() + from, at - from);
-    Ulvo::CWString number;
-    number.AssignMultiByte(std::to_string(value).c_str());
-    text.Append(number);
-    from = at + 2;
-  }
-  text.Append(format.GetText() + from);
-  return text;
+  return Widened(Ulvo::FillPlaces(LoadNarrowText(kTooWideMessage).View(),
+                                  {Ulvo::FormatInteger(imageWidth).View(), Ulvo::FormatInteger(width).View()}));
 }
 
 void CEquationStatusList::Add(int32_t code, std::unique_ptr<Ulvo::CWString> message) {

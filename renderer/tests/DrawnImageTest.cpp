@@ -23,11 +23,11 @@ bool IsInk(uint32_t argb, EInk ink) {
 }
 
 ImageTestSupport::SPixels DrawnImageTest::Draw(const std::string& body, double points, bool antialias,
-                                               const std::u16string& mathAttributes) {
+                                               const std::u16string& mathAttributes, const char16_t* breakWidth) {
   SCOPED_TRACE(body);
   std::u16string mathml(Ulvo::Utf16LengthOfUtf8(body.data(), body.size()), u'\0');
   Ulvo::Utf8ToUtf16(body.data(), body.size(), mathml.data(), mathml.size() + 1);
-  return DrawPNG(mathml, points, antialias ? kAntialiasAlways : kAntialiasNever, mathAttributes);
+  return DrawPNG(mathml, points, antialias ? kAntialiasAlways : kAntialiasNever, mathAttributes, breakWidth);
 }
 
 SInkBox DrawnImageTest::Ink(const ImageTestSupport::SPixels& pixels, EInk ink) {

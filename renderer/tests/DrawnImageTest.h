@@ -29,9 +29,9 @@ bool IsInk(uint32_t argb, EInk ink);
 class DrawnImageTest : public RendererTest {
  protected:
   /// DrawPNG of MathML text in UTF-8, at `points` and 96 dpi, supersampled when `antialias`;
-  /// `mathAttributes` (" dir='rtl'") go on the math element.
+  /// `mathAttributes` (" dir='rtl'") go on the math element, and lines break at `breakWidth`.
   ImageTestSupport::SPixels Draw(const std::string& body, double points = 24, bool antialias = false,
-                                 const std::u16string& mathAttributes = u"");
+                                 const std::u16string& mathAttributes = u"", const char16_t* breakWidth = u"0px");
 
   static SInkBox Ink(const ImageTestSupport::SPixels& pixels, EInk ink);
   /// Nothing is drawn on the image's outermost rows: a glyph reaching them was cut off.

@@ -8,9 +8,7 @@
 
 #include "renderer/equation/MathMLRender.h"
 #include "renderer/equation/RenderStatus.h"
-#include "renderer/equation/Supersampling.h"
 #include "renderer/tests/DrawnImageTest.h"
-#include "framework/text/CodePage.h"
 
 namespace {
 
@@ -27,10 +25,7 @@ class DrawnLimitsAndLinesTest : public Ulvo::Testing::DrawnImageTest {
   /// The inks of MathML text in UTF-8, in a math element with `mathAttributes`, broken at
   /// `breakWidth`.
   SDrawn DrawIn(const std::string& body, const char16_t* mathAttributes = u"", const char16_t* breakWidth = u"0px") {
-    SCOPED_TRACE(body);
-    std::u16string mathml(Ulvo::Utf16LengthOfUtf8(body.data(), body.size()), u'\0');
-    Ulvo::Utf8ToUtf16(body.data(), body.size(), mathml.data(), mathml.size() + 1);
-    const ImageTestSupport::SPixels pixels = DrawPNG(mathml, 24, kAntialiasNever, mathAttributes, breakWidth);
+    const ImageTestSupport::SPixels pixels = Draw(body, 24, false, mathAttributes, breakWidth);
     return {Ink(pixels, EInk::kRed), Ink(pixels, EInk::kGreen), Ink(pixels, EInk::kBlue), pixels.height};
   }
 

@@ -52,6 +52,11 @@ TEST(RenderStatusTest, InternalErrorsHaveTheirMessages) {
   EXPECT_EQ(Text(GetInternalErrorMessage(EInternalErrorMessage::kImageTooLarge)), u"image too large");
 }
 
+TEST(RenderStatusTest, TheTooWideMessageNamesBothWidthsInOrder) {
+  EXPECT_EQ(Text(GetTooWideMessage(1034, 1024)), u"the image is 1034 px wide for a width of 1024 px");
+  EXPECT_EQ(Text(GetTooWideMessage(7, 0)), u"the image is 7 px wide for a width of 0 px");
+}
+
 /// Three entries, the middle one without a message, in the own list and in a layout tree.
 class StatusCopyTest : public ::testing::Test {
  protected:
