@@ -38,7 +38,6 @@ namespace {
 constexpr char16_t kNothingOperator = 0xEF41;
 constexpr char16_t kFunctionApplication = 0x2061;
 constexpr char16_t kInvisibleTimes = 0x2062;
-constexpr char16_t kNegation = 0x0338;
 constexpr double kLargeOpDisplayScale = 1.35;
 
 /// Ordinary symbols that an operator keeps ordinary: the solidus sets tight ("1/2"), a binary
@@ -273,7 +272,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     }
     if (eqn == nullptr) return nullptr;
     // A negation without a character of its own is spaced as the operator it negates.
-    if (text.GetLength() == 2 && text[1] == kNegation) {
+    if (text.GetLength() == 2 && text[1] == CMoNode::kNegatingOverlay) {
       int32_t charStyle = 5, fontClass = 0;
       eqn->SetSpacingOverride(MakeCharFontInfo(text[0], 0, charStyle, fontClass).spacingClass);
     }

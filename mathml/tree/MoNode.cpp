@@ -22,8 +22,7 @@ namespace AttrKw = Ulvo::AttrKw;
 constexpr const char16_t* kPrefixKey = u"_pre_";
 constexpr const char16_t* kInfixKey = u"";
 constexpr const char16_t* kPostfixKey = u"_post_";
-// The combining long solidus overlay.
-constexpr char16_t kNegation = 0x0338;
+constexpr char16_t kNegation = CMoNode::kNegatingOverlay;
 
 // The values every mo shares; made at the first request and never changed.
 struct SBuiltInValues {

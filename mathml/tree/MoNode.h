@@ -47,6 +47,8 @@ class CMoNode final : public TElementNode<CMoNode, TagKw::Mo> {
   bool IsTextTheOperator() const;
   /// Whether the node is an overlay alone that negates the mo before it.
   bool NegatesPrevious() const;
+  /// The combining long solidus overlay, which negates the character before it.
+  static constexpr char16_t kNegatingOverlay = 0x0338;
   /// The record of a form key followed by the operator text, with the dictionary's fallbacks.
   static const COpKeyword& LookupOperator(const char16_t* key);
   /// Looks the operator up under its form as the tree stands now and keeps the record; a
