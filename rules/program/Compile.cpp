@@ -5,8 +5,8 @@
 
 #include "rules/compiler/CompilerContext.h"
 #include "rules/internal/DumpIndent.h"
-#include "rules/run/RuleRunContext.h"
 
+#include "framework/app/SystemUtils.h"
 #include "framework/text/ErrorMessage.h"
 #include "framework/text/Stream.h"
 
@@ -28,7 +28,7 @@ bool CRuleProgram::Compile(CCompilerContext& context, CStream* log, bool manifes
                  ToWString(context.GetCurrentFileName()).GetText());
     log->Indent();
   }
-  const uint32_t start = CRuleRunContext::ReadClock();
+  const uint32_t start = log ? GetTickCountMs() : 0;  // for the log only
   try {
     const CSyntaxArena::CScope arena(m_syntaxArena);
     ParseProgram(manifestOnly);
@@ -41,7 +41,7 @@ bool CRuleProgram::Compile(CCompilerContext& context, CStream* log, bool manifes
   int32_t state = context.GetErrorCount() ? kCompileFailed : manifestOnly ? kManifestCompiled : kCompiled;
   if (log) {
     log->Unindent();
-    log->PrintfW(u"} end compilation (%d ms).\n\n", static_cast<int>(CRuleRunContext::ReadClock() - start));
+    log->PrintfW(u"} end compilation (%d ms).\n\n", static_cast<int>(GetTickCountMs() - start));
   }
   if (state != kCompileFailed && !GetManifestNode() && !ExecuteManifest(log)) state = kCompileFailed;
   if (state != kCompileFailed) {

@@ -6,6 +6,7 @@
 #include "rules/run/RuleRunContext.h"
 #include "rules/tree/AttrTreeNode.h"
 
+#include "framework/app/SystemUtils.h"
 #include "framework/text/ErrorMessage.h"
 #include "framework/text/Stream.h"
 
@@ -73,7 +74,7 @@ bool CRuleProgram::Run(CRuleEngineTree& input, CRuleEngineTree& output, bool res
     log->WriteWString(u"run {\n");
     log->Indent();
   }
-  const uint32_t start = CRuleRunContext::ReadClock();
+  const uint32_t start = log ? GetTickCountMs() : 0;  // for the log only
   CRuleRunContext run(this, false, &input, &output, log);
   run.SetTimeLimit(m_runTimeLimit);
   run.SetNodeLimit(m_runNodeLimit);
@@ -86,7 +87,7 @@ bool CRuleProgram::Run(CRuleEngineTree& input, CRuleEngineTree& output, bool res
     run.WriteSummary();
     if (log) {
       log->Unindent();
-      log->PrintfW(u"} (%d ms)\n\n", static_cast<int>(CRuleRunContext::ReadClock() - start));
+      log->PrintfW(u"} (%d ms)\n\n", static_cast<int>(GetTickCountMs() - start));
     }
     m_state = kRan;
   };

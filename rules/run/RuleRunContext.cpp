@@ -49,7 +49,6 @@ CRuleRunContext::CRuleRunContext(CRuleProgram* program, bool manifestOnly, CRule
       m_input(input),
       m_output(output),
       m_log(log),
-      m_start(ReadClock()),
       m_logTreeOnError(!manifestOnly),
       m_timeLimit(manifestOnly ? kManifestTimeLimit : kFullRunTimeLimit),
       m_firstSerial(CAttrTreeNode::GetNextSerial()) {}
@@ -64,7 +63,13 @@ bool CRuleRunContext::ReadingSaysOverTime() {
   m_stepCountdown = kStepsBetweenReadings;
   if (IsStopRequested()) throw CErrorMessage(kStoppedError);
   if (m_timeLimit <= 0) return false;
-  return ReadClock() - m_start >= static_cast<uint32_t>(m_timeLimit);
+  const uint32_t now = ReadClock();
+  if (!m_started) {
+    m_start = now;
+    m_started = true;
+    return false;
+  }
+  return now - m_start >= static_cast<uint32_t>(m_timeLimit);
 }
 
 void CRuleRunContext::CountTranslationStep(const CAttrTreeNode* input) {

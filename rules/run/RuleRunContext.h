@@ -37,8 +37,8 @@ class CRuleRunContext {
  public:
   /// Milliseconds, compared as unsigned differences.
   using FClock = uint32_t (*)();
-  /// Sets the clock of rule runs and compile timings (null: ThreadProcessorMs); returns the
-  /// previous one.
+  /// Sets the clock of rule runs' time limits (null: ThreadProcessorMs); returns the previous
+  /// one.
   static FClock SetClock(FClock clock);
   static uint32_t ReadClock();
   /// The processor time the calling thread has used, in milliseconds.
@@ -63,14 +63,15 @@ class CRuleRunContext {
 
   static constexpr int32_t kFullRunTimeLimit = 6000;
   static constexpr int32_t kManifestTimeLimit = 200;
-  /// Steps between two clock readings, after the first.
+  /// Steps before the first clock reading and between two. Reading the processor time is a
+  /// system call, so a short run reads none; the first reading starts the limit's count.
   static constexpr int32_t kStepsBetweenReadings = 10000;
   /// Nodes a full run may make before it stops: rewriting that never comes to rest ends
   /// before memory runs out.
   static constexpr uint32_t kMaxNodesMade = 1000000;
 
   /// Full-run defaults (log_tree_on_error set, 6000 ms) or manifest defaults (all switches
-  /// off, 200 ms). Reads the clock for the start time. Nothing is owned.
+  /// off, 200 ms). Nothing is owned.
   CRuleRunContext(CRuleProgram* program, bool manifestOnly, CRuleEngineTree* input, CRuleEngineTree* output,
                   CStream* log);
   CRuleRunContext(const CRuleRunContext&) = delete;
@@ -81,7 +82,6 @@ class CRuleRunContext {
   CRuleEngineTree* GetInputTree() const { return m_input; }
   CRuleEngineTree* GetOutputTree() const { return m_output; }
   CStream* GetLog() const { return m_log; }
-  uint32_t GetStartTime() const { return m_start; }
 
   /// Reads the switches log_rule_firings, log_tree_on_error, log_tree_full (booleans) and
   /// log_tree_after_firing (a number) from the manifest node; absent ones keep their defaults.
@@ -183,8 +183,9 @@ class CRuleRunContext {
   CRuleEngineTree* m_input;
   CRuleEngineTree* m_output;
   CStream* m_log;
-  uint32_t m_start;
-  int32_t m_stepCountdown = 0;
+  uint32_t m_start = 0;
+  bool m_started = false;
+  int32_t m_stepCountdown = kStepsBetweenReadings;
   bool m_logTreeOnError;
   int32_t m_timeLimit;
   uint32_t m_firstSerial;

@@ -43,21 +43,29 @@ class RuleRunContextTest : public RuleFixture {
   CNodeTypeMatchExpr pattern{u"x"};
 };
 
-TEST_F(RuleRunContextTest, TheClockIsReadOnTheFirstStepAndEvery10001st) {
+TEST_F(RuleRunContextTest, AShortRunReadsNoClockAndALongOneEvery10001stStep) {
   CRuleRunContext counted(&program, false, &input, &output, nullptr);
-  EXPECT_EQ(g_readings, 1);  // the start time
-  counted.CountMatchStep(pattern, Top(), 0);
-  EXPECT_EQ(g_readings, 2);
   for (int i = 0; i < 10000; ++i) counted.CountMatchStep(pattern, Top(), 0);
-  EXPECT_EQ(g_readings, 2);
+  EXPECT_EQ(g_readings, 0);
   counted.CountMatchStep(pattern, Top(), 0);
-  EXPECT_EQ(g_readings, 3);
+  EXPECT_EQ(g_readings, 1);  // the start of the limit's count
+  for (int i = 0; i < 10000; ++i) counted.CountMatchStep(pattern, Top(), 0);
+  EXPECT_EQ(g_readings, 1);
+  counted.CountMatchStep(pattern, Top(), 0);
+  EXPECT_EQ(g_readings, 2);
 }
 
 TEST_F(RuleRunContextTest, PastTheLimitAStepStopsTheRunAndLogsWhereItWas) {
+  // Steps up to and including the first reading, which starts the count.
+  const auto start = [this](CRuleRunContext& run) {
+    for (int i = 0; i <= CRuleRunContext::kStepsBetweenReadings; ++i) run.CountMatchStep(pattern, Top(), 0);
+  };
   CRuleRunContext timed(&program, false, &input, &output, &log.Stream());
+  start(timed);
   g_now += 5999;
-  EXPECT_NO_THROW(timed.CountMatchStep(pattern, Top(), 0));
+  for (int i = 0; i <= CRuleRunContext::kStepsBetweenReadings; ++i) {
+    EXPECT_NO_THROW(timed.CountMatchStep(pattern, Top(), 0));
+  }
   g_now += 1;
   for (int i = 0; i < 10000; ++i) timed.CountMatchStep(pattern, Top(), 0);
   EXPECT_EQ(ErrorOf([&] { timed.CountMatchStep(pattern, Top(), 1); }), "reached maximum run time");
@@ -67,7 +75,9 @@ TEST_F(RuleRunContextTest, PastTheLimitAStepStopsTheRunAndLogsWhereItWas) {
   CTestLog quiet;
   CRuleRunContext beyond(&program, false, &input, &output, &quiet.Stream());
   beyond.SetLogTreeOnError(false);
+  start(beyond);
   g_now += 7000;
+  for (int i = 0; i < 10000; ++i) beyond.CountMatchStep(pattern, Top(), 0);
   EXPECT_EQ(ErrorOf([&] { beyond.CountMatchStep(pattern, Top(), 9); }), "reached maximum run time");
   EXPECT_EQ(quiet.Text(), "reached maximum run time (6000 ms) {\n}\n");
 
