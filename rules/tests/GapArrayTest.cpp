@@ -78,5 +78,33 @@ TEST(GapArrayTest, ReplacementsByElementsReadAsOnAPlainArray) {
   EXPECT_TRUE(gapped.IsEmpty());
 }
 
+TEST(GapArrayTest, AppendsBetweenReplacementsReadAsOnAPlainArray) {
+  // Appends go straight to the end only while no gap is open; a gap left anywhere, used up or
+  // not, must still see them land behind the last element.
+  std::vector<int> plain;
+  TGapArray<int> gapped;
+  int next = 0;
+  const auto append = [&](int count) {
+    for (int i = 0; i < count; ++i, ++next) {
+      gapped.PushBack(next);
+      plain.push_back(next);
+    }
+  };
+  const auto replace = [&](int front, int end, int count) {
+    plain.erase(plain.begin() + front, plain.begin() + end);
+    plain.insert(plain.begin() + front, static_cast<size_t>(count), -1);
+    gapped.Replace(front, end, count, -1);
+  };
+  append(5);
+  replace(2, 3, 1);  // a gap opened and used up in the middle
+  append(3);
+  replace(1, 1, 2);  // a gap left open in the middle
+  append(4);
+  replace(0, 3, 0);
+  append(1);
+  ASSERT_EQ(gapped.GetCount(), static_cast<int>(plain.size()));
+  for (int i = 0; i < gapped.GetCount(); ++i) EXPECT_EQ(gapped[i], plain[i]) << "at " << i;
+}
+
 }  // namespace
 }  // namespace Ulvo

@@ -76,7 +76,15 @@ class TGapArray {
     std::copy(items, items + count, m_items.begin() + m_gapStart);
     Close(count);
   }
-  void PushBack(const T& item) { Replace(GetCount(), GetCount(), &item, 1); }
+  void PushBack(const T& item) {
+    if (m_gapLength == 0 && m_gapStart == m_items.size()) {
+      // No gap to keep: building a list appends as a vector does.
+      m_items.push_back(item);
+      ++m_gapStart;
+      return;
+    }
+    Replace(GetCount(), GetCount(), &item, 1);
+  }
   void Erase(int front, int end) { Replace(front, end, static_cast<const T*>(nullptr), 0); }
 
  private:
