@@ -34,12 +34,21 @@ constexpr SOpSupplementRecord kRecords[] = {
     {u"projlim", kMovable, 4},
 };
 
+// A bit for each record's first character, modulo 64: every mo of a row asks, and nearly all
+// are turned away by one test instead of a search.
+constexpr uint64_t FirstCharacterBits() {
+  uint64_t bits = 0;
+  for (const SOpSupplementRecord& record : kRecords) bits |= uint64_t{1} << (record.name[0] % 64);
+  return bits;
+}
+constexpr uint64_t kFirstCharacterBits = FirstCharacterBits();
+
 }  // namespace
 
 namespace OpSupplement {
 
 const SOpSupplementRecord* Find(std::u16string_view text) {
-  if (text.empty()) return nullptr;
+  if (text.empty() || ((kFirstCharacterBits >> (text[0] % 64)) & 1) == 0) return nullptr;
   for (const SOpSupplementRecord& record : kRecords) {
     const std::u16string_view name = record.name;
     // Both spellings of a name start as it does: most texts part from every record there.
