@@ -148,13 +148,9 @@ class CHandedVariants {
     const CMathMLNode* inner = WrappedElement(wrapper, EWrapperReader::kSpeech);
     if (inner == nullptr) return;
     CWString variant = Take(wrapper);
-    if (wrapper.GetTag() == &TagKw::Mstyle) {
-      for (const Ulvo::CAttributeEntry& entry : wrapper.GetOwnAttributes().GetEntries()) {
-        if (entry.keyword != &Ulvo::AttrKw::Mathvariant) continue;
-        variant.Clear();
-        entry.value->ToText(variant);
-      }
-    }
+    const Ulvo::CAttrValue* own =
+        wrapper.GetTag() == &TagKw::Mstyle ? wrapper.GetOwnAttributes().Find(&Ulvo::AttrKw::Mathvariant) : nullptr;
+    if (own != nullptr) own->ToText(variant);
     if (!variant.IsEmpty()) m_pending.emplace_back(inner, std::move(variant));
   }
   /// The variant handed to the node, taken out; empty when it has none.
