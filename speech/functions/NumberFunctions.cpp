@@ -20,6 +20,7 @@
 
 using SpeechFunctions::GetUnicode;
 using SpeechFunctions::IsNamed;
+using SpeechFunctions::OperatorChar;
 using SpeechFunctions::RoundToInt32;
 using SpeechFunctions::TokenText;
 using Ulvo::CAttrTreeNode;
@@ -201,10 +202,7 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
     if ((!over && !IsNamed(node, u"munder")) || node->GetChildCount() != 2) return {};
     const CAttrTreeNode* base = node->GetChild(0);
     if ((!IsNamed(base, u"mi") && !IsNamed(base, u"mo")) || TokenText(base, 3, 3) != u"lim") return {};
-    const CAttrTreeNode* script = node->GetChild(1);
-    const std::u16string mark = IsNamed(script, u"mo") ? TokenText(script, 1, 1) : std::u16string();
-    if (mark.empty()) return {};
-    const char16_t c = mark[0];
+    const int32_t c = OperatorChar(node->GetChild(1));
     const bool bar = c == u'_' || c == 0xAF || c == 0x203E || c == 0x0332 || c == 0x0305;
     if (over) return bar ? u"limsup" : std::u16string_view();
     if (bar) return u"liminf";
