@@ -431,7 +431,7 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
         {0x2192, u"Vector"},  {0x20D7, u"Vector"},    {0x23DE, u"OverBrace"},
         {0xFE37, u"OverBrace"}, {175, u"Bar"},        {95, u"Bar"},
         {0x304, u"Bar"},      {0x305, u"Bar"},        {0x203E, u"Bar"},
-        {0x2015, u"Bar"},     {0x2C9, u"Bar"}};
+        {0x2015, u"Bar"}};
     static constexpr SAccent kUnder[] = {
         {95, u"UnderBar"},      {175, u"UnderBar"},      {0x332, u"UnderBar"},   {0x203E, u"UnderBar"},
         {0x23DF, u"UnderBrace"}, {0xFE38, u"UnderBrace"}, {126, u"UnderTilde"}, {0x330, u"UnderTilde"}};
