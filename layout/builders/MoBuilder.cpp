@@ -5,7 +5,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "layout/base/LayoutDriver.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SpacingClass.h"
 #include "layout/builders/AttributeLookups.h"
@@ -250,7 +249,6 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     STokenCharOptions options = ReadCharOptions(node, accent);
     bool fromGlyph = false;
     if (count >= 2) {
-      CTokenSizeLimit::Check(text.GetLength());
       STokenCharOptions rowOptions = options;
       rowOptions.stretchGroup = options.stretchGroup + 1;
       eqn.reset(BuildTokenText(node, text, rowOptions, local, GetRowSpacingClass()));
