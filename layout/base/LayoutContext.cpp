@@ -59,11 +59,6 @@ void CLayoutContext::CheckRowInkArea(const CEqnNode& row) const {
   }
 }
 
-CLayoutContext::CInkCount::CInkCount(const CLayoutContext* context, const CEqnNode& node)
-    : m_node(node),
-      m_limit(context != nullptr ? context->m_inkAreaLimit : 0),
-      m_side(context != nullptr ? context->m_sideLimit : 0) {}
-
 void CLayoutContext::CInkCount::Add(const CEqnNode& child) {
   if (m_limit <= 0) return;
   if (dynamic_cast<const CCharEqnNode*>(&child) == nullptr) {

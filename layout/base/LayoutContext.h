@@ -63,7 +63,10 @@ class CLayoutContext {
   /// lowest character, so that each covers its width times that much.
   class CInkCount {
    public:
-    CInkCount(const CLayoutContext* context, const CEqnNode& node);
+    CInkCount(const CLayoutContext* context, const CEqnNode& node)
+        : m_node(node),
+          m_limit(context != nullptr ? context->m_inkAreaLimit : 0),
+          m_side(context != nullptr ? context->m_sideLimit : 0) {}
     void Add(const CEqnNode& child);
     /// False once the count has ended, or without a limit.
     bool Counting() const { return m_limit > 0; }

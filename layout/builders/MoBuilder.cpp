@@ -5,7 +5,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "layout/base/LayoutDriver.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SpacingClass.h"
 #include "layout/builders/AttributeLookups.h"
@@ -198,15 +197,16 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   const int32_t lspaceStatus = node.LookupAttribute(&AttrKw::LspaceMo, lspace);
   const int32_t rspaceStatus = node.LookupAttribute(&AttrKw::Rspace, rspace);
   const CWString& ownText = node.GetText();
+  // The class is final: comparing the type is the whole cast.
+  const auto* mo = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode*>(&node) : nullptr;
   // An overlay alone after an operator is drawn as part of that one.
-  if ((ownText.GetLength() == 1 && ownText[0] == kNothingOperator) ||
-      (typeid(node) == typeid(CMoNode) && static_cast<const CMoNode&>(node).NegatesPrevious())) {
+  if ((ownText.GetLength() == 1 && ownText[0] == kNothingOperator) || (mo != nullptr && mo->NegatesPrevious())) {
     flags = 0;
     return nullptr;
   }
   const bool functionApplication = ownText.GetLength() == 1 && ownText[0] == kFunctionApplication;
   // A variation selector after the operator changes neither its glyph here nor its spacing.
-  CWString text = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode&>(node).GetOperatorText() : ownText;
+  CWString text = mo != nullptr ? mo->GetOperatorText() : ownText;
   if (functionApplication) {
     // Its neighbours are those of the wrappers that hold nothing but it, as they are theirs.
     const CMathMLNode& outer = OutermostWrapper(node, EWrapperReader::kLayout);
@@ -250,7 +250,6 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     STokenCharOptions options = ReadCharOptions(node, accent);
     bool fromGlyph = false;
     if (count >= 2) {
-      CTokenSizeLimit::Check(text.GetLength());
       STokenCharOptions rowOptions = options;
       rowOptions.stretchGroup = options.stretchGroup + 1;
       eqn.reset(BuildTokenText(node, text, rowOptions, local, GetRowSpacingClass()));
@@ -289,8 +288,6 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     ApplyAttributes(*eqn, node, parent, level);
   }
   eqn->SetBool(RA::Operator, true);
-  // The class is final: comparing the type is the whole cast.
-  const auto* mo = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode*>(&node) : nullptr;
   const uint32_t priority = mo != nullptr ? mo->GetOperatorEntry().priority : 0;
   eqn->SetInt(RA::Precedence, static_cast<int32_t>(priority));
   // The record first: few operators stretch only sideways, and the cast is the dearer test.

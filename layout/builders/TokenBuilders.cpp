@@ -171,7 +171,6 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
   std::unique_ptr<CEqnNode> eqn;
   bool fromGlyph = false;
   if (count >= 2) {
-    CTokenSizeLimit::Check(text.GetLength());
     // Under a bound, a long text's characters are made as its row is laid out, so that the
     // bound stops them at their real advances; one with glyphs or children keeps their order.
     const bool deferred = CTokenSizeLimit::IsBounding() && count == text.GetLength() && node.GetFirstChild() == nullptr;
@@ -200,6 +199,7 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
 CHRowEqnNode* CRenderTreeCharBuilder::BuildTokenText(const CMathMLNode& node, const CWString& text,
                                                      const STokenCharOptions& options, uint32_t& flags,
                                                      int32_t rowSpacingClass, bool deferred) const {
+  CTokenSizeLimit::Check(text.GetLength());
   const bool isMs = IsTag(node, TagKw::Ms);
   const int firstIndex = isMs && text.GetLength() > 1 ? 1 : 0;
   const bool rtl = !text.IsEmpty() && IsRightToLeftChar(text[firstIndex]);
@@ -214,13 +214,14 @@ CHRowEqnNode* CRenderTreeCharBuilder::BuildTokenText(const CMathMLNode& node, co
                            (noCompose ? CharFactoryFlag::kNoCompose : 0) |
                            (options.stretchBySegments ? CharFactoryFlag::kAssemble : 0) |
                            (options.exactSizing ? CharFactoryFlag::kExactSize : 0);
-  auto source = std::make_unique<CTokenTextSource>(*this, text, lookup, factory, rowSpacingClass, options);
   std::unique_ptr<CHRowEqnNode> row;
   if (deferred && !insertFirst && text.GetLength() >= CTokenTextRowEqnNode::kDeferredLength) {
-    row = std::make_unique<CTokenTextRowEqnNode>(std::move(source));
+    row = std::make_unique<CTokenTextRowEqnNode>(
+        std::make_unique<CTokenTextSource>(*this, text, lookup, factory, rowSpacingClass, options));
   } else {
+    CTokenTextSource source(*this, text, lookup, factory, rowSpacingClass, options);
     row = std::make_unique<CHRowEqnNode>(false);
-    while (CEqnNode* cluster = source->Next()) {
+    while (CEqnNode* cluster = source.Next()) {
       if (insertFirst) {
         row->PrependChild(cluster);
       } else {

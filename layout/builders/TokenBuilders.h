@@ -42,9 +42,9 @@ class CRenderTreeCharBuilder : public CRenderTreeBuilder {
   /// The base's own attributes, then size, colours, character style and font.
   void ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode* parent, int32_t level) const override;
 
-  /// The token text as a row of its clusters; a right-to-left run reads backwards. With
-  /// `deferred`, a long text read left to right makes its clusters only as the row is laid out
-  /// (CTokenTextRowEqnNode).
+  /// The token text as a row of its clusters; a right-to-left run reads backwards. A text beyond
+  /// the token bound throws SLayoutTooLarge (CTokenSizeLimit). With `deferred`, a long text read
+  /// left to right makes its clusters only as the row is laid out (CTokenTextRowEqnNode).
   virtual CHRowEqnNode* BuildTokenText(const CMathMLNode& node, const Ulvo::CWString& text,
                                        const STokenCharOptions& options, uint32_t& flags, int32_t rowSpacingClass,
                                        bool deferred = false) const;

@@ -63,7 +63,6 @@ class CHRowEqnNode : public CEqnNode {
   /// The children stand in reverse reading order: spacing classes, side spaces and the
   /// demotion of binary operators are read in reading order and mirrored onto the line.
   void SetRightToLeft(bool rightToLeft) { m_rightToLeft = rightToLeft; }
-  bool IsRightToLeft() const { return m_rightToLeft; }
 
   /// Places the children and, when the row is taller than 110 % of its font's ascent or
   /// descent, lets its stretchy descendants grow to it. True when a child overflowed or the

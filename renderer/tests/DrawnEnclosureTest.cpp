@@ -73,13 +73,7 @@ TEST_F(DrawnEnclosureTest, AStruckRadicalIsStruckThrough) {
   ASSERT_FALSE(ink.Empty() || radicand.Empty());
   // A radical sign alone reaches no lower left than its own foot; the strike starts at the
   // enclosure's bottom left corner, below the radicand.
-  bool crossing = false;
-  for (int y = radicand.top; y < radicand.bottom && !crossing; ++y) {
-    for (int x = radicand.left; x < radicand.right && !crossing; ++x) {
-      crossing = Ulvo::Testing::IsInk(pixels.argb[static_cast<size_t>(y) * pixels.width + x], EInk::kRed);
-    }
-  }
-  EXPECT_TRUE(crossing);
+  EXPECT_GT(EnclosureInkIn(pixels, EInk::kRed, radicand.left, radicand.top, radicand.right, radicand.bottom), 0);
 }
 
 TEST_F(DrawnEnclosureTest, TheArrowRunsFromTheContentsLowerLeftToItsHeadBeyondItsUpperRight) {
