@@ -71,10 +71,12 @@ struct SRendering {
   std::string speech;
   std::string failure;
 
-  bool operator==(const SRendering& other) const {
-    return failure == other.failure && speech == other.speech && image.width == other.image.width &&
-           image.height == other.image.height && image.argb == other.image.argb;
+  bool SameImage(const SRendering& other) const {
+    return image.width == other.image.width && image.height == other.image.height && image.argb == other.image.argb;
   }
+  /// A failure counts with the speech, which it leaves unmade.
+  bool SameSpeech(const SRendering& other) const { return failure == other.failure && speech == other.speech; }
+  bool operator==(const SRendering& other) const { return SameImage(other) && SameSpeech(other); }
 };
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -153,6 +155,8 @@ SRendering Render(const std::string& mathml) {
       out.failure = "no image";
     } else {
       out.image = ImageTestSupport::DecodePNG(Ulvo::Testing::ArrayBytes(data));
+      // Two images that both failed to decode would compare equal.
+      if (!out.image.error.empty() || out.image.argb.empty()) out.failure = "image not decoded: " + out.image.error;
     }
   }
   CMathMLRenderHolder speaker;
@@ -251,10 +255,8 @@ struct SDifference {
 
 SDifference Difference(const std::string& line, const std::string& rewrite, const std::string& element,
                        const SRendering& written, const SRendering& rewritten) {
-  const bool speech = written.speech != rewritten.speech || written.failure != rewritten.failure;
-  const bool image = written.image.width != rewritten.image.width || written.image.height != rewritten.image.height ||
-                     written.image.argb != rewritten.image.argb;
-  return {line, rewrite, element, image, speech, HowItDiffers(written, rewritten)};
+  return {line, rewrite, element, !written.SameImage(rewritten), !written.SameSpeech(rewritten),
+          HowItDiffers(written, rewritten)};
 }
 
 bool Matches(const char* pattern, const std::string& text) { return std::string(pattern) == "*" || text == pattern; }
@@ -328,6 +330,7 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
   SRendering CheckLine(const std::string& key, const SLine& line) {
     const SRendering written = Render(line.text);
     EXPECT_EQ(written.failure, "") << key;
+    EXPECT_NE(written.speech, "") << key;
     std::vector<int> all;
     std::vector<int> operators;
     for (int i = 0; i < static_cast<int>(line.elements.size()); ++i) {
@@ -407,6 +410,10 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
     }
     std::printf("%s: %d lines, %d rewrites tried (%s)\n", file.c_str(), static_cast<int>(lines), tried, counts.c_str());
     RecordProperty("rewrites", tried);
+    // A scan that found no elements would try nothing, and pass.
+    EXPECT_GE(m_tried["attributes"], static_cast<int>(lines));
+    EXPECT_EQ(m_tried["html"], static_cast<int>(lines));
+    for (const char* wrapper : kWrappers) EXPECT_GT(m_tried[wrapper], 0) << wrapper;
     std::vector<const SAllowed*> used;
     for (const SDifference& d : m_differences) {
       const SAllowed* allowed = FindAllowed(d);
@@ -527,6 +534,8 @@ TEST_F(WrapperPredicateTest, LayoutAndSpeechSeeThroughTheWrappersThePredicateNam
       return "<math>" + text.substr(0, at) + element + text.substr(at + 1) + "</math>";
     };
     const SRendering bare = Render(math(formula.element));
+    ASSERT_EQ(bare.failure, "") << math(formula.element);
+    ASSERT_NE(bare.speech, "") << math(formula.element);
     for (const auto& w : wrappers) {
       SCOPED_TRACE(std::string(w.open) + " in " + math(formula.element));
       const std::string wrapped = math(w.open + std::string(formula.element) + w.close);
@@ -541,8 +550,7 @@ TEST_F(WrapperPredicateTest, LayoutAndSpeechSeeThroughTheWrappersThePredicateNam
       EXPECT_EQ(IsNeutralWrapper(*node, EWrapperReader::kSpeech), w.speech);
       const SRendering drawn = Render(wrapped);
       if (w.layout) {
-        EXPECT_TRUE(drawn.image.width == bare.image.width && drawn.image.argb == bare.image.argb)
-            << HowItDiffers(bare, drawn);
+        EXPECT_TRUE(drawn.SameImage(bare)) << HowItDiffers(bare, drawn);
       }
       if (w.speech) {
         EXPECT_EQ(drawn.speech, bare.speech);
