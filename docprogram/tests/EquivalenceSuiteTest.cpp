@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -125,11 +123,6 @@ std::string Unescaped(const std::string& value) {
     at = end;
   }
   return out;
-}
-
-std::vector<uint8_t> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 /// The image as Ostrevel draws it at 24 pt (its other options as it sets them) and the plain
@@ -393,7 +386,8 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
         const size_t end = output.find('"', alt + 10);
         read.speech = Unescaped(output.substr(alt + 10, end - alt - 10));
         at = end;
-        read.image = ImageTestSupport::DecodePNG(FileBytes(m_folder.Native("_images/page" + std::to_string(n + 1) + ".png")));
+        const std::string png = m_folder.ReadFile("_images/page" + std::to_string(n + 1) + ".png");
+        read.image = ImageTestSupport::DecodePNG({png.begin(), png.end()});
       }
       if (!(read == written[n])) m_differences.push_back(Difference(keys[n], "html", "*", written[n], read));
     }
