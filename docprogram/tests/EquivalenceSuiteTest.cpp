@@ -39,6 +39,7 @@
 #include "framework/files/FSPath.h"
 #include "framework/tests/Corpus.h"
 #include "platform/Gdi.h"
+#include "platform/tests/Sanitizers.h"
 #include "platform/tests/TestFonts.h"
 
 namespace {
@@ -433,18 +434,6 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
   bool m_share = false;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST_P(EquivalenceSuiteTest, RewritesThatKeepTheMeaningKeepTheImageAndTheSpeech) {
   const std::string name = GetParam();
   const std::string file = name + ".txt";
@@ -457,7 +446,7 @@ TEST_P(EquivalenceSuiteTest, RewritesThatKeepTheMeaningKeepTheImageAndTheSpeech)
     std::snprintf(key, sizeof key, "%s-%02d", stem.c_str(), static_cast<int>(n + 1));
     keys.push_back(key);
   }
-  if (kSanitized) {
+  if (Platform::Testing::kAddressSanitizer) {
     m_share = true;
     for (size_t n = lines.size(); n-- > 0;) {
       if (n % 6 == 0) continue;
