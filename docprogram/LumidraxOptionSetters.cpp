@@ -60,7 +60,7 @@ bool CLumidraxOptions::SetPointSize(double value) {
   if (value == 0) return true;
   // An infinite size would reach the renderer as "inf".
   if (!(value > 0) || !std::isfinite(value)) return false;
-  field = Lumidrax::FormatPointSize(value);
+  field = Ulvo::FormatFixed(value, 6, 2);
   return true;
 }
 

@@ -207,7 +207,7 @@ bool CLumidraxOptions::SaveOptionsFile(CFSPath path) const {
       {"imagefolder", native(GetImageFolder())},
       {"imagename", GetImageName()},
       {"imagetype", GetImageType()},
-      {"pointsize", Lumidrax::FormatPointSize(GetPointSize())},
+      {"pointsize", Ulvo::FormatFixed(GetPointSize(), 6, 2)},
       {"dpi", Ulvo::FormatInteger(GetDPI())},
       {"scriptsatsameheight", flag(GetScriptsAtSameHeight())},
       {"useantialias", GetUseAntialias()},

@@ -274,6 +274,13 @@ def converters(s):
     same = faults = 0
     for conv_key, real_key in pair_lines():
         a, b = s.get(real_key, {}), s.get(conv_key, {})
+        # A line with no image or no speech would pass for one alike with another as empty.
+        missing = [key for key, e in ((real_key, a), (conv_key, b))
+                   if "pixels" not in e or "speech-None" not in e]
+        if missing:
+            faults += 1
+            print("%s ~ %s: FAULT, no image or no speech of %s" % (conv_key, real_key, ", ".join(missing)))
+            continue
         differs = {"speech": a.get("speech-None") != b.get("speech-None"),
                    "image": a.get("pixels") != b.get("pixels")}
         same += not any(differs.values())
@@ -340,17 +347,19 @@ def main(argv):
             os.execv("/usr/bin/python3", ["/usr/bin/python3", os.path.abspath(__file__)] + argv)
         print("PIL is not installed", file=sys.stderr)
         return 77
+    def corpus():
+        """The corpus folder given after the others, else the tree's own."""
+        if len(argv) > 3:
+            return argv[3]
+        return os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "corpus")
+
     if len(argv) >= 3 and argv[0] == "take":
-        here = os.path.dirname(os.path.abspath(__file__))
-        corpus = argv[3] if len(argv) > 3 else os.path.join(here, "..", "examples", "corpus")
-        take(argv[1], argv[2], corpus)
+        take(argv[1], argv[2], corpus())
         return 0
     if len(argv) == 3 and argv[0] == "compare":
         return compare(argv[1], argv[2])
     if len(argv) in (3, 4) and argv[0] == "converters" and argv[1] == "--take":
-        here = os.path.dirname(os.path.abspath(__file__))
-        corpus = argv[3] if len(argv) > 3 else os.path.join(here, "..", "examples", "corpus")
-        return converters(take_pairs(argv[2], corpus))
+        return converters(take_pairs(argv[2], corpus()))
     if len(argv) == 2 and argv[0] == "converters":
         return converters(load(argv[1]))
     if len(argv) == 2 and argv[0] == "programs":

@@ -1,17 +1,9 @@
-// docprogram/internal/OptionText.h: how the document program writes and checks option texts:
-// the point size in the C locale whatever the environment's locale, keyword lists and the
-// characters an image name may not hold. Shared by the options object, its files and the
-// command line.
+// docprogram/internal/OptionText.h: how the document program checks option texts: keyword
+// lists and the characters an image name may not hold (numbers are read and written by
+// framework/text/PlainFormat.h). Shared by the options object, its files and the command line.
 #pragma once
 
-#include <cstdint>
-
-#include "framework/text/String.h"
-
 namespace Lumidrax {
-
-/// "%6.2f" of a finite value; other numbers are read and written by framework/text/PlainFormat.h.
-Ulvo::CString FormatPointSize(double value);
 
 /// The text equals one of the null-terminated list's words, ignoring ASCII case.
 bool IsOneOfWords(const char* text, const char* const* words);

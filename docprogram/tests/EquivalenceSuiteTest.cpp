@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +39,7 @@
 #include "framework/files/FSPath.h"
 #include "framework/tests/Corpus.h"
 #include "platform/Gdi.h"
+#include "platform/tests/Sanitizers.h"
 #include "platform/tests/TestFonts.h"
 
 namespace {
@@ -71,10 +70,12 @@ struct SRendering {
   std::string speech;
   std::string failure;
 
-  bool operator==(const SRendering& other) const {
-    return failure == other.failure && speech == other.speech && image.width == other.image.width &&
-           image.height == other.image.height && image.argb == other.image.argb;
+  bool SameImage(const SRendering& other) const {
+    return image.width == other.image.width && image.height == other.image.height && image.argb == other.image.argb;
   }
+  /// A failure counts with the speech, which it leaves unmade.
+  bool SameSpeech(const SRendering& other) const { return failure == other.failure && speech == other.speech; }
+  bool operator==(const SRendering& other) const { return SameImage(other) && SameSpeech(other); }
 };
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -125,11 +126,6 @@ std::string Unescaped(const std::string& value) {
   return out;
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 /// The image as Ostrevel draws it at 24 pt (its other options as it sets them) and the plain
 /// speech as it reads it, without a layout.
 SRendering Render(const std::string& mathml) {
@@ -153,6 +149,8 @@ SRendering Render(const std::string& mathml) {
       out.failure = "no image";
     } else {
       out.image = ImageTestSupport::DecodePNG(Ulvo::Testing::ArrayBytes(data));
+      // Two images that both failed to decode would compare equal.
+      if (!out.image.error.empty() || out.image.argb.empty()) out.failure = "image not decoded: " + out.image.error;
     }
   }
   CMathMLRenderHolder speaker;
@@ -251,10 +249,8 @@ struct SDifference {
 
 SDifference Difference(const std::string& line, const std::string& rewrite, const std::string& element,
                        const SRendering& written, const SRendering& rewritten) {
-  const bool speech = written.speech != rewritten.speech || written.failure != rewritten.failure;
-  const bool image = written.image.width != rewritten.image.width || written.image.height != rewritten.image.height ||
-                     written.image.argb != rewritten.image.argb;
-  return {line, rewrite, element, image, speech, HowItDiffers(written, rewritten)};
+  return {line, rewrite, element, !written.SameImage(rewritten), !written.SameSpeech(rewritten),
+          HowItDiffers(written, rewritten)};
 }
 
 bool Matches(const char* pattern, const std::string& text) { return std::string(pattern) == "*" || text == pattern; }
@@ -328,6 +324,7 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
   SRendering CheckLine(const std::string& key, const SLine& line) {
     const SRendering written = Render(line.text);
     EXPECT_EQ(written.failure, "") << key;
+    EXPECT_NE(written.speech, "") << key;
     std::vector<int> all;
     std::vector<int> operators;
     for (int i = 0; i < static_cast<int>(line.elements.size()); ++i) {
@@ -390,7 +387,8 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
         const size_t end = output.find('"', alt + 10);
         read.speech = Unescaped(output.substr(alt + 10, end - alt - 10));
         at = end;
-        read.image = ImageTestSupport::DecodePNG(FileBytes(m_folder.Native("_images/page" + std::to_string(n + 1) + ".png")));
+        const std::string png = m_folder.ReadFile("_images/page" + std::to_string(n + 1) + ".png");
+        read.image = ImageTestSupport::DecodePNG({png.begin(), png.end()});
       }
       if (!(read == written[n])) m_differences.push_back(Difference(keys[n], "html", "*", written[n], read));
     }
@@ -407,6 +405,10 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
     }
     std::printf("%s: %d lines, %d rewrites tried (%s)\n", file.c_str(), static_cast<int>(lines), tried, counts.c_str());
     RecordProperty("rewrites", tried);
+    // A scan that found no elements would try nothing, and pass.
+    EXPECT_GE(m_tried["attributes"], static_cast<int>(lines));
+    EXPECT_EQ(m_tried["html"], static_cast<int>(lines));
+    for (const char* wrapper : kWrappers) EXPECT_GT(m_tried[wrapper], 0) << wrapper;
     std::vector<const SAllowed*> used;
     for (const SDifference& d : m_differences) {
       const SAllowed* allowed = FindAllowed(d);
@@ -432,18 +434,6 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
   bool m_share = false;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST_P(EquivalenceSuiteTest, RewritesThatKeepTheMeaningKeepTheImageAndTheSpeech) {
   const std::string name = GetParam();
   const std::string file = name + ".txt";
@@ -456,7 +446,7 @@ TEST_P(EquivalenceSuiteTest, RewritesThatKeepTheMeaningKeepTheImageAndTheSpeech)
     std::snprintf(key, sizeof key, "%s-%02d", stem.c_str(), static_cast<int>(n + 1));
     keys.push_back(key);
   }
-  if (kSanitized) {
+  if (Platform::Testing::kAddressSanitizer) {
     m_share = true;
     for (size_t n = lines.size(); n-- > 0;) {
       if (n % 6 == 0) continue;
@@ -527,6 +517,8 @@ TEST_F(WrapperPredicateTest, LayoutAndSpeechSeeThroughTheWrappersThePredicateNam
       return "<math>" + text.substr(0, at) + element + text.substr(at + 1) + "</math>";
     };
     const SRendering bare = Render(math(formula.element));
+    ASSERT_EQ(bare.failure, "") << math(formula.element);
+    ASSERT_NE(bare.speech, "") << math(formula.element);
     for (const auto& w : wrappers) {
       SCOPED_TRACE(std::string(w.open) + " in " + math(formula.element));
       const std::string wrapped = math(w.open + std::string(formula.element) + w.close);
@@ -541,8 +533,7 @@ TEST_F(WrapperPredicateTest, LayoutAndSpeechSeeThroughTheWrappersThePredicateNam
       EXPECT_EQ(IsNeutralWrapper(*node, EWrapperReader::kSpeech), w.speech);
       const SRendering drawn = Render(wrapped);
       if (w.layout) {
-        EXPECT_TRUE(drawn.image.width == bare.image.width && drawn.image.argb == bare.image.argb)
-            << HowItDiffers(bare, drawn);
+        EXPECT_TRUE(drawn.SameImage(bare)) << HowItDiffers(bare, drawn);
       }
       if (w.speech) {
         EXPECT_EQ(drawn.speech, bare.speech);

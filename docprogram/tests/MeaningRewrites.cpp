@@ -237,28 +237,6 @@ const std::string* SElement::Attribute(const std::string& attribute) const {
   return nullptr;
 }
 
-std::string SLine::OwnText(int element) const {
-  std::string own;
-  for (const SPiece& piece : Pieces(*this)) {
-    if (piece.owner != element || piece.begin < At(*this, element).openEnd) continue;
-    const std::string_view text(this->text.data() + piece.begin, piece.end - piece.begin);
-    for (size_t at = 0; at < text.size();) {
-      const SCharacter c = ReadCharacter(text, at);
-      if (c.markupEscape) {
-        const std::string_view name = text.substr(at + 1, c.length - 2);
-        own += name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : name == "quot" ? '"' : '\'';
-      } else {
-        AppendUtf8(own, c.code);
-      }
-      at += c.length;
-    }
-  }
-  // Surrounding white space is no part of a token's text.
-  const size_t first = own.find_first_not_of(" \t\n\r");
-  if (first == std::string::npos) return "";
-  return own.substr(first, own.find_last_not_of(" \t\n\r") - first + 1);
-}
-
 std::string SLine::Describe(int element) const { return At(*this, element).name + "#" + std::to_string(element); }
 
 SLine ScanLine(const std::string& text) {
@@ -390,10 +368,6 @@ std::string WriteCharacters(const SLine& line, ECharacterForm form, const std::v
     if (rewritten != text) edits.Replace(piece.begin, piece.end, rewritten);
   }
   return edits.Apply(line.text);
-}
-
-bool HasCharactersToWrite(const SLine& line, ECharacterForm form) {
-  return WriteCharacters(line, form, {}) != line.text;
 }
 
 std::string InferredForm(const SLine& line, int mo) {

@@ -36,8 +36,6 @@ struct SLine {
   std::vector<SElement> elements;
   std::string error;
 
-  /// The text directly inside the element (between its children), references undone.
-  std::string OwnText(int element) const;
   /// "msub#12": the name and the element's place in document order, as reports name it.
   std::string Describe(int element) const;
 };
@@ -61,8 +59,6 @@ enum class ECharacterForm { kNumeric, kEntityName };
 /// reference or as its entity name (where it has one); only those directly inside (or on) the
 /// listed elements when `elements` is not empty.
 std::string WriteCharacters(const SLine& line, ECharacterForm form, const std::vector<int>& elements);
-/// Whether the line holds a character that `form` writes otherwise.
-bool HasCharactersToWrite(const SLine& line, ECharacterForm form);
 
 /// The attributes an operator has already, as the operator dictionary gives them for its form:
 /// (name, value) pairs for the mo element and the form it takes.

@@ -16,6 +16,7 @@
 
 #include "framework/files/WholeFile.h"
 #include "platform/tests/ChildProgram.h"
+#include "platform/tests/Sanitizers.h"
 
 namespace OstrevelTest {
 namespace {
@@ -150,13 +151,8 @@ TEST_F(OstrevelOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
 // A token no image could hold is refused before a node is made for each character: in an
 // address space far smaller than those nodes would take, the run still ends with its reason.
 TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the bound";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the bound";
-#endif
-#endif
+  if (Platform::Testing::kAddressSanitizer || Platform::Testing::kThreadSanitizer)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the bound";
   const std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");
   if (program.empty()) GTEST_SKIP() << "no built program";
   m_folder.WriteFile("long.xml", "<math><mi>x</mi><mtext>" + std::string(3'000'000, 'a') + "</mtext></math>");

@@ -16,20 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tests/Sanitizers.h"
+
 namespace {
 
 // Sanitizer builds take memory from an allocator of their own, not the C library's heaps.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
+constexpr bool kOwnAllocator =
+    Platform::Testing::kAddressSanitizer || Platform::Testing::kThreadSanitizer || Platform::Testing::kMemorySanitizer;
 
 // Whether the kernel maps pages ahead on request (Linux 5.14 on).
 bool KernelMapsAhead() {
