@@ -10,6 +10,7 @@
 
 #include "framework/app/ResString.h"
 #include "framework/files/DocumentType.h"
+#include "framework/text/CodePage.h"
 #include "mathml/input/HTMLElement.h"
 #include "mathml/input/KvContentHandler.h"
 #include "mathml/input/SAXErrorHandlerImpl.h"
@@ -164,8 +165,8 @@ SSaxPosition PositionOf(std::u16string_view t, size_t offset) {
 // Whether the reader takes `c` (and the unit after it, for a surrogate pair) in a comment.
 bool IsCommentChar(std::u16string_view t, size_t& i) {
   const char16_t c = t[i];
-  if (c >= 0xD800 && c <= 0xDBFF) {
-    if (i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF) {
+  if (IsHighSurrogate(c)) {
+    if (i + 1 < t.size() && IsLowSurrogate(t[i + 1])) {
       ++i;
       return true;
     }
@@ -210,9 +211,7 @@ void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16st
     if (IsXmlSpace(t[p])) {
       size_t end = p;
       while (end < to && IsXmlSpace(t[end])) ++end;
-      bool lineEnd = false;
-      for (size_t i = p; i < end && !lineEnd; ++i) lineEnd = t[i] == u'\n' || t[i] == u'\r';
-      if (!lineEnd) {
+      if (t.substr(p, end - p).find_first_of(u"\r\n") == std::u16string_view::npos) {
         // One blank stays: white space before a declaration is an error the reader reports.
         document += t[p];
         ++at.column;

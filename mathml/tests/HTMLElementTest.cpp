@@ -76,6 +76,33 @@ TEST_F(HTMLElementTest, NamesAndMarkupOfElementsAndTextNodes) {
   EXPECT_EQ(Take(text), "<m:mi mathvariant=\"bold\">x</m:mi>");
 }
 
+// The names share one string; a local name that does not end the qualified one is kept beside
+// it. Either way the local name ends in a NUL, as the tag dictionary's look-up reads it.
+TEST_F(HTMLElementTest, NamesAreKeptWhetherOrNotTheLocalNameEndsTheQualifiedOne) {
+  const struct {
+    const char16_t* qualified;
+    const char16_t* local;
+  } cases[] = {
+      {u"m:mi", u"mi"}, {u"mi", u"mi"}, {u"m:mi", u"mo"}, {u"mi", u""}, {u"", u"mi"}, {u"ab", u"abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToCString(c.qualified).GetText());
+    CComPtr<MyIHTMLElement> element(new MyIHTMLElement(u"", c.local, c.qualified));
+    EXPECT_EQ(element->GetQualifiedName(), std::u16string_view(c.qualified));
+    EXPECT_EQ(element->GetLocalName(), std::u16string_view(c.local));
+    EXPECT_EQ(element->GetLocalName().data()[element->GetLocalName().size()], u'\0');
+    EXPECT_EQ(element->GetText(), std::u16string_view());
+    BSTR text = nullptr;
+    element->get_tagName(&text);
+    EXPECT_EQ(Take(text), ToCString(c.local).GetText());
+  }
+  CComPtr<MyIHTMLElement> node(MyIHTMLElement::NewTextNode(u"x"));
+  EXPECT_EQ(node->GetText(), std::u16string_view(u"x"));
+  EXPECT_TRUE(node->GetQualifiedName().empty());
+  EXPECT_TRUE(node->GetLocalName().empty());
+  EXPECT_EQ(node->GetLocalName().data()[0], u'\0');
+}
+
 TEST_F(HTMLElementTest, MarkupEscapesTextAndValuesAndWritesMarksAsReferences) {
   std::u16string marked = u"a<b & \"c\" > ";
   AppendEntityMark(marked, u"alpha");

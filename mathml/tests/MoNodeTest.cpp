@@ -134,6 +134,7 @@ TEST_F(MoTest, AnOverlayAfterAnOperatorNegatesItInItsTextAndRecord) {
       {{u"\u0338"}, {u"\u0338"}, {u""}},
       {{u"\u0338", u"\u0338"}, {u"\u0338", u"\u0338"}, {u"", u""}},
       {{u"\u2261\uFE0E"}, {u"\u2261"}, {u"\u2261"}},
+      {{u"\u02C9"}, {u"\u00AF"}, {u""}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.written.size() << " mo, the first " << Narrow(c.written[0]));
@@ -145,11 +146,37 @@ TEST_F(MoTest, AnOverlayAfterAnOperatorNegatesItInItsTextAndRecord) {
     Add(row, new CMnNode(u"0", 0));
     for (size_t i = 0; i < mos.size(); ++i) {
       EXPECT_EQ(mos[i]->GetOperatorText().View(), c.texts[i]);
+      // Speech reads the text as written when this says it may.
+      if (mos[i]->IsTextTheOperator()) EXPECT_EQ(mos[i]->GetText().View(), c.texts[i]);
       if (c.records[i].empty()) continue;
       const COpKeyword* record = kMathMLOpDictionary.Find(c.records[i].c_str());
       ASSERT_NE(record, nullptr);
       EXPECT_EQ(&mos[i]->FindOperatorEntry(), record);
     }
+    delete math;
+  }
+}
+
+TEST_F(MoTest, TheTextAsWrittenIsTheOperatorWhenNothingInOrAfterItChangesIt) {
+  const struct {
+    std::vector<std::u16string> written;
+    bool asWritten;  // of the first mo
+  } cases[] = {
+      {{u"="}, true},
+      {{u"=", u"+"}, true},
+      {{u"\u2261\u0338"}, false},
+      {{u"\u2261", u"\u0338"}, false},
+      {{u"\u2261\uFE0E"}, false},
+      {{u"\u02C9"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.written.size() << " mo, the first " << Narrow(c.written[0]));
+    math = Add(root.get(), new CMathNode(0));
+    row = Add(math, new CMrowNode(0));
+    std::vector<CMoNode*> mos;
+    for (const std::u16string& text : c.written) mos.push_back(Add(row, new CMoNode(text.c_str(), 0)));
+    EXPECT_EQ(mos[0]->IsTextTheOperator(), c.asWritten);
+    if (c.asWritten) EXPECT_EQ(mos[0]->GetOperatorText(), mos[0]->GetText());
     delete math;
   }
 }
