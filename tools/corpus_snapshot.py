@@ -54,7 +54,7 @@ def clean(text, *folders):
 
 
 def inputs(corpus):
-    samples = tuple(c + "-sample" for c in ("realworld",) + CONVERTERS)
+    samples = tuple(c + "-sample" for c in ("realworld",) + CONVERTERS + ("textbook",))
     for name in ("expressions", "malformed") + samples:
         path = os.path.join(corpus, name + ".txt")
         if not os.path.exists(path):
@@ -309,10 +309,10 @@ def programs(snap):
     """Ostrevel against Tavenor on each line of the page, validation messages and red pixels."""
     s = load(snap)
     keys = [k for k in s if not k.startswith(("malformed", "tavenor"))]
-    keys.sort(key=lambda k: (("expressions", "realworld") + CONVERTERS).index(k[:-3]) * 1000
-              + int(k[-2:]))
+    keys.sort(key=lambda k: (("expressions", "realworld") + CONVERTERS + ("textbook",)).index(
+        k.rsplit("-", 1)[0]) * 1000 + int(k.rsplit("-", 1)[1]))
     page = s.get("tavenor-mathml24", {}).get("document", "")
-    alt = alttexts(page, r"[a-z]+-\d\d")
+    alt = alttexts(page, r"[a-z0-9]+-\d\d+")
     images = s.get("tavenor-mathml24", {})
     faults = 0
     for n, key in enumerate(keys, 1):
