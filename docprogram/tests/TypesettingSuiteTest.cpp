@@ -578,9 +578,15 @@ class CLineChecks {
         if (text.size() != 1) continue;
         const int32_t type = Ulvo::LookupCharFontClass(text[0], 0).tokenType;
         const bool bar = FindBarCharacter(text[0]) != nullptr;
-        if (type == Ulvo::kTokenOpen || (bar && (open.empty() || !open.back().second))) {
+        if (bar && !open.empty() && open.back().second) {
+          CheckFencePair(items, open.back().first, i);
+          open.pop_back();
+        } else if (type == Ulvo::kTokenOpen || bar) {
           open.emplace_back(i, bar);
-        } else if ((type == Ulvo::kTokenClose || bar) && !open.empty()) {
+        } else if (type == Ulvo::kTokenClose) {
+          // A bar still open inside is no fence of the pair (a set's "such that").
+          while (!open.empty() && open.back().second) open.pop_back();
+          if (open.empty()) continue;
           CheckFencePair(items, open.back().first, i);
           open.pop_back();
         }
@@ -845,6 +851,9 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
       {kFence, "<mo>(</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>)</mo>", "", "", 2, 0, 0},
       {kFence, "<mo>(</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>)</mo>", ">(",
        " maxsize='1em'>(", 2, 1, 0},
+      {kFence,
+       "<mo>{</mo><mi>x</mi><mo>|</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>}</mo>", ">{",
+       " maxsize='1em'>{", 2, 1, 0},
       {kFence, "<mo stretchy='false'>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo stretchy='false'>)</mo>", "", "",
        0, 0, 0},
   };
