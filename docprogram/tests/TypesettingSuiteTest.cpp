@@ -383,9 +383,9 @@ double LengthInPixels(const std::string& text, double em) {
   const double number = std::strtod(text.c_str(), &end);
   const std::string unit = end;
   // TeX's ex: the x-height of its roman font.
-  const std::map<std::string, double> units = {{"em", em},         {"ex", 0.43 * em},      {"px", 1},
-                                               {"pt", kPixelsPerPoint}, {"pc", 12 * kPixelsPerPoint}, {"in", 96},
-                                               {"cm", 96 / 2.54},  {"mm", 9.6 / 2.54},     {"", 1}};
+  const std::map<std::string, double> units = {
+      {"em", em},  {"ex", 0.43 * em},   {"px", 1},          {"pt", kPixelsPerPoint}, {"pc", 12 * kPixelsPerPoint},
+      {"in", 96}, {"cm", 96 / 2.54}, {"mm", 9.6 / 2.54}, {"", 1}};
   const auto found = units.find(unit);
   return end == text.c_str() || found == units.end() ? 0 : number * found->second;
 }
@@ -401,8 +401,8 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-/// Whether an element asks for negative space by its width or its spaces (a zero-width mpadded
-/// lets its content stand out over what follows, as LaTeX's \rlap).
+/// The value of the width or space by which an element asks for negative space, or null (a
+/// zero-width mpadded lets its content stand out over what follows, as LaTeX's \rlap).
 const std::string* NegativeSpaceAsked(const SElement& e) {
   for (const char* name : {"width", "lspace", "rspace"}) {
     const std::string* value = e.Attribute(name);
