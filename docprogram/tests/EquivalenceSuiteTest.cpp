@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "docprogram/tests/CorpusDrawing.h"
 #include "docprogram/tests/MeaningRewrites.h"
 #include "docprogram/tests/ProgramTestSupport.h"
 #include "speech/catalogue/SpeechRuleCatalogue.h"
@@ -28,19 +29,11 @@
 #include "renderer/tests/RendererTestSupport.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
-#include "mathml/input/Validation.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
 #include "graphics/fonts/CharClass.h"
-#include "graphics/fonts/FontSetup.h"
-#include "graphics/fonts/SystemFontList.h"
 #include "graphics/tests/ImageTestSupport.h"
 #include "framework/config/LanguageTag.h"
-#include "framework/files/FSPath.h"
-#include "framework/tests/Corpus.h"
-#include "platform/Gdi.h"
-#include "platform/tests/Sanitizers.h"
-#include "platform/tests/TestFonts.h"
 
 namespace {
 
@@ -131,27 +124,12 @@ std::string Unescaped(const std::string& value) {
 SRendering Render(const std::string& mathml) {
   SRendering out;
   const CComBSTR text = MakeBSTR(Ulvo::CString(mathml.c_str()));
-  SetMathMLValidation(true);
   {
-    CMathMLRenderHolder renderer;
-    CRenderOptions options(u"Times New Roman", 24, 96, u"1024px");
-    options.foreground = u"black";
-    options.background = u"white";
-    (void)renderer->SetOptions(&options);
-    (void)renderer->SetCollectErrors(true);
-    if (FAILED(renderer->SetMathML(text))) {
-      out.failure = "not read";
-      return out;
-    }
-    CComBSTR format(u"PNG");
-    CComVariant data;
-    if (FAILED(renderer->GetImageData(format, &data, nullptr, AntialiasFlagsFromText("false")))) {
-      out.failure = "no image";
-    } else {
-      out.image = ImageTestSupport::DecodePNG(Ulvo::Testing::ArrayBytes(data));
-      // Two images that both failed to decode would compare equal.
-      if (!out.image.error.empty() || out.image.argb.empty()) out.failure = "image not decoded: " + out.image.error;
-    }
+    CorpusDrawing::SDrawing drawing;
+    CorpusDrawing::DrawAsOstrevel(mathml, drawing);
+    out.failure = drawing.failure;
+    out.image = std::move(drawing.image);
+    if (out.failure == "not read") return out;
   }
   CMathMLRenderHolder speaker;
   const CRenderOptions options(u"Times New Roman", 12, 0, u"0px");
@@ -267,15 +245,7 @@ const SAllowed* FindAllowed(const SDifference& d) {
 class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    // The fonts as both programs set them up from the files shipped beside them.
-    const std::string data = std::string(ULVO_CORPUS_DIR) + "/../../data/";
-    setenv("FONTCONFIG_FILE", (data + "fonts.conf").c_str(), 1);
-    Platform::ResetFontDatabase();
-    const Ulvo::CFSPath info((data + "fontinfo.ini").c_str());
-    const Ulvo::CFSPath config((data + "fontconfig.txt").c_str());
-    const Ulvo::CFSPath encodings(data.c_str());
-    Ulvo::InitFonts(Ulvo::GetSystemFontList(), nullptr, &info, &encodings, &config,
-                    Ulvo::kInitCMapCoverage | Ulvo::kInitFaceList);
+    CorpusDrawing::UseProgramFonts();
     RegisterRendererSpeechServices();
     static CSpeechRuleManifest manifest;
     static const bool found = [] {
@@ -287,11 +257,7 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
   }
 
   // Later tests of the same process find the test fonts set up, as other tests leave them.
-  void TearDown() override {
-    Platform::Testing::UseTestFonts();
-    Ulvo::GetSystemFontList().SetUsable(false);
-    Ulvo::InitFontsDefault(Ulvo::GetSystemFontList(), 24);
-  }
+  void TearDown() override { CorpusDrawing::UseTestFonts(); }
 
   /// Compares one rewrite with the line as written; answers whether it differs.
   bool Check(const std::string& key, const SRendering& written, const std::string& rewrite, int element,
@@ -435,25 +401,13 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
 };
 
 TEST_P(EquivalenceSuiteTest, RewritesThatKeepTheMeaningKeepTheImageAndTheSpeech) {
-  const std::string name = GetParam();
-  const std::string file = name + ".txt";
-  const std::string stem = name.substr(0, name.find('-'));
-  std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file.c_str());
+  const CorpusDrawing::SCorpusFile corpus = CorpusDrawing::ReadCorpusFile(GetParam());
+  const std::string& file = corpus.file;
+  const std::string& stem = corpus.stem;
+  const std::vector<std::string>& lines = corpus.lines;
+  const std::vector<std::string>& keys = corpus.keys;
   ASSERT_FALSE(lines.empty()) << file;
-  std::vector<std::string> keys;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    char key[64];
-    std::snprintf(key, sizeof key, "%s-%02d", stem.c_str(), static_cast<int>(n + 1));
-    keys.push_back(key);
-  }
-  if (Platform::Testing::kAddressSanitizer) {
-    m_share = true;
-    for (size_t n = lines.size(); n-- > 0;) {
-      if (n % 6 == 0) continue;
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(n));
-      keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-  }
+  m_share = corpus.share;
   std::vector<SRendering> written;
   for (size_t n = 0; n < lines.size(); ++n) {
     const SLine line = ScanLine(lines[n]);

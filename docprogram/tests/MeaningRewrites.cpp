@@ -4,6 +4,7 @@
 #include "docprogram/tests/MeaningRewrites.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <string_view>
@@ -33,11 +34,6 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
 }
 
 bool IsToken(std::string_view name) { return IsOneOf(name, {"mi", "mn", "mo", "mtext", "ms", "mspace", "mglyph"}); }
-
-// The elements whose children are laid out as one row, written or inferred.
-bool IsRowContainer(std::string_view name) {
-  return IsOneOf(name, {"mrow", "math", "mstyle", "msqrt", "merror", "mpadded", "mphantom", "menclose", "mtd"});
-}
 
 void AppendUtf8(std::string& out, uint32_t c) {
   char bytes[4];
@@ -230,6 +226,10 @@ bool EmbellishesThrough(const SLine& line, int parent, int core) {
 }
 
 }  // namespace
+
+bool IsRowContainer(const std::string& name) {
+  return IsOneOf(name, {"mrow", "math", "mstyle", "msqrt", "merror", "mpadded", "mphantom", "menclose", "mtd"});
+}
 
 const std::string* SElement::Attribute(const std::string& attribute) const {
   for (const auto& [name, value] : attributes)
@@ -442,6 +442,52 @@ std::string DropNamespace(const SLine& line) {
   if (const std::string* declared = math.Attribute(attribute)) {
     const size_t at = line.text.find(" " + attribute + "=", math.open);
     edits.Replace(at, at + attribute.size() + 3 + declared->size() + 1, "");
+  }
+  return edits.Apply(line.text);
+}
+
+std::string SetAttributes(const SLine& line,
+                          const std::map<int, std::vector<std::pair<std::string, std::string>>>& attributes) {
+  CEdits edits;
+  for (const auto& [element, values] : attributes) {
+    const SElement& e = At(line, element);
+    std::string added;
+    for (const auto& [name, value] : values) {
+      if (e.Attribute(name) == nullptr) {
+        added += " " + name + "=\"" + value + "\"";
+        continue;
+      }
+      // The written value, found as the scan found it: the name, '=' and a quoted value.
+      const std::string_view tag(line.text.data() + e.open, e.openEnd - e.open);
+      for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const size_t equals = tag.find_first_not_of(" \t\n", at + name.size());
+        if (!std::isspace(static_cast<unsigned char>(tag[at - 1])) || equals == std::string_view::npos ||
+            tag[equals] != '=') {
+          continue;
+        }
+        const size_t quote = tag.find_first_of("\"'", equals);
+        const size_t close = tag.find(tag[quote], quote + 1);
+        edits.Replace(e.open + quote + 1, e.open + close, value);
+        break;
+      }
+    }
+    if (!added.empty()) edits.Insert(AttributePlace(line, e), added);
+  }
+  return edits.Apply(line.text);
+}
+
+std::string ReplaceContent(const SLine& line, const std::map<int, std::string>& contents) {
+  CEdits edits;
+  for (const auto& [element, text] : contents) {
+    const SElement& e = At(line, element);
+    if (e.Empty()) {
+      // An empty element written as one tag gets an end tag.
+      const std::string name = e.prefix.empty() ? e.name : e.prefix + ":" + e.name;
+      const size_t slash = line.text.rfind('/', e.openEnd - 1);
+      edits.Replace(slash, e.openEnd, ">" + text + "</" + name + ">");
+    } else {
+      edits.Replace(e.openEnd, e.close, text);
+    }
   }
   return edits.Apply(line.text);
 }

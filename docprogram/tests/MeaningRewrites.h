@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,9 @@ struct SLine {
 
 SLine ScanLine(const std::string& text);
 
+/// Whether the element's children are laid out as one row, written or inferred.
+bool IsRowContainer(const std::string& name);
+
 /// The wrappers of a row: "mrow", "mstyle", "mpadded", each without attributes.
 extern const char* const kWrappers[3];
 
@@ -76,5 +80,13 @@ std::string GiveOperatorDefaults(const SLine& line, const std::vector<int>& elem
 std::string PrefixNamespace(const SLine& line);
 /// The line with its math element in no namespace, as an HTML page holds it.
 std::string DropNamespace(const SLine& line);
+
+/// Edits that change what a line draws, for the suites that measure its image.
+/// The line with each listed element given those (name, value) attributes; a value it has
+/// already is replaced.
+std::string SetAttributes(const SLine& line,
+                          const std::map<int, std::vector<std::pair<std::string, std::string>>>& attributes);
+/// The line with the content of each listed element replaced by that text.
+std::string ReplaceContent(const SLine& line, const std::map<int, std::string>& contents);
 
 }  // namespace EquivalenceTest

@@ -1,5 +1,6 @@
-// Tests of the rewrites the equivalence suite makes of a line: each changes only what it says,
-// on the elements it may, and keeps every other byte as written.
+// Tests of the rewrites the equivalence suite makes of a line and the edits the typesetting suite
+// makes: each changes only what it says, on the elements it may, and keeps every other byte as
+// written.
 
 #include "docprogram/tests/MeaningRewrites.h"
 
@@ -68,6 +69,30 @@ TEST(MeaningRewritesTest, EachRewriteChangesWhatItSaysAndNothingElse) {
   EXPECT_EQ(DropNamespace(line).find("<math><semantics>"), 0u);
   EXPECT_EQ(DropNamespace(ScanLine(PrefixNamespace(line))), DropNamespace(line));
   EXPECT_EQ(PrefixNamespace(ScanLine(PrefixNamespace(line))), "");
+}
+
+TEST(MeaningRewritesTest, TheEditsOfALineToMeasureChangeTheirElementsOnly) {
+  const SLine line = ScanLine(kLine);
+  const SLine quoted = ScanLine("<math><mo stretchy='true' lspace = '0em'>(</mo></math>");
+  const struct {
+    const char* what;
+    std::string edited;
+    const char* expected;
+  } cases[] = {
+      {"an attribute added, one replaced", SetAttributes(line, {{3, {{"mathcolor", "#102030"}}}, {8, {{"width", "2em"}}}}),
+       "<mrow><mi mathcolor=\"#102030\">\xCE\xB1</mi><mo>&#x2061;</mo><mo>(</mo><mi>x</mi><mo>)</mo>"
+       "<mspace width=\"2em\"/></mrow>"},
+      {"values in single quotes, blanks about '='",
+       SetAttributes(quoted, {{1, {{"stretchy", "false"}, {"lspace", "1em"}, {"rspace", "0em"}}}}),
+       "<math><mo stretchy='false' lspace = '1em' rspace=\"0em\">(</mo></math>"},
+      {"a token's content", ReplaceContent(line, {{3, ","}}), "<mrow><mi>,</mi><mo>&#x2061;</mo>"},
+      {"an empty element's content", ReplaceContent(line, {{8, "x"}}), "<mspace width=\"1em\">x</mspace></mrow>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(c.edited.find(c.expected), std::string::npos) << c.edited;
+    EXPECT_EQ(ScanLine(c.edited).error, "") << c.edited;
+  }
 }
 
 TEST(MeaningRewritesTest, WrappersStandOnlyWhereARowMay) {

@@ -1,0 +1,889 @@
+// The typesetting suite: every line of the corpus drawn as Ostrevel draws it, each element in a
+// colour of its own, and measured by rules that TeX and MathJax keep whichever converter wrote the
+// line: the ink of neighbours in a row does not touch unless the MathML asks for negative space;
+// table rows stand no closer than a strut; closing punctuation stands no further from what it
+// follows than a comma; an operator of several characters is not stretched; a stretchy fence
+// covers its content as far as TeX's delimiter rule asks. A case a rule allows is listed with its
+// reason; a fault that a change under way mends is listed apart, with the figure measured.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "docprogram/tests/CorpusDrawing.h"
+#include "docprogram/tests/MeaningRewrites.h"
+#include "graphics/fonts/CharClass.h"
+#include "layout/base/EqnNode.h"
+#include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/BarCharacters.h"
+#include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/MoNode.h"
+#include "mathml/values/ColorAttrVal.h"
+#include "mathml/values/ScalarAttrVal.h"
+#include "renderer/equation/MathMLEquation.h"
+
+namespace {
+
+using namespace EquivalenceTest;
+using SAttributes = std::map<int, std::vector<std::pair<std::string, std::string>>>;
+
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+/// Measures of whole pixels may round either way.
+constexpr int kTolerance = 1;
+
+/// The checks, as the tables name them.
+constexpr const char* kTouch = "touch";
+constexpr const char* kStrut = "strut";
+constexpr const char* kPunctuation = "punctuation";
+constexpr const char* kStretched = "stretched";
+constexpr const char* kFence = "fence";
+const char* const kChecks[] = {kTouch, kStrut, kPunctuation, kStretched, kFence};
+
+/// A case that a check finds and that the rules of typesetting allow.
+struct SAllowed {
+  const char* line;   ///< "realworld-07"
+  const char* check;  ///< one of kChecks
+  /// The elements, as the suite names them: two neighbours, two rows, the mark and what it
+  /// follows, the operator, or the fence and its partner ("mi#3 mo#5").
+  const char* where;
+  const char* reason;
+};
+
+const std::vector<SAllowed> kAllowed = {};
+
+/// A fault the suite finds, with the figure measured when it was listed. A mended fault is taken
+/// off its list: the suite fails while it stays.
+struct SListedFault {
+  const char* line;
+  const char* check;
+  const char* where;
+  const char* figure;
+};
+
+/// The faults that changes under way are mending.
+
+const std::vector<SListedFault> kKnownFaults = {
+    // The italic correction of a letter is lost before an invisible times.
+    {"realworld-08", "touch", "mi#25 mi#27", "ink touches"},
+    // Table rows are set ink to ink plus rowspacing, without a strut.
+    {"expressions-14", "strut", "mtr#4 mtr#12", "pitch 38 px, a strut and rowspacing 46 px"},
+    {"expressions-15", "strut", "mtr#4 mtr#9", "pitch 38 px, a strut and rowspacing 46 px"},
+    {"expressions-16", "strut", "mtr#9 mtr#17", "pitch 41 px, a strut and rowspacing 46 px"},
+    {"mathjax-16", "strut", "mtr#8 mtr#13", "pitch 28 px, a strut and rowspacing 37 px"},
+    {"pandoc-12", "strut", "mtr#11 mtr#16", "pitch 38 px, a strut and rowspacing 46 px"},
+    {"katex-17", "strut", "mtr#10 mtr#17", "pitch 28 px, a strut and rowspacing 37 px"},
+    {"katex-18", "strut", "mtr#13 mtr#39", "pitch 41 px, a strut and rowspacing 44 px"},
+    {"katex-18", "strut", "mtr#39 mtr#53", "pitch 41 px, a strut and rowspacing 44 px"},
+    {"temml-17", "strut", "mtr#9 mtr#14", "pitch 38 px, a strut and rowspacing 46 px"},
+    {"mj4-17", "strut", "mtr#8 mtr#13", "pitch 28 px, a strut and rowspacing 37 px"},
+    {"mj4-18", "strut", "mtr#11 mtr#30", "pitch 35 px, a strut and rowspacing 38 px"},
+    {"mj4-18", "strut", "mtr#30 mtr#40", "pitch 35 px, a strut and rowspacing 38 px"},
+    {"textbook-02", "strut", "mtr#9 mtr#15", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-02", "strut", "mtr#15 mtr#22", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-02", "strut", "mtr#38 mtr#45", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-02", "strut", "mtr#45 mtr#51", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-02", "strut", "mtr#67 mtr#73", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-02", "strut", "mtr#73 mtr#79", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-40", "strut", "mtr#5 mtr#14", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-40", "strut", "mtr#14 mtr#23", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-52", "strut", "mtr#11 mtr#22", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-52", "strut", "mtr#22 mtr#33", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-52", "strut", "mtr#33 mtr#44", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-88", "strut", "mtr#9 mtr#12", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-88", "strut", "mtr#12 mtr#15", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-88", "strut", "mtr#30 mtr#33", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-88", "strut", "mtr#33 mtr#36", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-88", "strut", "mtr#53 mtr#58", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-88", "strut", "mtr#58 mtr#63", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-106", "strut", "mtr#7 mtr#10", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-106", "strut", "mtr#10 mtr#13", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-106", "strut", "mtr#13 mtr#16", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-107", "strut", "mtr#10 mtr#15", "pitch 31 px, a strut and rowspacing 38 px"},
+    {"textbook-108", "strut", "mtr#15 mtr#20", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#20 mtr#23", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#23 mtr#28", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#28 mtr#31", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#40 mtr#43", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#43 mtr#46", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#46 mtr#49", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#49 mtr#52", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#61 mtr#66", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#66 mtr#71", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#71 mtr#76", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#76 mtr#79", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#88 mtr#91", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#91 mtr#94", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#94 mtr#97", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#97 mtr#100", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#109 mtr#114", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#114 mtr#117", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#117 mtr#122", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#122 mtr#125", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#149 mtr#162", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#162 mtr#175", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#175 mtr#186", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-108", "strut", "mtr#186 mtr#197", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-123", "strut", "mtr#49 mtr#107", "pitch 59 px, a strut and rowspacing 64 px"},
+    {"textbook-123", "strut", "mtr#107 mtr#111", "pitch 45 px, a strut and rowspacing 50 px"},
+    {"textbook-130", "strut", "mtr#9 mtr#12", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-130", "strut", "mtr#12 mtr#15", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-130", "strut", "mtr#23 mtr#26", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-130", "strut", "mtr#26 mtr#29", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-130", "strut", "mtr#37 mtr#40", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-130", "strut", "mtr#40 mtr#43", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-137", "strut", "mtr#2 mtr#13", "pitch 39 px, a strut and rowspacing 46 px"},
+    {"textbook-169", "strut", "mtr#9 mtr#20", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-169", "strut", "mtr#20 mtr#31", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-170", "strut", "mtr#7 mtr#14", "pitch 27 px, a strut and rowspacing 37 px"},
+    {"textbook-198", "strut", "mtr#6 mtr#15", "pitch 21 px, a strut and rowspacing 37 px"},
+    {"textbook-198", "strut", "mtr#30 mtr#48", "pitch 33 px, a strut and rowspacing 37 px"},
+    {"textbook-198", "strut", "mtr#48 mtr#57", "pitch 38 px, a strut and rowspacing 42 px"},
+    // A full stop written as mo gets operator space before it.
+    {"realworld-16", "punctuation", "mrow#63 mo#78", "8 px before it, a comma 2 px"},
+    {"mj4-18", "punctuation", "mo#53 mo#54", "8 px before it, a comma 2 px"},
+    {"textbook-40", "punctuation", "mrow#2 mo#33", "8 px before it, a comma 2 px"},
+    {"textbook-52", "punctuation", "mrow#8 mo#56", "8 px before it, a comma 2 px"},
+    {"textbook-54", "punctuation", "mfrac#6 mo#9", "9 px before it, a comma 3 px"},
+    {"textbook-59", "punctuation", "mn#8 mo#9", "8 px before it, a comma 2 px"},
+    {"textbook-85", "punctuation", "mi#37 mo#38", "8 px before it, a comma 3 px"},
+    {"textbook-85", "punctuation", "mi#70 mo#71", "8 px before it, a comma 3 px"},
+    {"textbook-88", "punctuation", "mrow#50 mo#67", "8 px before it, a comma 2 px"},
+    {"textbook-97", "punctuation", "mn#6 mo#7", "8 px before it, a comma 2 px"},
+    {"textbook-107", "punctuation", "mrow#7 mo#27", "8 px before it, a comma 2 px"},
+    {"textbook-140", "punctuation", "mi#37 mo#38", "8 px before it, a comma 3 px"},
+    {"textbook-141", "punctuation", "mi#16 mo#17", "6 px before it, a comma 3 px"},
+    {"textbook-163", "punctuation", "msup#18 mo#21", "7 px before it, a comma 3 px"},
+    {"textbook-190", "punctuation", "msub#44 mo#47", "7 px before it, a comma 3 px"},
+    // An operator of several characters is stretched as a block.
+    {"textbook-64", "stretched", "mo#36", "998x1493 px, unstretched 712x143"},
+    {"textbook-157", "stretched", "mo#7", "987x379 px, unstretched 813x85"},
+    // A stretchy fence stays shorter than its content: its size is not the first of its font that is at least the
+    // target.
+    {"realworld-07", "fence", "mo#11 mo#18", "43 px tall, its content 49 px about its middle asks 44 px"},
+    {"realworld-07", "fence", "mo#18 mo#11", "43 px tall, its content 49 px about its middle asks 44 px"},
+    {"mathjax-10", "fence", "mo#14 mo#19", "35 px tall, its content 41 px about its middle asks 37 px"},
+    {"mathjax-10", "fence", "mo#19 mo#14", "35 px tall, its content 41 px about its middle asks 37 px"},
+    {"mathjax-11", "fence", "mo#18 mo#23", "35 px tall, its content 43 px about its middle asks 39 px"},
+    {"mathjax-11", "fence", "mo#23 mo#18", "35 px tall, its content 43 px about its middle asks 39 px"},
+    {"pandoc-03", "fence", "mo#17 mo#25", "33 px tall, its content 41 px about its middle asks 37 px"},
+    {"pandoc-03", "fence", "mo#25 mo#17", "33 px tall, its content 41 px about its middle asks 37 px"},
+    {"mj4-10", "fence", "mo#13 mo#18", "35 px tall, its content 41 px about its middle asks 37 px"},
+    {"mj4-10", "fence", "mo#18 mo#13", "35 px tall, its content 41 px about its middle asks 37 px"},
+    {"mj4-12", "fence", "mo#18 mo#23", "35 px tall, its content 43 px about its middle asks 39 px"},
+    {"mj4-12", "fence", "mo#23 mo#18", "35 px tall, its content 43 px about its middle asks 39 px"},
+    {"textbook-109", "fence", "mo#2 mo#10", "26 px tall, its content 34 px about its middle asks 31 px"},
+    {"textbook-109", "fence", "mo#10 mo#2", "26 px tall, its content 34 px about its middle asks 31 px"},
+    {"textbook-134", "fence", "mo#7 mo#15", "35 px tall, its content 41 px about its middle asks 37 px"},
+    {"textbook-134", "fence", "mo#15 mo#7", "35 px tall, its content 41 px about its middle asks 37 px"},
+};
+
+/// The faults that no change under way mends yet, by class: each class is to be mended in a
+/// change of its own.
+const std::vector<SListedFault> kOpenFaults = {
+    // An italic letter whose ink reaches left of its place (y, j, p, A) touches the upright glyph or the script before
+    // it.
+    {"realworld-09", "touch", "mo#18 mrow#19", "ink touches"},
+    {"realworld-09", "touch", "mo#30 mrow#31", "ink touches"},
+    {"realworld-09", "touch", "mo#38 mrow#39", "ink touches"},
+    {"realworld-20", "touch", "mo#10 mi#11", "ink touches"},
+    {"mathjax-20", "touch", "mrow#9 mi#11", "ink touches"},
+    {"pandoc-16", "touch", "mstyle#11 mi#13", "ink touches"},
+    {"katex-11", "touch", "mo#14 mi#15", "ink touches"},
+    {"katex-11", "touch", "mo#23 mi#24", "ink touches"},
+    {"katex-11", "touch", "mo#28 mi#29", "ink touches"},
+    {"temml-11", "touch", "mo#15 mi#16", "ink touches"},
+    {"temml-11", "touch", "mo#25 mi#26", "ink touches"},
+    {"temml-11", "touch", "mo#31 mi#32", "ink touches"},
+    {"mj4-11", "touch", "mo#13 mi#14", "ink touches"},
+    {"mj4-11", "touch", "mo#22 mi#23", "ink touches"},
+    {"mj4-11", "touch", "mo#27 mi#28", "ink touches"},
+    {"textbook-55", "touch", "msub#3 msub#6", "ink touches"},
+    {"textbook-55", "touch", "msub#10 msub#13", "ink touches"},
+    {"textbook-60", "touch", "mo#3 mrow#4", "ink touches"},
+    {"textbook-62", "touch", "mi#2 mi#3", "ink touches"},
+    {"textbook-147", "touch", "mo#3 msup#4", "ink touches"},
+    {"textbook-147", "touch", "mo#14 mi#15", "ink touches"},
+    {"textbook-150", "touch", "mi#2 mi#3", "ink touches"},
+    {"textbook-181", "touch", "mo#5 mi#6", "ink touches"},
+    {"textbook-185", "touch", "mo#21 msub#22", "ink touches"},
+    // Glyphs set edge to edge where nothing spaces them: a fraction's bar or a digit against the next
+    // column of a table with columnspacing 0em (TeX keeps a fraction's null delimiter space).
+    {"textbook-50", "touch", "mtd#3 mtd#11", "ink touches"},
+    {"textbook-50", "touch", "mtd#25 mtd#33", "ink touches"},
+    {"textbook-190", "touch", "mtd#25 mtd#27", "ink touches"},
+};
+
+/// The ink box of pixels: left and top inclusive, right and bottom exclusive.
+struct SBox {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+
+  bool Empty() const { return right <= left; }
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  void Add(int x, int y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + 1);
+    bottom = std::max(bottom, y + 1);
+  }
+  void Add(const SBox& other) {
+    if (other.Empty()) return;
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+  }
+};
+
+/// The colour of element `index` as 0xRRGGBB: distinct for 40,000 elements, and never white,
+/// black or the red of an error's ink.
+uint32_t ColourOf(int index) {
+  const auto c = static_cast<uint32_t>(index + 1);
+  return (16 + c % 200) << 16 | (16 + c / 200 % 200) << 8 | 0x50;
+}
+
+std::string ColourText(uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb));
+  return text;
+}
+
+/// The line with every presentation element in its own colour.
+std::string Coloured(const SLine& line) {
+  SAttributes colours;
+  for (int i = 0; i < static_cast<int>(line.elements.size()); ++i)
+    if (line.elements[static_cast<size_t>(i)].inPresentation) colours[i] = {{"mathcolor", ColourText(ColourOf(i))}};
+  return SetAttributes(line, colours);
+}
+
+std::u16string TextOf(const CMathMLNode& node) {
+  return {node.GetText().GetText(), static_cast<size_t>(node.GetText().GetLength())};
+}
+
+/// The characters of a token's text that are drawn on their own: variation selectors and
+/// combining marks go with the character before them.
+std::u16string Characters(const std::u16string& text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    const bool joins = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x0300 && c <= 0x036F) || (c >= 0x20D0 && c <= 0x20FF);
+    if (!joins) out += c;
+  }
+  return out;
+}
+
+/// A line drawn in its colours and measured: the ink of each element, which elements' ink
+/// touches, and the tree's node of each element.
+struct SMeasured {
+  CorpusDrawing::SDrawing drawing;
+  /// Per element: its own ink, and its own with its descendants'.
+  std::vector<SBox> own, all;
+  /// Elements whose own ink touches (at a side or a corner), the smaller index first.
+  std::set<std::pair<int, int>> touching;
+  std::vector<const CMathMLNode*> nodes;
+  std::unordered_map<const CMathMLNode*, int> elements;
+
+  int ElementOf(const CMathMLNode* node) const {
+    const auto found = elements.find(node);
+    return found == elements.end() ? -1 : found->second;
+  }
+  /// The baseline of an element's layout box in the image's rows, or of its first child's when
+  /// it has none of its own (a table's rows and cells); INT_MIN without one.
+  int Baseline(int element) const {
+    for (const CMathMLNode* node = nodes[static_cast<size_t>(element)]; node != nullptr; node = node->GetFirstChild()) {
+      if (const CEqnNode* box = node->GetEqnNode()) return box->GetBaseline() - drawing.metrics.top;
+    }
+    return INT_MIN;
+  }
+  /// The font size in pixels of an element's layout box; 0 without a box.
+  int FontSize(int element) const {
+    const CMathMLNode* node = nodes[static_cast<size_t>(element)];
+    const CEqnNode* box = node != nullptr ? node->GetEqnNode() : nullptr;
+    return box != nullptr ? box->GetFontSize() : 0;
+  }
+};
+
+void FindColouredNodes(const CMathMLNode& node, const std::unordered_map<uint32_t, int>& byColour, SMeasured& m) {
+  const Ulvo::COSColorAttrVal* colour = nullptr;
+  if (node.GetOrigin() == CMathMLNode::kFromSource && node.FindOwnAttributeAs(&Ulvo::AttrKw::Mathcolor, colour)) {
+    const COLORREF c = colour->GetColor();
+    const uint32_t rgb = (c & 0xFF) << 16 | (c >> 8 & 0xFF) << 8 | (c >> 16 & 0xFF);
+    const auto found = byColour.find(rgb);
+    if (found != byColour.end() && m.nodes[static_cast<size_t>(found->second)] == nullptr) {
+      m.nodes[static_cast<size_t>(found->second)] = &node;
+      m.elements[&node] = found->second;
+    }
+  }
+  for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext())
+    FindColouredNodes(*child, byColour, m);
+}
+
+/// Draws `text`, the line in its colours (or a changed copy of it), and measures its ink.
+void Measure(const SLine& line, const std::string& text, SMeasured& m) {
+  CorpusDrawing::DrawAsOstrevel(text, m.drawing);
+  const size_t count = line.elements.size();
+  m.own.assign(count, {});
+  m.all.assign(count, {});
+  m.nodes.assign(count, nullptr);
+  if (!m.drawing.failure.empty()) return;
+  std::unordered_map<uint32_t, int> byColour;
+  for (int i = 0; i < static_cast<int>(count); ++i)
+    if (line.elements[static_cast<size_t>(i)].inPresentation) byColour[ColourOf(i)] = i;
+  const ImageTestSupport::SPixels& image = m.drawing.image;
+  std::vector<int> owner(image.argb.size(), -1);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const size_t at = static_cast<size_t>(y) * image.width + x;
+      const auto found = byColour.find(image.argb[at] & 0xFFFFFF);
+      if (found == byColour.end()) continue;
+      owner[at] = found->second;
+      m.own[static_cast<size_t>(found->second)].Add(x, y);
+    }
+  }
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const int a = owner[static_cast<size_t>(y) * image.width + x];
+      if (a < 0) continue;
+      const std::pair<int, int> next[] = {{x + 1, y}, {x - 1, y + 1}, {x, y + 1}, {x + 1, y + 1}};
+      for (const auto& [nx, ny] : next) {
+        if (nx < 0 || nx >= image.width || ny >= image.height) continue;
+        const int b = owner[static_cast<size_t>(ny) * image.width + nx];
+        if (b >= 0 && b != a) m.touching.insert(std::minmax(a, b));
+      }
+    }
+  }
+  // Children follow their parents in document order.
+  for (size_t i = count; i-- > 0;) {
+    m.all[i].Add(m.own[i]);
+    if (line.elements[i].parent >= 0) m.all[static_cast<size_t>(line.elements[i].parent)].Add(m.all[i]);
+  }
+  if (const CMathMLNode* math = m.drawing.Equation().FindNodeByIndex(1)) FindColouredNodes(*math, byColour, m);
+}
+
+/// A length of a table attribute in pixels at font size `em`; 0 for one it does not read.
+double LengthInPixels(const std::string& text, double em) {
+  static const char* const kNamed[] = {"veryverythinmathspace", "verythinmathspace", "thinmathspace",
+                                       "mediummathspace",       "thickmathspace",    "verythickmathspace",
+                                       "veryverythickmathspace"};
+  for (int i = 0; i < 7; ++i) {
+    if (text == kNamed[i]) return em * (i + 1) / 18;
+    if (text == std::string("negative") + kNamed[i]) return -em * (i + 1) / 18;
+  }
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  const std::string unit = end;
+  // TeX's ex: the x-height of its roman font.
+  const std::map<std::string, double> units = {
+      {"em", em},  {"ex", 0.43 * em},   {"px", 1},          {"pt", kPixelsPerPoint}, {"pc", 12 * kPixelsPerPoint},
+      {"in", 96}, {"cm", 96 / 2.54}, {"mm", 9.6 / 2.54}, {"", 1}};
+  const auto found = units.find(unit);
+  return end == text.c_str() || found == units.end() ? 0 : number * found->second;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(" \t\n", at)) != std::string::npos) {
+    const size_t end = text.find_first_of(" \t\n", at);
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+/// The value of the width or space by which an element asks for negative space, or null (a
+/// zero-width mpadded lets its content stand out over what follows, as LaTeX's \rlap).
+const std::string* NegativeSpaceAsked(const SElement& e) {
+  for (const char* name : {"width", "lspace", "rspace"}) {
+    const std::string* value = e.Attribute(name);
+    if (value == nullptr) continue;
+    const std::vector<std::string> words = Words(*value);
+    if (words.empty()) continue;
+    const std::string& v = words.front();
+    if (v[0] == '-' || v.rfind("negative", 0) == 0) return value;
+    if (e.name == "mpadded" && std::string(name) == "width" && v[0] != '+' && std::strtod(v.c_str(), nullptr) == 0)
+      return value;
+  }
+  return nullptr;
+}
+
+struct SFinding {
+  std::string line;
+  std::string check;
+  std::string where;
+  std::string figure;
+  /// Why the MathML allows it, when it says so itself.
+  std::string asked;
+};
+
+std::string Px(double value) { return std::to_string(static_cast<int>(std::lround(value))) + " px"; }
+
+/// One line measured by every check.
+class CLineChecks {
+ public:
+  /// `draw` makes the text drawn for the measure from the line in its colours; the comparisons
+  /// are drawn from the line in its colours as it is.
+  CLineChecks(const std::string& key, const std::string& text, std::map<std::string, int>& measured,
+              std::vector<SFinding>& findings, const std::function<std::string(const std::string&)>& draw = {})
+      : m_key(key), m_line(ScanLine(text)), m_measured(measured), m_findings(findings) {
+    m_colouredText = Coloured(m_line);
+    m_coloured = ScanLine(m_colouredText);
+    Measure(m_line, draw ? draw(m_colouredText) : m_colouredText, m_m);
+  }
+
+  std::string Failure() const { return m_line.error.empty() ? m_m.drawing.failure : m_line.error; }
+
+  /// The line in black draws the same ink as in its colours.
+  bool SameInkInBlack() const {
+    CorpusDrawing::SDrawing black;
+    CorpusDrawing::DrawAsOstrevel(m_line.text, black);
+    const ImageTestSupport::SPixels& a = black.image;
+    const ImageTestSupport::SPixels& b = m_m.drawing.image;
+    if (a.width != b.width || a.height != b.height) return false;
+    for (size_t i = 0; i < a.argb.size(); ++i)
+      if (((a.argb[i] & 0xFFFFFF) == 0xFFFFFF) != ((b.argb[i] & 0xFFFFFF) == 0xFFFFFF)) return false;
+    return true;
+  }
+
+  void CheckAll() {
+    CheckNeighbours();
+    CheckTableRows();
+    CheckPunctuation();
+    CheckStretchedOperators();
+    CheckFences();
+  }
+
+  void CheckNeighbours() {
+    // The children of a row whose ink touches, by the touching ink of their descendants.
+    std::set<std::pair<int, int>> touched;
+    for (const auto& [a, b] : m_m.touching) {
+      std::vector<int> up;
+      for (int e = a; e >= 0; e = Element(e).parent) up.push_back(e);
+      int below = b;
+      for (int e = b; e >= 0; below = e, e = Element(e).parent) {
+        const auto at = std::find(up.begin(), up.end(), e);
+        if (at == up.end()) continue;
+        // An element touching its own descendant (a radical's sign and its content) is no pair.
+        if (at != up.begin() && e != b) touched.insert(std::minmax(*(at - 1), below));
+        break;
+      }
+    }
+    ForEachRow([&](int row, const std::vector<int>& items) {
+      for (size_t i = 0; i + 1 < items.size(); ++i) {
+        ++m_measured[kTouch];
+        if (touched.count(std::minmax(items[i], items[i + 1])) == 0) continue;
+        Find(kTouch, {items[i], items[i + 1]}, "ink touches", NegativeSpaceBetween(row, items[i], items[i + 1]));
+      }
+    }, true);
+  }
+
+  void CheckTableRows() {
+    for (int table = 0; table < Count(); ++table) {
+      const SElement& t = Element(table);
+      if (t.name != "mtable" || !t.inPresentation) continue;
+      const double em = m_m.FontSize(table) > 0 ? m_m.FontSize(table) : 32;
+      std::vector<std::string> spacing = Words(t.Attribute("rowspacing") ? *t.Attribute("rowspacing") : "1ex");
+      if (spacing.empty()) spacing = {"1ex"};
+      std::vector<int> rows;
+      for (int child : t.children)
+        if (Element(child).name == "mtr" || Element(child).name == "mlabeledtr") rows.push_back(child);
+      for (size_t k = 0; k + 1 < rows.size(); ++k) {
+        const int above = m_m.Baseline(rows[k]), below = m_m.Baseline(rows[k + 1]);
+        if (above == INT_MIN || below == INT_MIN) continue;
+        ++m_measured[kStrut];
+        const SBox& a = m_m.all[static_cast<size_t>(rows[k])];
+        const SBox& b = m_m.all[static_cast<size_t>(rows[k + 1])];
+        const double depth = std::max(a.Empty() ? 0 : a.bottom - above, 0);
+        const double height = std::max(b.Empty() ? 0 : below - b.top, 0);
+        const double asked = std::max(depth, 0.25 * em) + std::max(height, 0.75 * em) +
+                             LengthInPixels(spacing[std::min(k, spacing.size() - 1)], em);
+        const int pitch = below - above;
+        if (pitch < asked - 2 * kTolerance)
+          Find(kStrut, {rows[k], rows[k + 1]}, "pitch " + Px(pitch) + ", a strut and rowspacing " + Px(asked));
+      }
+    }
+  }
+
+  void CheckPunctuation() {
+    struct SCase {
+      int before, mark;
+      int gap;
+    };
+    std::vector<SCase> cases;
+    std::map<int, std::string> commas;
+    ForEachRow([&](int, const std::vector<int>& items) {
+      for (size_t i = 1; i < items.size(); ++i) {
+        const CMathMLNode* node = m_m.nodes[static_cast<size_t>(items[i])];
+        if (node == nullptr || !IsToken(Element(items[i]).name)) continue;
+        const std::u16string text = TextOf(*node);
+        if (text.size() != 1 || std::u16string_view(u".,;?!").find(text[0]) == std::u16string_view::npos) continue;
+        if (i + 1 < items.size() && !IsClosingFence(items[i + 1])) continue;
+        cases.push_back({items[i - 1], items[i], Own(items[i]).left - All(items[i - 1]).right});
+        commas[items[i]] = ",";
+      }
+    });
+    if (cases.empty()) return;
+    SMeasured comma;
+    Measure(m_line, ReplaceContent(m_coloured, commas), comma);
+    for (const SCase& c : cases) {
+      ++m_measured[kPunctuation];
+      const SBox& mark = comma.own[static_cast<size_t>(c.mark)];
+      if (mark.Empty()) continue;
+      const int asComma = mark.left - comma.all[static_cast<size_t>(c.before)].right;
+      const char16_t character = TextOf(*m_m.nodes[static_cast<size_t>(c.mark)])[0];
+      if (c.gap - asComma > BearingBeyondComma(character) + 2 * kTolerance)
+        Find(kPunctuation, {c.before, c.mark}, Px(c.gap) + " before it, a comma " + Px(asComma));
+    }
+  }
+
+  void CheckStretchedOperators() {
+    SAttributes unstretched;
+    for (int i = 0; i < Count(); ++i) {
+      const CMathMLNode* node = m_m.nodes[static_cast<size_t>(i)];
+      if (Element(i).name == "mo" && node != nullptr && Characters(TextOf(*node)).size() > 1 && !Own(i).Empty())
+        unstretched[i] = {{"stretchy", "false"}};
+    }
+    if (unstretched.empty()) return;
+    SMeasured plain;
+    Measure(m_line, SetAttributes(m_coloured, unstretched), plain);
+    for (const auto& [i, attributes] : unstretched) {
+      ++m_measured[kStretched];
+      const SBox& drawn = Own(i);
+      const SBox& as = plain.own[static_cast<size_t>(i)];
+      if (drawn.Height() > as.Height() + kTolerance || drawn.Width() > as.Width() + kTolerance) {
+        Find(kStretched, {i},
+             std::to_string(drawn.Width()) + "x" + std::to_string(drawn.Height()) + " px, unstretched " +
+                 std::to_string(as.Width()) + "x" + std::to_string(as.Height()));
+      }
+    }
+  }
+
+  void CheckFences() {
+    ForEachRow([&](int, const std::vector<int>& items) {
+      std::vector<std::pair<size_t, bool>> open;  // the item and whether it is a bar
+      for (size_t i = 0; i < items.size(); ++i) {
+        const int core = CoreOperator(items[i]);
+        if (core < 0) continue;
+        const std::u16string text = Characters(TextOf(*m_m.nodes[static_cast<size_t>(core)]));
+        if (text.size() != 1) continue;
+        const int32_t type = Ulvo::LookupCharFontClass(text[0], 0).tokenType;
+        const bool bar = FindBarCharacter(text[0]) != nullptr;
+        if (bar && !open.empty() && open.back().second) {
+          CheckFencePair(items, open.back().first, i);
+          open.pop_back();
+        } else if (type == Ulvo::kTokenOpen || bar) {
+          open.emplace_back(i, bar);
+        } else if (type == Ulvo::kTokenClose) {
+          // A bar still open inside is no fence of the pair (a set's "such that").
+          while (!open.empty() && open.back().second) open.pop_back();
+          if (open.empty()) continue;
+          CheckFencePair(items, open.back().first, i);
+          open.pop_back();
+        }
+      }
+    });
+  }
+
+ private:
+  int Count() const { return static_cast<int>(m_line.elements.size()); }
+  const SElement& Element(int i) const { return m_line.elements[static_cast<size_t>(i)]; }
+  const SBox& Own(int i) const { return m_m.own[static_cast<size_t>(i)]; }
+  const SBox& All(int i) const { return m_m.all[static_cast<size_t>(i)]; }
+
+  static bool IsToken(const std::string& name) {
+    return name == "mo" || name == "mi" || name == "mn" || name == "mtext" || name == "ms";
+  }
+
+  /// Calls `visit` with each row of the line and its children that have ink; with `cells`, each
+  /// table row and its cells too.
+  void ForEachRow(const std::function<void(int, const std::vector<int>&)>& visit, bool cells = false) const {
+    for (int row = 0; row < Count(); ++row) {
+      const SElement& r = Element(row);
+      const bool tableRow = r.name == "mtr" || r.name == "mlabeledtr";
+      if (!r.inPresentation || !(IsRowContainer(r.name) || (cells && tableRow))) continue;
+      std::vector<int> items;
+      for (int child : r.children)
+        if (!All(child).Empty()) items.push_back(child);
+      visit(row, items);
+    }
+  }
+
+  /// The element of a row's item that asks for negative space between it and the next: the
+  /// item, its last descendants, the next one and its first ones, and what stands between them.
+  std::string NegativeSpaceBetween(int row, int left, int right) const {
+    std::vector<int> asking;
+    for (int e = left;; e = Element(e).children.back()) {
+      asking.push_back(e);
+      if (Element(e).children.empty()) break;
+    }
+    for (int e = right;; e = Element(e).children.front()) {
+      asking.push_back(e);
+      if (Element(e).children.empty()) break;
+    }
+    const std::vector<int>& children = Element(row).children;
+    const auto from = std::find(children.begin(), children.end(), left);
+    const auto to = std::find(children.begin(), children.end(), right);
+    std::function<void(int)> subtree = [&](int e) {
+      asking.push_back(e);
+      for (int child : Element(e).children) subtree(child);
+    };
+    for (auto at = from + 1; at < to; ++at) subtree(*at);
+    for (int e : asking) {
+      if (const std::string* value = NegativeSpaceAsked(Element(e)))
+        return "the MathML asks for negative space: " + m_line.Describe(e) + " " + *value;
+    }
+    return "";
+  }
+
+  /// The mo at the core of an item that is an operator or embellishes one; -1 for another.
+  int CoreOperator(int item) const {
+    const CMathMLNode* node = m_m.nodes[static_cast<size_t>(item)];
+    const CMoNode* core = node != nullptr ? node->GetCoreOperator() : nullptr;
+    return core != nullptr ? m_m.ElementOf(core) : -1;
+  }
+
+  bool IsClosingFence(int item) const {
+    const int core = CoreOperator(item);
+    if (core < 0) return false;
+    const std::u16string text = Characters(TextOf(*m_m.nodes[static_cast<size_t>(core)]));
+    return text.size() == 1 && Ulvo::LookupCharFontClass(text[0], 0).tokenType == Ulvo::kTokenClose;
+  }
+
+  bool MayStretch(int mo) const {
+    const Ulvo::CAttrValue* value = nullptr;
+    (void)m_m.nodes[static_cast<size_t>(mo)]->LookupAttribute(&Ulvo::AttrKw::Stretchy, value);
+    const auto* stretchy = CMathMLNode::CastValue<Ulvo::CBoolAttrVal>(value);
+    return stretchy != nullptr && stretchy->GetValue();
+  }
+
+  /// TeX's rule (delimiterfactor 901, delimitershortfall 5pt): a delimiter about the axis at
+  /// least 90.1% of twice the content's larger extent from the axis, and at most 5pt short of it.
+  /// The axis is where the fence is centred, as TeX centres it.
+  void CheckFencePair(const std::vector<int>& items, size_t open, size_t close) {
+    SBox content;
+    for (size_t i = open + 1; i < close; ++i) content.Add(All(items[i]));
+    if (content.Empty()) return;
+    for (size_t at : {open, close}) {
+      const int fence = CoreOperator(items[at]);
+      if (!MayStretch(fence)) continue;
+      ++m_measured[kFence];
+      const SBox& f = Own(fence);
+      const double axis = (f.top + f.bottom) / 2.0;
+      const double extent = 2 * std::max(axis - content.top, content.bottom - axis);
+      const double asked = std::max(0.901 * extent, extent - 5 * kPixelsPerPoint);
+      if (f.Height() < asked - kTolerance) {
+        Find(kFence, {fence, CoreOperator(items[at == open ? close : open])},
+             Px(f.Height()) + " tall, its content " + Px(extent) + " about its middle asks " + Px(asked));
+      }
+    }
+  }
+
+  /// How much further a mark's ink starts from its place than a comma's, at the line's size.
+  static int BearingBeyondComma(char16_t mark) {
+    static std::map<char16_t, int> beyond;
+    const auto found = beyond.find(mark);
+    if (found != beyond.end()) return found->second;
+    const auto gap = [](const std::string& text) {
+      const std::string math = "<math><mi>l</mi><mo lspace=\"0em\" rspace=\"0em\">" + text + "</mo></math>";
+      const SLine line = ScanLine(math);
+      SMeasured m;
+      Measure(line, Coloured(line), m);
+      return m.own[2].left - m.own[1].right;
+    };
+    const std::string utf8(1, static_cast<char>(mark));
+    return beyond[mark] = std::max(gap(utf8) - gap(","), 0);
+  }
+
+  void Find(const char* check, const std::vector<int>& elements, const std::string& figure,
+            const std::string& asked = "") {
+    std::string where;
+    for (int e : elements) where += (where.empty() ? "" : " ") + m_line.Describe(e);
+    m_findings.push_back({m_key, check, where, figure, asked});
+  }
+
+  std::string m_key;
+  SLine m_line;
+  std::string m_colouredText;
+  SLine m_coloured;
+  SMeasured m_m;
+  std::map<std::string, int>& m_measured;
+  std::vector<SFinding>& m_findings;
+};
+
+bool Matches(const char* listed, const SFinding& f, const char* check, const char* where) {
+  return f.line == listed && f.check == check && f.where == where;
+}
+
+class TypesettingSuiteTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { CorpusDrawing::UseProgramFonts(); }
+  // Later tests of the same process find the test fonts set up, as other tests leave them.
+  void TearDown() override { CorpusDrawing::UseTestFonts(); }
+};
+
+TEST_P(TypesettingSuiteTest, EveryLineKeepsTheRulesOfTypesetting) {
+  const CorpusDrawing::SCorpusFile corpus = CorpusDrawing::ReadCorpusFile(GetParam());
+  ASSERT_FALSE(corpus.lines.empty()) << corpus.file;
+  std::map<std::string, int> measured;
+  std::vector<SFinding> findings;
+  for (size_t n = 0; n < corpus.lines.size(); ++n) {
+    CLineChecks line(corpus.keys[n], corpus.lines[n], measured, findings);
+    ASSERT_EQ(line.Failure(), "") << corpus.keys[n];
+    // Colours that moved ink would make every measure wrong.
+    ASSERT_TRUE(line.SameInkInBlack()) << corpus.keys[n] << ": the line in colours draws other ink than in black";
+    line.CheckAll();
+  }
+  const struct {
+    const char* name;
+    const std::vector<SListedFault>* faults;
+  } lists[] = {{"known fault", &kKnownFaults}, {"open fault", &kOpenFaults}};
+  std::map<std::string, int> allowed, faults;
+  std::map<std::string, std::map<std::string, int>> listed;  // by list, then by check
+  std::vector<const SListedFault*> seen;
+  for (const SFinding& f : findings) {
+    const std::string what = f.line + " " + f.check + " " + f.where + ": " + f.figure;
+    if (!f.asked.empty()) {
+      ++allowed[f.check];
+      std::printf("  allowed: %s (%s)\n", what.c_str(), f.asked.c_str());
+      continue;
+    }
+    const auto reason = std::find_if(kAllowed.begin(), kAllowed.end(),
+                                     [&](const SAllowed& a) { return Matches(a.line, f, a.check, a.where); });
+    if (reason != kAllowed.end()) {
+      ++allowed[f.check];
+      std::printf("  allowed: %s (%s)\n", what.c_str(), reason->reason);
+      continue;
+    }
+    bool found = false;
+    for (const auto& list : lists) {
+      const auto fault = std::find_if(list.faults->begin(), list.faults->end(),
+                                      [&](const SListedFault& k) { return Matches(k.line, f, k.check, k.where); });
+      if (fault == list.faults->end()) continue;
+      found = true;
+      ++listed[list.name][f.check];
+      seen.push_back(&*fault);
+      std::printf("  %s: %s (listed: %s)\n", list.name, what.c_str(), fault->figure);
+      break;
+    }
+    if (found) continue;
+    ++faults[f.check];
+    ADD_FAILURE() << what << "\n    {\"" << f.line << "\", \"" << f.check << "\", \"" << f.where << "\", \""
+                  << f.figure << "\"},";
+  }
+  // A listed fault of a line measured that no longer happens has been mended.
+  for (const auto& list : lists) {
+    for (const SListedFault& k : *list.faults) {
+      const bool measuredLine = std::find(corpus.keys.begin(), corpus.keys.end(), k.line) != corpus.keys.end();
+      if (measuredLine && std::find(seen.begin(), seen.end(), &k) == seen.end())
+        ADD_FAILURE() << "mended, take it off the " << list.name << "s: " << k.line << " " << k.check << " " << k.where;
+    }
+  }
+  std::string counts;
+  for (const char* check : kChecks) {
+    counts += std::string(counts.empty() ? "" : "; ") + check + " " + std::to_string(measured[check]);
+    const int known = listed["known fault"][check], open = listed["open fault"][check];
+    const int found = allowed[check] + known + open + faults[check];
+    if (found > 0) {
+      counts += " (" + std::to_string(found) + " found: " + std::to_string(allowed[check]) + " allowed, " +
+                std::to_string(known) + " known faults, " + std::to_string(open) + " open faults, " +
+                std::to_string(faults[check]) + " new faults)";
+    }
+  }
+  std::printf("%s: %d lines measured; %s\n", corpus.file.c_str(), static_cast<int>(corpus.lines.size()), counts.c_str());
+  RecordProperty("measured", static_cast<int>(findings.size()));
+  // A scan that found no rows would measure nothing, and pass.
+  EXPECT_GE(measured[kTouch], static_cast<int>(corpus.lines.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, TypesettingSuiteTest,
+                         ::testing::Values("expressions", "realworld-sample", "mathjax-sample", "pandoc-sample",
+                                           "katex-sample", "temml-sample", "mj4-sample", "textbook-sample"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           const std::string name = info.param;
+                           return name.substr(0, name.find('-'));
+                         });
+
+class TypesettingChecksTest : public TypesettingSuiteTest {};
+
+TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
+  // A fault is put into the drawing alone (`drawnFrom` replaced by `drawnAs` in the line in its
+  // colours), so that what is measured is the fault and the MathML measured asks for none.
+  const struct {
+    const char* check;
+    const char* body;
+    const char* drawnFrom;
+    const char* drawnAs;
+    int measured;
+    int faults;
+    int asked;  ///< found, and asked for by the MathML
+  } cases[] = {
+      {kTouch, "<mi>x</mi><mo>+</mo><mi>y</mi>", "", "", 2, 0, 0},
+      {kTouch, "<mi>V</mi><mspace width='0em'/><mi>W</mi>", "'0em'", "'-0.4em'", 1, 1, 0},
+      {kTouch, "<mi>V</mi><mspace width='-0.4em'/><mi>W</mi>", "", "", 1, 0, 1},
+      {kTouch, "<mpadded width='0'><mi>W</mi></mpadded><mi>V</mi>", "", "", 1, 0, 1},
+      {kTouch, "<mrow><mi>V</mi><mpadded lspace='-0.4em'><mi>W</mi></mpadded></mrow>", "", "", 1, 0, 1},
+      {kStrut,
+       "<mtable><mtr><mtd><mfrac><mi>a</mi><mi>b</mi></mfrac></mtd></mtr>"
+       "<mtr><mtd><mpadded><mfrac><mi>c</mi><mi>d</mi></mfrac></mpadded></mtd></mtr></mtable>",
+       "", "", 1, 0, 0},
+      {kStrut,
+       "<mtable><mtr><mtd><mfrac><mi>a</mi><mi>b</mi></mfrac></mtd></mtr>"
+       "<mtr><mtd><mpadded><mfrac><mi>c</mi><mi>d</mi></mfrac></mpadded></mtd></mtr></mtable>",
+       "<mpadded ", "<mpadded voffset='1em' ", 1, 1, 0},
+      {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mo>,</mo>", "", "", 1, 0, 0},
+      {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mo lspace='0em'>.</mo>", "", "", 1, 0, 0},
+      {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mspace width='0em'/><mo>.</mo>", "'0em'", "'0.3em'", 1, 1, 0},
+      {kPunctuation, "<mo>(</mo><mi>a</mi><mspace width='0em'/><mo>?</mo><mo>)</mo>", "'0em'", "'0.3em'", 1, 1, 0},
+      {kPunctuation, "<mn>3</mn><mo>.</mo><mn>5</mn>", "", "", 0, 0, 0},
+      {kStretched, "<mfrac><mi>a</mi><mi>b</mi></mfrac><mo stretchy='false'>&lt;=</mo><mi>c</mi>", "", "", 1, 0, 0},
+      {kStretched, "<mfrac><mi>a</mi><mi>b</mi></mfrac><mo>&lt;=</mo><mi>c</mi>", ">&lt;=", " mathsize='200%'>&lt;=",
+       1, 1, 0},
+      {kFence, "<mo>(</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>)</mo>", "", "", 2, 0, 0},
+      {kFence, "<mo>(</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>)</mo>", ">(",
+       " maxsize='1em'>(", 2, 1, 0},
+      {kFence,
+       "<mo>{</mo><mi>x</mi><mo>|</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>}</mo>", ">{",
+       " maxsize='1em'>{", 2, 1, 0},
+      {kFence, "<mo stretchy='false'>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo stretchy='false'>)</mo>", "", "",
+       0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string math = std::string("<math>") + c.body + "</math>";
+    SCOPED_TRACE(std::string(c.check) + " " + math + " drawn with " + c.drawnAs);
+    bool changed = false;
+    const auto draw = [&](const std::string& coloured) {
+      const size_t at = std::string(c.drawnFrom).empty() ? std::string::npos : coloured.find(c.drawnFrom);
+      if (at == std::string::npos) return coloured;
+      changed = true;
+      return coloured.substr(0, at) + c.drawnAs + coloured.substr(at + std::string(c.drawnFrom).size());
+    };
+    std::map<std::string, int> measured;
+    std::vector<SFinding> findings;
+    CLineChecks line("fixture", math, measured, findings, draw);
+    ASSERT_EQ(line.Failure(), "");
+    EXPECT_EQ(changed, std::string(c.drawnFrom) != "");
+    line.CheckAll();
+    int faults = 0, asked = 0;
+    std::string found;
+    for (const SFinding& f : findings) {
+      if (f.check != c.check) continue;
+      ++(f.asked.empty() ? faults : asked);
+      found += "\n  " + f.where + ": " + f.figure + " " + f.asked;
+    }
+    EXPECT_EQ(measured[c.check], c.measured);
+    EXPECT_EQ(faults, c.faults) << found;
+    EXPECT_EQ(asked, c.asked) << found;
+  }
+}
+
+}  // namespace
