@@ -9,7 +9,7 @@ zlib1g-dev libexpat1-dev libfreetype-dev libfontconfig-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation2 fonts-stix fonts-urw-base35 fonts-dejavu-core
 unicode-data w3c-sgml-lib python3-fonttools python3-pil
-libpng-dev libgif-dev libxml2-dev ghostscript pngcheck chromium
+libpng-dev libgif-dev libxml2-dev ghostscript pngcheck chromium espeak-ng
 clang libclang-rt-14-dev lld
 "
 

@@ -389,8 +389,7 @@ TEST_F(OstrevelConversionTest, RepairedMarkupAlwaysSpeaksItsRepairedTree) {
   };
   const SCase cases[] = {
       {"<math><mi>&notanentity;</mi></math>", "replacement character \n"},
-      {"<math><mtable><mtr><mtd rowspan=\"-3\" columnspan=\"100000\"><mi>a</mi></mtd></mtr></mtable></math>",
-       "the table row 1 column 1 a end table \n"},
+      {"<math><mtable><mtr><mtd rowspan=\"-3\" columnspan=\"100000\"><mi>a</mi></mtd></mtr></mtable></math>", "a \n"},
   };
   // As in a fresh process: no tree has been built under validation yet.
   SetMathMLValidation(false);

@@ -19,6 +19,7 @@
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/OpSupplement.h"
+#include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
@@ -58,9 +59,8 @@ const SOpSupplementRecord* SidewaysSupplement(const CWString& text) {
 }
 
 bool IsScriptElement(const CMathMLNode& node) {
-  const CTagKeyword* tag = node.GetEffectiveTag(true);
-  return tag == &TagKw::Msub || tag == &TagKw::Msup || tag == &TagKw::Msubsup || tag == &TagKw::Munder ||
-         tag == &TagKw::Mover || tag == &TagKw::Munderover;
+  const SScriptElement* element = FindScriptElement(node.GetEffectiveTag(true));
+  return element != nullptr && !element->pairs;
 }
 
 // Which part of the nearest script element holds the node: 1 its base, 2 a script, 0 none.

@@ -11,6 +11,7 @@
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -122,8 +123,7 @@ bool IsPrimeScript(const CMathMLNode* script) {
   }
   const CWString& text = node->GetText();
   for (int i = 0; i < text.GetLength(); ++i) {
-    const char16_t c = text[i];
-    if (c != u'\'' && (c < 0x2032 || c > 0x2037) && c != 0x2057) return false;
+    if (!IsInCharacterSet(text[i], ECharacterSet::kPrime)) return false;
   }
   return !text.IsEmpty();
 }

@@ -2,6 +2,7 @@
 
 #include "mathml/tree/AppliedFunction.h"
 
+#include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
 
@@ -11,11 +12,8 @@ bool IsFunctionApplication(const CMathMLNode& node) {
 }
 
 SApplicationInBase FindApplicationInBase(const CMathMLNode& script, EWrapperReader reader) {
-  const CTagKeyword* tag = script.GetTag();
-  if (tag != &TagKw::Msub && tag != &TagKw::Msup && tag != &TagKw::Msubsup && tag != &TagKw::Munder &&
-      tag != &TagKw::Mover && tag != &TagKw::Munderover) {
-    return {};
-  }
+  const SScriptElement* element = FindScriptElement(script.GetTag());
+  if (element == nullptr || element->pairs) return {};
   const CMathMLNode* row = ThroughWrappers(script.GetFirstChild(), reader);
   if (row == nullptr || row->GetTag() != &TagKw::Mrow) return {};
   const CMathMLNode* name = row->GetFirstChild();

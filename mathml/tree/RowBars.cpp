@@ -8,6 +8,7 @@
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/BarCharacters.h"
 #include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
@@ -40,8 +41,8 @@ char16_t OperatorChar(const CMathMLNode* node) {
 }
 
 bool IsScript(const CMathMLNode* node) {
-  const CTagKeyword* tag = node->GetTag();
-  return tag == &TagKw::Msub || tag == &TagKw::Msup || tag == &TagKw::Msubsup;
+  const SScriptElement* element = FindScriptElement(node->GetTag());
+  return element != nullptr && element->IsSubSup();
 }
 
 /// The bar token a row's child is, bare or as the base of scripts; null when it is none.

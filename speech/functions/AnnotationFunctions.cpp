@@ -88,8 +88,7 @@ class CFunction_fraction_nesting_level : public Ulvo::CSimpleRuleEngineFunction 
         finish(at, 0);
         return;
       }
-      const std::u16string_view view = name.View();
-      pending.push_back({at, 0, 0, view == u"msub" || view == u"msup" || view == u"msubsup"});
+      pending.push_back({at, 0, 0, SpeechFunctions::IsScript(at)});
     };
     open(node);
     while (!pending.empty()) {

@@ -1,5 +1,5 @@
 // speech/functions/CharacterFunctions.cpp: what the rules cannot know of a character:
-// char_style, plain_char, variant_style and char_name.
+// char_style, plain_char, variant_style, char_name, char_set, is_space and is_invisible.
 
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "speech/functions/CharacterNames.h"
 #include "speech/functions/SpeechFunctionFamilies.h"
 
+#include "mathml/dictionaries/CharacterSets.h"
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/values/RuleValue.h"
 
@@ -75,10 +76,38 @@ class CFunction_char_name : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+/// char_set(code): the name of the set the character is in ("space", "prime", "sign"; the table
+/// of mathml/dictionaries/CharacterSets.h), "" for none.
+class CFunction_char_set : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_char_set() : CSimpleRuleEngineFunction(u"char_set", 1, kNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetString(GetCharacterSetName(FindCharacterSet(CodeOf(values[0]))));
+    return true;
+  }
+};
+
+/// Whether a character is in one set; the sets the character rules ask of every character.
+class CCharacterSetTest : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CCharacterSetTest(const char16_t* name, ECharacterSet set) : CSimpleRuleEngineFunction(name, 1, kNumber), m_set(set) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(IsInCharacterSet(CodeOf(values[0]), m_set));
+    return true;
+  }
+
+ private:
+  ECharacterSet m_set;
+};
+
 void AppendCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_char_style charStyle;
   static CFunction_plain_char plainChar;
   static CFunction_variant_style variantStyle;
   static CFunction_char_name charName;
-  functions.insert(functions.end(), {&charStyle, &plainChar, &variantStyle, &charName});
+  static CFunction_char_set charSet;
+  // A blank of a width, and a character that shows nothing.
+  static CCharacterSetTest isSpace(u"is_space", ECharacterSet::kSpace);
+  static CCharacterSetTest isInvisible(u"is_invisible", ECharacterSet::kInvisible);
+  functions.insert(functions.end(), {&charStyle, &plainChar, &variantStyle, &charName, &charSet, &isSpace, &isInvisible});
 }

@@ -1,8 +1,8 @@
 // speech/functions/NavigationFunctions.cpp: the functions that walk or test the tree a pass
 // rewrites: child, has_parent, has_next, next, has_previous, previous, is_edge,
 // descendant_count, is_continued_fraction, is_simple_nested_modifier, is_large_op, is_accent,
-// accent_word, is_blank, is_mark_script, is_accent_script, is_script_base, is_prescript and
-// ends_expression.
+// accent_word, is_blank, is_mark_script, is_accent_script, is_script_base, is_prescript,
+// ends_expression, is_relation, script_kind, script_place, point_role and is_fenced.
 
 #include <cstdint>
 #include <span>
@@ -12,7 +12,9 @@
 
 #include "speech/functions/SpeechFunctionFamilies.h"
 
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/dictionaries/ScriptElements.h"
 #include "rules/expr/ValueExpr.h"
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/tree/AttrTreeNode.h"
@@ -77,30 +79,36 @@ bool IsAccentScript(const CAttrTreeNode* element, int32_t index) {
   return IsDictionaryAccent(script);
 }
 
+/// The character set of a char node's character (kNone for a node without one).
+ECharacterSet SetOf(const CAttrTreeNode* node) {
+  int32_t code = 0;
+  return GetUnicode(node, code) && code > 0 ? FindCharacterSet(static_cast<char32_t>(code)) : ECharacterSet::kNone;
+}
+
 /// Primes and stars, which mark their base rather than raise it to a power: a token that starts
-/// with a prime or is one star, or a row of up to three whose first part holds the mark and
-/// whose characters are one to three primes or one star, as converters write them.
+/// with a prime or is one star, or a row of up to three tokens whose first holds the mark and
+/// whose characters are primes or one star, as converters write them.
 bool IsMarkScript(const CAttrTreeNode* node) {
   if (!node || node->GetChildCount() == 0) return false;
-  auto prime = [](int32_t c) { return c == 0x2032 || c == 0x2033 || c == 0x2034 || c == u'\''; };
-  auto star = [](int32_t c) { return c == u'*' || c == 0x2217; };
-  int32_t code = 0;
   if (IsNamed(node, u"mo") || IsNamed(node, u"mi")) {
-    return GetUnicode(node->GetChild(0), code) && (prime(code) || (node->GetChildCount() == 1 && star(code)));
+    const ECharacterSet set = SetOf(node->GetChild(0));
+    return set == ECharacterSet::kPrime || (node->GetChildCount() == 1 && set == ECharacterSet::kStar);
   }
   if (!IsNamed(node, u"mrow") || node->GetChildCount() > 3) return false;
-  const CAttrTreeNode* first = node->GetChild(0);
-  bool marked = false;
-  for (int i = 0; !marked && i < first->GetChildCount(); ++i) {
-    marked = GetUnicode(first->GetChild(i), code) && (prime(code) || star(code));
+  int primes = 0;
+  int stars = 0;
+  int others = 0;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    const CAttrTreeNode* token = node->GetChild(i);
+    if (i == 0 && token->GetChildCount() == 0) return false;
+    for (int j = 0; j < token->GetChildCount(); ++j) {
+      const ECharacterSet set = SetOf(token->GetChild(j));
+      primes += set == ECharacterSet::kPrime;
+      stars += set == ECharacterSet::kStar;
+      others += set != ECharacterSet::kPrime && set != ECharacterSet::kStar;
+    }
   }
-  if (!marked) return false;
-  CWString codes;
-  node->ConcatChildAttributes(u"unicode", codes, true);
-  for (const char16_t* marks : {u"8242", u"8243", u"8244", u"39", u"82428242", u"824282428242", u"42", u"8727"}) {
-    if (codes == marks) return true;
-  }
-  return false;
+  return others == 0 && (stars == 0 ? primes > 0 : stars == 1 && primes == 0);
 }
 
 bool IsNaryOperator(int32_t code) {
@@ -135,6 +143,26 @@ bool IsClosingFence(const CAttrTreeNode* node) {
   const COpKeyword* record = DictionaryRecord(u"_post_", text);
   if (!record) record = DictionaryRecord(u"", text);
   return record && (record->flags & COpKeyword::kClosingFence) && !(record->flags & COpKeyword::kOpeningFence);
+}
+
+/// The node stands alone in an mfenced, or between an operator that closes nothing and one that
+/// closes a pair.
+bool IsFenced(const CAttrTreeNode* node) {
+  CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
+  if (!at) return false;
+  const CAttrTreeNode* row = at->GetParent();
+  if (IsNamed(row, u"mrow_node") && row->GetChildCount() == 3 && IsNamed(row->GetParent(), u"mfenced_node")) return true;
+  const CAttrTreeNode* before = at->GetSibling(-1);
+  return IsNamed(before, u"mo") && !IsClosingFence(before) && IsClosingFence(at->GetSibling(1));
+}
+
+/// An operator that begins no operand after it: a relation or a separator, which bind more
+/// loosely than a sum.
+bool IsRelation(const CAttrTreeNode* node) {
+  constexpr uint32_t kSumPriority = 28000;
+  const std::u16string text = OperatorText(node);
+  const COpKeyword* infix = text.empty() ? nullptr : DictionaryRecord(u"", text);
+  return infix && infix->priority > 0 && infix->priority < kSumPriority;
 }
 
 /// A function of one node that answers whether the node passes `test` (no node: it does not).
@@ -327,16 +355,14 @@ class CFunction_is_script_base : public CNodeTest {
   static bool Test(const CAttrTreeNode* node) {
     const CAttrTreeNode* parent = node ? node->GetParent() : nullptr;
     if (!parent || parent->GetChild(0) != node) return false;
-    for (const char16_t* name : {u"msub", u"msup", u"msubsup", u"munder", u"mover", u"munderover"}) {
-      if (IsNamed(parent, name)) return true;
-    }
-    return false;
+    const SScriptElement* element = FindScriptElement(parent->GetName().View());
+    return element != nullptr && !element->pairs;
   }
 };
 
 /// is_prescript(node): a script element on an empty base that stands first in its row, after an
-/// operator that closes nothing or after a number, with something after it: its scripts prefix
-/// what follows ("{}^{3}He"), as the prescripts of mmultiscripts do.
+/// operator that takes an operand after it or after a number, with something after it: its
+/// scripts prefix what follows ("{}^{3}He"), as the prescripts of mmultiscripts do.
 class CFunction_is_prescript : public CNodeTest {
  public:
   CFunction_is_prescript() : CNodeTest(u"is_prescript", Test) {}
@@ -347,7 +373,17 @@ class CFunction_is_prescript : public CNodeTest {
     CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
     if (!at->GetSibling(1)) return false;
     const CAttrTreeNode* previous = at->GetSibling(-1);
-    return !previous || IsNamed(previous, u"mn") || (IsNamed(previous, u"mo") && !IsClosingFence(previous));
+    return !previous || IsNamed(previous, u"mn") || (IsNamed(previous, u"mo") && !IsScriptedOperator(previous));
+  }
+  /// An operator that a script after it raises, as it raises a closing fence: a postfix one (n!),
+  /// a large one (its limit) and the differential operators, which stand for an operand ("∇²").
+  static bool IsScriptedOperator(const CAttrTreeNode* node) {
+    if (IsClosingFence(node) || IsLargeOperator(node)) return true;
+    const std::u16string text = OperatorText(node);
+    if (text.empty()) return false;
+    if (text.size() == 1 && IsInCharacterSet(text[0], ECharacterSet::kDifferential)) return true;
+    return DictionaryRecord(u"_post_", text) != nullptr && DictionaryRecord(u"", text) == nullptr &&
+           DictionaryRecord(u"_pre_", text) == nullptr;
   }
 };
 
@@ -375,12 +411,103 @@ class CFunction_ends_expression : public CNodeTest {
   static bool BeginsNoOperand(const CAttrTreeNode* node) {
     CWString role;
     if (node->GetStringAttribute(u"fence_role", role)) return role == u"close" || role == u"separator";
-    const std::u16string text = OperatorText(node);
-    // Relations and separators bind more loosely than a sum.
-    const COpKeyword* infix = text.empty() ? nullptr : DictionaryRecord(u"", text);
-    return (infix && infix->priority > 0 && infix->priority < kSumPriority) || IsClosingFence(node);
+    return IsRelation(node) || IsClosingFence(node);
   }
-  static constexpr uint32_t kSumPriority = 28000;
+};
+
+/// script_kind(node): "Script" for an element of scripts beside its base, "Limit" for one of
+/// limits under and over it, "" for any other node.
+class CFunction_script_kind : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_script_kind() : CSimpleRuleEngineFunction(u"script_kind", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    const SScriptElement* element = node ? FindScriptElement(node->GetName().View()) : nullptr;
+    result.SetString(element == nullptr ? u"" : element->limits ? u"Limit" : u"Script");
+    return true;
+  }
+};
+
+/// script_place(node): where the node stands in the script element around it: "Base", "Sub",
+/// "Super", "Under" or "Over"; "" outside one (and for mprescripts).
+class CFunction_script_place : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_script_place() : CSimpleRuleEngineFunction(u"script_place", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetString(Name(Place(values[0].GetNode())));
+    return true;
+  }
+
+ private:
+  static EScriptPlace Place(const CAttrTreeNode* node) {
+    const CAttrTreeNode* parent = node ? node->GetParent() : nullptr;
+    const SScriptElement* element = parent ? FindScriptElement(parent->GetName().View()) : nullptr;
+    if (element == nullptr) return EScriptPlace::kNone;
+    const int index = node->GetIndex();
+    if (index == 0) return EScriptPlace::kBase;
+    // The scripts after mprescripts are counted from it.
+    int from = 0;
+    for (int i = 1; element->pairs && i <= index; ++i) {
+      if (!IsNamed(parent->GetChild(i), u"mprescripts")) continue;
+      if (i == index) return EScriptPlace::kNone;
+      from = i;
+    }
+    return element->PlaceAt(index - from);
+  }
+  static const char16_t* Name(EScriptPlace place) {
+    switch (place) {
+      case EScriptPlace::kBase: return u"Base";
+      case EScriptPlace::kSub: return u"Sub";
+      case EScriptPlace::kSuper: return u"Super";
+      case EScriptPlace::kUnder: return u"Under";
+      case EScriptPlace::kOver: return u"Over";
+      case EScriptPlace::kNone: break;
+    }
+    return u"";
+  }
+};
+
+/// point_role(node): what a full stop is, written as an operator or an identifier or at the end of
+/// a number: "Dot" for one of two or more in a row (an ellipsis, a range "1..m", a number's own
+/// last point before another, as MathJax writes "3..N"), but "Stop" for the last of four or more,
+/// a full stop after an ellipsis; "Decimal" for one that digits follow; "Stop" for any other; ""
+/// for a number whose last point is no dot, and for any other node.
+class CFunction_point_role : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_point_role() : CSimpleRuleEngineFunction(u"point_role", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetString(Role(values[0].GetNode()));
+    return true;
+  }
+
+ private:
+  static const char16_t* Role(const CAttrTreeNode* node) {
+    if (node == nullptr) return u"";
+    CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
+    const CAttrTreeNode* next = at->GetSibling(1);
+    if (EndsInPoint(node)) return IsPoint(next) ? u"Dot" : u"";
+    if (!IsPoint(node)) return u"";
+    int before = 0;
+    while (IsPoint(at->GetSibling(-1 - before))) ++before;
+    if (EndsInPoint(at->GetSibling(-1 - before))) ++before;
+    if (IsPoint(next)) return u"Dot";
+    if (before > 0) return before >= 3 ? u"Stop" : u"Dot";
+    int32_t digit = 0;
+    const bool digits = IsNamed(next, u"mn") && next->GetChildCount() > 0 && GetUnicode(next->GetChild(0), digit) &&
+                        digit >= u'0' && digit <= u'9';
+    return digits ? u"Decimal" : u"Stop";
+  }
+  /// An operator or an identifier of one full stop, as KaTeX and Temml write one.
+  static bool IsPoint(const CAttrTreeNode* node) {
+    int32_t code = 0;
+    return (IsNamed(node, u"mo") || IsNamed(node, u"mi")) && GetUnicode(OnlyChar(node), code) && code == u'.';
+  }
+  /// A number of digits and a point after them ("3.").
+  static bool EndsInPoint(const CAttrTreeNode* node) {
+    const int count = IsNamed(node, u"mn") ? node->GetChildCount() : 0;
+    int32_t code = 0;
+    return count > 1 && GetUnicode(node->GetChild(count - 1), code) && code == u'.';
+  }
 };
 
 /// A large operator: one n-ary or large operator character, also under or over an accent
@@ -429,13 +556,12 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
         {46, u"Dot"},         {0x307, u"Dot"},        {0x2D9, u"Dot"},
         {168, u"DoubleDot"},  {0x308, u"DoubleDot"},  {0x20DB, u"TripleDot"},
         {0x2192, u"Vector"},  {0x20D7, u"Vector"},    {0x23DE, u"OverBrace"},
-        {0xFE37, u"OverBrace"}, {175, u"Bar"},        {95, u"Bar"},
-        {0x304, u"Bar"},      {0x305, u"Bar"},        {0x203E, u"Bar"},
-        {0x2015, u"Bar"}};
+        {0xFE37, u"OverBrace"}};
     static constexpr SAccent kUnder[] = {
-        {95, u"UnderBar"},      {175, u"UnderBar"},      {0x332, u"UnderBar"},   {0x203E, u"UnderBar"},
         {0x23DF, u"UnderBrace"}, {0xFE38, u"UnderBrace"}, {126, u"UnderTilde"}, {0x330, u"UnderTilde"}};
     const int32_t code = OperatorChar(node);
+    if (code > 0 && IsInCharacterSet(static_cast<char32_t>(code), ECharacterSet::kHorizontalLine))
+      return under ? u"UnderBar" : u"Bar";
     for (const SAccent& accent : under ? std::span<const SAccent>(kUnder) : std::span<const SAccent>(kOver)) {
       if (accent.code == code) return accent.word;
     }
@@ -467,9 +593,16 @@ void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& function
   static CFunction_is_script_base isScriptBase;
   static CFunction_is_prescript isPrescript;
   static CFunction_ends_expression endsExpression;
+  // A relation or a separator, as ends_expression tells them (see IsRelation).
+  static CNodeTest isRelation(u"is_relation", IsRelation);
+  static CFunction_script_kind scriptKind;
+  static CFunction_script_place scriptPlace;
+  static CFunction_point_role pointRole;
+  static CNodeTest isFenced(u"is_fenced", IsFenced);
   functions.insert(functions.end(), {&child, &hasParent, &hasNext, &next, &hasPrevious, &previous,
                                      &edgeNode, &descendantCount, &isContinuedFraction,
                                      &isSimpleNestedModifier, &isLargeOp, &isAccent, &accentWord, &isBlank,
                                      &isMarkScript, &isAccentScript, &isScriptBase, &isPrescript,
-                                     &endsExpression});
+                                     &endsExpression, &isRelation, &scriptKind, &scriptPlace, &pointRole,
+                                     &isFenced});
 }

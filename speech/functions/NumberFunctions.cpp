@@ -1,6 +1,6 @@
 // speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
 // pow, rootof, toStr, charAt, word_at, digit_to_string, is_upper_word, is_upper_letter, is_roman,
-// contains_character, matches, limit_name, function_name and known_notations.
+// contains_character, matches, limit_name, function_name, known_notations and is_mixed_fraction.
 
 #include <cmath>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "framework/text/StringUtils.h"
 #include "framework/text/WideChar.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/values/ListAttrVal.h"
 #include "rules/functions/RuleEngineFunction.h"
@@ -203,7 +204,7 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
     const CAttrTreeNode* base = node->GetChild(0);
     if ((!IsNamed(base, u"mi") && !IsNamed(base, u"mo")) || TokenText(base, 3, 3) != u"lim") return {};
     const int32_t c = OperatorChar(node->GetChild(1));
-    const bool bar = c == u'_' || c == 0xAF || c == 0x203E || c == 0x0332 || c == 0x0305;
+    const bool bar = c > 0 && IsInCharacterSet(static_cast<char32_t>(c), ECharacterSet::kHorizontalLine);
     if (over) return bar ? u"limsup" : std::u16string_view();
     if (bar) return u"liminf";
     if (c == 0x2192 || c == 0x27F6) return u"injlim";
@@ -351,6 +352,37 @@ class CFunction_matches : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+/// is_mixed_fraction(node): a fraction of two whole numbers right after a whole number, or joined
+/// to it by an invisible plus, as a mixed number is written ("2½"); a times between them, seen
+/// or not, keeps a product, and a fraction without a line is none.
+class CFunction_is_mixed_fraction : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_is_mixed_fraction() : CSimpleRuleEngineFunction(u"is_mixed_fraction", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetBoolean(Test(values[0].GetNode()));
+    return true;
+  }
+
+ private:
+  static bool Test(const CAttrTreeNode* node) {
+    if (!IsNamed(node, u"mfrac") || node->GetChildCount() != 2 || node->FindAttribute(u"line_role") ||
+        !IsWholeNumber(node->GetChild(0)) || !IsWholeNumber(node->GetChild(1)))
+      return false;
+    CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
+    const CAttrTreeNode* whole = at->GetSibling(-1);
+    if (OperatorChar(whole) == 0x2064) whole = at->GetSibling(-2);
+    return IsWholeNumber(whole);
+  }
+  static bool IsWholeNumber(const CAttrTreeNode* node) {
+    if (!IsNamed(node, u"mn") || node->GetChildCount() == 0) return false;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+      int32_t code = 0;
+      if (!GetUnicode(node->GetChild(i), code) || code < u'0' || code > u'9') return false;
+    }
+    return true;
+  }
+};
+
 void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   // Made when first asked for, on the thread that compiles the rules, not before main.
   static CFunction_sum sum;
@@ -369,7 +401,8 @@ void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_limit_name limitName;
   static CFunction_function_name functionName;
   static CFunction_known_notations knownNotations;
+  static CFunction_is_mixed_fraction isMixedFraction;
   functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
                                      &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName,
-                                     &functionName, &knownNotations});
+                                     &functionName, &knownNotations, &isMixedFraction});
 }

@@ -6,6 +6,7 @@
 
 #include "speech/functions/SpeechFunctionFamilies.h"
 
+#include "mathml/dictionaries/ScriptElements.h"
 #include "rules/tree/AttrTreeNode.h"
 
 namespace SpeechFunctions {
@@ -27,7 +28,8 @@ bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code) {
 }
 
 bool IsScript(const Ulvo::CAttrTreeNode* node) {
-  return IsNamed(node, u"msup") || IsNamed(node, u"msub") || IsNamed(node, u"msubsup");
+  const SScriptElement* element = node ? FindScriptElement(node->GetName().View()) : nullptr;
+  return element != nullptr && element->IsSubSup();
 }
 
 bool IsBlank(const Ulvo::CAttrTreeNode* node) {

@@ -66,6 +66,15 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"ends_expression",
     u"known_notations",
     u"prepare_tokens",
+    u"char_set",
+    u"is_space",
+    u"is_invisible",
+    u"is_relation",
+    u"script_kind",
+    u"script_place",
+    u"point_role",
+    u"is_mixed_fraction",
+    u"is_fenced",
 };
 
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {

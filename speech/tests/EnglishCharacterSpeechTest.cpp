@@ -163,6 +163,48 @@ TEST_F(EnglishCharacterSpeechTest, EveryCharacterHasAName) {
   ExpectSpeech(cases);
 }
 
+// A stroke through an arrow negates the relation the arrow says, written as one character or
+// with U+0338 after the arrow.
+TEST_F(EnglishCharacterSpeechTest, AStruckArrowSaysItsRelationNegated) {
+  const SpeechCase cases[] = {
+      {"<mi>a</mi><mo>&#x21CF;</mo><mi>b</mi>", "a does not imply b"},
+      {"<mi>a</mi><mo>&#x21D2;&#x338;</mo><mi>b</mi>", "a does not imply b"},
+      {"<mi>a</mi><mo>&#x21CD;</mo><mi>b</mi>", "a is not implied by b"},
+      {"<mi>a</mi><mo>&#x21CE;</mo><mi>b</mi>", "a is not equivalent to b"},
+      {"<mi>a</mi><mo>&#x21D4;&#x338;</mo><mi>b</mi>", "a is not equivalent to b"},
+      {"<mi>a</mi><mo>&#x219B;</mo><mi>b</mi>", "a not right arrow b"},
+      {"<mi>a</mi><mo>&#x219A;</mo><mi>b</mi>", "a not left arrow b"},
+      {"<mi>a</mi><mo>&#x21AE;</mo><mi>b</mi>", "a not left right arrow b"},
+      // The arrows unstruck.
+      {"<mi>a</mi><mo>&#x21D2;</mo><mi>b</mi>", "a implies b"},
+      {"<mi>a</mi><mo>&#x2192;</mo><mi>b</mi>", "a right arrow b"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A character drawn as nothing says nothing, in text or as a token; a space of any width is the
+// space between words.
+TEST_F(EnglishCharacterSpeechTest, InvisibleCharactersAreSilentAndSpacesAreBlanks) {
+  const SpeechCase cases[] = {
+      {"<mtext>non&#xAD;residue</mtext>", "nonresidue"},
+      {"<mtext>a&#x200C;b&#x200D;c</mtext>", "abc"},
+      {"<mi>x</mi><mo>&#xFEFF;</mo><mi>y</mi>", "x y"},
+      {"<mi>x</mi><mo>&#x180E;</mo><mi>y</mi>", "x y"},
+      {"<mi>x</mi><mo>&#x34F;</mo><mi>y</mi>", "x y"},
+      {"<mi>x</mi><mi>&#xAD;</mi><mi>y</mi>", "x y"},
+      {"<mi>x</mi><mtext>&#x200D;</mtext><mi>y</mi>", "x y"},
+      {"<mtext>if&#x3000;x</mtext>", "if x"},
+      {"<mtext>if&#x1680;x</mtext>", "if x"},
+      {"<mi>x</mi><mtext>&#x3000;</mtext><mi>y</mi>", "x y"},
+      {"<mi>x</mi><mtext>&#x1680;</mtext><mi>y</mi>", "x y"},
+      {"<mi>x</mi><mtext>&#xA0;</mtext><mi>y</mi>", "x y"},
+      // Characters that are seen are heard.
+      {"<mtext>a&#x2010;b</mtext>", "a hyphen b"},
+      {"<mtext>a&#x2012;b</mtext>", "a figure dash b"},
+  };
+  ExpectSpeech(cases);
+}
+
 // The annotations of a line removed, as the realworld corpus gives them. A plain scan: libstdc++'s
 // regex matcher recurses once per character and runs out of stack on the longer lines.
 std::string WithoutAnnotations(const std::string& line) {
@@ -180,7 +222,7 @@ std::string WithoutAnnotations(const std::string& line) {
 
 TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayNoCodeAndNothingOfTheirAnnotations) {
   int annotated = 0;
-  for (const char* file : {"expressions.txt", "malformed.txt", "realworld-sample.txt"}) {
+  for (const char* file : {"expressions.txt", "malformed.txt", "realworld-sample.txt", "textbook-sample.txt"}) {
     const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file);
     EXPECT_FALSE(lines.empty()) << file;
     for (const std::string& line : lines) {
@@ -194,6 +236,26 @@ TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayNoCodeAndNothingOfTheirAnnotati
     }
   }
   EXPECT_GT(annotated, 10);
+}
+
+// A point is said only as a decimal point, before the digits after it.
+TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayPointOnlyBeforeDigits) {
+  int points = 0;
+  for (const char* file : {"expressions.txt", "malformed.txt", "realworld-sample.txt", "textbook-sample.txt",
+                           "katex-sample.txt", "mathjax-sample.txt", "mj4-sample.txt", "pandoc-sample.txt",
+                           "temml-sample.txt"}) {
+    const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file);
+    EXPECT_FALSE(lines.empty()) << file;
+    for (const std::string& line : lines) {
+      const std::string speech = " " + Speak(line) + " ";
+      for (size_t at = speech.find(" point "); at != std::string::npos; at = speech.find(" point ", at + 1)) {
+        ++points;
+        const char next = speech[at + 7];
+        EXPECT_TRUE(next >= '0' && next <= '9') << file << ": " << speech;
+      }
+    }
+  }
+  EXPECT_GT(points, 0);
 }
 
 }  // namespace

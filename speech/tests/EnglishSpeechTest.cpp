@@ -127,8 +127,10 @@ TEST_F(EnglishSpeechTest, ListenersHearWhatIsWritten) {
       {"<mo>{</mo><mi>a</mi><mo>&#x2223;</mo><mi>a</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
        "open brace a such that a is greater than 0 close brace"},
       {"<mrow><mo>(</mo><mfrac linethickness=\"0\"><mi>m</mi><mn>2</mn></mfrac><mo>)</mo></mrow>", "m choose 2"},
-      // Text: a hyphen stays one, named characters are words, enclosures are words, a quote is heard.
-      {"<mtext>non-residue</mtext>", "non\u2010residue"},
+      // Text: a hyphen stays the character the text holds, named characters are words, enclosures
+      // are words, a quote is heard.
+      {"<mtext>non-residue</mtext>", "non-residue"},
+      {"<mtext>-</mtext><ms>-</ms><mtext>foot-pounds</mtext>", "- \"-\" foot-pounds"},
       {"<mtext>p&lt;q</mtext><mn>p&lt;q</mn><ms>p&lt;q</ms>", "p is less than q p is less than q \"p is less than q\""},
       {"<menclose notation=\"updiagonalstrike\"><mn>3</mn></menclose>", "crossed out 3 end enclosure"},
       {"<menclose notation=\"box\"><mi>x</mi></menclose><menclose notation=\"circle\"><mn>7</mn></menclose>",
@@ -327,6 +329,11 @@ TEST_F(EnglishSpeechTest, PrimesInARowAreMarks) {
        "<mo>&#x2061;</mo><mrow><mo stretchy=\"false\">(</mo><mi>x</mi><mo stretchy=\"false\">)</mo></mrow>",
        "f prime of x"},
       {"<msubsup><mi>f</mi><mn>1</mn><mrow><mo>&#x2032;</mo></mrow></msubsup>", "f sub 1 prime"},
+      // Every prime the drawing raises as one is said as one.
+      {"<msup><mi>g</mi><mo>&#x2057;</mo></msup>", "g quadruple prime"},
+      {"<msup><mi>g</mi><mo>&#x2035;</mo></msup>", "g reversed prime"},
+      {"<msup><mi>f</mi><mrow><mo>&#x2033;</mo><mo>&#x2032;</mo></mrow></msup>", "f double prime prime"},
+      {"<msup><mi>g</mi><mo>&#x2216;</mo></msup>", "g to the power set minus end power"},
   };
   ExpectSpeech(cases);
 }
@@ -543,6 +550,95 @@ TEST_F(EnglishSpeechTest, AScriptOnAnEmptyBaseBeforeAPartIsAPrescript) {
       {"<mi>x</mi><msup><mrow/><mn>2</mn></msup><mi>y</mi>", "x squared y"},
       {"<mo>(</mo><mi>a</mi><mo>)</mo><msup><mrow/><mn>2</mn></msup><mi>b</mi>", "open paren a close paren squared b"},
       {"<mi>x</mi><mo>=</mo><msup><mrow/><mn>3</mn></msup>", "x equals cubed"},
+      // After an operator that stands for an operand, a large one or a postfix one the script is
+      // the operator's, as after a closing fence.
+      {"<mi>c</mi><msup><mi/><mn>2</mn></msup><mo>&#x2207;</mo><msup><mi/><mn>2</mn></msup><mi>u</mi>",
+       "c squared del squared u"},
+      {"<mo>&#x2202;</mo><msup><mi/><mn>2</mn></msup><mi>f</mi>", "partial squared f"},
+      {"<mi>n</mi><mo>!</mo><msup><mi/><mn>2</mn></msup><mi>x</mi>", "n factorial squared x"},
+      {"<mo>&#x2211;</mo><msup><mi/><mo>&#x2032;</mo></msup><mi>x</mi>", "sum prime x"},
+      {"<mi>x</mi><mo>&#x2212;</mo><msup><mi/><mn>3</mn></msup><mi>He</mi>", "x minus presuperscript 3 He"},
+      {"<msup><mi/><mn>14</mn></msup><mi>C</mi>", "presuperscript 14 C"},
+      {"<mn>2</mn><msup><mi/><mn>14</mn></msup><mi>C</mi>", "2 presuperscript 14 C"},
+      {"<mi>x</mi><mo>&#x2223;</mo><msup><mi/><mn>3</mn></msup><mi>He</mi>", "x divides presuperscript 3 He"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A full stop is a decimal point only where digits follow; a dot of an ellipsis or a range where
+// others stand beside it; any other is a full stop, heard as a text's full stop is, in each form
+// converters write it.
+TEST_F(EnglishSpeechTest, AFullStopIsAPointOnlyBeforeDigits) {
+  const EnglishSpeechCase cases[] = {
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mo>.</mo>", "t equals 4 ."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mtext>.</mtext>", "t equals 4 ."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi>.</mi>", "t equals 4 ."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi mathvariant=\"normal\">.</mi>", "t equals 4 ."},
+      {"<mi>s</mi><mo>.</mo><mi>t</mi><mo>.</mo>", "s . t ."},
+      {"<mo>(</mo><mi>x</mi><mo>)</mo><mo>.</mo><mspace linebreak=\"newline\"/>", "open paren x close paren ."},
+      // Digits follow: a decimal point.
+      {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 25"},
+      {"<mo>.</mo><mn>4</mn>", "point 4"},
+      {"<mn>3.25</mn>", "3.25"},
+      {"<mn>1.</mn>", "1."},
+      // Dots beside each other, the ellipsis's three included; a stop after them.
+      {"<mn>1</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "1 comma dot dot dot"},
+      {"<mn>1</mn><mo>,</mo><mo>&#x2026;</mo>", "1 comma dot dot dot"},
+      {"<mo>{</mo><mn>1</mn><mo>.</mo><mo>.</mo><mi>m</mi><mo>}</mo>", "open brace 1 dot dot m close brace"},
+      {"<mn>1</mn><mo>.</mo><mo>.</mo><mn>5</mn>", "1 dot dot 5"},
+      {"<mn>3.</mn><mo>.</mo><mi>N</mi>", "3 dot dot N"},
+      {"<mn>3</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "3 comma dot dot dot ."},
+      // A dot over a letter is its accent.
+      {"<mover><mi>x</mi><mo>.</mo></mover>", "x dot"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A whole number right before a fraction of two whole numbers is a mixed number, as school books
+// write it, also with an invisible plus between; a times, seen or not, keeps a product.
+TEST_F(EnglishSpeechTest, AWholeNumberBeforeAFractionOfNumbersIsAMixedNumber) {
+  const EnglishSpeechCase cases[] = {
+      {"<mn>1</mn><mfrac><mn>1</mn><mn>4</mn></mfrac>", "1 and 1 fourth"},
+      {"<mn>2</mn><mo>&#x2064;</mo><mfrac><mn>1</mn><mn>2</mn></mfrac>", "2 and 1 half"},
+      {"<mn>3</mn><mfrac><mn>2</mn><mn>3</mn></mfrac>", "3 and 2 thirds"},
+      {"<mn>1</mn><mfrac><mn>3</mn><mn>2</mn></mfrac>", "1 and 3 halves"},
+      {"<mn>4</mn><mfrac><mn>7</mn><mn>10</mn></mfrac>", "4 and 7 tenths"},
+      {"<mn>2</mn><mfrac><mn>5</mn><mn>32</mn></mfrac>", "2 and 5 over 32"},
+      {"<mi>x</mi><mo>=</mo><mn>12</mn><mfrac><mn>1</mn><mn>8</mn></mfrac><mo>+</mo><mn>1</mn>",
+       "x equals 12 and 1 eighth plus 1"},
+      // Products and other fractions.
+      {"<mn>1</mn><mo>&#xD7;</mo><mfrac><mn>1</mn><mn>4</mn></mfrac>", "1 times the fraction 1 over 4 end fraction"},
+      {"<mn>1</mn><mo>&#x2062;</mo><mfrac><mn>1</mn><mn>4</mn></mfrac>", "1 the fraction 1 over 4 end fraction"},
+      {"<mn>1</mn><mfrac><mi>a</mi><mn>4</mn></mfrac>", "1 the fraction a over 4 end fraction"},
+      {"<mn>2.5</mn><mfrac><mn>1</mn><mn>4</mn></mfrac>", "2.5 the fraction 1 over 4 end fraction"},
+      {"<mi>n</mi><mfrac><mn>1</mn><mn>4</mn></mfrac>", "n the fraction 1 over 4 end fraction"},
+      {"<mfrac><mn>1</mn><mn>4</mn></mfrac>", "the fraction 1 over 4 end fraction"},
+      {"<mn>2</mn><mo>(</mo><mfrac linethickness=\"0\"><mn>4</mn><mn>2</mn></mfrac><mo>)</mo>", "2 4 choose 2"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A table of one cell, as converters wrap a single numbered or aligned equation or one line of
+// limits, says its cell, after the cell's label; between fences it is a matrix.
+TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
+  const EnglishSpeechCase cases[] = {
+      {"<mtable><mtr><mtd><mi>x</mi><mo>=</mo><mn>1</mn></mtd></mtr></mtable>", "x equals 1"},
+      {"<mtable displaystyle=\"true\"><mlabeledtr><mtd><mtext>(5.7)</mtext></mtd><mtd><mi>x</mi><mo>=</mo><mn>1</mn>"
+       "</mtd></mlabeledtr></mtable>",
+       "equation 5.7, x equals 1"},
+      {"<mtable><mlabeledtr><mtd><mtext>*</mtext></mtd><mtd><mi>x</mi></mtd></mlabeledtr></mtable>", "equation * , x"},
+      {"<mtable><mlabeledtr><mtd></mtd><mtd><mi>x</mi></mtd></mlabeledtr></mtable>", "x"},
+      {"<munder><mo>&#x2211;</mo><mtable><mtr><mtd><mi>i</mi><mo>&lt;</mo><mi>n</mi></mtd></mtr></mtable></munder>"
+       "<mi>x</mi>",
+       "the sum over i is less than n of x"},
+      // Tables of more cells, and one cell between fences.
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>", "the table row 1 column 1 a column 2 b end table"},
+      {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
+       "the table row 1 column 1 a row 2 column 1 b end table"},
+      {"<mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable><mo>)</mo>",
+       "open paren the table row 1 column 1 a end table close paren"},
+      {"<mfenced><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable></mfenced>",
+       "open paren the table row 1 column 1 a end table close paren"},
   };
   ExpectSpeech(cases);
 }
@@ -583,6 +679,15 @@ TEST_F(EnglishSpeechTest, LimitsOfTwoLevelsAreTheirOperators) {
       {"<munder><mi>lim</mi><mo>&#x2192;</mo></munder><msub><mi>A</mi><mi>i</mi></msub>", "direct limit A sub i"},
       {"<munder><mi>lim</mi><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>", "the limit as i of A sub i"},
       {"<munder><mi>max</mi><mo>&#x2192;</mo></munder>", "maximum with right arrow below"},
+      // MathJax draws the bars of \varlimsup and \varliminf with the horizontal bar, as it draws
+      // \overline.
+      {"<msub><mover><mo>lim</mo><mo>&#x2015;</mo></mover><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow>"
+       "</msub><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit superior as n approaches infinity of a sub n"},
+      {"<msub><munder><mo>lim</mo><mo>&#x2015;</mo></munder><mi>n</mi></msub><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit inferior as n of a sub n"},
+      {"<mover><mi>x</mi><mo>&#x2015;</mo></mover><mo>+</mo><munder><mi>y</mi><mo>&#x2015;</mo></munder>",
+       "x bar plus y underbar"},
   };
   ExpectSpeech(cases);
 }

@@ -78,6 +78,17 @@ TEST_F(SpeechFunctionValuesTest, CharactersDigitsAndTheirWords) {
       {"known_notations(\"foo\")", ""},
       {"known_notations(\"\")", ""},
       {"known_notations(\"northeastarrow updiagonalarrow phasorangle\")", "northeastarrow updiagonalarrow phasorangle"},
+      {"char_set(8279)", "prime"},
+      {"char_set(39)", "prime"},
+      {"char_set(8213)", "line"},
+      {"char_set(8711)", "differential"},
+      {"char_set(97)", ""},
+      {"is_space(12288)", "true"},
+      {"is_space(5760)", "true"},
+      {"is_space(173)", "false"},
+      {"is_invisible(173)", "true"},
+      {"is_invisible(8205)", "true"},
+      {"is_invisible(32)", "false"},
   };
   Expect(cases, std::size(cases));
   for (const auto& [code, word] : {std::pair{"55", "w7"}, {"7", "w7"}, {"48", "w0"}, {"10", "other"}, {"-1", "other"}}) {

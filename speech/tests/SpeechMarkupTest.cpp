@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,8 +96,20 @@ std::string BadProsody(const Ulvo::Test::SMarkupElement& element) {
   return "";
 }
 
+/// The plain words without the full stops that stand alone between blanks, which SSML says as a
+/// break.
+std::string WithoutLoneStops(const std::string& plain) {
+  std::string words;
+  for (size_t at = 0; at < plain.size();) {
+    const size_t end = std::min(plain.find(' ', at), plain.size());
+    if (plain.compare(at, end - at, ".") != 0) words.append(plain, at, end + 1 - at);
+    at = end + 1;
+  }
+  return words;
+}
+
 /// `speech` of `kind` read back: well formed, each change of voice back at the engine's value
-/// at the end, and its words exactly `plain`.
+/// at the end, and its words exactly `plain` (for SSML, but for its lone full stops).
 testing::AssertionResult ReadsBack(int32_t kind, const std::string& speech, const std::string& plain) {
   CVoiceTags voice;
   std::string words;
@@ -139,7 +155,9 @@ testing::AssertionResult ReadsBack(int32_t kind, const std::string& speech, cons
       return testing::AssertionFailure() << "<" << voice.OutOfRange() << "> out of range in: " << speech;
     words = read.text;
   }
-  if (words != plain) return testing::AssertionFailure() << "words \"" << words << "\" differ from \"" << plain << "\"";
+  const std::string expected = kind == kSpeechEngineSsml ? WithoutLoneStops(plain) : plain;
+  if (words != expected)
+    return testing::AssertionFailure() << "words \"" << words << "\" differ from \"" << expected << "\"";
   return testing::AssertionSuccess();
 }
 
@@ -397,10 +415,71 @@ TEST_F(SpeechMarkupTest, ScriptsStylesLimitsAndMarksKeepTheirWordsInEveryKind) {
   for (const SMarkupCase& c : cases) ExpectMarkup(c);
 }
 
+// A full stop that stands alone is a strong break in SSML, which an engine would otherwise read
+// as "dot"; one at the end of a word stays on it; the other kinds keep the plain words.
+TEST_F(SpeechMarkupTest, AFullStopAloneIsABreakInSsml) {
+  const SMarkupCase cases[] = {
+      {"<mi>p</mi><mo>=</mo><mn>20</mn><mtext>.</mtext>", "equals 20 <break strength=\"strong\"/></speak>",
+       "p equals 20 . ", "p equals 20 . "},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mo>.</mo>", "equals 4 <break strength=\"strong\"/></speak>", "t equals 4 . ",
+       "t equals 4 . "},
+      {"<mn>3</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>",
+       "3 comma dot dot dot <break strength=\"strong\"/></speak>", "3 comma dot dot dot . ", "3 comma dot dot dot . "},
+      {"<mtext>the end.</mtext>", "\">the end. </speak>", "the end. ", "the end. "},
+      {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 25 </speak>", "3 point 25 ", "3 point 25 "},
+  };
+  for (const SMarkupCase& c : cases) ExpectMarkup(c);
+}
+
+/// The phonemes espeak-ng (-m, SSML) would say for `ssml`, blanks collapsed; "(failed)" when it
+/// could not be run.
+std::string EspeakPhonemes(const std::string& ssml) {
+  char path[] = "/tmp/ulvo_espeak_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return "(failed)";
+  const bool written = write(fd, ssml.data(), ssml.size()) == static_cast<ssize_t>(ssml.size());
+  close(fd);
+  std::string output = "(failed)";
+  if (written) {
+    const std::string command = std::string("espeak-ng -q -m -x -f ") + path + " 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+      std::string raw;
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, p)) raw += buffer;
+      if (pclose(p) == 0) {
+        std::istringstream words(raw);
+        output.clear();
+        for (std::string word; words >> word;) output += word + " ";
+      }
+    }
+  }
+  unlink(path);
+  return output;
+}
+
+// An engine says nothing for a full stop at the end, in every form converters write it: its
+// phonemes are those of the expression without the stop.
+TEST_F(SpeechMarkupTest, AnEngineSaysNothingForAFullStop) {
+  if (access("/usr/bin/espeak-ng", X_OK) != 0) GTEST_SKIP() << "espeak-ng is not installed";
+  const char* const before = "<math><mi>p</mi><mo>=</mo><mn>20</mn>";
+  const char* const stops[] = {"<mtext>.</mtext>", "<mo>.</mo>", "<mi>.</mi>", "<mi mathvariant=\"normal\">.</mi>",
+                               "<mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>"};
+  const std::string bare = EspeakPhonemes(Speak(before + std::string("</math>"), SettingsFor(kSpeechEngineSsml)));
+  ASSERT_NE(bare, "(failed)");
+  EXPECT_EQ(EspeakPhonemes(Speak(before + std::string("<mo>,</mo><mo>&#x2026;</mo></math>"), SettingsFor(kSpeechEngineSsml))),
+            EspeakPhonemes(Speak(before + std::string(stops[4]) + "</math>", SettingsFor(kSpeechEngineSsml))));
+  for (const char* stop : {stops[0], stops[1], stops[2], stops[3]}) {
+    SCOPED_TRACE(stop);
+    EXPECT_EQ(EspeakPhonemes(Speak(before + std::string(stop) + "</math>", SettingsFor(kSpeechEngineSsml))), bare);
+  }
+}
+
 TEST_F(SpeechMarkupTest, EveryCorpusExpressionReadsBackInEveryKind) {
   std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   ASSERT_FALSE(lines.empty());
-  for (const std::string& line : Ulvo::Test::ReadCorpusLines("realworld-sample.txt")) lines.push_back(line);
+  for (const char* file : {"realworld-sample.txt", "textbook-sample.txt"}) {
+    for (const std::string& line : Ulvo::Test::ReadCorpusLines(file)) lines.push_back(line);
+  }
   for (const std::string& line : lines) {
     const std::string plain = Speak(line);
     EXPECT_EQ(Speak(line, SettingsFor(kSpeechEngineNone, true)), plain) << line;

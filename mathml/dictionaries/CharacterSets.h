@@ -1,0 +1,42 @@
+// mathml/dictionaries/CharacterSets.h: the sets of characters that layout and speech both tell
+// apart, in one table: blanks, characters that show nothing, primes, stars, signs, daggers, the
+// perpendicular, the lines that stand over or under a base as a bar and the differential
+// operators. A character is in one set at most.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+enum class ECharacterSet : uint8_t {
+  kNone,
+  /// A blank of a width: the word spaces, the typographic and the ideographic spaces.
+  kSpace,
+  /// Takes no room and shows nothing: zero-width spaces and joiners, the soft hyphen, direction
+  /// marks, variation selectors.
+  kInvisible,
+  /// One to four strokes of a prime, also reversed, and the apostrophe that stands for one.
+  kPrime,
+  kStar,
+  /// A plus or a minus sign.
+  kSign,
+  kDagger,
+  kPerpendicular,
+  /// A horizontal line drawn over or under a base as its bar.
+  kHorizontalLine,
+  /// An operator that stands for an operand, as a script on it shows: partial, nabla, increment.
+  kDifferential,
+};
+
+struct SCharacterRange {
+  char32_t first;
+  char32_t last;
+  ECharacterSet set;
+};
+
+/// The set `code` is in, kNone for most characters.
+ECharacterSet FindCharacterSet(char32_t code);
+inline bool IsInCharacterSet(char32_t code, ECharacterSet set) { return FindCharacterSet(code) == set; }
+/// The set's name as the speech rules spell it ("space", "prime"); "" for kNone.
+const char16_t* GetCharacterSetName(ECharacterSet set);
+/// Every range, in code order, for tests that go through them all.
+std::span<const SCharacterRange> GetCharacterRanges();
