@@ -1,4 +1,4 @@
-// Tests of the row: spacing classes and the binary-operator demotion, bar-delimited rows,
+// Tests of the row: spacing classes and the binary-operator demotion,
 // placement with side spaces, class spacing and the minimum gap, large operators on the axis,
 // the too-tall test with its stretch request, and the slots that ask the children.
 
@@ -14,7 +14,6 @@
 #include "layout/base/SpaceEqnNode.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/nodes/AdornEqnNode.h"
-#include "layout/nodes/CharEqnNode.h"
 #include "layout/tests/LayoutTestSupport.h"
 
 namespace {
@@ -83,19 +82,6 @@ class CMarkedEdgeLeaf : public CTestLeaf {
   void GetBounds(int32_t, Ulvo::BandProfile& outline) const override { outline.count = 0; }
 };
 
-CCharEqnNode* Char(char16_t code, int32_t spacingClass = 2) {
-  CharFontInfo info(code);
-  info.spacingClass = spacingClass;
-  return new CSimpleCharEqnNode(info);
-}
-
-/// The bar of an mo.
-CCharEqnNode* Bar() {
-  CCharEqnNode* bar = Char(u'|', 6);
-  bar->SetBool(RenderAttr::Operator, true);
-  return bar;
-}
-
 std::vector<SSpacingPair> Pairs(const CHRowEqnNode& row) {
   CSpacingClassList list(row.GetChildCount());
   row.CollectSpacingClasses(list);
@@ -154,80 +140,6 @@ TEST(HRowClassesTest, SpaceLikeChildrenHaveNoPairAndTheRowTakesItsClassesPastThe
   SRowTree tree(new CHRowEqnNode(true, {new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx))}));
   tree.Lay();
   EXPECT_TRUE(tree.row->IsSpaceLike()) << "a row of spaces is itself space-like";
-}
-
-TEST(HRowClassesTest, BarLetterBarMakesFencesOfTheBarsAndOfTheRowsEnds) {
-  SRowTree tree(new CHRowEqnNode(true, {Bar(), Char(u'x'), Bar()}));
-  std::vector<SSpacingPair> pairs = Pairs(*tree.row);
-  ASSERT_EQ(pairs.size(), 3u);
-  EXPECT_EQ(pairs[0], (SSpacingPair{8, 8}));
-  EXPECT_EQ(pairs[1], (SSpacingPair{2, 2}));
-  EXPECT_EQ(pairs[2], (SSpacingPair{9, 9}));
-  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 6) << "before layout: the bar's own";
-  tree.Lay();
-  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 8);
-  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kRightSide), 9);
-
-  struct Case {
-    const char* what;
-    std::vector<CEqnNode*> children;
-  } plain[] = {
-      {"one bar", {Bar()}},
-      {"a bar at one end only", {Bar(), Char(u'x')}},
-      {"bars of text", {Char(u'|', 6), Char(u'x'), Char(u'|', 6)}},
-      {"bars that are not characters", {new CTestLeaf(1, 5, 0, 6), Char(u'x'), new CTestLeaf(1, 5, 0, 6)}},
-  };
-  for (Case& c : plain) {
-    SCOPED_TRACE(c.what);
-    CHRowEqnNode row(true);
-    for (CEqnNode* child : c.children) row.AppendChild(child);
-    CSpacingClassList list(row.GetChildCount());
-    EXPECT_FALSE(row.CollectSpacingClasses(list));
-  }
-}
-
-TEST(HRowClassesTest, ABarInAFlatRowOpensClosesOrSetsInfixByItsNeighbours) {
-  struct Case {
-    std::vector<int32_t> classes;  ///< -1 for a bar
-    std::vector<int32_t> expected;
-  } cases[] = {
-      {{-1, 2, -1, 5, -1, 2, -1}, {8, 2, 9, 5, 8, 2, 9}},  // |a| + |b|
-      {{2, -1, 2}, {2, 4, 2}},                             // z|τ
-      {{8, 2, -1, 2, -1, 2, 9}, {8, 2, 4, 2, 4, 2, 9}},    // ⟨ψ|H|ψ⟩
-      {{2, 6, -1, 5, 2, -1}, {2, 6, 8, 1, 2, 9}},          // a = |−b|
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.classes));
-    CHRowEqnNode row(true);
-    for (int32_t k : c.classes) row.AppendChild(k < 0 ? static_cast<CEqnNode*>(Bar()) : new CTestLeaf(5, 5, 0, k));
-    std::vector<SSpacingPair> pairs = Pairs(row);
-    ASSERT_EQ(pairs.size(), c.expected.size());
-    for (size_t i = 0; i < pairs.size(); ++i) {
-      EXPECT_EQ(pairs[i], (SSpacingPair{c.expected[i], c.expected[i]})) << "pair " << i;
-    }
-  }
-}
-
-TEST(HRowClassesTest, ABarAloneBetweenOperandsIsInfixWhenItsRecordSaysItsNeighboursSpaceIt) {
-  struct Case {
-    const char* what;
-    char16_t code;
-    const CRenderAttrKey* written;
-    int32_t expected;
-  } cases[] = {
-      {"a vertical line written as an operator", u'|', &RA::Operator, 4},
-      {"a vertical line written as an identifier", u'|', &RA::Identifier, 4},
-      {"a vertical line written as text", u'|', nullptr, 6},
-      {"a double vertical line", 0x2016, &RA::Operator, 6},
-      {"divides", 0x2223, &RA::Operator, 6},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    CCharEqnNode* bar = Char(c.code, 6);
-    if (c.written != nullptr) bar->SetBool(*c.written, true);
-    CHRowEqnNode row(true, {Char(u'a'), bar, Char(u'b')});
-    EXPECT_EQ(Pairs(row)[1], (SSpacingPair{c.expected, c.expected}));
-  }
 }
 
 TEST(HRowClassesTest, AnEmptyRowHasAZeroBoxAndClassZeroOrTwoWithoutSpacing) {

@@ -109,17 +109,15 @@ void SetNumber(CAttrTreeNode& node, const CWString* shared, const char16_t* name
 }
 
 // What the bars of the rows entered on the way are there (RowBars.h), kept until the markers of
-// their tokens take them as "fence_role": "open", "close" or "separator"; an mfenced whose fences
-// pair takes "pair".
+// their tokens take them as "fence_role": "open", "close", "separator", or "ordinary" for an
+// identifier or text bar alone; an mfenced whose fences pair takes "pair".
 class CBarRoles {
  public:
   void Enter(const CMathMLNode& node) {
     if (!IsBarRow(node)) return;
     FindRowBars(node, m_bars);
     for (const SRowBar& bar : m_bars) {
-      if (bar.role == EBarRole::kOpen) m_pending.emplace(bar.token, u"open");
-      if (bar.role == EBarRole::kClose) m_pending.emplace(bar.token, u"close");
-      if (bar.role == EBarRole::kSeparator) m_pending.emplace(bar.token, u"separator");
+      if (const char16_t* role = RoleName(bar)) m_pending.emplace(bar.token, role);
     }
   }
   /// The node's role, a kept one taken out; null when it has none.
@@ -134,6 +132,16 @@ class CBarRoles {
   }
 
  private:
+  static const char16_t* RoleName(const SRowBar& bar) {
+    switch (bar.role) {
+      case EBarRole::kOpen: return u"open";
+      case EBarRole::kClose: return u"close";
+      case EBarRole::kSeparator: return u"separator";
+      case EBarRole::kAlone: return bar.place == EBarPlace::kOrdinary ? u"ordinary" : nullptr;
+    }
+    return nullptr;
+  }
+
   std::vector<SRowBar> m_bars;
   std::unordered_map<const CMathMLNode*, const char16_t*> m_pending;
 };
