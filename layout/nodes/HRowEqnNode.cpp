@@ -5,11 +5,9 @@
 
 #include <algorithm>
 
-#include "layout/base/PadEqnNode.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
-#include "layout/base/SpaceEqnNode.h"
 #include "layout/base/SpacingClass.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
@@ -73,32 +71,10 @@ CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   return nullptr;
 }
 
-/// What a function application may follow as a function name: a word, written as an
-/// identifier or as an operator ("lim"), bare, with scripts, in rows of its own or in a padded
-/// box, whose width trims only its right side. A letter, a symbol operator (∂, ∂_μ, ∇²) or a row
-/// of several items before their operand stay tight.
-bool IsFunctionName(const CEqnNode* node) {
-  while (const auto* pad = dynamic_cast<const CPadEqnNode*>(node)) node = pad->GetFirstChild();
-  if (node == nullptr) return false;
-  const CEqnNode* base = ScriptBase(node);
-  while (IsRow(base) && base->GetFirstChild() != nullptr && base->GetFirstChild() == base->GetLastChild() &&
-         static_cast<const CHRowEqnNode*>(base)->HasSpacing()) {
-    base = ScriptBase(base->GetFirstChild());
-  }
-  if (!IsRow(base) || static_cast<const CHRowEqnNode*>(base)->HasSpacing()) return false;
-  return base->GetFirstChild() != nullptr && base->GetFirstChild() != base->GetLastChild();
-}
-
-/// A function application that was left out of the tree marks the function name before it.
-bool IsMarkedFunctionName(const CEqnNode* node) {
-  return node->Has(RA::FunctionApplication) && dynamic_cast<const CSpaceEqnNode*>(node) == nullptr &&
-         IsFunctionName(node);
-}
-
-/// A function name followed by its function application, which is itself the space after it.
-inline bool IsAppliedFunctionName(const CEqnNode* node) {
+/// A function name whose application is a space of its own after it, which spaces it there.
+inline bool IsAppliedBySpace(const CEqnNode* node) {
   for (const CEqnNode* next = node->GetNext(); next != nullptr && next->IsSpaceLike(); next = next->GetNext()) {
-    if (next->Has(RA::FunctionApplication)) return IsFunctionName(node);
+    if (next->Has(RA::FunctionApplication)) return true;
   }
   return false;
 }
@@ -113,7 +89,7 @@ bool StartsWithFunctionName(const CEqnNode* node) {
     node = row->GetFirstChild();
     while (node != nullptr && node->IsSpaceLike()) node = node->GetNext();
     if (node == nullptr) return false;
-    if (IsMarkedFunctionName(node) || IsAppliedFunctionName(node)) return true;
+    if (node->Has(RA::FunctionName)) return true;
   }
   return false;
 }
@@ -217,11 +193,13 @@ void CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
        child = m_rightToLeft ? child->GetPrevious() : child->GetNext()) {
     if (child->IsSpaceLike()) continue;
     SSpacingPair pair{child->GetEffectiveSpacingClass(start), child->GetEffectiveSpacingClass(end)};
-    // A function name is spaced from an ordinary before it and from an argument that is not fenced.
-    // The tests that fail for most children come first, where they cost least.
-    if (child->Has(RA::FunctionApplication) && IsMarkedFunctionName(child)) {
-      pair = {SpacingClass::kFunction, SpacingClass::kFunction};
-    } else if (IsAppliedFunctionName(child) || (child->GetFirstChild() != nullptr && StartsWithFunctionName(child))) {
+    // A function name is spaced from an ordinary before it, and from an argument that is not
+    // fenced unless its application's own space follows it. The tests that fail for most
+    // children come first, where they cost least.
+    if (child->Has(RA::FunctionName)) {
+      pair.left = SpacingClass::kFunction;
+      if (!IsAppliedBySpace(child)) pair.right = SpacingClass::kFunction;
+    } else if (child->GetFirstChild() != nullptr && StartsWithFunctionName(child)) {
       pair.left = SpacingClass::kFunction;
     }
     pairs.Append(pair);

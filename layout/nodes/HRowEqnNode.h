@@ -91,8 +91,8 @@ class CHRowEqnNode : public CEqnNode {
   int32_t GetSpacingClass(int32_t side) const override;
 
   /// The pairs of the children that are not space-like in reading order (for a right-to-left
-  /// row, last child first, each side's class the one that reads first), after the
-  /// binary-operator demotion (SpacingClass.h).
+  /// row, last child first, each side's class the one that reads first), with the classes of
+  /// function names, after the binary-operator demotion (SpacingClass.h).
   void CollectSpacingClasses(CSpacingClassList& pairs) const;
   /// The box becomes the union of the children's and the origin the first child's; line
   /// breaking calls it after moving children.

@@ -12,6 +12,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
 #include "layout/base/SpaceEqnNode.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/tests/LayoutTestSupport.h"
@@ -120,6 +121,33 @@ TEST(HRowClassesTest, BinaryOperatorsAfterOperatorsOrBeforeRelationsAreSpacedAsO
       EXPECT_EQ(pairs[i], (SSpacingPair{c.expected[i], c.expected[i]})) << "pair " << i;
     }
   }
+}
+
+TEST(HRowClassesTest, AFunctionNameIsSpacedAsOneBeforeItAndAfterItUnlessItsApplicationsSpaceFollows) {
+  constexpr int32_t kName = SpacingClass::kFunction;
+  const auto name = [] {
+    auto* node = new CTestLeaf(5, 5, 0, SpacingClass::kOrdinary);
+    node->SetBool(RA::FunctionName, true);
+    return node;
+  };
+  const auto application = [] {
+    auto* node = new CDistSpaceEqnNode(CDistance(3, &CDistanceUnit::kPx));
+    node->SetBool(RA::FunctionApplication, true);
+    return node;
+  };
+  CHRowEqnNode alone(true, {new CTestLeaf(5, 5, 0, 2), name(), new CTestLeaf(5, 5, 0, 2)});
+  EXPECT_EQ(Pairs(alone)[1], (SSpacingPair{kName, kName}));
+  CHRowEqnNode applied(true, {new CTestLeaf(5, 5, 0, 2), name(), application(), new CTestLeaf(5, 5, 0, 2)});
+  EXPECT_EQ(Pairs(applied)[1], (SSpacingPair{kName, SpacingClass::kOrdinary}));
+  // An application's mark alone makes no name, and a row that starts with a name, however deep,
+  // is spaced as one before it.
+  auto* marked = new CTestLeaf(5, 5, 0, SpacingClass::kOrdinary);
+  marked->SetBool(RA::FunctionApplication, true);
+  CHRowEqnNode plain(true, {new CTestLeaf(5, 5, 0, 2), marked});
+  EXPECT_EQ(Pairs(plain)[1], (SSpacingPair{SpacingClass::kOrdinary, SpacingClass::kOrdinary}));
+  CHRowEqnNode nested(true, {new CTestLeaf(5, 5, 0, 2),
+                             new CHRowEqnNode(true, {new CHRowEqnNode(true, {name(), new CTestLeaf(5, 5, 0, 2)})})});
+  EXPECT_EQ(Pairs(nested)[1].left, kName);
 }
 
 TEST(HRowClassesTest, SpaceLikeChildrenHaveNoPairAndTheRowTakesItsClassesPastThem) {

@@ -146,6 +146,33 @@ class CBarRoles {
   std::unordered_map<const CMathMLNode*, const char16_t*> m_pending;
 };
 
+// What the function applications met apply (AppliedFunction.h): an application with nothing to
+// apply to takes "applies_to" "nothing", and the element one applies to, when its marker comes,
+// "function_argument".
+class CApplications {
+ public:
+  void Mark(const CMathMLNode& element, CAttrTreeNode& marker) {
+    if (!m_arguments.empty()) {
+      for (auto it = m_arguments.begin(); it != m_arguments.end(); ++it) {
+        if (*it != &element) continue;
+        marker.SetStringAttribute(u"function_argument", u"true");
+        m_arguments.erase(it);
+        break;
+      }
+    }
+    if (!IsFunctionApplication(element)) return;
+    const CMathMLNode* argument = FindAppliedFunction(element, EWrapperReader::kSpeech).argument;
+    if (argument == nullptr) {
+      marker.SetStringAttribute(u"applies_to", u"nothing");
+    } else {
+      m_arguments.push_back(argument);
+    }
+  }
+
+ private:
+  std::vector<const CMathMLNode*> m_arguments;
+};
+
 // The mathvariant of a style that leaves no markers goes to the element it holds, as
 // "inner_variant", for phase I to hand down as the drawing does; an inner style's outranks an
 // outer one's.
@@ -252,6 +279,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
   };
   std::vector<int32_t> open;  // the indexes of the elements entered and not yet left
   CBarRoles roles;
+  CApplications applications;
   CHandedVariants variants;
   const CMathMLNode* node = &element;
   bool first = true;
@@ -272,6 +300,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
       open.push_back(marked ? index : 0);
       if (marked) {
         CAttrTreeNode* marker = AppendBeginMarker(*node, index, roles.Take(*node), parent);
+        applications.Mark(*node, *marker);
         if (const CWString variant = variants.Take(*node); !variant.IsEmpty()) {
           marker->SetStringAttribute(u"inner_variant", variant.GetText());
         }
@@ -292,7 +321,8 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
       if (!moved.empty() && moved.back().script == node) {
         const CMathMLNode& application = *ThroughWrappers(moved.back().found.application, EWrapperReader::kSpeech);
         moved.pop_back();
-        AppendBeginMarker(application, application.GetDocumentIndex(), nullptr, parent);
+        CAttrTreeNode* marker = AppendBeginMarker(application, application.GetDocumentIndex(), nullptr, parent);
+        applications.Mark(application, *marker);
         AppendCharacters(application, parent);
         parent.InsertChild(NewMarker(false, application));
       }
