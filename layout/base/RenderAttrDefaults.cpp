@@ -125,6 +125,7 @@ const std::vector<SDefault>& DefaultTable() {
       {&RA::Identifier, Bool(false)},
       {&RA::InvisibleTimes, Bool(false)},
       {&RA::FunctionApplication, Bool(false)},
+      {&RA::FunctionName, Bool(false)},
       // Scripts, limits, fractions, radicals, fences and boxes.
       {&RA::SubShift, Font(25)},
       {&RA::SupShift, Font(45)},

@@ -89,6 +89,7 @@ constinit CRenderAttrKey LargeOp{"LargeOp", ERenderAttrKind::kBool};
 constinit CRenderAttrKey Identifier{"Identifier", ERenderAttrKind::kBool};
 constinit CRenderAttrKey InvisibleTimes{"InvisibleTimes", ERenderAttrKind::kBool};
 constinit CRenderAttrKey FunctionApplication{"FunctionApplication", ERenderAttrKind::kBool};
+constinit CRenderAttrKey FunctionName{"FunctionName", ERenderAttrKind::kBool};
 
 // Scripts, limits, fractions, radicals, fences and boxes.
 constinit CRenderAttrKey SubShift{"SubShift", ERenderAttrKind::kLength};

@@ -83,6 +83,8 @@ extern CRenderAttrKey LargeOp;
 extern CRenderAttrKey Identifier;
 extern CRenderAttrKey InvisibleTimes;
 extern CRenderAttrKey FunctionApplication;
+/// A function name that an application applies (the mo builder marks it from the MathML tree).
+extern CRenderAttrKey FunctionName;
 
 // Scripts, limits, fractions, radicals, fences and boxes.
 extern CRenderAttrKey SubShift;

@@ -21,6 +21,7 @@
 #include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/AppliedFunction.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
@@ -46,9 +47,17 @@ bool KeepsOrdinarySpacing(const CWString& text) {
   return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!');
 }
 
-/// One character: a code unit, or a pair of surrogates (the letters of plane 1).
-bool IsOneLetter(const CWString& text) {
-  return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
+/// The node that the wrappers of a function name left in the row; without the application's
+/// own node after it, the name takes the application's mark too.
+void MarkFunctionName(const CMathMLNode& name, bool applicationLeftOut) {
+  for (const CMathMLNode* element = &name; element != nullptr;
+       element = WrappedElement(*element, EWrapperReader::kLayout)) {
+    if (CEqnNode* eqn = element->GetEqnNode()) {
+      eqn->SetBool(RA::FunctionName, true);
+      if (applicationLeftOut) eqn->SetBool(RA::FunctionApplication, true);
+      return;
+    }
+  }
 }
 
 /// The supplement's record of a character that stretches sideways though its record does not
@@ -211,30 +220,23 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     // Its neighbours are those of the wrappers that hold nothing but it, as they are theirs.
     const CMathMLNode& outer = OutermostWrapper(node, EWrapperReader::kLayout);
     const CMathMLNode* container = outer.GetParent();
+    const SAppliedFunction applied = FindAppliedFunction(node, EWrapperReader::kLayout);
+    bool built = true;
     if (lspaceStatus == CMathMLNode::kOwnValue || rspaceStatus == CMathMLNode::kOwnValue) {
       text = CWString(u"\u2062");
     } else if (container != nullptr && (IsTag(*container, TagKw::Mrow) || IsTag(*container, TagKw::Mstyle))) {
+      // Between a function name and a letter or a number it is a space of its own; elsewhere the
+      // name's class spaces it, or nothing does.
       const CMathMLNode* previous = ThroughWrappers(outer.GetPrevious(), EWrapperReader::kLayout);
       const CMathMLNode* next = ThroughWrappers(outer.GetNext(), EWrapperReader::kLayout);
-      const bool afterLetter = previous != nullptr && IsTag(*previous, TagKw::Mi) && IsOneLetter(previous->GetText());
-      const bool built = (previous == nullptr && next == nullptr) ||
-                         (previous != nullptr && next != nullptr && IsTag(*previous, TagKw::Mi) && !afterLetter &&
-                          (IsTag(*next, TagKw::Mi) || IsTag(*next, TagKw::Mn)));
-      if (!built) {
-        flags = 0;
-        // After a letter, which is no function name, the application adds nothing. The mark goes
-        // on the node the name's wrappers left in the row.
-        if (previous != nullptr && !afterLetter) {
-          for (const CMathMLNode* name = outer.GetPrevious(); name != nullptr;
-               name = WrappedElement(*name, EWrapperReader::kLayout)) {
-            if (CEqnNode* before = name->GetEqnNode()) {
-              before->SetBool(RA::FunctionApplication, true);
-              break;
-            }
-          }
-        }
-        return nullptr;
-      }
+      built = (previous == nullptr && next == nullptr) ||
+              (applied.word && IsTag(*previous, TagKw::Mi) && next != nullptr &&
+               (IsTag(*next, TagKw::Mi) || IsTag(*next, TagKw::Mn)));
+    }
+    if (applied.word) MarkFunctionName(*applied.name, !built);
+    if (!built) {
+      flags = 0;
+      return nullptr;
     }
   }
   std::unique_ptr<CEqnNode> eqn;

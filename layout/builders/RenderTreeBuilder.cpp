@@ -4,7 +4,7 @@
 #include "layout/builders/RenderTreeBuilder.h"
 
 #include <memory>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "layout/base/MainEqnNode.h"
@@ -35,13 +35,17 @@ bool IsDroppedRow(const CMathMLNode& node) {
   return IsOwnTag(node, TagKw::Mrow) && IsNeutralWrapper(node, EWrapperReader::kLayout);
 }
 
-// The class of a bar: a pair's two are its fences, and a bar alone fences the row at its ends
-// (`atStart`, `atEnd`) unless it is a relation or text; kNone leaves the character's own.
-int32_t BarSpacingClass(const SBarCharacter& bar, EBarRole role, bool text, bool atStart, bool atEnd) {
-  if (role == EBarRole::kOpen) return SpacingClass::kOpening;
-  if (role == EBarRole::kClose) return SpacingClass::kClosing;
-  if (bar.alone == SBarCharacter::kRelation || text) return SpacingClass::kNone;
-  return atStart ? SpacingClass::kOpening : atEnd ? SpacingClass::kClosing : SpacingClass::kNone;
+// The class a bar is spaced by where it stands; kNone leaves its character's own. An infix bar
+// sets a thin space from an operand on either side, as a large operator does.
+int32_t BarSpacingClass(EBarPlace place) {
+  switch (place) {
+    case EBarPlace::kOpening: return SpacingClass::kOpening;
+    case EBarPlace::kClosing: return SpacingClass::kClosing;
+    case EBarPlace::kInfix: return SpacingClass::kLargeOperator;
+    case EBarPlace::kOrdinary: return SpacingClass::kOrdinary;
+    case EBarPlace::kOwn: break;
+  }
+  return SpacingClass::kNone;
 }
 
 void SetBarSpacingClass(CEqnNode* node, int32_t spacingClass) {
@@ -49,35 +53,13 @@ void SetBarSpacingClass(CEqnNode* node, int32_t spacingClass) {
   if (auto* bar = dynamic_cast<CCharEqnNode*>(node)) bar->SetSpacingOverride(spacingClass);
 }
 
-// A bar embellished otherwise than by scripts (under an accent, in a phantom) pairs with none,
-// but fences a row's end as a bare one does.
-void ApplyEmbellishedBarAtEnd(const CMathMLNode& end, bool atStart) {
-  const CMoNode* core = end.GetCoreOperator();
-  if (core == nullptr || core->GetText().GetLength() != 1) return;
-  if (const SBarCharacter* bar = FindBarCharacter(core->GetText()[0])) {
-    SetBarSpacingClass(core->GetEqnNode(), BarSpacingClass(*bar, EBarRole::kAlone, false, atStart, !atStart));
-  }
-}
-
 void ApplyRowBars(const CMathMLNode& row) {
-  if (row.GetFirstChild() == row.GetLastChild()) return;
   // Most rows hold no bar: the list then never allocates.
   std::vector<SRowBar> bars;
   FindRowBars(row, bars);
-  if (bars.empty()) {
-    ApplyEmbellishedBarAtEnd(*row.GetFirstChild(), true);
-    ApplyEmbellishedBarAtEnd(*row.GetLastChild(), false);
-    return;
-  }
-  int32_t last = -1;
-  for (const CMathMLNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) ++last;
   for (const SRowBar& bar : bars) {
-    const bool text = bar.token->GetTag() == &TagKw::Mtext;
-    SetBarSpacingClass(bar.token->GetEqnNode(),
-                       BarSpacingClass(*bar.bar, bar.role, text, bar.index == 0, bar.index == last));
+    SetBarSpacingClass(bar.token->GetEqnNode(), BarSpacingClass(bar.place));
   }
-  if (bars.front().index != 0) ApplyEmbellishedBarAtEnd(*row.GetFirstChild(), true);
-  if (bars.back().index != last) ApplyEmbellishedBarAtEnd(*row.GetLastChild(), false);
 }
 
 }  // namespace
@@ -233,13 +215,13 @@ void CRenderTreeBuilder::ClearLayoutLinks(CMathMLNode& top) {
 }
 
 void CRenderTreeBuilder::ApplyFencedBars(const CMathMLNode& fenced, CEqnNode* open, CEqnNode* close) {
-  const SBarCharacter* pair = FindFencedBarPair(fenced);
-  const EBarRole openRole = pair != nullptr ? EBarRole::kOpen : EBarRole::kAlone;
-  const EBarRole closeRole = pair != nullptr ? EBarRole::kClose : EBarRole::kAlone;
-  for (auto [node, role, atStart] : {std::tuple{open, openRole, true}, std::tuple{close, closeRole, false}}) {
+  const bool pair = FindFencedBarPair(fenced) != nullptr;
+  for (auto [node, atStart] : {std::pair{open, true}, std::pair{close, false}}) {
     const auto* fence = dynamic_cast<const CCharEqnNode*>(node);
     const SBarCharacter* bar = fence != nullptr ? FindBarCharacter(fence->GetCharInfo().code) : nullptr;
-    if (bar != nullptr) SetBarSpacingClass(node, BarSpacingClass(*bar, role, false, atStart, !atStart));
+    if (bar == nullptr) continue;
+    const EBarPlace place = !pair ? GetEndBarPlace(*bar, atStart) : atStart ? EBarPlace::kOpening : EBarPlace::kClosing;
+    SetBarSpacingClass(node, BarSpacingClass(place));
   }
 }
 

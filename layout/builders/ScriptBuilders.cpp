@@ -128,12 +128,6 @@ bool IsPrimeScript(const CMathMLNode* script) {
   return !text.IsEmpty();
 }
 
-// A function name and its application in the base apply after the script element, as the flat
-// form's application does: the element is spaced as a name applied.
-void MarkAppliedName(CEqnNode& adorn, const CMathMLNode& node) {
-  if (FindApplicationInBase(node, EWrapperReader::kLayout).row != nullptr) adorn.SetBool(RA::FunctionApplication, true);
-}
-
 void NotAnAccent(const CMathMLNode& script) {
   // The wrappers lead to what they hold through their only child.
   const CMathMLNode* const inner = Unwrapped(&script);
@@ -213,7 +207,6 @@ CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
   if (primeFirst) NotAnAccent(*script);
   if (primeSecond) NotAnAccent(*second);
   ApplyAttributes(*adorn, node, parent, level);
-  MarkAppliedName(*adorn, node);
   return adorn.release();
 }
 
@@ -276,7 +269,6 @@ CEqnNode* CRenderTreeOScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, 
     }
   }
   ApplyAttributes(*adorn, node, parent, level);
-  MarkAppliedName(*adorn, node);
   return adorn.release();
 }
 

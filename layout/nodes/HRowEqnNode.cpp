@@ -5,16 +5,12 @@
 
 #include <algorithm>
 
-#include "layout/base/PadEqnNode.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
-#include "layout/base/SpaceEqnNode.h"
 #include "layout/base/SpacingClass.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
-#include "layout/nodes/CharEqnNode.h"
-#include "mathml/dictionaries/BarCharacters.h"
 
 namespace {
 
@@ -41,15 +37,6 @@ CEqnNode* FirstLeaf(CEqnNode* node) {
 CEqnNode* LastLeaf(CEqnNode* node) {
   while (IsRow(node) && node->GetLastChild() != nullptr) node = node->GetLastChild();
   return node;
-}
-
-/// A bar, written as an operator or an identifier, that its neighbours space when it stands in
-/// no pair (the row's builder gives the bars of a pair their classes).
-bool IsBar(const CEqnNode* node) {
-  if (!node->Has(RA::Operator) && !node->Has(RA::Identifier)) return false;
-  auto* c = dynamic_cast<const CCharEqnNode*>(node);
-  const SBarCharacter* bar = c != nullptr ? FindBarCharacter(c->GetCharInfo().code) : nullptr;
-  return bar != nullptr && bar->alone == SBarCharacter::kSpacedByNeighbours;
 }
 
 /// Classes after which a binary operator is not one: the start, operators, relations, openings,
@@ -84,32 +71,10 @@ CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   return nullptr;
 }
 
-/// What a function application may follow as a function name: a word, written as an
-/// identifier or as an operator ("lim"), bare, with scripts, in rows of its own or in a padded
-/// box, whose width trims only its right side. A letter, a symbol operator (∂, ∂_μ, ∇²) or a row
-/// of several items before their operand stay tight.
-bool IsFunctionName(const CEqnNode* node) {
-  while (const auto* pad = dynamic_cast<const CPadEqnNode*>(node)) node = pad->GetFirstChild();
-  if (node == nullptr) return false;
-  const CEqnNode* base = ScriptBase(node);
-  while (IsRow(base) && base->GetFirstChild() != nullptr && base->GetFirstChild() == base->GetLastChild() &&
-         static_cast<const CHRowEqnNode*>(base)->HasSpacing()) {
-    base = ScriptBase(base->GetFirstChild());
-  }
-  if (!IsRow(base) || static_cast<const CHRowEqnNode*>(base)->HasSpacing()) return false;
-  return base->GetFirstChild() != nullptr && base->GetFirstChild() != base->GetLastChild();
-}
-
-/// A function application that was left out of the tree marks the function name before it.
-bool IsMarkedFunctionName(const CEqnNode* node) {
-  return node->Has(RA::FunctionApplication) && dynamic_cast<const CSpaceEqnNode*>(node) == nullptr &&
-         IsFunctionName(node);
-}
-
-/// A function name followed by its function application, which is itself the space after it.
-inline bool IsAppliedFunctionName(const CEqnNode* node) {
+/// A function name whose application is a space of its own after it, which spaces it there.
+inline bool IsAppliedBySpace(const CEqnNode* node) {
   for (const CEqnNode* next = node->GetNext(); next != nullptr && next->IsSpaceLike(); next = next->GetNext()) {
-    if (next->Has(RA::FunctionApplication)) return IsFunctionName(node);
+    if (next->Has(RA::FunctionApplication)) return true;
   }
   return false;
 }
@@ -124,36 +89,13 @@ bool StartsWithFunctionName(const CEqnNode* node) {
     node = row->GetFirstChild();
     while (node != nullptr && node->IsSpaceLike()) node = node->GetNext();
     if (node == nullptr) return false;
-    if (IsMarkedFunctionName(node) || IsAppliedFunctionName(node)) return true;
+    if (node->Has(RA::FunctionName)) return true;
   }
   return false;
 }
 
-/// Stands in the pairs for a bar alone until its neighbours tell what it is.
-constexpr int32_t kBarClass = -1;
-/// An infix bar (⟨ψ|H|ψ⟩, θ(z|τ)) sets a thin space from an operand on either side.
-constexpr int32_t kInfixBarClass = SpacingClass::kLargeOperator;
 /// A binary operator that is none (a sign) is spaced as a digit.
 constexpr int32_t kDemotedBinaryClass = SpacingClass::kDigit;
-
-/// The classes of the bars alone in a row: such a bar opens at the start or after an operator,
-/// a relation, an opening or punctuation; it closes at the end or before a binary operator, a
-/// relation, a closing or punctuation; between two operands it is infix.
-void ClassifyLoneBars(CSpacingClassList& pairs) {
-  const size_t count = pairs.GetCount();
-  for (size_t i = 0; i < count; ++i) {
-    if (pairs[i].left != kBarClass) continue;
-    const int32_t before = i > 0 ? pairs[i - 1].right : SpacingClass::kNone;
-    const int32_t after = i + 1 < count ? pairs[i + 1].left : SpacingClass::kNone;
-    int32_t barClass = kInfixBarClass;
-    if (DemotesBinaryAfter(before)) {
-      barClass = SpacingClass::kOpening;
-    } else if (after == SpacingClass::kNone || after == SpacingClass::kBinary || DemotesBinaryBefore(after)) {
-      barClass = SpacingClass::kClosing;
-    }
-    pairs[i] = {barClass, barClass};
-  }
-}
 
 /// The side space of `r` that the row `kern` ending in it holds in its advance already: a
 /// spacing row puts its last child's right space after it (a mirrored row, its left space), and
@@ -244,30 +186,25 @@ CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> childr
   }
 }
 
-bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
-  bool bars = false;
+void CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   const int32_t start = m_rightToLeft ? kRightSide : kLeftSide;
   const int32_t end = m_rightToLeft ? kLeftSide : kRightSide;
   for (const CEqnNode* child = m_rightToLeft ? GetLastChild() : GetFirstChild(); child != nullptr;
        child = m_rightToLeft ? child->GetPrevious() : child->GetNext()) {
     if (child->IsSpaceLike()) continue;
     SSpacingPair pair{child->GetEffectiveSpacingClass(start), child->GetEffectiveSpacingClass(end)};
-    // The class first: the cast is the dearer test, and a bar is a relation by its character.
-    if (pair.left == SpacingClass::kRelation && IsBar(child)) {
-      pair = {kBarClass, kBarClass};
-      bars = true;
-    }
-    // A function name is spaced from an ordinary before it and from an argument that is not fenced.
-    // The tests that fail for most children come first, where they cost least.
-    if (child->Has(RA::FunctionApplication) && IsMarkedFunctionName(child)) {
-      pair = {SpacingClass::kFunction, SpacingClass::kFunction};
-    } else if (IsAppliedFunctionName(child) || (child->GetFirstChild() != nullptr && StartsWithFunctionName(child))) {
+    // A function name is spaced from an ordinary before it, and from an argument that is not
+    // fenced unless its application's own space follows it. The tests that fail for most
+    // children come first, where they cost least.
+    if (child->Has(RA::FunctionName)) {
+      pair.left = SpacingClass::kFunction;
+      if (!IsAppliedBySpace(child)) pair.right = SpacingClass::kFunction;
+    } else if (child->GetFirstChild() != nullptr && StartsWithFunctionName(child)) {
       pair.left = SpacingClass::kFunction;
     }
     pairs.Append(pair);
   }
   const size_t count = pairs.GetCount();
-  if (bars) ClassifyLoneBars(pairs);
   // The zero pairs before the first and after the last take changes that are thrown away.
   for (size_t i = 0; i <= count; ++i) {
     SSpacingPair before, after;
@@ -279,7 +216,6 @@ bool CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
       prev = {kDemotedBinaryClass, kDemotedBinaryClass};
     }
   }
-  return count >= 2 && IsBar(GetFirstChild()) && IsBar(GetLastChild());
 }
 
 int32_t CHRowEqnNode::SpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k,
@@ -376,8 +312,7 @@ bool CHRowEqnNode::RelayoutChildren(int32_t width) {
 
 bool CHRowEqnNode::Layout(int32_t width) {
   CSpacingClassList pairs(GetChildCount());
-  // A row between two bars is spaced outside as the fences are.
-  m_barFenced = m_spacing && CollectSpacingClasses(pairs);
+  if (m_spacing) CollectSpacingClasses(pairs);
   SetOrigin(0, 0);
   PlaceChildren(pairs);
 
@@ -460,7 +395,6 @@ bool CHRowEqnNode::IsStretchable() const {
 
 int32_t CHRowEqnNode::GetSpacingClass(int32_t side) const {
   if (!m_spacing) return SpacingClass::kOrdinary;
-  if (m_barFenced) return side == kLeftSide ? SpacingClass::kOpening : SpacingClass::kClosing;
   const CEqnNode* end = side == kLeftSide ? GetFirstChild() : GetLastChild();
   if (end == nullptr) return SpacingClass::kNone;
   for (const CEqnNode* child = end; child != nullptr;

@@ -91,12 +91,9 @@ class CHRowEqnNode : public CEqnNode {
   int32_t GetSpacingClass(int32_t side) const override;
 
   /// The pairs of the children that are not space-like in reading order (for a right-to-left
-  /// row, last child first, each side's class the one that reads first), after the
-  /// binary-operator demotion, with each vertical bar that stands in no pair opening, closing or
-  /// infix by its neighbours (SpacingClass.h); true when the row is delimited by vertical bars
-  /// (its pairs then start and end with the fence classes, and layout gives the row the classes
-  /// of its fences).
-  bool CollectSpacingClasses(CSpacingClassList& pairs) const;
+  /// row, last child first, each side's class the one that reads first), with the classes of
+  /// function names, after the binary-operator demotion (SpacingClass.h).
+  void CollectSpacingClasses(CSpacingClassList& pairs) const;
   /// The box becomes the union of the children's and the origin the first child's; line
   /// breaking calls it after moving children.
   void UpdateBoxFromChildren();
@@ -117,7 +114,5 @@ class CHRowEqnNode : public CEqnNode {
 
   bool m_spacing;
   bool m_rightToLeft = false;
-  /// Laid out between two bars: the row takes the classes of an opening and a closing fence.
-  bool m_barFenced = false;
   int32_t m_stretchState = kStretchNew;
 };

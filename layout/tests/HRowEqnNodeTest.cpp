@@ -1,4 +1,4 @@
-// Tests of the row: spacing classes and the binary-operator demotion, bar-delimited rows,
+// Tests of the row: spacing classes and the binary-operator demotion,
 // placement with side spaces, class spacing and the minimum gap, large operators on the axis,
 // the too-tall test with its stretch request, and the slots that ask the children.
 
@@ -12,9 +12,9 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
 #include "layout/base/SpaceEqnNode.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/nodes/AdornEqnNode.h"
-#include "layout/nodes/CharEqnNode.h"
 #include "layout/tests/LayoutTestSupport.h"
 
 namespace {
@@ -83,19 +83,6 @@ class CMarkedEdgeLeaf : public CTestLeaf {
   void GetBounds(int32_t, Ulvo::BandProfile& outline) const override { outline.count = 0; }
 };
 
-CCharEqnNode* Char(char16_t code, int32_t spacingClass = 2) {
-  CharFontInfo info(code);
-  info.spacingClass = spacingClass;
-  return new CSimpleCharEqnNode(info);
-}
-
-/// The bar of an mo.
-CCharEqnNode* Bar() {
-  CCharEqnNode* bar = Char(u'|', 6);
-  bar->SetBool(RenderAttr::Operator, true);
-  return bar;
-}
-
 std::vector<SSpacingPair> Pairs(const CHRowEqnNode& row) {
   CSpacingClassList list(row.GetChildCount());
   row.CollectSpacingClasses(list);
@@ -136,6 +123,33 @@ TEST(HRowClassesTest, BinaryOperatorsAfterOperatorsOrBeforeRelationsAreSpacedAsO
   }
 }
 
+TEST(HRowClassesTest, AFunctionNameIsSpacedAsOneBeforeItAndAfterItUnlessItsApplicationsSpaceFollows) {
+  constexpr int32_t kName = SpacingClass::kFunction;
+  const auto name = [] {
+    auto* node = new CTestLeaf(5, 5, 0, SpacingClass::kOrdinary);
+    node->SetBool(RA::FunctionName, true);
+    return node;
+  };
+  const auto application = [] {
+    auto* node = new CDistSpaceEqnNode(CDistance(3, &CDistanceUnit::kPx));
+    node->SetBool(RA::FunctionApplication, true);
+    return node;
+  };
+  CHRowEqnNode alone(true, {new CTestLeaf(5, 5, 0, 2), name(), new CTestLeaf(5, 5, 0, 2)});
+  EXPECT_EQ(Pairs(alone)[1], (SSpacingPair{kName, kName}));
+  CHRowEqnNode applied(true, {new CTestLeaf(5, 5, 0, 2), name(), application(), new CTestLeaf(5, 5, 0, 2)});
+  EXPECT_EQ(Pairs(applied)[1], (SSpacingPair{kName, SpacingClass::kOrdinary}));
+  // An application's mark alone makes no name, and a row that starts with a name, however deep,
+  // is spaced as one before it.
+  auto* marked = new CTestLeaf(5, 5, 0, SpacingClass::kOrdinary);
+  marked->SetBool(RA::FunctionApplication, true);
+  CHRowEqnNode plain(true, {new CTestLeaf(5, 5, 0, 2), marked});
+  EXPECT_EQ(Pairs(plain)[1], (SSpacingPair{SpacingClass::kOrdinary, SpacingClass::kOrdinary}));
+  CHRowEqnNode nested(true, {new CTestLeaf(5, 5, 0, 2),
+                             new CHRowEqnNode(true, {new CHRowEqnNode(true, {name(), new CTestLeaf(5, 5, 0, 2)})})});
+  EXPECT_EQ(Pairs(nested)[1].left, kName);
+}
+
 TEST(HRowClassesTest, SpaceLikeChildrenHaveNoPairAndTheRowTakesItsClassesPastThem) {
   CHRowEqnNode row(true);
   auto* space = new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx));
@@ -154,80 +168,6 @@ TEST(HRowClassesTest, SpaceLikeChildrenHaveNoPairAndTheRowTakesItsClassesPastThe
   SRowTree tree(new CHRowEqnNode(true, {new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx))}));
   tree.Lay();
   EXPECT_TRUE(tree.row->IsSpaceLike()) << "a row of spaces is itself space-like";
-}
-
-TEST(HRowClassesTest, BarLetterBarMakesFencesOfTheBarsAndOfTheRowsEnds) {
-  SRowTree tree(new CHRowEqnNode(true, {Bar(), Char(u'x'), Bar()}));
-  std::vector<SSpacingPair> pairs = Pairs(*tree.row);
-  ASSERT_EQ(pairs.size(), 3u);
-  EXPECT_EQ(pairs[0], (SSpacingPair{8, 8}));
-  EXPECT_EQ(pairs[1], (SSpacingPair{2, 2}));
-  EXPECT_EQ(pairs[2], (SSpacingPair{9, 9}));
-  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 6) << "before layout: the bar's own";
-  tree.Lay();
-  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 8);
-  EXPECT_EQ(tree.row->GetEffectiveSpacingClass(CEqnNode::kRightSide), 9);
-
-  struct Case {
-    const char* what;
-    std::vector<CEqnNode*> children;
-  } plain[] = {
-      {"one bar", {Bar()}},
-      {"a bar at one end only", {Bar(), Char(u'x')}},
-      {"bars of text", {Char(u'|', 6), Char(u'x'), Char(u'|', 6)}},
-      {"bars that are not characters", {new CTestLeaf(1, 5, 0, 6), Char(u'x'), new CTestLeaf(1, 5, 0, 6)}},
-  };
-  for (Case& c : plain) {
-    SCOPED_TRACE(c.what);
-    CHRowEqnNode row(true);
-    for (CEqnNode* child : c.children) row.AppendChild(child);
-    CSpacingClassList list(row.GetChildCount());
-    EXPECT_FALSE(row.CollectSpacingClasses(list));
-  }
-}
-
-TEST(HRowClassesTest, ABarInAFlatRowOpensClosesOrSetsInfixByItsNeighbours) {
-  struct Case {
-    std::vector<int32_t> classes;  ///< -1 for a bar
-    std::vector<int32_t> expected;
-  } cases[] = {
-      {{-1, 2, -1, 5, -1, 2, -1}, {8, 2, 9, 5, 8, 2, 9}},  // |a| + |b|
-      {{2, -1, 2}, {2, 4, 2}},                             // z|τ
-      {{8, 2, -1, 2, -1, 2, 9}, {8, 2, 4, 2, 4, 2, 9}},    // ⟨ψ|H|ψ⟩
-      {{2, 6, -1, 5, 2, -1}, {2, 6, 8, 1, 2, 9}},          // a = |−b|
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.classes));
-    CHRowEqnNode row(true);
-    for (int32_t k : c.classes) row.AppendChild(k < 0 ? static_cast<CEqnNode*>(Bar()) : new CTestLeaf(5, 5, 0, k));
-    std::vector<SSpacingPair> pairs = Pairs(row);
-    ASSERT_EQ(pairs.size(), c.expected.size());
-    for (size_t i = 0; i < pairs.size(); ++i) {
-      EXPECT_EQ(pairs[i], (SSpacingPair{c.expected[i], c.expected[i]})) << "pair " << i;
-    }
-  }
-}
-
-TEST(HRowClassesTest, ABarAloneBetweenOperandsIsInfixWhenItsRecordSaysItsNeighboursSpaceIt) {
-  struct Case {
-    const char* what;
-    char16_t code;
-    const CRenderAttrKey* written;
-    int32_t expected;
-  } cases[] = {
-      {"a vertical line written as an operator", u'|', &RA::Operator, 4},
-      {"a vertical line written as an identifier", u'|', &RA::Identifier, 4},
-      {"a vertical line written as text", u'|', nullptr, 6},
-      {"a double vertical line", 0x2016, &RA::Operator, 6},
-      {"divides", 0x2223, &RA::Operator, 6},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    CCharEqnNode* bar = Char(c.code, 6);
-    if (c.written != nullptr) bar->SetBool(*c.written, true);
-    CHRowEqnNode row(true, {Char(u'a'), bar, Char(u'b')});
-    EXPECT_EQ(Pairs(row)[1], (SSpacingPair{c.expected, c.expected}));
-  }
 }
 
 TEST(HRowClassesTest, AnEmptyRowHasAZeroBoxAndClassZeroOrTwoWithoutSpacing) {

@@ -83,15 +83,19 @@ TEST(BuildProtocolTest, AnMrowInAnMstyleHasNoMrowEntryOneElsewhereHas) {
   EXPECT_TRUE(OwnValue(*inRow->GetEqnNode(), RA::Mrow).GetBool());
 }
 
-TEST(BuildProtocolTest, BarsAtTheEndsOfARowOpenAndCloseIt) {
+TEST(BuildProtocolTest, BarsAtTheEndsOfARowOpenAndCloseItAndTheRowIsSpacedAsTheyAre) {
   for (const char16_t* bar : {u"|", u"\u2016", u"\u2758"}) {
     CMoNode* open = Mo(bar);
     CMoNode* close = Mo(bar);
-    STree tree(El<CMrowNode>({open, Mi(u"x"), close}));
+    CMrowNode* row = El<CMrowNode>({open, Mi(u"x"), close});
+    STree tree(El<CMrowNode>({Mi(u"a"), Mo(u"="), row}));
     ASSERT_NE(tree.Build(), nullptr);
     ASSERT_NE(open->GetEqnNode(), nullptr);
     EXPECT_EQ(open->GetEqnNode()->GetEffectiveSpacingClass(0), 8);
     EXPECT_EQ(close->GetEqnNode()->GetEffectiveSpacingClass(0), 9);
+    ASSERT_NE(row->GetEqnNode(), nullptr);
+    EXPECT_EQ(row->GetEqnNode()->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 8);
+    EXPECT_EQ(row->GetEqnNode()->GetEffectiveSpacingClass(CEqnNode::kRightSide), 9);
   }
   CMoNode* plus = Mo(u"+");
   STree other(El<CMrowNode>({plus, Mi(u"x")}));
@@ -110,9 +114,11 @@ void CollectBarOverrides(const CEqnNode& node, std::vector<int32_t>& classes) {
   }
 }
 
-TEST(BuildProtocolTest, TheBarsOfAPairAreItsFencesAndABarAloneFencesOnlyTheEndsOfARow) {
+TEST(BuildProtocolTest, TheBarsOfAPairAreItsFencesAndABarAloneIsSpacedByItsPlace) {
   constexpr int32_t kOpen = SpacingClass::kOpening;
   constexpr int32_t kClose = SpacingClass::kClosing;
+  constexpr int32_t kInfix = SpacingClass::kLargeOperator;
+  constexpr int32_t kOrdinary = SpacingClass::kOrdinary;
   const struct {
     const char16_t* mathml;  // inside <math>
     std::vector<int32_t> classes;
@@ -133,18 +139,30 @@ TEST(BuildProtocolTest, TheBarsOfAPairAreItsFencesAndABarAloneFencesOnlyTheEndsO
       // An mfenced's bars are spaced as the same bars written as operators.
       {u"<mfenced open='|' close='|'><mi>x</mi></mfenced>", {kOpen, kClose}},
       {u"<mfenced open='&#x2223;' close='&#x27E9;'><mi>x</mi></mfenced>", {-1}},
-      // Alone, a bar fences a row at its ends unless it is a relation or text; inside it is
-      // left to the row.
+      // Alone, an operator bar fences a row at its ends unless it is a relation; inside, the
+      // vertical line opens after an operator, closes before one and is infix between parts,
+      // and other bars keep their character's class.
       {u"<mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo><mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo>", {kOpen, kClose}},
       {u"<mi>a</mi><mo>=</mo><mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo><mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo>"
        u"<mo>+</mo><mn>1</mn>",
-       {-1, -1}},
+       {kOpen, kClose}},
+      {u"<mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo><mi>H</mi><mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo>",
+       {kInfix, kInfix}},
       {u"<mi>a</mi><mo>&#x2016;</mo><mi>b</mi><mo>&#x2016;</mo><mi>c</mi>", {-1, -1}},
-      {u"<mi>|</mi><mi>x</mi>", {kOpen}},
       {u"<munder><mo>|</mo><mi>x</mi></munder><mi>y</mi><mo>|</mo>", {kOpen, kClose}},
       {u"<mi>y</mi><mover><mo>&#x2016;</mo><mo>~</mo></mover>", {kClose}},
       {u"<mo>&#x2223;</mo><mi>x</mi>", {-1}},
-      {u"<mi>x</mi><mtext>|</mtext>", {SpacingClass::kOrdinary}},  // its text's
+      {u"<mi>a</mi><mo>&#x2223;</mo><mi>b</mi>", {-1}},
+      // Alone, a bar written as an identifier or text is an ordinary symbol, as TeX sets |.
+      {u"<mi>|</mi><mi>x</mi>", {kOrdinary}},
+      {u"<mi mathvariant='normal'>&#x2223;</mi><mi>&#x3C6;</mi><mo>&#x27E9;</mo>", {kOrdinary}},
+      {u"<mo>&#x27E8;</mo><mi>&#x3C6;</mi><mi mathvariant='normal'>&#x2223;</mi>", {kOrdinary}},
+      {u"<mi>x</mi><mtext>|</mtext>", {kOrdinary}},
+      // A set's separator stands where a bar alone would.
+      {u"<mo>{</mo><msup><mi>n</mi><mn>3</mn></msup><mo>|</mo><mi>n</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>", {kInfix}},
+      {u"<mo>{</mo><mi>n</mi><mo>&#x2223;</mo><mi>n</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>", {-1}},
+      {u"<mo>{</mo><mi>n</mi><mi mathvariant='normal'>&#x2223;</mi><mi>n</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
+       {kOrdinary}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.mathml));

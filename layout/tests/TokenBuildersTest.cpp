@@ -107,7 +107,8 @@ TEST_F(TokenBuildersTest, FunctionApplicationDependsOnItsNeighbours) {
       {u"<math><mrow><mi>ln</mi><mo>&#x2061;</mo><mi>x</mi></mrow></math>", true, false},
       {u"<math><mrow><mi>ln</mi><mo>&#x2061;</mo><mn>2</mn></mrow></math>", true, false},
       {u"<math><mrow><mi>ln</mi><mo>&#x2061;</mo><mo>(</mo><mi>x</mi><mo>)</mo></mrow></math>", false, true},
-      {u"<math><mrow><mn>2</mn><mo>&#x2061;</mo><mi>x</mi></mrow></math>", false, true},
+      // Nor is a number: nothing marks it.
+      {u"<math><mrow><mn>2</mn><mo>&#x2061;</mo><mi>x</mi></mrow></math>", false, false},
       // A letter is no function name: the application after it is nothing.
       {u"<math><mrow><mi>f</mi><mo>&#x2061;</mo><mi>x</mi></mrow></math>", false, false},
       {u"<math><mrow><mi>f</mi><mo>&#x2061;</mo><mo>(</mo><mi>x</mi><mo>)</mo></mrow></math>", false, false},

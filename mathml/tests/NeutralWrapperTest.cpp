@@ -1,5 +1,6 @@
 // Tests of the wrappers that change nothing of what they hold, as layout and as speech see them,
-// and of a function name and its application found through them in a script's base.
+// and of a function application found through them: the name it applies, also from a script's
+// base, and what it applies that to.
 
 #include "mathml/tree/NeutralWrapper.h"
 
@@ -7,6 +8,7 @@
 
 #include <string>
 
+#include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tests/MathTreeTestSupport.h"
 #include "mathml/tree/AppliedFunction.h"
@@ -77,7 +79,9 @@ TEST(NeutralWrapperTest, LayoutSeesThroughWrappersThatChangeNoSizeOrPlaceAndSpee
       EXPECT_EQ(IsNeutralWrapper(*node, reader), through);
       EXPECT_EQ(ThroughWrappers(node, reader), through ? x : node);
       // From the element back out: the outermost wrapper is the written one.
-      if (through) EXPECT_EQ(&OutermostWrapper(*x, reader), node);
+      if (through) {
+        EXPECT_EQ(&OutermostWrapper(*x, reader), node);
+      }
     }
   }
   EXPECT_EQ(ThroughWrappers(nullptr, EWrapperReader::kSpeech), nullptr);
@@ -134,6 +138,106 @@ TEST(AppliedFunctionTest, AScriptsBaseOfANameAndAnApplicationIsFoundThroughItsWr
       EXPECT_TRUE(IsFunctionApplication(*ThroughWrappers(found.application, reader)));
     }
   }
+}
+
+/// The element of the subtree whose own id is `id`; null when there is none.
+const CMathMLNode* FindId(const CMathMLNode* node, const char* id) {
+  if (const Ulvo::CAttrValue* value = node->GetOwnAttributes().Find(&Ulvo::AttrKw::Id)) {
+    Ulvo::CWString text;
+    value->ToText(text);
+    if (Narrow(text) == id) return node;
+  }
+  for (const CMathMLNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (const CMathMLNode* found = FindId(child, id)) return found;
+  }
+  return nullptr;
+}
+
+/// The first mo of U+2061 of the subtree in document order.
+const CMathMLNode* FindApplication(const CMathMLNode* node) {
+  if (IsFunctionApplication(*node)) return node;
+  for (const CMathMLNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (const CMathMLNode* found = FindApplication(child)) return found;
+  }
+  return nullptr;
+}
+
+TEST(AppliedFunctionTest, AnApplicationAppliesTheNameBeforeItToWhatFollowsItOrToNothing) {
+  // The name is the element with id "n" and the argument the one with id "a"; none without.
+  const struct {
+    const char* mathml;  // inside <math>
+    bool word;
+  } cases[] = {
+      // A word, bare, with scripts, in wrappers and padded boxes is a function name.
+      {"<mi id='n'>sin</mi><mo>&#x2061;</mo><mi id='a'>x</mi>", true},
+      {"<mo id='n'>lim</mo><mo>&#x2061;</mo><msub id='a'><mi>a</mi><mi>n</mi></msub>", true},
+      {"<msup id='n'><mi>cos</mi><mn>2</mn></msup><mo>&#x2061;</mo><mi id='a'>&#x3B8;</mi>", true},
+      {"<mrow id='n'><mi>sin</mi></mrow><mrow><mo>&#x2061;</mo></mrow><mrow><mi id='a'>x</mi></mrow>", true},
+      {"<mpadded id='n' width='-1.7pt'><mi>sin</mi></mpadded><mo>&#x2061;</mo><mi id='a'>x</mi>", true},
+      {"<mstyle id='n' mathsize='2em'><mi>ln</mi></mstyle><mo>&#x2061;</mo><mi id='a'>x</mi>", true},
+      // A letter, a letter with a mark, a symbol, a number or a row of several items is none.
+      {"<mi id='n'>f</mi><mo>&#x2061;</mo><mrow id='a'><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", false},
+      {"<mi id='n'>&#x1D453;</mi><mo>&#x2061;</mo><mo id='a'>(</mo><mi>x</mi><mo>)</mo>", false},
+      {"<mi id='n'>x&#x302;</mi><mo>&#x2061;</mo><mi id='a'>y</mi>", false},
+      {"<msub id='n'><mo>&#x2202;</mo><mi>&#x3BC;</mi></msub><mo>&#x2061;</mo><mi id='a'>L</mi>", false},
+      {"<mn id='n'>12</mn><mo>&#x2061;</mo><mi id='a'>x</mi>", false},
+      {"<mrow id='n'><mi>a</mi><mi>b</mi></mrow><mo>&#x2061;</mo><mi id='a'>x</mi>", false},
+      {"<mo>&#x2061;</mo><mi id='a'>x</mi>", false},
+      // In a script's base with the name it applies the script element.
+      {"<msub id='n'><mrow><mi>log</mi><mo>&#x2061;</mo></mrow><mn>2</mn></msub><mi id='a'>n</mi>", true},
+      {"<munder id='n'><mrow><mi>lim</mi><mrow><mo>&#x2061;</mo></mrow></mrow><mi>n</mi></munder><msub id='a'><mi>a</mi>"
+       "<mi>n</mi></msub>",
+       true},
+      {"<msub id='n'><mrow><mi>f</mi><mo>&#x2061;</mo></mrow><mn>2</mn></msub><mi id='a'>n</mi>", false},
+      // At the end of a group, it applies to what follows the group, past spaces (Temml).
+      {"<mrow><mi id='n'>sin</mi><mo>&#x2061;</mo><mspace width='0.1667em'/></mrow><mi id='a'>&#x3B8;</mi>", true},
+      {"<mrow><mrow><mi id='n'>sin</mi><mo>&#x2061;</mo></mrow></mrow><mspace width='0.2em'/><mi id='a'>x</mi>", true},
+      {"<mstyle mathcolor='red'><mi id='n'>ln</mi><mo>&#x2061;</mo></mstyle><mi id='a'>x</mi>", true},
+      // An operand may begin with an opening fence, a large or a prefix operator, a name or a
+      // minus sign.
+      {"<mi id='n'>ln</mi><mo>&#x2061;</mo><mo id='a'>|</mo><mi>x</mi><mo>|</mo>", true},
+      {"<mi id='n'>log</mi><mo>&#x2061;</mo><munder id='a'><mo>&#x220F;</mo><mi>i</mi></munder><msub><mi>x</mi>"
+       "<mi>i</mi></msub>",
+       true},
+      {"<mi id='n'>sin</mi><mo>&#x2061;</mo><mo id='a' form='prefix'>&#x2212;</mo><mi>x</mi>", true},
+      {"<mi id='n'>sin</mi><mo>&#x2061;</mo><mo id='a'>&#x2212;</mo><mi>x</mi>", true},
+      {"<mi id='n'>exp</mi><mo>&#x2061;</mo><mo id='a'>-</mo><mi>t</mi>", true},
+      {"<mi id='n'>div</mi><mo>&#x2061;</mo><mo id='a'>&#x2207;</mo><mi>f</mi>", true},
+      {"<mi id='n'>log</mi><mo>&#x2061;</mo><mo id='a'>sin</mo><mi>x</mi>", true},
+      // Nothing to apply to: the end, a relation, a binary or postfix operator, punctuation, a
+      // closing fence; nor out of a structure that is no group.
+      {"<mi>P</mi><mo>=</mo><mi id='n'>NP</mi><mo>&#x2061;</mo>", true},
+      {"<mi id='n'>seqs</mi><mo>&#x2061;</mo><mspace width='0.1667em'/><mo>&#x2264;</mo><mn>6</mn>", true},
+      {"<mi id='n'>seqs</mi><mo>&#x2061;</mo><mpadded><mspace width='0.1667em'/></mpadded><mo>&#x2264;</mo>", true},
+      {"<mi id='n'>ZF</mi><mo>&#x2061;</mo><mo>+</mo>", true},
+      {"<mi id='n'>ZF</mi><mo>&#x2061;</mo><mo>+</mo><mi>AC</mi>", true},
+      {"<mi id='n'>ZF</mi><mo>&#x2061;</mo><mo>&#x00B1;</mo><mi>AC</mi>", true},
+      {"<mi id='n'>f</mi><mo>&#x2061;</mo><mo>!</mo>", false},
+      {"<mi id='n'>ker</mi><mo>&#x2061;</mo><mo>,</mo><mi>x</mi>", true},
+      {"<mo>(</mo><mi id='n'>AC</mi><mo>&#x2061;</mo><mo>)</mo>", true},
+      {"<mfrac><mrow><mi id='n'>sin</mi><mo>&#x2061;</mo></mrow><mn>2</mn></mfrac><mi>x</mi>", true},
+      {"<msqrt><mi id='n'>sin</mi><mo>&#x2061;</mo></msqrt><mi>x</mi>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mathml);
+    CMathMLBuildResult built = Build(std::string("<math>") + c.mathml + "</math>");
+    ASSERT_NE(built.root, nullptr);
+    const CMathMLNode* application = FindApplication(built.root.get());
+    ASSERT_NE(application, nullptr);
+    const CMathMLNode* argument = FindId(built.root.get(), "a");
+    for (const EWrapperReader reader : kReaders) {
+      SCOPED_TRACE(reader == EWrapperReader::kLayout ? "layout" : "speech");
+      const SAppliedFunction applied = FindAppliedFunction(*application, reader);
+      EXPECT_EQ(applied.name, FindId(built.root.get(), "n"));
+      EXPECT_EQ(applied.word, c.word);
+      EXPECT_EQ(applied.argument, ThroughWrappers(argument, reader));
+    }
+  }
+  CMathMLBuildResult other = Build("<math><mi>sin</mi><mo>+</mo><mi>x</mi></math>");
+  const CMathMLNode& plus = *FindMi(other.root.get(), u"sin")->GetNext();
+  const SAppliedFunction none = FindAppliedFunction(plus, EWrapperReader::kSpeech);
+  EXPECT_EQ(none.name, nullptr);
+  EXPECT_EQ(none.argument, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Tests of the pairing of a row's bars: which pair, which part a set, which stand alone, read
-// from MathML text as the converters write it; and the bar pair of an mfenced.
+// Tests of the pairing of a row's bars: which pair, which part a set, where those alone stand and
+// what they are, read from MathML text as the converters write it; and the bar pair of an
+// mfenced.
 
 #include "mathml/tree/RowBars.h"
 
@@ -19,8 +20,23 @@ namespace {
 using MathTreeTesting::Build;
 
 /// The roles of the bars of MathML text in document order, one letter each: "o" opens and "c"
-/// closes a pair, "s" parts a set, "-" stands alone. A bar in rows of its own takes the role
-/// the outermost row gives it.
+/// closes a pair, "s" parts a set; alone, "[" opens and "]" closes a part or a row's end, "i"
+/// stands between two parts, "-" is what its character is and "." an ordinary symbol. A bar in
+/// rows of its own takes the role the outermost row gives it.
+char RoleLetter(const SRowBar& bar) {
+  if (bar.role == EBarRole::kOpen) return 'o';
+  if (bar.role == EBarRole::kClose) return 'c';
+  if (bar.role == EBarRole::kSeparator) return 's';
+  switch (bar.place) {
+    case EBarPlace::kOpening: return '[';
+    case EBarPlace::kClosing: return ']';
+    case EBarPlace::kInfix: return 'i';
+    case EBarPlace::kOwn: return '-';
+    case EBarPlace::kOrdinary: return '.';
+  }
+  return '?';
+}
+
 std::string Roles(const std::string& inner) {
   CMathMLBuildResult built = Build("<math>" + inner + "</math>");
   if (built.root == nullptr) return "(no tree)";
@@ -36,11 +52,7 @@ std::string Roles(const std::string& inner) {
     if (IsBarRow(*node)) {
       FindRowBars(*node, bars);
       for (const SRowBar& bar : bars) {
-        const char role = bar.role == EBarRole::kOpen    ? 'o'
-                          : bar.role == EBarRole::kClose ? 'c'
-                          : bar.role == EBarRole::kSeparator ? 's'
-                                                               : '-';
-        roles.emplace(bar.token, role);
+        roles.emplace(bar.token, RoleLetter(bar));
       }
     }
     std::vector<const CMathMLNode*> children;
@@ -71,32 +83,39 @@ TEST(RowBarsTest, TwoEqualBarsPairAroundAPartUnlessAPartStandsOutsideOnBothSides
       {"<mo>|</mo><mi>x</mi><mo>|</mo><mi>y</mi><mo>|</mo><mo>+</mo><mn>1</mn><mo>|</mo>", "ococ"},
       {"<mo>|</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>+</mo><mn>1</mn><mo>|</mo>", "oocc"},
       {"<mi>a</mi><mo>&#x2225;</mo><mi>b</mi><mo>&#x2225;</mo><mi>c</mi>", "--"},
-      {"<mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo><mi>H</mi><mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo>", "--"},
-      {"<mo>|</mo><mi>x</mi><mo>&#x2016;</mo>", "--"},
+      {"<mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo><mi>H</mi><mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo>", "ii"},
+      {"<mo>|</mo><mi>x</mi><mo>&#x2016;</mo>", "[]"},
       // A postfix operator or a closing fence ends a part; an operator does not.
       {"<mo>|</mo><mi>x</mi><mo>!</mo><mo>|</mo>", "oc"},
       {"<mo>|</mo><mi>x</mi><mo>|</mo><mo>!</mo>", "oc"},
       {"<mo>|</mo><mo>(</mo><mi>x</mi><mo>)</mo><mo>|</mo>", "oc"},
-      {"<mo>|</mo><mi>x</mi><mo>+</mo><mo>|</mo>", "--"},
+      {"<mo>|</mo><mi>x</mi><mo>+</mo><mo>|</mo>", "[]"},
       // A bar that carries a script closes a pair, never opens one.
       {"<mo>|</mo><mi>x</mi><msup><mo>|</mo><mn>2</mn></msup>", "oc"},
-      {"<msup><mo>|</mo><mn>2</mn></msup><mi>x</mi><mo>|</mo>", "--"},
+      {"<msup><mo>|</mo><mn>2</mn></msup><mi>x</mi><mo>|</mo>", "[]"},
       // Bra-ket notation: an angle bracket between the bars without its partner.
-      {"<mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo><mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo>", "--"},
-      {"<mo>&#x27E8;</mo><mi>a</mi><mo>|</mo><mo>+</mo><mo>&#x27E8;</mo><mi>b</mi><mo>|</mo>", "--"},
-      {"<mo>|</mo><mi>a</mi><mo>&#x27E9;</mo><mo>|</mo><mi>b</mi><mo>&#x27E9;</mo>", "--"},
+      {"<mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo><mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo>", "[]"},
+      {"<mo>&#x27E8;</mo><mi>a</mi><mo>|</mo><mo>+</mo><mo>&#x27E8;</mo><mi>b</mi><mo>|</mo>", "]]"},
+      {"<mo>|</mo><mi>a</mi><mo>&#x27E9;</mo><mo>|</mo><mi>b</mi><mo>&#x27E9;</mo>", "[i"},
       {"<mo>|</mo><mo>&#x27E8;</mo><mi>a</mi><mo>,</mo><mi>b</mi><mo>&#x27E9;</mo><mo>|</mo>", "oc"},
-      {"<mo>|</mo><mi>a</mi><mo>&#x232A;</mo><mo>|</mo>", "--"},
+      {"<mo>|</mo><mi>a</mi><mo>&#x232A;</mo><mo>|</mo>", "[]"},
+      // Any fence between them that is unmatched there, by the dictionary's fence flags; a
+      // half-open interval is matched.
+      {"<mo>|</mo><mi>a</mi><mo>&#x230B;</mo><mo>|</mo>", "[]"},
+      {"<mo>|</mo><mo>[</mo><mn>0</mn><mo>,</mo><mn>1</mn><mo>)</mo><mo>|</mo>", "oc"},
       // U+2223 pairs as the vertical line does, without form attributes.
       {"<mo>&#x2223;</mo><mi>x</mi><mo>&#x2223;</mo>", "oc"},
       {"<mi>a</mi><mo>&#x2223;</mo><mi>b</mi>", "-"},
       {"<mi>c</mi><mo>&#x2223;</mo><mi>p</mi><mo>&#x2223;</mo><mi>q</mi>", "--"},
+      // Spaces are no parts: a bar after a relation and a space still opens.
+      {"<mi>a</mi><mo>=</mo><mspace width='0.2em'/><mo>|</mo><mi>x</mi><mo>|</mo><mspace width='0.2em'/>"
+       "<mi>b</mi>", "oc"},
       // Bars as identifiers, text, styled or in rows of their own.
       {"<mi mathvariant='normal'>&#x2223;</mi><mi>A</mi><mi mathvariant='normal'>&#x2223;</mi>", "oc"},
       {"<mtext>|</mtext><mi>A</mi><mtext>|</mtext>", "oc"},
       {"<mrow><mo>|</mo></mrow><mi>n</mi><mrow><mo>|</mo></mrow>", "oc"},
       {"<mstyle mathcolor='red'><mo>|</mo></mstyle><mi>x</mi><mstyle mathcolor='red'><mo>|</mo></mstyle>", "oc"},
-      {"<mi>x</mi><mo>|</mo><mi>y</mi><mi>a|b</mi>", "-"},
+      {"<mi>x</mi><mo>|</mo><mi>y</mi><mi>a|b</mi>", "i"},
   };
   ExpectRoles(cases);
 }
@@ -108,10 +127,54 @@ TEST(RowBarsTest, TheFirstColonOrUnpairedBarInBracesPartsTheSet) {
       {"<mo>{</mo><mi>x</mi><mo>|</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>&lt;</mo><mn>1</mn><mo>}</mo>", "soc"},
       {"<mo>{</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>|</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>", "ocs"},
       {"<mo>{</mo><mi>n</mi><mo>&#x2223;</mo><mi>n</mi><mo>&#x2223;</mo><mn>12</mn><mo>}</mo>", "s-"},
+      {"<mo>{</mo><mi>x</mi><mi mathvariant='normal'>&#x2223;</mi><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>", "s"},
       {"<mo>{</mo><mrow><mi>a</mi><mo>|</mo><mo>|</mo><mi>a</mi><mo>|</mo><mo>&lt;</mo><mn>1</mn></mrow><mo>}</mo>", "soc"},
       {"<mo>{</mo><mo>{</mo><mi>a</mi><mo>|</mo><mi>b</mi><mo>}</mo><mo>|</mo><mi>c</mi><mo>}</mo>", "ss"},
       {"<mo>{</mo><mi>a</mi><mo>,</mo><mi>b</mi><mo>}</mo><mo>&#x2223;</mo><mi>n</mi>", "-"},
       {"<mo>{</mo><mi>x</mi><mo>&#x2016;</mo><mi>y</mi><mo>}</mo>", "-"},
+      // The row the braces hold may stand in wrappers of its own.
+      {"<mo>{</mo><mrow><mrow><msup><mi>n</mi><mn>3</mn></msup><mo>|</mo><mi>n</mi><mo>&gt;</mo><mn>0</mn></mrow></mrow>"
+       "<mo>}</mo>", "s"},
+      {"<mo>{</mo><mstyle mathcolor='red'><mrow><mi>n</mi><mo>|</mo><mi>n</mi><mo>&gt;</mo><mn>0</mn></mrow></mstyle>"
+       "<mo>}</mo>", "s"},
+      {"<mo>{</mo><mpadded width='+1em'><mrow><mi>n</mi><mo>|</mo><mi>n</mi><mo>&gt;</mo><mn>0</mn></mrow></mpadded>"
+       "<mo>}</mo>", "s"},
+  };
+  ExpectRoles(cases);
+}
+
+TEST(RowBarsTest, ABarAloneIsPlacedByItsNeighboursAndOneWrittenAsAnIdentifierOrTextIsAnOrdinary) {
+  const SRolesCase cases[] = {
+      // The vertical line: a fence at a row's ends, inside it opens after an operator, closes
+      // before one, and stands between two parts.
+      {"<mo>|</mo><mi>x</mi>", "["},
+      {"<mi>x</mi><mo>|</mo>", "]"},
+      {"<mi>z</mi><mo>|</mo><mi>&#x3C4;</mi>", "i"},
+      {"<mi>a</mi><mo>=</mo><mo>|</mo><mi>&#x3C8;</mi><mo>&#x27E9;</mo>", "["},
+      {"<mo>&#x27E8;</mo><mi>&#x3C8;</mi><mo>|</mo><mo>+</mo><mn>1</mn>", "]"},
+      {"<mo>(</mo><mn>0</mn><mo>|</mo><mo>(</mo><mi>&#x3C4;</mi><mo>)</mo><mo>)</mo>", "i"},
+      {"<mi>a</mi><mo>|</mo><mspace width='1em'/>", "]"},
+      // With scripts it keeps its character's class inside; a double bar fences only a row's
+      // ends; divides and parallel are relations everywhere.
+      {"<mi>a</mi><msup><mo>|</mo><mn>2</mn></msup><mi>b</mi>", "-"},
+      {"<mi>a</mi><mo>&#x2016;</mo><mi>b</mi>", "-"},
+      {"<mo>&#x2016;</mo><mi>b</mi>", "["},
+      {"<mo>&#x2223;</mo><mi>b</mi>", "-"},
+      {"<mi>a</mi><mo>&#x2225;</mo>", "-"},
+      // Written as an identifier or text it is an ordinary symbol wherever it stands, KaTeX's
+      // kets and bras among them.
+      {"<mi mathvariant='normal'>&#x2223;</mi><mi>&#x3A8;</mi><mo>&#x27E9;</mo>", "."},
+      {"<mo>&#x27E8;</mo><mi>&#x3C6;</mi><mi mathvariant='normal'>&#x2223;</mi>", "."},
+      {"<mi>x</mi><mi mathvariant='normal'>&#x2223;</mi><mi>C</mi>", "."},
+      {"<mi>a</mi><mi>|</mi><mi>b</mi>", "."},
+      {"<mi>a</mi><mtext>&#x2225;</mtext><mi>b</mi>", "."},
+      {"<mi>&#x2223;</mi>", "."},
+      {"<mo>&#x2223;</mo>", "-"},
+      // Embellished otherwise than by scripts, it fences the end it stands at.
+      {"<munder><mo>|</mo><mi>x</mi></munder><mi>y</mi>", "["},
+      {"<mi>y</mi><mover><mo>&#x2016;</mo><mo>~</mo></mover>", "]"},
+      {"<mi>y</mi><mover><mo>&#x2223;</mo><mo>~</mo></mover>", "-"},
+      {"<mi>y</mi><mover><mo>|</mo><mo>~</mo></mover><mi>z</mi>", ""},
   };
   ExpectRoles(cases);
 }

@@ -1,10 +1,82 @@
-// mathml/tree/AppliedFunction.cpp: a function name and its application inside a script's base.
+// mathml/tree/AppliedFunction.cpp: what a function application applies, and to what.
 
 #include "mathml/tree/AppliedFunction.h"
 
+#include <string_view>
+
+#include "framework/text/CombiningMarks.h"
+#include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/MoNode.h"
+
+namespace {
+
+bool IsScriptElement(const CMathMLNode& node) { return FindScriptElement(node.GetTag()) != nullptr; }
+
+/// A row, style or padded box that groups its content without being a structure of its own.
+bool IsGroup(const CMathMLNode& node) {
+  const CTagKeyword* tag = node.GetTag();
+  return tag == &TagKw::Mrow || tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;
+}
+
+/// A text of two characters or more: a surrogate pair and a character with its marks are one.
+bool IsWordText(const Ulvo::CWString& text) {
+  int characters = 0;
+  for (int i = 0; i < text.GetLength() && characters < 2; ++i) {
+    const char16_t c = text[i];
+    if ((c < 0xDC00 || c > 0xDFFF) && Ulvo::GetCombiningClass(c) == Ulvo::kNotAMark) ++characters;
+  }
+  return characters >= 2;
+}
+
+/// A word written as a token, bare, as a script's base or in groups of its own; a padded box
+/// around it trims its box, not what it is.
+bool IsFunctionName(const CMathMLNode* node) {
+  while (node != nullptr && node->GetFirstChild() != nullptr) {
+    const bool group = IsGroup(*node) && node->GetFirstChild() == node->GetLastChild();
+    if (!group && !IsScriptElement(*node)) return false;
+    node = node->GetFirstChild();
+  }
+  if (node == nullptr) return false;
+  const CTagKeyword* tag = node->GetTag();
+  return (tag == &TagKw::Mi || tag == &TagKw::Mo || tag == &TagKw::Mtext) && IsWordText(node->GetText());
+}
+
+/// An operator that an argument may begin with: an opening fence, a large or a prefix operator
+/// (¬, ∂, one written before its operand), a name written as an operator ("lim"), or a minus
+/// sign, which right after a name is its argument's sign (sin −x) as TeX sets it.
+bool BeginsOperand(const CMoNode& core) {
+  const COpKeyword& record = core.GetOperatorEntry();
+  if ((record.flags & (COpKeyword::kOpeningFence | COpKeyword::kLargeOp)) != 0) return true;
+  const Ulvo::CWString& text = core.GetText();
+  if (text.GetLength() == 1 && (text[0] == u'-' || text[0] == 0x2212)) return true;
+  return std::u16string_view(record.name).starts_with(u"_pre_") || IsWordText(text);
+}
+
+/// What follows `at` in a row to apply to, past spaces and out of the groups it ends.
+const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
+  const CMathMLNode* next = nullptr;
+  for (;;) {
+    const CMathMLNode* parent = at->GetParent();
+    if (parent == nullptr) return nullptr;
+    // Only in a row, written or inferred, are the siblings neighbours.
+    if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
+      next = at->GetNext();
+      // A space in any wrapper is room, no argument.
+      while (next != nullptr && IsSpaceElement(*ThroughWrappers(next, EWrapperReader::kSpeech))) next = next->GetNext();
+      if (next != nullptr) break;
+    }
+    if (!IsGroup(*parent)) return nullptr;
+    at = parent;
+  }
+  next = ThroughWrappers(next, reader);
+  const CMoNode* core = next->GetCoreOperator();
+  return core == nullptr || BeginsOperand(*core) ? next : nullptr;
+}
+
+}  // namespace
 
 bool IsFunctionApplication(const CMathMLNode& node) {
   const Ulvo::CWString& text = node.GetText();
@@ -22,4 +94,28 @@ SApplicationInBase FindApplicationInBase(const CMathMLNode& script, EWrapperRead
   const CMathMLNode* inner = ThroughWrappers(application, reader);
   if (!IsFunctionApplication(*inner) || IsFunctionApplication(*ThroughWrappers(name, reader))) return {};
   return {row, name, application};
+}
+
+SAppliedFunction FindAppliedFunction(const CMathMLNode& application, EWrapperReader reader) {
+  if (!IsFunctionApplication(application)) return {};
+  const CMathMLNode* outer = &OutermostWrapper(application, reader);
+  SAppliedFunction applied;
+  applied.name = outer->GetPrevious();
+  const CMathMLNode* named = applied.name;
+  // Ending a script's base with the name, it applies the script element.
+  if (const CMathMLNode* row = outer->GetParent(); row != nullptr && applied.name != nullptr) {
+    const CMathMLNode* base = &OutermostWrapper(*row, reader);
+    const CMathMLNode* script = base->GetParent();
+    if (script != nullptr && script->GetFirstChild() == base) {
+      const SApplicationInBase found = FindApplicationInBase(*script, reader);
+      if (found.application == outer) {
+        applied.name = script;
+        named = found.name;
+        outer = script;
+      }
+    }
+  }
+  applied.word = IsFunctionName(named);
+  applied.argument = FindArgument(outer, reader);
+  return applied;
 }

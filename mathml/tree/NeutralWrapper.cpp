@@ -35,6 +35,11 @@ bool IsEmptySpace(const CMathMLNode& node) {
   return node.GetTag() == &TagKw::Mspace && node.GetFirstChild() == nullptr && node.GetOwnAttributes().GetEntries().empty();
 }
 
+bool IsSpaceElement(const CMathMLNode& node) {
+  const CTagKeyword* tag = node.GetTag();
+  return tag == &TagKw::Mspace || tag == &TagKw::Maligngroup || tag == &TagKw::Malignmark;
+}
+
 const CMathMLNode* WrappedElement(const CMathMLNode& node, EWrapperReader reader) {
   const CTagKeyword* tag = node.GetTag();
   const bool look = tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;

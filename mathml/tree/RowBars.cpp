@@ -1,4 +1,5 @@
-// mathml/tree/RowBars.cpp: pairing the bars of a row, and the set separator among them.
+// mathml/tree/RowBars.cpp: pairing the bars of a row, the set separator among them and the
+// places of the bars alone.
 
 #include "mathml/tree/RowBars.h"
 
@@ -12,32 +13,27 @@
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/ScalarAttrVal.h"
 
 namespace {
 
-constexpr std::u16string_view kClosing = u")]}\u2309\u230B\u232A\u27E9\u3009";
-constexpr std::u16string_view kOpening = u"([{\u2308\u230A\u2329\u27E8\u3008";
-constexpr std::u16string_view kOpeningAngles = u"\u2329\u27E8\u3008";
-constexpr std::u16string_view kClosingAngles = u"\u232A\u27E9\u3009";
+/// Speech's wrappers, the most: a bar in a resized style or an error mark is still the bar.
+constexpr EWrapperReader kReader = EWrapperReader::kSpeech;
 
-bool Holds(std::u16string_view set, char16_t c) { return c != 0 && set.find(c) != std::u16string_view::npos; }
-
-/// Through the rows, styles, paddings and error marks of one child that converters and
-/// validation put around a token.
-const CMathMLNode* Unwrap(const CMathMLNode* node) {
-  while (node != nullptr && node->GetFirstChild() != nullptr && node->GetFirstChild() == node->GetLastChild()) {
-    const CTagKeyword* tag = node->GetTag();
-    if (tag != &TagKw::Mrow && tag != &TagKw::Mstyle && tag != &TagKw::Mpadded && tag != &TagKw::Merror) break;
-    node = node->GetFirstChild();
-  }
-  return node;
-}
+const CMathMLNode* Unwrapped(const CMathMLNode* node) { return ThroughWrappers(node, kReader); }
 
 /// The character of an mo of one character; 0 for anything else.
 char16_t OperatorChar(const CMathMLNode* node) {
   if (node == nullptr || node->GetTag() != &TagKw::Mo || node->GetText().GetLength() != 1) return 0;
   return node->GetText()[0];
+}
+
+/// The record's fence flags of an mo; 0 for anything else.
+uint16_t FenceFlags(const CMathMLNode* node) {
+  const auto* mo = node != nullptr && node->GetTag() == &TagKw::Mo ? static_cast<const CMoNode*>(node) : nullptr;
+  if (mo == nullptr) return 0;
+  return mo->GetOperatorEntry().flags & (COpKeyword::kOpeningFence | COpKeyword::kClosingFence);
 }
 
 bool IsScript(const CMathMLNode* node) {
@@ -51,9 +47,9 @@ const CMathMLNode* BarTokenOf(const CMathMLNode* child, const SBarCharacter*& ba
   // Most children are tokens, which hold nothing to look through.
   scripted = false;
   if (node->GetFirstChild() != nullptr) {
-    node = Unwrap(node);
+    node = Unwrapped(node);
     scripted = IsScript(node) && node->GetFirstChild() != node->GetLastChild();
-    if (scripted) node = Unwrap(node->GetFirstChild());
+    if (scripted) node = Unwrapped(node->GetFirstChild());
   }
   const CTagKeyword* tag = node->GetTag();
   if (tag != &TagKw::Mo && tag != &TagKw::Mi && tag != &TagKw::Mtext) return nullptr;
@@ -62,21 +58,36 @@ const CMathMLNode* BarTokenOf(const CMathMLNode* child, const SBarCharacter*& ba
   return bar != nullptr ? node : nullptr;
 }
 
+/// Before its neighbours are read: an identifier or a text bar is an ordinary symbol unless it
+/// pairs, an operator its character.
+EBarPlace WrittenPlace(const CMathMLNode& token) {
+  return token.GetTag() == &TagKw::Mo ? EBarPlace::kOwn : EBarPlace::kOrdinary;
+}
+
+/// The bar at the core of an embellished operator that holds more than its token.
+const SBarCharacter* EmbellishedBar(const CMathMLNode& node, const CMoNode*& core) {
+  // Tokens first, the most children and no embellishment.
+  core = node.GetFirstChild() != nullptr ? node.GetCoreOperator() : nullptr;
+  return FindBarCharacter(OperatorChar(core));
+}
+
 /// A postfix operator ends the part before it ("|x!|").
 bool IsPostfix(const CMathMLNode* node) {
   const auto* mo = dynamic_cast<const CMoNode*>(node);
   return mo != nullptr && std::u16string_view(mo->GetOperatorEntry().name).starts_with(u"_post_");
 }
 
-/// An angle bracket among the siblings from `first` up to `end` (null: the last) without its
-/// partner there: the bars around it are a bra's or a ket's.
-bool HoldsUnmatchedAngle(const CMathMLNode* first, const CMathMLNode* end) {
+/// A fence among the siblings from `first` up to `end` (null: the last) without its partner
+/// there: the bars around it are a bra's or a ket's. Bars are left to the pairing.
+bool HoldsUnmatchedFence(const CMathMLNode* first, const CMathMLNode* end) {
   int depth = 0;
   for (const CMathMLNode* node = first; node != end; node = node->GetNext()) {
-    const char16_t c = OperatorChar(Unwrap(node));
-    if (Holds(kOpeningAngles, c)) {
+    const CMathMLNode* inner = Unwrapped(node);
+    const uint16_t fence = FenceFlags(inner);
+    if (fence == 0 || FindBarCharacter(OperatorChar(inner)) != nullptr) continue;
+    if ((fence & COpKeyword::kOpeningFence) != 0) {
       ++depth;
-    } else if (Holds(kClosingAngles, c) && --depth < 0) {
+    } else if (--depth < 0) {
       return true;
     }
   }
@@ -95,11 +106,14 @@ class CRowPairing {
       SRowBar& bar = m_bars[k];
       if (!open.empty()) {
         SRowBar& opening = m_bars[open.back()];
-        if (opening.bar == bar.bar && EndsPart(bar.index - 1) &&
-            !(EndsPart(opening.index - 1) && BeginsPart(bar.index + 1)) &&
-            !HoldsUnmatchedAngle(Child(opening.index + 1), Child(bar.index))) {
+        const int32_t before = Neighbour(opening.index, -1);
+        if (opening.bar == bar.bar && EndsPart(Neighbour(bar.index, -1)) &&
+            !(EndsPart(before) && BeginsPart(Neighbour(bar.index, 1))) &&
+            !HoldsUnmatchedFence(Child(opening.index + 1), Child(bar.index))) {
           opening.role = EBarRole::kOpen;
+          opening.place = EBarPlace::kOpening;
           bar.role = EBarRole::kClose;
+          bar.place = EBarPlace::kClosing;
           open.pop_back();
           continue;
         }
@@ -113,7 +127,7 @@ class CRowPairing {
   void MarkSeparators() {
     std::vector<bool> braces;  // per open brace: whether its separator is found
     for (size_t i = 0; i < m_children.size(); ++i) {
-      const char16_t c = OperatorChar(Unwrap(m_children[i]));
+      const char16_t c = OperatorChar(Unwrapped(m_children[i]));
       if (c == u'{') {
         braces.push_back(false);
       } else if (c == u'}') {
@@ -128,7 +142,7 @@ class CRowPairing {
   void MarkSeparatorOfHeldRow() {
     int depth = 0;
     for (size_t i = 0; i < m_children.size(); ++i) {
-      const char16_t c = OperatorChar(Unwrap(m_children[i]));
+      const char16_t c = OperatorChar(Unwrapped(m_children[i]));
       if (c == u'{') {
         ++depth;
       } else if (c == u'}') {
@@ -139,8 +153,31 @@ class CRowPairing {
     }
   }
 
+  /// The bars in no pair, in order: each sees where the ones before it stand.
+  void PlaceLoneBars() {
+    for (SRowBar& bar : m_bars) {
+      if (bar.role == EBarRole::kAlone || bar.role == EBarRole::kSeparator) bar.place = LonePlace(bar);
+    }
+  }
+
+  /// A bar embellished otherwise than by scripts as the first or last child fences that end.
+  void AddEmbellishedEnds() {
+    const size_t last = m_children.size() - 1;
+    if (BarAt(0) == nullptr) AddEmbellished(0, true, m_bars.begin());
+    if (BarAt(last) == nullptr) AddEmbellished(static_cast<int32_t>(last), false, m_bars.end());
+  }
+
  private:
   const CMathMLNode* Child(int32_t i) const { return m_children[static_cast<size_t>(i)]; }
+
+  /// The place of the nearest child before (`step` -1) or after (1) the child `i` that is no
+  /// space; -1 for none.
+  int32_t Neighbour(int32_t i, int32_t step) const {
+    for (i += step; i >= 0 && static_cast<size_t>(i) < m_children.size(); i += step) {
+      if (!IsSpaceElement(*Unwrapped(Child(i)))) return i;
+    }
+    return -1;
+  }
 
   /// The bar the child `i` holds; null for another child.
   SRowBar* BarAt(size_t i) {
@@ -151,21 +188,21 @@ class CRowPairing {
   }
 
   /// A part ends at the child `i`: an operand, a closing fence, a postfix operator or a bar
-  /// that closed a pair.
+  /// that closed a pair or a part.
   bool EndsPart(int32_t i) {
-    if (i < 0 || static_cast<size_t>(i) >= m_children.size()) return false;
-    if (const SRowBar* bar = BarAt(static_cast<size_t>(i))) return bar->role == EBarRole::kClose;
-    const CMathMLNode* node = Unwrap(m_children[static_cast<size_t>(i)]);
+    if (i < 0) return false;
+    if (const SRowBar* bar = BarAt(static_cast<size_t>(i))) return bar->place == EBarPlace::kClosing;
+    const CMathMLNode* node = Unwrapped(Child(i));
     if (node->GetTag() != &TagKw::Mo) return true;
-    return Holds(kClosing, OperatorChar(node)) || IsPostfix(node);
+    return (FenceFlags(node) & COpKeyword::kClosingFence) != 0 || IsPostfix(node);
   }
 
   /// A part begins at the child `i`: an operand or an opening fence.
   bool BeginsPart(int32_t i) {
-    if (i < 0 || static_cast<size_t>(i) >= m_children.size()) return false;
+    if (i < 0) return false;
     if (BarAt(static_cast<size_t>(i)) != nullptr) return false;
-    const CMathMLNode* node = Unwrap(m_children[static_cast<size_t>(i)]);
-    return node->GetTag() != &TagKw::Mo || Holds(kOpening, OperatorChar(node));
+    const CMathMLNode* node = Unwrapped(Child(i));
+    return node->GetTag() != &TagKw::Mo || (FenceFlags(node) & COpKeyword::kOpeningFence) != 0;
   }
 
   /// The child `i` (an operator of character `c`) may part a set: a colon, which takes the
@@ -178,46 +215,83 @@ class CRowPairing {
     return true;
   }
 
+  EBarPlace LonePlace(const SRowBar& bar) {
+    if (bar.place == EBarPlace::kOrdinary) return EBarPlace::kOrdinary;
+    const int32_t before = Neighbour(bar.index, -1);
+    const int32_t after = Neighbour(bar.index, 1);
+    if (before < 0 || after < 0) return GetEndBarPlace(*bar.bar, before < 0);
+    if (bar.scripted || bar.bar->alone != SBarCharacter::kSpacedByNeighbours) return EBarPlace::kOwn;
+    if (!EndsPart(before)) return EBarPlace::kOpening;
+    return BeginsPart(after) ? EBarPlace::kInfix : EBarPlace::kClosing;
+  }
+
+  void AddEmbellished(int32_t i, bool atStart, std::vector<SRowBar>::iterator at) {
+    const CMoNode* core = nullptr;
+    if (const SBarCharacter* bar = EmbellishedBar(*Child(i), core)) {
+      m_bars.insert(at, {core, bar, i, EBarRole::kAlone, GetEndBarPlace(*bar, atStart), false});
+    }
+  }
+
   std::vector<const CMathMLNode*>& m_children;
   std::vector<SRowBar>& m_bars;
 };
 
-/// A row of several children that braces hold alone in their row.
+/// A row of several children that braces hold alone, in its wrappers, in their row.
 bool IsHeldByBraces(const CMathMLNode& row) {
-  const CMathMLNode* parent = row.GetParent();
-  if (row.GetTag() != &TagKw::Mrow || row.GetFirstChild() == row.GetLastChild() || parent == nullptr ||
-      !IsBarRow(*parent)) {
-    return false;
-  }
-  return OperatorChar(Unwrap(row.GetPrevious())) == u'{' && OperatorChar(Unwrap(row.GetNext())) == u'}';
+  if (row.GetTag() != &TagKw::Mrow || row.GetFirstChild() == row.GetLastChild()) return false;
+  const CMathMLNode& held = OutermostWrapper(row, kReader);
+  const CMathMLNode* parent = held.GetParent();
+  if (parent == nullptr || !IsBarRow(*parent)) return false;
+  return OperatorChar(Unwrapped(held.GetPrevious())) == u'{' && OperatorChar(Unwrapped(held.GetNext())) == u'}';
 }
 
 }  // namespace
 
 bool IsBarRow(const CMathMLNode& node) { return node.GetEffectiveTag(true) == &TagKw::Mrow; }
 
+EBarPlace GetEndBarPlace(const SBarCharacter& bar, bool atStart) {
+  if (bar.alone == SBarCharacter::kRelation) return EBarPlace::kOwn;
+  return atStart ? EBarPlace::kOpening : EBarPlace::kClosing;
+}
+
 void FindRowBars(const CMathMLNode& row, std::vector<SRowBar>& bars) {
   bars.clear();
-  // Alone in its row, a bar is neither a pair's nor a set's, and nothing else is either.
-  if (row.GetFirstChild() == row.GetLastChild()) return;
+  const CMathMLNode* only = row.GetFirstChild();
+  if (only == nullptr) return;
+  // Alone in its row, a bar is neither a pair's nor a set's, and fences nothing.
+  if (only == row.GetLastChild()) {
+    const SBarCharacter* bar = nullptr;
+    bool scripted = false;
+    if (const CMathMLNode* token = BarTokenOf(only, bar, scripted)) {
+      bars.push_back({token, bar, 0, EBarRole::kAlone, WrittenPlace(*token), scripted});
+    }
+    return;
+  }
   int32_t index = 0;
   for (const CMathMLNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext(), ++index) {
     const SBarCharacter* bar = nullptr;
     bool scripted = false;
     if (const CMathMLNode* token = BarTokenOf(child, bar, scripted)) {
-      bars.push_back({token, bar, index, EBarRole::kAlone, scripted});
+      bars.push_back({token, bar, index, EBarRole::kAlone, WrittenPlace(*token), scripted});
     }
   }
-  if (bars.empty()) return;
+  const CMathMLNode* first = row.GetFirstChild();
+  const CMoNode* core = nullptr;
+  // Most rows hold no bar: they are told apart before any list is made.
+  if (bars.empty() && EmbellishedBar(*first, core) == nullptr && EmbellishedBar(*row.GetLastChild(), core) == nullptr) {
+    return;
+  }
   std::vector<const CMathMLNode*> children;
   children.reserve(static_cast<size_t>(index));
-  for (const CMathMLNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    children.push_back(child);
-  }
+  for (const CMathMLNode* child = first; child != nullptr; child = child->GetNext()) children.push_back(child);
   CRowPairing pairing(children, bars);
-  pairing.PairBars();
-  pairing.MarkSeparators();
-  if (IsHeldByBraces(row)) pairing.MarkSeparatorOfHeldRow();
+  if (!bars.empty()) {
+    pairing.PairBars();
+    pairing.MarkSeparators();
+    if (IsHeldByBraces(row)) pairing.MarkSeparatorOfHeldRow();
+    pairing.PlaceLoneBars();
+  }
+  pairing.AddEmbellishedEnds();
 }
 
 const SBarCharacter* FindFencedBarPair(const CMathMLNode& fenced) {
@@ -227,6 +301,6 @@ const SBarCharacter* FindFencedBarPair(const CMathMLNode& fenced) {
   fenced.LookupAttributeAs(&Ulvo::AttrKw::Close, close);
   if (open == nullptr || close == nullptr || open->GetText().IsEmpty() || close->GetText().IsEmpty()) return nullptr;
   const char16_t c = open->GetText()[0];
-  if (close->GetText()[0] != c || HoldsUnmatchedAngle(fenced.GetFirstChild(), nullptr)) return nullptr;
+  if (close->GetText()[0] != c || HoldsUnmatchedFence(fenced.GetFirstChild(), nullptr)) return nullptr;
   return FindBarCharacter(c);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "renderer/tests/DrawnImageTest.h"
 
@@ -161,6 +162,25 @@ TEST_F(DrawnSpacingTest, BarsWrittenAsIdentifiersOrTextAreSpacedAsTheSameBarsWri
     EXPECT_NEAR(inside, operatorInside, 1) << form.tag << " " << form.bar;
     EXPECT_NEAR(after, operatorAfter, 1) << form.tag << " " << form.bar;
   }
+}
+
+TEST_F(DrawnSpacingTest, ABarWrittenAsAnIdentifierThatPairsWithNothingIsSetAsTheSameBarWrittenAsText) {
+  // KaTeX's kets and bras and a bar between letters, blue before red: as text, which is always
+  // set as an ordinary; only the operator between operands is the divides relation.
+  const auto gaps = [&](const char* tag) {
+    const std::string end = std::string("</") + tag + ">";
+    const std::string open = std::string("<") + tag + (std::string(tag) == "mi" ? " mathvariant='normal'" : "");
+    const std::string blue = open + " mathcolor='blue'>∣" + end;
+    const std::string red = open + " mathcolor='red'>∣" + end;
+    return std::vector<int>{BlueToRed(blue + "<mi mathcolor='red'>φ</mi><mo>⟩</mo>"),
+                            BlueToRed("<mo>⟨</mo><mi mathcolor='blue'>φ</mi>" + red),
+                            BlueToRed("<mi mathcolor='blue'>x</mi>" + red + "<mi>C</mi>"),
+                            BlueToRed("<mi>x</mi>" + blue + "<mi mathcolor='red'>C</mi>")};
+  };
+  const std::vector<int> identifier = gaps("mi");
+  EXPECT_EQ(identifier, gaps("mtext"));
+  const int divides = BlueToRed("<mi mathcolor='blue'>x</mi><mo mathcolor='red'>∣</mo><mi>C</mi>");
+  EXPECT_GE(divides, identifier[2] + 6);
 }
 
 TEST_F(DrawnSpacingTest, AOneCharacterTextIsSetAsTextNotAsAnOperator) {

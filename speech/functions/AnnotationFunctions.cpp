@@ -284,11 +284,12 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
 };
 
 /// What the fences below the node stand for, in words. The bars come with their places from the
-/// input tree ("fence_role" "open", "close" or "separator", and "pair" on an mfenced whose fences
-/// pair: mathml/tree/RowBars.h); a pair's bars get "bar_kind" by their record ("AbsoluteValue",
-/// "Norm") and "bar_words": "Start", "End", "None" for the end of an absolute value around one
-/// token that nothing scripts and no other absolute value holds, "Bar" for single bars around a
-/// table; a set's separator gets "Set" and "SuchThat", and a pairing mfenced its "bar_kind",
+/// input tree ("fence_role" "open", "close", "separator" or "ordinary", and "pair" on an mfenced
+/// whose fences pair: mathml/tree/RowBars.h); a pair's bars get "bar_kind" by their record
+/// ("AbsoluteValue", "Norm") and "bar_words": "Start", "End", "None" for the end of an absolute
+/// value around one token that nothing scripts and no other absolute value holds, "Bar" for
+/// single bars around a table and for an ordinary bar whose character is a relation (∣); a set's
+/// separator gets "Set" and "SuchThat", and a pairing mfenced its "bar_kind",
 /// "open_words" and "close_words". Parentheses around a fraction without a line make a binomial
 /// coefficient: they get "fence_role" "binomial", and every fraction without a line "line_role":
 /// "choose" (a binomial of two tokens), "binomial", or "stack" for its parts without parentheses.
@@ -353,6 +354,11 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
       if (bar == nullptr) continue;
       if (role == u"separator") {
         if (bar->separatesSets) SetWords(*token, u"Set", u"SuchThat");
+      } else if (role == u"ordinary") {
+        // An ordinary symbol is the bar it looks like, not the relation its character names.
+        if (bar->alone == SBarCharacter::kRelation && bar->pair == SBarCharacter::kAbsoluteValue) {
+          SetWords(*token, u"AbsoluteValue", u"Bar");
+        }
       } else if (role == u"open") {
         open.push_back({i, token, bar->pair == SBarCharacter::kAbsoluteValue});
         absoluteValues += open.back().absolute ? 1 : 0;
@@ -439,12 +445,12 @@ class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
     if (IsNamed(node, u"mrow") && node->GetChildCount() == 1 && IsNamed(node->GetChild(0), u"mo")) return node->GetChild(0);
     return node;
   }
-  /// The token of a bar with its place (`role`) that a row's child is, alone, in a row of its own
-  /// or as a script's base. The cheap tests first: most children are tokens of no bar.
+  /// The token of a bar with its place (`role`) that a row's child is, alone or as a script's
+  /// base; the input tree leaves no wrappers around it. The cheap tests first: most children are
+  /// tokens of no bar.
   static CAttrTreeNode* PlacedBar(CAttrTreeNode* node, bool& scripted, CWString& role) {
     scripted = node->GetChildCount() >= 2 && IsScript(node);
     if (scripted) node = node->GetChild(0);
-    if (node->GetChildCount() == 1 && IsNamed(node, u"mrow")) node = node->GetChild(0);
     if (node->GetChildCount() != 1 || !node->GetStringAttribute(u"fence_role", role)) return nullptr;
     return IsToken(node) ? node : nullptr;
   }

@@ -109,17 +109,15 @@ void SetNumber(CAttrTreeNode& node, const CWString* shared, const char16_t* name
 }
 
 // What the bars of the rows entered on the way are there (RowBars.h), kept until the markers of
-// their tokens take them as "fence_role": "open", "close" or "separator"; an mfenced whose fences
-// pair takes "pair".
+// their tokens take them as "fence_role": "open", "close", "separator", or "ordinary" for an
+// identifier or text bar alone; an mfenced whose fences pair takes "pair".
 class CBarRoles {
  public:
   void Enter(const CMathMLNode& node) {
     if (!IsBarRow(node)) return;
     FindRowBars(node, m_bars);
     for (const SRowBar& bar : m_bars) {
-      if (bar.role == EBarRole::kOpen) m_pending.emplace(bar.token, u"open");
-      if (bar.role == EBarRole::kClose) m_pending.emplace(bar.token, u"close");
-      if (bar.role == EBarRole::kSeparator) m_pending.emplace(bar.token, u"separator");
+      if (const char16_t* role = RoleName(bar)) m_pending.emplace(bar.token, role);
     }
   }
   /// The node's role, a kept one taken out; null when it has none.
@@ -134,8 +132,45 @@ class CBarRoles {
   }
 
  private:
+  static const char16_t* RoleName(const SRowBar& bar) {
+    switch (bar.role) {
+      case EBarRole::kOpen: return u"open";
+      case EBarRole::kClose: return u"close";
+      case EBarRole::kSeparator: return u"separator";
+      case EBarRole::kAlone: return bar.place == EBarPlace::kOrdinary ? u"ordinary" : nullptr;
+    }
+    return nullptr;
+  }
+
   std::vector<SRowBar> m_bars;
   std::unordered_map<const CMathMLNode*, const char16_t*> m_pending;
+};
+
+// What the function applications met apply (AppliedFunction.h): an application with nothing to
+// apply to takes "applies_to" "nothing", and the element one applies to, when its marker comes,
+// "function_argument".
+class CApplications {
+ public:
+  void Mark(const CMathMLNode& element, CAttrTreeNode& marker) {
+    if (!m_arguments.empty()) {
+      for (auto it = m_arguments.begin(); it != m_arguments.end(); ++it) {
+        if (*it != &element) continue;
+        marker.SetStringAttribute(u"function_argument", u"true");
+        m_arguments.erase(it);
+        break;
+      }
+    }
+    if (!IsFunctionApplication(element)) return;
+    const CMathMLNode* argument = FindAppliedFunction(element, EWrapperReader::kSpeech).argument;
+    if (argument == nullptr) {
+      marker.SetStringAttribute(u"applies_to", u"nothing");
+    } else {
+      m_arguments.push_back(argument);
+    }
+  }
+
+ private:
+  std::vector<const CMathMLNode*> m_arguments;
 };
 
 // The mathvariant of a style that leaves no markers goes to the element it holds, as
@@ -244,6 +279,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
   };
   std::vector<int32_t> open;  // the indexes of the elements entered and not yet left
   CBarRoles roles;
+  CApplications applications;
   CHandedVariants variants;
   const CMathMLNode* node = &element;
   bool first = true;
@@ -264,6 +300,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
       open.push_back(marked ? index : 0);
       if (marked) {
         CAttrTreeNode* marker = AppendBeginMarker(*node, index, roles.Take(*node), parent);
+        applications.Mark(*node, *marker);
         if (const CWString variant = variants.Take(*node); !variant.IsEmpty()) {
           marker->SetStringAttribute(u"inner_variant", variant.GetText());
         }
@@ -284,7 +321,8 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
       if (!moved.empty() && moved.back().script == node) {
         const CMathMLNode& application = *ThroughWrappers(moved.back().found.application, EWrapperReader::kSpeech);
         moved.pop_back();
-        AppendBeginMarker(application, application.GetDocumentIndex(), nullptr, parent);
+        CAttrTreeNode* marker = AppendBeginMarker(application, application.GetDocumentIndex(), nullptr, parent);
+        applications.Mark(application, *marker);
         AppendCharacters(application, parent);
         parent.InsertChild(NewMarker(false, application));
       }

@@ -1,5 +1,6 @@
 // Tests that the forms converters write for what others write otherwise say the same: a function
-// name and its application inside a script's base, an application with nothing to apply to,
+// name and its application inside a script's base or a group of its own, an application with
+// nothing to apply to,
 // spaces and invisible characters, an operator and the overlay that negates it, upright
 // letters that spell a name, the modifier macron as a bar, and a letter ended by an empty space.
 
@@ -35,6 +36,19 @@ TEST_F(ConverterFormsSpeechTest, EachFormSaysWhatTheFlatOneSays) {
        "<mi>seqs</mi><mo>&#x2264;</mo><mn>6</mn>", "seqs is less than or equal to 6"},
       {"<mi>seqs</mi><mo>&#x2061;</mo><mspace width='0.1667em'/><mo>&#x2264;</mo><mn>6</mn>",
        "<mi>seqs</mi><mo>&#x2264;</mo><mn>6</mn>", "seqs is less than or equal to 6"},
+      // ... or an operator or a closing fence.
+      {"<mi>ZF</mi><mo>&#x2061;</mo><mo>+</mo>", "<mi>ZF</mi><mo>+</mo>", "ZF plus"},
+      {"<mi>ZF</mi><mo>&#x2061;</mo><mo>+</mo><mi>AC</mi><mo>&#x2061;</mo>", "<mi>ZF</mi><mo>+</mo><mi>AC</mi>",
+       "ZF plus AC"},
+      {"<mo>(</mo><mi>AC</mi><mo>&#x2061;</mo><mo>)</mo>", "<mo>(</mo><mi>AC</mi><mo>)</mo>",
+       "open paren AC close paren"},
+      // Temml's \sin\theta: applied at the end of a group whose argument follows the group.
+      {"<mrow><mi>sin</mi><mo>&#x2061;</mo><mspace width='0.1667em'/></mrow><mi>&#x3B8;</mi>",
+       "<mi>sin</mi><mo>&#x2061;</mo><mi>&#x3B8;</mi>", "sine of theta"},
+      {"<mrow><mi>ln</mi><mo>&#x2061;</mo></mrow><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>",
+       "<mi>ln</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", "natural log of x"},
+      {"<mi>f</mi><mo>&#x2061;</mo><mspace width='0.1667em'/><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>",
+       "<mi>f</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", "f of x"},
       // \; as spaces of a given width, and the invisible characters.
       {"<mi>p</mi><mtext>&#x2005;</mtext><mo>&#x21D4;</mo><mtext>&#x200A;</mtext><mi>q</mi>",
        "<mi>p</mi><mo>&#x21D4;</mo><mi>q</mi>", "p if and only if q"},
@@ -80,8 +94,10 @@ TEST_F(ConverterFormsSpeechTest, EachFormSaysWhatTheFlatOneSays) {
   EXPECT_EQ(SpeakMath("<mi mathvariant='normal'>m</mi><mi>o</mi><mi mathvariant='normal'>d</mi>"), "m o d ");
   // A negation without a character of its own says so.
   EXPECT_EQ(SpeakMath("<mi>a</mi><mo>&#x226A;&#x338;</mo><mn>0</mn>"), "a is much less than negated 0 ");
-  // A name with its argument still applies to it.
+  // A name with its argument still applies to it, also to the minus sign of its argument.
   EXPECT_EQ(SpeakMath("<mi>rank</mi><mo>&#x2061;</mo><mi>A</mi><mo>=</mo><mi>n</mi>"), "rank of A equals n ");
+  EXPECT_EQ(SpeakMath("<mi>sin</mi><mo>&#x2061;</mo><mo form='prefix'>&#x2212;</mo><mi>x</mi>"), "sine of minus x ");
+  EXPECT_EQ(SpeakMath("<mi>sin</mi><mo>&#x2061;</mo><mo>&#x2212;</mo><mi>x</mi>"), "sine of minus x ");
 }
 
 }  // namespace
