@@ -256,18 +256,18 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   Ulvo::CString entity;
   Ulvo::CString why;
   std::string expanded;
-  const CDocumentEntities::EReferences references = m_entities.Expand(text.View(), expanded, entity, why);
+  const Ulvo::CDocumentEntities::EReferences references = m_entities.Expand(text.View(), expanded, entity, why);
   switch (references) {
-    case CDocumentEntities::kUsable:
+    case Ulvo::CDocumentEntities::kUsable:
       break;
-    case CDocumentEntities::kUnusable:
+    case Ulvo::CDocumentEntities::kUnusable:
       AddMessage(
           Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), why.View(), Excerpt(text).View()}));
       return E_FAIL;
-    case CDocumentEntities::kElementTooLong:
-    case CDocumentEntities::kDocumentTooLong: {
+    case Ulvo::CDocumentEntities::kElementTooLong:
+    case Ulvo::CDocumentEntities::kDocumentTooLong: {
       // Refused before the MathML is read, so that the expanded text is never laid out.
-      const bool element = references == CDocumentEntities::kElementTooLong;
+      const bool element = references == Ulvo::CDocumentEntities::kElementTooLong;
       const Ulvo::CString bound = Ulvo::FormatInteger(
           static_cast<int64_t>(element ? m_entities.GetElementBound() : m_entities.GetDocumentBound()));
       AddMessage(Lumidrax::MakeMessage(element ? Lumidrax::kMsgEntityElementTooLong : Lumidrax::kMsgEntityDocumentTooLong,

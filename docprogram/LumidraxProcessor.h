@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "docprogram/DocumentEntities.h"
 #include "docprogram/LumidraxSpeechPreferences.h"
 #include "framework/app/Status.h"
+#include "framework/files/DocumentEntities.h"
 #include "framework/files/RunInputs.h"
 #include "framework/files/RunOutputs.h"
 #include "framework/text/FileStream.h"
@@ -130,7 +130,7 @@ class CLumidraxProcessor {
   bool m_optionsNotSaved = false;
   CLumidraxSpeechPreferenceManager m_speechPreferences;
   // The entities the current document declares, for its math elements.
-  CDocumentEntities m_entities;
+  Ulvo::CDocumentEntities m_entities;
   Ulvo::CRunInputs m_inputs;
   Ulvo::CRunOutputs m_outputs;
   bool m_outputRefused = false;

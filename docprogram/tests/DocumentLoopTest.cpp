@@ -3,8 +3,6 @@
 
 #include "docprogram/LumidraxProcessor.h"
 
-#include "docprogram/DocumentEntities.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 
 #include "docprogram/LumidraxUsageStats.h"
 #include "docprogram/tests/ProgramTestSupport.h"
+#include "framework/files/DocumentEntities.h"
 #include "framework/files/HTMLNodeAllocator.h"
 #include "framework/tests/Corpus.h"
 #include "graphics/fonts/FontSetup.h"
@@ -286,8 +285,8 @@ TEST_F(DocumentLoopTest, EntitiesReadAsXMLReadsThemAndThoseThatCannotFailTheirEl
 TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeLayout) {
   // One 60 KiB entity: a few uses fill an element's bound, seventeen the document's.
   const std::string declaration = "<!DOCTYPE doc [<!ENTITY e \"" + std::string(60 * 1024, 'x') + "\"> <!ENTITY s \"y\">]>";
-  const size_t elementBound = CDocumentEntities::ElementBound(0);
-  const size_t documentBound = CDocumentEntities::DocumentBound(0);
+  const size_t elementBound = Ulvo::CDocumentEntities::ElementBound(0);
+  const size_t documentBound = Ulvo::CDocumentEntities::DocumentBound(0);
   ASSERT_LT(elementBound, 5u * 60 * 1024);
   const size_t fitting = documentBound / (60 * 1024);
   const struct {
@@ -428,73 +427,6 @@ TEST_F(DocumentLoopTest, AFinishedElementKeepsNothingOfItsWorkButItsNewAttribute
   ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png"}), 0) << Messages();
   const size_t with = Ulvo::TakeNodeSlabPeak();
   EXPECT_LE(with, without + (size_t{2} << 20)) << "tree with images " << with << ", without " << without;
-}
-
-TEST(DocumentEntitiesTest, DeclaredEntitiesAreReplacedAsXMLReplacesThemWithinBounds) {
-  CDocumentEntities entities;
-  std::string subset =
-      "<!ENTITY a \"x&b;\"> <!ENTITY b '&#x3B1;&lt;'> <!ENTITY a \"second\"> <!-- <!ENTITY c \"no\"> -->"
-      "<!ENTITY % p \"param\"> <!ENTITY u \"&undeclared;&alpha;\"> <!ENTITY l0 \"0123456789\">"
-      "<!ENTITY row \"<mrow><mi>a</mi>&b;</mrow>\"> <!ENTITY open \"<mrow>\"> <!ENTITY lone \"&#60;\">"
-      "<!ENTITY q 'say \"hi\"'> <!ENTITY ext SYSTEM \"e.xml\"> <!ENTITY viaext \"&ext;\"> <!ENTITY self \"&self;\">"
-      "<!ENTITY amp2 \"a & b\"> <!ENTITY lt \"redeclared\"> <!ENTITY tagged '<mi a=\"1\"/>'>";
-  for (int i = 1; i <= 12; ++i) {
-    std::string previous = "&l" + std::to_string(i - 1) + ";";
-    std::string value;
-    for (int j = 0; j < 10; ++j) value += previous;
-    subset += "<!ENTITY l" + std::to_string(i) + " \"" + value + "\">";
-  }
-  entities.ReadSubset(subset);
-  std::string hundred;
-  for (int i = 0; i < 100; ++i) hundred += "0123456789";
-  const struct {
-    std::string text;
-    CDocumentEntities::EReferences result;
-    std::string expanded;  // empty: none
-    const char* entity;
-    const char* why;
-  } cases[] = {
-      {"<mi>&a;</mi>", CDocumentEntities::kUsable, "<mi>x\xCE\xB1&lt;</mi>", "", ""},
-      {"<mi>&b; &c; &amp; &p;</mi>", CDocumentEntities::kUsable, "<mi>\xCE\xB1&lt; &c; &amp; &p;</mi>", "", ""},
-      // What the document does not declare, the MathML reader resolves as in a file.
-      {"<mi>&u;</mi>", CDocumentEntities::kUsable, "<mi>&undeclared;&alpha;</mi>", "", ""},
-      {"<mi>&l2;</mi>", CDocumentEntities::kUsable, "<mi>" + hundred + "</mi>", "", ""},
-      {"<mi>&lt;&c;</mi>", CDocumentEntities::kUsable, "", "", ""},
-      {"<math>&row;</math>", CDocumentEntities::kUsable, "<math><mrow><mi>a</mi>\xCE\xB1&lt;</mrow></math>", "", ""},
-      {"<math>&tagged;<!-- &open; --><![CDATA[&open;]]></math>", CDocumentEntities::kUsable,
-       "<math><mi a=\"1\"/><!-- &open; --><![CDATA[&open;]]></math>", "", ""},
-      {"<mi mathvariant=\"&q;\" class='&q;'>x</mi>", CDocumentEntities::kUsable,
-       "<mi mathvariant=\"say &quot;hi&quot;\" class='say \"hi\"'>x</mi>", "", ""},
-      // Named by the first whose text is too long.
-      {"<mi>&l12;</mi>", CDocumentEntities::kUnusable, "", "l12", "&l4; in its value cannot be used: its text grows past 64 KiB"},
-      {"<mi>&l4;</mi>", CDocumentEntities::kUnusable, "", "l4", "its text grows past 64 KiB"},
-      {"<math>&open;</mi></mrow></math>", CDocumentEntities::kUnusable, "", "open",
-       "its markup is not whole: it closes an element it did not open, or leaves one open, or a \"<\" in it begins "
-       "no tag"},
-      {"<mi>&lone;</mi>", CDocumentEntities::kUnusable, "", "lone",
-       "its markup is not whole: it closes an element it did not open, or leaves one open, or a \"<\" in it begins "
-       "no tag"},
-      {"<mi class=\"&row;\">x</mi>", CDocumentEntities::kUnusable, "", "row",
-       "its value holds markup, which an attribute value cannot hold"},
-      {"<mi>&ext;</mi>", CDocumentEntities::kUnusable, "", "ext", "it is an external entity, which is never read"},
-      {"<mi>&viaext;</mi>", CDocumentEntities::kUnusable, "", "viaext",
-       "&ext; in its value cannot be used: it is an external entity, which is never read"},
-      {"<mi>&self;</mi>", CDocumentEntities::kUnusable, "", "self",
-       "it refers to itself, or its references nest more than 16 deep"},
-      {"<mi>&amp2;</mi>", CDocumentEntities::kUnusable, "", "amp2", "its value holds an \"&\" that begins no reference"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::string expanded = "stale";
-    Ulvo::CString name;
-    Ulvo::CString why;
-    EXPECT_EQ(entities.Expand(c.text, expanded, name, why), c.result);
-    EXPECT_EQ(expanded, c.expanded);
-    if (c.result != CDocumentEntities::kUsable) {
-      EXPECT_EQ(std::string(name.View()), c.entity);
-      EXPECT_EQ(std::string(why.View()), c.why);
-    }
-  }
 }
 
 }  // namespace
