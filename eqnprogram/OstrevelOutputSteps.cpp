@@ -160,7 +160,8 @@ Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, cons
   LogStatusMessages(*outcome.server);
   // Rules that stopped before the end leave no speech of the whole: nothing is written.
   if (outcome.result == E_ABORT) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechText).GetText());
+    // The server said itself why ("expression too large to speak"): no rule failed.
+    if (!HasInternalError(*outcome.server)) LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechText).GetText());
     return Ulvo::Failure;
   }
   if (FAILED(outcome.result)) {

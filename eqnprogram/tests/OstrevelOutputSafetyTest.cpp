@@ -166,6 +166,21 @@ TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory
   EXPECT_FALSE(m_folder.Exists("img.png"));
 }
 
+// More characters than a rule run may make nodes: refused before the speech input is all made,
+// with the renderer's reason rather than a failure of the rules.
+TEST_F(OstrevelOutputSafetyTest, AnExpressionTooLargeToSpeakIsRefusedBeforeTheRulesRun) {
+  for (const char* math : {"<math><mtext>%s</mtext></math>", "<math><mi>x</mi><mo>+</mo><mtext>%s</mtext></math>"}) {
+    SCOPED_TRACE(math);
+    std::string text = math;
+    text.replace(text.find("%s"), 2, std::string(1'100'000, 'a'));
+    m_folder.WriteFile("long.xml", text);
+    EXPECT_EQ(RunReal({"-mathmlfile", "long.xml", "-noimage", "-speechstring", "t.txt"}), 1);
+    EXPECT_TRUE(HasLine("Internal Error: expression too large to speak")) << RawErr();
+    EXPECT_FALSE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
+    EXPECT_FALSE(m_folder.Exists("t.txt"));
+  }
+}
+
 // The rules stop at the plus sign with a line in the speech debug file: only a speech that was
 // made leaves one.
 TEST_F(OstrevelOutputSafetyTest, AnExpressionWhoseImageIsRefusedGetsNoSpeech) {
