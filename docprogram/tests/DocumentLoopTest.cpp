@@ -17,16 +17,25 @@
 #include "framework/files/DocumentEntities.h"
 #include "framework/files/HTMLNodeAllocator.h"
 #include "framework/tests/Corpus.h"
+#include "framework/tests/EntityDeclarationCases.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "speech/services/RendererSpeechServices.h"
+#include "speech/tests/SilentSpeechRules.h"
 
 namespace {
 
 using LumidraxTest::CProgramTest;
 
+// With the count of the elements not converted whole, when there are some.
 std::string Summary(int converted, int encountered) {
+  const std::string lost = converted < encountered
+                               ? "error: " + std::to_string(encountered - converted) + " of the " +
+                                     std::to_string(encountered) +
+                                     " math elements were not converted whole; the messages above say why\n"
+                               : "";
   return "Successfully processed " + std::to_string(converted) + " equations out of " + std::to_string(encountered) +
-         " equations encountered.\n\n";
+         " equations encountered.\n" + lost + "\n";
 }
 
 class DocumentLoopTest : public CProgramTest {
@@ -258,6 +267,65 @@ TEST_F(DocumentLoopTest, ADocumentWithoutConvertedElementsIsWrittenByteForByte) 
   EXPECT_EQ(Output(), failing);
 }
 
+// Each way an element can be lost, beside one that converts: the run did not do all of it.
+TEST_F(DocumentLoopTest, AnElementNotConvertedWholeFailsTheRunWithTheCount) {
+  RegisterRendererSpeechServices();
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("stopping")));
+  const struct {
+    const char* what;
+    const char* prolog;
+    const char* lost;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"MathML that cannot be read", "", "<math><mn>3 &amp 4</mn></math>", {},
+       "error: the MathML could not be read: "},
+      {"an entity that cannot be used", "<!DOCTYPE doc [<!ENTITY ext SYSTEM \"e.xml\">]>", "<math><mi>&ext;</mi></math>",
+       {}, "error: the document's entity &ext; cannot be used in MathML: "},
+      {"an image too large", "", "<math><mspace width=\"30000px\" height=\"10px\"/></math>", {"-imagetype", "png"},
+       "error: Unable to create PNG for MathML: image too large\n"},
+      {"speech the rules stop in", "", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>",
+       {"-altimg", "false", "-alttext", "true", "-speechrulesdir", m_folder.Native("stopping")},
+       "error: no speech text for MathML (the speech rules failed or ran out of time): "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_folder.WriteFile("doc.xml", std::string(c.prolog) + "<doc><p><math><mi>y</mi></math></p>\n<p>" + c.lost + "</p></doc>");
+    std::vector<std::string> args = {"-inputdoc", "doc.xml"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), 1) << Messages();
+    EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("math element 2, line 2: <math>"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find(Summary(1, 2)), std::string::npos) << Messages();
+    EXPECT_TRUE(m_folder.Exists("doc_out.xml"));
+  }
+}
+
+TEST_F(DocumentLoopTest, AMessageNamesTheElementByItsNumberAndLine) {
+  const char* const bad = "<math><mn>3 &amp 4</mn></math>";
+  const struct {
+    const char* what;
+    std::string document;
+    const char* place;
+  } cases[] = {
+      {"read as XML", std::string("<doc>\n<p><math><mi>x</mi></math></p>\n<p>\n<math><mi>y</mi></math>\n") + bad +
+                          "</p></doc>",
+       "math element 3, line 5: "},
+      {"with CR LF line ends", std::string("<doc>\r\n<math><mi>x</mi></math>\r\n\r\n") + bad + "</doc>",
+       "math element 2, line 4: "},
+      {"a tag over two lines", "<doc>\n<p\n>x</p><math\n><mn>3 &amp 4</mn></math></doc>", "math element 1, line 3: "},
+      {"read leniently", std::string("<html><body>a<br>\nb<br>\n<p>") + bad + "</body></html>",
+       "math element 1, line 3: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Convert(c.document), 1);
+    EXPECT_NE(Messages().find(std::string("error: Unable to create image for MathML: \n") + c.place + "<m"),
+              std::string::npos)
+        << Messages();
+  }
+}
+
 TEST_F(DocumentLoopTest, MathThatCannotBeReadGivesLineColumnAndReason) {
   EXPECT_EQ(Convert("<doc><math>\n<mi>x</mi>\n<mn>3 &amp 4</mn></math></doc>"), 1);
   EXPECT_NE(Messages().find("error: the MathML could not be read: At line 3, col "), std::string::npos) << Messages();
@@ -271,15 +339,29 @@ TEST_F(DocumentLoopTest, EntitiesReadAsXMLReadsThemAndThoseThatCannotFailTheirEl
       " <!ENTITY open \"<mrow>\"> <!ENTITY greek \"&alpha;\">]>"
       "<doc><math>&tag;</math><math><mi>&ext;</mi></math><math><mi>&ok;</mi></math>"
       "<math>&open;<mi>y</mi></math><math><mi>&greek;</mi></math></doc>";
-  EXPECT_EQ(Convert(document, {"-altimg", "true"}), 0);
+  EXPECT_EQ(Convert(document, {"-altimg", "true"}), 1);
   const std::string messages = Messages();
   EXPECT_EQ(messages, "error: the document's entity &ext; cannot be used in MathML: it is an external entity, which "
-                      "is never read\n<math><mi>&ext;</mi></math>\n"
+                      "is never read\nmath element 2, line 1: <math><mi>&ext;</mi></math>\n"
                       "error: the document's entity &open; cannot be used in MathML: its markup is not whole: it "
                       "closes an element it did not open, or leaves one open, or a \"<\" in it begins no tag\n"
-                      "<math>&open;<mi>y</mi></math>\n" +
+                      "math element 4, line 1: <math>&open;<mi>y</mi></math>\n" +
                           Summary(3, 5));
   EXPECT_TRUE(std::regex_search(Output(), std::regex("<math altimg=\"_images/doc1.gif\"[^>]*>&tag;</math>"))) << Output();
+}
+
+TEST_F(DocumentLoopTest, EntityDeclarationsAreAcceptedAndRefusedAsTheEquationProgramDoes) {
+  for (const Ulvo::Test::SEntityDeclarationCase& c : Ulvo::Test::EntityDeclarationCases()) {
+    SCOPED_TRACE(c.what);
+    const bool accepted = c.entity.empty();
+    EXPECT_EQ(Convert("<!DOCTYPE doc [" + c.declarations + "]>\n<doc><p>" + c.math + "</p></doc>",
+                      {"-altimg", "true", "-imagetype", "png"}),
+              accepted ? 0 : 1);
+    EXPECT_EQ(m_folder.Exists("_images/doc1.png"), accepted);
+    EXPECT_EQ(Messages(), (accepted ? "" : Ulvo::Test::EntityRefusal(c) + "\nmath element 1, line 2: " + c.math + "\n") +
+                              Summary(accepted ? 1 : 0, 1));
+    std::filesystem::remove(m_folder.Native("_images/doc1.png"));
+  }
 }
 
 TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeLayout) {
@@ -311,7 +393,7 @@ TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeL
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     m_folder.WriteFile("doc.xml", declaration + "<doc>" + c.body + "</doc>");
-    ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0) << Messages();
+    ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 1) << Messages();
     EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages().substr(0, 400);
     EXPECT_NE(Messages().find(Summary(c.converted, c.encountered)), std::string::npos) << Messages().substr(0, 400);
   }
