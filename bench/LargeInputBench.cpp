@@ -1,11 +1,14 @@
 // bench/LargeInputBench.cpp: Ostrevel on large and careless inputs, as separate processes: the
 // speech of square tables of numbers (50, 100, 200 rows), a row of 40,000 tokens that converts,
 // a row of 1,000,000 tokens and a token of 2,000,000 characters that no image can hold (with and
-// without a speech string), 50 MB of white space or of comment before the math element, and a
-// comment of 200,000 different words before colons, each a prefix to declare.
-// Each line gives the exit status, processor and wall time, peak memory and the length of the
-// speech string written. Given the bin folders of other builds, each input runs with all of them,
-// side by side (this build first, then the others in the order given).
+// without a speech string, and the row's speech alone, which no rule run could make), the same
+// row with a wrong end tag at its end, which is its parse alone, 50 MB of white space or of
+// comment before the math element, and a comment of 200,000 different words before colons, each
+// a prefix to declare.
+// Each line gives the exit status, processor and wall time (the time before a refusal), peak
+// memory and the length of the speech string written; the last lines give each refused run of
+// the row's peak against its parse's. Given the bin folders of other builds, each input runs with
+// all of them, side by side (this build first, then the others in the order given).
 //
 //   large_input_bench [OTHER_BIN_DIR...]
 
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,8 @@ int main(int argc, char** argv) {
       {"row of 40,000 tokens, image", "row40k.xml", image},
       {"row of 1,000,000 tokens, image", "row1m.xml", image},
       {"row of 1,000,000 tokens, image and speech", "row1m.xml", both},
+      {"row of 1,000,000 tokens, speech", "row1m.xml", speech},
+      {"the row with a wrong end tag: its parse", "row1m-cut.xml", image},
       {"token of 2,000,000 characters, image", "token2m.xml", image},
       {"50 MB of white space first, image and speech", "blank50m.xml", both},
       {"50 MB of comment first, image and speech", "comment50m.xml", both},
@@ -91,6 +97,7 @@ int main(int argc, char** argv) {
   for (int size : {50, 100, 200}) WriteTable(work / ("t" + std::to_string(size) + ".xml"), size);
   WriteRepeated(work / "row40k.xml", "<math><mrow>", "<mi>x</mi>", 40000, "</mrow></math>");
   WriteRepeated(work / "row1m.xml", "<math><mrow>", "<mi>x</mi>", 1000000, "</mrow></math>");
+  WriteRepeated(work / "row1m-cut.xml", "<math><mrow>", "<mi>x</mi>", 1000000, "</mrow></mrow>");
   WriteRepeated(work / "token2m.xml", "<math><mi>", std::string(1000, 'x'), 2000, "</mi></math>");
   const std::string math = "<math><mi>x</mi></math>";
   WriteRepeated(work / "blank50m.xml", "", std::string(1000, ' '), 50000, math);
@@ -100,6 +107,7 @@ int main(int argc, char** argv) {
   for (size_t b = 0; b < bins.size(); ++b) std::printf("bin %zu: %s\n", b, bins[b].c_str());
   std::printf("%-46s %-4s %6s %10s %10s %9s %9s\n", "input", "bin", "exit", "cpu ms", "wall ms", "peak MiB",
               "speech");
+  std::map<std::string, std::vector<double>> peaks;  // by input, one for each bin
   for (const SInput& input : inputs) {
     for (size_t b = 0; b < bins.size(); ++b) {
       std::filesystem::remove(work / "s.txt");
@@ -109,9 +117,18 @@ int main(int argc, char** argv) {
       std::printf("%-46s %-4zu %6d %10.0f %10.0f %9.1f %9ld\n", b == 0 ? input.name : "", b, run.status, run.cpuMs,
                   run.wallMs, run.peakMiB, FileSize(work / "s.txt"));
       std::fflush(stdout);
+      peaks[input.name].push_back(run.peakMiB);
     }
   }
   std::printf("speech: the bytes of the speech string written, -1 for none\n");
+  const std::vector<double>& parse = peaks["the row with a wrong end tag: its parse"];
+  for (const char* name : {"row of 1,000,000 tokens, image", "row of 1,000,000 tokens, image and speech",
+                           "row of 1,000,000 tokens, speech"}) {
+    std::printf("peak of the %s against its parse:", name + 7);
+    for (size_t b = 0; b < bins.size(); ++b)
+      std::printf(" bin %zu %.2f", b, parse[b] > 0 ? peaks[name][b] / parse[b] : 0.0);
+    std::printf("\n");
+  }
   std::filesystem::remove_all(work);
   return 0;
 }

@@ -37,10 +37,11 @@ namespace {
 /// out of it, so that a math element inside another is converted only with the outer one.
 class MathVisitor : public Ulvo::CHTMLNode::CVisitor {
  public:
-  explicit MathVisitor(bool readAsXML) : m_readAsXML(readAsXML) {}
+  MathVisitor(const Ulvo::CHTMLDocumentNode& document, bool readAsXML) : m_document(document), m_readAsXML(readAsXML) {}
   bool VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*& next) override;
 
  private:
+  const Ulvo::CHTMLDocumentNode& m_document;
   const bool m_readAsXML;
 };
 
@@ -73,7 +74,7 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
     else element.Write(stream);
   }
   // The walk has taken the next sibling already, so the step may replace the element.
-  if (!text.IsEmpty()) CLumidraxProcessor::Get().ConvertMathElement(text, element);
+  if (!text.IsEmpty()) CLumidraxProcessor::Get().ConvertMathElement(text, element, m_document.GetLine(element));
   return false;
 }
 
@@ -106,13 +107,16 @@ std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path
     return nullptr;
   }
   probe.Close();
-  // A fresh node for each try: a failed parse may leave completed nodes behind.
+  // A fresh node for each try: a failed parse may leave completed nodes behind. The lines of
+  // the math elements are kept for the messages that name them.
   auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
+  document->NoteLinesOf("math");
   status = document->ParseFile(Ulvo::kParseXML, path, 0, &bytes);
   readAsXML = status.Succeeded();
   if (readAsXML) return document;
   if (status != Ulvo::E_HTMLUnknownEncoding && status != Ulvo::E_Read && status != Ulvo::E_TooMuchData) {
     document = std::make_unique<Ulvo::CHTMLDocumentNode>();
+    document->NoteLinesOf("math");
     status = document->ParseDocumentBytes(Ulvo::kParseHTML, bytes);
     if (status.Succeeded()) return document;
     reason = MarkupFailureReason(status, document->GetFailedLine());
@@ -227,7 +231,7 @@ bool CLumidraxProcessor::ProcessDocument() {
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
 
-  MathVisitor visitor(readAsXML);
+  MathVisitor visitor(*document, readAsXML);
   document->Accept(visitor);
 
   // Its folder is made as a log file's is: an image folder below it, which used to make it
@@ -259,6 +263,10 @@ bool CLumidraxProcessor::ProcessDocument() {
     Ulvo::CString converted = Ulvo::FormatInteger(m_converted);
     Ulvo::CString encountered = Ulvo::FormatInteger(m_encountered);
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgSummary, {converted.View(), encountered.View()}));
+    if (LostElement()) {
+      const Ulvo::CString lost = Ulvo::FormatInteger(m_encountered - m_converted);
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNotConvertedWhole, {lost.View(), encountered.View()}));
+    }
   }
   if (level >= 2) {
     Ulvo::CString dump;

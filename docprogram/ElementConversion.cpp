@@ -16,7 +16,6 @@
 #include "framework/text/PlainFormat.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
-#include "mathml/input/MathMLText.h"
 #include "platform/ComWrappers.h"
 #include "renderer/equation/RenderStatus.h"
 #include "renderer/equation/RendererClient.h"
@@ -66,6 +65,11 @@ Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
   return text;
 }
 
+int32_t StatusCount(IEqnLibEquation& renderer) {
+  int32_t count = 0;
+  return SUCCEEDED(renderer.GetErrors(nullptr, nullptr, 0, &count)) ? count : 0;
+}
+
 /// The text of the renderer's last status entry of the code, or empty.
 Ulvo::CString LastStatusMessage(IEqnLibEquation& renderer, int32_t code) {
   int32_t count = 0;
@@ -82,7 +86,7 @@ Ulvo::CString LastStatusMessage(IEqnLibEquation& renderer, int32_t code) {
   return text;
 }
 
-/// The start of an element's markup, enough to find it by in the document.
+/// The start of an element's markup, enough to know it by.
 Ulvo::CString Excerpt(const Ulvo::CString& markup) {
   constexpr int kExcerptLength = 80;
   if (markup.GetLength() <= kExcerptLength) return markup;
@@ -94,6 +98,16 @@ Ulvo::CString Excerpt(const Ulvo::CString& markup) {
   return excerpt;
 }
 
+/// Where the element stands, for a message: its number among the document's math elements and
+/// its line, then the start of its markup.
+Ulvo::CString ElementPlace(uint32_t number, int32_t line, const Ulvo::CString& markup) {
+  const Ulvo::CString count = Ulvo::FormatInteger(number);
+  const Ulvo::CString excerpt = Excerpt(markup);
+  if (line <= 0) return Lumidrax::MakeMessage(Lumidrax::kMsgElementNumber, {count.View(), excerpt.View()});
+  const Ulvo::CString lineText = Ulvo::FormatInteger(line);
+  return Lumidrax::MakeMessage(Lumidrax::kMsgElementPlace, {count.View(), lineText.View(), excerpt.View()});
+}
+
 // Why the image folder could not be made, for the message of an image that then could not be
 // written there.
 struct SImageFolder {
@@ -103,10 +117,9 @@ struct SImageFolder {
 
 // The message of an image that could not be made: the folder and the system's reason when the
 // folder could not be made, the file and the reason when writing it failed, the renderer's
-// reason ("image too large"), else `message`; each with the markup's excerpt.
+// reason ("image too large"), else `message`; each with the element's place.
 Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const Ulvo::CFSPath& image,
-                           const SImageFolder& folder, const Ulvo::CString& markup, IEqnLibEquation& renderer) {
-  const Ulvo::CString excerpt = Excerpt(markup);
+                           const SImageFolder& folder, const Ulvo::CString& excerpt, IEqnLibEquation& renderer) {
   const Ulvo::CString reason = Ulvo::GetWriteFailureReason(image);
   // The file found no folder because the folder could not be made: that is the reason.
   if (!reason.IsEmpty() && folder.systemError != 0 && Ulvo::GetLastWriteFailure().systemError == ENOENT) {
@@ -153,9 +166,11 @@ bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
 
 }  // namespace
 
-HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element) {
+HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element,
+                                               int32_t line) {
   // An element that finds no fonts still counts as one that was there, converted or not.
   ++m_encountered;
+  const Ulvo::CString place = ElementPlace(m_encountered, line, text);
   if (!PrepareFontsForElement()) {
     m_fontsFailed = true;
     return E_FAIL;
@@ -242,7 +257,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   CComInitScope com;
   CMathMLRenderHolder renderer;
   if (!renderer) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {place.View()}));
     return E_FAIL;
   }
   const bool altText = options.GetAltText();
@@ -256,22 +271,22 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   Ulvo::CString entity;
   Ulvo::CString why;
   std::string expanded;
-  const CDocumentEntities::EReferences references = m_entities.Expand(text.View(), expanded, entity, why);
+  const Ulvo::CDocumentEntities::EReferences references = m_entities.Expand(text.View(), expanded, entity, why);
   switch (references) {
-    case CDocumentEntities::kUsable:
+    case Ulvo::CDocumentEntities::kUsable:
       break;
-    case CDocumentEntities::kUnusable:
+    case Ulvo::CDocumentEntities::kUnusable:
       AddMessage(
-          Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), why.View(), Excerpt(text).View()}));
+          Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), why.View(), place.View()}));
       return E_FAIL;
-    case CDocumentEntities::kElementTooLong:
-    case CDocumentEntities::kDocumentTooLong: {
+    case Ulvo::CDocumentEntities::kElementTooLong:
+    case Ulvo::CDocumentEntities::kDocumentTooLong: {
       // Refused before the MathML is read, so that the expanded text is never laid out.
-      const bool element = references == CDocumentEntities::kElementTooLong;
+      const bool element = references == Ulvo::CDocumentEntities::kElementTooLong;
       const Ulvo::CString bound = Ulvo::FormatInteger(
           static_cast<int64_t>(element ? m_entities.GetElementBound() : m_entities.GetDocumentBound()));
       AddMessage(Lumidrax::MakeMessage(element ? Lumidrax::kMsgEntityElementTooLong : Lumidrax::kMsgEntityDocumentTooLong,
-                                       {entity.View(), bound.View(), Excerpt(text).View()}));
+                                       {entity.View(), bound.View(), place.View()}));
       return E_FAIL;
     }
   }
@@ -282,16 +297,16 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   // US-ASCII one beyond ASCII as the Windows-1252 characters of their numbers.
   if (!Ulvo::IsValidUtf8(text.View()))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNotUtf8,
-                                     {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
+                                     {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
   else if (m_asciiDeclared && Ulvo::HoldsNonAscii(text.View()))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBeyondAscii,
-                                     {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
+                                     {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
   // The element's text as written goes to the renderer without its zero bytes.
   if (HoldsZeroByte(element))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgZeroByteInMath,
-                                     {options.GetInputDoc().GetTextAfterPrefix(), Excerpt(text).View()}));
+                                     {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
   if (FAILED(renderer->SetMathML(mathml))) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {Excerpt(text).View()}));
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {place.View()}));
     Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
     if (!reason.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgMathMLNotRead, {reason.View()}));
     return E_FAIL;
@@ -301,6 +316,11 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   if (altImg && !IsOutputAllowed(imagePath, "-imagename")) return E_FAIL;
   // The image's size and baseline, so that a page sets the formula on the text's baseline.
   std::optional<Lumidrax::SImageAttributes> imageBox;
+  // An image the renderer would not make (one too large for any) leaves the speech, which the
+  // element keeps without it; it is then not converted whole.
+  HRESULT refused = S_OK;
+  // The resolution's warning speaks for an image too large for any bitmap.
+  bool toldOfResolution = false;
   if (altImg) {
     // The folder is made only for an image that goes into it.
     Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
@@ -318,74 +338,85 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     Ulvo::CString native(imagePath.GetTextAfterPrefix());
     if (Ulvo::StrICmpAscii(imageType.GetText(), "eps") == 0) {
       CComBSTR eps;
-      HRESULT hr = renderer->GetEPS(&eps, mode);
-      if (FAILED(hr)) {
-        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateEPS, {Excerpt(text).View()}));
-        return hr;
+      refused = renderer->GetEPS(&eps, mode);
+      if (FAILED(refused)) {
+        AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateEPS, {place.View()}));
+      } else {
+        (void)renderer->GetMetrics(&metrics);
+        const Ulvo::CString epsText = FromBSTR(eps);
+        // A reference to a file that is not there would pass for a converted element.
+        if (!Ulvo::WriteWholeFile(imagePath, epsText.View(), Ulvo::CStream::kTranslateLineEnds)) {
+          AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, place, *renderer.Get()));
+          m_writeFailed = true;
+          return E_FAIL;
+        }
+        // A supersampled EPS is laid out at four times the resolution: its own box, not the
+        // metrics of the normal one.
+        Lumidrax::SImageBox box;
+        if (Lumidrax::ReadEPSImageBox(epsText.View(), box)) imageBox = Lumidrax::FormatImageBox(box);
       }
-      (void)renderer->GetMetrics(&metrics);
-      const Ulvo::CString epsText = FromBSTR(eps);
-      // A reference to a file that is not there would pass for a converted element.
-      if (!Ulvo::WriteWholeFile(imagePath, epsText.View(), Ulvo::CStream::kTranslateLineEnds)) {
-        AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, text, *renderer.Get()));
-        m_writeFailed = true;
-        return E_FAIL;
-      }
-      // A supersampled EPS is laid out at four times the resolution: its own box, not the
-      // metrics of the normal one.
-      Lumidrax::SImageBox box;
-      if (Lumidrax::ReadEPSImageBox(epsText.View(), box)) imageBox = Lumidrax::FormatImageBox(box);
     } else {
       const bool png = Ulvo::StrICmpAscii(imageType.GetText(), "png") == 0;
       CComBSTR format(png ? u"PNG" : u"GIF");
-      HRESULT hr = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
-      if (FAILED(hr)) {
+      refused = renderer->SaveImage(format, MakeBSTR(native), &metrics, mode);
+      if (FAILED(refused)) {
         const bool lostToFile = !Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
-        // The resolution's warning speaks for an image too large for any bitmap.
-        const bool toldOfResolution = m_resolutionPastImages && !lostToFile &&
-                                      !LastStatusMessage(*renderer.Get(), kStatusInternalError).IsEmpty();
+        toldOfResolution = m_resolutionPastImages && !lostToFile &&
+                           !LastStatusMessage(*renderer.Get(), kStatusInternalError).IsEmpty();
         if (!toldOfResolution)
           AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                  png ? "PNG" : "GIF", imagePath, madeFolder, text, *renderer.Get()));
+                                  png ? "PNG" : "GIF", imagePath, madeFolder, place, *renderer.Get()));
         // Lost to its file, not to its MathML: the run did not do all it was asked.
-        m_writeFailed = m_writeFailed || lostToFile;
-        return hr;
+        if (lostToFile) {
+          m_writeFailed = true;
+          return refused;
+        }
+      } else {
+        imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
       }
-      imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
     }
     // The image is written, wider than asked: a warning, not a failure.
-    const Ulvo::CString tooWide = LastStatusMessage(*renderer.Get(), kStatusTooWide);
-    if (!tooWide.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgTooWide, {tooWide.View(), Excerpt(text).View()}));
+    const Ulvo::CString tooWide = SUCCEEDED(refused) ? LastStatusMessage(*renderer.Get(), kStatusTooWide) : Ulvo::CString();
+    if (!tooWide.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgTooWide, {tooWide.View(), place.View()}));
   }
+  const bool imageMade = altImg && SUCCEEDED(refused);
 
   Ulvo::CString outputType = options.GetOutputType();
   const bool imageElement = altImg && (Ulvo::StrICmpAscii(outputType.GetText(), "images") == 0 ||
                                        Ulvo::StrICmpAscii(outputType.GetText(), "img") == 0);
+  const bool overwrite = options.GetOverwrite();
   // Made before the element changes: a failed or timed-out rule run leaves no text, and an
   // element without its speech is not converted.
   Ulvo::CString speech;
-  if (altText && (imageElement || options.GetOverwrite() || element.FindAttribute("alttext") < 0)) {
-    CComBSTR spoken;
-    const bool spokenAtAll = SUCCEEDED(renderer->GetSpeechString(&speechSettings, &spoken));
-    if (spokenAtAll) speech = FromBSTR(spoken);
-    Ulvo::CString trimmed = speech;
-    trimmed.Trim();
-    // An expression without a character has nothing to speak: its alttext is rightly empty.
-    const bool blankExpression =
-        spokenAtAll && trimmed.IsEmpty() && Ulvo::IsBlankMathML(Ulvo::CWString(mathml, static_cast<int>(SysStringLen(mathml))));
-    if (trimmed.IsEmpty() && !blankExpression) {
-      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechText, {Excerpt(text).View()}));
+  const bool spoken = altText && (imageElement || overwrite || element.FindAttribute("alttext") < 0);
+  if (spoken) {
+    CComBSTR text;
+    const int32_t statusBefore = StatusCount(*renderer.Get());
+    if (FAILED(renderer->GetSpeechString(&speechSettings, &text))) {
+      // The renderer's own reason ("expression too large to speak"), when the call gave one.
+      const Ulvo::CString own = StatusCount(*renderer.Get()) > statusBefore
+                                    ? LastStatusMessage(*renderer.Get(), kStatusInternalError)
+                                    : Ulvo::CString();
+      AddMessage(own.IsEmpty() ? Lumidrax::MakeMessage(Lumidrax::kMsgNoSpeechText, {place.View()})
+                               : Lumidrax::MakeMessage(Lumidrax::kMsgSpeechRefused, {own.View(), place.View()}));
       // The element stays as it was: nothing refers to its image.
-      if (altImg) (void)Ulvo::GetLocalFileSystem().DeleteFile(imagePath, false);
+      if (imageMade) (void)Ulvo::GetLocalFileSystem().DeleteFile(imagePath, false);
       return E_FAIL;
     }
-    if (blankExpression) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNothingToSpeak, {Excerpt(text).View()}));
+    speech = FromBSTR(text);
+    Ulvo::CString trimmed = speech;
+    trimmed.Trim();
+    // Rules that ran to their end and said nothing found nothing to speak (blanks, phantoms,
+    // invisible characters): the alttext is rightly empty.
+    if (trimmed.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNothingToSpeak, {place.View()}));
   }
+  if (FAILED(refused) && !spoken) return refused;
 
   if (imageElement) {
     if (element.GetParent() != nullptr) {
       auto* image = Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kEmpty, "img");
-      image->SetAttribute("src", AttributeValue(reference).GetText());
+      // Without an image the img element is its alt text alone, as a page shows a missing image.
+      if (imageMade) image->SetAttribute("src", AttributeValue(reference).GetText());
       if (altText) image->SetAttribute("alt", AttributeValue(speech).GetText());
       if (imageBox) {
         image->SetAttribute("width", AttributeValue(imageBox->width).GetText());
@@ -397,9 +428,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       element.ReplaceWith(image);
     }
   } else {
-    const bool overwrite = options.GetOverwrite();
     const bool fontMetrics = options.GetFontMetrics();
-    if (altImg) {
+    if (imageMade) {
       if (fontMetrics) element.SetAttribute("xmlns:qxi", AttributeValue(Ulvo::CString(kMetricsNamespace)).GetText());
       // The sizes describe the image the element names: a kept altimg keeps its own.
       if (overwrite || element.FindAttribute("altimg") < 0) {
@@ -411,14 +441,19 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         }
       }
     }
-    if (altText && (overwrite || element.FindAttribute("alttext") < 0))
-      element.SetAttribute("alttext", AttributeValue(speech).GetText());
-    if (fontMetrics && altImg) {
+    if (spoken) element.SetAttribute("alttext", AttributeValue(speech).GetText());
+    if (fontMetrics && imageMade) {
       element.SetAttribute("qxi:ascent", DecimalValue(metrics.bottom - metrics.descent - metrics.top).GetText());
       element.SetAttribute("qxi:descent", DecimalValue(metrics.descent).GetText());
       element.SetAttribute("qxi:left", DecimalValue(metrics.leftExtent).GetText());
       element.SetAttribute("qxi:right", DecimalValue(metrics.rightExtent).GetText());
     }
+  }
+  if (FAILED(refused)) {
+    if (!toldOfResolution)
+      AddMessage(Lumidrax::MakeMessage(imageElement ? Lumidrax::kMsgSpeechKeptAsAlt : Lumidrax::kMsgSpeechKeptAsAlttext,
+                                       {place.View()}));
+    return refused;
   }
   ++m_converted;
   return S_OK;

@@ -156,14 +156,13 @@ int LumidraxApp::Run() {
   if (options.GetOverwrite()) LumidraxUsage::OptOverwrite.Add(1);
   CLumidraxProcessor& processor = CLumidraxProcessor::Get();
   // A document that could not be read or written is a failure for the caller's script too, and
-  // so is a copy in which no math element could be converted, or one that lost an element to
-  // an image that could not be written or was refused, and so is a run whose log or saved
+  // so is a copy in which a math element was not converted whole, and a run whose log or saved
   // options could not be written.
   bool written = processor.ProcessDocument();
   processor.Log(processor.JoinMessages());
   const bool converted = !processor.ConvertedNothing();
-  const bool whole =
-      !processor.LostElementToWriteFailure() && !processor.WasOutputRefused() && !processor.LostLogOrSavedOptions();
+  const bool whole = !processor.LostElement() && !processor.LostElementToWriteFailure() &&
+                     !processor.WasOutputRefused() && !processor.LostLogOrSavedOptions();
   FinishRun();
   return written && converted && whole ? 0 : 1;
 }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "docprogram/DocumentEntities.h"
 #include "docprogram/LumidraxSpeechPreferences.h"
 #include "framework/app/Status.h"
+#include "framework/files/DocumentEntities.h"
 #include "framework/files/RunInputs.h"
 #include "framework/files/RunOutputs.h"
 #include "framework/text/FileStream.h"
@@ -51,12 +51,14 @@ class CLumidraxProcessor {
   /// Converts the input document into the output document. True only when the output document
   /// was written; every failure leaves a message.
   bool ProcessDocument();
-  /// One math element, serialised with CR LF line ends: the font step, then the image file
-  /// beside the output document and the element's rewriting (its image and speech attributes,
-  /// or an img element in its place). S_OK when converted; otherwise a message was added, the
-  /// element is unchanged and the failure's code is answered (E_FAIL without fonts or MathML).
-  /// The element may be destroyed by the call.
-  HRESULT ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element);
+  /// One math element, serialised with CR LF line ends, which starts on `line` of the input
+  /// document (0: not known): the font step, then the image file beside the output document
+  /// and the element's rewriting (its image and speech attributes, or an img element in its
+  /// place). S_OK when converted whole; otherwise a message naming the element's number and
+  /// line was added and the failure's code is answered (E_FAIL without fonts or MathML). The
+  /// element is unchanged then, but for one whose image the renderer would not make: it keeps
+  /// its speech without an image. The element may be destroyed by the call.
+  HRESULT ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element, int32_t line);
   /// The text between double quotation marks, the form SetAttribute takes as a quoted value.
   static Ulvo::CString QuoteAttributeValue(const Ulvo::CString& text);
   /// The font step of an element. While the fonts are not ready: PrepareFonts with the font
@@ -95,6 +97,8 @@ class CLumidraxProcessor {
   uint32_t GetEncountered() const { return m_encountered; }
   /// The last document had math elements and none was converted, or fonts could not be set up.
   bool ConvertedNothing() const { return m_fontsFailed || (m_encountered > 0 && m_converted == 0); }
+  /// A math element of the last document was not converted whole.
+  bool LostElement() const { return m_converted < m_encountered; }
   uint32_t GetConverted() const { return m_converted; }
   /// The number of the last image file named in this document.
   uint32_t GetImageCounter() const { return m_imageCounter; }
@@ -130,7 +134,7 @@ class CLumidraxProcessor {
   bool m_optionsNotSaved = false;
   CLumidraxSpeechPreferenceManager m_speechPreferences;
   // The entities the current document declares, for its math elements.
-  CDocumentEntities m_entities;
+  Ulvo::CDocumentEntities m_entities;
   Ulvo::CRunInputs m_inputs;
   Ulvo::CRunOutputs m_outputs;
   bool m_outputRefused = false;

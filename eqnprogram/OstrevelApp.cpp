@@ -8,10 +8,13 @@
 
 #include "eqnprogram/internal/Messages.h"
 #include "framework/app/ArgList.h"
+#include "framework/files/DocumentEntities.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/WholeFile.h"
 #include "framework/text/DocumentEncoding.h"
+#include "framework/text/CodePage.h"
 #include "framework/text/FileStream.h"
+#include "framework/text/PlainFormat.h"
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
 #include "graphics/fonts/SystemFontList.h"
@@ -382,6 +385,8 @@ int COstrevelApp::RunSteps() {
   if (fromFile && notes.notUtf8)
     LogText(MakeMessage(Ostrevel::kMsgMathMLFileNotUtf8, {m_mathMLFile.View()}).GetText());
 
+  if (!AreOwnEntitiesUsable(mathML)) return 1;
+
   // Nothing is written before every output is known to be no input and no other output.
   m_outputs.Set("-imagename", m_noImage ? CFSPath() : imagePath);
   m_outputs.Set("-speechstring", m_speechStringWanted ? speechPath : CFSPath());
@@ -527,6 +532,37 @@ void COstrevelApp::NotePlannedOutputs(const Ulvo::CArgList& list) {
   if (!noImage) m_outputs.Set("-imagename", ImagePath(imageFolder, imageName, imageType));
   if (speechWanted)
     m_outputs.Set("-speechstring", SpeechStringPath(imageFolder, imageName, speech.value_or(CString())));
+}
+
+bool COstrevelApp::AreOwnEntitiesUsable(const Ulvo::CBStr& mathML) {
+  const std::u16string_view text(mathML.Get(), static_cast<size_t>(mathML.GetLength()));
+  // Read before the MathML reader, whose expansion recurses: a deep chain would end the run.
+  if (text.find(u"<!ENTITY") == std::u16string_view::npos) return true;
+  // Room for the terminator the conversion writes.
+  std::string bytes(Ulvo::Utf8LengthOfUtf16(text.data(), text.size()) + 1, '\0');
+  bytes.resize(Ulvo::Utf16ToUtf8(text.data(), text.size(), bytes.data(), bytes.size()));
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const size_t start = std::string_view(bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  Ulvo::CDocumentEntities entities;
+  const size_t body = start + entities.ReadProlog(std::string_view(bytes).substr(start));
+  std::string expanded;
+  CString name;
+  CString why;
+  switch (entities.Expand(std::string_view(bytes).substr(body), expanded, name, why)) {
+    case Ulvo::CDocumentEntities::kUsable:
+      return true;
+    case Ulvo::CDocumentEntities::kUnusable:
+      LogText(MakeMessage(Ostrevel::kMsgEntityNotApplied, {name.View(), why.View()}).GetText());
+      return false;
+    // One element alone meets its own bound before the document's.
+    case Ulvo::CDocumentEntities::kElementTooLong:
+    case Ulvo::CDocumentEntities::kDocumentTooLong: {
+      const CString bound = Ulvo::FormatInteger(static_cast<int64_t>(entities.GetElementBound()));
+      LogText(MakeMessage(Ostrevel::kMsgEntityElementTooLong, {name.View(), bound.View()}).GetText());
+      return false;
+    }
+  }
+  return false;
 }
 
 bool COstrevelApp::IsOutputAllowed(const CFSPath& output, const char* option) {

@@ -164,6 +164,10 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   /// False, with a message, when `output` (named by `option`) is one of the run's input files
   /// or the output of another option.
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
+  /// False, with a message naming the entity, when an entity the text's own document type
+  /// declares cannot be used in it, or makes it longer than its bound: Tavenor refuses such a
+  /// math element alike.
+  bool AreOwnEntitiesUsable(const Ulvo::CBStr& mathML);
 
   Ulvo::CFSPath m_readOptionsPath;
   Ulvo::CString m_readOptionsProblem;  // why the name leads to no path

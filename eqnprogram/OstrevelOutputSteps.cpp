@@ -7,7 +7,6 @@
 #include "eqnprogram/internal/Messages.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/WholeFile.h"
-#include "mathml/input/MathMLText.h"
 #include "platform/ComWrappers.h"
 #include "platform/WorkerThread.h"
 #include "renderer/equation/RenderStatus.h"
@@ -160,7 +159,8 @@ Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, cons
   LogStatusMessages(*outcome.server);
   // Rules that stopped before the end leave no speech of the whole: nothing is written.
   if (outcome.result == E_ABORT) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechText).GetText());
+    // The server said itself why ("expression too large to speak"): no rule failed.
+    if (!HasInternalError(*outcome.server)) LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechText).GetText());
     return Ulvo::Failure;
   }
   if (FAILED(outcome.result)) {
@@ -168,16 +168,11 @@ Ulvo::RStatus COstrevelApp::GenerateSpeechString(const Ulvo::CFSPath& path, cons
     return Ulvo::Failure;
   }
   Ulvo::CString speech = outcome.speech;
-  // What a failed or timed-out rule run leaves: no file holding only a line end.
   Ulvo::CString trimmed = speech;
   trimmed.Trim();
-  // An expression without a character has nothing to speak: its speech is rightly empty.
-  const bool blankExpression = trimmed.IsEmpty() && Ulvo::IsBlankMathML(Ulvo::CWString(mathML.Get(), static_cast<int>(mathML.GetLength())));
-  if (trimmed.IsEmpty() && !blankExpression) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNoSpeechText).GetText());
-    return Ulvo::Failure;
-  }
-  if (blankExpression) LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNothingToSpeak).GetText());
+  // Rules that ran to their end and said nothing found nothing to speak (blanks, phantoms,
+  // invisible characters): the speech string is rightly empty.
+  if (trimmed.IsEmpty()) LogText(Ostrevel::MakeMessage(Ostrevel::kMsgNothingToSpeak).GetText());
   if (!path.IsSet()) {
     LogText(Ostrevel::MakeMessage(Ostrevel::kMsgBadSpeechPath, {path.GetTextAfterPrefix()}).GetText());
     return Ulvo::Failure;

@@ -23,6 +23,7 @@ enum EMessage : int {
   kMsgOutputIsInput = 15,
   kMsgInputDocCutOff = 16,
   kMsgOpDictTooLarge = 17,
+  kMsgNotConvertedWhole = 18,
   kMsgExpectedArgument = 20,
   kMsgExpectedFileName = 21,
   kMsgExpectedVerbosity = 22,
@@ -81,6 +82,11 @@ enum EMessage : int {
   kMsgDPIPastImages = 105,
   kMsgBeyondAscii = 106,
   kMsgTooWide = 107,
+  kMsgSpeechKeptAsAlttext = 110,
+  kMsgSpeechKeptAsAlt = 111,
+  kMsgElementPlace = 112,
+  kMsgElementNumber = 113,
+  kMsgSpeechRefused = 114,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

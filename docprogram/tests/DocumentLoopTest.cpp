@@ -3,8 +3,6 @@
 
 #include "docprogram/LumidraxProcessor.h"
 
-#include "docprogram/DocumentEntities.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,18 +14,28 @@
 
 #include "docprogram/LumidraxUsageStats.h"
 #include "docprogram/tests/ProgramTestSupport.h"
+#include "framework/files/DocumentEntities.h"
 #include "framework/files/HTMLNodeAllocator.h"
 #include "framework/tests/Corpus.h"
+#include "framework/tests/EntityDeclarationCases.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "speech/services/RendererSpeechServices.h"
+#include "speech/tests/SilentSpeechRules.h"
 
 namespace {
 
 using LumidraxTest::CProgramTest;
 
+// With the count of the elements not converted whole, when there are some.
 std::string Summary(int converted, int encountered) {
+  const std::string lost = converted < encountered
+                               ? "error: " + std::to_string(encountered - converted) + " of the " +
+                                     std::to_string(encountered) +
+                                     " math elements were not converted whole; the messages above say why\n"
+                               : "";
   return "Successfully processed " + std::to_string(converted) + " equations out of " + std::to_string(encountered) +
-         " equations encountered.\n\n";
+         " equations encountered.\n" + lost + "\n";
 }
 
 class DocumentLoopTest : public CProgramTest {
@@ -259,6 +267,65 @@ TEST_F(DocumentLoopTest, ADocumentWithoutConvertedElementsIsWrittenByteForByte) 
   EXPECT_EQ(Output(), failing);
 }
 
+// Each way an element can be lost, beside one that converts: the run did not do all of it.
+TEST_F(DocumentLoopTest, AnElementNotConvertedWholeFailsTheRunWithTheCount) {
+  RegisterRendererSpeechServices();
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("stopping")));
+  const struct {
+    const char* what;
+    const char* prolog;
+    const char* lost;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"MathML that cannot be read", "", "<math><mn>3 &amp 4</mn></math>", {},
+       "error: the MathML could not be read: "},
+      {"an entity that cannot be used", "<!DOCTYPE doc [<!ENTITY ext SYSTEM \"e.xml\">]>", "<math><mi>&ext;</mi></math>",
+       {}, "error: the document's entity &ext; cannot be used in MathML: "},
+      {"an image too large", "", "<math><mspace width=\"30000px\" height=\"10px\"/></math>", {"-imagetype", "png"},
+       "error: Unable to create PNG for MathML: image too large\n"},
+      {"speech the rules stop in", "", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>",
+       {"-altimg", "false", "-alttext", "true", "-speechrulesdir", m_folder.Native("stopping")},
+       "error: no speech text for MathML (the speech rules failed or ran out of time): "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_folder.WriteFile("doc.xml", std::string(c.prolog) + "<doc><p><math><mi>y</mi></math></p>\n<p>" + c.lost + "</p></doc>");
+    std::vector<std::string> args = {"-inputdoc", "doc.xml"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), 1) << Messages();
+    EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("math element 2, line 2: <math>"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find(Summary(1, 2)), std::string::npos) << Messages();
+    EXPECT_TRUE(m_folder.Exists("doc_out.xml"));
+  }
+}
+
+TEST_F(DocumentLoopTest, AMessageNamesTheElementByItsNumberAndLine) {
+  const char* const bad = "<math><mn>3 &amp 4</mn></math>";
+  const struct {
+    const char* what;
+    std::string document;
+    const char* place;
+  } cases[] = {
+      {"read as XML", std::string("<doc>\n<p><math><mi>x</mi></math></p>\n<p>\n<math><mi>y</mi></math>\n") + bad +
+                          "</p></doc>",
+       "math element 3, line 5: "},
+      {"with CR LF line ends", std::string("<doc>\r\n<math><mi>x</mi></math>\r\n\r\n") + bad + "</doc>",
+       "math element 2, line 4: "},
+      {"a tag over two lines", "<doc>\n<p\n>x</p><math\n><mn>3 &amp 4</mn></math></doc>", "math element 1, line 3: "},
+      {"read leniently", std::string("<html><body>a<br>\nb<br>\n<p>") + bad + "</body></html>",
+       "math element 1, line 3: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Convert(c.document), 1);
+    EXPECT_NE(Messages().find(std::string("error: Unable to create image for MathML: \n") + c.place + "<m"),
+              std::string::npos)
+        << Messages();
+  }
+}
+
 TEST_F(DocumentLoopTest, MathThatCannotBeReadGivesLineColumnAndReason) {
   EXPECT_EQ(Convert("<doc><math>\n<mi>x</mi>\n<mn>3 &amp 4</mn></math></doc>"), 1);
   EXPECT_NE(Messages().find("error: the MathML could not be read: At line 3, col "), std::string::npos) << Messages();
@@ -272,22 +339,36 @@ TEST_F(DocumentLoopTest, EntitiesReadAsXMLReadsThemAndThoseThatCannotFailTheirEl
       " <!ENTITY open \"<mrow>\"> <!ENTITY greek \"&alpha;\">]>"
       "<doc><math>&tag;</math><math><mi>&ext;</mi></math><math><mi>&ok;</mi></math>"
       "<math>&open;<mi>y</mi></math><math><mi>&greek;</mi></math></doc>";
-  EXPECT_EQ(Convert(document, {"-altimg", "true"}), 0);
+  EXPECT_EQ(Convert(document, {"-altimg", "true"}), 1);
   const std::string messages = Messages();
   EXPECT_EQ(messages, "error: the document's entity &ext; cannot be used in MathML: it is an external entity, which "
-                      "is never read\n<math><mi>&ext;</mi></math>\n"
+                      "is never read\nmath element 2, line 1: <math><mi>&ext;</mi></math>\n"
                       "error: the document's entity &open; cannot be used in MathML: its markup is not whole: it "
                       "closes an element it did not open, or leaves one open, or a \"<\" in it begins no tag\n"
-                      "<math>&open;<mi>y</mi></math>\n" +
+                      "math element 4, line 1: <math>&open;<mi>y</mi></math>\n" +
                           Summary(3, 5));
   EXPECT_TRUE(std::regex_search(Output(), std::regex("<math altimg=\"_images/doc1.gif\"[^>]*>&tag;</math>"))) << Output();
+}
+
+TEST_F(DocumentLoopTest, EntityDeclarationsAreAcceptedAndRefusedAsTheEquationProgramDoes) {
+  for (const Ulvo::Test::SEntityDeclarationCase& c : Ulvo::Test::EntityDeclarationCases()) {
+    SCOPED_TRACE(c.what);
+    const bool accepted = c.entity.empty();
+    EXPECT_EQ(Convert("<!DOCTYPE doc [" + c.declarations + "]>\n<doc><p>" + c.math + "</p></doc>",
+                      {"-altimg", "true", "-imagetype", "png"}),
+              accepted ? 0 : 1);
+    EXPECT_EQ(m_folder.Exists("_images/doc1.png"), accepted);
+    EXPECT_EQ(Messages(), (accepted ? "" : Ulvo::Test::EntityRefusal(c) + "\nmath element 1, line 2: " + c.math + "\n") +
+                              Summary(accepted ? 1 : 0, 1));
+    std::filesystem::remove(m_folder.Native("_images/doc1.png"));
+  }
 }
 
 TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeLayout) {
   // One 60 KiB entity: a few uses fill an element's bound, seventeen the document's.
   const std::string declaration = "<!DOCTYPE doc [<!ENTITY e \"" + std::string(60 * 1024, 'x') + "\"> <!ENTITY s \"y\">]>";
-  const size_t elementBound = CDocumentEntities::ElementBound(0);
-  const size_t documentBound = CDocumentEntities::DocumentBound(0);
+  const size_t elementBound = Ulvo::CDocumentEntities::ElementBound(0);
+  const size_t documentBound = Ulvo::CDocumentEntities::DocumentBound(0);
   ASSERT_LT(elementBound, 5u * 60 * 1024);
   const size_t fitting = documentBound / (60 * 1024);
   const struct {
@@ -312,7 +393,7 @@ TEST_F(DocumentLoopTest, EntityExpansionIsBoundedPerElementAndPerDocumentBeforeL
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     m_folder.WriteFile("doc.xml", declaration + "<doc>" + c.body + "</doc>");
-    ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0) << Messages();
+    ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 1) << Messages();
     EXPECT_NE(Messages().find(c.message), std::string::npos) << Messages().substr(0, 400);
     EXPECT_NE(Messages().find(Summary(c.converted, c.encountered)), std::string::npos) << Messages().substr(0, 400);
   }
@@ -428,73 +509,6 @@ TEST_F(DocumentLoopTest, AFinishedElementKeepsNothingOfItsWorkButItsNewAttribute
   ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png"}), 0) << Messages();
   const size_t with = Ulvo::TakeNodeSlabPeak();
   EXPECT_LE(with, without + (size_t{2} << 20)) << "tree with images " << with << ", without " << without;
-}
-
-TEST(DocumentEntitiesTest, DeclaredEntitiesAreReplacedAsXMLReplacesThemWithinBounds) {
-  CDocumentEntities entities;
-  std::string subset =
-      "<!ENTITY a \"x&b;\"> <!ENTITY b '&#x3B1;&lt;'> <!ENTITY a \"second\"> <!-- <!ENTITY c \"no\"> -->"
-      "<!ENTITY % p \"param\"> <!ENTITY u \"&undeclared;&alpha;\"> <!ENTITY l0 \"0123456789\">"
-      "<!ENTITY row \"<mrow><mi>a</mi>&b;</mrow>\"> <!ENTITY open \"<mrow>\"> <!ENTITY lone \"&#60;\">"
-      "<!ENTITY q 'say \"hi\"'> <!ENTITY ext SYSTEM \"e.xml\"> <!ENTITY viaext \"&ext;\"> <!ENTITY self \"&self;\">"
-      "<!ENTITY amp2 \"a & b\"> <!ENTITY lt \"redeclared\"> <!ENTITY tagged '<mi a=\"1\"/>'>";
-  for (int i = 1; i <= 12; ++i) {
-    std::string previous = "&l" + std::to_string(i - 1) + ";";
-    std::string value;
-    for (int j = 0; j < 10; ++j) value += previous;
-    subset += "<!ENTITY l" + std::to_string(i) + " \"" + value + "\">";
-  }
-  entities.ReadSubset(subset);
-  std::string hundred;
-  for (int i = 0; i < 100; ++i) hundred += "0123456789";
-  const struct {
-    std::string text;
-    CDocumentEntities::EReferences result;
-    std::string expanded;  // empty: none
-    const char* entity;
-    const char* why;
-  } cases[] = {
-      {"<mi>&a;</mi>", CDocumentEntities::kUsable, "<mi>x\xCE\xB1&lt;</mi>", "", ""},
-      {"<mi>&b; &c; &amp; &p;</mi>", CDocumentEntities::kUsable, "<mi>\xCE\xB1&lt; &c; &amp; &p;</mi>", "", ""},
-      // What the document does not declare, the MathML reader resolves as in a file.
-      {"<mi>&u;</mi>", CDocumentEntities::kUsable, "<mi>&undeclared;&alpha;</mi>", "", ""},
-      {"<mi>&l2;</mi>", CDocumentEntities::kUsable, "<mi>" + hundred + "</mi>", "", ""},
-      {"<mi>&lt;&c;</mi>", CDocumentEntities::kUsable, "", "", ""},
-      {"<math>&row;</math>", CDocumentEntities::kUsable, "<math><mrow><mi>a</mi>\xCE\xB1&lt;</mrow></math>", "", ""},
-      {"<math>&tagged;<!-- &open; --><![CDATA[&open;]]></math>", CDocumentEntities::kUsable,
-       "<math><mi a=\"1\"/><!-- &open; --><![CDATA[&open;]]></math>", "", ""},
-      {"<mi mathvariant=\"&q;\" class='&q;'>x</mi>", CDocumentEntities::kUsable,
-       "<mi mathvariant=\"say &quot;hi&quot;\" class='say \"hi\"'>x</mi>", "", ""},
-      // Named by the first whose text is too long.
-      {"<mi>&l12;</mi>", CDocumentEntities::kUnusable, "", "l12", "&l4; in its value cannot be used: its text grows past 64 KiB"},
-      {"<mi>&l4;</mi>", CDocumentEntities::kUnusable, "", "l4", "its text grows past 64 KiB"},
-      {"<math>&open;</mi></mrow></math>", CDocumentEntities::kUnusable, "", "open",
-       "its markup is not whole: it closes an element it did not open, or leaves one open, or a \"<\" in it begins "
-       "no tag"},
-      {"<mi>&lone;</mi>", CDocumentEntities::kUnusable, "", "lone",
-       "its markup is not whole: it closes an element it did not open, or leaves one open, or a \"<\" in it begins "
-       "no tag"},
-      {"<mi class=\"&row;\">x</mi>", CDocumentEntities::kUnusable, "", "row",
-       "its value holds markup, which an attribute value cannot hold"},
-      {"<mi>&ext;</mi>", CDocumentEntities::kUnusable, "", "ext", "it is an external entity, which is never read"},
-      {"<mi>&viaext;</mi>", CDocumentEntities::kUnusable, "", "viaext",
-       "&ext; in its value cannot be used: it is an external entity, which is never read"},
-      {"<mi>&self;</mi>", CDocumentEntities::kUnusable, "", "self",
-       "it refers to itself, or its references nest more than 16 deep"},
-      {"<mi>&amp2;</mi>", CDocumentEntities::kUnusable, "", "amp2", "its value holds an \"&\" that begins no reference"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::string expanded = "stale";
-    Ulvo::CString name;
-    Ulvo::CString why;
-    EXPECT_EQ(entities.Expand(c.text, expanded, name, why), c.result);
-    EXPECT_EQ(expanded, c.expanded);
-    if (c.result != CDocumentEntities::kUsable) {
-      EXPECT_EQ(std::string(name.View()), c.entity);
-      EXPECT_EQ(std::string(why.View()), c.why);
-    }
-  }
 }
 
 }  // namespace

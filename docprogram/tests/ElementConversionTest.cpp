@@ -366,7 +366,7 @@ TEST_F(ElementConversionTest, NoImageFolderIsMadeWithoutAnImage) {
 
 TEST_F(ElementConversionTest, BytesThatAreNotUTF8InMathAreWarnedOf) {
   const char* const warning = "warning: the inputdoc file ('doc.xml') holds bytes that are not UTF-8 in this math "
-                              "element; they are read as U+FFFD: <math><mi>a\xFF</mi></math>\n";
+                              "element; they are read as U+FFFD: math element 1, line 1: <math><mi>a\xFF</mi></math>\n";
   ASSERT_EQ(RunOn({"<math><mi>a\xFF</mi></math>", "<math><mi>\xC3\xA9</mi></math>"}, {"-altimg", "false"}), 0);
   EXPECT_EQ(Messages(), std::string(warning) + "Successfully processed 2 equations out of 2 equations encountered.\n\n");
   // A document in another encoding is decoded whole: its bytes are its characters.
@@ -380,7 +380,8 @@ TEST_F(ElementConversionTest, BytesThatAreNotUTF8InMathAreWarnedOf) {
                                       "\"?><doc><math><mi>\xC3\xA9</mi></math><math><mi>e</mi></math></doc>");
     ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false"}), 0);
     EXPECT_EQ(Messages(), "warning: the inputdoc file ('doc.xml') is declared US-ASCII but holds bytes beyond ASCII in "
-                          "this math element; they are read as Windows-1252: <math><mi>\xC3\x83\xC2\xA9</mi></math>\n"
+                          "this math element; they are read as Windows-1252: math element 1, line 1: "
+                          "<math><mi>\xC3\x83\xC2\xA9</mi></math>\n"
                           "Successfully processed 2 equations out of 2 equations encountered.\n\n");
   }
 }
@@ -404,10 +405,10 @@ TEST_F(ElementConversionTest, ARejectedElementKeepsItsTextAndUsesUpItsNumber) {
   const std::string bad = "<math><mn>3 &amp 4</mn></math>";
   m_folder.WriteFile("doc.xml", std::string("<html><body><p>") + kSum + "</p><p>" + bad + "</p><p>" + kSum +
                                     "</p></body></html>");
-  ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagename", "img"}), 0);
+  ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagename", "img"}), 1);
   const std::string messages = Messages();
   SCOPED_TRACE(messages);
-  EXPECT_EQ(Count(messages, "error: Unable to create image for MathML: \n" + bad), 1);
+  EXPECT_EQ(Count(messages, "error: Unable to create image for MathML: \nmath element 2, line 1: " + bad), 1);
   EXPECT_TRUE(m_folder.Exists("_images/img1.gif"));
   EXPECT_FALSE(m_folder.Exists("_images/img2.gif"));
   EXPECT_TRUE(m_folder.Exists("_images/img3.gif"));
@@ -424,7 +425,8 @@ TEST_F(ElementConversionTest, UnwritableImageFolderGivesTheImageMessageAndStillW
   const std::string messages = Messages();
   for (const char* image : {"img1", "img2"}) {
     EXPECT_EQ(Count(messages, std::string("error: Unable to create GIF for MathML: could not write 'blocked/imgs/") +
-                                  image + ".gif': " + std::strerror(ENOTDIR) + "\n<math>"),
+                                  image + ".gif': " + std::strerror(ENOTDIR) + "\nmath element " + (image + 3) +
+                                  ", line 1: <math>"),
               1)
         << messages;
   }
@@ -434,12 +436,13 @@ TEST_F(ElementConversionTest, UnwritableImageFolderGivesTheImageMessageAndStillW
 
   ASSERT_EQ(RunOn({kSum}, {"-imagefolder", "blocked/imgs", "-imagetype", "eps"}), 1);
   EXPECT_EQ(Count(Messages(), std::string("error: Unable to create EPS for MathML: could not write 'blocked/imgs/doc1.eps': ") +
-                                  std::strerror(ENOTDIR) + "\n<math>"),
+                                  std::strerror(ENOTDIR) + "\nmath element 1, line 1: <math>"),
             1)
       << Messages();
   // A name longer than a folder entry may be: the system's reason, and the markup only in part.
   ASSERT_EQ(RunOn({kSum}, {"-imagename", std::string(300, 'n')}), 1);
-  EXPECT_NE(Messages().find(std::string("': ") + std::strerror(ENAMETOOLONG) + "\n<math>"), std::string::npos)
+  EXPECT_NE(Messages().find(std::string("': ") + std::strerror(ENAMETOOLONG) + "\nmath element 1, line 1: <math>"),
+            std::string::npos)
       << Messages();
   EXPECT_NE(Messages().find("error: Unable to create GIF for MathML: could not write '_images/nnn"), std::string::npos)
       << Messages();
@@ -467,6 +470,55 @@ TEST_F(ElementConversionTest, AltTextIsTheSpokenExpression) {
   args.insert(args.end(), {"-outputtype", "images"});
   ASSERT_EQ(RunOn({kSum}, args), 0);
   EXPECT_NE(Output().find("<img src=\"_images/doc1.gif\" alt=\"x squared plus"), std::string::npos) << Output();
+}
+
+TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFailsTheRun) {
+  RegisterRendererSpeechServices();
+  // A one-row table of 900 cells is wider than any image.
+  std::string wide = "<math><mtable><mtr>";
+  for (int i = 0; i < 900; ++i) wide += "<mtd><mi>x</mi><mo>+</mo><mn>1</mn></mtd>";
+  wide += "</mtr></mtable></math>";
+  const std::string refusal = "error: Unable to create PNG for MathML: image too large\nmath element 1, line 1: <math>";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* kept;     // the start of what the element becomes; null: it stays as it was
+    const char* warning;  // null: none
+  } cases[] = {
+      {"the attribute form", {}, "<p><math alttext=\"the table row 1 column 1 x plus 1 column 2",
+       "warning: the math element keeps its speech as its alttext, without an image: math element 1, line 1: <math>"},
+      {"the images form", {"-outputtype", "images"}, "<p><img alt=\"the table row 1 column 1 x plus 1 column 2",
+       "warning: the math element keeps its speech as the alt of an img element without src, without an image: "
+       "math element 1, line 1: <math>"},
+      {"no speech asked", {"-alttext", "false"}, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"-imagetype", "png", "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_EQ(RunOn({wide, kSum}, args), 1) << Messages();
+    const std::string messages = Messages();
+    EXPECT_EQ(Count(messages, refusal), 1) << messages;
+    EXPECT_EQ(Count(messages, "without an image"), c.warning ? 1 : 0) << messages;
+    if (c.warning) EXPECT_NE(messages.find(c.warning), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Successfully processed 1 equations out of 2 equations encountered.\n"
+                            "error: 1 of the 2 math elements were not converted whole; the messages above say why"),
+              std::string::npos)
+        << messages;
+    const std::string out = Output();
+    const size_t first = out.find("<p>");
+    ASSERT_NE(first, std::string::npos) << out;
+    const std::string element = out.substr(first, out.find("</p>", first) - first);
+    if (c.kept) {
+      EXPECT_EQ(element.rfind(c.kept, 0), 0u) << element.substr(0, 300);
+    } else {
+      EXPECT_EQ(element, "<p>" + wide);
+    }
+    EXPECT_EQ(element.find("src="), std::string::npos) << element.substr(0, 300);
+    EXPECT_EQ(element.find("altimg="), std::string::npos) << element.substr(0, 300);
+    EXPECT_FALSE(m_folder.Exists("_images/doc1.png"));
+    EXPECT_TRUE(m_folder.Exists("_images/doc2.png"));
+  }
 }
 
 TEST_F(ElementConversionTest, AltTextHoldsTheSpeechMarkupAsAttributeText) {
@@ -535,7 +587,7 @@ TEST_F(ElementConversionTest, EveryTypicalExpressionConverts) {
 TEST_F(ElementConversionTest, MalformedExpressionsGetAMessageOrAnImage) {
   const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("malformed.txt");
   ASSERT_FALSE(lines.empty());
-  ASSERT_EQ(RunOn(lines, {"-imagename", "m"}), 0);
+  ASSERT_EQ(RunOn(lines, {"-imagename", "m"}), 1);
   ASSERT_TRUE(m_folder.Exists("doc_out.xml"));
   const std::string messages = Messages();
   std::smatch m;

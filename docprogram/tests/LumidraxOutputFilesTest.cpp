@@ -255,7 +255,7 @@ TEST_F(LumidraxOutputFilesTest, EachFailureSaysWhatHappenedWithTheSystemsReason)
   // An image beyond the largest bitmap.
   m_folder.WriteFile("wide.xml", "<doc><p><math><mspace width=\"30000px\" height=\"10px\"/></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "wide.xml", "-imagetype", "png"}), 1);
-  EXPECT_NE(Messages().find("error: Unable to create PNG for MathML: image too large\n<math><mspace"),
+  EXPECT_NE(Messages().find("error: Unable to create PNG for MathML: image too large\nmath element 1, line 1: <math><mspace"),
             std::string::npos)
       << Messages();
 }

@@ -1,5 +1,5 @@
 // Tests of what a run of the document program may never do: write over one of its own input
-// files, whatever name or link leads there, or report a run that converted nothing as success.
+// files, whatever name or link leads there, or report a run that lost an element as success.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -117,21 +117,39 @@ TEST_F(LumidraxOutputSafetyTest, AHomeFolderThatDoesNotExistIsNotMade) {
 
 TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechTheRulesCouldNotMakeFails) {
   RegisterRendererSpeechServices();
-  ASSERT_TRUE(Ulvo::Test::WriteSilentSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("silent")));
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("stopping")));
   // Long enough that the message must shorten it.
   std::string row;
-  for (int i = 0; i < 200; ++i) row += "<mtd><mi>x</mi></mtd>";
+  for (int i = 0; i < 200; ++i) row += "<mtd><mi>x</mi><mo>+</mo><mn>1</mn></mtd>";
   m_folder.WriteFile("doc.xml", "<doc><p><math><mtable><mtr>" + row + "</mtr></mtable></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
-                 m_folder.Native("silent")}),
+                 m_folder.Native("stopping")}),
             1);
   EXPECT_NE(Messages().find("error: no speech text for MathML (the speech rules failed or ran out of time): "
-                            "<math><mtable><mtr><mtd>"),
+                            "math element 1, line 1: <math><mtable><mtr><mtd>"),
             std::string::npos)
       << Messages();
   EXPECT_LT(Messages().size(), 1000u);
   EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos) << Messages();
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("alttext"), std::string::npos);
+}
+
+TEST_F(LumidraxOutputSafetyTest, AnElementTooLargeToSpeakIsRefusedWithTheRenderersReason) {
+  RegisterRendererSpeechServices();
+  // More characters than a rule run may make nodes.
+  m_folder.WriteFile("doc.xml", "<doc><p><math><mtext>" + std::string(1'100'000, 'a') +
+                                    "</mtext></math></p><p><math><mi>y</mi></math></p></doc>");
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
+                 ULVO_SPEECH_RULES_DIR}),
+            1);
+  EXPECT_NE(Messages().find("error: no speech text for MathML (expression too large to speak): "
+                            "math element 1, line 1: <math><mtext>aaa"),
+            std::string::npos)
+      << Messages().substr(0, 1000);
+  EXPECT_EQ(Messages().find("the speech rules failed"), std::string::npos) << Messages().substr(0, 1000);
+  EXPECT_NE(Messages().find("Successfully processed 1 equations out of 2"), std::string::npos) << Messages().substr(0, 1000);
+  EXPECT_NE(m_folder.ReadFile("doc_out.xml").find("<math alttext=\"y \"><mi>y</mi></math>"), std::string::npos);
+  EXPECT_EQ(m_folder.ReadFile("doc_out.xml").find("<math alttext=\"a"), std::string::npos);
 }
 
 TEST_F(LumidraxOutputSafetyTest, AnElementWhoseRulesStopPartWayGetsNoAlttext) {
@@ -142,7 +160,7 @@ TEST_F(LumidraxOutputSafetyTest, AnElementWhoseRulesStopPartWayGetsNoAlttext) {
   (void)Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
              m_folder.Native("stopping")});
   EXPECT_NE(Messages().find("error: no speech text for MathML (the speech rules failed or ran out of time): "
-                            "<math><mi>x</mi><mo>+</mo>"),
+                            "math element 1, line 1: <math><mi>x</mi><mo>+</mo>"),
             std::string::npos)
       << Messages();
   EXPECT_NE(Messages().find("Successfully processed 1 equations out of 2"), std::string::npos) << Messages();
@@ -153,29 +171,49 @@ TEST_F(LumidraxOutputSafetyTest, AnElementWhoseRulesStopPartWayGetsNoAlttext) {
 
 TEST_F(LumidraxOutputSafetyTest, AnElementWhoseSpeechFailsLeavesNoImageBehind) {
   RegisterRendererSpeechServices();
-  ASSERT_TRUE(Ulvo::Test::WriteSilentSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("silent")));
-  m_folder.WriteFile("doc.xml", "<doc><p><math><mi>x</mi></math></p></doc>");
+  ASSERT_TRUE(Ulvo::Test::WriteStoppingSpeechRules(ULVO_SPEECH_RULES_DIR, m_folder.Native("stopping")));
+  m_folder.WriteFile("doc.xml", "<doc><p><math><mi>x</mi><mo>+</mo><mn>1</mn></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png", "-alttext", "true", "-speechrulesdir",
-                 m_folder.Native("silent")}),
+                 m_folder.Native("stopping")}),
             1);
   EXPECT_NE(Messages().find("Successfully processed 0 equations out of 1"), std::string::npos) << Messages();
   EXPECT_EQ(m_folder.ReadFile("doc_out.xml"), m_folder.ReadFile("doc.xml"));
   EXPECT_FALSE(m_folder.Exists("_images/doc1.png"));
 }
 
+// Blanks of every kind, phantoms and empty tokens: the rules run to their end and say nothing.
+const char* const kNothingToSpeak[] = {
+    "<math></math>",
+    "<math><mtext> </mtext></math>",
+    "<math><mtext>&#xA0;</mtext></math>",
+    "<math><mtext>&#x2003;&#x2009;</mtext></math>",
+    "<math><mpadded height=\"0\" depth=\"0\"><mphantom><mn>0</mn></mphantom></mpadded></math>",
+    "<math><mphantom><mi>x</mi></mphantom></math>",
+    "<math><mi></mi></math>",
+    "<math><mspace width=\"1em\"/></math>",
+    "<math><mo>&#x2062;</mo></math>",
+};
+
 TEST_F(LumidraxOutputSafetyTest, AnElementWithNothingToSpeakIsConvertedWithAnEmptyAlttext) {
   RegisterRendererSpeechServices();
-  m_folder.WriteFile("doc.xml", "<doc><p><math></math></p><p><math><mi>x</mi></math></p></doc>");
-  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
-                 ULVO_SPEECH_RULES_DIR}),
-            0)
-      << Messages();
-  EXPECT_NE(Messages().find("warning: the MathML has nothing to speak; its alttext is empty: <math></math>"),
-            std::string::npos)
-      << Messages();
-  EXPECT_NE(Messages().find("Successfully processed 2 equations out of 2"), std::string::npos) << Messages();
-  EXPECT_NE(m_folder.ReadFile("doc_out.xml").find("<math alttext=\"\"></math>"), std::string::npos)
-      << m_folder.ReadFile("doc_out.xml");
+  for (const char* blank : kNothingToSpeak) {
+    SCOPED_TRACE(blank);
+    m_folder.WriteFile("doc.xml", std::string("<doc><p>") + blank + "</p><p><math><mi>x</mi></math></p></doc>");
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagetype", "png", "-alttext", "true", "-speechrulesdir",
+                   ULVO_SPEECH_RULES_DIR}),
+              0)
+        << Messages();
+    EXPECT_NE(Messages().find("warning: the MathML has nothing to speak; its alttext is empty: "
+                              "math element 1, line 1: <math"),
+              std::string::npos)
+        << Messages();
+    EXPECT_NE(Messages().find("Successfully processed 2 equations out of 2"), std::string::npos) << Messages();
+    EXPECT_NE(m_folder.ReadFile("doc_out.xml").find("<math altimg=\"_images/doc1.png\""), std::string::npos)
+        << m_folder.ReadFile("doc_out.xml");
+    EXPECT_NE(m_folder.ReadFile("doc_out.xml").find("alttext=\"\""), std::string::npos)
+        << m_folder.ReadFile("doc_out.xml");
+    EXPECT_TRUE(m_folder.Exists("_images/doc1.png"));
+  }
 }
 
 TEST_F(LumidraxOutputSafetyTest, AFailedElementIsNamedByAShortExcerptOfItsMarkup) {
@@ -185,7 +223,7 @@ TEST_F(LumidraxOutputSafetyTest, AFailedElementIsNamedByAShortExcerptOfItsMarkup
   m_folder.WriteFile("doc.xml", "<doc><p>" + math + "</mrow></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-imagefolder", "blocked/images"}), 1);
   EXPECT_NE(Messages().find(std::string("error: Unable to create GIF for MathML: could not write 'blocked/images/doc1.gif': ") +
-                            std::strerror(ENOTDIR) + "\n<math><mrow><mi>x</mi>"),
+                            std::strerror(ENOTDIR) + "\nmath element 1, line 1: <math><mrow><mi>x</mi>"),
             std::string::npos)
       << Messages();
   EXPECT_LT(Messages().size(), 1000u) << Messages();

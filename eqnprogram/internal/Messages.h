@@ -77,6 +77,8 @@ enum EMessage : int {
   kMsgMathMLFileNotUtf8 = 69,
   kMsgOpDictUnreadable = 70,
   kMsgFontFileUnreadable = 71,
+  kMsgEntityNotApplied = 80,
+  kMsgEntityElementTooLong = 81,
 };
 
 /// The message with each "%s" replaced by the next argument.

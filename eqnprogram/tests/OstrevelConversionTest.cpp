@@ -8,6 +8,7 @@
 
 #include "eqnprogram/EquationServer.h"
 #include "framework/tests/Corpus.h"
+#include "framework/tests/EntityDeclarationCases.h"
 #include "mathml/input/Validation.h"
 #include "platform/ComWrappers.h"
 #include "graphics/tests/ImageTestSupport.h"
@@ -349,6 +350,23 @@ TEST_F(OstrevelConversionTest, AMathMLFileSavedAsAnXmlDocumentIsReadWithItsProlo
                       "be read (UTF-8, ISO-8859-1, US-ASCII and Windows-1252 can, and UTF-16 with a byte-order mark)"))
       << RawErr();
   EXPECT_FALSE(m_folder.Exists("refused.png"));
+}
+
+TEST_F(OstrevelConversionTest, EntityDeclarationsAreAcceptedAndRefusedAsTheDocumentProgramDoes) {
+  for (const Ulvo::Test::SEntityDeclarationCase& c : Ulvo::Test::EntityDeclarationCases()) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Native("img.png"));
+    m_folder.WriteFile("in.mml", "<?xml version=\"1.0\"?>\n<!DOCTYPE math [" + c.declarations + "]>\n" + c.math);
+    const bool accepted = c.entity.empty();
+    EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png"}), accepted ? 0 : 1) << RawErr().substr(0, 400);
+    EXPECT_EQ(m_folder.Exists("img.png"), accepted);
+    if (accepted) {
+      EXPECT_EQ(RawErr().find("error"), std::string::npos) << RawErr().substr(0, 400);
+    } else {
+      EXPECT_TRUE(HasLine(Ulvo::Test::EntityRefusal(c))) << RawErr().substr(0, 400);
+      EXPECT_EQ(Lines().size(), 1u) << RawErr().substr(0, 400);
+    }
+  }
 }
 
 TEST_F(OstrevelConversionTest, BytesTheDeclaredEncodingDoesNotHoldAreWarnedOf) {

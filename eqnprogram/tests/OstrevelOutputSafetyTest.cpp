@@ -76,14 +76,16 @@ TEST_F(OstrevelOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays)
   }
 }
 
-TEST_F(OstrevelOutputSafetyTest, SpeechTheRulesCouldNotMakeIsAFailureAndNoFile) {
+TEST_F(OstrevelOutputSafetyTest, RulesThatRunToTheirEndAndSayNothingFindNothingToSpeak) {
+  // No rule failed: what the rules made of the expression is its speech, which is empty.
   ASSERT_TRUE(Ulvo::Test::WriteSilentSpeechRules(ULVO_SPEECH_RULES_DIR, Native("silent")));
   EXPECT_EQ(Run({"-mathml", "<math><mi>x</mi></math>", "-noimage", "-speechstring", "t.txt", "-speechrulesdir",
                  Native("silent")},
                 true),
-            1);
-  EXPECT_TRUE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
-  EXPECT_FALSE(m_folder.Exists("t.txt"));
+            0);
+  EXPECT_TRUE(HasLine("warning: the expression has nothing to speak; its speech string is empty")) << RawErr();
+  EXPECT_FALSE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
+  EXPECT_EQ(m_folder.ReadFile("t.txt"), "\n");
 }
 
 TEST_F(OstrevelOutputSafetyTest, SpeechOfRulesThatStopPartWayIsAFailureAndNoFile) {
@@ -105,9 +107,16 @@ TEST_F(OstrevelOutputSafetyTest, SpeechOfRulesThatStopPartWayIsAFailureAndNoFile
 }
 
 TEST_F(OstrevelOutputSafetyTest, AnExpressionWithNothingToSpeakIsNoFailure) {
-  for (const char* math : {"<math/>", "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"> <mrow/> </math>"}) {
+  // Blanks of every kind, phantoms and empty tokens: the rules run to their end and say nothing.
+  for (const char* math : {"<math/>", "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"> <mrow/> </math>",
+                           "<math><mtext> </mtext></math>", "<math><mtext>&#xA0;</mtext></math>",
+                           "<math><mtext>&#x2003;&#x2009;</mtext></math>",
+                           "<math><mpadded height=\"0\" depth=\"0\"><mphantom><mn>0</mn></mphantom></mpadded></math>",
+                           "<math><mphantom><mi>x</mi></mphantom></math>", "<math><mi></mi></math>",
+                           "<math><mspace width=\"1em\"/></math>", "<math><mo>&#x2062;</mo></math>"}) {
     SCOPED_TRACE(math);
     std::filesystem::remove(Native("t.txt"));
+    std::filesystem::remove(Native("img.png"));
     EXPECT_EQ(RunReal({"-mathml", math, "-imagetype", "png", "-speechstring", "t.txt"}), 0) << RawErr();
     EXPECT_TRUE(HasLine("warning: the expression has nothing to speak; its speech string is empty")) << RawErr();
     EXPECT_FALSE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
@@ -164,6 +173,21 @@ TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory
   EXPECT_NE(m_folder.ReadFile("err.txt").find("Internal Error: image too large"), std::string::npos)
       << m_folder.ReadFile("err.txt");
   EXPECT_FALSE(m_folder.Exists("img.png"));
+}
+
+// More characters than a rule run may make nodes: refused before the speech input is all made,
+// with the renderer's reason rather than a failure of the rules.
+TEST_F(OstrevelOutputSafetyTest, AnExpressionTooLargeToSpeakIsRefusedBeforeTheRulesRun) {
+  for (const char* math : {"<math><mtext>%s</mtext></math>", "<math><mi>x</mi><mo>+</mo><mtext>%s</mtext></math>"}) {
+    SCOPED_TRACE(math);
+    std::string text = math;
+    text.replace(text.find("%s"), 2, std::string(1'100'000, 'a'));
+    m_folder.WriteFile("long.xml", text);
+    EXPECT_EQ(RunReal({"-mathmlfile", "long.xml", "-noimage", "-speechstring", "t.txt"}), 1);
+    EXPECT_TRUE(HasLine("Internal Error: expression too large to speak")) << RawErr();
+    EXPECT_FALSE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
+    EXPECT_FALSE(m_folder.Exists("t.txt"));
+  }
 }
 
 // The rules stop at the plus sign with a line in the speech debug file: only a speech that was

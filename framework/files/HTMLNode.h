@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "framework/app/Status.h"
 #include "framework/files/HTMLNodeAllocator.h"
@@ -237,11 +238,23 @@ class CHTMLDocumentNode : public CHTMLNode {
   /// failed; 0 after one that succeeded.
   int32_t GetFailedLine() const { return m_failedLine; }
   void SetFailedLine(int32_t line) { m_failedLine = line; }
+  /// Before a parse: the parse notes the line (from 1, line ends folded) on which each element
+  /// of this local name (any letter case) starts, so that a message can name its place.
+  void NoteLinesOf(std::string_view localName) { m_linesOf.assign(localName); }
+  const std::string& GetLinesOf() const { return m_linesOf; }
+  void NoteLine(const CHTMLElementNode& element, int32_t line) { m_lines[&element] = line; }
+  /// The line an element of the noted name starts on; 0 for any other.
+  int32_t GetLine(const CHTMLElementNode& element) const {
+    const auto found = m_lines.find(&element);
+    return found != m_lines.end() ? found->second : 0;
+  }
 
  private:
   TNodeHandle m_anchor;
   SFileForm m_form;
   int32_t m_failedLine = 0;
+  std::string m_linesOf;
+  std::unordered_map<const CHTMLElementNode*, int32_t> m_lines;
 
   friend class CHTMLNode;
 };

@@ -67,8 +67,11 @@ bool IsListed(const std::string_view (&list)[N], std::string_view name) {
 class CParser {
  public:
   CParser(CHTMLNode& root, int mode, std::string_view text)
-      : m_mode(mode), m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()), m_tag(text.data()) {
+      : m_mode(mode), m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()), m_tag(text.data()),
+        m_lineFrom(text.data()) {
     m_open.push_back(&root);
+    if (root.IsDocument() && !static_cast<CHTMLDocumentNode&>(root).GetLinesOf().empty())
+      m_linesFor = static_cast<CHTMLDocumentNode*>(&root);
   }
 
   RStatus Run() {
@@ -102,6 +105,7 @@ class CParser {
       std::string_view raw = ReadTagRest(name, close, kind);
       auto* element = CHTMLElementNode::Create(kind, name, marker, raw);
       node->InsertChild(element);
+      if (m_linesFor && element->NameMatches(m_linesFor->GetLinesOf(), true)) NoteLine(*element);
       if (kind != CHTMLElementNode::kUnclosed) continue;
       if ((m_mode >= kParseXHTML && IsListed(kStartOnlyNames, name)) ||
           (m_mode == kParseHTML && IsListed(kFlatNames, name))) {
@@ -128,6 +132,13 @@ class CParser {
   }
 
  private:
+  // Counted on from the last noted tag, so that noting every element costs one pass.
+  void NoteLine(const CHTMLElementNode& element) {
+    m_line += static_cast<int32_t>(std::count(m_lineFrom, m_tag, '\n'));
+    m_lineFrom = m_tag;
+    m_linesFor->NoteLine(element, m_line);
+  }
+
   // The next "<" that opens a tag or complete marker, or the end. Characters that only begin
   // the marker are text, and so is a "<" before anything but a name, "/", "!" or "?" (as in
   // "x < y"): browsers read it as text, and it is written back as it was read.
@@ -292,6 +303,9 @@ class CParser {
   const char* m_p;
   const char* m_end;
   const char* m_tag;  // the start of the tag being read
+  CHTMLDocumentNode* m_linesFor = nullptr;  // the document that notes the lines of some elements
+  const char* m_lineFrom;
+  int32_t m_line = 1;  // of m_lineFrom
   std::vector<CHTMLNode*> m_open;  // the node parsed into, then the open elements inside it
   std::string m_pending;           // an end tag's name that no element has taken yet
 };

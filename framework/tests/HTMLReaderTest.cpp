@@ -8,6 +8,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "framework/files/HTMLElementNode.h"
 #include "framework/tests/Corpus.h"
@@ -288,6 +289,61 @@ TEST(HTMLReaderTest, FilesAreReadWithTheirLineEndsFolded) {
   folder.WriteFile("utf16.xml", std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18));
   ASSERT_EQ(missing.ParseFile(kParseXML, folder.Path("utf16.xml")), Ok);
   EXPECT_EQ(missing.ToText(), "<a>\xC3\xA9</a>");
+}
+
+// The lines of the elements of one name, in document order, and whether others got none.
+struct SLines : CHTMLNode::CVisitor {
+  explicit SLines(const CHTMLDocumentNode& document) : document(document) {}
+  bool VisitElement(CHTMLElementNode& element, CHTMLNode*&) override {
+    const int32_t line = document.GetLine(element);
+    if (element.NameMatches("math", true)) lines.push_back(line);
+    else if (line != 0) others = true;
+    return true;
+  }
+  const CHTMLDocumentNode& document;
+  std::vector<int32_t> lines;
+  bool others = false;
+};
+
+TEST(HTMLReaderTest, ADocumentNotesTheLinesOnWhichTheElementsOfANameStart) {
+  const struct {
+    const char* what;
+    int mode;
+    std::string text;
+    std::vector<int32_t> lines;
+  } cases[] = {
+      {"nested, prefixed and of any case", kParseXML,
+       "<doc>\n<math/>\n\n<p><m:MATH>\n<math>x</math></m:MATH></p>\n<!-- <math> -->\n<mathx/><math/></doc>", {2, 4, 5, 7}},
+      {"a tag that spans lines starts on its first", kParseXML, "<doc><p\n>\n<math\nclass='a'\n>\n</math></p><math/></doc>",
+       {3, 6}},
+      {"the lenient parse", kParseHTML, "<html><body><p>a<br>\nb\n<math><mi>x</mi></math>\n<p><math></math></body></html>",
+       {3, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CHTMLDocumentNode document;
+    document.NoteLinesOf("math");
+    ASSERT_EQ(document.ParseMemory(c.mode, c.text), Ok);
+    SLines lines(document);
+    document.Accept(lines);
+    EXPECT_EQ(lines.lines, c.lines);
+    EXPECT_FALSE(lines.others);
+  }
+  // Read from a file, whose line ends are folded first.
+  CTestFolder folder;
+  folder.WriteFile("doc.xml", "<doc>\r\n<math/>\r\r<math/>\n</doc>");
+  CHTMLDocumentNode file;
+  file.NoteLinesOf("math");
+  ASSERT_EQ(file.ParseFile(kParseXML, folder.Path("doc.xml")), Ok);
+  SLines lines(file);
+  file.Accept(lines);
+  EXPECT_EQ(lines.lines, (std::vector<int32_t>{2, 4}));
+  // A document that was not asked notes nothing.
+  CHTMLDocumentNode plain;
+  ASSERT_EQ(plain.ParseMemory(kParseXML, "<doc>\n<math/></doc>"), Ok);
+  SLines none(plain);
+  plain.Accept(none);
+  EXPECT_EQ(none.lines, (std::vector<int32_t>{0}));
 }
 
 TEST(HTMLReaderTest, HundredThousandLevelsParseWriteCloneAndDie) {

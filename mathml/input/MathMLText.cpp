@@ -369,28 +369,4 @@ KvContentHandler* ParseMathMLUnits(std::u16string_view text) {
   return handler;
 }
 
-namespace {
-
-bool HasVisibleText(const MyIHTMLElement& element) {
-  if (element.IsTextNode()) {
-    for (char16_t c : element.GetText()) {
-      if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') return true;
-    }
-    return false;
-  }
-  for (const MyIHTMLElement* child : element.GetChildren().GetItems()) {
-    if (HasVisibleText(*child)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool IsBlankMathML(const CWString& text) {
-  CComPtr<KvContentHandler> handler;
-  handler.Attach(ParseMathMLText(text));
-  if (!handler || FAILED(handler->GetParseResult()) || !handler->GetRootElement()) return false;
-  return !HasVisibleText(*handler->GetRootElement());
-}
-
 }  // namespace Ulvo

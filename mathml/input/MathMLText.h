@@ -33,8 +33,4 @@ KvContentHandler* ParseMathMLText(const CWString& text);
 /// ParseMathMLText of a text held elsewhere (a BSTR), without a copy of its own.
 KvContentHandler* ParseMathMLUnits(std::u16string_view text);
 
-/// True when the MathML text parses and holds no character but white space in any of its
-/// elements: an expression with nothing to speak or show. False for text that does not parse.
-bool IsBlankMathML(const CWString& text);
-
 }  // namespace Ulvo

@@ -481,28 +481,6 @@ TEST(MathMLTextTest, AReaderFailureWithoutAReportStillGivesAResultAndAMessage) {
   EXPECT_EQ(parsed.Message(), "The MathML text could not be parsed (result 0x8007000E).");
 }
 
-TEST(MathMLTextTest, OnlyTextThatParsesWithoutACharacterIsBlank) {
-  const struct {
-    const char* text;
-    bool blank;
-  } cases[] = {
-      {"<math/>", true},
-      {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"> <mrow>\n\t</mrow> </math>", true},
-      {"<math><mspace width=\"1em\"/><mi> </mi></math>", true},
-      {"<math><!-- x --><mrow/></math>", true},
-      {"<math><mi>x</mi></math>", false},
-      {"<math><mrow><mrow><mn>0</mn></mrow></mrow></math>", false},
-      {"<math><mo>&#x2062;</mo></math>", false},
-      {"<math><mi>&alpha;</mi></math>", false},
-      {"<math><mi>", false},
-      {"", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsBlankMathML(Wide(c.text)), c.blank);
-  }
-}
-
 TEST(MathMLTextTest, NoHandlerWhenTheReaderCannotBeMade) {
   CReaderFactory factory(false);
   CReaderOverride override(&factory);

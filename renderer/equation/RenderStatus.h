@@ -30,7 +30,7 @@ enum ERenderStatus : int32_t {
 };
 
 /// Messages that go with kStatusInternalError.
-enum class EInternalErrorMessage { kUnknownCause, kSpeechUnavailable, kImageTooLarge };
+enum class EInternalErrorMessage { kUnknownCause, kSpeechUnavailable, kImageTooLarge, kSpeechTooLarge };
 
 /// What a code means ("warning: line break inside a token", ...); empty for any other code.
 Ulvo::CWString GetStatusDescription(int32_t code);

@@ -39,6 +39,11 @@ HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettin
     if (services.computeSpeechString(*root, text, settings)) return S_OK;
     text.Clear();
     return E_ABORT;
+  } catch (const SSpeechTooLarge&) {
+    text.Clear();
+    status.Add(kStatusInternalError,
+               std::make_unique<Ulvo::CWString>(GetInternalErrorMessage(EInternalErrorMessage::kSpeechTooLarge)));
+    return E_ABORT;
   } catch (...) {
     return E_FAIL;
   }

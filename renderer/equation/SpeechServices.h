@@ -12,6 +12,10 @@ class CSpeechRuleManifest;
 class CSpeechSettings;
 class CEquationStatusList;
 
+/// Thrown by computeSpeechString for a tree larger than any rule run could speak, before the
+/// rules run: the speech is refused as an image too large for any bitmap is.
+struct SSpeechTooLarge {};
+
 struct SSpeechServices {
   /// The speech text of a tree (its root); false when the rules stopped before the end, so that
   /// there is no text of the whole expression. May throw.
@@ -29,7 +33,8 @@ const SSpeechServices& GetSpeechServices();
 HRESULT LoadRendererSpeechRules(const char* rulesFolder, const CSpeechRuleManifest* manifest);
 /// The speech text for the equation's GetSpeechString: E_FAIL without a tree (null root).
 /// Without a speech library: E_NOTIMPL and status -4604 "speech output is not available" in
-/// `status`. E_ABORT, with the text empty, when the rules stopped before the end; an exception
-/// gives E_FAIL.
+/// `status`. E_ABORT, with the text empty, when the rules stopped before the end, and when the
+/// tree was too large for them (then with status -4604 "expression too large to speak"); any
+/// other exception gives E_FAIL.
 HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettings& settings, Ulvo::CWString& text,
                                     CEquationStatusList& status);

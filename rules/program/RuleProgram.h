@@ -87,6 +87,7 @@ class CRuleProgram {
   /// Limits of later full runs: milliseconds (default 6000; 0 or less: none) and nodes made
   /// (default 1,000,000; 0: none).
   void SetRunLimits(int32_t milliseconds, uint32_t nodes);
+  uint32_t GetRunNodeLimit() const { return m_runNodeLimit; }
   /// The run in progress, or null.
   CRuleRunContext* GetCurrentRun() const { return m_run; }
   /// The error that ended the last full run, empty when it ran through; kept with or without a

@@ -18,6 +18,7 @@
 #include "mathml/tree/NeutralWrapper.h"
 #include "mathml/tree/RowBars.h"
 #include "mathml/values/ScalarAttrVal.h"
+#include "renderer/equation/SpeechServices.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
 #include "rules/tree/SharedNames.h"
@@ -226,13 +227,20 @@ CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, cons
   return marker;
 }
 
-void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent) {
+// Throws SSpeechTooLarge when `parent` would hold more than `maxNodes` (0: any number) with
+// `more` nodes added.
+void CheckRoom(const CAttrTreeNode& parent, size_t more, uint32_t maxNodes) {
+  if (maxNodes != 0 && static_cast<size_t>(parent.GetChildCount()) + more > maxNodes) throw SSpeechTooLarge{};
+}
+
+void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent, uint32_t maxNodes) {
   // An operator is read as the one it names, as it is drawn (a negation composed: ≢).
   const auto* mo = typeid(element) == typeid(CMoNode) ? static_cast<const CMoNode*>(&element) : nullptr;
   const bool other = mo != nullptr && !mo->IsTextTheOperator();
   CWString operatorText;
   if (other) operatorText = mo->GetOperatorText();
   const CWString& text = other ? operatorText : element.GetText();
+  CheckRoom(parent, static_cast<size_t>(text.GetLength()), maxNodes);
   const SInputNames& names = InputNames();
   for (int i = 0; i < text.GetLength(); ++i) {
     auto* unit = names.character ? new CAttrTreeNode(CAttrTreeNode::SSharedName{*names.character})
@@ -257,7 +265,7 @@ bool AttachExtensionText(const CMathMLNode& element, CAttrTreeNode& marker) {
   return true;
 }
 
-CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& parent) {
+CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& parent, uint32_t maxNodes) {
   // Document indexes follow pre-order: counting source nodes on the way gives each node's index
   // without asking the tree again (GetDocumentIndex walks the tree each time).
   int32_t seen = element.GetDocumentIndex() + 1;
@@ -284,6 +292,8 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
   const CMathMLNode* node = &element;
   bool first = true;
   for (;;) {
+    // A step adds a begin marker and the end markers of the elements it closes.
+    CheckRoom(parent, 0, maxNodes);
     const int32_t index = indexOf(*node, first);
     bool leaf = node->GetFirstChild() == nullptr;
     if (!first && movedFor(*node, false) != nullptr) {
@@ -314,7 +324,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
       node = node->GetFirstChild();
       continue;
     }
-    if (open.back() != -1) AppendCharacters(*node, parent);
+    if (open.back() != -1) AppendCharacters(*node, parent, maxNodes);
     for (;;) {
       if (open.back() > 0) parent.InsertChild(NewMarker(false, *node));
       open.pop_back();
@@ -323,7 +333,7 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
         moved.pop_back();
         CAttrTreeNode* marker = AppendBeginMarker(application, application.GetDocumentIndex(), nullptr, parent);
         applications.Mark(application, *marker);
-        AppendCharacters(application, parent);
+        AppendCharacters(application, parent, maxNodes);
         parent.InsertChild(NewMarker(false, application));
       }
       if (node == &element) return parent;
@@ -336,10 +346,11 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
   }
 }
 
-std::unique_ptr<Ulvo::CRuleEngineTree> ConvertMathMLToSpeechTree(const CMathMLNode* root, bool extension) {
+std::unique_ptr<Ulvo::CRuleEngineTree> ConvertMathMLToSpeechTree(const CMathMLNode* root, bool extension,
+                                                                 uint32_t maxNodes) {
   auto* top = new CAttrTreeNode(u"root");
   auto tree = std::make_unique<Ulvo::CRuleEngineTree>(top, true);
-  if (root) AppendSpeechNodes(*root, *top);
+  if (root) AppendSpeechNodes(*root, *top, maxNodes);
   if (extension) ApplyExtensionData(*tree);
   return tree;
 }

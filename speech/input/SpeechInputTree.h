@@ -14,6 +14,7 @@
 //                                                         char{unicode=120}, e_mi
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class CMathMLNode;
@@ -24,10 +25,14 @@ class CRuleEngineTree;
 }  // namespace Ulvo
 
 /// The input tree of a MathML tree (null: a root without children), owning its root; with
-/// `extension` set the extension data of placeholder markers is taken over too.
-std::unique_ptr<Ulvo::CRuleEngineTree> ConvertMathMLToSpeechTree(const CMathMLNode* root, bool extension);
-/// Appends the element's marker sequence to `parent`, without recursion; returns `parent`.
-Ulvo::CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, Ulvo::CAttrTreeNode& parent);
+/// `extension` set the extension data of placeholder markers is taken over too. With
+/// `maxNodes` (0: no bound) it throws SSpeechTooLarge as soon as the sequence would pass that
+/// many nodes, before the rest is made.
+std::unique_ptr<Ulvo::CRuleEngineTree> ConvertMathMLToSpeechTree(const CMathMLNode* root, bool extension,
+                                                                 uint32_t maxNodes = 0);
+/// Appends the element's marker sequence to `parent`, without recursion, bounded as above;
+/// returns `parent`.
+Ulvo::CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, Ulvo::CAttrTreeNode& parent, uint32_t maxNodes = 0);
 /// Sets "ext_data" on the begin marker of a placeholder in an annotation whose "encoding" text
 /// is exactly "QXIPairs", to the annotation's non-empty text; true when it did.
 bool AttachExtensionText(const CMathMLNode& element, Ulvo::CAttrTreeNode& marker);

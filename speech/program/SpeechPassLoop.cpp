@@ -111,8 +111,13 @@ bool CSpeechProgram::ComputeFromTree(std::unique_ptr<CRuleEngineTree> input, CWS
 }
 
 bool ComputeSpeechString(const CMathMLNode* root, CWString& text, const CSpeechSettings& settings) {
-  std::unique_ptr<CRuleEngineTree> input = ConvertMathMLToSpeechTree(root, true);
   CSpeechProgram* program = GetSpeechProgram();
+  // Canonicalisation makes as many nodes as it reads (an element and its output of each marker
+  // pair, the output of each character): an input longer than a run may make nodes would stop
+  // it, so it is refused before it is all made.
+  const CSpeechPass* first = program ? program->GetPass(0) : nullptr;
+  const uint32_t bound = first && first->GetProgram() ? first->GetProgram()->GetRunNodeLimit() : 0;
+  std::unique_ptr<CRuleEngineTree> input = ConvertMathMLToSpeechTree(root, true, bound);
   return !program || program->ComputeFromTree(std::move(input), text, settings);
 }
 

@@ -127,7 +127,8 @@ HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& m
 /// The speech text of a MathML tree with the process-wide program: the tree converted (with
 /// its extension data), then ComputeFromTree, whose answer it gives. Without a program the text
 /// is left as it was; GetSpeechProgram()->GetFailedPassFile() names a rule file that did not
-/// compile.
+/// compile. Throws SSpeechTooLarge for a tree whose input is longer than the first pass may
+/// make nodes.
 bool ComputeSpeechString(const CMathMLNode* root, Ulvo::CWString& text, const CSpeechSettings& settings);
 /// Where the program's debug files go: `name` ("speech-debug.txt", "speech-trees.txt") in the
 /// temporary folder.

@@ -1,4 +1,4 @@
-// docprogram/DocumentEntities.h: the general entities that a document's internal DTD subset
+// framework/files/DocumentEntities.h: the general entities that a document's internal DTD subset
 // declares (<!ENTITY myx "x">), replaced in each math element's text before the MathML reader
 // sees it, as an XML reader replaces them: "&myx;" inside the document's math means what the
 // document says, markup included, and reads as the same text in a MathML file would. A
@@ -14,8 +14,8 @@
 #include "framework/text/String.h"
 
 namespace Ulvo {
+
 class CHTMLDocumentNode;
-}  // namespace Ulvo
 
 class CDocumentEntities final {
  public:
@@ -29,7 +29,11 @@ class CDocumentEntities final {
 
   /// Reads the declarations of the document's document type declaration, replacing earlier ones;
   /// the bounds of the expanded text follow from the document's size in bytes.
-  void Read(const Ulvo::CHTMLDocumentNode& document, size_t documentBytes = 0);
+  void Read(const CHTMLDocumentNode& document, size_t documentBytes = 0);
+  /// Reads the declarations of the document type in the prolog of a text that is a document
+  /// of its own (a MathML file's), replacing earlier ones, with the bounds of a document of the
+  /// text's size; answers where the prolog ends, from which the references are the text's.
+  size_t ReadProlog(std::string_view text);
   /// Reads the declarations of an internal subset's text.
   void ReadSubset(std::string_view subset);
   bool IsEmpty() const { return m_entities.empty(); }
@@ -50,7 +54,7 @@ class CDocumentEntities final {
   /// kUsable, and the added text counted against the document's bound; or the reason, with the
   /// name of the entity that fails (or whose reference passes the bound) and, for kUnusable,
   /// why in words; nothing is counted then.
-  EReferences Expand(std::string_view text, std::string& expanded, Ulvo::CString& name, Ulvo::CString& why);
+  EReferences Expand(std::string_view text, std::string& expanded, CString& name, CString& why);
 
  private:
   struct SEntity {
@@ -78,3 +82,5 @@ class CDocumentEntities final {
   // The answer for a reference met too deep, which is kept under no name.
   mutable SReplacement m_tooDeep;
 };
+
+}  // namespace Ulvo

@@ -1,6 +1,6 @@
-// docprogram/DocumentEntities.cpp: reading a document's entity declarations and expanding them.
+// framework/files/DocumentEntities.cpp: reading a document's entity declarations and expanding them.
 
-#include "docprogram/DocumentEntities.h"
+#include "framework/files/DocumentEntities.h"
 
 #include "framework/files/DocumentType.h"
 #include "framework/files/HTMLElementNode.h"
@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace Ulvo {
 
 namespace {
 
@@ -54,7 +57,7 @@ bool AppendCharacterReference(std::string_view text, size_t& p, std::string& out
   }
   if (q >= text.size() || digits == 0 || value == 0 || value > 0x10FFFF) return false;
   char bytes[4];
-  out.append(bytes, static_cast<size_t>(Ulvo::EncodeUtf8(value, bytes)));
+  out.append(bytes, static_cast<size_t>(EncodeUtf8(value, bytes)));
   p = q + 1;
   return true;
 }
@@ -110,11 +113,10 @@ std::string NestingReason() {
 }
 
 const char* Predefined(std::string_view name) {
-  if (name == "lt") return "<";
-  if (name == "gt") return ">";
-  if (name == "amp") return "&";
-  if (name == "quot") return "\"";
-  if (name == "apos") return "'";
+  constexpr std::pair<std::string_view, const char*> kPredefined[] = {
+      {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}};
+  for (const auto& [entity, text] : kPredefined)
+    if (name == entity) return text;
   return nullptr;
 }
 
@@ -131,21 +133,50 @@ size_t CDocumentEntities::DocumentBound(size_t documentBytes) {
   return documentBytes > kFloor / 4 ? documentBytes * 4 : kFloor;
 }
 
-void CDocumentEntities::Read(const Ulvo::CHTMLDocumentNode& document, size_t documentBytes) {
+void CDocumentEntities::Read(const CHTMLDocumentNode& document, size_t documentBytes) {
   m_entities.clear();
   m_replacements.clear();
   m_documentBytes = documentBytes;
   m_documentExpanded = 0;
-  for (const Ulvo::CHTMLNode* node = document.GetFirstChild(); node; node = node->GetNextSibling()) {
-    const Ulvo::CHTMLElementNode* element = node->AsElement();
+  for (const CHTMLNode* node = document.GetFirstChild(); node; node = node->GetNextSibling()) {
+    const CHTMLElementNode* element = node->AsElement();
     if (!element || element->GetNameView() != std::string_view("!")) continue;
     const std::string raw = element->GetRawAttributeText();
-    if (raw.size() < 7 || Ulvo::StrICmpAscii(raw.substr(0, 7).c_str(), "DOCTYPE") != 0) continue;
-    const Ulvo::SDocumentTypeEnds ends = Ulvo::FindDocumentTypeEnds(std::string_view(raw), 7);
+    if (raw.size() < 7 || StrICmpAscii(raw.substr(0, 7).c_str(), "DOCTYPE") != 0) continue;
+    const SDocumentTypeEnds ends = FindDocumentTypeEnds(std::string_view(raw), 7);
     if (ends.subsetOpen != ends.npos && ends.subsetClose != ends.npos)
       ReadSubset(std::string_view(raw).substr(ends.subsetOpen + 1, ends.subsetClose - ends.subsetOpen - 1));
     return;
   }
+}
+
+size_t CDocumentEntities::ReadProlog(std::string_view text) {
+  m_entities.clear();
+  m_replacements.clear();
+  m_documentBytes = text.size();
+  m_documentExpanded = 0;
+  size_t p = 0;
+  while (p < text.size()) {
+    if (IsSpace(text[p])) {
+      ++p;
+      continue;
+    }
+    const std::string_view rest = text.substr(p);
+    const std::string_view close = rest.starts_with("<?") || rest.starts_with("<!--") ? SectionEnd(rest) : "";
+    if (!close.empty()) {
+      const size_t end = text.find(close, p + 2);
+      if (end == std::string_view::npos) return 0;
+      p = end + close.size();
+      continue;
+    }
+    if (!rest.starts_with("<!DOCTYPE")) return 0;
+    const SDocumentTypeEnds ends = FindDocumentTypeEnds(text, p + 9);
+    if (ends.close == ends.npos) return 0;
+    if (ends.subsetOpen != ends.npos && ends.subsetClose != ends.npos)
+      ReadSubset(text.substr(ends.subsetOpen + 1, ends.subsetClose - ends.subsetOpen - 1));
+    return ends.close + 1;
+  }
+  return 0;
 }
 
 void CDocumentEntities::ReadSubset(std::string_view subset) {
@@ -252,7 +283,7 @@ const CDocumentEntities::SReplacement& CDocumentEntities::Replacement(const std:
 }
 
 CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, std::string& expanded,
-                                                         Ulvo::CString& name, Ulvo::CString& why) {
+                                                         CString& name, CString& why) {
   expanded.clear();
   if (m_entities.empty()) return kUsable;
   const size_t elementBound = GetElementBound();
@@ -297,7 +328,7 @@ CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, 
       const std::string problem = replacement.culprit.empty() || replacement.culprit == reference
                                       ? replacement.reason
                                       : "&" + replacement.culprit + "; in its value cannot be used: " + replacement.reason;
-      why = Ulvo::CString(std::string_view(problem));
+      why = CString(std::string_view(problem));
     } else if (inTag && replacement.markup) {
       failure = kUnusable;
       why = "its value holds markup, which an attribute value cannot hold";
@@ -307,7 +338,7 @@ CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, 
       failure = kDocumentTooLong;
     }
     if (failure != kUsable) {
-      name = Ulvo::CString(std::string_view(reference));
+      name = CString(std::string_view(reference));
       expanded.clear();
       return failure;
     }
@@ -328,3 +359,5 @@ CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, 
   m_documentExpanded += added;
   return kUsable;
 }
+
+}  // namespace Ulvo

@@ -1,0 +1,51 @@
+// framework/tests/EntityDeclarationCases.h: entity declarations that both programs must accept or
+// refuse alike, with the entity and the reason a refusal names: deep chains, references to
+// themselves, markup that is not whole, values past the expansion bound.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Ulvo::Test {
+
+struct SEntityDeclarationCase {
+  std::string what;
+  std::string declarations;  // the internal subset
+  std::string math;          // the math element that refers to them
+  std::string entity;        // the entity a refusal names; empty: accepted
+  std::string why;
+};
+
+/// A chain of `count` entities, each the one before it ("&c0;" is "x"); the last is c<count-1>.
+inline std::string EntityChain(int count) {
+  std::string declarations = "<!ENTITY c0 \"x\">";
+  for (int i = 1; i < count; ++i)
+    declarations += "<!ENTITY c" + std::to_string(i) + " \"&c" + std::to_string(i - 1) + ";\">";
+  return declarations;
+}
+
+inline std::vector<SEntityDeclarationCase> EntityDeclarationCases() {
+  const std::string nesting = "it refers to itself, or its references nest more than 16 deep";
+  // Blanks between tags, which the MathML reader passes over: a value near the bound that is
+  // quick to convert.
+  const std::string wide = "<!ENTITY w \"<mrow>" + std::string(60 * 1024, ' ') + "</mrow>\">";
+  return {
+      {"a chain of 25,000 entities", EntityChain(25000), "<math><mi>&c24999;</mi></math>", "c24999", nesting},
+      {"references nested 16 deep", EntityChain(17), "<math><mi>&c16;</mi></math>", "", ""},
+      {"references nested 17 deep", EntityChain(18), "<math><mi>&c17;</mi></math>", "c17", nesting},
+      {"entities that refer to each other", "<!ENTITY s \"a&t;\"><!ENTITY t \"&s;\">", "<math><mi>&s;</mi></math>", "s", nesting},
+      {"markup that is not whole", "<!ENTITY open \"<mrow>\">", "<math>&open;<mi>y</mi></math>", "open",
+       "its markup is not whole: it closes an element it did not open, or leaves one open, or a \"<\" in it begins "
+       "no tag"},
+      {"a value of 60 KiB", wide, "<math><mi>x</mi>&w;</math>", "", ""},
+      {"a value that grows past 64 KiB", wide + "<!ENTITY w2 \"&w;&w;\">", "<math><mi>x</mi>&w2;</math>", "w2",
+       "its text grows past 64 KiB"},
+  };
+}
+
+/// The first line of a refusal's message, in both programs' words.
+inline std::string EntityRefusal(const SEntityDeclarationCase& c) {
+  return "error: the document's entity &" + c.entity + "; cannot be used in MathML: " + c.why;
+}
+
+}  // namespace Ulvo::Test
