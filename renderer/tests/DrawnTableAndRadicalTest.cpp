@@ -1,6 +1,6 @@
 // Tests of tables and radicals in PNG images of MathML text, measured on the ink of elements in
 // their own colour: adjacent table rows never touch whatever spacing they ask for, hold a strut
-// and move apart as the spacing grows, and the strokes of a radical sign are at least as thick as its bar at 12, 24 and
+// and move apart as the spacing grows, a radical ends at its bar, and the strokes of a radical sign are at least as thick as its bar at 12, 24 and
 // 48 pt, in the small and the tall forms, with and without antialiasing.
 
 #include <gtest/gtest.h>
@@ -93,6 +93,25 @@ TEST_F(DrawnTableAndRadicalTest, EveryRowHoldsAStrutThatTheRowSpacingAddsTo) {
     const SRows ink = RedOverBlue(table);
     EXPECT_GE(ink.lower.bottom - ink.upper.bottom, c.least) << table;
     EXPECT_LE(ink.lower.bottom - ink.upper.bottom, c.most) << table;
+  }
+}
+
+TEST_F(DrawnTableAndRadicalTest, WhatFollowsARadicalStandsAsFarFromItsBarAsFromItsRadicandAlone) {
+  // The blank columns between the blue radical (or its radicand alone) and the red operator
+  // after it on the line, left to right and right to left. MathJax leaves 8 after the radical and
+  // 10 after the number.
+  for (const char16_t* dir : {u"", u" dir='rtl'"}) {
+    const bool rtl = *dir != 0;
+    const auto after = [&](const std::string& blue) {
+      const ImageTestSupport::SPixels pixels = Draw(blue + "<mo mathcolor='red'>+</mo><mn>1</mn>", 24, false, dir);
+      const SInkBox first = Ink(pixels, EInk::kBlue), next = Ink(pixels, EInk::kRed);
+      EXPECT_FALSE(first.Empty() || next.Empty()) << blue;
+      return rtl ? first.left - next.right : next.left - first.right;
+    };
+    const int root = after("<msqrt mathcolor='blue'><mn>3</mn></msqrt>");
+    const int number = after("<mn mathcolor='blue'>3</mn>");
+    EXPECT_LE(root, number) << (rtl ? "right to left" : "left to right");
+    EXPECT_GE(root, number - 3) << (rtl ? "right to left" : "left to right");
   }
 }
 
