@@ -124,9 +124,11 @@ Node MakeCharNode(const CharFontInfo& given, uint32_t flags, int32_t level, int3
   const bool space = record.spacingClass == SpacingClass::kSpace;
   Node node;
   if ((flags & Flag::kStretchy) != 0) node.reset(CreateStretchyCharNode(record, flags, level, sizePercent));
-  // An accent that does not stretch is the accent's own shape, not the ASCII character.
+  // An accent that does not stretch keeps the shape it would stretch from: an arrow's accent form,
+  // not the full arrow of a line, and an ASCII accent's spacing accent, not the character.
   if (!node && (flags & Flag::kAccentForm) != 0) {
-    if (const char16_t shape = FindSpacingAccentShape(record.code); shape != 0) record = Lookup(shape, 0);
+    if (const char16_t shape = ChooseStretchyChar(record.code, Flag::kAccentForm).code; shape != record.code)
+      record = Lookup(shape, 0);
   }
   if (!node && (flags & Flag::kLargeOp) != 0) node = MakeLargeOpNode(record);
   if (!node) node = MakeSpaceNode(record.code);
