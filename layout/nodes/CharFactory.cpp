@@ -199,6 +199,10 @@ Node MakeComposedNode(const char16_t* codes, size_t count, uint32_t lookupFlags,
   if (Ulvo::GetCombiningClass(codes[0]) >= 0) {
     base = u' ';
     m = 0;
+  } else if (count >= 2 && Ulvo::IsSurrogatePair(codes[0], codes[1])) {
+    // A character beyond the first plane that kept no private-use code has no glyph: its high
+    // unit, which no font maps, stands for it as one missing character.
+    m = 2;
   }
   int32_t charStyle = 5, fontClass = 0;
   char16_t b = MakeCharFontInfo(base, lookupFlags, charStyle, fontClass).code;
