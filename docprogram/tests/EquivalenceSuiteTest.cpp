@@ -463,6 +463,11 @@ TEST_F(WrapperPredicateTest, LayoutAndSpeechSeeThroughTheWrappersThePredicateNam
       {"<mo>(</mo><msub>%<mi>k</mi></msub><mo>)</mo>", "<mi mathcolor='red'>a</mi>"},
       {"<munder>%<mi>n</mi></munder><mi>a</mi>", "<mi mathcolor='red'>lim</mi>"},
       {"<mi>a</mi>%<mi>b</mi><mo linebreak='newline'>+</mo><mi>c</mi>", "<mo>=</mo>"},
+      // A fraction's part in display style is set in text style, wrapped or not.
+      {"<mtable displaystyle='true'><mtr><mtd><mfrac><mn>2</mn>%</mfrac></mtd></mtr></mtable>",
+       "<msqrt><mn mathcolor='red'>5</mn></msqrt>"},
+      {"<mtable displaystyle='true'><mtr><mtd><mfrac>%<mn>8</mn></mfrac></mtd></mtr></mtable>",
+       "<msup><mi mathcolor='red'>π</mi><mn>2</mn></msup>"},
   };
   for (const auto& formula : formulas) {
     const std::string text = formula.formula;

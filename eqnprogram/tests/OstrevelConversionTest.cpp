@@ -3,6 +3,7 @@
 
 #include "eqnprogram/tests/OstrevelTestSupport.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -262,6 +263,26 @@ TEST_F(OstrevelValidationTest, AttributesOfEveryElementAreNoValidationErrors) {
     EXPECT_EQ(RedPixels(attributed.image), 0);
     EXPECT_EQ(attributed.image.argb, plain.image.argb);
     EXPECT_EQ(attributed.speech, plain.speech);
+  }
+}
+
+// MathML 3's negative named spaces are lengths: the image is that of the length, unmarked.
+TEST_F(OstrevelValidationTest, TheNegativeNamedSpacesAreTheirLengths) {
+  const char* const names[] = {"veryverythin", "verythin", "thin", "medium", "thick", "verythick", "veryverythick"};
+  for (int n = 1; n <= 7; ++n) {
+    const std::string named = std::string("negative") + names[n - 1] + "mathspace";
+    SCOPED_TRACE(named);
+    char length[32];
+    std::snprintf(length, sizeof length, "%.6fem", -n / 18.0);
+    const auto formula = [](const std::string& width) {
+      return "<math><mi>W</mi><mspace width=\"" + width + "\"/><mi>W</mi><mo lspace=\"" + width + "\">+</mo><mi>c</mi></math>";
+    };
+    const SValidatedRun asLength = Convert(formula(length));
+    const SValidatedRun asName = Convert(formula(named));
+    EXPECT_EQ(asName.log.find("MathML Validation Error"), std::string::npos) << asName.log;
+    EXPECT_EQ(RedPixels(asName.image), 0);
+    EXPECT_EQ(asName.image.width, asLength.image.width);
+    EXPECT_EQ(asName.image.argb, asLength.image.argb);
   }
 }
 

@@ -27,6 +27,8 @@ TEST(CharClusterIteratorTest, MarksJoinTheirBase) {
   EXPECT_EQ(Clusters(u"a\u0301b", false, false), (Spans{{0, 2}, {2, 1}}));
   EXPECT_EQ(Clusters(u"\u0301\u0300x", false, false), (Spans{{0, 2}, {2, 1}}));
   EXPECT_EQ(Clusters(u"", false, false), Spans{});
+  // A character beyond the first plane is one base, whose marks follow both its units.
+  EXPECT_EQ(Clusters(u"\U0001F600\u0301x\U0001F600", false, false), (Spans{{0, 3}, {3, 1}, {4, 2}}));
 }
 
 TEST(CharClusterIteratorTest, DoubleMarksSplitOnlyWhenAsked) {

@@ -2,6 +2,7 @@
 
 #include "framework/text/CharClusterIterator.h"
 
+#include "framework/text/CodePage.h"
 #include "framework/text/CombiningMarks.h"
 
 namespace Ulvo {
@@ -31,6 +32,8 @@ int CCharClusterIterator::Next() {
   bool splitting = m_splitDoubleMarks && m_length >= 2 && !IsDoubleMark(GetCombiningClass(m_text[m_start]));
   int i = m_start + 1;
   for (; i < textLength; ++i) {
+    // The two units of a character beyond the first plane are one character.
+    if (IsLowSurrogate(m_text[i]) && IsHighSurrogate(m_text[i - 1])) continue;
     int cls = GetCombiningClass(m_text[i]);
     if (cls < 0 || (splitting && IsDoubleMark(cls))) break;
   }

@@ -3,6 +3,7 @@
 
 #include "mathml/dictionaries/TagDictionary.h"
 #include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/ScalarAttrVal.h"
 
 namespace BuilderLookup {
@@ -30,10 +31,13 @@ inline bool IsTag(const CMathMLNode& node, const CTagKeyword& tag) { return node
 
 /// An attribute set on an element while its subtree is built, and removed again whatever
 /// happens: the MathML tree is left as it was written. Nothing is set when `wanted` is false.
+/// It goes on the element inside the element's neutral wrappers, which build no node of their
+/// own and would build one with it.
 class CTemporaryAttribute {
  public:
   CTemporaryAttribute(CMathMLNode* node, const Ulvo::CAttrKeyword& keyword, const char16_t* text, bool wanted)
       : m_keyword(keyword) {
+    while (node != nullptr && IsNeutralWrapper(*node, EWrapperReader::kLayout)) node = node->GetFirstChild();
     if (node == nullptr || !wanted || HasOwn(*node, keyword)) return;
     node->SetAttributeFromText(&keyword, text);
     m_node = node;

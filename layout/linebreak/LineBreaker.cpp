@@ -76,6 +76,31 @@ bool IsSpaceChar(char16_t c) {
 
 const Ulvo::CWString* IdOf(const CEqnNode& n) { return n.GetRenderAttr(RA::RAttrID).GetPointerAs<Ulvo::CWString>(); }
 
+/// Appends to `run` the siblings of an invisible times that its product holds, going forward or
+/// back from it: up to an operator between terms or sides, or a fence the product is inside; a
+/// fence it holds is passed with what it encloses. False once they reach further than `limit`.
+bool CollectProductSiblings(const CEqnNode& times, bool forward, int64_t limit, std::vector<const CEqnNode*>& run) {
+  int32_t open = 0;
+  for (const CEqnNode* n = forward ? times.GetNext() : times.GetPrevious(); n != nullptr;
+       n = forward ? n->GetNext() : n->GetPrevious()) {
+    const CEqnNode* b = GetBaseNode(n);
+    if (IsOperatorNode(b) && !b->Has(RA::InvisibleTimes) && !b->Has(RA::FunctionApplication)) {
+      const int32_t k = RightClass(b);
+      if (k == (forward ? SpacingClass::kOpening : SpacingClass::kClosing)) {
+        ++open;
+      } else if (k == (forward ? SpacingClass::kClosing : SpacingClass::kOpening)) {
+        if (open == 0) break;
+        --open;
+      } else if (open == 0 && (k == SpacingClass::kBinary || k == SpacingClass::kRelation)) {
+        break;
+      }
+    }
+    if ((forward ? int64_t{n->right} - times.left : int64_t{times.right} - n->left) > limit) return false;
+    run.push_back(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 const CEqnNode* GetBaseNode(const CEqnNode* n) {
@@ -450,9 +475,10 @@ std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, i
     const CEqnNode* nextItem = i + 1 < count ? m_items[i + 1] : nullptr;
     const int32_t s = GetBreakStyle(i);
     if (IsCandidate(i == start, s, i)) {
-      const double p = Penalty(previous, m_items[i], nextItem, m_depths[i], ClampLength(w), s, best);
-      if (p != kForbidden) lastFinite = i;
+      double p = Penalty(previous, m_items[i], nextItem, m_depths[i], ClampLength(w), s, best);
       const size_t e = s == kBefore && i > start ? i - 1 : i;
+      if (p != kForbidden && m_splitsProduct[e] && LineBreakOf(GetBaseNode(m_items[i])) == kAuto) p *= 4;
+      if (p != kForbidden) lastFinite = i;
       if (p <= best) {
         best = p;
         next = i;
@@ -516,8 +542,51 @@ bool CLineBreaker::JoinPreviousLine(size_t start, size_t previousStart, size_t p
   return true;
 }
 
+void CLineBreaker::MarkKeptProducts() {
+  m_splitsProduct.assign(m_items.size(), false);
+  // A row that fits is not broken automatically.
+  if (m_items.empty() || int64_t{m_items.back()->right} - m_items.front()->left <= m_width) return;
+  std::vector<const CEqnNode*> siblings;
+  // The product last measured, which the invisible times up to its end share.
+  const CEqnNode* measuredRow = nullptr;
+  size_t measuredEnd = 0;
+  for (size_t at = 0; at < m_items.size(); ++at) {
+    const CEqnNode* times = m_items[at];
+    const CEqnNode* row = times->GetParent();
+    if (row == nullptr || !times->Has(RA::InvisibleTimes) || LineBreakOf(times) != kAuto) continue;
+    if (row == measuredRow && at <= measuredEnd) continue;
+    siblings.clear();
+    if (!CollectProductSiblings(*times, false, m_width, siblings) ||
+        !CollectProductSiblings(*times, true, m_width, siblings)) {
+      continue;
+    }
+    const auto inside = [&](const CEqnNode* n) {
+      while (n != nullptr && n->GetParent() != row) n = n->GetParent();
+      return n == times || (n != nullptr && std::find(siblings.begin(), siblings.end(), n) != siblings.end());
+    };
+    size_t first = at;
+    while (first > 0 && inside(m_items[first - 1])) --first;
+    size_t last = at;
+    while (last + 1 < m_items.size() && inside(m_items[last + 1])) ++last;
+    measuredRow = row;
+    measuredEnd = last;
+    // Where the product would start a line: after the break before it, with that line's indent.
+    size_t lineStart = first;
+    int64_t indent = 0;
+    if (first > 0) {
+      const size_t breakAt = first - 1;
+      if (GetBreakStyle(breakAt) == kBefore) lineStart = breakAt;
+      const auto [align, shift] = GetIndentAttributes(breakAt, false);
+      indent = ComputeIndent(lineStart, 0, breakAt, align, shift);
+    }
+    if (int64_t{m_items[last]->right} - m_items[lineStart]->left + indent > m_width) continue;
+    for (size_t e = first; e < last; ++e) m_splitsProduct[e] = true;
+  }
+}
+
 void CLineBreaker::AssignLines() {
   m_node.LinePenalties().clear();
+  MarkKeptProducts();
   const size_t count = m_items.size();
   int64_t previousEnd = -1;
   size_t at = 0;
@@ -600,6 +669,7 @@ void CLineBreaker::ApplyBreak(size_t& next) {
     auto* copy = new CTempCopyLayoutEqnNode(n, m_width);
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(a) + 1, copy);
     m_depths.insert(m_depths.begin() + static_cast<std::ptrdiff_t>(a) + 1, m_depths[a]);
+    m_splitsProduct.insert(m_splitsProduct.begin() + static_cast<std::ptrdiff_t>(a) + 1, false);
     ++next;
   }
 }

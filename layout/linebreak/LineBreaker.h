@@ -88,6 +88,9 @@ class CLineBreaker {
   void KeepTogether(CEqnNode& f);
   void RecordLineBreak(CEqnNode& n);
   bool IsCandidate(bool atLineStart, int32_t style, size_t index) const;
+  /// Marks the line ends that would split a product written with invisible times that fits on
+  /// a line of its own after the break before it.
+  void MarkKeptProducts();
   std::pair<size_t, size_t> ChooseBreak(size_t start, size_t from, int32_t indent);
   /// Whether the line of items `start` to `end` is one operator and nothing else.
   bool LeavesOperatorAlone(size_t start, size_t end) const;
@@ -110,6 +113,8 @@ class CLineBreaker {
   std::vector<CEqnNode*> m_items;
   std::vector<CEqnNode*> m_rows;
   std::vector<int32_t> m_depths;
+  /// By item: whether a line ending after it splits a product that could be kept whole.
+  std::vector<bool> m_splitsProduct;
   std::vector<size_t> m_lineEnds;
   std::vector<int32_t> m_indents;
   double m_fillRatio;

@@ -124,9 +124,11 @@ Node MakeCharNode(const CharFontInfo& given, uint32_t flags, int32_t level, int3
   const bool space = record.spacingClass == SpacingClass::kSpace;
   Node node;
   if ((flags & Flag::kStretchy) != 0) node.reset(CreateStretchyCharNode(record, flags, level, sizePercent));
-  // An accent that does not stretch is the accent's own shape, not the ASCII character.
+  // An accent that does not stretch keeps the shape it would stretch from: an arrow's accent form,
+  // not the full arrow of a line, and an ASCII accent's spacing accent, not the character.
   if (!node && (flags & Flag::kAccentForm) != 0) {
-    if (const char16_t shape = FindSpacingAccentShape(record.code); shape != 0) record = Lookup(shape, 0);
+    if (const char16_t shape = ChooseStretchyChar(record.code, Flag::kAccentForm).code; shape != record.code)
+      record = Lookup(shape, 0);
   }
   if (!node && (flags & Flag::kLargeOp) != 0) node = MakeLargeOpNode(record);
   if (!node) node = MakeSpaceNode(record.code);
@@ -197,6 +199,10 @@ Node MakeComposedNode(const char16_t* codes, size_t count, uint32_t lookupFlags,
   if (Ulvo::GetCombiningClass(codes[0]) >= 0) {
     base = u' ';
     m = 0;
+  } else if (count >= 2 && Ulvo::IsSurrogatePair(codes[0], codes[1])) {
+    // A character beyond the first plane that kept no private-use code has no glyph: its high
+    // unit, which no font maps, stands for it as one missing character.
+    m = 2;
   }
   int32_t charStyle = 5, fontClass = 0;
   char16_t b = MakeCharFontInfo(base, lookupFlags, charStyle, fontClass).code;

@@ -49,8 +49,8 @@ constexpr const char16_t* kAltCharGroups[] = {
     u"\u25E6\u2218",
     u"\u22C2\u2229",
     u"\u22C3\u222A",
-    u"\u27E8\u2329",
-    u"\u27E9\u232A",
+    u"\u27E8\u2329\u3008",
+    u"\u27E9\u232A\u3009",
     u"\u03F5\u03B5",
     u"\u2A2F\u00D7",
 };

@@ -9,6 +9,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
 #include "layout/base/SpacingClass.h"
+#include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
 
@@ -57,6 +58,36 @@ bool DemotesBinaryAfter(int32_t rightClass) {
 bool DemotesBinaryBefore(int32_t leftClass) {
   return leftClass == SpacingClass::kRelation || leftClass == SpacingClass::kClosing ||
          leftClass == SpacingClass::kPunctuation;
+}
+
+/// The leaf that ends the node on the right, through rows and the accents and limits over and
+/// under a base; null when scripts stand on its right.
+const CEqnNode* EndingLetter(CEqnNode* node) {
+  for (;;) {
+    node = LastLeaf(node);
+    const CAdornEqnNode* adorn = node->AsAdorn();
+    if (adorn == nullptr) return node->GetFirstChild() == nullptr ? node : nullptr;
+    if (adorn->HasAttachmentAt(CAdornEqnNode::kRightSubscript) ||
+        adorn->HasAttachmentAt(CAdornEqnNode::kRightSuperscript) || adorn->GetBase() == nullptr) {
+      return nullptr;
+    }
+    node = adorn->GetBase();
+  }
+}
+
+/// The blank columns that slanted letters side by side keep between their inks.
+constexpr int32_t kLetterClearance = 1;
+
+/// How far `next`, moved right by `dx`, must move further to stand kLetterClearance clear of the
+/// ink of `letter`; 0 when it is clear already.
+int32_t InkShortfall(const CEqnNode& letter, const CEqnNode& next, int32_t dx) {
+  Ulvo::BandProfile own, other;
+  letter.GetBounds(CEqnNode::kRightSide, own);
+  next.GetBounds(CEqnNode::kLeftSide, other);
+  other.Offset(dx, 0);
+  int32_t gap = 0;
+  if (!own.InkGap(other, Ulvo::BandProfile::kRightSide, kLetterClearance, 1, gap)) return 0;
+  return std::max(gap, 0);
 }
 
 /// A space of no width: an invisible operator, an empty mspace, an alignment mark.
@@ -284,10 +315,21 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
     // An invisible operator between two letters keeps them as close as juxtaposed ones.
     CEqnNode* w = v;
     while (w != nullptr && IsBlank(w)) w = w->GetNext();
-    if (w != nullptr && u->FindAnchorPart(5) && !w->FindAnchorPart(0)) {
-      const int64_t reach = int64_t{u->right} - (adorn != nullptr ? adorn->GetAccentInsets().overhangRight : 0);
-      const int64_t gap = pen + w->left - w->originX - reach;
-      if (gap < minGap) pen += minGap - gap;
+    if (w != nullptr && u->FindAnchorPart(5)) {
+      const CEqnNode* letter = EndingLetter(u);
+      if (letter != nullptr && w->FindAnchorPart(0)) {
+        // Slanted letters stand side by side as their bearings set them, but the ink of one that
+        // leans past its advance is its italic correction, which the next leaves clear, and the
+        // two inks never touch.
+        pen = std::max<int64_t>(pen, letter->right);
+        if (pen + w->left - w->originX < int64_t{letter->right} + kLetterClearance) {
+          pen += InkShortfall(*letter, *w, ClampLength(pen - w->originX));
+        }
+      } else {
+        const int64_t reach = int64_t{u->right} - (adorn != nullptr ? adorn->GetAccentInsets().overhangRight : 0);
+        const int64_t gap = pen + w->left - w->originX - reach;
+        if (gap < minGap) pen += minGap - gap;
+      }
     }
   }
   advance = ClampLength(pen - originX);

@@ -129,8 +129,10 @@ void CRadicalEqnNode::LayoutAround(CEqnNode& base, CEqnNode* index) {
   const int32_t signTop = ClampLength(int64_t{base.top} - s - GetRenderAttrPixels(RA::RadicalVertGap));
   const int32_t signBottom = ClampLength(int64_t{base.bottom} + GetRenderAttrPixels(RA::FenceOverhang));
   SetBox({signLeft, signTop, signRight, signBottom});
-  SetOrigin(ClampLength(int64_t{signLeft} - side), base.GetBaseline());
-  advance = ClampLength(int64_t{signRight} - signLeft + 2 * int64_t{side});
+  // A side bearing before the sign only: the overbar's overhang already ends the root, as the
+  // white after a number ends it.
+  SetOrigin(ClampLength(m_rightToLeft ? signLeft : int64_t{signLeft} - side), base.GetBaseline());
+  advance = ClampLength(int64_t{signRight} - signLeft + side);
   m_stroke = s;
   m_signWidth = w;
   m_colour = GetRenderAttr(RA::TextColor).GetColor();

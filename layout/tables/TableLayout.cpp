@@ -30,6 +30,11 @@ int32_t Clamp64(int64_t v) { return ClampLength(static_cast<int32_t>(std::clamp<
 
 int32_t AxisOf(const CEqnNode& node) { return node.GetSizeMetrics(node.GetFontSize()).GetAxis(0); }
 
+/// A table row's strut above and below its baseline, in em: a line of MathJax's, which, with
+/// the default 1 ex between rows, sets a table's rows as its do.
+constexpr double kStrutAbove = 0.75;
+constexpr double kStrutBelow = 0.25;
+
 /// Explicit lengths and named spaces are lengths; auto and fit are not.
 bool IsLengthKeyword(int32_t keyword) {
   return keyword == kNoKeyword || (keyword >= kFirstNamedSpace && keyword <= kLastNamedSpace);
@@ -156,6 +161,12 @@ CTableLayout::CTableLayout(CTableEqnNode& table)
 }
 
 void CTableLayout::Run(int32_t width) {
+  if (IsMathTable()) {
+    // Rows hold a strut as a line of text does, and rowspacing adds to it.
+    const int64_t em = m_table.GetFontSize();
+    m_strutAbove = RoundLength(double(em) * kStrutAbove);
+    m_strutBelow = RoundLength(double(em) * kStrutBelow);
+  }
   int32_t available = GetAvailableWidth(width);
   if (m_table.HasAlignGroups()) AlignGroups(width);
   MeasureRowsAndColumns();
@@ -222,6 +233,11 @@ int32_t CTableLayout::GetAvailableWidth(int32_t width) {
 
 int32_t CTableLayout::TableAxis() const { return AxisOf(m_table); }
 
+bool CTableLayout::IsMathTable() const {
+  const CMathMLNode* source = m_table.GetMathNode();
+  return source != nullptr && source->GetTag() == &TagKw::Mtable;
+}
+
 int32_t CTableLayout::RowBaseline(const CTableRow& row) const {
   int32_t baseline = row.position + (row.height - row.maxDescent + row.maxAscent) / 2;
   if (row.maxAscent == 0 && row.maxDescent == 0) baseline += TableAxis();
@@ -237,20 +253,19 @@ void CTableLayout::MeasureCell(CTableCell& cell, bool stretchy) {
       case 0:
       case 1:
       case 2:
-        row.height = std::max(row.height, node->bottom - node->top);
+        row.height = std::max({row.height, node->bottom - node->top, Clamp64(int64_t{m_strutAbove} + m_strutBelow)});
         break;
       case 3: {
-        row.maxAscent = std::max(row.maxAscent, node->GetAscent());
-        row.maxDescent = std::max(row.maxDescent, node->GetDescent());
-        // Rows with nothing between them keep their content's height: SeparateTouchingRows keeps
-        // them from touching, so that rows come closer as the spacing shrinks, down to none.
+        row.maxAscent = std::max({row.maxAscent, node->GetAscent(), m_strutAbove});
+        row.maxDescent = std::max({row.maxDescent, node->GetDescent(), m_strutBelow});
         row.height = std::max(row.height, Clamp64(int64_t{row.maxAscent} + row.maxDescent));
         break;
       }
       case 4: {
         const int32_t axis = AxisOf(*node);
-        row.maxAbove = std::max(row.maxAbove, node->GetAscent() - axis);
-        row.maxBelow = std::max(row.maxBelow, axis + node->GetDescent());
+        const int32_t tableAxis = TableAxis();
+        row.maxAbove = std::max({row.maxAbove, node->GetAscent() - axis, m_strutAbove - tableAxis});
+        row.maxBelow = std::max({row.maxBelow, axis + node->GetDescent(), tableAxis + m_strutBelow});
         row.height = std::max(row.height, Clamp64(int64_t{row.maxAbove} + row.maxBelow));
         break;
       }
@@ -354,8 +369,7 @@ void CTableLayout::SpreadSpans(Ulvo::CRect& box) {
 }
 
 void CTableLayout::SeparateTouchingRows(Ulvo::CRect& box) {
-  const CMathMLNode* source = m_table.GetMathNode();
-  if (m_rowCount < 2 || source == nullptr || source->GetTag() != &TagKw::Mtable) return;
+  if (m_rowCount < 2 || !IsMathTable()) return;
   const int32_t clearance = m_table.GetTableAttrPixels(Scope::WholeTable(), RA::RowLineThick);
   // Where the placed content of a row reaches; cells that span rows and rows with nothing of
   // their own do not count.

@@ -159,6 +159,8 @@ class CTableLayout {
   /// Where a row's baseline-aligned cells put their baseline.
   int32_t RowBaseline(const CTableRow& row) const;
   int32_t TableAxis() const;
+  /// Built from an mtable: its rows hold a strut and never touch; a stack sets its rows tight.
+  bool IsMathTable() const;
   int32_t Spread(bool rows, const CTableCell& cell, int32_t first, int32_t extent);
   bool FitCell(CTableCell& cell, int32_t width);
   void Shrink(int32_t excess);
@@ -172,4 +174,7 @@ class CTableLayout {
   Ulvo::TInlineBuffer<CTableCell, 100> m_cells;
   CTableLine m_lastRowLine;
   CTableLine m_lastColumnLine;
+  /// What every row of an mtable holds at least above and below its baseline (0 in stacks).
+  int32_t m_strutAbove = 0;
+  int32_t m_strutBelow = 0;
 };

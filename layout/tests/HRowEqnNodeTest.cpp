@@ -290,24 +290,30 @@ TEST(HRowPlacementTest, SideSpacesAreThoseOfTheLeavesInsideRowsAndScriptsAndATra
 }
 
 TEST(HRowPlacementTest, AfterASlantedChildTheNextKeepsTheMinimumGap) {
-  // Between the two may stand a space of no width (0), or nothing (-1).
+  // Between the two may stand a space of no width (0), or nothing (-1). The leaves' ink fills
+  // their boxes, the first's reaching `lean` past its advance.
   struct Case {
     const char* what;
     bool slantedRight, nextSlantedLeft;
+    int32_t lean;
     int32_t between;
     int32_t lastX;
   } cases[] = {
-      {"slanted, then upright: MinGap (2 px)", true, false, -1, 7 + 2},
-      {"slanted, then slanted too", true, true, -1, 7},
-      {"upright", false, false, -1, 7},
+      {"slanted, then upright: MinGap (2 px)", true, false, 0, -1, 7 + 2},
+      {"slanted, then slanted too: their inks a pixel apart", true, true, 0, -1, 7 + 1},
+      {"upright", false, false, 0, -1, 7},
+      {"slanted past its advance, then slanted: its italic correction", true, true, 3, -1, 7 + 3 + 1},
+      {"slanted past its advance, then upright: MinGap from its ink", true, false, 3, -1, 7 + 3 + 2},
       // An invisible times between two letters sets them as juxtaposed ones.
-      {"slanted, a blank, slanted", true, true, 0, 7},
-      {"slanted, a blank, upright", true, false, 0, 7 + 2},
+      {"slanted, a blank, slanted", true, true, 0, 0, 7 + 1},
+      {"slanted past its advance, a blank, slanted", true, true, 3, 0, 7 + 3 + 1},
+      {"slanted, a blank, upright", true, false, 0, 0, 7 + 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto* first = new CTestLeaf(7, 5, 1, 2);
     first->slantedRight = c.slantedRight;
+    first->lean = c.lean;
     auto* second = new CTestLeaf(7, 5, 1, 2);
     second->slantedLeft = c.nextSlantedLeft;
     auto* row = new CHRowEqnNode(true, {first});

@@ -36,9 +36,9 @@ class CTestLayoutRun {
   CLayoutContext m_context;
 };
 
-/// A leaf whose box reaches `ascent` above and `descent` below its origin and `width` to its right,
-/// with that advance and one spacing class. Tests set the slant flags of its edges (kinds 0 and
-/// 5 of FindAnchorPart) and the stretch-free answers they need.
+/// A leaf whose box reaches `ascent` above and `descent` below its origin and `width` (and `lean`
+/// more) to its right, with an advance of `width` and one spacing class. Tests set the slant
+/// flags of its edges (kinds 0 and 5 of FindAnchorPart) and the stretch-free answers they need.
 class CTestLeaf : public CEqnNode {
  public:
   CTestLeaf(int32_t width, int32_t ascent, int32_t descent, int32_t spacingClass = 2)
@@ -46,7 +46,7 @@ class CTestLeaf : public CEqnNode {
 
   bool Layout(int32_t) override {
     SetOrigin(0, 0);
-    SetBox({0, -m_ascent, m_width, m_descent});
+    SetBox({0, -m_ascent, m_width + lean, m_descent});
     advance = m_width;
     ++layouts;
     return false;
@@ -56,6 +56,7 @@ class CTestLeaf : public CEqnNode {
 
   bool slantedLeft = false;
   bool slantedRight = false;
+  int32_t lean = 0;
   int32_t layouts = 0;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,59 @@ TEST_F(LineBreakMathMLTest, DuplicateRepeatsTheOperatorOnTheNextLine) {
   auto* node = t.Find<CLineBreakEqnNode>(t.root.get());
   ASSERT_NE(node, nullptr);
   EXPECT_GE(node->GetLineCount(), 2);
+}
+
+/// The baseline of the first character node drawing `code`, INT32_MIN when there is none.
+int32_t BaselineOf(const CEqnNode* n, char16_t code) {
+  if (n == nullptr) return INT32_MIN;
+  if (const auto* c = dynamic_cast<const CCharEqnNode*>(n); c != nullptr && c->GetCharInfo().code == code) {
+    return n->GetBaseline();
+  }
+  for (const CEqnNode* child = n->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (const int32_t y = BaselineOf(child, code); y != INT32_MIN) return y;
+  }
+  return INT32_MIN;
+}
+
+// Q = a + b + p(v,i,w)(sum x + y) + c, as parsed rows with invisible times and as one flat row:
+// where the product fits on the line after the plus before it, it goes there whole; where it
+// does not, it is still broken between its factors.
+TEST_F(LineBreakMathMLTest, AProductThatFitsOnALineIsBrokenBeforeRatherThanBetweenItsFactors) {
+  const std::u16string sum = u"<munderover><mo>&#x2211;</mo><mrow><mi>k</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
+                             u"</munderover><msub><mi>x</mi><mi>k</mi></msub>";
+  const std::u16string parsed =
+      u"<math><mrow><mi>Q</mi><mo>=</mo><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mrow><mrow><mi>p</mi>"
+      u"<mo>&#x2062;</mo><mrow><mo stretchy='false'>(</mo><mrow><mi>v</mi><mo>,</mo><mi>i</mi><mo>,</mo><mi>w</mi>"
+      u"</mrow><mo stretchy='false'>)</mo></mrow></mrow><mo>&#x2062;</mo><mrow><mo>(</mo><mrow><mrow>" +
+      sum + u"</mrow><mo>+</mo><mi>y</mi></mrow><mo>)</mo></mrow></mrow><mo>+</mo><mi>c</mi></mrow></mrow></math>";
+  const std::u16string flat =
+      u"<math><mrow><mi>Q</mi><mo>=</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>p</mi><mo>&#x2062;</mo>"
+      u"<mo stretchy='false'>(</mo><mi>v</mi><mo>,</mo><mi>i</mi><mo>,</mo><mi>w</mi><mo stretchy='false'>)</mo>"
+      u"<mo>&#x2062;</mo><mo>(</mo>" +
+      sum + u"<mo>+</mo><mi>y</mi><mo>)</mo><mo>+</mo><mi>c</mi></mrow></math>";
+  const struct {
+    int32_t width;
+    bool whole;
+  } cases[] = {{200, true}, {220, true}, {150, false}};
+  const struct {
+    const char* name;
+    const std::u16string& text;
+  } forms[] = {{"parsed", parsed}, {"flat", flat}};
+  for (const auto& form : forms) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << form.name << " at " << c.width);
+      SLaidOut t(form.text.c_str(), c.width);
+      ASSERT_NE(t.root, nullptr);
+      auto* node = t.Find<CLineBreakEqnNode>(t.root.get());
+      ASSERT_NE(node, nullptr);
+      ASSERT_GE(node->GetLineCount(), 2);
+      const int32_t p = BaselineOf(t.root.get(), u'p');
+      EXPECT_EQ(BaselineOf(t.root.get(), 0x2211) == p, c.whole) << "broken between the factors";
+      if (!c.whole) continue;
+      EXPECT_NE(BaselineOf(t.root.get(), u'b'), p) << "the product after the break before it";
+      EXPECT_EQ(BaselineOf(t.root.get(), u'y'), p);
+    }
+  }
 }
 
 }  // namespace

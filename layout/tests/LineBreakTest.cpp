@@ -302,7 +302,8 @@ TEST_F(LineBreakCharTest, AtAnInvisibleTimesTheNextLineStartsWithAVisibleSign) {
   auto* times = Op(5, 0);
   times->SetBool(RA::InvisibleTimes, true);
   times->SetChar(RA::LineBreakMultChar, u'\u00D7');
-  auto* row = Row({LineLeaf(), Op(), LineLeaf(), Op(), LineLeaf(), times, LineLeaf()});
+  // A product too wide to stand on a line of its own is broken between its factors.
+  auto* row = Row({LineLeaf(), Op(), LineLeaf(70), times, LineLeaf(70)});
   SBroken b(row, 120);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);

@@ -82,7 +82,7 @@ TEST(RootLayoutTest, AtAHundredPixelsTheSignLeavesSixtyEightPixelsBeforeTheBase)
   EXPECT_EQ(sign.right - (r.base->originX + r.base->advance), 8) << "the overbar's overhang";
   EXPECT_EQ(sign.originX, sign.left - 8);
   EXPECT_EQ(sign.originY, r.base->originY);
-  EXPECT_EQ(sign.advance, 40 + 68 + 8 + 16);
+  EXPECT_EQ(sign.advance, 40 + 68 + 8 + 8) << "a side bearing before the sign, none after the overbar";
   EXPECT_EQ(r.root->GetBox(), sign.GetBox());
   EXPECT_EQ(r.root->GetOrigin(), sign.GetOrigin());
   EXPECT_EQ(r.root->advance, sign.advance);

@@ -67,6 +67,31 @@ TEST(DistanceAttrValTest, NamedSpacesComeBeforeLengths) {
   EXPECT_EQ(lspace.GetNamedspaceOrZero(), 0u);
 }
 
+TEST(DistanceAttrValTest, TheNegativeNamedSpacesAreLengthsThatPrintAsTheirNames) {
+  const CDistanceUnit* const em = &CDistanceUnit::kEm;
+  CheckDistance<CReqNamedspaceAttrVal>({
+      {u"negativeveryverythinmathspace", kAttrValid, "negativeveryverythinmathspace", -1 / 18.0, em},
+      {u"negativeverythinmathspace", kAttrValid, "negativeverythinmathspace", -2 / 18.0, em},
+      {u"negativethinmathspace", kAttrValid, "negativethinmathspace", -3 / 18.0, em},
+      {u"negativemediummathspace", kAttrValid, "negativemediummathspace", -4 / 18.0, em},
+      {u"negativethickmathspace", kAttrValid, "negativethickmathspace", -5 / 18.0, em},
+      {u"negativeverythickmathspace", kAttrValid, "negativeverythickmathspace", -6 / 18.0, em},
+      {u"negativeveryverythickmathspace", kAttrValid, "negativeveryverythickmathspace", -7 / 18.0, em},
+      {u"negative", kAttrInvalid},
+      {u"negativethin", kAttrInvalid},
+      {u"negative thinmathspace", kAttrInvalid},
+      {u"NegativeThinMathSpace", kAttrInvalid},
+      {u"negativethinmathspace2", kAttrInvalid},
+  });
+  // Through the values that read a named space after their keywords, as the mspace width does.
+  CheckDistance<TDistanceAndNumberEnumAttrVal<CMathSize, 1>>(
+      {{u"negativethinmathspace", kAttrValid, "negativethinmathspace", -3 / 18.0, em}});
+  CReqNamedspaceAttrVal width;
+  ASSERT_EQ(width.Parse(u"negativethinmathspace"), kAttrValid);
+  EXPECT_EQ(width.GetNamedspaceOrZero(), 0u);
+  EXPECT_EQ(Printed(*width.Clone()), "negativethinmathspace");
+}
+
 TEST(DistanceAttrValTest, TextAfterALengthMakesItIllegal) {
   CheckDistance<CReqNamedspaceAttrVal>({
       {u"2 junk", kAttrInvalid}, {u"1em width", kAttrInvalid}, {u"12PT", kAttrInvalid},

@@ -12,6 +12,7 @@
 #include "framework/text/StringUtils.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace Ulvo {
 
@@ -108,6 +109,46 @@ EAttrParse CReqDistanceAttrVal::ParseText(const char16_t* text, bool strict) {
   return kAttrInvalid;
 }
 
+// CNegativeSpaceAttrVal
+
+namespace {
+
+constexpr std::u16string_view kNegativePrefix = u"negative";
+static_assert(kNegativePrefix.data()[kNegativePrefix.size()] == 0);
+
+}  // namespace
+
+CNegativeSpaceAttrVal::CNegativeSpaceAttrVal(uint32_t namedspace) : m_namedspace(namedspace) {
+  SetDistance(-static_cast<double>(namedspace) / 18, &CDistanceUnit::kEm);
+}
+
+void CNegativeSpaceAttrVal::ToText(CWString& out) const {
+  const char16_t* name = FindEnumKeyword(CNamedspace::GetRecords(), m_namedspace);
+  if (m_namedspace == 0 || name == nullptr) {
+    CReqDistanceAttrVal::ToText(out);
+    return;
+  }
+  out.Assign(kNegativePrefix.data());
+  out.Append(name);
+}
+
+EAttrParse CNegativeSpaceAttrVal::Parse(const char16_t* text) {
+  m_namedspace = Find(text);
+  if (m_namedspace == 0) return CReqDistanceAttrVal::Parse(text);
+  return SetDistance(-static_cast<double>(m_namedspace) / 18, &CDistanceUnit::kEm);
+}
+
+std::unique_ptr<CAttrValue> CNegativeSpaceAttrVal::Clone() const {
+  return std::make_unique<CNegativeSpaceAttrVal>(*this);
+}
+
+uint32_t CNegativeSpaceAttrVal::Find(const char16_t* text) {
+  const std::u16string_view view(text);
+  if (!view.starts_with(kNegativePrefix)) return 0;
+  TEnumAttrVal<CNamedspace> name;
+  return name.Parse(text + kNegativePrefix.size()) == kAttrValid ? name.GetValue() : 0;
+}
+
 // CEnumDistAttrVal
 
 CEnumDistAttrVal::~CEnumDistAttrVal() = default;
@@ -186,6 +227,10 @@ EAttrParse CReqNamedspaceAttrVal::ParseText(const char16_t* text, bool strict) {
   auto namedspace = std::make_unique<TEnumAttrVal<CNamedspace>>();
   if (namedspace->Parse(text) == kAttrValid) {
     Hold(std::move(namedspace), false);
+    return kAttrValid;
+  }
+  if (const uint32_t negative = CNegativeSpaceAttrVal::Find(text)) {
+    Hold(std::make_unique<CNegativeSpaceAttrVal>(negative), true);
     return kAttrValid;
   }
   auto length = std::make_unique<CReqDistanceAttrVal>();

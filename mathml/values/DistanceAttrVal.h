@@ -53,6 +53,25 @@ class CReqDistanceAttrVal : public CAttrValue {
   bool m_bareZero = false;
 };
 
+/// A negative named space of MathML 3 ("negativethinmathspace"): the length of -1/18 em to
+/// -7/18 em it names, which prints as its name.
+class CNegativeSpaceAttrVal : public CReqDistanceAttrVal {
+ public:
+  /// The negative of CNamedspace number `namedspace` (1-7); set.
+  explicit CNegativeSpaceAttrVal(uint32_t namedspace);
+
+  void ToText(CWString& out) const override;
+  /// A negative named space, else a strict length (which then prints as a length).
+  [[nodiscard]] EAttrParse Parse(const char16_t* text) override;
+  std::unique_ptr<CAttrValue> Clone() const override;
+
+  /// The CNamedspace number of the negative named space that is the whole text; 0 for any other.
+  static uint32_t Find(const char16_t* text);
+
+ private:
+  uint32_t m_namedspace = 0;
+};
+
 /// A length or a keyword, held as an owned inner value.
 class CEnumDistAttrVal : public CAttrValue {
  public:
@@ -96,8 +115,8 @@ class CEnumDistAttrVal : public CAttrValue {
   bool m_isDistance = false;
 };
 
-/// A named space (CNamedspace) or a length; reads a bare number as a multiple of the normal
-/// value.
+/// A named space (CNamedspace), a negative named space (a length) or a length; reads a bare
+/// number as a multiple of the normal value.
 class CReqNamedspaceAttrVal : public CEnumDistAttrVal {
  public:
   CReqNamedspaceAttrVal() = default;
@@ -109,7 +128,7 @@ class CReqNamedspaceAttrVal : public CEnumDistAttrVal {
   /// ParseText in lenient mode.
   [[nodiscard]] EAttrParse Parse(const char16_t* text) override;
   std::unique_ptr<CAttrValue> Clone() const override;
-  /// Reset; a named-space keyword, else a length in the given mode.
+  /// Reset; a named-space keyword, a negative one, else a length in the given mode.
   EAttrParse ParseText(const char16_t* text, bool strict) override;
 
   /// True and the CNamedspace number when a named space is held.

@@ -1,6 +1,6 @@
 // Tests of accents in the PNG image at 24 pt and 96 dpi, measured on the ink of elements painted in
-// their own colour: the ASCII accents drawn in their accent shapes, and the skew of an accent over a
-// slanted letter, which moves the accent but not what follows it.
+// their own colour: accents that do not stretch drawn in their accent shapes, and the skew of an
+// accent over a slanted letter, which moves the accent but not what follows it.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,28 +14,41 @@ using Ulvo::Testing::SInkBox;
 
 class DrawnAccentTest : public Ulvo::Testing::DrawnImageTest {};
 
-TEST_F(DrawnAccentTest, AnAsciiAccentIsDrawnAsItsSpacingAccent) {
+TEST_F(DrawnAccentTest, AnAccentThatDoesNotStretchIsDrawnInItsAccentShape) {
   // The red accent over a blue letter not half as wide again as the accent: the circumflex as
-  // U+02C6, the tilde as U+02DC, in the same place and making an image of the same size.
-  const char* const pairs[][2] = {{"^", "\u02C6"}, {"~", "\u02DC"}};
-  for (const auto& pair : pairs) {
+  // U+02C6, the tilde as U+02DC, an arrow that may not stretch as its accent form, in the same place
+  // and making an image of the same size.
+  struct SCase {
+    const char* accent;
+    const char* shape;
+    const char* overAttributes;
+    const char* moAttributes;
+  };
+  const SCase cases[] = {
+      {"^", "\u02C6", " accent='true'", ""},
+      {"~", "\u02DC", " accent='true'", ""},
+      {"\u2192", "\u20D7", "", " stretchy='false'"},
+      {"\u2190", "\u20D6", "", " stretchy='false'"},
+      {"\u2194", "\u20E1", " accent='true'", " stretchy='false'"},
+  };
+  for (const SCase& c : cases) {
     for (const char* base : {"r", "i", "t"}) {
       const auto draw = [&](const char* accent) {
-        return Draw(std::string("<mover accent='true'><mi mathcolor='blue'>") + base + "</mi><mo mathcolor='red'>" +
-                    accent + "</mo></mover>");
+        return Draw(std::string("<mover") + c.overAttributes + "><mi mathcolor='blue'>" + base +
+                    "</mi><mo mathcolor='red'" + c.moAttributes + ">" + accent + "</mo></mover>");
       };
-      SCOPED_TRACE(std::string(pair[0]) + " over " + base);
-      const ImageTestSupport::SPixels ascii = draw(pair[0]);
-      const ImageTestSupport::SPixels spacing = draw(pair[1]);
-      const SInkBox drawn = Ink(ascii, EInk::kRed);
-      const SInkBox expected = Ink(spacing, EInk::kRed);
+      SCOPED_TRACE(std::string(c.accent) + " over " + base);
+      const ImageTestSupport::SPixels drawnAsIs = draw(c.accent);
+      const ImageTestSupport::SPixels asShape = draw(c.shape);
+      const SInkBox drawn = Ink(drawnAsIs, EInk::kRed);
+      const SInkBox expected = Ink(asShape, EInk::kRed);
       ASSERT_FALSE(drawn.Empty() || expected.Empty());
       EXPECT_EQ(drawn.left, expected.left);
       EXPECT_EQ(drawn.right, expected.right);
       EXPECT_EQ(drawn.top, expected.top);
       EXPECT_EQ(drawn.bottom, expected.bottom);
-      EXPECT_EQ(ascii.height, spacing.height);
-      EXPECT_EQ(ascii.width, spacing.width);
+      EXPECT_EQ(drawnAsIs.height, asShape.height);
+      EXPECT_EQ(drawnAsIs.width, asShape.width);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "renderer/tests/DrawnImageTest.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/text/CodePage.h"
 #include "renderer/equation/Supersampling.h"
@@ -42,6 +43,27 @@ SInkBox DrawnImageTest::Ink(const ImageTestSupport::SPixels& pixels, EInk ink) {
     }
   }
   return box;
+}
+
+int DrawnImageTest::InkClearance(const ImageTestSupport::SPixels& pixels, EInk left, EInk right) {
+  // Per pixel row the rightmost ink of `left` and the leftmost of `right`.
+  std::vector<int> lastLeft(static_cast<size_t>(pixels.height), -1), firstRight(static_cast<size_t>(pixels.height), -1);
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      const uint32_t argb = pixels.argb[static_cast<size_t>(y) * pixels.width + x];
+      if (IsInk(argb, left)) lastLeft[static_cast<size_t>(y)] = x;
+      if (firstRight[static_cast<size_t>(y)] < 0 && IsInk(argb, right)) firstRight[static_cast<size_t>(y)] = x;
+    }
+  }
+  int clearance = INT_MAX;
+  for (int y = 0; y < pixels.height; ++y) {
+    if (lastLeft[static_cast<size_t>(y)] < 0) continue;
+    for (int row = std::max(y - 1, 0); row <= std::min(y + 1, pixels.height - 1); ++row) {
+      if (firstRight[static_cast<size_t>(row)] >= 0)
+        clearance = std::min(clearance, firstRight[static_cast<size_t>(row)] - lastLeft[static_cast<size_t>(y)] - 1);
+    }
+  }
+  return clearance;
 }
 
 bool DrawnImageTest::InkClearOfTopAndBottom(const ImageTestSupport::SPixels& pixels) {

@@ -34,6 +34,10 @@ class DrawnImageTest : public RendererTest {
                                  const std::u16string& mathAttributes = u"", const char16_t* breakWidth = u"0px");
 
   static SInkBox Ink(const ImageTestSupport::SPixels& pixels, EInk ink);
+  /// The fewest blank columns between ink of `left` and ink of `right` to its right in the same
+  /// or a neighbouring pixel row, where the two inks come closest (their boxes may overlap);
+  /// INT_MAX when no such rows hold both.
+  static int InkClearance(const ImageTestSupport::SPixels& pixels, EInk left, EInk right);
   /// Nothing is drawn on the image's outermost rows: a glyph reaching them was cut off.
   static bool InkClearOfTopAndBottom(const ImageTestSupport::SPixels& pixels);
 };

@@ -53,6 +53,32 @@ TEST_F(DrawnSpacingTest, AFunctionNameInRowsOfItsOwnIsSpacedAsInTheFlatForm) {
   }
 }
 
+TEST_F(DrawnSpacingTest, ALetterKeepsItsItalicCorrectionBeforeAnInvisibleTimesAndNoTwoLettersTouch) {
+  // The blue letter's ink, then the red one's: juxtaposed and across an invisible times alike,
+  // the first leaning past its advance (V, f) keeps that lean clear, no two inks touch, and a
+  // letter that leans no further than its advance (a) gets no more. Blank columns; MathJax
+  // leaves 2, 5, 2, 5 and 2.
+  const struct {
+    const char* before;
+    const char* after;
+    int least, most;
+  } cases[] = {
+      {"<mi mathcolor='blue'>V</mi>", "<mi mathcolor='red'>W</mi>", 2, 4},
+      {"<mi mathcolor='blue'>f</mi>", "<mi mathcolor='red'>x</mi>", 4, 7},
+      {"<mi mathcolor='blue'>k</mi>", "<mi mathcolor='red'>π</mi>", 1, 3},
+      {"<msub><mi>B</mi><mi mathcolor='blue'>n</mi></msub>", "<mi mathcolor='red'>A</mi>", 2, 5},
+      {"<mi mathcolor='blue'>a</mi>", "<mi mathcolor='red'>b</mi>", 2, 3},
+  };
+  for (const auto& c : cases) {
+    const std::string juxtaposed = std::string(c.before) + c.after;
+    const std::string product = std::string(c.before) + "<mo>&#x2062;</mo>" + c.after;
+    const int clearance = InkClearance(Draw(product), EInk::kBlue, EInk::kRed);
+    EXPECT_GE(clearance, c.least) << product;
+    EXPECT_LE(clearance, c.most) << product;
+    EXPECT_EQ(InkClearance(Draw(juxtaposed), EInk::kBlue, EInk::kRed), clearance) << juxtaposed;
+  }
+}
+
 TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {
   // ∂L, ∂_μ L and ∇²ψ as converters write them: the application adds no space.
   const struct {

@@ -1,6 +1,6 @@
 // Tests of tables and radicals in PNG images of MathML text, measured on the ink of elements in
-// their own colour: adjacent table rows never touch whatever spacing they ask for and move apart
-// as it grows, and the strokes of a radical sign are at least as thick as its bar at 12, 24 and
+// their own colour: adjacent table rows never touch whatever spacing they ask for, hold a strut
+// and move apart as the spacing grows, a radical ends at its bar, and the strokes of a radical sign are at least as thick as its bar at 12, 24 and
 // 48 pt, in the small and the tall forms, with and without antialiasing.
 
 #include <gtest/gtest.h>
@@ -17,7 +17,19 @@ namespace {
 using Ulvo::Testing::EInk;
 using Ulvo::Testing::SInkBox;
 
-class DrawnTableAndRadicalTest : public Ulvo::Testing::DrawnImageTest {};
+class DrawnTableAndRadicalTest : public Ulvo::Testing::DrawnImageTest {
+ protected:
+  struct SRows {
+    SInkBox upper, lower;
+  };
+  /// The ink of the red row over the blue one in the drawn table; both must have some.
+  SRows RedOverBlue(const std::string& table) {
+    const ImageTestSupport::SPixels pixels = Draw(table);
+    const SRows rows{Ink(pixels, EInk::kRed), Ink(pixels, EInk::kBlue)};
+    EXPECT_FALSE(rows.upper.Empty() || rows.lower.Empty()) << table;
+    return rows;
+  }
+};
 
 TEST_F(DrawnTableAndRadicalTest, AdjacentRowsNeverTouchWhateverTheSpacing) {
   const struct {
@@ -33,12 +45,8 @@ TEST_F(DrawnTableAndRadicalTest, AdjacentRowsNeverTouchWhateverTheSpacing) {
         const std::string table = std::string("<mtable rowspacing='") + spacing + "'><mtr rowalign='" + align +
                                   "'><mtd>" + row.upper + "</mtd></mtr><mtr rowalign='" + align + "'><mtd>" +
                                   row.lower + "</mtd></mtr></mtable>";
-        SCOPED_TRACE(table);
-        const ImageTestSupport::SPixels pixels = Draw(table);
-        const SInkBox upper = Ink(pixels, EInk::kRed);
-        const SInkBox lower = Ink(pixels, EInk::kBlue);
-        ASSERT_FALSE(upper.Empty() || lower.Empty());
-        EXPECT_GE(lower.top - upper.bottom, 1) << "blank pixel rows between the rows' ink";
+        const SRows ink = RedOverBlue(table);
+        EXPECT_GE(ink.lower.top - ink.upper.bottom, 1) << "blank pixel rows between the rows' ink in " << table;
       }
     }
   }
@@ -51,17 +59,59 @@ TEST_F(DrawnTableAndRadicalTest, RowsMoveApartAsTheirSpacingGrows) {
   int previous = -1;
   for (const char* spacing : spacings) {
     SCOPED_TRACE(spacing);
-    const ImageTestSupport::SPixels pixels =
-        Draw(std::string("<mtable rowspacing='") + spacing +
-             "'><mtr><mtd><msub><mi mathcolor='red'>p</mi><mn>1</mn></msub></mtd></mtr>"
-             "<mtr><mtd><msub><mi mathcolor='blue'>p</mi><mn>2</mn></msub></mtd></mtr></mtable>");
-    const SInkBox upper = Ink(pixels, EInk::kRed);
-    const SInkBox lower = Ink(pixels, EInk::kBlue);
-    ASSERT_FALSE(upper.Empty() || lower.Empty());
-    const int gap = lower.top - upper.bottom;
+    const SRows ink = RedOverBlue(std::string("<mtable rowspacing='") + spacing +
+                                  "'><mtr><mtd><msub><mi mathcolor='red'>p</mi><mn>1</mn></msub></mtd></mtr>"
+                                  "<mtr><mtd><msub><mi mathcolor='blue'>p</mi><mn>2</mn></msub></mtd></mtr></mtable>");
+    const int gap = ink.lower.top - ink.upper.bottom;
     EXPECT_GT(gap, previous);
     EXPECT_GE(gap, 1);
     previous = gap;
+  }
+}
+
+TEST_F(DrawnTableAndRadicalTest, EveryRowHoldsAStrutThatTheRowSpacingAddsTo) {
+  // The pixel rows from the red cell's baseline to the blue one's below it, at 32 px per em: a
+  // strut of 1 em, 0.75 em above the baseline and 0.25 below, and the spacing on top (4pt is
+  // 5.3 px, the default 1 ex). MathJax sets 32 px at 0pt and 46 by default; a row taller than the
+  // strut keeps its height.
+  const struct {
+    const char* spacing;
+    const char* upper;
+    const char* lower;
+    int least, most;
+  } cases[] = {
+      {"rowspacing='0pt'", "<mi mathcolor='red'>x</mi>", "<mi mathcolor='blue'>x</mi>", 32, 33},
+      {"rowspacing='4pt'", "<mn mathcolor='red'>1</mn>", "<mn mathcolor='blue'>3</mn>", 37, 38},
+      {"rowspacing='1em'", "<mi mathcolor='red'>x</mi>", "<mi mathcolor='blue'>x</mi>", 64, 65},
+      {"", "<mi mathcolor='red'>x</mi>", "<mi mathcolor='blue'>x</mi>", 32 + 12, 32 + 17},
+      {"rowspacing='0pt'", "<mi mathcolor='red'>x</mi>", "<mfrac><mn>1</mn><mi mathcolor='blue'>x</mi></mfrac>", 40, 60},
+  };
+  for (const auto& c : cases) {
+    const std::string table = std::string("<mtable ") + c.spacing + "><mtr><mtd>" + c.upper +
+                              "</mtd><mtd><mn>2</mn></mtd></mtr><mtr><mtd>" + c.lower +
+                              "</mtd><mtd><mn>4</mn></mtd></mtr></mtable>";
+    const SRows ink = RedOverBlue(table);
+    EXPECT_GE(ink.lower.bottom - ink.upper.bottom, c.least) << table;
+    EXPECT_LE(ink.lower.bottom - ink.upper.bottom, c.most) << table;
+  }
+}
+
+TEST_F(DrawnTableAndRadicalTest, WhatFollowsARadicalStandsAsFarFromItsBarAsFromItsRadicandAlone) {
+  // The blank columns between the blue radical (or its radicand alone) and the red operator
+  // after it on the line, left to right and right to left. MathJax leaves 8 after the radical and
+  // 10 after the number.
+  for (const char16_t* dir : {u"", u" dir='rtl'"}) {
+    const bool rtl = *dir != 0;
+    const auto after = [&](const std::string& blue) {
+      const ImageTestSupport::SPixels pixels = Draw(blue + "<mo mathcolor='red'>+</mo><mn>1</mn>", 24, false, dir);
+      const SInkBox first = Ink(pixels, EInk::kBlue), next = Ink(pixels, EInk::kRed);
+      EXPECT_FALSE(first.Empty() || next.Empty()) << blue;
+      return rtl ? first.left - next.right : next.left - first.right;
+    };
+    const int root = after("<msqrt mathcolor='blue'><mn>3</mn></msqrt>");
+    const int number = after("<mn mathcolor='blue'>3</mn>");
+    EXPECT_LE(root, number) << (rtl ? "right to left" : "left to right");
+    EXPECT_GE(root, number - 3) << (rtl ? "right to left" : "left to right");
   }
 }
 

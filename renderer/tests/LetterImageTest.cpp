@@ -1,8 +1,8 @@
 // Tests of letters and operators in PNG images of MathML text at 24 pt: Greek symbol and archaic
 // letters in italic, styled letters drawn from an installed font in their style instead of the red
-// missing-glyph mark (and named in EPS), sans-serif and monospace faces, circled binary
-// operators at the size of their operands, accents that do not stretch, and primes as
-// superscripts.
+// missing-glyph mark (and named in EPS), characters no font has, sans-serif and monospace faces,
+// circled binary operators at the size of their operands, accents that do not stretch, and primes
+// as superscripts.
 
 #include <gtest/gtest.h>
 
@@ -180,6 +180,30 @@ TEST_F(LetterImageTest, AStyledLetterNoFontHasIsThePlainLetter) {
     for (const Ulvo::Testing::SStatusEntry& entry : Ulvo::Testing::ReadStatus(Render())) codes.push_back(entry.code);
     EXPECT_EQ(codes, std::vector<int32_t>{4103}) << "drawn as a substitute, not as a missing character";
     EXPECT_EQ(styled.argb, Image(u"<mi mathvariant='normal" + text).argb);
+  }
+}
+
+TEST_F(LetterImageTest, ACharacterNoFontHasIsDrawnAsAnInterchangeableOneOrAsOneMark) {
+  // The CJK angle brackets as the glyphs of the mathematical ones; a character beyond the first
+  // plane as one missing-glyph mark with one message, as a character of the first plane no font has.
+  const struct {
+    const char16_t* text;
+    const char16_t* drawnAs;
+    std::vector<int32_t> status;
+  } cases[] = {
+      {u"<mo>\u3008</mo><mi>x</mi><mo>\u3009</mo>",
+       u"<mo stretchy='false'>\u27E8</mo><mi>x</mi><mo stretchy='false'>\u27E9</mo>", {4103, 4103}},
+      {u"<mi>\U0001F600</mi>", u"<mi>\u4E00</mi>", {4102}},
+      {u"<mtext>a\U0001F600b</mtext>", u"<mtext>a\u4E00b</mtext>", {4102}},
+      {u"<mi>\U0001F600\u0301</mi><mi>\U0001F600</mi>", u"<mi>\u4E00\u0301</mi><mi>\u4E00</mi>", {4102, 4102}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    const auto image = Image(c.text);
+    std::vector<int32_t> codes;
+    for (const Ulvo::Testing::SStatusEntry& entry : Ulvo::Testing::ReadStatus(Render())) codes.push_back(entry.code);
+    EXPECT_EQ(codes, c.status);
+    EXPECT_EQ(image.argb, Image(c.drawnAs).argb);
   }
 }
 
