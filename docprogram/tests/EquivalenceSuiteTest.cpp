@@ -200,8 +200,8 @@ std::map<int, std::u16string> OperatorTexts(const SLine& line, const std::vector
 
 /// The record of an operator of that text and form; null for one the dictionary does not hold.
 const COpKeyword* FindRecord(const std::u16string& name, const std::string& form) {
-  const std::u16string key = (form == "prefix" ? u"_pre_" : form == "postfix" ? u"_post_" : u"") + name;
-  const COpKeyword& record = kMathMLOpDictionary.LookupOperator(key.c_str());
+  const EOpForm asked = form == "prefix" ? EOpForm::kPrefix : form == "postfix" ? EOpForm::kPostfix : EOpForm::kInfix;
+  const COpKeyword& record = kMathMLOpDictionary.Find(asked, name);
   return &record == &CMathMLOpDictionary::GetDefaultRecord() ? nullptr : &record;
 }
 

@@ -18,7 +18,6 @@
 #include "graphics/fonts/CharTables.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
-#include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
@@ -48,13 +47,6 @@ bool KeepsOrdinarySpacing(const CWString& text) {
 /// One character: a code unit, or a pair of surrogates (the letters of plane 1).
 bool IsOneLetter(const CWString& text) {
   return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
-}
-
-/// The supplement's record of a character that stretches sideways though its record does not
-/// say so, or null.
-const SOpSupplementRecord* SidewaysSupplement(const CWString& text) {
-  const SOpSupplementRecord* record = OpSupplement::Find(text.View());
-  return record != nullptr && (record->flags & COpKeyword::kStretchyHorizontal) != 0 ? record : nullptr;
 }
 
 bool IsScriptElement(const CMathMLNode& node) {
@@ -152,10 +144,7 @@ bool CRenderTreeMoBuilder::IsScriptBase(const CMathMLNode& node) { return Script
 bool CRenderTreeMoBuilder::IsScriptChild(const CMathMLNode& node) { return ScriptPart(node) == 2; }
 
 uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
-  constexpr uint16_t kDirections = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
-  const uint16_t directions = mo.GetOperatorEntry().flags & kDirections;
-  if (directions != 0) return directions;
-  return SidewaysSupplement(mo.GetText()) != nullptr ? COpKeyword::kStretchyHorizontal : 0;
+  return mo.GetOperatorEntry().flags & (COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical);
 }
 
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
@@ -206,7 +195,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   }
   const bool functionApplication = ownText.GetLength() == 1 && ownText[0] == kFunctionApplication;
   // A variation selector after the operator changes neither its glyph here nor its spacing.
-  CWString text = mo != nullptr ? mo->GetOperatorText() : ownText;
+  CWString text = mo != nullptr ? mo->GetGlyphText() : ownText;
   if (functionApplication) {
     // Its neighbours are those of the wrappers that hold nothing but it, as they are theirs.
     const CMathMLNode& outer = OutermostWrapper(node, EWrapperReader::kLayout);
@@ -253,6 +242,11 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       STokenCharOptions rowOptions = options;
       rowOptions.stretchGroup = options.stretchGroup + 1;
       eqn.reset(BuildTokenText(node, text, rowOptions, local, GetRowSpacingClass()));
+      // Spaced as the one operator it names: "<=" as ≤, a negation as what it negates.
+      if (const char16_t named = mo != nullptr ? mo->GetOperatorChar() : 0; eqn != nullptr && named != 0) {
+        int32_t charStyle = 5, fontClass = 0;
+        eqn->SetSpacingOverride(MakeCharFontInfo(named, 0, charStyle, fontClass).spacingClass);
+      }
     } else {
       if (text.GetLength() == 1) {
         options.rightToLeft = node.IsRightToLeft();
@@ -270,11 +264,6 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       }
     }
     if (eqn == nullptr) return nullptr;
-    // A negation without a character of its own is spaced as the operator it negates.
-    if (text.GetLength() == 2 && text[1] == CMoNode::kNegatingOverlay) {
-      int32_t charStyle = 5, fontClass = 0;
-      eqn->SetSpacingOverride(MakeCharFontInfo(text[0], 0, charStyle, fontClass).spacingClass);
-    }
     flags = local;
     if (accent) eqn->SetBool(RA::IsAccent, true);
     if (options.largeop) eqn->SetBool(RA::LargeOp, true);
@@ -329,20 +318,7 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
   if (node.LookupAttribute(&AttrKw::Minsize, value) != CMathMLNode::kDefaultValue && value != nullptr) {
     SetDistanceRenderAttr(eqn, RA::FenceMinSize, *value);
   }
-  bool symmetric = LookupBool(node, AttrKw::Symmetric);
-  // The characters that stretch sideways without a record of their own have the default one,
-  // whose symmetry would centre them on the axis as they cover their base: their supplement's
-  // symmetry holds.
-  if (symmetric && typeid(node) == typeid(CMoNode)) {
-    const auto& mo = static_cast<const CMoNode&>(node);
-    const SOpSupplementRecord* extra =
-        mo.GetOperatorEntry().flags == COpKeyword::kSymmetric ? SidewaysSupplement(mo.GetText()) : nullptr;
-    if (extra != nullptr && (extra->flags & COpKeyword::kSymmetric) == 0 &&
-        node.LookupAttribute(&AttrKw::Symmetric, value) != CMathMLNode::kOwnValue) {
-      symmetric = false;
-    }
-  }
-  eqn.SetBool(RA::FenceIsSymmetric, symmetric);
+  eqn.SetBool(RA::FenceIsSymmetric, LookupBool(node, AttrKw::Symmetric));
   const TEnumAttrVal<CLineBreak>* linebreak = nullptr;
   const int32_t status = node.LookupAttributeAs(&AttrKw::Linebreak, linebreak);
   if (linebreak != nullptr && linebreak->IsSet() &&
