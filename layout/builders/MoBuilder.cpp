@@ -154,13 +154,9 @@ STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node)
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node, bool accent) {
   STokenCharOptions options;
   options.variantClass = GetVariantClass(node);
-  const CBoolAttrVal* stretchy = nullptr;
-  if (node.LookupAttributeAs(&AttrKw::Stretchy, stretchy) == CMathMLNode::kDefaultValue &&
-      typeid(node) == typeid(CMoNode)) {
-    options.stretchy = GetStretchDirections(static_cast<const CMoNode&>(node)) != 0;
-  } else {
-    options.stretchy = stretchy != nullptr && stretchy->IsSet() && stretchy->GetValue();
-  }
+  // Only an operator of one character stretches; one of several is drawn as its text.
+  const auto* mo = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode*>(&node) : nullptr;
+  options.stretchy = (mo == nullptr || IsOneLetter(mo->GetGlyphText())) && LookupBool(node, AttrKw::Stretchy);
   const TEnumAttrVal<CStretchBy>* stretchBy = nullptr;
   node.LookupAttributeAs(&AttrKw::QxiStretchby, stretchBy);
   options.stretchBySegments = stretchBy != nullptr && stretchBy->IsSet() && stretchBy->GetValue() == CStretchBy::kSegments;

@@ -195,6 +195,31 @@ TEST_F(StretchyMathMLTest, ParenthesesAroundTwiceTheFontSizeScaleAroundThriceAss
   }
 }
 
+TEST_F(StretchyMathMLTest, OnlyAnOperatorOfOneCharacterStretchesOneOfSeveralIsItsText) {
+  struct SCase {
+    const char* text;
+    bool stretches;
+  };
+  const SCase cases[] = {{"(", true},         {"&#x2016;", true}, {"&#x1D400;", true}, {"((", false},
+                         {"&lt;=", false},    {"-&gt;", false},   {"||", false},        {"&#x2192;&#x2192;", false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    // Beside a stack of fractions 60 px tall.
+    STextTree tree(Math(std::string("<mrow><mo stretchy='true'>") + c.text +
+                        "</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac></mfrac></mrow>")
+                       .c_str());
+    const CEqnNode* mo = tree.Eqn(TagKw::Mo);
+    ASSERT_NE(mo, nullptr);
+    const auto* stretchy = As<CStretchyCharEqnNode>(const_cast<CEqnNode*>(mo));
+    EXPECT_EQ(stretchy != nullptr && stretchy->IsStretchedVertically(), c.stretches);
+    if (c.stretches) {
+      EXPECT_GE(Height(mo), 40);
+    } else {
+      EXPECT_LT(Height(mo), 25);
+    }
+  }
+}
+
 TEST_F(StretchyMathMLTest, AMaxsizeBelowTheMinsizeForcesTheMaxsize) {
   STextTree tree(Math("<mrow><mo minsize='100px' maxsize='60px'>(</mo>" + Space(5, 100, 60) + "<mo>)</mo></mrow>")
                      .c_str());
