@@ -254,7 +254,9 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       if (eqn != nullptr && dynamic_cast<CCharEqnNode*>(eqn.get()) != nullptr) {
         const int32_t spacingClass = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
         const bool ordinary = spacingClass == SpacingClass::kDigit || spacingClass == SpacingClass::kOrdinary;
-        if (ordinary && !KeepsOrdinarySpacing(text)) {
+        if (mo != nullptr && mo->GetOperatorEntry().IsPunctuation()) {
+          eqn->SetSpacingOverride(SpacingClass::kPunctuation);
+        } else if (ordinary && !KeepsOrdinarySpacing(text)) {
           eqn->SetSpacingOverride(SpacingClass::kInner);
         }
       }

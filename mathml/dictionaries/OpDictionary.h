@@ -28,6 +28,8 @@ struct COpKeyword {
     // 0x100 and 0x200 are carried by a few records but mean nothing.
     kStretchByScaling = 0x400,
     kStretchInLevels = 0x800,
+    /// Set as punctuation: no space before it, as a comma.
+    kPunctuation = 0x1000,
   };
 
   /// The operator text for the infix form, "_pre_" and the text for the prefix form, "_post_"
@@ -58,13 +60,14 @@ struct COpKeyword {
   constexpr bool StretchesByScaling() const { return (flags & kStretchByScaling) != 0; }
   /// "qxi:stretchsizing": "levels" when true, else "exact".
   constexpr bool StretchesInLevels() const { return (flags & kStretchInLevels) != 0; }
+  constexpr bool IsPunctuation() const { return (flags & kPunctuation) != 0; }
 };
 
-/// The built-in operator dictionary: 411 records sorted by key in UTF-16 code-unit order, and
+/// The built-in operator dictionary: 413 records sorted by key in UTF-16 code-unit order, and
 /// the default record outside the table. The one instance is `kMathMLOpDictionary`.
 class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
  public:
-  static constexpr int kRecordCount = 411;
+  static constexpr int kRecordCount = 413;
   /// No key is longer: a longer text is no record's.
   static constexpr size_t kMaxKeyLength = 31;
 

@@ -99,7 +99,7 @@ TEST(FindNamedEntryTest, EmptyAndOneRecordTablesAreSearchedSafely) {
 // The table.
 
 TEST(OpDictionaryTableTest, HoldsEveryRecordOnceInCodeUnitOrder) {
-  ASSERT_EQ(kMathMLOpDictionary.GetCount(), 411);
+  ASSERT_EQ(kMathMLOpDictionary.GetCount(), 413);
   const std::vector<const COpKeyword*> records = Records();
   for (size_t i = 0; i < records.size(); ++i) {
     ASSERT_NE(records[i], nullptr) << i;
@@ -136,7 +136,7 @@ TEST(OpDictionaryTableTest, FormsAndTheirTextsAreWellMade) {
       EXPECT_EQ(found.name, record->name);
     }
   }
-  EXPECT_EQ(forms, (std::map<EOpForm, int>{{EOpForm::kInfix, 310}, {EOpForm::kPostfix, 6}, {EOpForm::kPrefix, 95}}));
+  EXPECT_EQ(forms, (std::map<EOpForm, int>{{EOpForm::kInfix, 310}, {EOpForm::kPostfix, 8}, {EOpForm::kPrefix, 95}}));
 }
 
 TEST(OpDictionaryTableTest, OnlyTheContourIntegralsScaleBy85) {
@@ -167,7 +167,7 @@ TEST(OpDictionaryTableTest, UnassignedBitsSitOnTheirFewRecordsAndNoRecordStretch
     if (record->flags & 0x100) found100.insert(record->name);
     if (record->flags & 0x200) found200.insert(record->name);
     EXPECT_FALSE(record->StretchesInLevels()) << Show(record->name);
-    EXPECT_EQ(record->flags & ~0xFFF, 0) << Show(record->name);
+    EXPECT_EQ(record->flags & ~0x1FFF, 0) << Show(record->name);
   }
   EXPECT_EQ(found100, bit100);
   EXPECT_EQ(found200, bit200);
@@ -309,6 +309,8 @@ TEST(OpDictionaryLookupTest, FallsBackToInfixThenPostfixThenPrefixThenTheDefault
       {pre, u"!", u"_post_!"},          //
       {pre, u"\u266D", u"_post_\u266D"},  //
       {pre, u"\u2032", u"\u2032"},       // the infix record comes before the postfix one
+      {post, u".", u"_post_."},         // a full stop at the end is punctuation
+      {in, u".", u"."},                 // a point between numbers is not
       {in, u"\u226A\u0338", u"\u226A"},  // a negation without a record of its own: what it negates
       {in, u"qqq", nullptr},            //
       {pre, u"qqq", nullptr},           //
