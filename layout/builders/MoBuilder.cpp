@@ -49,6 +49,38 @@ bool IsOneLetter(const CWString& text) {
   return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
 }
 
+/// Letters and digits have italic forms; symbols and punctuation none.
+bool HasItalicForm(const CWString& text) {
+  for (int i = 0; i < text.GetLength(); ++i) {
+    switch (LookupCharFontClass(text[i], 0).defaultStyle) {
+      case kStyleVariable:
+      case kStyleLCGreek:
+      case kStyleUCGreek:
+      case kStyleNumber: return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+/// An operator without an italic form is drawn as the operator of its style without italic,
+/// whether the style is its own or inherited. Answers whether that leaves it plain in the face
+/// it has without a variant.
+bool DropItalic(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node,
+                const STokenStyleValues& values) {
+  int32_t style = builder.ApplyFontStyle(node, values.fontweight, values.fontstyle, values.mathvariant);
+  if (style == CharStyleCode::kNone) {
+    const CAttrValue* inherited = nullptr;
+    if (node.LookupAttribute(&AttrKw::Mathvariant, inherited) != CMathMLNode::kAncestorValue) return false;
+    style = builder.ApplyFontStyle(node, nullptr, nullptr, inherited);
+  }
+  if ((style & CharStyleCode::kItalic) == 0) return false;
+  const int32_t upright = style & ~CharStyleCode::kItalic;
+  eqn.SetInt(RA::CharStyle, upright);
+  // Bold keeps the face bold takes, and so do sans-serif and monospace.
+  return upright == CharStyleCode::kPlain && !VariantAsksForFaceClass(values.mathvariant);
+}
+
 bool IsScriptElement(const CMathMLNode& node) {
   const CTagKeyword* tag = node.GetEffectiveTag(true);
   return tag == &TagKw::Msub || tag == &TagKw::Msup || tag == &TagKw::Msubsup || tag == &TagKw::Munder ||
@@ -308,7 +340,14 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
     eqn.SetLength(RA::FontSize, number, *unit);
   }
   ApplyTokenColorsAndStyle(*this, eqn, node, values);
-  if (CSystemFont* font = ChooseFont(node, values.fontfamily, values.mathvariant)) eqn.SetPointer(RA::Font, font);
+  if (!HasItalicForm(node.GetText()) && DropItalic(*this, eqn, node, values)) {
+    // Not the face of an italic style, given or inherited: its family's, when one is named.
+    const CAttrValue* family = values.fontfamily;
+    if (family == nullptr) node.LookupAttribute(&AttrKw::Fontfamily, family);
+    eqn.SetPointer(RA::Font, ChooseFont(node, family, nullptr));
+  } else if (CSystemFont* font = ChooseFont(node, values.fontfamily, values.mathvariant)) {
+    eqn.SetPointer(RA::Font, font);
+  }
   const CAttrValue* value = nullptr;
   if (node.LookupAttribute(&AttrKw::Maxsize, value) != CMathMLNode::kDefaultValue && value != nullptr) {
     SetDistanceRenderAttr(eqn, RA::FenceMaxSize, *value);
