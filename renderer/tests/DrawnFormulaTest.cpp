@@ -51,8 +51,8 @@ TEST_F(DrawnFormulaTest, AFenceIsItsGlyphInItsOwnPlaceOrALargerOneCentredOnTheAx
 }
 
 TEST_F(DrawnFormulaTest, AFenceAroundScriptsGrowsOnlyAsFarAsTheirInkNeeds) {
-  // The red fence about blue letters with scripts, the green minus on the axis: the fence
-  // reaches no further than twice the ink's larger distance from the axis (a typesetter's
+  // The red fence about blue letters with scripts, the green minus on the axis: the fence is no
+  // larger than one held to twice the ink's larger distance from the axis (a typesetter's
   // delimiters cover 901/1000 of that, or all but 5 pt), with no overhang beyond it.
   for (const char* content :
        {"<msub><mi mathcolor='blue'>j</mi><mrow><mi mathcolor='blue'>ν</mi><mo mathcolor='blue'>,</mo>"
@@ -67,7 +67,12 @@ TEST_F(DrawnFormulaTest, AFenceAroundScriptsGrowsOnlyAsFarAsTheirInkNeeds) {
     const SInkBox axis = Ink(pixels, EInk::kGreen);
     ASSERT_FALSE(fence.Empty() || ink.Empty() || axis.Empty());
     const int reach2 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
-    EXPECT_LE(fence.Height() * 2, reach2 + 2);
+    const std::string held = std::to_string((reach2 + 1) / 2) + "px";
+    const SInkBox fixed = Ink(Draw("<mrow><mo mathcolor='red' minsize='" + held + "' maxsize='" + held +
+                                   "'>(</mo><mn>4</mn></mrow>"),
+                              EInk::kRed);
+    ASSERT_FALSE(fixed.Empty());
+    EXPECT_LE(fence.Height(), fixed.Height());
   }
 }
 
