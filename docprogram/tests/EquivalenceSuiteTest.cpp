@@ -27,11 +27,14 @@
 #include "renderer/records/RenderOptions.h"
 #include "renderer/records/SpeechSettings.h"
 #include "renderer/tests/RendererTestSupport.h"
+#include "layout/base/MainEqnNode.h"
+#include "layout/base/RenderAttrKeys.h"
+#include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
-#include "graphics/fonts/CharClass.h"
 #include "graphics/tests/ImageTestSupport.h"
 #include "framework/config/LanguageTag.h"
 
@@ -51,12 +54,7 @@ struct SAllowed {
   const char* reason;
 };
 
-const SAllowed kAllowed[] = {
-    {"*", "spaces", "*", EMayDiffer::kImage,
-     "the layout spaces an operator by the classes of both its neighbours, as TeX does (no space in a "
-     "script, a binary operator after another operator is an ordinary one); spaces written on it are kept "
-     "as written, and the operator dictionary's spaces are suggested ones"},
-};
+const std::vector<SAllowed> kAllowed = {};
 
 struct SRendering {
   ImageTestSupport::SPixels image;
@@ -178,8 +176,8 @@ std::map<int, std::u16string> OperatorTexts(const SLine& line, const std::vector
 
 /// The record of an operator of that text and form; null for one the dictionary does not hold.
 const COpKeyword* FindRecord(const std::u16string& name, const std::string& form) {
-  const std::u16string key = (form == "prefix" ? u"_pre_" : form == "postfix" ? u"_post_" : u"") + name;
-  const COpKeyword& record = kMathMLOpDictionary.LookupOperator(key.c_str());
+  const EOpForm asked = form == "prefix" ? EOpForm::kPrefix : form == "postfix" ? EOpForm::kPostfix : EOpForm::kInfix;
+  const COpKeyword& record = kMathMLOpDictionary.Find(asked, name);
   return &record == &CMathMLOpDictionary::GetDefaultRecord() ? nullptr : &record;
 }
 
@@ -198,22 +196,82 @@ SAttributeList DictionaryFlags(const std::u16string& name, const std::string& fo
           {"movablelimits", flag(record->HasMovableLimits())}};
 }
 
-/// The spaces the operator dictionary gives the kind of operator a character is: fences,
-/// relations, binary operators and punctuation.
-SAttributeList DictionarySpaces(const std::u16string& name, const std::string& form) {
-  if (name.size() != 1) return {};
-  const COpKeyword* record = FindRecord(name, form);
-  if (record != nullptr && record->IsFence() && form != "infix") return {{"lspace", "0em"}, {"rspace", "0em"}};
-  switch (Ulvo::LookupCharFontClass(name[0], 0).tokenType) {
-    case Ulvo::kTokenRelop: return {{"lspace", "thickmathspace"}, {"rspace", "thickmathspace"}};
-    case Ulvo::kTokenBinop:
-      if (form != "infix") return {{"lspace", "0em"}, {"rspace", "0em"}};
-      return {{"lspace", "mediummathspace"}, {"rspace", "mediummathspace"}};
-    case Ulvo::kTokenPunct: return {{"lspace", "0em"}, {"rspace", "thinmathspace"}};
-    case Ulvo::kTokenOpen:
-    case Ulvo::kTokenClose: return {{"lspace", "0em"}, {"rspace", "0em"}};
-    default: return {};
+/// Through script nodes to their base, as a row looks for the operator that spaces a child.
+const CEqnNode* ScriptBaseOf(const CEqnNode* node) {
+  while (const CAdornEqnNode* adorn = node != nullptr ? node->AsAdorn() : nullptr) {
+    if (adorn->GetBase() == nullptr) break;
+    node = adorn->GetBase();
   }
+  return node;
+}
+
+/// Through rows to their first (last) child.
+const CEqnNode* EdgeLeaf(const CEqnNode* node, bool first) {
+  while (node != nullptr && node->IsRowNode() && node->GetFirstChild() != nullptr)
+    node = first ? node->GetFirstChild() : node->GetLastChild();
+  return node;
+}
+
+/// The spaces the layout puts on each side of the line's operators in the image, in pixels, as
+/// lspace and rspace: each gap that a row's classes space between a child that ends in an
+/// operator and one that begins with another, given to both. A gap beside a space written on the
+/// line is left as it is, and so are the operators of a mirrored row.
+std::map<int, SAttributeList> LaidOutSpaces(const SLine& line, const std::vector<int>& operators) {
+  CMathMLRenderHolder renderer;
+  CRenderOptions options(u"Times New Roman", 24, 96, u"1024px");
+  (void)renderer->SetOptions(&options);
+  const CComBSTR text = MakeBSTR(Ulvo::CString(line.text.c_str()));
+  if (FAILED(renderer->SetMathML(text)) || FAILED(renderer->Layout())) return {};
+  const CMathMLEquation& equation = static_cast<CMathMLRender*>(renderer.Get())->GetEquation();
+  const CMathMLNode* math = equation.FindNodeByIndex(1);
+  std::vector<const CMoNode*> found;
+  if (math != nullptr) CollectSourceOperators(*math, found);
+  if (found.size() != operators.size() || equation.GetLayoutTree() == nullptr) return {};
+  std::map<const CEqnNode*, int> elements;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (found[i]->GetEqnNode() != nullptr && !found[i]->IsRightToLeft()) elements[found[i]->GetEqnNode()] = operators[i];
+  }
+  // The operator whose node is the leaf or holds it, below the row's child.
+  const auto owner = [&](const CEqnNode* leaf, const CEqnNode* child) {
+    for (const CEqnNode* node = leaf; node != nullptr; node = node->GetParent()) {
+      if (const auto at = elements.find(node); at != elements.end()) return at->second;
+      if (node == child) break;
+    }
+    return -1;
+  };
+  std::map<int, std::pair<int32_t, int32_t>> sides;
+  std::vector<const CEqnNode*> pending{equation.GetLayoutTree()};
+  while (!pending.empty()) {
+    const CEqnNode* node = pending.back();
+    pending.pop_back();
+    for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) pending.push_back(child);
+    const auto* row = dynamic_cast<const CHRowEqnNode*>(node);
+    if (row == nullptr || !row->HasSpacing()) continue;
+    CSpacingClassList pairs(row->GetChildCount());
+    row->CollectSpacingClasses(pairs);
+    const bool inScript = row->GetRenderAttr(RenderAttr::IsScript).GetBool();
+    size_t k = 0;
+    for (const CEqnNode* u = row->GetFirstChild(); u != nullptr; u = u->GetNext()) {
+      if (u->IsSpaceLike()) continue;
+      const CEqnNode* next = u->GetNext();
+      while (next != nullptr && next->IsSpaceLike()) next = next->GetNext();
+      if (next == nullptr || k + 1 >= pairs.GetCount()) break;
+      const CEqnNode* end = ScriptBaseOf(EdgeLeaf(ScriptBaseOf(u), false));
+      const CEqnNode* begin = ScriptBaseOf(EdgeLeaf(next, true));
+      const size_t at = k++;
+      if (end->Has(RenderAttr::RightSideSpace) || begin->Has(RenderAttr::LeftSideSpace)) continue;
+      const int32_t space = row->GetSpaceBetween(pairs[at].right, pairs[at + 1].left, inScript);
+      if (const int e = owner(end, u); e >= 0) sides.try_emplace(e, -1, -1).first->second.second = space;
+      if (const int b = owner(begin, next); b >= 0) sides.try_emplace(b, -1, -1).first->second.first = space;
+    }
+  }
+  std::map<int, SAttributeList> spaces;
+  for (const auto& [element, side] : sides) {
+    SAttributeList& list = spaces[element];
+    if (side.first >= 0) list.emplace_back("lspace", std::to_string(side.first) + "px");
+    if (side.second >= 0) list.emplace_back("rspace", std::to_string(side.second) + "px");
+  }
+  return spaces;
 }
 
 struct SDifference {
@@ -319,7 +377,11 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
     const FOperatorDefaults flags = given(DictionaryFlags);
     CheckAllThenEach(key, written, "operator", line, operators,
                      [&](const std::vector<int>& only) { return GiveOperatorDefaults(line, only, flags); });
-    const std::string spaced = GiveOperatorDefaults(line, {}, given(DictionarySpaces));
+    const std::map<int, SAttributeList> laidOut = LaidOutSpaces(line, operators);
+    const std::string spaced = GiveOperatorDefaults(line, {}, [&laidOut](int element, const std::string&) {
+      const auto found = laidOut.find(element);
+      return found != laidOut.end() ? found->second : SAttributeList{};
+    });
     if (spaced != GiveOperatorDefaults(line, {}, [](int, const std::string&) { return SAttributeList{}; }))
       Check(key, written, "spaces", -1, line, spaced);
     const std::string prefixed = PrefixNamespace(line);

@@ -75,42 +75,15 @@ struct SListedFault {
 
 const std::vector<SListedFault> kKnownFaults = {
     // A full stop written as mo gets operator space before it.
-    {"realworld-16", "punctuation", "mrow#63 mo#78", "8 px before it, a comma 2 px"},
-    {"mj4-18", "punctuation", "mo#53 mo#54", "8 px before it, a comma 2 px"},
-    {"textbook-40", "punctuation", "mrow#2 mo#33", "8 px before it, a comma 2 px"},
-    {"textbook-52", "punctuation", "mrow#8 mo#56", "8 px before it, a comma 2 px"},
-    {"textbook-54", "punctuation", "mfrac#6 mo#9", "9 px before it, a comma 3 px"},
-    {"textbook-59", "punctuation", "mn#8 mo#9", "8 px before it, a comma 2 px"},
-    {"textbook-85", "punctuation", "mi#37 mo#38", "8 px before it, a comma 3 px"},
-    {"textbook-85", "punctuation", "mi#70 mo#71", "8 px before it, a comma 3 px"},
-    {"textbook-88", "punctuation", "mrow#50 mo#67", "8 px before it, a comma 2 px"},
-    {"textbook-97", "punctuation", "mn#6 mo#7", "8 px before it, a comma 2 px"},
-    {"textbook-107", "punctuation", "mrow#7 mo#27", "8 px before it, a comma 2 px"},
-    {"textbook-140", "punctuation", "mi#37 mo#38", "8 px before it, a comma 3 px"},
-    {"textbook-141", "punctuation", "mi#16 mo#17", "6 px before it, a comma 3 px"},
-    {"textbook-163", "punctuation", "msup#18 mo#21", "7 px before it, a comma 3 px"},
-    {"textbook-190", "punctuation", "msub#44 mo#47", "7 px before it, a comma 3 px"},
     // An operator of several characters is stretched as a block.
-    {"textbook-64", "stretched", "mo#36", "998x1493 px, unstretched 712x143"},
-    {"textbook-157", "stretched", "mo#7", "987x379 px, unstretched 813x85"},
     // A stretchy fence stays shorter than its content: its size is not the first of its font that is at least the
     // target.
-    {"realworld-07", "fence", "mo#11 mo#18", "43 px tall, its content 49 px about its middle asks 44 px"},
-    {"realworld-07", "fence", "mo#18 mo#11", "43 px tall, its content 49 px about its middle asks 44 px"},
-    {"mathjax-10", "fence", "mo#14 mo#19", "35 px tall, its content 41 px about its middle asks 37 px"},
-    {"mathjax-10", "fence", "mo#19 mo#14", "35 px tall, its content 41 px about its middle asks 37 px"},
     {"mathjax-11", "fence", "mo#18 mo#23", "35 px tall, its content 43 px about its middle asks 39 px"},
     {"mathjax-11", "fence", "mo#23 mo#18", "35 px tall, its content 43 px about its middle asks 39 px"},
-    {"pandoc-03", "fence", "mo#17 mo#25", "33 px tall, its content 41 px about its middle asks 37 px"},
-    {"pandoc-03", "fence", "mo#25 mo#17", "33 px tall, its content 41 px about its middle asks 37 px"},
-    {"mj4-10", "fence", "mo#13 mo#18", "35 px tall, its content 41 px about its middle asks 37 px"},
-    {"mj4-10", "fence", "mo#18 mo#13", "35 px tall, its content 41 px about its middle asks 37 px"},
     {"mj4-12", "fence", "mo#18 mo#23", "35 px tall, its content 43 px about its middle asks 39 px"},
     {"mj4-12", "fence", "mo#23 mo#18", "35 px tall, its content 43 px about its middle asks 39 px"},
     {"textbook-109", "fence", "mo#2 mo#10", "26 px tall, its content 34 px about its middle asks 31 px"},
     {"textbook-109", "fence", "mo#10 mo#2", "26 px tall, its content 34 px about its middle asks 31 px"},
-    {"textbook-134", "fence", "mo#7 mo#15", "35 px tall, its content 41 px about its middle asks 37 px"},
-    {"textbook-134", "fence", "mo#15 mo#7", "35 px tall, its content 41 px about its middle asks 37 px"},
 };
 
 /// The faults that no change under way mends yet, by class: each class is to be mended in a

@@ -18,7 +18,6 @@
 #include "graphics/fonts/CharTables.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
-#include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/AppliedFunction.h"
@@ -47,6 +46,11 @@ bool KeepsOrdinarySpacing(const CWString& text) {
   return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!');
 }
 
+/// One character: a code unit, or a pair of surrogates (the letters of plane 1).
+bool IsOneLetter(const CWString& text) {
+  return text.GetLength() == 1 || (text.GetLength() == 2 && IsSurrogatePair(text[0], text[1]));
+}
+
 /// The node that the wrappers of a function name left in the row; without the application's
 /// own node after it, the name takes the application's mark too.
 void MarkFunctionName(const CMathMLNode& name, bool applicationLeftOut) {
@@ -60,11 +64,36 @@ void MarkFunctionName(const CMathMLNode& name, bool applicationLeftOut) {
   }
 }
 
-/// The supplement's record of a character that stretches sideways though its record does not
-/// say so, or null.
-const SOpSupplementRecord* SidewaysSupplement(const CWString& text) {
-  const SOpSupplementRecord* record = OpSupplement::Find(text.View());
-  return record != nullptr && (record->flags & COpKeyword::kStretchyHorizontal) != 0 ? record : nullptr;
+/// Letters and digits have italic forms; symbols and punctuation none.
+bool HasItalicForm(const CWString& text) {
+  for (int i = 0; i < text.GetLength(); ++i) {
+    switch (LookupCharFontClass(text[i], 0).defaultStyle) {
+      case kStyleVariable:
+      case kStyleLCGreek:
+      case kStyleUCGreek:
+      case kStyleNumber: return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+/// An operator without an italic form is drawn as the operator of its style without italic,
+/// whether the style is its own or inherited. Answers whether that leaves it plain in the face
+/// it has without a variant.
+bool DropItalic(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node,
+                const STokenStyleValues& values) {
+  int32_t style = builder.ApplyFontStyle(node, values.fontweight, values.fontstyle, values.mathvariant);
+  if (style == CharStyleCode::kNone) {
+    const CAttrValue* inherited = nullptr;
+    if (node.LookupAttribute(&AttrKw::Mathvariant, inherited) != CMathMLNode::kAncestorValue) return false;
+    style = builder.ApplyFontStyle(node, nullptr, nullptr, inherited);
+  }
+  if ((style & CharStyleCode::kItalic) == 0) return false;
+  const int32_t upright = style & ~CharStyleCode::kItalic;
+  eqn.SetInt(RA::CharStyle, upright);
+  // Bold keeps the face bold takes, and so do sans-serif and monospace.
+  return upright == CharStyleCode::kPlain && !VariantAsksForFaceClass(values.mathvariant);
 }
 
 bool IsScriptElement(const CMathMLNode& node) {
@@ -161,10 +190,7 @@ bool CRenderTreeMoBuilder::IsScriptBase(const CMathMLNode& node) { return Script
 bool CRenderTreeMoBuilder::IsScriptChild(const CMathMLNode& node) { return ScriptPart(node) == 2; }
 
 uint16_t CRenderTreeMoBuilder::GetStretchDirections(const CMoNode& mo) {
-  constexpr uint16_t kDirections = COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical;
-  const uint16_t directions = mo.GetOperatorEntry().flags & kDirections;
-  if (directions != 0) return directions;
-  return SidewaysSupplement(mo.GetText()) != nullptr ? COpKeyword::kStretchyHorizontal : 0;
+  return mo.GetOperatorEntry().flags & (COpKeyword::kStretchyHorizontal | COpKeyword::kStretchyVertical);
 }
 
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node) {
@@ -174,13 +200,9 @@ STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node)
 STokenCharOptions CRenderTreeMoBuilder::ReadCharOptions(const CMathMLNode& node, bool accent) {
   STokenCharOptions options;
   options.variantClass = GetVariantClass(node);
-  const CBoolAttrVal* stretchy = nullptr;
-  if (node.LookupAttributeAs(&AttrKw::Stretchy, stretchy) == CMathMLNode::kDefaultValue &&
-      typeid(node) == typeid(CMoNode)) {
-    options.stretchy = GetStretchDirections(static_cast<const CMoNode&>(node)) != 0;
-  } else {
-    options.stretchy = stretchy != nullptr && stretchy->IsSet() && stretchy->GetValue();
-  }
+  // Only an operator of one character stretches; one of several is drawn as its text.
+  const auto* mo = typeid(node) == typeid(CMoNode) ? static_cast<const CMoNode*>(&node) : nullptr;
+  options.stretchy = (mo == nullptr || IsOneLetter(mo->GetGlyphText())) && LookupBool(node, AttrKw::Stretchy);
   const TEnumAttrVal<CStretchBy>* stretchBy = nullptr;
   node.LookupAttributeAs(&AttrKw::QxiStretchby, stretchBy);
   options.stretchBySegments = stretchBy != nullptr && stretchBy->IsSet() && stretchBy->GetValue() == CStretchBy::kSegments;
@@ -215,7 +237,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
   }
   const bool functionApplication = ownText.GetLength() == 1 && ownText[0] == kFunctionApplication;
   // A variation selector after the operator changes neither its glyph here nor its spacing.
-  CWString text = mo != nullptr ? mo->GetOperatorText() : ownText;
+  CWString text = mo != nullptr ? mo->GetGlyphText() : ownText;
   if (functionApplication) {
     // Its neighbours are those of the wrappers that hold nothing but it, as they are theirs.
     const CMathMLNode& outer = OutermostWrapper(node, EWrapperReader::kLayout);
@@ -255,6 +277,11 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       STokenCharOptions rowOptions = options;
       rowOptions.stretchGroup = options.stretchGroup + 1;
       eqn.reset(BuildTokenText(node, text, rowOptions, local, GetRowSpacingClass()));
+      // Spaced as the one operator it names: "<=" as ≤, a negation as what it negates.
+      if (const char16_t named = mo != nullptr ? mo->GetOperatorChar() : 0; eqn != nullptr && named != 0) {
+        int32_t charStyle = 5, fontClass = 0;
+        eqn->SetSpacingOverride(MakeCharFontInfo(named, 0, charStyle, fontClass).spacingClass);
+      }
     } else {
       if (text.GetLength() == 1) {
         options.rightToLeft = node.IsRightToLeft();
@@ -266,17 +293,14 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       if (eqn != nullptr && dynamic_cast<CCharEqnNode*>(eqn.get()) != nullptr) {
         const int32_t spacingClass = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
         const bool ordinary = spacingClass == SpacingClass::kDigit || spacingClass == SpacingClass::kOrdinary;
-        if (ordinary && !KeepsOrdinarySpacing(text)) {
+        if (mo != nullptr && mo->GetOperatorEntry().IsPunctuation()) {
+          eqn->SetSpacingOverride(SpacingClass::kPunctuation);
+        } else if (ordinary && !KeepsOrdinarySpacing(text)) {
           eqn->SetSpacingOverride(SpacingClass::kInner);
         }
       }
     }
     if (eqn == nullptr) return nullptr;
-    // A negation without a character of its own is spaced as the operator it negates.
-    if (text.GetLength() == 2 && text[1] == CMoNode::kNegatingOverlay) {
-      int32_t charStyle = 5, fontClass = 0;
-      eqn->SetSpacingOverride(MakeCharFontInfo(text[0], 0, charStyle, fontClass).spacingClass);
-    }
     flags = local;
     if (accent) eqn->SetBool(RA::IsAccent, true);
     if (options.largeop) eqn->SetBool(RA::LargeOp, true);
@@ -323,7 +347,14 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
     eqn.SetLength(RA::FontSize, number, *unit);
   }
   ApplyTokenColorsAndStyle(*this, eqn, node, values);
-  if (CSystemFont* font = ChooseFont(node, values.fontfamily, values.mathvariant)) eqn.SetPointer(RA::Font, font);
+  if (!HasItalicForm(node.GetText()) && DropItalic(*this, eqn, node, values)) {
+    // Not the face of an italic style, given or inherited: its family's, when one is named.
+    const CAttrValue* family = values.fontfamily;
+    if (family == nullptr) node.LookupAttribute(&AttrKw::Fontfamily, family);
+    eqn.SetPointer(RA::Font, ChooseFont(node, family, nullptr));
+  } else if (CSystemFont* font = ChooseFont(node, values.fontfamily, values.mathvariant)) {
+    eqn.SetPointer(RA::Font, font);
+  }
   const CAttrValue* value = nullptr;
   if (node.LookupAttribute(&AttrKw::Maxsize, value) != CMathMLNode::kDefaultValue && value != nullptr) {
     SetDistanceRenderAttr(eqn, RA::FenceMaxSize, *value);
@@ -331,20 +362,7 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
   if (node.LookupAttribute(&AttrKw::Minsize, value) != CMathMLNode::kDefaultValue && value != nullptr) {
     SetDistanceRenderAttr(eqn, RA::FenceMinSize, *value);
   }
-  bool symmetric = LookupBool(node, AttrKw::Symmetric);
-  // The characters that stretch sideways without a record of their own have the default one,
-  // whose symmetry would centre them on the axis as they cover their base: their supplement's
-  // symmetry holds.
-  if (symmetric && typeid(node) == typeid(CMoNode)) {
-    const auto& mo = static_cast<const CMoNode&>(node);
-    const SOpSupplementRecord* extra =
-        mo.GetOperatorEntry().flags == COpKeyword::kSymmetric ? SidewaysSupplement(mo.GetText()) : nullptr;
-    if (extra != nullptr && (extra->flags & COpKeyword::kSymmetric) == 0 &&
-        node.LookupAttribute(&AttrKw::Symmetric, value) != CMathMLNode::kOwnValue) {
-      symmetric = false;
-    }
-  }
-  eqn.SetBool(RA::FenceIsSymmetric, symmetric);
+  eqn.SetBool(RA::FenceIsSymmetric, LookupBool(node, AttrKw::Symmetric));
   const TEnumAttrVal<CLineBreak>* linebreak = nullptr;
   const int32_t status = node.LookupAttributeAs(&AttrKw::Linebreak, linebreak);
   if (linebreak != nullptr && linebreak->IsSet() &&

@@ -68,27 +68,20 @@ const CMathMLNode* NamedLimit(const CMathMLNode& node) {
   return base;
 }
 
-// Whether the dictionary's record of the prefix operator `name` gives it movable limits.
-bool PrefixRecordMovesLimits(const CWString& name) {
-  CWString key(u"_pre_");
-  key += name;
-  const COpKeyword* record = kMathMLOpDictionary.Find(key.GetText());
-  return record != nullptr && record->HasMovableLimits();
+// Whether the prefix operator of that text moves its limits.
+bool PrefixMovesLimits(std::u16string_view text) {
+  return kMathMLOpDictionary.Find(EOpForm::kPrefix, text).HasMovableLimits();
 }
 
-// Whether an operator named `text` moves its limits by default beyond what its record says: the
-// supplement says so, or it is a name of several words one of which moves them ("arg max").
-bool NameMovesLimits(const CWString& text) {
-  if (const SOpSupplementRecord* record = OpSupplement::Find(text.View())) {
-    if ((record->flags & COpKeyword::kMovableLimits) != 0) return true;
-  }
+// Whether a name of several words moves its limits by default: one of its words does ("arg max").
+bool WordMovesLimits(const CWString& text) {
   bool several = false;
   for (int start = 0; start < text.GetLength();) {
     int end = start;
     while (end < text.GetLength() && !OpSupplement::IsWordSpace(text[end])) ++end;
     if (end == text.GetLength() && !several) return false;
     several = true;
-    if (end > start && PrefixRecordMovesLimits(CWString(text.GetText() + start, end - start))) return true;
+    if (end > start && PrefixMovesLimits(text.View().substr(start, end - start))) return true;
     start = end + 1;
   }
   return false;
@@ -110,9 +103,9 @@ bool LimitsAsScripts(const CMathMLNode& node) {
       return movable->GetValue();
     }
   }
-  if (core != nullptr) return core->GetOperatorEntry().HasMovableLimits() || NameMovesLimits(core->GetText());
+  if (core != nullptr) return core->GetOperatorEntry().HasMovableLimits() || WordMovesLimits(core->GetOperatorText());
   // The name moves its limits as the operator of that name does.
-  return NameMovesLimits(name->GetText()) || PrefixRecordMovesLimits(name->GetText());
+  return PrefixMovesLimits(name->GetText().View()) || WordMovesLimits(name->GetText());
 }
 
 // A superscript of primes only: ordinary text draws a prime raised already.

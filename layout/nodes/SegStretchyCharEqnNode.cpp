@@ -1,10 +1,12 @@
-// layout/nodes/SegStretchyCharEqnNode.cpp: the glyph-based stretchy character: its glyph scaled
-// to the span, or first, extender, middle and last pieces from a font that holds them all, and
-// the drawing of the pieces with extenders filling the gaps.
+// layout/nodes/SegStretchyCharEqnNode.cpp: the glyph-based stretchy character: the first of its
+// sizes that reaches the span, its glyph scaled to the span, or first, extender, middle and last
+// pieces from a font that holds them all, and the drawing of the pieces with extenders filling
+// the gaps.
 
 #include "layout/nodes/StretchyCharEqnNode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <mutex>
 
@@ -36,22 +38,95 @@ int32_t Clamp(int64_t v) { return ClampLength(v); }
 /// Canvas positions: the node's box may lie further out than any one length reaches.
 int32_t CanvasCoord(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
 
-/// The faces that hold pieces other fonts lack, found by name once per font list.
-CSystemFont* const* StixPieceFaces() {
-  static CSystemFont* faces[3] = {};
-  static Ulvo::CFontListWatch watch;
-  static bool found = false;
-  // Images may be drawn on more than one thread.
-  static std::mutex guard;
-  std::lock_guard<std::mutex> lock(guard);
-  if (watch.Moved()) found = false;
-  if (!found) {
-    const Ulvo::CSystemFontList& list = Ulvo::GetSystemFontList();
-    const char* names[3] = {"STIXGeneral", "STIXSizeOneSym", "STIXNonUnicode"};
-    for (int i = 0; i < 3; ++i) faces[i] = list.FindByName(names[i]);
-    found = true;
+/// Installed faces found by name once per font list; null where one is missing.
+template <size_t N>
+class CNamedFaces {
+ public:
+  explicit CNamedFaces(const std::array<const char*, N>& names) : m_names(names) {}
+
+  std::array<CSystemFont*, N> Get() {
+    // Images may be drawn on more than one thread.
+    std::lock_guard<std::mutex> lock(m_guard);
+    if (m_watch.Moved()) m_found = false;
+    if (!m_found) {
+      const Ulvo::CSystemFontList& list = Ulvo::GetSystemFontList();
+      for (size_t i = 0; i < N; ++i) m_faces[i] = list.FindByName(m_names[i]);
+      m_found = true;
+    }
+    return m_faces;
   }
-  return faces;
+
+ private:
+  std::array<const char*, N> m_names;
+  std::array<CSystemFont*, N> m_faces{};
+  Ulvo::CFontListWatch m_watch;
+  bool m_found = false;
+  std::mutex m_guard;
+};
+
+/// The faces that hold pieces other fonts lack.
+std::array<CSystemFont*, 3> StixPieceFaces() {
+  static CNamedFaces<3> faces({"STIXGeneral", "STIXSizeOneSym", "STIXNonUnicode"});
+  return faces.Get();
+}
+
+/// The faces of the larger sizes of fences, smallest first.
+std::array<CSystemFont*, 5> StixSizeFaces() {
+  static CNamedFaces<5> faces(
+      {"STIXSizeOneSym", "STIXSizeTwoSym", "STIXSizeThreeSym", "STIXSizeFourSym", "STIXSizeFiveSym"});
+  return faces.Get();
+}
+
+/// A glyph's height as its outline draws it large: the edges of a small glyph snap to pixels,
+/// which can cost a size that fits its place the pixel or two that decides.
+int64_t OutlineHeight(const Ulvo::CFontSpec& spec, char16_t code, int32_t dpi) {
+  constexpr int32_t kLargeSize = 128;
+  if (spec.size <= 0) return 0;
+  Ulvo::CFontSpec large = spec;
+  large.size = std::max(spec.size, kLargeSize);
+  const Ulvo::GlyphInk& ink = Ulvo::LookupGlyphInk(large, code, dpi);
+  return (int64_t{ink.box.bottom} - ink.box.top) * spec.size / large.size;
+}
+
+/// The heights a glyph can take, smallest first: its own, then those of the faces of sizes that
+/// hold its code or the code's Unicode original.
+struct SSizeLadder {
+  struct SStep {
+    CSystemFont* face;  ///< null for the glyph's own
+    char16_t code;
+    int64_t height;
+  };
+  std::array<SStep, 6> steps{};
+  size_t count = 0;
+};
+
+struct SSizeLadderKey {
+  Ulvo::CFontSpec spec;
+  char16_t drawn = 0;
+  char16_t code = 0;
+  friend bool operator==(const SSizeLadderKey&, const SSizeLadderKey&) = default;
+};
+
+/// Each stretch of a fence asks again: a few glyphs' ladders are kept. Layout runs on one
+/// thread.
+const SSizeLadder& SizeLadder(const Ulvo::CFontSpec& spec, char16_t drawn, char16_t code, int32_t dpi) {
+  static Ulvo::TFontKeyedRing<SSizeLadderKey, SSizeLadder, 16> ladders;
+  const SSizeLadderKey key{spec, drawn, code};
+  int32_t slot = ladders.FindSlot(key);
+  if (slot >= 0) return ladders.GetAt(slot);
+  SSizeLadder ladder;
+  ladder.steps[ladder.count++] = {nullptr, drawn, OutlineHeight(spec, drawn, dpi)};
+  const uint32_t original = Ulvo::MapPUAToUnicode(code);
+  const char16_t codes[2] = {code, original <= 0xFFFF ? static_cast<char16_t>(original) : code};
+  for (CSystemFont* face : StixSizeFaces()) {
+    if (face == nullptr) continue;
+    for (char16_t c : codes) {
+      if (!Ulvo::HasGlyph(*face, c)) continue;
+      ladder.steps[ladder.count++] = {face, c, OutlineHeight(Ulvo::CFontSpec(face, spec.size, 0, 0, 0), c, dpi)};
+      break;
+    }
+  }
+  return ladders.GetAt(ladders.Insert(key, ladder));
 }
 
 /// The ink extent of a glyph along the main axis (x when horizontal) and across it.
@@ -80,13 +155,25 @@ uint16_t CSegStretchyCharEqnNode::GetInitialFlags() const {
 void CSegStretchyCharEqnNode::ResetAssembly(bool, uint16_t) {
   m_assembled = false;
   m_drawnFence = false;
-  // Back to the glyph in its own place: a scale or shift given up must not reach the drawing.
-  if (m_scaled) {
-    m_spec.size = m_glyphSize;
-    m_spec.stretch = m_glyphStretch;
-    m_scaled = false;
-  }
+  // Back to the glyph in its own place: a size, scale or shift given up must not reach the
+  // drawing.
+  RestoreGlyph();
   m_offset = 0;
+}
+
+void CSegStretchyCharEqnNode::KeepGlyph() {
+  if (m_changed) return;
+  m_glyphCode = m_drawnCode;
+  m_glyphSpec = m_spec;
+  m_changed = true;
+}
+
+void CSegStretchyCharEqnNode::RestoreGlyph() {
+  if (!m_changed) return;
+  m_drawnCode = m_glyphCode;
+  m_spec = m_glyphSpec;
+  m_changed = false;
+  m_sizeVariant = false;
 }
 
 int32_t CSegStretchyCharEqnNode::GetOverlapStep() const {
@@ -104,8 +191,8 @@ CSystemFont* CSegStretchyCharEqnNode::PieceFontFor(char16_t code, CSystemFont* f
   drawn = code;
   if (font == nullptr) return nullptr;
   if (Ulvo::HasGlyph(*font, code)) return font;
-  CSystemFont* const* faces = StixPieceFaces();
-  if (std::find(faces, faces + 3, font) == faces + 3) return nullptr;
+  const std::array<CSystemFont*, 3> faces = StixPieceFaces();
+  if (std::find(faces.begin(), faces.end(), font) == faces.end()) return nullptr;
   // The STIX faces hold the symbol font's private-use pieces under their Unicode originals.
   const uint32_t original = Ulvo::MapPUAToUnicode(code);
   for (int i = 0; i < 3; ++i) {
@@ -166,9 +253,13 @@ void CSegStretchyCharEqnNode::Assemble(SStretchSpan horizontalSpan, SStretchSpan
   const SStretchSpan span = horizontal ? horizontalSpan : verticalSpan;
   const int64_t length = span.Length();
   const int64_t size = GetFontSize();
-  const bool scale = m_record == nullptr || (m_factoryFlags & StretchyFactoryFlag::kAssemble) == 0 ||
-                     (!m_assembled && length <= size * m_record->threshold / 100);
+  const bool pieces = m_record != nullptr && (m_factoryFlags & StretchyFactoryFlag::kAssemble) != 0;
   m_drawnFence = false;
+  // As a typesetter picks a delimiter: the first size that reaches, and only pieces are cut to
+  // the exact length.
+  if (!horizontal && pieces && !m_assembled && TakeSize(GetSizeTarget(), verticalSpan)) return;
+  RestoreGlyph();
+  const bool scale = !pieces || (!m_assembled && length <= size * m_record->threshold / 100);
   // A parenthesis set over or under is its glyph until it is drawn: scaled sideways, its stroke
   // would thicken with the span.
   const bool keepsShape = horizontal && m_record != nullptr &&
@@ -220,19 +311,37 @@ void CSegStretchyCharEqnNode::ScaleGlyph(bool horizontal, int64_t length, SStret
   const int64_t extent = int64_t{ink.b} - ink.t;
   // A glyph without ink keeps its box.
   if (extent <= 0) return;
-  if (!m_scaled) {
-    m_glyphSize = m_spec.size;
-    m_glyphStretch = m_spec.stretch;
-    m_scaled = true;
-  }
+  KeepGlyph();
   const int64_t factor = std::min<int64_t>(std::max<int64_t>(length, 0) * 100 / extent, kMaxScaledSize * 100);
   m_spec.size = static_cast<int32_t>(std::clamp<int64_t>(factor * m_spec.size / 100, 1, kMaxScaledSize));
   m_spec.stretch = horizontal ? m_sizePercent : -m_sizePercent;
   SetBoxFromInk();
-  if (!horizontal) {
-    m_offset = Clamp((int64_t{vertical.start} + vertical.end) / 2 - (int64_t{top} + bottom) / 2);
-    SetBox({left, Clamp(int64_t{top} + m_offset), right, Clamp(int64_t{bottom} + m_offset)});
+  if (!horizontal) CentreOn(vertical);
+}
+
+void CSegStretchyCharEqnNode::CentreOn(SStretchSpan vertical) {
+  m_offset = Clamp((int64_t{vertical.start} + vertical.end) / 2 - (int64_t{top} + bottom) / 2);
+  SetBox({left, Clamp(int64_t{top} + m_offset), right, Clamp(int64_t{bottom} + m_offset)});
+}
+
+bool CSegStretchyCharEqnNode::TakeSize(int64_t length, SStretchSpan vertical) {
+  if (m_spec.font == nullptr) return false;
+  RestoreGlyph();
+  m_assembled = false;
+  m_offset = 0;
+  const SSizeLadder& ladder = SizeLadder(m_spec, m_drawnCode, m_info.code, static_cast<int32_t>(GetDpi()));
+  const auto reaches = [length](const SSizeLadder::SStep& step) { return step.height >= length; };
+  const SSizeLadder::SStep* step = std::find_if(ladder.steps.begin(), ladder.steps.begin() + ladder.count, reaches);
+  if (step == ladder.steps.begin() + ladder.count) return false;
+  if (step->face != nullptr) {
+    KeepGlyph();
+    m_spec = Ulvo::CFontSpec(step->face, m_spec.size, 0, 0, 0);
+    m_drawnCode = step->code;
+    m_sizeVariant = true;
   }
+  SetBoxFromInk();
+  CentreOn(vertical);
+  return true;
 }
 
 bool CSegStretchyCharEqnNode::AssemblePieces(bool horizontal, SStretchSpan span) {

@@ -198,8 +198,14 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
     AdjustSpan(1, horizontal);
   } else if (v && taller) {
     vertical = VerticalTargetFor(request);
+    // The overhang is for a glyph cut to length: a typesetter's sizes reach past what they hold
+    // by their own design.
+    SStretchSpan bare = vertical;
+    LimitSpan(2, bare);
+    m_sizeTarget = Clamp(bare.Length());
     AdjustSpan(2, vertical);
   } else if (GrowsToMinSize(request, minVertical, 2, vertical = {m_target.top, m_target.bottom})) {
+    m_sizeTarget = Clamp(vertical.Length());
     horizontal = {m_target.left, m_target.right};
     m_flags = static_cast<uint16_t>((m_flags & ~SF::kHorizontal) | SF::kVertical);
     grewVertically = true;

@@ -3,7 +3,8 @@
 //
 //   CStretchyCharEqnNode        obeys the requests of the row, table or adornment `level` up
 //   CBaseStretchyCharEqnNode    the sizing protocol: target, request kinds, overhang, min/max size
-//   CSegStretchyCharEqnNode     a glyph scaled, or assembled from font pieces
+//   CSegStretchyCharEqnNode     a glyph of the first size that reaches, scaled, or assembled from
+//                               font pieces
 //   CStrokedStretchyCharEqnNode and its kinds: bars, double bars, angle brackets, arrows, slashes
 //   CMultiStretchyCharEqnNode   the best of four wide-accent glyphs, scaled to the exact width
 //
@@ -84,6 +85,9 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   void AdjustSpan(int32_t direction, SStretchSpan& span) const;
   /// FenceMinSize and FenceMaxSize alone.
   void LimitSpan(int32_t direction, SStretchSpan& span) const;
+  /// What a larger size of the glyph must reach down the line: the vertical span of the last
+  /// stretch within the size limits, without the overhang.
+  int32_t GetSizeTarget() const { return m_sizeTarget; }
   /// Whether the span, the target's extent in an allowed direction, grows to the minimum size:
   /// a minimum holds when no request stretches the node.
   bool GrowsToMinSize(const CSizingInfo& request, bool allowed, int32_t direction, SStretchSpan& span) const;
@@ -104,6 +108,7 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
 
   uint16_t m_flags = 0;
   bool m_horizontalOnly = false;
+  int32_t m_sizeTarget = 0;
   Ulvo::CRect m_target;
   /// The glyph's own extent down the line, relative to the origin, from the last layout.
   SStretchSpan m_glyphSpan;
@@ -137,6 +142,8 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   const SPiece& GetPiece(int32_t i) const { return m_pieces[i]; }
   /// The overlap step of extenders: 1 px, resolution / 144 above 150 dpi.
   int32_t GetOverlapStep() const;
+  /// Whether the glyph drawn is one of a larger size of its character from a face of sizes.
+  bool IsSizeVariant() const { return m_sizeVariant; }
 
   /// The font that draws a piece code, `font` when it has it, else one of the STIX faces (asked
   /// also for the code's Unicode original); `drawn` gets the code to draw. Null when none.
@@ -150,6 +157,14 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
 
  private:
   void ScaleGlyph(bool horizontal, int64_t length, SStretchSpan vertical);
+  /// The glyph itself or that of the first face of sizes whose outline is at least `length` tall,
+  /// about the span's middle; false when none is.
+  bool TakeSize(int64_t length, SStretchSpan vertical);
+  /// Keeps the glyph's own code and spec before they change, and brings them back.
+  void KeepGlyph();
+  void RestoreGlyph();
+  /// The ink centred on the middle of the vertical span.
+  void CentreOn(SStretchSpan vertical);
   bool AssemblePieces(bool horizontal, SStretchSpan span);
   void SetStretchedBoxFromInk();
   /// The span along, the glyph's ink across; false for records of other shapes.
@@ -163,10 +178,11 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   uint32_t m_factoryFlags;
   int32_t m_sizePercent;
   int32_t m_offset = 0;
-  /// The glyph's own size and stretch while m_spec holds a scaled one.
-  bool m_scaled = false;
-  int32_t m_glyphSize = 0;
-  int32_t m_glyphStretch = 0;
+  /// The glyph's own code and spec while m_drawnCode and m_spec hold another size or a scale.
+  bool m_changed = false;
+  bool m_sizeVariant = false;
+  char16_t m_glyphCode = 0;
+  Ulvo::CFontSpec m_glyphSpec;
 };
 
 class CStrokedStretchyCharEqnNode : public CBaseStretchyCharEqnNode {

@@ -1,6 +1,6 @@
 // Tests of the stretchy characters on the shipped fonts: the factory's kinds and records, the
-// sizing protocol (scaled glyph or pieces, size limits, request kinds, bars), the overlap step,
-// and the stroked drawings on a recording canvas.
+// sizing protocol (a larger size, pieces or a scaled glyph, size limits, request kinds, bars),
+// the overlap step, and the stroked drawings on a recording canvas.
 
 #include "layout/nodes/StretchyCharEqnNode.h"
 
@@ -121,29 +121,34 @@ TEST_F(StretchyCharTest, TheFactoryPicksKindRecordAndFlagsByCode) {
   EXPECT_TRUE(static_cast<const CCharEqnNode&>(*Make(u'|', 0)).DrawsWithStrokes());
 }
 
-TEST_F(StretchyCharTest, AParenthesisScalesUpToItsThresholdAndIsAssembledBeyondOnlyWhenAllowed) {
+TEST_F(StretchyCharTest, AParenthesisTakesALargerSizeOrPiecesWhenAllowedAndIsScaledOtherwise) {
+  enum class EKind { kSize, kPieces, kScaled };
   struct SCase {
     int32_t height;
     uint32_t flags;
-    bool assembled;
+    EKind kind;
   };
-  for (const SCase& c : {SCase{2 * kStretchyCharFont, Flag::kAssemble, false}, SCase{3 * kStretchyCharFont, Flag::kAssemble, true},
-                         SCase{3 * kStretchyCharFont, 0, false}}) {
+  // The largest size of a parenthesis at 20 px reaches about 61 px.
+  for (const SCase& c : {SCase{2 * kStretchyCharFont, Flag::kAssemble, EKind::kSize},
+                         SCase{4 * kStretchyCharFont, Flag::kAssemble, EKind::kPieces},
+                         SCase{2 * kStretchyCharFont, 0, EKind::kScaled}, SCase{4 * kStretchyCharFont, 0, EKind::kScaled}}) {
     SCOPED_TRACE(testing::Message() << c.height << " px, flags " << c.flags);
     SFenceRow tree(c.height, c.flags);
     tree.Lay();
     ASSERT_NE(tree.open, nullptr);
-    EXPECT_EQ(tree.open->IsAssembled(), c.assembled);
-    EXPECT_EQ(tree.close->IsAssembled(), c.assembled);
-    // Both fences reach the content's height and keep it through the row's second pass.
-    for (const CEqnNode* fence : {static_cast<CEqnNode*>(tree.open), static_cast<CEqnNode*>(tree.close)}) {
+    for (const CSegStretchyCharEqnNode* fence : {tree.open, tree.close}) {
+      EXPECT_EQ(fence->IsAssembled(), c.kind == EKind::kPieces);
+      EXPECT_EQ(fence->IsSizeVariant(), c.kind == EKind::kSize);
+      // Both fences reach the content's height and keep it through the row's second pass.
       EXPECT_GE(fence->bottom - fence->top, c.height - 2);
-      EXPECT_TRUE(static_cast<const CStretchyCharEqnNode*>(fence)->IsStretchedVertically());
+      EXPECT_TRUE(fence->IsStretchedVertically());
     }
-    if (c.assembled) {
+    if (c.kind == EKind::kPieces) {
       // The pieces come from a face that holds them, under their own codes or the originals.
       EXPECT_NE(tree.open->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece).spec.font, nullptr);
       EXPECT_NE(tree.open->GetPiece(CSegStretchyCharEqnNode::kFirstPiece).spec.font, nullptr);
+    } else if (c.kind == EKind::kSize) {
+      EXPECT_EQ(tree.open->GetFontSpec().size, kStretchyCharFont);
     } else {
       EXPECT_GT(tree.open->GetFontSpec().size, kStretchyCharFont);
     }
@@ -373,7 +378,8 @@ TEST_F(StretchyCharTest, AHorizontalFenceWithoutPieceFontsIsDrawnWithStrokesAsWi
 namespace {
 
 TEST_F(StretchyCharTest, WithoutASymbolFontThePiecesComeFromAnInstalledFontThatMapsThem) {
-  SFenceRow tree(3 * kStretchyCharFont, Flag::kAssemble);
+  // Taller than the largest size of the glyph.
+  SFenceRow tree(4 * kStretchyCharFont, Flag::kAssemble);
   tree.root.SetPointer(RA::SymbolFont, nullptr);
   tree.Lay();
   ASSERT_TRUE(tree.open->IsAssembled());

@@ -1,6 +1,6 @@
 // Tests of the stretchy characters through MathML text: fences growing with their row and table
-// cell, scaled or assembled by the content's height, size limits, braces and arrows over wide
-// rows, wide accents, and the piece fonts of other font sets.
+// cell, taking a larger size, pieces or a scaled glyph by the content's height, size limits,
+// braces and arrows over wide rows, wide accents, and the piece fonts of other font sets.
 
 #include "layout/nodes/StretchyCharEqnNode.h"
 
@@ -165,18 +165,27 @@ TEST_F(StretchyMathMLTest, AStretchyFenceThatKeepsItsGlyphHasTheBoxOfOneThatNeve
   }
 }
 
-TEST_F(StretchyMathMLTest, ParenthesesAroundTwiceTheFontSizeScaleAroundThriceAssembleUnlessScalingIsAsked) {
+TEST_F(StretchyMathMLTest, AParenthesisTakesTheFirstSizeThatReachesThenPiecesUnlessScalingIsAsked) {
   const int32_t axis = AxisAt20Px();
+  // The sizes of a parenthesis at 20 px reach about 19, 25, 37, 49 and 61 px; pieces reach 2 px
+  // past the content at each end.
   struct SCase {
-    int32_t factor;
+    int32_t height;
     const char* attributes;
-    bool assembled;
+    const char* face;  ///< of the size taken; "" when assembled, null when scaled
   };
-  const SCase cases[] = {{2, "", false}, {3, "", true}, {3, " qxi:stretchby='scaling'", false}};
+  const SCase cases[] = {
+      {20, "", "STIXSizeOneSym"},
+      {30, "", "STIXSizeTwoSym"},
+      {2 * kSize, "", "STIXSizeThreeSym"},
+      {52, "", "STIXSizeFourSym"},
+      {64, "", ""},
+      {3 * kSize, " qxi:stretchby='scaling'", nullptr},
+  };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.factor << " x" << c.attributes);
+    SCOPED_TRACE(testing::Message() << c.height << " px" << c.attributes);
     // Centred on the axis: as far above it as below.
-    const int32_t half = c.factor * kSize / 2;
+    const int32_t half = c.height / 2;
     const std::string open = std::string("<mo") + c.attributes + ">(</mo>";
     const std::string close = std::string("<mo") + c.attributes + ">)</mo>";
     STextTree tree(Math("<mrow>" + open + Space(10, half + axis, half - axis) + close + "</mrow>").c_str());
@@ -184,28 +193,102 @@ TEST_F(StretchyMathMLTest, ParenthesesAroundTwiceTheFontSizeScaleAroundThriceAss
     ASSERT_NE(fence, nullptr);
     EXPECT_EQ(fence->GetFontSize(), kSize);
     EXPECT_TRUE(fence->IsStretchedVertically());
-    EXPECT_EQ(fence->IsAssembled(), c.assembled);
-    EXPECT_GE(Height(fence), c.factor * kSize - 2);
-    if (c.assembled) {
+    EXPECT_EQ(fence->IsAssembled(), c.face != nullptr && *c.face == 0);
+    EXPECT_EQ(fence->IsSizeVariant(), c.face != nullptr && *c.face != 0);
+    EXPECT_GE(Height(fence), c.height - 2);
+    if (fence->IsAssembled()) {
       const char* face = fence->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece).spec.font->GetFaceName().GetText();
       EXPECT_STREQ(face, "STIXSizeOneSym");
+    } else if (fence->IsSizeVariant()) {
+      // A size is drawn as its font made it: not scaled.
+      EXPECT_STREQ(fence->GetFontSpec().font->GetFaceName().GetText(), c.face);
+      EXPECT_EQ(fence->GetFontSpec().size, kSize);
+      EXPECT_EQ(fence->GetFontSpec().stretch, 0);
     } else {
       EXPECT_GT(fence->GetFontSpec().size, kSize);
     }
   }
 }
 
+TEST_F(StretchyMathMLTest, AFixedSizeTakesTheFirstSizeAtLeastItAndOnlyPiecesAreCutToIt) {
+  // Minimum and maximum alike, around content taller still: 1.2 em is 24 px.
+  struct SCase {
+    const char* size;
+    int32_t length;
+    const char* face;  ///< of the size taken; "" when assembled
+  };
+  const SCase cases[] = {{"1.2em", 24, "STIXSizeOneSym"}, {"2.3em", 46, "STIXSizeThreeSym"}, {"100px", 100, ""}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string fixed = std::string(" minsize='") + c.size + "' maxsize='" + c.size + "'";
+    STextTree tree(Math("<mrow><mo" + fixed + ">(</mo>" + Space(10, 120, 100) + "<mo" + fixed + ">)</mo></mrow>")
+                       .c_str());
+    auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(fence->IsAssembled(), *c.face == 0);
+    if (fence->IsAssembled()) {
+      EXPECT_EQ(Height(fence), c.length);
+    } else {
+      ASSERT_TRUE(fence->IsSizeVariant());
+      EXPECT_STREQ(fence->GetFontSpec().font->GetFaceName().GetText(), c.face);
+      EXPECT_GE(Height(fence), c.length - 2);
+    }
+  }
+}
+
+TEST_F(StretchyMathMLTest, AFenceAroundARootTakesASizeThatReachesItsTop) {
+  // At 32 px, as images at 24 pt are drawn; a pixel either way for the rounding of the glyph's
+  // outline.
+  for (const char* root : {"<msqrt><mn>2</mn></msqrt>", "<msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt>",
+                           "<mroot><mi>x</mi><mn>3</mn></mroot>"}) {
+    SCOPED_TRACE(root);
+    STextTree tree(
+        Math(std::string("<mstyle mathsize='32px'><mrow><mo>(</mo>") + root + "<mo>)</mo></mrow></mstyle>").c_str());
+    const CEqnNode* open = tree.Eqn(TagKw::Mo);
+    ASSERT_NE(open, nullptr);
+    const CEqnNode* content = open->GetNext();
+    ASSERT_NE(content, nullptr);
+    EXPECT_LE(open->top, content->top + 1);
+    EXPECT_GE(open->bottom, content->bottom);
+  }
+}
+
+TEST_F(StretchyMathMLTest, OnlyAnOperatorOfOneCharacterStretchesOneOfSeveralIsItsText) {
+  struct SCase {
+    const char* text;
+    bool stretches;
+  };
+  const SCase cases[] = {{"(", true},         {"&#x2016;", true}, {"&#x1D400;", true}, {"((", false},
+                         {"&lt;=", false},    {"-&gt;", false},   {"||", false},        {"&#x2192;&#x2192;", false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    // Beside a stack of fractions 60 px tall.
+    STextTree tree(Math(std::string("<mrow><mo stretchy='true'>") + c.text +
+                        "</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac></mfrac></mrow>")
+                       .c_str());
+    const CEqnNode* mo = tree.Eqn(TagKw::Mo);
+    ASSERT_NE(mo, nullptr);
+    const auto* stretchy = As<CStretchyCharEqnNode>(const_cast<CEqnNode*>(mo));
+    EXPECT_EQ(stretchy != nullptr && stretchy->IsStretchedVertically(), c.stretches);
+    if (c.stretches) {
+      EXPECT_GE(Height(mo), 40);
+    } else {
+      EXPECT_LT(Height(mo), 25);
+    }
+  }
+}
+
 TEST_F(StretchyMathMLTest, AMaxsizeBelowTheMinsizeForcesTheMaxsize) {
-  STextTree tree(Math("<mrow><mo minsize='100px' maxsize='60px'>(</mo>" + Space(5, 100, 60) + "<mo>)</mo></mrow>")
+  STextTree tree(Math("<mrow><mo minsize='200px' maxsize='120px'>(</mo>" + Space(5, 200, 120) + "<mo>)</mo></mrow>")
                      .c_str());
   auto* limited = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
   auto* free = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, 1));
   ASSERT_NE(limited, nullptr);
   ASSERT_NE(free, nullptr);
-  // Longer than the threshold: assembled, so exactly the span.
+  // Longer than the largest size: assembled, so exactly the span.
   EXPECT_TRUE(limited->IsAssembled());
-  EXPECT_EQ(Height(limited), 60);
-  EXPECT_GE(Height(free), 160);
+  EXPECT_EQ(Height(limited), 120);
+  EXPECT_GE(Height(free), 320);
 }
 
 TEST_F(StretchyMathMLTest, ABraceOverAWideRowIsDrawnAsWideAsTheRow) {

@@ -281,7 +281,7 @@ CMathMLNode* ConvertMinus(const SApplyContext& s) {
 void ShowNumberTimes(CMathMLNode* row) {
   const int32_t count = CountChildren(row);
   if (count <= 2) return;
-  const COpKeyword& invisibleTimes = kMathMLOpDictionary.LookupOperator(u"\u2062");
+  const COpKeyword& invisibleTimes = kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u2062");
   auto isNumber = [](const CMathMLNode* node) {
     if (node->GetUnwrappedTag(true) != &TagKw::Mn) return false;
     const std::u16string_view text = node->GetUnwrappedText().View();

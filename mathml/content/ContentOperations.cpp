@@ -317,7 +317,7 @@ void ParenthesizeIfNeeded(uint32_t precedence, CMathMLNode* node) {
   const CMathMLNode* op = node;
   if (const CMathMLNode* link = node->GetContentLink()) op = link->GetFirstChild() != nullptr ? link->GetFirstChild() : link;
   const CTagKeyword* tag = op->GetEffectiveTag(true);
-  const uint32_t own = tag != nullptr && tag->IsToken() ? GetOperatorPriority(u"\u2061") : (tag != nullptr ? tag->precedence : 0);
+  const uint32_t own = tag != nullptr && tag->IsToken() ? GetOperatorPriority(EOpForm::kInfix, u"\u2061") : (tag != nullptr ? tag->precedence : 0);
   if (precedence >= own) FenceChildren(node, false, true, u"(", u")");
 }
 
@@ -332,4 +332,6 @@ CMathMLNode* HonourParentheses(CMathMLNode* result, bool parenthesize) {
   return row;
 }
 
-uint32_t GetOperatorPriority(const char16_t* key) { return kMathMLOpDictionary.LookupOperator(key).priority; }
+uint32_t GetOperatorPriority(EOpForm form, std::u16string_view text) {
+  return kMathMLOpDictionary.Find(form, text).priority;
+}

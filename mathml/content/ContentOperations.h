@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "mathml/dictionaries/OpDictionary.h"
 
 class CMathMLNode;
 struct CTagKeyword;
@@ -91,5 +94,5 @@ void ParenthesizeIfNeeded(uint32_t precedence, CMathMLNode* node);
 /// Fences the result in place with parentheses when `parenthesize` is set; a node that is not
 /// an mrow is first put into one. Answers the result.
 CMathMLNode* HonourParentheses(CMathMLNode* result, bool parenthesize);
-/// The priority the built-in operator dictionary gives the operator text (with its form key).
-uint32_t GetOperatorPriority(const char16_t* key);
+/// The priority the operator dictionary gives an operator text in a form.
+uint32_t GetOperatorPriority(EOpForm form, std::u16string_view text);

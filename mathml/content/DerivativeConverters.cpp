@@ -211,7 +211,7 @@ CMathMLNode* ConvertOrdinaryDerivative(const SApplyContext& s) {
   CMathMLNode* body = nullptr;
   if (GetLambdaVariables(function, variables, body)) {
     if (variables.size() != 1) return ConvertFunctionApplication(s);
-    ParenthesizeIfNeeded(GetOperatorPriority(u"_pre_\uED10"), body);
+    ParenthesizeIfNeeded(GetOperatorPriority(EOpForm::kPrefix, u"\uED10"), body);
     body->Detach();
     variables[0]->Detach();
     if (order != nullptr) order->Detach();
@@ -250,7 +250,7 @@ CMathMLNode* ConvertPartialDerivative(const SApplyContext& s) {
     degrees.assign(variables.size(), nullptr);
     totalDegree = NewMn(DecimalText(variables.size()).c_str());
   }
-  ParenthesizeIfNeeded(GetOperatorPriority(u"_pre_\u2202"), body);
+  ParenthesizeIfNeeded(GetOperatorPriority(EOpForm::kPrefix, u"\u2202"), body);
   body->Detach();
   for (CMathMLNode* variable : variables) variable->Detach();
   for (CMathMLNode* degree : degrees) {

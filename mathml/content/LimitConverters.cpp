@@ -85,7 +85,7 @@ SLimits ScanCsymbolLimits(CMathMLNode* apply) {
   if (function != nullptr && IsLambdaOfBoundVariable(function)) {
     limits.variable = ChildAt(function, 1)->GetLastChild()->Detach();
     limits.body = ChildAt(function, 3)->Detach();
-    ParenthesizeIfNeeded(GetOperatorPriority(u"\u2062"), limits.body);
+    ParenthesizeIfNeeded(GetOperatorPriority(EOpForm::kInfix, u"\u2062"), limits.body);
     delete function;
   }
   return limits;

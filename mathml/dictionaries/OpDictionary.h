@@ -4,8 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "mathml/dictionaries/Dictionary.h"
+
+/// The form of an operator: where it stands among its neighbours, or what its own "form" says.
+enum class EOpForm : uint8_t { kPrefix, kInfix, kPostfix };
 
 /// The static record of one operator text in one form. Records are constant data that live for
 /// the whole process, so a node may keep a pointer to one.
@@ -23,6 +28,8 @@ struct COpKeyword {
     // 0x100 and 0x200 are carried by a few records but mean nothing.
     kStretchByScaling = 0x400,
     kStretchInLevels = 0x800,
+    /// Set as punctuation: no space before it, as a comma.
+    kPunctuation = 0x1000,
   };
 
   /// The operator text for the infix form, "_pre_" and the text for the prefix form, "_post_"
@@ -53,13 +60,16 @@ struct COpKeyword {
   constexpr bool StretchesByScaling() const { return (flags & kStretchByScaling) != 0; }
   /// "qxi:stretchsizing": "levels" when true, else "exact".
   constexpr bool StretchesInLevels() const { return (flags & kStretchInLevels) != 0; }
+  constexpr bool IsPunctuation() const { return (flags & kPunctuation) != 0; }
 };
 
-/// The built-in operator dictionary: 411 records sorted by key in UTF-16 code-unit order, and
+/// The built-in operator dictionary: 413 records sorted by key in UTF-16 code-unit order, and
 /// the default record outside the table. The one instance is `kMathMLOpDictionary`.
 class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
  public:
-  static constexpr int kRecordCount = 411;
+  static constexpr int kRecordCount = 413;
+  /// No key is longer: a longer text is no record's.
+  static constexpr size_t kMaxKeyLength = 31;
 
   constexpr CMathMLOpDictionary() = default;
 
@@ -70,10 +80,24 @@ class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
   /// else, priority 0.
   static const COpKeyword& GetDefaultRecord();
 
-  /// The record for `key`, a form prefix ("_pre_", none or "_post_") and the operator text;
-  /// never fails. Without an exact match the bare text is tried as infix, then postfix, then
-  /// prefix, and the default record answers last.
-  const COpKeyword& LookupOperator(const char16_t* key) const;
+  /// The record of exactly this key.
+  using TDictionary::Find;
+  /// The record of an operator text (CMoNode::GetOperatorText) in a form, as the supplement
+  /// completes it; never fails. Without a record of the form the text's infix, postfix and
+  /// prefix records are tried in that order, then those of the operator a negation overlay at
+  /// the end negates, and the default record answers last.
+  const COpKeyword& Find(EOpForm form, std::u16string_view text) const;
+
+  /// The key of a text in a form, as the records and the operator dictionary file spell it.
+  static std::u16string MakeKey(EOpForm form, std::u16string_view text);
+  /// The form a record stands for.
+  static EOpForm GetForm(const COpKeyword& record);
+  /// A record's operator text, its key without the form.
+  static std::u16string_view GetText(const COpKeyword& record);
+
+ private:
+  // The built-in record of the text in the form, with the form fallbacks; null for none.
+  const COpKeyword* FindBuiltIn(EOpForm form, std::u16string_view text) const;
 };
 
 extern const CMathMLOpDictionary kMathMLOpDictionary;

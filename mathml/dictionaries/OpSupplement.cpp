@@ -63,6 +63,8 @@ const SOpSupplementRecord* Find(std::u16string_view text) {
   return nullptr;
 }
 
+std::span<const SOpSupplementRecord> GetRecords() { return kRecords; }
+
 bool IsWordSpace(char16_t c) {
   return c == u' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
 }

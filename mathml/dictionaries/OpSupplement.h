@@ -1,17 +1,19 @@
 // mathml/dictionaries/OpSupplement.h: the operator facts that the built-in records lack, kept
 // beside them: characters that stretch sideways, names whose limits move, and the limit
-// operators of two words in every spelling. Layout and speech both read them here; the
-// records themselves stay as they are, since an mo's attribute defaults come from them.
+// operators of two words in every spelling. The dictionary's look-up by form and text answers
+// with the records they complete, which layout and speech both read.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 /// What one operator text has beyond its built-in record.
 struct SOpSupplementRecord {
   /// The text; a name of two words is spelled without a space between them.
   std::u16string_view name;
-  /// The COpKeyword flags the operator has, in place of or beside its record's.
+  /// The COpKeyword flags the operator has beside its record's; in place of the default
+  /// record's for a text without a record.
   uint16_t flags;
   /// For a name of two words, the length of the first ("lim" of "limsup"); 0 for one word.
   uint8_t split;
@@ -22,6 +24,9 @@ namespace OpSupplement {
 /// The record of an operator text: its name exactly, or a name of two words with one word
 /// space between them ("lim sup", "inj\u2006lim"); null for any other text.
 const SOpSupplementRecord* Find(std::u16string_view text);
+
+/// Every record, in a fixed order.
+std::span<const SOpSupplementRecord> GetRecords();
 
 /// A space that parts the words of an operator's name: the blank, the no-break space, the
 /// typographic spaces U+2000 to U+200A, the narrow no-break and the medium mathematical space.

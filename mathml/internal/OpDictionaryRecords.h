@@ -9,7 +9,7 @@ namespace MathMLInternal {
 
 /// Keys that begin below U+0080: ASCII operators, named functions and every prefix and postfix
 /// form.
-inline constexpr int kAsciiOpRecordCount = 129;
+inline constexpr int kAsciiOpRecordCount = 131;
 /// Keys that begin in U+0080-U+21FF: Latin-1 signs, spacing and combining marks, punctuation,
 /// letterlike symbols and arrows.
 inline constexpr int kMarkAndArrowOpRecordCount = 107;

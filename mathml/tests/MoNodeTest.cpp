@@ -5,6 +5,7 @@
 
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/tests/MathTreeTestSupport.h"
 #include "mathml/tests/TreeTestSupport.h"
 #include "mathml/tree/RowNodes.h"
 #include "mathml/tree/ScriptNodes.h"
@@ -54,23 +55,24 @@ class MoTest : public ::testing::Test {
 TEST_F(MoTest, TheFormFollowsThePlaceInTheRow) {
   struct SCase {
     const char* children;
-    std::vector<std::u16string> forms;
+    std::vector<EOpForm> forms;
   };
+  constexpr EOpForm pre = EOpForm::kPrefix, in = EOpForm::kInfix, post = EOpForm::kPostfix;
   const SCase cases[] = {
-      {"oio", {u"_pre_", u"_post_"}},
-      {"ioooi", {u"", u"", u""}},
-      {"o", {u""}},
-      {"sos", {u""}},
-      {"bi", {u"_pre_"}},
-      {"ib", {u"_post_"}},
-      {"soi", {u"_pre_"}},
-      {"ios", {u"_post_"}},
+      {"oio", {pre, post}},
+      {"ioooi", {in, in, in}},
+      {"o", {in}},
+      {"sos", {in}},
+      {"bi", {pre}},
+      {"ib", {post}},
+      {"soi", {pre}},
+      {"ios", {post}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.children);
     std::vector<CMoNode*> mos = MakeRow(c.children);
     ASSERT_EQ(mos.size(), c.forms.size());
-    for (size_t i = 0; i < mos.size(); ++i) EXPECT_EQ(std::u16string_view(mos[i]->GetFormKey()), c.forms[i]);
+    for (size_t i = 0; i < mos.size(); ++i) EXPECT_EQ(mos[i]->GetForm(), c.forms[i]);
     delete math;
   }
 }
@@ -81,20 +83,20 @@ TEST_F(MoTest, AScriptOperatorIsNotPartOfItsBasesOperator) {
   Add(sub, new CMoNode(u"\u2211", 0));
   CMoNode* script = Add(sub, new CMoNode(u"+", 0));
   // The script's container is the msub, where it stands last.
-  EXPECT_EQ(std::u16string_view(script->GetFormKey()), u"_post_");
+  EXPECT_EQ(script->GetForm(), EOpForm::kPostfix);
 }
 
 TEST_F(MoTest, AnOwnFormWinsAndAnInheritedOneIsIgnored) {
   std::vector<CMoNode*> mos = MakeRow("oio");
   ASSERT_TRUE(mos[0]->SetAttributeFromText(&AttrKw::Form, u"postfix"));
-  EXPECT_EQ(std::u16string_view(mos[0]->GetFormKey()), u"_post_");
+  EXPECT_EQ(mos[0]->GetForm(), EOpForm::kPostfix);
   ASSERT_TRUE(mos[1]->SetAttributeFromText(&AttrKw::Form, u"infix"));
-  EXPECT_EQ(std::u16string_view(mos[1]->GetFormKey()), u"");
+  EXPECT_EQ(mos[1]->GetForm(), EOpForm::kInfix);
   ASSERT_TRUE(row->SetAttributeFromText(&AttrKw::Form, u"prefix"));
   ASSERT_TRUE(math->SetAttributeFromText(&AttrKw::Form, u"prefix"));
-  EXPECT_EQ(std::u16string_view(mos[1]->GetFormKey()), u"");
+  EXPECT_EQ(mos[1]->GetForm(), EOpForm::kInfix);
   CMoNode lone(u"+", 0);
-  EXPECT_EQ(std::u16string_view(lone.GetFormKey()), u"");
+  EXPECT_EQ(lone.GetForm(), EOpForm::kInfix);
 }
 
 TEST_F(MoTest, TheRecordIsFoundOnceAndKept) {
@@ -109,11 +111,43 @@ TEST_F(MoTest, TheRecordIsFoundOnceAndKept) {
 
   CMoNode unknown(u"qqq", 0);
   EXPECT_EQ(&unknown.FindOperatorEntry(), &CMathMLOpDictionary::GetDefaultRecord());
-  EXPECT_EQ(&CMoNode::LookupOperator(u"_pre_+"), kMathMLOpDictionary.Find(u"_pre_+"));
-  EXPECT_EQ(CMoNode::LookupOperator(u"lim").priority, 28800u);
 }
 
-TEST_F(MoTest, AnOverlayAfterAnOperatorNegatesItInItsTextAndRecord) {
+TEST_F(MoTest, AnOperatorReadFromTextKeepsTheRecordOfItsPlaceInTheFinishedRow) {
+  // While a row is read, each mo stands last in it for a moment; its record is of the form of
+  // its place once the row is whole. The letters name the forms of the mo elements in order.
+  const char* const cases[][2] = {
+      {"<mrow><mo>+</mo><mi>x</mi></mrow>", "p"},
+      {"<mrow><mo>&#x2212;</mo><mi>x</mi><mo>+</mo><mi>y</mi></mrow>", "pi"},
+      {"<mrow><mi>n</mi><mo>!</mo></mrow>", "f"},
+      {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", "pf"},
+      {"<msub><mo>+</mo><mi>x</mi></msub><mi>y</mi>", "p"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    CMathMLBuildResult built = MathTreeTesting::Build(std::string("<math>") + c[0] + "</math>");
+    ASSERT_NE(built.root, nullptr);
+    std::vector<const CMoNode*> mos;
+    std::vector<const CMathMLNode*> pending{built.root.get()};
+    while (!pending.empty()) {
+      const CMathMLNode* node = pending.back();
+      pending.pop_back();
+      if (const auto* mo = dynamic_cast<const CMoNode*>(node)) mos.push_back(mo);
+      std::vector<const CMathMLNode*> children;
+      for (const CMathMLNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) children.push_back(child);
+      pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    const std::string forms = c[1];
+    ASSERT_EQ(mos.size(), forms.size());
+    for (size_t i = 0; i < mos.size(); ++i) {
+      const EOpForm form = forms[i] == 'p' ? EOpForm::kPrefix : forms[i] == 'f' ? EOpForm::kPostfix : EOpForm::kInfix;
+      EXPECT_EQ(mos[i]->GetForm(), form) << i;
+      EXPECT_EQ(&mos[i]->GetOperatorEntry(), &kMathMLOpDictionary.Find(form, mos[i]->GetOperatorText().View())) << i;
+    }
+  }
+}
+
+TEST_F(MoTest, AnOverlayOrAnAsciiSpellingNamesAnotherOperatorInTheTextAndRecord) {
   // The mos of a row, written as texts; the operator text each names, and the record it has
   // (empty: not asked).
   struct SCase {
@@ -135,6 +169,13 @@ TEST_F(MoTest, AnOverlayAfterAnOperatorNegatesItInItsTextAndRecord) {
       {{u"\u0338", u"\u0338"}, {u"\u0338", u"\u0338"}, {u"", u""}},
       {{u"\u2261\uFE0E"}, {u"\u2261"}, {u"\u2261"}},
       {{u"\u02C9"}, {u"\u00AF"}, {u""}},
+      // Two ASCII characters that spell one operator name it.
+      {{u"!="}, {u"\u2260"}, {u"\u2260"}},
+      {{u"<="}, {u"\u2264"}, {u"\u2264"}},
+      {{u"->"}, {u"\u2192"}, {u"\u2192"}},
+      {{u"+-"}, {u"\u00B1"}, {u"\u00B1"}},
+      {{u"=!"}, {u"=!"}, {u""}},
+      {{u"<=="}, {u"<=="}, {u""}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.written.size() << " mo, the first " << Narrow(c.written[0]));
@@ -168,6 +209,8 @@ TEST_F(MoTest, TheTextAsWrittenIsTheOperatorWhenNothingInOrAfterItChangesIt) {
       {{u"\u2261", u"\u0338"}, false},
       {{u"\u2261\uFE0E"}, false},
       {{u"\u02C9"}, false},
+      {{u"!="}, false},
+      {{u"=<"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.written.size() << " mo, the first " << Narrow(c.written[0]));

@@ -99,12 +99,13 @@ TEST(FindNamedEntryTest, EmptyAndOneRecordTablesAreSearchedSafely) {
 // The table.
 
 TEST(OpDictionaryTableTest, HoldsEveryRecordOnceInCodeUnitOrder) {
-  ASSERT_EQ(kMathMLOpDictionary.GetCount(), 411);
+  ASSERT_EQ(kMathMLOpDictionary.GetCount(), 413);
   const std::vector<const COpKeyword*> records = Records();
   for (size_t i = 0; i < records.size(); ++i) {
     ASSERT_NE(records[i], nullptr) << i;
     ASSERT_NE(records[i]->name, nullptr) << i;
     ASSERT_NE(records[i]->name[0], 0) << i;
+    EXPECT_LE(std::u16string_view(records[i]->name).size(), CMathMLOpDictionary::kMaxKeyLength) << i;
     if (i > 0) {
       // Strict order also rules out a repeated key.
       EXPECT_LT(std::u16string_view(records[i - 1]->name), std::u16string_view(records[i]->name))
@@ -119,22 +120,23 @@ TEST(OpDictionaryTableTest, HoldsEveryRecordOnceInCodeUnitOrder) {
 }
 
 TEST(OpDictionaryTableTest, FormsAndTheirTextsAreWellMade) {
-  std::map<std::string, int> forms;
+  std::map<EOpForm, int> forms;
   for (const COpKeyword* record : Records()) {
-    const std::u16string_view key = record->name;
-    std::u16string_view text = key;
-    std::string form = "infix";
-    if (key.starts_with(u"_pre_")) {
-      form = "prefix";
-      text.remove_prefix(5);
-    } else if (key.starts_with(u"_post_")) {
-      form = "postfix";
-      text.remove_prefix(6);
-    }
+    const EOpForm form = CMathMLOpDictionary::GetForm(*record);
+    const std::u16string_view text = CMathMLOpDictionary::GetText(*record);
     ++forms[form];
     EXPECT_FALSE(text.empty()) << Show(record->name);
+    // The key is made of the two as every look-up makes it.
+    EXPECT_EQ(CMathMLOpDictionary::MakeKey(form, text), std::u16string_view(record->name));
+    // The supplement completes a few: they keep the record's key.
+    const COpKeyword& found = kMathMLOpDictionary.Find(form, text);
+    if (OpSupplement::Find(text) == nullptr) {
+      EXPECT_EQ(&found, record) << Show(record->name);
+    } else {
+      EXPECT_EQ(found.name, record->name);
+    }
   }
-  EXPECT_EQ(forms, (std::map<std::string, int>{{"infix", 310}, {"postfix", 6}, {"prefix", 95}}));
+  EXPECT_EQ(forms, (std::map<EOpForm, int>{{EOpForm::kInfix, 310}, {EOpForm::kPostfix, 8}, {EOpForm::kPrefix, 95}}));
 }
 
 TEST(OpDictionaryTableTest, OnlyTheContourIntegralsScaleBy85) {
@@ -165,7 +167,7 @@ TEST(OpDictionaryTableTest, UnassignedBitsSitOnTheirFewRecordsAndNoRecordStretch
     if (record->flags & 0x100) found100.insert(record->name);
     if (record->flags & 0x200) found200.insert(record->name);
     EXPECT_FALSE(record->StretchesInLevels()) << Show(record->name);
-    EXPECT_EQ(record->flags & ~0xFFF, 0) << Show(record->name);
+    EXPECT_EQ(record->flags & ~0x1FFF, 0) << Show(record->name);
   }
   EXPECT_EQ(found100, bit100);
   EXPECT_EQ(found200, bit200);
@@ -287,44 +289,49 @@ TEST(OpDictionaryRecordTest, TheDefaultRecordIsSymmetricOnlyAndOutsideTheTable) 
 
 TEST(OpDictionaryLookupTest, FallsBackToInfixThenPostfixThenPrefixThenTheDefault) {
   struct SCase {
-    const char16_t* key;
+    EOpForm form;
+    const char16_t* text;
     const char16_t* found;  // key of the record expected; null: the default record
   };
+  constexpr EOpForm pre = EOpForm::kPrefix, in = EOpForm::kInfix, post = EOpForm::kPostfix;
   const SCase cases[] = {
-      {u"+", u"+"},
-      {u"_pre_+", u"_pre_+"},            // an exact match wins over the infix record
-      {u"'", u"'"},                      // the infix record exists, the postfix one is not needed
-      {u"_post_'", u"_post_'"},          //
-      {u"_pre_(", u"("},                 // form missing: the infix record
-      {u"_post_)", u")"},                //
-      {u"_post_+", u"+"},                //
-      {u"lim", u"_pre_lim"},             // neither infix nor postfix: the prefix record
-      {u"_post_lim", u"_pre_lim"},       //
-      {u"\u2211", u"_pre_\u2211"},       //
-      {u"!", u"_post_!"},                // no infix record: the postfix one
-      {u"_pre_!", u"_post_!"},           //
-      {u"_pre_\u266D", u"_post_\u266D"}, //
-      {u"_pre_\u2032", u"\u2032"},       // the infix record comes before the postfix one
-      {u"qqq", nullptr},                 //
-      {u"_pre_qqq", nullptr},            //
-      {u"", nullptr},                    //
-      {u"_pre_", nullptr},               // a prefix alone is a text, not a form
-      {u"_post_", nullptr},              //
-      {u"\uFFFF", nullptr},              // the default record's own key is not in the table
-      {nullptr, nullptr},                //
+      {in, u"+", u"+"},
+      {pre, u"+", u"_pre_+"},           // an exact match wins over the infix record
+      {in, u"'", u"'"},                 // the infix record exists, the postfix one is not needed
+      {post, u"'", u"_post_'"},         //
+      {pre, u"(", u"("},                // form missing: the infix record
+      {post, u")", u")"},               //
+      {post, u"+", u"+"},               //
+      {in, u"lim", u"_pre_lim"},        // neither infix nor postfix: the prefix record
+      {post, u"lim", u"_pre_lim"},      //
+      {in, u"\u2211", u"_pre_\u2211"},  //
+      {in, u"!", u"_post_!"},           // no infix record: the postfix one
+      {pre, u"!", u"_post_!"},          //
+      {pre, u"\u266D", u"_post_\u266D"},  //
+      {pre, u"\u2032", u"\u2032"},       // the infix record comes before the postfix one
+      {post, u".", u"_post_."},         // a full stop at the end is punctuation
+      {in, u".", u"."},                 // a point between numbers is not
+      {in, u"\u226A\u0338", u"\u226A"},  // a negation without a record of its own: what it negates
+      {in, u"qqq", nullptr},            //
+      {pre, u"qqq", nullptr},           //
+      {in, u"", nullptr},               //
+      {in, u"_pre_", nullptr},          // a prefix alone is a text, not a form
+      {pre, u"_post_", nullptr},        //
+      {in, u"\uFFFF", nullptr},         // the default record's own key is not in the table
+      {in, u"a very long text that no key of the table is as long as", nullptr},
   };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(Show(c.key));
-    const COpKeyword& record = kMathMLOpDictionary.LookupOperator(c.key);
+    SCOPED_TRACE(Show(c.text));
+    const COpKeyword& record = kMathMLOpDictionary.Find(c.form, c.text);
     if (c.found == nullptr) {
       EXPECT_EQ(&record, &CMathMLOpDictionary::GetDefaultRecord());
     } else {
       EXPECT_EQ(&record, kMathMLOpDictionary.Find(c.found)) << Show(record.name);
     }
   }
-  EXPECT_EQ(kMathMLOpDictionary.LookupOperator(u"lim").priority, 28800u);
-  EXPECT_TRUE(kMathMLOpDictionary.LookupOperator(u"qqq").IsSymmetric());
-  EXPECT_FALSE(kMathMLOpDictionary.LookupOperator(u"qqq").StretchesByScaling());
+  EXPECT_EQ(kMathMLOpDictionary.Find(EOpForm::kInfix, u"lim").priority, 28800u);
+  EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"qqq").IsSymmetric());
+  EXPECT_FALSE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"qqq").StretchesByScaling());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -354,23 +361,47 @@ TEST(OpSupplementTest, NamesOfTwoWordsAreFoundInEverySpelling) {
   }
 }
 
-TEST(OpSupplementTest, RecordsAddWhatTheBuiltInRecordsLack) {
-  // Sideways without the default record's symmetry; movable limits where the record has none.
-  for (const char16_t* text : {u"\u2015", u"\u23B4", u"\u23B5", u"\uFE35", u"\uFE36"}) {
-    const SOpSupplementRecord* record = OpSupplement::Find(text);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->flags, COpKeyword::kStretchyHorizontal);
-    EXPECT_FALSE(kMathMLOpDictionary.LookupOperator(text).flags & COpKeyword::kStretchyHorizontal);
-  }
-  for (const char16_t* text : {u"det", u"gcd", u"Pr", u"\u2A03", u"\u2A05", u"\u2A09", u"\u2AFC", u"\u2AFF",
-                               u"injlim", u"projlim"}) {
-    const SOpSupplementRecord* record = OpSupplement::Find(text);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->flags, COpKeyword::kMovableLimits);
-    EXPECT_FALSE(kMathMLOpDictionary.LookupOperator(text).HasMovableLimits());
+TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
+  for (const SOpSupplementRecord& extra : OpSupplement::GetRecords()) {
+    const std::u16string name(extra.name);
+    SCOPED_TRACE(Show(name.c_str()));
+    ASSERT_EQ(OpSupplement::Find(extra.name), &extra);
+    // Every form of the text has the one record, and a name of two words is found in its other
+    // spelling too.
+    const COpKeyword& record = kMathMLOpDictionary.Find(EOpForm::kInfix, extra.name);
+    for (EOpForm form : {EOpForm::kPrefix, EOpForm::kPostfix}) EXPECT_EQ(&kMathMLOpDictionary.Find(form, extra.name), &record);
+    if (extra.split != 0) {
+      const std::u16string spaced = name.substr(0, extra.split) + u" " + name.substr(extra.split);
+      EXPECT_EQ(&kMathMLOpDictionary.Find(EOpForm::kPrefix, spaced), &record);
+    }
+    EXPECT_EQ(record.flags & extra.flags, extra.flags);
+    // The built-in record keeps its own properties; a text without one has only the
+    // supplement's, not the default record's symmetry.
+    const COpKeyword* builtIn = nullptr;
+    for (EOpForm form : {EOpForm::kPrefix, EOpForm::kInfix, EOpForm::kPostfix}) {
+      if (const COpKeyword* found = kMathMLOpDictionary.Find(CMathMLOpDictionary::MakeKey(form, extra.name).c_str())) {
+        EXPECT_TRUE(builtIn == nullptr) << "one built-in record at most";
+        builtIn = found;
+      }
+    }
+    if (builtIn != nullptr) {
+      // A name of two words may be there for its spelling with a space alone.
+      if (extra.split == 0) {
+        EXPECT_NE(builtIn->flags & extra.flags, extra.flags) << "the supplement adds something";
+      }
+      EXPECT_EQ(record.flags, builtIn->flags | extra.flags);
+      EXPECT_EQ(record.priority, builtIn->priority);
+      EXPECT_EQ(std::u16string_view(record.name), std::u16string_view(builtIn->name));
+    } else {
+      EXPECT_EQ(record.flags, extra.flags);
+      EXPECT_EQ(record.priority, 0u);
+    }
   }
   EXPECT_EQ(OpSupplement::Find(u"+"), nullptr);
   EXPECT_EQ(OpSupplement::Find(u"sin"), nullptr);
+  EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4").flags & COpKeyword::kStretchyHorizontal);
+  EXPECT_FALSE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4").IsSymmetric());
+  EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kPrefix, u"det").HasMovableLimits());
 }
 
 TEST(OpSupplementTest, WordSpacesAreTheBlanksOfNames) {

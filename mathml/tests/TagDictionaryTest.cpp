@@ -157,7 +157,7 @@ TEST(TagDictionaryTest, ContentPrecedencesMatchTheOperatorPriorities) {
   const SCase cases[] = {{u"plus", u"+"}, {u"times", u"\u00D7"}, {u"eq", u"="}, {u"gt", u">"}, {u"lt", u"<"}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(Narrow(c.tag));
-    EXPECT_EQ(Tag(c.tag).precedence, kMathMLOpDictionary.LookupOperator(c.op).priority);
+    EXPECT_EQ(Tag(c.tag).precedence, kMathMLOpDictionary.Find(EOpForm::kInfix, c.op).priority);
   }
 }
 

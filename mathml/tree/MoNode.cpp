@@ -3,7 +3,9 @@
 
 #include "mathml/tree/MoNode.h"
 
+#include <string_view>
 #include <typeinfo>
+#include <utility>
 
 #include "graphics/fonts/CharClass.h"
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -19,9 +21,6 @@ using Ulvo::CAttrKeyword;
 using Ulvo::CAttrValue;
 namespace AttrKw = Ulvo::AttrKw;
 
-constexpr const char16_t* kPrefixKey = u"_pre_";
-constexpr const char16_t* kInfixKey = u"";
-constexpr const char16_t* kPostfixKey = u"_post_";
 constexpr char16_t kNegation = CMoNode::kNegatingOverlay;
 
 // The values every mo shares; made at the first request and never changed.
@@ -60,16 +59,16 @@ bool CMoNode::IsOperator() const { return true; }
 
 int32_t CMoNode::GetHighlightGroup() const { return kHighlightToken; }
 
-const char16_t* CMoNode::GetFormKey() const {
+EOpForm CMoNode::GetForm() const {
   const Ulvo::TEnumAttrVal<Ulvo::CForm>* form = nullptr;
   if (FindOwnAttributeAs(&AttrKw::Form, form)) {
     switch (form->GetValue()) {
       case Ulvo::CForm::kPrefix:
-        return kPrefixKey;
+        return EOpForm::kPrefix;
       case Ulvo::CForm::kPostfix:
-        return kPostfixKey;
+        return EOpForm::kPostfix;
       default:
-        return kInfixKey;
+        return EOpForm::kInfix;
     }
   }
 
@@ -80,20 +79,18 @@ const char16_t* CMoNode::GetFormKey() const {
     embellished = embellished->GetParent();
   }
   const CMathMLNode* container = embellished->GetParent();
-  if (container == nullptr || container->GetParent() == nullptr) return kInfixKey;
-  if (container->GetFirstChild() == container->GetLastChild()) return kInfixKey;
+  if (container == nullptr || container->GetParent() == nullptr) return EOpForm::kInfix;
+  if (container->GetFirstChild() == container->GetLastChild()) return EOpForm::kInfix;
 
   const CMathMLNode* first = container->GetFirstChild();
   while (first != nullptr && first->IsSpaceLike()) first = first->GetNext();
   const CMathMLNode* last = container->GetLastChild();
   while (last != nullptr && last->IsSpaceLike()) last = last->GetPrevious();
-  if (first == nullptr || first == last) return kInfixKey;
-  if (embellished == first) return kPrefixKey;
-  if (embellished != last) return kInfixKey;
-  return kPostfixKey;
+  if (first == nullptr || first == last) return EOpForm::kInfix;
+  if (embellished == first) return EOpForm::kPrefix;
+  if (embellished != last) return EOpForm::kInfix;
+  return EOpForm::kPostfix;
 }
-
-const COpKeyword& CMoNode::LookupOperator(const char16_t* key) { return kMathMLOpDictionary.LookupOperator(key); }
 
 namespace {
 
@@ -114,29 +111,58 @@ bool CMoNode::NegatesPrevious() const {
          !IsNegationAlone(previous);
 }
 
+namespace {
+
+// The character an operator spelled with two ASCII characters stands for, or 0.
+char16_t SpelledOperator(const Ulvo::CWString& text) {
+  static constexpr std::pair<std::u16string_view, char16_t> kSpellings[] = {
+      {u"!=", 0x2260}, {u"<=", 0x2264}, {u">=", 0x2265}, {u"->", 0x2192},
+      {u"<-", 0x2190}, {u"=>", 0x21D2}, {u"+-", 0x00B1}, {u"-+", 0x2213}};
+  if (text.GetLength() != 2) return 0;
+  for (const auto& [spelling, character] : kSpellings) {
+    if (text.View() == spelling) return character;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool CMoNode::IsTextTheOperator() const {
   const Ulvo::CWString& text = GetText();
   for (int i = 0; i < text.GetLength(); ++i) {
     const char16_t c = text[i];
     if (c == kNegation || c == 0x02C9 || IsVariationSelector(c)) return false;
   }
+  if (SpelledOperator(text) != 0) return false;
   const CMathMLNode* next = GetNext();
   return next == nullptr || !IsNegationAlone(next);
 }
 
-Ulvo::CWString CMoNode::GetOperatorText() const {
+Ulvo::CWString CMoNode::GetGlyphText() const {
   if (NegatesPrevious()) return Ulvo::CWString();
   // An overlay in an mo of its own right after this one negates it as one in its text would.
   if (const CMathMLNode* next = GetNext(); next != nullptr && typeid(*next) == typeid(CMoNode) &&
                                            static_cast<const CMoNode*>(next)->NegatesPrevious()) {
     Ulvo::CWString negated = GetText();
     negated += kNegation;
-    return OperatorTextOf(negated);
+    return GlyphTextOf(negated);
   }
-  return OperatorTextOf(GetText());
+  return GlyphTextOf(GetText());
 }
 
-Ulvo::CWString CMoNode::OperatorTextOf(const Ulvo::CWString& text) {
+Ulvo::CWString CMoNode::GetOperatorText() const {
+  Ulvo::CWString text = GetGlyphText();
+  if (const char16_t character = SpelledOperator(text)) return Ulvo::CWString(&character, 1);
+  return text;
+}
+
+char16_t CMoNode::GetOperatorChar() const {
+  const Ulvo::CWString text = GetOperatorText();
+  if (text.GetLength() == 1 || (text.GetLength() == 2 && text[1] == kNegation)) return text[0];
+  return 0;
+}
+
+Ulvo::CWString CMoNode::GlyphTextOf(const Ulvo::CWString& text) {
   int length = text.GetLength();
   while (length > 1 && IsVariationSelector(text[length - 1])) --length;
   // The modifier letter macron converters set over a base is the macron.
@@ -162,14 +188,7 @@ Ulvo::CWString CMoNode::OperatorTextOf(const Ulvo::CWString& text) {
 }
 
 const COpKeyword& CMoNode::FindOperatorEntry() const {
-  Ulvo::CWString key(GetFormKey());
-  key += GetOperatorText();
-  m_record = &LookupOperator(key.GetText());
-  // A negation without a character of its own is the operator it negates, spaced as that one.
-  if (m_record == &kMathMLOpDictionary.GetDefaultRecord() && key.GetLength() > 1 &&
-      key[key.GetLength() - 1] == kNegation) {
-    m_record = &LookupOperator(Ulvo::CWString(key.GetText(), key.GetLength() - 1).GetText());
-  }
+  m_record = &kMathMLOpDictionary.Find(GetForm(), GetOperatorText().View());
   return *m_record;
 }
 
@@ -180,19 +199,23 @@ const CAttrValue* CMoNode::MakeScaleRatio(int32_t percent) const {
 }
 
 const CAttrValue* CMoNode::GetBuiltInValue(const CAttrKeyword* keyword) const {
+  if (keyword == &AttrKw::Minsize) return &BuiltIn().minSize;
+  if (keyword == &AttrKw::Maxsize) return &BuiltIn().maxSize;
+  if (IsSpacing(keyword)) return &BuiltIn().space;
+  // Only a property of the record looks it up: the record kept is of the form the mo has where
+  // it stands, and a look-up while its row is still being read would keep that of a last child.
+  const bool movable = keyword == &AttrKw::Movablelimits || keyword == &AttrKw::Moveablelimits;
+  if (keyword != &AttrKw::Fence && keyword != &AttrKw::Stretchy && keyword != &AttrKw::Symmetric &&
+      keyword != &AttrKw::Largeop && keyword != &AttrKw::Accent && !movable) {
+    return nullptr;
+  }
   const COpKeyword& record = GetOperatorEntry();
   if (keyword == &AttrKw::Fence) return GetSharedBool(record.IsFence());
   if (keyword == &AttrKw::Stretchy) return GetSharedBool(record.IsStretchy());
   if (keyword == &AttrKw::Symmetric) return GetSharedBool(record.IsSymmetric());
   if (keyword == &AttrKw::Largeop) return GetSharedBool(record.IsLargeOp());
   if (keyword == &AttrKw::Accent) return GetSharedBool(record.IsAccent());
-  if (keyword == &AttrKw::Movablelimits || keyword == &AttrKw::Moveablelimits) {
-    return GetSharedBool(record.HasMovableLimits());
-  }
-  if (keyword == &AttrKw::Minsize) return &BuiltIn().minSize;
-  if (keyword == &AttrKw::Maxsize) return &BuiltIn().maxSize;
-  if (IsSpacing(keyword)) return &BuiltIn().space;
-  return nullptr;
+  return GetSharedBool(record.HasMovableLimits());
 }
 
 int32_t CMoNode::LookupAttribute(const CAttrKeyword* keyword, const CAttrValue*& value) const {

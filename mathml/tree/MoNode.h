@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/ElementNode.h"
 #include "mathml/values/ScalarAttrVal.h"
 
-struct COpKeyword;
 struct COpDictFileEntry;
 class COpDictFileTable;
 
@@ -33,33 +33,36 @@ class CMoNode final : public TElementNode<CMoNode, TagKw::Mo> {
   int32_t LookupEitherAttribute(const Ulvo::CAttrKeyword* first, const Ulvo::CAttrKeyword* second,
                                 int32_t& which, const Ulvo::CAttrValue*& value) const;
 
-  /// "_pre_", "" or "_post_": the own "form", else the place of the embellished operator this mo
-  /// is the core of among its container's children that are not space-like.
-  const char16_t* GetFormKey() const;
-  /// The text as the operator it names: without the variation selectors after its characters
-  /// (U+FE00 to U+FE0F), which choose how a glyph is drawn, not which operator it is, the
-  /// modifier letter macron (U+02C9) as the macron (U+00AF), and a character followed by the
-  /// combining long solidus overlay (U+0338) as its negation where Unicode composes one (≢).
-  /// An overlay (U+0338) in an mo of its own right after another mo is part of that operator's
-  /// text, and its own is empty.
+  /// The own "form", else the place of the embellished operator this mo is the core of among
+  /// its container's children that are not space-like.
+  EOpForm GetForm() const;
+  /// The text as drawn: without the variation selectors after its characters (U+FE00 to
+  /// U+FE0F), which choose how a glyph is drawn, not which operator it is, the modifier letter
+  /// macron (U+02C9) as the macron (U+00AF), and a character followed by the combining long
+  /// solidus overlay (U+0338) as its negation where Unicode composes one (≢). An overlay
+  /// (U+0338) in an mo of its own right after another mo is part of that operator's text, and
+  /// its own is empty.
+  Ulvo::CWString GetGlyphText() const;
+  /// The text as the operator it names, its record's key: the glyph text, and for an operator
+  /// spelled with two ASCII characters ("!=", "<=", "->") the one character it stands for.
   Ulvo::CWString GetOperatorText() const;
   /// Whether the operator text is the text as written, which costs no copy to read.
   bool IsTextTheOperator() const;
+  /// The one character the operator is: the operator text's only code unit, or the character a
+  /// negation overlay after it negates; 0 for any other text.
+  char16_t GetOperatorChar() const;
   /// Whether the node is an overlay alone that negates the mo before it.
   bool NegatesPrevious() const;
   /// The combining long solidus overlay, which negates the character before it.
   static constexpr char16_t kNegatingOverlay = 0x0338;
-  /// The record of a form key followed by the operator text, with the dictionary's fallbacks.
-  static const COpKeyword& LookupOperator(const char16_t* key);
-  /// Looks the operator up under its form as the tree stands now and keeps the record; a
-  /// negation that has no record of its own has that of the operator it negates.
+  /// Looks the operator text up under its form as the tree stands now and keeps the record.
   const COpKeyword& FindOperatorEntry() const;
   /// The kept record, else FindOperatorEntry.
   const COpKeyword& GetOperatorEntry() const { return m_record != nullptr ? *m_record : FindOperatorEntry(); }
 
  private:
-  // GetOperatorText of a text.
-  static Ulvo::CWString OperatorTextOf(const Ulvo::CWString& text);
+  // GetGlyphText of a text.
+  static Ulvo::CWString GlyphTextOf(const Ulvo::CWString& text);
   // The file entries of the tree's root; null when there are none.
   const COpDictFileTable* FindFileEntries() const;
   // The entry's answer for the keyword; false when it gives none.

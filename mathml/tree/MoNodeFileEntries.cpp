@@ -14,12 +14,6 @@ using Ulvo::CAttrValue;
 namespace AttrKw = Ulvo::AttrKw;
 
 
-std::u16string MakeKey(const char16_t* form, std::u16string_view text) {
-  std::u16string key(form);
-  key += text;
-  return key;
-}
-
 bool IsSpacing(const CAttrKeyword* keyword) { return keyword == &AttrKw::LspaceMo || keyword == &AttrKw::Rspace; }
 
 // The entry's lspace or rspace, when its line gave one.
@@ -48,12 +42,12 @@ const COpDictFileTable* CMoNode::FindFileEntries() const {
 bool CMoNode::GetFileValue(const COpDictFileTable& table, const CAttrKeyword* keyword, bool forEither,
                            const CAttrValue*& value) const {
   if (keyword == nullptr) return false;
-  const char16_t* form = GetFormKey();
-  const COpDictFileEntry* entry = table.Find(MakeKey(form, GetText().View()));
+  const EOpForm form = GetForm();
+  const COpDictFileEntry* entry = table.Find(CMathMLOpDictionary::MakeKey(form, GetText().View()));
   if (entry == nullptr) {
     // Only the spacing has a default of its form.
     if (!IsSpacing(keyword)) return false;
-    entry = table.Find(MakeKey(form, u"default"));
+    entry = table.Find(CMathMLOpDictionary::MakeKey(form, u"default"));
     return entry != nullptr && GetSpacing(*entry, keyword, value);
   }
 

@@ -74,7 +74,7 @@ const SBarCharacter* EmbellishedBar(const CMathMLNode& node, const CMoNode*& cor
 /// A postfix operator ends the part before it ("|x!|").
 bool IsPostfix(const CMathMLNode* node) {
   const auto* mo = dynamic_cast<const CMoNode*>(node);
-  return mo != nullptr && std::u16string_view(mo->GetOperatorEntry().name).starts_with(u"_post_");
+  return mo != nullptr && CMathMLOpDictionary::GetForm(mo->GetOperatorEntry()) == EOpForm::kPostfix;
 }
 
 /// A fence among the siblings from `first` up to `end` (null: the last) without its partner

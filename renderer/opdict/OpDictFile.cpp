@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr char16_t kPrefixForm[] = u"_pre_";
-constexpr char16_t kPostfixForm[] = u"_post_";
-
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
            return Ulvo::ToWLower(x) == Ulvo::ToWLower(y);
@@ -69,8 +66,8 @@ bool AppendItemCharacters(std::u16string_view field, std::u16string& key) {
   return true;
 }
 
-bool MakeKey(std::u16string_view field, const std::u16string& form, std::u16string& key) {
-  key = form;
+bool MakeKey(std::u16string_view field, EOpForm form, std::u16string& key) {
+  key = CMathMLOpDictionary::MakeKey(form, u"");
   if (EqualsNoCase(field, u"default") || IsOneCharacter(field)) {
     key += field;
     return true;
@@ -164,12 +161,12 @@ SKeptState& Kept() {
 
 }  // namespace
 
-void ReadOpDictFileLine(std::u16string_view raw, std::u16string& form, COpDictFileTable& table) {
+void ReadOpDictFileLine(std::u16string_view raw, EOpForm& form, COpDictFileTable& table) {
   std::u16string_view line = TrimOpDictText(raw);
   if (line.empty() || (line.size() >= 2 && line[0] == u'/' && line[1] == u'/')) return;
-  if (EqualsNoCase(line, u"INFIX")) return form.clear();
-  if (EqualsNoCase(line, u"PREFIX")) return void(form = kPrefixForm);
-  if (EqualsNoCase(line, u"POSTFIX")) return void(form = kPostfixForm);
+  if (EqualsNoCase(line, u"INFIX")) return void(form = EOpForm::kInfix);
+  if (EqualsNoCase(line, u"PREFIX")) return void(form = EOpForm::kPrefix);
+  if (EqualsNoCase(line, u"POSTFIX")) return void(form = EOpForm::kPostfix);
 
   std::u16string field, rest;
   SplitAtFirst(line, u',', field, rest);
@@ -178,7 +175,7 @@ void ReadOpDictFileLine(std::u16string_view raw, std::u16string& form, COpDictFi
   if (rest.empty()) return;
   if (field.empty()) {
     // ",," starts the comma operator's line: the second comma is the operator.
-    field = u",";
+    field.assign(1, u',');
     rest.erase(0, 1);
   }
   std::u16string key;
@@ -198,7 +195,7 @@ void ReadOpDictFileLine(std::u16string_view raw, std::u16string& form, COpDictFi
 
 std::shared_ptr<COpDictFileTable> ReadOperatorDictionary(Ulvo::CStream& stream) {
   auto table = std::make_shared<COpDictFileTable>();
-  std::u16string form;
+  EOpForm form = EOpForm::kInfix;
   Ulvo::CWString line;
   int count = 0;
   for (;;) {

@@ -20,14 +20,15 @@
 #include <string_view>
 
 #include "mathml/dictionaries/OpDictFileTable.h"
+#include "mathml/dictionaries/OpDictionary.h"
 
 namespace Ulvo {
 class CStream;
 }
 
-/// Adds one line of the file to the table; `form` is the key prefix of the current section
-/// and changes at a section line.
-void ReadOpDictFileLine(std::u16string_view line, std::u16string& form, COpDictFileTable& table);
+/// Adds one line of the file to the table; `form` is the form of the current section and
+/// changes at a section line.
+void ReadOpDictFileLine(std::u16string_view line, EOpForm& form, COpDictFileTable& table);
 /// A new table of the stream's lines, read in the stream's text encoding until its end or a
 /// failure (the lines read until then count).
 std::shared_ptr<COpDictFileTable> ReadOperatorDictionary(Ulvo::CStream& stream);

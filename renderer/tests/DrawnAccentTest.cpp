@@ -72,7 +72,8 @@ TEST_F(DrawnAccentTest, AnAccentsSkewDoesNotWidenItsBase) {
   const char* const cases[][2] = {{"p", "^"}, {"p", "\u02C7"}, {"f", "\u02D9"}, {"v", "^"}, {"y", "\u02DC"}};
   for (const auto& c : cases) {
     const auto fenced = [&](const std::string& item) {
-      return "<mo mathcolor='red'>{</mo>" + item + "<mo mathcolor='red'>}</mo>";
+      // Fences that keep their glyph: a larger size is wider.
+      return "<mo mathcolor='red' stretchy='false'>{</mo>" + item + "<mo mathcolor='red' stretchy='false'>}</mo>";
     };
     const std::string plain = std::string("<mi mathcolor='blue'>") + c[0] + "</mi>";
     const std::string item = "<mover accent='true'>" + plain + "<mo mathcolor='#00ff00'>" + c[1] + "</mo></mover>";

@@ -1,7 +1,7 @@
 // Tests of what real formulas look like in the PNG image at 24 pt and 96 dpi, measured on the ink
 // of elements painted in their own colour: fences after a stretch they gave up, horizontal
 // arrows in tall rows, table rows without spacing, percentage sizes of scripts, the space around
-// function names and the spacing of the solidus, the colon and nabla.
+// function names, the spacing of the solidus, the colon and nabla, and italic operators.
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -51,8 +51,8 @@ TEST_F(DrawnFormulaTest, AFenceIsItsGlyphInItsOwnPlaceOrALargerOneCentredOnTheAx
 }
 
 TEST_F(DrawnFormulaTest, AFenceAroundScriptsGrowsOnlyAsFarAsTheirInkNeeds) {
-  // The red fence about blue letters with scripts, the green minus on the axis: the fence
-  // reaches no further than twice the ink's larger distance from the axis (a typesetter's
+  // The red fence about blue letters with scripts, the green minus on the axis: the fence is no
+  // larger than one held to twice the ink's larger distance from the axis (a typesetter's
   // delimiters cover 901/1000 of that, or all but 5 pt), with no overhang beyond it.
   for (const char* content :
        {"<msub><mi mathcolor='blue'>j</mi><mrow><mi mathcolor='blue'>ν</mi><mo mathcolor='blue'>,</mo>"
@@ -67,7 +67,12 @@ TEST_F(DrawnFormulaTest, AFenceAroundScriptsGrowsOnlyAsFarAsTheirInkNeeds) {
     const SInkBox axis = Ink(pixels, EInk::kGreen);
     ASSERT_FALSE(fence.Empty() || ink.Empty() || axis.Empty());
     const int reach2 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
-    EXPECT_LE(fence.Height() * 2, reach2 + 2);
+    const std::string held = std::to_string((reach2 + 1) / 2) + "px";
+    const SInkBox fixed = Ink(Draw("<mrow><mo mathcolor='red' minsize='" + held + "' maxsize='" + held +
+                                   "'>(</mo><mn>4</mn></mrow>"),
+                              EInk::kRed);
+    ASSERT_FALSE(fixed.Empty());
+    EXPECT_LE(fence.Height(), fixed.Height());
   }
 }
 
@@ -180,6 +185,33 @@ TEST_F(DrawnFormulaTest, TheSolidusSetsTightTheColonIsARelationAndACrossAfterNab
   const auto crossAfterLetter = gaps("<mi mathcolor='blue'>D</mi>", "×", "<mi mathcolor='#00ff00'>E</mi>");
   EXPECT_GE(cross.first, 5);
   EXPECT_NEAR(cross.second, crossAfterLetter.second, 1);
+}
+
+TEST_F(DrawnFormulaTest, AnOperatorWithoutAnItalicFormIsDrawnAsThePlainOperator) {
+  // The red operator between letters, styled and plain: italic as its own variant or one it
+  // inherits is drawn as the operator without it, bold italic as bold; a name of letters keeps
+  // its italic.
+  const auto box = [this](const std::string& op) { return Ink(Draw("<mi>a</mi>" + op + "<mi>b</mi>"), EInk::kRed); };
+  const auto same = [](const SInkBox& a, const SInkBox& b) {
+    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+  };
+  const char* const pairs[][2] = {
+      {"<mo mathvariant='italic' mathcolor='red'>=</mo>", "<mo mathcolor='red'>=</mo>"},
+      {"<mo mathvariant='italic' mathcolor='red'>&#x2212;</mo>", "<mo mathcolor='red'>&#x2212;</mo>"},
+      {"<mo mathvariant='italic' mathcolor='red'>+</mo>", "<mo mathcolor='red'>+</mo>"},
+      {"<mo mathvariant='italic' mathcolor='red'>(</mo>", "<mo mathcolor='red'>(</mo>"},
+      {"<mo mathvariant='italic' mathcolor='red'>)</mo>", "<mo mathcolor='red'>)</mo>"},
+      {"<mstyle mathvariant='italic'><mo mathcolor='red'>+</mo></mstyle>", "<mo mathcolor='red'>+</mo>"},
+      {"<mo mathvariant='bold-italic' mathcolor='red'>+</mo>", "<mo mathvariant='bold' mathcolor='red'>+</mo>"},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair[0]);
+    const SInkBox styled = box(pair[0]);
+    const SInkBox plain = box(pair[1]);
+    ASSERT_FALSE(styled.Empty() || plain.Empty());
+    EXPECT_TRUE(same(styled, plain));
+  }
+  EXPECT_FALSE(same(box("<mo mathvariant='italic' mathcolor='red'>sin</mo>"), box("<mo mathcolor='red'>sin</mo>")));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Tests of the spacing of real formulas in the PNG image at 24 pt and 96 dpi, measured on the ink
 // of elements painted in their own colour: function names in rows of their own, symbol
-// operators before a function application, an operator's side space inside nested rows, and
-// the factorial.
+// operators before a function application, an operator's side space inside nested rows, the
+// factorial, and a full stop or question mark after its sentence.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -139,6 +139,22 @@ TEST_F(DrawnSpacingTest, AFactorialSetsTightAgainstItsOperand) {
   // What follows is spaced as after an ordinary letter.
   EXPECT_EQ(BlueToRed("<mi>n</mi><mo mathcolor='blue'>!</mo><mo mathcolor='red'>+</mo><mn>1</mn>"),
             BlueToRed("<mi>n</mi><mi mathcolor='blue'>!</mi><mo mathcolor='red'>+</mo><mn>1</mn>"));
+}
+
+TEST_F(DrawnSpacingTest, AFullStopOrQuestionMarkAfterItsSentenceSetsTightAsPunctuation) {
+  // Each case ends in the red mark; the reference draws it as an ordinary identifier.
+  for (const char* mark : {".", "?"}) {
+    for (const char* operand : {"<mi>y</mi><mo>=</mo><mn mathcolor='blue'>2</mn>",
+                                "<mrow><mo>(</mo><mi>x</mi><mo mathcolor='blue'>)</mo></mrow>",
+                                "<msup><mi mathcolor='blue'>x</mi><mn>2</mn></msup>"}) {
+      SCOPED_TRACE(std::string(operand) + mark);
+      EXPECT_EQ(BlueToRed(std::string(operand) + "<mo mathcolor='red'>" + mark + "</mo>"),
+                BlueToRed(std::string(operand) + "<mi mathcolor='red'>" + mark + "</mi>"));
+    }
+  }
+  // A point between digits is no full stop: it keeps its operator's space.
+  EXPECT_GT(BlueToRed("<mn mathcolor='blue'>2</mn><mo mathcolor='red'>.</mo><mn>5</mn>"),
+            BlueToRed("<mn mathcolor='blue'>2</mn><mo mathcolor='red'>.</mo>"));
 }
 
 TEST_F(DrawnSpacingTest, BarsThatPairAsFencesAreSpacedAsFencesAndAnInfixBarAsLittleAsARelation) {

@@ -40,18 +40,10 @@ constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kNodeNumber[] = {CRuleValue::kNodeRef, CRuleValue::kNumber};
 constexpr uint32_t kNodeString[] = {CRuleValue::kNodeRef, CRuleValue::kString};
 
-/// The operator dictionary's record of an operator text in a form ("_pre_", "" or "_post_"), or
-/// null.
-const COpKeyword* DictionaryRecord(const char16_t* form, std::u16string_view text) {
-  std::u16string name(form);
-  name += text;
-  return kMathMLOpDictionary.Find(name.c_str());
-}
-
-/// The same for one character.
-const COpKeyword* DictionaryRecord(const char16_t* form, int32_t code) {
+/// The operator dictionary's record of one character in a form.
+const COpKeyword& DictionaryRecord(EOpForm form, int32_t code) {
   const char16_t key = static_cast<char16_t>(code);
-  return DictionaryRecord(form, std::u16string_view(&key, 1));
+  return kMathMLOpDictionary.Find(form, std::u16string_view(&key, 1));
 }
 
 /// An operator of one character that the operator dictionary makes an accent in any of its
@@ -59,9 +51,8 @@ const COpKeyword* DictionaryRecord(const char16_t* form, int32_t code) {
 bool IsDictionaryAccent(const CAttrTreeNode* node) {
   const int32_t code = OperatorChar(node);
   if (code <= 0 || code > 0xFFFF) return false;
-  for (const char16_t* form : {u"_post_", u"", u"_pre_"}) {
-    const COpKeyword* record = DictionaryRecord(form, code);
-    if (record && record->IsAccent()) return true;
+  for (EOpForm form : {EOpForm::kPostfix, EOpForm::kInfix, EOpForm::kPrefix}) {
+    if (DictionaryRecord(form, code).IsAccent()) return true;
   }
   return false;
 }
@@ -122,10 +113,7 @@ bool IsLargeOperator(const CAttrTreeNode* node) {
   int32_t code = 0;
   if (!GetUnicode(OnlyChar(node), code)) return false;
   if (IsNaryOperator(code)) return true;
-  for (const char16_t* form : {u"", u"_pre_", u"_post_"}) {
-    if (const COpKeyword* record = DictionaryRecord(form, code)) return record->IsLargeOp();
-  }
-  return false;
+  return code <= 0xFFFF && DictionaryRecord(EOpForm::kInfix, code).IsLargeOp();
 }
 
 /// The text of an mo of characters of the basic plane, or "".
@@ -140,9 +128,8 @@ bool IsClosingFence(const CAttrTreeNode* node) {
   if (node && node->GetStringAttribute(u"fence_role", role)) return role == u"close";
   const std::u16string text = OperatorText(node);
   if (text.empty()) return false;
-  const COpKeyword* record = DictionaryRecord(u"_post_", text);
-  if (!record) record = DictionaryRecord(u"", text);
-  return record && (record->flags & COpKeyword::kClosingFence) && !(record->flags & COpKeyword::kOpeningFence);
+  const COpKeyword& record = kMathMLOpDictionary.Find(EOpForm::kPostfix, text);
+  return (record.flags & COpKeyword::kClosingFence) && !(record.flags & COpKeyword::kOpeningFence);
 }
 
 /// The node stands alone in an mfenced, or between an operator that closes nothing and one that
@@ -161,8 +148,10 @@ bool IsFenced(const CAttrTreeNode* node) {
 bool IsRelation(const CAttrTreeNode* node) {
   constexpr uint32_t kSumPriority = 28000;
   const std::u16string text = OperatorText(node);
-  const COpKeyword* infix = text.empty() ? nullptr : DictionaryRecord(u"", text);
-  return infix && infix->priority > 0 && infix->priority < kSumPriority;
+  if (text.empty()) return false;
+  const COpKeyword& record = kMathMLOpDictionary.Find(EOpForm::kInfix, text);
+  return CMathMLOpDictionary::GetForm(record) == EOpForm::kInfix && record.priority > 0 &&
+         record.priority < kSumPriority;
 }
 
 /// A function of one node that answers whether the node passes `test` (no node: it does not).
@@ -382,8 +371,9 @@ class CFunction_is_prescript : public CNodeTest {
     const std::u16string text = OperatorText(node);
     if (text.empty()) return false;
     if (text.size() == 1 && IsInCharacterSet(text[0], ECharacterSet::kDifferential)) return true;
-    return DictionaryRecord(u"_post_", text) != nullptr && DictionaryRecord(u"", text) == nullptr &&
-           DictionaryRecord(u"_pre_", text) == nullptr;
+    // Without an infix or a prefix record, both forms fall back on the postfix one.
+    return CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kInfix, text)) == EOpForm::kPostfix &&
+           CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kPrefix, text)) == EOpForm::kPostfix;
   }
 };
 

@@ -1,6 +1,6 @@
 // speech/functions/TokenFunctions.cpp: prepare_tokens, which writes on the tokens what no rule
-// sees from one token: the mathvariant a style hands down to an identifier, the character an
-// operator spelled with two ASCII characters stands for, and the name upright letters spell.
+// sees from one token: the mathvariant a style hands down to an identifier and the name upright
+// letters spell.
 
 #include <algorithm>
 #include <string>
@@ -47,25 +47,6 @@ int32_t CodeOf(const CAttrTreeNode* node) {
   return unicode && unicode->InferKind(code) == CRuleValue::kNumber ? code : 0;
 }
 
-/// The character an operator of two ASCII characters stands for ("!=" U+2260, "->" U+2192), or 0.
-char16_t SpelledOperator(const CAttrTreeNode& mo) {
-  static constexpr std::pair<std::u16string_view, char16_t> kSpellings[] = {
-      {u"!=", 0x2260}, {u"<=", 0x2264}, {u">=", 0x2265}, {u"->", 0x2192},
-      {u"<-", 0x2190}, {u"=>", 0x21D2}, {u"+-", 0x00B1}, {u"-+", 0x2213}};
-  if (mo.GetChildCount() != 2) return 0;
-  // Most operators of two characters part from every spelling at their first.
-  constexpr std::u16string_view kFirsts = u"!<>-=+";
-  const int32_t first = CodeOf(mo.GetChild(0));
-  if (first <= 0 || first >= 128 || kFirsts.find(static_cast<char16_t>(first)) == std::u16string_view::npos) return 0;
-  const int32_t second = CodeOf(mo.GetChild(1));
-  if (second <= 0 || second >= 128) return 0;
-  const char16_t text[] = {static_cast<char16_t>(first), static_cast<char16_t>(second)};
-  for (const auto& [spelling, character] : kSpellings) {
-    if (std::u16string_view(text, 2) == spelling) return character;
-  }
-  return 0;
-}
-
 /// The ASCII letter of an identifier of one letter in the upright style, its own mathvariant
 /// or the one that reaches it; else 0.
 char16_t UprightLetter(const CAttrTreeNode& node, const CWString* variant) {
@@ -108,9 +89,8 @@ void JoinUprightNames(CAttrTreeNode& parent, const CWString* variant) {
 /// prepare_tokens(node): below the node, an identifier without a mathvariant of its own takes
 /// the one of the nearest mstyle around it, as the drawing styles it (a style that
 /// canonicalisation took away with its wrapper left its mathvariant on the element in its place
-/// as "inner_variant"); an operator spelled with two ASCII characters becomes the one character
-/// it stands for, which every rule then reads as written so; upright letters in a row that spell
-/// a known name are that name. One walk, which enters no token.
+/// as "inner_variant"); upright letters in a row that spell a known name are that name. One walk,
+/// which enters no token.
 class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_prepare_tokens() : CSimpleRuleEngineFunction(u"prepare_tokens", 1, kNode) {}
@@ -134,13 +114,7 @@ class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
           at->SetStringAttribute(u"mathvariant", variant->GetText());
         continue;
       }
-      if (IsNamed(at, u"mo")) {
-        if (const char16_t character = SpelledOperator(*at)) {
-          delete at->GetChild(1)->Detach();
-          at->GetChild(0)->SetNumberAttribute(u"unicode", character);
-        }
-        continue;
-      }
+      if (IsNamed(at, u"mo")) continue;
       if (IsNamed(at, u"mstyle")) {
         if (const Ulvo::CAttrTreeAttribute* own = at->FindAttribute(u"mathvariant")) variant = &own->GetText();
       }

@@ -310,7 +310,7 @@ TEST_F(SpeechFunctionTreeTest, ScriptStringsNamePositionsAndNestedScripts) {
             std::string::npos);
 }
 
-TEST_F(SpeechFunctionTreeTest, TokensTakeTheirStylesAndTheCharactersTheySpell) {
+TEST_F(SpeechFunctionTreeTest, TokensTakeTheirStylesAndOperatorsStayAsRead) {
   const std::vector<const char16_t*> names = {u"mathvariant"};
   EXPECT_EQ(Call("prepare_tokens(match)",
                  "mrow(mstyle[mathvariant=bold](mi('x'), mi[mathvariant=normal]('y'), mn('2'), "
@@ -323,9 +323,9 @@ TEST_F(SpeechFunctionTreeTest, TokensTakeTheirStylesAndTheCharactersTheySpell) {
   Call("prepare_tokens(match)", "mrow(mi[inner_variant=fraktur]('g'), msub[inner_variant=bold](mi('x'), mi('i')))");
   EXPECT_EQ(Tree(names, false), "mrow(mi[mathvariant=fraktur](#103), msub(mi[mathvariant=bold](#120), "
                                 "mi[mathvariant=bold](#105)))");
-  Call("prepare_tokens(match)", "mrow(mo('!', '='), mo('-', '>'), mo(':', '='), mo('<', '=', '>'), mi('<', '='), "
-                                "mo('+', #8722))");
-  EXPECT_EQ(Tree({}), "mrow(mo(#8800), mo(#8594), mo(#58, #61), mo(#60, #61, #62), mi(#60, #61), mo(#43, #8722))");
+  // The character an ASCII spelling stands for is the mo's operator text, read into the tree.
+  Call("prepare_tokens(match)", "mrow(mo('!', '='), mo('-', '>'), mi('<', '='))");
+  EXPECT_EQ(Tree({}), "mrow(mo(#33, #61), mo(#45, #62), mi(#60, #61))");
 }
 
 TEST_F(SpeechFunctionTreeTest, ScriptPositionsAlternateAndRestartAfterPrescripts) {
