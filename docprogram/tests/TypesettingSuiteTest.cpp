@@ -82,8 +82,6 @@ const std::vector<SListedFault> kKnownFaults = {
     {"mathjax-11", "fence", "mo#23 mo#18", "35 px tall, its content 43 px about its middle asks 39 px"},
     {"mj4-12", "fence", "mo#18 mo#23", "35 px tall, its content 43 px about its middle asks 39 px"},
     {"mj4-12", "fence", "mo#23 mo#18", "35 px tall, its content 43 px about its middle asks 39 px"},
-    {"textbook-109", "fence", "mo#2 mo#10", "26 px tall, its content 34 px about its middle asks 31 px"},
-    {"textbook-109", "fence", "mo#10 mo#2", "26 px tall, its content 34 px about its middle asks 31 px"},
 };
 
 /// The faults that no change under way mends yet, by class: each class is to be mended in a
