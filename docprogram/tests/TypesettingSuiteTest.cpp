@@ -777,6 +777,9 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
        " maxsize='1em'>{", 2, 1, 0},
       {kFence, "<mo stretchy='false'>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo stretchy='false'>)</mo>", "", "",
        0, 0, 0},
+      // A descender or a subscript asks more than a bracket's or a brace's own glyph reaches.
+      {kFence, "<mo>[</mo><mi>p</mi><mo>]</mo>", "", "", 2, 0, 0},
+      {kFence, "<mo>{</mo><msub><mi>x</mi><mi>i</mi></msub><mo>}</mo>", "", "", 2, 0, 0},
       // A written maximum below the rule's ask holds a fence that reaches it; one drawn short of it is a fault.
       {kFence, kHeldFences, "", "", 2, 0, 2},
       {kFence, kHeldFences, "1.2em", "0.8em", 2, 1, 1},
