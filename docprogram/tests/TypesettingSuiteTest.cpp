@@ -3,8 +3,9 @@
 // line: the ink of neighbours in a row does not touch unless the MathML asks for negative space;
 // table rows stand no closer than a strut; closing punctuation stands no further from what it
 // follows than a comma; an operator of several characters is not stretched; a stretchy fence
-// covers its content as far as TeX's delimiter rule asks. A case a rule allows is listed with its
-// reason; a fault that a change under way mends is listed apart, with the figure measured.
+// covers its content as far as TeX's delimiter rule asks, or its written maxsize lets it. A case a
+// rule allows is listed with its reason; a fault that a change under way mends is listed apart,
+// with the figure measured.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include "docprogram/tests/MeaningRewrites.h"
 #include "graphics/fonts/CharClass.h"
 #include "layout/base/EqnNode.h"
+#include "layout/ink/GlyphInkCache.h"
+#include "layout/nodes/StretchyCharEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/BarCharacters.h"
 #include "mathml/tree/MathMLNode.h"
@@ -76,14 +79,6 @@ struct SListedFault {
 const std::vector<SListedFault> kKnownFaults = {
     // A full stop written as mo gets operator space before it.
     // An operator of several characters is stretched as a block.
-    // A stretchy fence stays shorter than its content: its size is not the first of its font that is at least the
-    // target.
-    {"mathjax-11", "fence", "mo#18 mo#23", "35 px tall, its content 43 px about its middle asks 39 px"},
-    {"mathjax-11", "fence", "mo#23 mo#18", "35 px tall, its content 43 px about its middle asks 39 px"},
-    {"mj4-12", "fence", "mo#18 mo#23", "35 px tall, its content 43 px about its middle asks 39 px"},
-    {"mj4-12", "fence", "mo#23 mo#18", "35 px tall, its content 43 px about its middle asks 39 px"},
-    {"textbook-109", "fence", "mo#2 mo#10", "26 px tall, its content 34 px about its middle asks 31 px"},
-    {"textbook-109", "fence", "mo#10 mo#2", "26 px tall, its content 34 px about its middle asks 31 px"},
 };
 
 /// The faults that no change under way mends yet, by class: each class is to be mended in a
@@ -579,9 +574,36 @@ class CLineChecks {
       const double asked = std::max(0.901 * extent, extent - 5 * kPixelsPerPoint);
       if (f.Height() < asked - kTolerance) {
         Find(kFence, {fence, CoreOperator(items[at == open ? close : open])},
-             Px(f.Height()) + " tall, its content " + Px(extent) + " about its middle asks " + Px(asked));
+             Px(f.Height()) + " tall, its content " + Px(extent) + " about its middle asks " + Px(asked),
+             HeldByMaxSize(fence, asked));
       }
     }
+  }
+
+  /// Why the MathML asks for a fence shorter than the rule: its written maxsize holds its target
+  /// below the ask, and it is drawn whole at a size whose outline reaches that target (the thin
+  /// ends of a large glyph may light no pixel). Empty when it does not.
+  std::string HeldByMaxSize(int fence, double asked) const {
+    const std::string* maxsize = Element(fence).Attribute("maxsize");
+    const CMathMLNode* node = m_m.nodes[static_cast<size_t>(fence)];
+    const auto* drawn = node != nullptr ? dynamic_cast<const CSegStretchyCharEqnNode*>(node->GetEqnNode()) : nullptr;
+    if (maxsize == nullptr || drawn == nullptr || drawn->IsAssembled() || drawn->GetFontSpec().font == nullptr)
+      return "";
+    // A number without a unit or a percentage is a multiple of the operator's own size.
+    const size_t number = std::min(maxsize->find_first_not_of("0123456789.+- "), maxsize->size());
+    const std::string unit = maxsize->substr(number);
+    const double most = unit.empty() || unit == "%" ? 0 : LengthInPixels(*maxsize, m_m.FontSize(fence));
+    if (most <= 0 || most >= asked) return "";
+    constexpr int32_t kOutlineSize = 128;
+    Ulvo::CFontSpec large = drawn->GetFontSpec();
+    const double scale = static_cast<double>(large.size) / kOutlineSize;
+    large.size = kOutlineSize;
+    const Ulvo::GlyphInk& ink =
+        Ulvo::LookupGlyphInk(large, drawn->GetDrawnCode(), static_cast<int32_t>(drawn->GetDpi()));
+    const double outline = (ink.box.bottom - ink.box.top) * scale;
+    if (outline < most - kTolerance) return "";
+    return "its maxsize " + *maxsize + " holds it to " + Px(most) + "; drawn at a size of " +
+           drawn->GetFontSpec().font->GetFaceName().GetText() + " whose outline reaches " + Px(outline);
   }
 
   /// How much further a mark's ink starts from its place than a comma's, at the line's size.
@@ -714,6 +736,9 @@ class TypesettingChecksTest : public TypesettingSuiteTest {};
 TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
   // A fault is put into the drawing alone (`drawnFrom` replaced by `drawnAs` in the line in its
   // colours), so that what is measured is the fault and the MathML measured asks for none.
+  constexpr const char* kHeldFences =
+      "<mo maxsize='1.2em'>(</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac>"
+      "<mo maxsize='1.2em'>)</mo>";
   const struct {
     const char* check;
     const char* body;
@@ -752,6 +777,12 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
        " maxsize='1em'>{", 2, 1, 0},
       {kFence, "<mo stretchy='false'>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo stretchy='false'>)</mo>", "", "",
        0, 0, 0},
+      // A descender or a subscript asks more than a bracket's or a brace's own glyph reaches.
+      {kFence, "<mo>[</mo><mi>p</mi><mo>]</mo>", "", "", 2, 0, 0},
+      {kFence, "<mo>{</mo><msub><mi>x</mi><mi>i</mi></msub><mo>}</mo>", "", "", 2, 0, 0},
+      // A written maximum below the rule's ask holds a fence that reaches it; one drawn short of it is a fault.
+      {kFence, kHeldFences, "", "", 2, 0, 2},
+      {kFence, kHeldFences, "1.2em", "0.8em", 2, 1, 1},
   };
   for (const auto& c : cases) {
     const std::string math = std::string("<math>") + c.body + "</math>";

@@ -253,11 +253,11 @@ void CSegStretchyCharEqnNode::Assemble(SStretchSpan horizontalSpan, SStretchSpan
   const SStretchSpan span = horizontal ? horizontalSpan : verticalSpan;
   const int64_t length = span.Length();
   const int64_t size = GetFontSize();
-  const bool pieces = m_record != nullptr && (m_factoryFlags & StretchyFactoryFlag::kAssemble) != 0;
+  const bool pieces = HasPieces();
   m_drawnFence = false;
   // As a typesetter picks a delimiter: the first size that reaches, and only pieces are cut to
   // the exact length.
-  if (!horizontal && pieces && !m_assembled && TakeSize(GetSizeTarget(), verticalSpan)) return;
+  if (!horizontal && TakesSizes() && TakeSize(GetSizeTarget(), verticalSpan)) return;
   RestoreGlyph();
   const bool scale = !pieces || (!m_assembled && length <= size * m_record->threshold / 100);
   // A parenthesis set over or under is its glyph until it is drawn: scaled sideways, its stroke
@@ -324,8 +324,23 @@ void CSegStretchyCharEqnNode::CentreOn(SStretchSpan vertical) {
   SetBox({left, Clamp(int64_t{top} + m_offset), right, Clamp(int64_t{bottom} + m_offset)});
 }
 
+bool CSegStretchyCharEqnNode::HasPieces() const {
+  return m_record != nullptr && (m_factoryFlags & StretchyFactoryFlag::kAssemble) != 0;
+}
+
+bool CSegStretchyCharEqnNode::TakesSizes() const { return HasPieces() && !m_assembled && m_spec.font != nullptr; }
+
+bool CSegStretchyCharEqnNode::FallsShortOf(const CSizingInfo& request) {
+  // A glyph off the axis reaches only its own ink, short of the room its target makes about the
+  // axis: it is kept only when it reaches the request as its larger sizes must.
+  if (!TakesSizes() || IsOwnRequest(request)) return false;
+  const Ulvo::CFontSpec& spec = m_changed ? m_glyphSpec : m_spec;
+  const char16_t code = m_changed ? m_glyphCode : m_drawnCode;
+  const SSizeLadder& ladder = SizeLadder(spec, code, m_info.code, static_cast<int32_t>(GetDpi()));
+  return ladder.steps[0].height < AskedSpan(request).Length();
+}
+
 bool CSegStretchyCharEqnNode::TakeSize(int64_t length, SStretchSpan vertical) {
-  if (m_spec.font == nullptr) return false;
   RestoreGlyph();
   m_assembled = false;
   m_offset = 0;

@@ -97,9 +97,19 @@ void CBaseStretchyCharEqnNode::SetTarget(const CSizingInfo& request) {
 }
 
 SStretchSpan CBaseStretchyCharEqnNode::VerticalTargetFor(const CSizingInfo& request) {
+  return VerticalSpanFor(request, int64_t{m_target.bottom} - m_target.top);
+}
+
+SStretchSpan CBaseStretchyCharEqnNode::AskedSpan(const CSizingInfo& request) {
+  SStretchSpan span = VerticalSpanFor(request, 0);
+  LimitSpan(2, span);
+  return span;
+}
+
+SStretchSpan CBaseStretchyCharEqnNode::VerticalSpanFor(const CSizingInfo& request, int64_t least) {
   int64_t a = request.GetAscent();
   int64_t b = request.GetDescent();
-  const int64_t g = (int64_t{request.top} - request.bottom) + (int64_t{m_target.bottom} - m_target.top);
+  const int64_t g = least - (int64_t{request.bottom} - request.top);
   if (g > 0) {
     a += g / 2;
     b += g - g / 2;
@@ -156,12 +166,16 @@ bool CBaseStretchyCharEqnNode::GrowsToMinSize(const CSizingInfo& request, bool a
   if (!allowed || !Has(RA::FenceMinSize)) return false;
   // A node that a row, an adornment or a table will stretch waits for their request: grown at
   // its own layout, it would make their box, and so their request, larger still.
-  const auto* ownRequest = dynamic_cast<const COutsideSizingInfo*>(&request);
   int32_t kind = 0;
-  if (ownRequest != nullptr && &ownRequest->GetNode() == this && (GetAncestorState(kind), kind != 0)) return false;
+  if (IsOwnRequest(request) && (GetAncestorState(kind), kind != 0)) return false;
   const int64_t own = span.Length();
   LimitSpan(direction, span);
   return span.Length() > own;
+}
+
+bool CBaseStretchyCharEqnNode::IsOwnRequest(const CSizingInfo& request) const {
+  const auto* outside = dynamic_cast<const COutsideSizingInfo*>(&request);
+  return outside != nullptr && &outside->GetNode() == this;
 }
 
 void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
@@ -196,13 +210,11 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
   } else if (h && wider) {
     horizontal = {request.left, request.right};
     AdjustSpan(1, horizontal);
-  } else if (v && taller) {
+  } else if (v && (taller || FallsShortOf(request))) {
     vertical = VerticalTargetFor(request);
     // The overhang is for a glyph cut to length: a typesetter's sizes reach past what they hold
     // by their own design.
-    SStretchSpan bare = vertical;
-    LimitSpan(2, bare);
-    m_sizeTarget = Clamp(bare.Length());
+    m_sizeTarget = Clamp(AskedSpan(request).Length());
     AdjustSpan(2, vertical);
   } else if (GrowsToMinSize(request, minVertical, 2, vertical = {m_target.top, m_target.bottom})) {
     m_sizeTarget = Clamp(vertical.Length());

@@ -80,14 +80,20 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   /// The request's vertical extent grown by what the target has more, about the math axis when
   /// FenceIsSymmetric holds (else flag 16 is cleared).
   SStretchSpan VerticalTargetFor(const CSizingInfo& request);
+  /// What a request asks down the line: its extent as VerticalTargetFor makes it, not grown to
+  /// the target, within the size limits and without the overhang.
+  SStretchSpan AskedSpan(const CSizingInfo& request);
   /// Overhang (flag 4), then FenceMinSize and FenceMaxSize relative to the target's extent;
   /// direction 1 horizontal, 2 vertical.
   void AdjustSpan(int32_t direction, SStretchSpan& span) const;
   /// FenceMinSize and FenceMaxSize alone.
   void LimitSpan(int32_t direction, SStretchSpan& span) const;
-  /// What a larger size of the glyph must reach down the line: the vertical span of the last
-  /// stretch within the size limits, without the overhang.
+  /// What a larger size of the glyph must reach down the line: the AskedSpan of the last
+  /// stretch.
   int32_t GetSizeTarget() const { return m_sizeTarget; }
+  /// Whether the node left as it is stands shorter down the line than a request from another
+  /// node asks, where its target holds the request already; false here.
+  virtual bool FallsShortOf(const CSizingInfo&) { return false; }
   /// Whether the span, the target's extent in an allowed direction, grows to the minimum size:
   /// a minimum holds when no request stretches the node.
   bool GrowsToMinSize(const CSizingInfo& request, bool allowed, int32_t direction, SStretchSpan& span) const;
@@ -105,6 +111,11 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
  protected:
   /// The state of the node `level` up (0 without one) and the request kind it stands for.
   int32_t GetAncestorState(int32_t& kind) const;
+  /// Whether the node issued the request from its own box.
+  bool IsOwnRequest(const CSizingInfo& request) const;
+  /// The request's vertical extent grown to at least `least`, about the math axis when
+  /// FenceIsSymmetric holds.
+  SStretchSpan VerticalSpanFor(const CSizingInfo& request, int64_t least);
 
   uint16_t m_flags = 0;
   bool m_horizontalOnly = false;
@@ -144,6 +155,8 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   int32_t GetOverlapStep() const;
   /// Whether the glyph drawn is one of a larger size of its character from a face of sizes.
   bool IsSizeVariant() const { return m_sizeVariant; }
+  /// Its own glyph, where it takes sizes, by the measure of its sizes.
+  bool FallsShortOf(const CSizingInfo& request) override;
 
   /// The font that draws a piece code, `font` when it has it, else one of the STIX faces (asked
   /// also for the code's Unicode original); `drawn` gets the code to draw. Null when none.
@@ -157,6 +170,11 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
 
  private:
   void ScaleGlyph(bool horizontal, int64_t length, SStretchSpan vertical);
+  /// A record and the factory's leave to assemble it.
+  bool HasPieces() const;
+  /// Whether a vertical stretch takes the first of the glyph's sizes that reaches: with pieces
+  /// allowed, not yet assembled.
+  bool TakesSizes() const;
   /// The glyph itself or that of the first face of sizes whose outline is at least `length` tall,
   /// about the span's middle; false when none is.
   bool TakeSize(int64_t length, SStretchSpan vertical);

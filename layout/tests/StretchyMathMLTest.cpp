@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/canvas/BitmapCanvas.h"
@@ -137,17 +138,26 @@ TEST_F(StretchyMathMLTest, TwoFencesInOneRowBothGrowToItsHeightAndKeepItWhenLaid
 }
 
 TEST_F(StretchyMathMLTest, AStretchyFenceThatKeepsItsGlyphHasTheBoxOfOneThatNeverStretches) {
-  // Around a letter the fences keep their glyphs; only the stretchy attribute differs.
-  const char* contents[] = {"<mi>x</mi>", "<mi>x</mi><mo>,</mo><mi>y</mi>", "<msub><mi>S</mi><mi>i</mi></msub>"};
-  const char* fences[][2] = {{"(", ")"}, {"[", "]"}, {"{", "}"}};
-  for (const char* content : contents) {
-    for (const auto& fence : fences) {
-      SCOPED_TRACE(std::string(fence[0]) + content);
+  // Around letters the fences keep their glyphs, and a parenthesis around a subscript; only the
+  // stretchy attribute differs. A bracket or a brace is shorter: around a subscript it takes a
+  // larger size.
+  struct SCase {
+    const char* content;
+    std::vector<std::pair<const char*, const char*>> fences;
+  };
+  const std::vector<std::pair<const char*, const char*>> all = {{"(", ")"}, {"[", "]"}, {"{", "}"}};
+  const SCase cases[] = {{"<mi>x</mi>", all},
+                         {"<mi>x</mi><mo>,</mo><mi>y</mi>", all},
+                         {"<msub><mi>S</mi><mi>i</mi></msub>", {{"(", ")"}}}};
+  for (const SCase& c : cases) {
+    const char* content = c.content;
+    for (const auto& [openFence, closeFence] : c.fences) {
+      SCOPED_TRACE(std::string(openFence) + content);
       Ulvo::CRect boxes[2][2];
       for (int stretchy = 0; stretchy < 2; ++stretchy) {
         const std::string attribute = stretchy != 0 ? " stretchy='true'" : " stretchy='false'";
-        STextTree tree(Math("<mrow><mi>f</mi><mrow><mo" + attribute + ">" + fence[0] + "</mo>" + content + "<mo" +
-                            attribute + ">" + fence[1] + "</mo></mrow></mrow>")
+        STextTree tree(Math("<mrow><mi>f</mi><mrow><mo" + attribute + ">" + openFence + "</mo>" + content + "<mo" +
+                            attribute + ">" + closeFence + "</mo></mrow></mrow>")
                            .c_str());
         CEqnNode* open = tree.Eqn(TagKw::Mo);
         ASSERT_NE(open, nullptr);

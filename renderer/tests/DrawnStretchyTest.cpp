@@ -25,19 +25,28 @@ TEST_F(DrawnStretchyTest, AFenceReachesWhatTheDelimiterRuleAsksOfItsContent) {
       "<msup><mi mathcolor='blue'>f</mi><mo mathcolor='blue'>′</mo></msup><mo mathcolor='blue'>+</mo><mi "
       "mathcolor='blue'>c</mi>",
       "<mover><mi mathcolor='blue'>x</mi><mo mathcolor='blue'>˙</mo></mover>",
+      // Subscripts ask more than the own glyph of a fence reaches, but less than the room its box
+      // makes about the axis.
+      "<msub><mi mathcolor='blue'>x</mi><mi mathcolor='blue'>i</mi></msub>",
+      "<msub><mi mathvariant='double-struck' mathcolor='blue'>Z</mi><mn mathcolor='blue'>4</mn></msub><mo "
+      "mathcolor='blue'>;</mo><msub><mo mathcolor='blue'>+</mo><mn mathcolor='blue'>4</mn></msub>",
   };
+  const char* const pairs[][2] = {{"(", ")"}, {"[", "]"}, {"{", "}"}};
   for (const char* content : contents) {
-    SCOPED_TRACE(content);
-    const ImageTestSupport::SPixels pixels = Draw(std::string("<mi>J</mi><mrow><mo mathcolor='red'>(</mo>") + content +
-                                                  "<mo mathcolor='red'>)</mo></mrow><mo mathcolor='#00ff00'>−</mo>");
-    const SInkBox fence = Ink(pixels, EInk::kRed);
-    const SInkBox ink = Ink(pixels, EInk::kBlue);
-    const SInkBox axis = Ink(pixels, EInk::kGreen);
-    ASSERT_FALSE(fence.Empty() || ink.Empty() || axis.Empty());
-    const int reach4 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
-    const double least2 = std::max(reach4 * 0.901, reach4 - 4 * 20 / 3.0);
-    // A pixel either way for the rounding of the ink and of the axis.
-    EXPECT_GE(fence.Height() * 2 + 2, least2);
+    for (const auto& pair : pairs) {
+      SCOPED_TRACE(std::string(pair[0]) + content);
+      const ImageTestSupport::SPixels pixels =
+          Draw(std::string("<mi>J</mi><mrow><mo mathcolor='red'>") + pair[0] + "</mo>" + content +
+               "<mo mathcolor='red'>" + pair[1] + "</mo></mrow><mo mathcolor='#00ff00'>−</mo>");
+      const SInkBox fence = Ink(pixels, EInk::kRed);
+      const SInkBox ink = Ink(pixels, EInk::kBlue);
+      const SInkBox axis = Ink(pixels, EInk::kGreen);
+      ASSERT_FALSE(fence.Empty() || ink.Empty() || axis.Empty());
+      const int reach4 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
+      const double least2 = std::max(reach4 * 0.901, reach4 - 4 * 20 / 3.0);
+      // A pixel either way for the rounding of the ink and of the axis.
+      EXPECT_GE(fence.Height() * 2 + 2, least2);
+    }
   }
 }
 
