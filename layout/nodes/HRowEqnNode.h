@@ -94,6 +94,13 @@ class CHRowEqnNode : public CEqnNode {
   /// row, last child first, each side's class the one that reads first), with the classes of
   /// function names, after the binary-operator demotion (SpacingClass.h).
   void CollectSpacingClasses(CSpacingClassList& pairs) const;
+  /// How a row sets a node among its children: the node's origin stands `lead` left of the pen,
+  /// which then moves on by `width` (its advance for a plain node).
+  struct SPlacement {
+    int64_t lead = 0;
+    int64_t width = 0;
+  };
+  static SPlacement PlacementOf(const CEqnNode& node);
   /// The box becomes the union of the children's and the origin the first child's; line
   /// breaking calls it after moving children.
   void UpdateBoxFromChildren();

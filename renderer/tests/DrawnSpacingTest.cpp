@@ -25,6 +25,19 @@ class DrawnSpacingTest : public Ulvo::Testing::DrawnImageTest {
     EXPECT_FALSE(blue.Empty() || red.Empty()) << body;
     return red.left - blue.right;
   }
+  /// Two elements side by side and the blank columns their inks may keep between them.
+  struct SClearanceCase {
+    const char* before;
+    const char* after;
+    int least, most;
+  };
+  /// The blank columns between the blue ink and the red ink after it, within the case's bounds.
+  int ExpectClearance(const std::string& formula, const SClearanceCase& c) {
+    const int clearance = InkClearance(Draw(formula), EInk::kBlue, EInk::kRed);
+    EXPECT_GE(clearance, c.least) << formula;
+    EXPECT_LE(clearance, c.most) << formula;
+    return clearance;
+  }
 };
 
 TEST_F(DrawnSpacingTest, AFunctionNameInRowsOfItsOwnIsSpacedAsInTheFlatForm) {
@@ -58,11 +71,7 @@ TEST_F(DrawnSpacingTest, ALetterKeepsItsItalicCorrectionBeforeAnInvisibleTimesAn
   // the first leaning past its advance (V, f) keeps that lean clear, no two inks touch, and a
   // letter that leans no further than its advance (a) gets no more. Blank columns; MathJax
   // leaves 2, 5, 2, 5 and 2.
-  const struct {
-    const char* before;
-    const char* after;
-    int least, most;
-  } cases[] = {
+  const SClearanceCase cases[] = {
       {"<mi mathcolor='blue'>V</mi>", "<mi mathcolor='red'>W</mi>", 2, 4},
       {"<mi mathcolor='blue'>f</mi>", "<mi mathcolor='red'>x</mi>", 4, 7},
       {"<mi mathcolor='blue'>k</mi>", "<mi mathcolor='red'>π</mi>", 1, 3},
@@ -72,11 +81,29 @@ TEST_F(DrawnSpacingTest, ALetterKeepsItsItalicCorrectionBeforeAnInvisibleTimesAn
   for (const auto& c : cases) {
     const std::string juxtaposed = std::string(c.before) + c.after;
     const std::string product = std::string(c.before) + "<mo>&#x2062;</mo>" + c.after;
-    const int clearance = InkClearance(Draw(product), EInk::kBlue, EInk::kRed);
-    EXPECT_GE(clearance, c.least) << product;
-    EXPECT_LE(clearance, c.most) << product;
+    const int clearance = ExpectClearance(product, c);
     EXPECT_EQ(InkClearance(Draw(juxtaposed), EInk::kBlue, EInk::kRed), clearance) << juxtaposed;
   }
+}
+
+TEST_F(DrawnSpacingTest, ASlantedLetterLeaningLeftOfItsPlaceKeepsClearOfWhatStandsBeforeIt) {
+  // The blue ink, then the red letter's, whose text face leans it left of its place (j, y, p, A)
+  // or does not (x, a): a fence, an upright letter, a name, a bar or text before it. Blank
+  // columns between the two inks.
+  const SClearanceCase cases[] = {
+      {"<mo mathcolor='blue'>(</mo>", "<mi mathcolor='red'>j</mi>", 1, 2},
+      {"<mo mathcolor='blue'>(</mo>", "<msub><mi mathcolor='red'>y</mi><mn>1</mn></msub>", 1, 3},
+      {"<mo mathcolor='blue'>[</mo>", "<mrow><mi mathcolor='red'>p</mi><mo>→</mo><mi>q</mi></mrow>", 1, 2},
+      {"<mi mathvariant='normal' mathcolor='blue'>d</mi>", "<mi mathcolor='red'>A</mi>", 1, 2},
+      {"<mi mathcolor='blue'>rank</mi>", "<mi mathcolor='red'>A</mi>", 1, 2},
+      {"<mo mathcolor='blue'>|</mo>", "<mi mathcolor='red'>j</mi>", 1, 2},
+      {"<mn mathcolor='blue'>2</mn>", "<mi mathcolor='red'>A</mi>", 1, 2},
+      // Nothing moves where the inks stand clear.
+      {"<mo mathcolor='blue'>(</mo>", "<mi mathcolor='red'>x</mi>", 5, 5},
+      {"<mi mathvariant='normal' mathcolor='blue'>d</mi>", "<mi mathcolor='red'>a</mi>", 2, 2},
+      {"<mtext mathcolor='blue'>modulo a&#xA0;</mtext>", "<mi mathcolor='red'>p</mi>", 9, 9},
+  };
+  for (const auto& c : cases) ExpectClearance(std::string(c.before) + c.after, c);
 }
 
 TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {
