@@ -91,7 +91,7 @@ int ScriptPart(const CMathMLNode& node) {
 void SetSideSpace(CEqnNode& eqn, const CRenderAttrKey& key, int32_t status, const CAttrValue* value, int32_t level) {
   if (value == nullptr) return;
   if (status == CMathMLNode::kOwnValue || status == CMathMLNode::kAncestorValue ||
-      (status == CMathMLNode::kRootValue && level <= 0)) {
+      (status == CMathMLNode::kRootValue && !IsScriptStyleLevel(level))) {
     CRenderTreeBuilder::SetDistanceRenderAttr(eqn, key, *value);
   }
 }

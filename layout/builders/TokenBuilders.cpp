@@ -389,6 +389,7 @@ CEqnNode* CRenderTreeMsBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
 
 CEqnNode* CRenderTreeFencedBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
   auto row = std::make_unique<CHRowEqnNode>(true);
+  row->SetScriptStyle(IsScriptStyleLevel(level));
   node.SetEqnNode(row.get());
   flags = 0;
   const CStringAttrVal* open = nullptr;

@@ -313,7 +313,7 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
   int64_t pen = originX;
   const int32_t base = GetBaseline();
   const int32_t minGap = GetRenderAttrPixels(RA::MinGap);
-  const bool inScript = GetRenderAttr(RA::IsScript).GetBool();
+  const bool inScript = m_scriptStyle;
   size_t k = 0;
   int32_t axis = 0;
   bool axisRead = false;

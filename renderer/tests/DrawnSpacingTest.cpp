@@ -25,6 +25,12 @@ class DrawnSpacingTest : public Ulvo::Testing::DrawnImageTest {
     EXPECT_FALSE(blue.Empty() || red.Empty()) << body;
     return red.left - blue.right;
   }
+  /// The form with its '%' replaced by the content.
+  static std::string Fill(const char* form, const std::string& content) {
+    const std::string text = form;
+    const size_t at = text.find('%');
+    return text.substr(0, at) + content + text.substr(at + 1);
+  }
   /// Two elements side by side and the blank columns their inks may keep between them.
   struct SClearanceCase {
     const char* before;
@@ -104,6 +110,36 @@ TEST_F(DrawnSpacingTest, ASlantedLetterLeaningLeftOfItsPlaceKeepsClearOfWhatStan
       {"<mtext mathcolor='blue'>modulo a&#xA0;</mtext>", "<mi mathcolor='red'>p</mi>", 9, 9},
   };
   for (const auto& c : cases) ExpectClearance(std::string(c.before) + c.after, c);
+}
+
+TEST_F(DrawnSpacingTest, TheOperatorsOfAFractionsPartsInTextStyleAreSpacedAsInAScript) {
+  // The blue letter to the red operator (and the blue operator to the red letter): the parts of
+  // a fraction in text style stand in script style, as a subscript does, with no medium space
+  // about a binary operator and no thick space about a relation; in display style they keep
+  // the spaces of the formula's own row.
+  const auto row = [](const char* op, bool blueOperator) {
+    return std::string(blueOperator ? "<mi>j</mi><mo mathcolor='blue'>" : "<mi mathcolor='blue'>j</mi><mo mathcolor='red'>") +
+           op + "</mo><mi" + (blueOperator ? " mathcolor='red'" : "") + ">n</mi>";
+  };
+  const char* const scripted = "<msub><mi>R</mi><mrow>%</mrow></msub>";
+  const struct {
+    const char* form;
+    const char* reference;
+  } cases[] = {
+      {"<mfrac><mrow>%</mrow><mn>2</mn></mfrac>", scripted},
+      {"<mfrac><mn>2</mn><mrow>%</mrow></mfrac>", scripted},
+      {"<mstyle scriptlevel='1'>%</mstyle>", scripted},
+      {"<mstyle displaystyle='true'><mfrac><mrow>%</mrow><mn>2</mn></mfrac></mstyle>", "%"},
+      {"<msub><mi>R</mi><mstyle scriptlevel='0'>%</mstyle></msub>", "%"},
+  };
+  for (const char* op : {"+", "="}) {
+    for (bool blueOperator : {false, true}) {
+      const std::string content = row(op, blueOperator);
+      for (const auto& c : cases) {
+        EXPECT_EQ(BlueToRed(Fill(c.form, content)), BlueToRed(Fill(c.reference, content))) << Fill(c.form, content);
+      }
+    }
+  }
 }
 
 TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {
