@@ -268,6 +268,9 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
         const bool ordinary = spacingClass == SpacingClass::kDigit || spacingClass == SpacingClass::kOrdinary;
         if (ordinary && !KeepsOrdinarySpacing(text)) {
           eqn->SetSpacingOverride(SpacingClass::kInner);
+        } else if (spacingClass == SpacingClass::kBinary && BeginsAppliedArgument(node, EWrapperReader::kLayout)) {
+          // What a function applies to begins with its sign: sin −x.
+          eqn->SetSpacingOverride(SpacingClass::kSign);
         }
       }
     }

@@ -135,9 +135,6 @@ bool StartsWithFunctionName(const CEqnNode* node) {
   return false;
 }
 
-/// A binary operator that is none (a sign) is spaced as a digit.
-constexpr int32_t kDemotedBinaryClass = SpacingClass::kDigit;
-
 /// The side space of `r` that the row `kern` ending in it holds in its advance already: a
 /// spacing row puts its last child's right space after it (a mirrored row, its left space), and
 /// a row around it must not again.
@@ -278,9 +275,9 @@ void CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
     SSpacingPair& prev = i > 0 ? pairs[i - 1] : before;
     SSpacingPair& cur = i < count ? pairs[i] : after;
     if (cur.left == SpacingClass::kBinary && DemotesBinaryAfter(prev.right)) {
-      cur = {kDemotedBinaryClass, kDemotedBinaryClass};
+      cur = {SpacingClass::kSign, SpacingClass::kSign};
     } else if (DemotesBinaryBefore(cur.left) && prev.right == SpacingClass::kBinary) {
-      prev = {kDemotedBinaryClass, kDemotedBinaryClass};
+      prev = {SpacingClass::kSign, SpacingClass::kSign};
     }
   }
 }

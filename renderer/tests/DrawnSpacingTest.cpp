@@ -142,6 +142,30 @@ TEST_F(DrawnSpacingTest, TheOperatorsOfAFractionsPartsInTextStyleAreSpacedAsInAS
   }
 }
 
+TEST_F(DrawnSpacingTest, AMinusAFunctionIsAppliedToIsItsArgumentsSign) {
+  // sin −x as converters write it: flat, with the argument in a row of its own, with the name's
+  // script and with the name and its application in a script's base, and a letter applied. The
+  // blue sign sets tight against its red operand, as at the start of a row.
+  const char* const forms[] = {
+      "<mi>sin</mi><mo>⁡</mo>%",
+      "<mi>sin</mi><mo>⁡</mo><mrow>%</mrow>",
+      "<msup><mi>sin</mi><mn>2</mn></msup><mo>⁡</mo>%",
+      "<msup><mrow><mi>sin</mi><mo>⁡</mo></mrow><mn>2</mn></msup>%",
+      "<mi>f</mi><mo>⁡</mo>%",
+  };
+  const std::string signed_ = "<mo mathcolor='blue'>−</mo><mi mathcolor='red'>x</mi>";
+  const int sign = BlueToRed(signed_);
+  for (const char* form : forms) EXPECT_EQ(BlueToRed(Fill(form, signed_)), sign) << Fill(form, signed_);
+  // The blue name stands off the red sign as off an argument without one, flat as in a row.
+  const int argument = BlueToRed("<mi mathcolor='blue'>sin</mi><mo>⁡</mo><mi mathcolor='red'>x</mi>");
+  const int flat = BlueToRed("<mi mathcolor='blue'>sin</mi><mo>⁡</mo><mo mathcolor='red'>−</mo><mi>x</mi>");
+  EXPECT_GE(flat, argument);
+  EXPECT_EQ(BlueToRed("<mi mathcolor='blue'>sin</mi><mo>⁡</mo><mrow><mo mathcolor='red'>−</mo><mi>x</mi></mrow>"), flat);
+  // An operator that begins no operand stays between two: ZF + AC.
+  EXPECT_EQ(BlueToRed("<mi>ZF</mi><mo>⁡</mo><mo mathcolor='blue'>+</mo><mi mathcolor='red'>AC</mi>"),
+            BlueToRed("<mi>ZF</mi><mo mathcolor='blue'>+</mo><mi mathcolor='red'>AC</mi>"));
+}
+
 TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {
   // ∂L, ∂_μ L and ∇²ψ as converters write them: the application adds no space.
   const struct {
