@@ -115,13 +115,7 @@ const std::vector<SListedFault> kKnownFaults = {
 
 /// The faults that no change under way mends yet, by class: each class is to be mended in a
 /// change of its own.
-const std::vector<SListedFault> kOpenFaults = {
-    // Glyphs set edge to edge where nothing spaces them: a fraction's bar or a digit against the next
-    // column of a table with columnspacing 0em (TeX keeps a fraction's null delimiter space).
-    {"textbook-50", "touch", "mtd#3 mtd#11", "ink touches"},
-    {"textbook-50", "touch", "mtd#25 mtd#33", "ink touches"},
-    {"textbook-190", "touch", "mtd#25 mtd#27", "ink touches"},
-};
+const std::vector<SListedFault> kOpenFaults = {};
 
 /// The ink box of pixels: left and top inclusive, right and bottom exclusive.
 struct SBox {
