@@ -83,37 +83,7 @@ const std::vector<SListedFault> kKnownFaults = {
 
 /// The faults that no change under way mends yet, by class: each class is to be mended in a
 /// change of its own.
-const std::vector<SListedFault> kOpenFaults = {
-    // An italic letter whose ink reaches left of its place (y, j, p, A) touches the upright glyph or the script before
-    // it.
-    {"realworld-09", "touch", "mo#18 mrow#19", "ink touches"},
-    {"realworld-09", "touch", "mo#30 mrow#31", "ink touches"},
-    {"realworld-09", "touch", "mo#38 mrow#39", "ink touches"},
-    {"realworld-20", "touch", "mo#10 mi#11", "ink touches"},
-    {"mathjax-20", "touch", "mrow#9 mi#11", "ink touches"},
-    {"pandoc-16", "touch", "mstyle#11 mi#13", "ink touches"},
-    {"katex-11", "touch", "mo#14 mi#15", "ink touches"},
-    {"katex-11", "touch", "mo#23 mi#24", "ink touches"},
-    {"katex-11", "touch", "mo#28 mi#29", "ink touches"},
-    {"temml-11", "touch", "mo#15 mi#16", "ink touches"},
-    {"temml-11", "touch", "mo#25 mi#26", "ink touches"},
-    {"temml-11", "touch", "mo#31 mi#32", "ink touches"},
-    {"mj4-11", "touch", "mo#13 mi#14", "ink touches"},
-    {"mj4-11", "touch", "mo#22 mi#23", "ink touches"},
-    {"mj4-11", "touch", "mo#27 mi#28", "ink touches"},
-    {"textbook-60", "touch", "mo#3 mrow#4", "ink touches"},
-    {"textbook-62", "touch", "mi#2 mi#3", "ink touches"},
-    {"textbook-147", "touch", "mo#3 msup#4", "ink touches"},
-    {"textbook-147", "touch", "mo#14 mi#15", "ink touches"},
-    {"textbook-150", "touch", "mi#2 mi#3", "ink touches"},
-    {"textbook-181", "touch", "mo#5 mi#6", "ink touches"},
-    {"textbook-185", "touch", "mo#21 msub#22", "ink touches"},
-    // Glyphs set edge to edge where nothing spaces them: a fraction's bar or a digit against the next
-    // column of a table with columnspacing 0em (TeX keeps a fraction's null delimiter space).
-    {"textbook-50", "touch", "mtd#3 mtd#11", "ink touches"},
-    {"textbook-50", "touch", "mtd#25 mtd#33", "ink touches"},
-    {"textbook-190", "touch", "mtd#25 mtd#27", "ink touches"},
-};
+const std::vector<SListedFault> kOpenFaults = {};
 
 /// The ink box of pixels: left and top inclusive, right and bottom exclusive.
 struct SBox {

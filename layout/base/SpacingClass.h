@@ -31,6 +31,8 @@ enum : int32_t {
   kControl = Ulvo::kTokenCtrl,
   /// Spaces: no class spacing at all, and a row of them is space-like.
   kSpace = Ulvo::kTokenSpace,
+  /// A binary operator that stands between no operands, a sign, is spaced as a digit.
+  kSign = kDigit,
 };
 
 }  // namespace SpacingClass

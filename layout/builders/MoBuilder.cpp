@@ -120,7 +120,7 @@ int ScriptPart(const CMathMLNode& node) {
 void SetSideSpace(CEqnNode& eqn, const CRenderAttrKey& key, int32_t status, const CAttrValue* value, int32_t level) {
   if (value == nullptr) return;
   if (status == CMathMLNode::kOwnValue || status == CMathMLNode::kAncestorValue ||
-      (status == CMathMLNode::kRootValue && level <= 0)) {
+      (status == CMathMLNode::kRootValue && !IsScriptStyleLevel(level))) {
     CRenderTreeBuilder::SetDistanceRenderAttr(eqn, key, *value);
   }
 }
@@ -297,6 +297,9 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
           eqn->SetSpacingOverride(SpacingClass::kPunctuation);
         } else if (ordinary && !KeepsOrdinarySpacing(text)) {
           eqn->SetSpacingOverride(SpacingClass::kInner);
+        } else if (spacingClass == SpacingClass::kBinary && BeginsAppliedArgument(node, EWrapperReader::kLayout)) {
+          // What a function applies to begins with its sign: sin −x.
+          eqn->SetSpacingOverride(SpacingClass::kSign);
         }
       }
     }

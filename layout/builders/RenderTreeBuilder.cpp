@@ -125,10 +125,12 @@ void CRenderTreeBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnN
   }
 }
 
-CEqnNode* CRenderTreeBuilder::CreateNode(CMathMLNode& node, CEqnNode*, int32_t) const {
+CEqnNode* CRenderTreeBuilder::CreateNode(CMathMLNode& node, CEqnNode*, int32_t level) const {
   const CTagKeyword* tag = node.GetEffectiveTag(true);
   if (tag != nullptr && tag->IsEmpty()) return nullptr;
-  return new CHRowEqnNode(true);
+  auto* row = new CHRowEqnNode(true);
+  row->SetScriptStyle(IsScriptStyleLevel(level));
+  return row;
 }
 
 void CRenderTreeBuilder::BuildChildren(CEqnNode& eqn, CMathMLNode& node, int32_t level, uint32_t& flags) const {
@@ -226,6 +228,10 @@ void CRenderTreeBuilder::ApplyFencedBars(const CMathMLNode& fenced, CEqnNode* op
 }
 
 bool GetBuildCollectFlag() { return t_collectMessages; }
+
+void SetRowScriptStyle(CEqnNode& node, int32_t level) {
+  if (node.IsRowNode()) static_cast<CHRowEqnNode&>(node).SetScriptStyle(IsScriptStyleLevel(level));
+}
 
 CMainEqnNode* BuildRenderTree(CMathMLNode& root, bool collectMessages) {
   t_collectMessages = collectMessages;

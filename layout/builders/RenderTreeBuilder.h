@@ -137,6 +137,15 @@ bool FindOwnScriptLevel(const CMathMLNode& element, int32_t& value, bool& isStep
 /// A level moved by a step or replaced, kept within +-1,000,000.
 int32_t ApplyLevelChange(int32_t level, int32_t value, bool isStep);
 
+/// What is built at a script level above 0 is set in script style, as TeX sets scripts and the
+/// parts of a fraction in text style: no operator takes the dictionary's spaces, and a row
+/// spaces its children by the script table, with no medium space about a binary operator and
+/// no thick space about a relation.
+inline bool IsScriptStyleLevel(int32_t level) { return level > 0; }
+/// A row whose children are built at `level` is set in that level's style; other nodes are
+/// left as they are.
+void SetRowScriptStyle(CEqnNode& node, int32_t level);
+
 /// The font for a fontfamily value and a mathvariant value (each may be null); null when none
 /// fits.
 Ulvo::CSystemFont* ChooseFont(const CMathMLNode& node, const Ulvo::CAttrValue* fontfamily,

@@ -207,6 +207,7 @@ CEqnNode* CRenderTreeStyleBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
   } else if (HasOwn(node, AttrKw::Fontsize)) {
     childLevel = 0;
   }
+  SetRowScriptStyle(*eqn, childLevel);
   BuildChildren(*eqn, node, childLevel, flags);
   ApplyAttributes(*eqn, node, parent, level);
   return eqn.release();
@@ -383,6 +384,7 @@ CEqnNode* CRenderTreePaddedBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
   CMathMLNode* first = node.GetFirstChild();
   if (first != nullptr && first->GetNext() != nullptr) {
     auto row = std::make_unique<CHRowEqnNode>(true);
+    row->SetScriptStyle(IsScriptStyleLevel(level));
     BuildChildren(*row, node, level, flags);
     pad->AppendChild(row.release());
   } else if (first != nullptr) {

@@ -9,6 +9,7 @@
 
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/builders/AttributeLookups.h"
 #include "layout/builders/TokenStyle.h"
 #include "layout/builders/TokenText.h"
@@ -162,7 +163,14 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
   if (count == 0) {
     flags = 0;
     std::unique_ptr<CEqnNode> eqn(CreateEmptyTokenNode(node));
-    if (eqn != nullptr) ApplyAttributes(*eqn, node, parent, level);
+    if (eqn == nullptr) return nullptr;
+    if (IsTag(node, TagKw::Mi)) {
+      // TeX's empty group as converters write it, where an alignment begins its right-hand
+      // cells with one so that their relation keeps its space: an ordinary of no width.
+      eqn->SetSpaceLike(false);
+      eqn->SetSpacingOverride(SpacingClass::kOrdinary);
+    }
+    ApplyAttributes(*eqn, node, parent, level);
     return eqn.release();
   }
   STokenCharOptions options;
@@ -389,6 +397,7 @@ CEqnNode* CRenderTreeMsBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
 
 CEqnNode* CRenderTreeFencedBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
   auto row = std::make_unique<CHRowEqnNode>(true);
+  row->SetScriptStyle(IsScriptStyleLevel(level));
   node.SetEqnNode(row.get());
   flags = 0;
   const CStringAttrVal* open = nullptr;

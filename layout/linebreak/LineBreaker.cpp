@@ -66,7 +66,7 @@ int32_t SpacingBetween(const CEqnNode* a, const CEqnNode* b) {
     return hasLeft && hasRight ? std::max(l, r) : l + r;
   }
   return row->GetSpaceBetween(a->GetEffectiveSpacingClass(kRight), b->GetEffectiveSpacingClass(kLeft),
-                              row->GetRenderAttr(RA::IsScript).GetBool());
+                              row->IsScriptStyle());
 }
 
 bool IsSpaceChar(char16_t c) {

@@ -79,15 +79,25 @@ const CEqnNode* EndingLetter(CEqnNode* node) {
 constexpr int32_t kLetterClearance = 1;
 
 /// How far `next`, moved right by `dx`, must move further to stand kLetterClearance clear of the
-/// ink of `letter`; 0 when it is clear already.
-int32_t InkShortfall(const CEqnNode& letter, const CEqnNode& next, int32_t dx) {
+/// ink of `before`; 0 when it is clear already.
+int32_t InkShortfall(const CEqnNode& before, const CEqnNode& next, int32_t dx) {
   Ulvo::BandProfile own, other;
-  letter.GetBounds(CEqnNode::kRightSide, own);
+  before.GetBounds(CEqnNode::kRightSide, own);
   next.GetBounds(CEqnNode::kLeftSide, other);
   other.Offset(dx, 0);
   int32_t gap = 0;
   if (!own.InkGap(other, Ulvo::BandProfile::kRightSide, kLetterClearance, 1, gap)) return 0;
   return std::max(gap, 0);
+}
+
+/// Whether the node's right edge is its ink's, not a space's.
+bool EndsInInk(CEqnNode* node) { return !node->IsSpaceLike() && !LastLeaf(node)->IsSpaceLike(); }
+
+/// The slanted letter that begins the node on the left, through rows and to a script's base; null
+/// for anything else, a padded box among them, whose own width the row keeps.
+const CEqnNode* StartingLetter(CEqnNode* node) {
+  const CEqnNode* leaf = ScriptBase(FirstLeaf(node));
+  return leaf->GetFirstChild() == nullptr && leaf->FindAnchorPart(0) ? leaf : nullptr;
 }
 
 /// A space of no width: an invisible operator, an empty mspace, an alignment mark.
@@ -124,9 +134,6 @@ bool StartsWithFunctionName(const CEqnNode* node) {
   }
   return false;
 }
-
-/// A binary operator that is none (a sign) is spaced as a digit.
-constexpr int32_t kDemotedBinaryClass = SpacingClass::kDigit;
 
 /// The side space of `r` that the row `kern` ending in it holds in its advance already: a
 /// spacing row puts its last child's right space after it (a mirrored row, its left space), and
@@ -211,6 +218,32 @@ bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& ax
   return true;
 }
 
+namespace {
+
+CHRowEqnNode::SPlacement Place(const CEqnNode& node, const CEqnNode& kern, const CAdornEqnNode* adorn) {
+  // A script node sits so that its base lies where the base alone would; what its accents add
+  // beyond the base (their overhang, the base's bearing) takes no room.
+  CHRowEqnNode::SPlacement placement;
+  placement.lead = (int64_t{kern.originX} - kern.left) - (int64_t{node.originX} - node.left);
+  int64_t a = int64_t{kern.originX} - kern.left;
+  int64_t b = int64_t{kern.right} - (int64_t{kern.originX} + kern.advance);
+  if (adorn != nullptr) {
+    const CAdornEqnNode::SAccentInsets& insets = adorn->GetAccentInsets();
+    placement.lead += insets.overhangLeft;
+    a = std::min<int64_t>(a, 0) + insets.overhangLeft + insets.bearingLeft;
+    b = std::min<int64_t>(b, 0) + insets.overhangRight + insets.bearingRight;
+  }
+  placement.width = int64_t{node.right} - node.left - a - b;
+  return placement;
+}
+
+}  // namespace
+
+CHRowEqnNode::SPlacement CHRowEqnNode::PlacementOf(const CEqnNode& node) {
+  const CEqnNode* kern = ScriptBase(&node);
+  return Place(node, *kern, &node != kern ? node.AsAdorn() : nullptr);
+}
+
 CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children) : m_spacing(spacing) {
   for (CEqnNode* child : children) {
     if (child != nullptr) AppendChild(child);
@@ -242,9 +275,9 @@ void CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
     SSpacingPair& prev = i > 0 ? pairs[i - 1] : before;
     SSpacingPair& cur = i < count ? pairs[i] : after;
     if (cur.left == SpacingClass::kBinary && DemotesBinaryAfter(prev.right)) {
-      cur = {kDemotedBinaryClass, kDemotedBinaryClass};
+      cur = {SpacingClass::kSign, SpacingClass::kSign};
     } else if (DemotesBinaryBefore(cur.left) && prev.right == SpacingClass::kBinary) {
-      prev = {kDemotedBinaryClass, kDemotedBinaryClass};
+      prev = {SpacingClass::kSign, SpacingClass::kSign};
     }
   }
 }
@@ -277,18 +310,16 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
   int64_t pen = originX;
   const int32_t base = GetBaseline();
   const int32_t minGap = GetRenderAttrPixels(RA::MinGap);
-  const bool inScript = GetRenderAttr(RA::IsScript).GetBool();
+  const bool inScript = m_scriptStyle;
   size_t k = 0;
   int32_t axis = 0;
   bool axisRead = false;
   for (CEqnNode* u = GetFirstChild(); u != nullptr; u = u->GetNext()) {
     CEqnNode* v = u->GetNext();
     CEqnNode* kern = ScriptBase(u);
-    // A script node sits so that its base lies where the base alone would.
     const CAdornEqnNode* adorn = u != kern ? u->AsAdorn() : nullptr;
-    const int32_t d = (kern->originX - kern->left) - (u->originX - u->left) +
-                      (adorn != nullptr ? adorn->GetAccentInsets().overhangLeft : 0);
-    const int32_t x = ClampLength(pen - d);
+    const SPlacement placement = Place(*u, *kern, adorn);
+    const int32_t x = ClampLength(pen - placement.lead);
     int32_t centre = 0;
     if (u->GetLargeOpCenter(centre)) {
       if (!axisRead) {
@@ -301,14 +332,7 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
       u->MoveTo(kOriginX, kBaseline, x, base);
     }
 
-    int64_t a = int64_t{kern->originX} - kern->left;
-    int64_t b = int64_t{kern->right} - (int64_t{kern->originX} + kern->advance);
-    if (adorn != nullptr) {
-      const CAdornEqnNode::SAccentInsets& insets = adorn->GetAccentInsets();
-      a = std::min<int64_t>(a, 0) + insets.overhangLeft + insets.bearingLeft;
-      b = std::min<int64_t>(b, 0) + insets.overhangRight + insets.bearingRight;
-    }
-    pen += int64_t{u->right} - u->left - a - b;
+    pen += placement.width;
 
     if (m_spacing && !u->IsSpaceLike()) pen += SpaceAfter(*u, *kern, pairs, k, inScript);
 
@@ -330,6 +354,12 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
         const int64_t gap = pen + w->left - w->originX - reach;
         if (gap < minGap) pen += minGap - gap;
       }
+    } else if (const CEqnNode* letter = w != nullptr && EndsInInk(u) ? StartingLetter(w) : nullptr) {
+      // A text face's slanted letter leans its ink left of its place, where a mathematical
+      // face's bearing keeps it clear of a fence, an upright letter or a number before it: the
+      // two inks never touch. A space that ends what stands before keeps them apart already.
+      const int64_t dx = pen - PlacementOf(*w).lead - w->originX;
+      if (dx + letter->left < int64_t{u->right} + kLetterClearance) pen += InkShortfall(*u, *letter, ClampLength(dx));
     }
   }
   advance = ClampLength(pen - originX);

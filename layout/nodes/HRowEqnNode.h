@@ -60,6 +60,10 @@ class CHRowEqnNode : public CEqnNode {
   CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children);
 
   bool HasSpacing() const { return m_spacing; }
+  /// The children stand in script style (a script, a fraction's part in text style): their
+  /// classes are spaced by the script table.
+  void SetScriptStyle(bool scriptStyle) { m_scriptStyle = scriptStyle; }
+  bool IsScriptStyle() const { return m_scriptStyle; }
   /// The children stand in reverse reading order: spacing classes, side spaces and the
   /// demotion of binary operators are read in reading order and mirrored onto the line.
   void SetRightToLeft(bool rightToLeft) { m_rightToLeft = rightToLeft; }
@@ -94,6 +98,13 @@ class CHRowEqnNode : public CEqnNode {
   /// row, last child first, each side's class the one that reads first), with the classes of
   /// function names, after the binary-operator demotion (SpacingClass.h).
   void CollectSpacingClasses(CSpacingClassList& pairs) const;
+  /// How a row sets a node among its children: the node's origin stands `lead` left of the pen,
+  /// which then moves on by `width` (its advance for a plain node).
+  struct SPlacement {
+    int64_t lead = 0;
+    int64_t width = 0;
+  };
+  static SPlacement PlacementOf(const CEqnNode& node);
   /// The box becomes the union of the children's and the origin the first child's; line
   /// breaking calls it after moving children.
   void UpdateBoxFromChildren();
@@ -114,5 +125,6 @@ class CHRowEqnNode : public CEqnNode {
 
   bool m_spacing;
   bool m_rightToLeft = false;
+  bool m_scriptStyle = false;
   int32_t m_stretchState = kStretchNew;
 };

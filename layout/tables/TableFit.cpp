@@ -105,7 +105,7 @@ void CTableLayout::Shrink(int32_t excess) {
 bool CTableLayout::FitCell(CTableCell& cell, int32_t width) {
   CEqnNode* node = cell.node;
   const bool broken = dynamic_cast<CLineBreakEqnNode*>(node) != nullptr;
-  if (!broken && int64_t{node->right} - node->left <= width) return false;
+  if (!broken && CellExtent(cell).Width() <= width) return false;
   bool wrapped = false;
   if (node->IsLineContainer()) {
     wrapped = node->InsertLineBreakNode(width);

@@ -166,6 +166,7 @@ void CTableLayout::Run(int32_t width) {
     const int64_t em = m_table.GetFontSize();
     m_strutAbove = RoundLength(double(em) * kStrutAbove);
     m_strutBelow = RoundLength(double(em) * kStrutBelow);
+    m_advanceWide = true;
   }
   int32_t available = GetAvailableWidth(width);
   if (m_table.HasAlignGroups()) AlignGroups(width);
@@ -238,6 +239,18 @@ bool CTableLayout::IsMathTable() const {
   return source != nullptr && source->GetTag() == &TagKw::Mtable;
 }
 
+CTableLayout::SCellExtent CTableLayout::CellExtent(const CTableCell& cell) const {
+  const CEqnNode& node = *cell.node;
+  // As TeX's alignment sets boxes, and a row its children: the side bearings of the first and
+  // last glyphs and a fraction's side space stay at the cell's edges, though no ink stands
+  // there. A stack sets its digits by their ink, and a cell that group alignment sized keeps
+  // that size.
+  if (!m_advanceWide || cell.groupAligned) return {node.left, node.right};
+  const CHRowEqnNode::SPlacement placement = CHRowEqnNode::PlacementOf(node);
+  const int64_t start = int64_t{node.originX} + placement.lead;
+  return {std::min<int64_t>(node.left, start), std::max<int64_t>(node.right, start + placement.width)};
+}
+
 int32_t CTableLayout::RowBaseline(const CTableRow& row) const {
   int32_t baseline = row.position + (row.height - row.maxDescent + row.maxAscent) / 2;
   if (row.maxAscent == 0 && row.maxDescent == 0) baseline += TableAxis();
@@ -275,7 +288,7 @@ void CTableLayout::MeasureCell(CTableCell& cell, bool stretchy) {
   }
   if (cell.columnExtent == -1) {
     CTableColumn& column = *cell.column;
-    const int32_t width = node->right - node->left;
+    const int32_t width = Clamp64(CellExtent(cell).Width());
     if (width > column.width && column.widthMode != CTableColumn::kFixed) column.width = width;
   }
 }
@@ -333,7 +346,7 @@ int32_t CTableLayout::Spread(bool rows, const CTableCell& cell, int32_t first, i
       GetColumn(i).line.position = GetColumn(i).position - GetColumn(i).leftPadding - GetColumn(i).line.thickness;
     }
   };
-  const int32_t wanted = rows ? cell.node->bottom - cell.node->top : cell.node->right - cell.node->left;
+  const int32_t wanted = rows ? cell.node->bottom - cell.node->top : Clamp64(CellExtent(cell).Width());
   const int32_t need = Clamp64(int64_t{wanted} - (int64_t{position(last)} + size(last) - position(first)));
   if (need < 1) return 0;
   int32_t rest = need;
@@ -443,11 +456,12 @@ void CTableLayout::PlaceCells() {
         default: break;
       }
       const int64_t right = int64_t{lastColumn.position} + lastColumn.width;
+      const SCellExtent extent = CellExtent(cell);
       int64_t dx = 0;
       switch (cell.columnAlign) {
-        case 0: dx = int64_t{firstColumn.position} - node->left; break;
-        case 1: dx = (right + firstColumn.position - node->right - node->left) / 2; break;
-        case 2: dx = right - node->right; break;
+        case 0: dx = int64_t{firstColumn.position} - extent.left; break;
+        case 1: dx = (right + firstColumn.position - extent.right - extent.left) / 2; break;
+        case 2: dx = right - extent.right; break;
         default: break;
       }
       node->Offset(Clamp64(dx), Clamp64(dy));

@@ -162,6 +162,12 @@ class CTableLayout {
   /// Built from an mtable: its rows hold a strut and never touch; a stack sets its rows tight.
   bool IsMathTable() const;
   int32_t Spread(bool rows, const CTableCell& cell, int32_t first, int32_t extent);
+  /// The left and right of what a cell sets in its column.
+  struct SCellExtent {
+    int64_t left, right;
+    int64_t Width() const { return right - left; }
+  };
+  SCellExtent CellExtent(const CTableCell& cell) const;
   bool FitCell(CTableCell& cell, int32_t width);
   void Shrink(int32_t excess);
 
@@ -177,4 +183,6 @@ class CTableLayout {
   /// What every row of an mtable holds at least above and below its baseline (0 in stacks).
   int32_t m_strutAbove = 0;
   int32_t m_strutBelow = 0;
+  /// An mtable's cells are as wide as their content's advance, not only its ink.
+  bool m_advanceWide = false;
 };

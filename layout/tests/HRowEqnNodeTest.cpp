@@ -220,7 +220,7 @@ TEST(HRowPlacementTest, NeighboursAreSpacedByTheirClasses) {
 
 TEST(HRowPlacementTest, InScriptsTheScriptTableIsUsed) {
   auto* row = new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), new CTestLeaf(7, 5, 1, 6)});
-  row->SetBool(RA::IsScript, true);
+  row->SetScriptStyle(true);
   SRowTree tree(row);
   tree.Lay();
   EXPECT_EQ(Origins(*row)[1], 7 + 1) << "VeryVeryThinSpace, 1 px";

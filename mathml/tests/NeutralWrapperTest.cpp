@@ -231,6 +231,8 @@ TEST(AppliedFunctionTest, AnApplicationAppliesTheNameBeforeItToWhatFollowsItOrTo
       EXPECT_EQ(applied.name, FindId(built.root.get(), "n"));
       EXPECT_EQ(applied.word, c.word);
       EXPECT_EQ(applied.argument, ThroughWrappers(argument, reader));
+      // From the argument's side the answer is the same.
+      if (applied.argument != nullptr) EXPECT_TRUE(BeginsAppliedArgument(*applied.argument, reader));
     }
   }
   CMathMLBuildResult other = Build("<math><mi>sin</mi><mo>+</mo><mi>x</mi></math>");
@@ -238,6 +240,46 @@ TEST(AppliedFunctionTest, AnApplicationAppliesTheNameBeforeItToWhatFollowsItOrTo
   const SAppliedFunction none = FindAppliedFunction(plus, EWrapperReader::kSpeech);
   EXPECT_EQ(none.name, nullptr);
   EXPECT_EQ(none.argument, nullptr);
+}
+
+/// Calls `visit` on every node of the subtree in document order.
+template <class Visit>
+void ForEachNode(const CMathMLNode* node, const Visit& visit) {
+  visit(*node);
+  for (const CMathMLNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    ForEachNode(child, visit);
+  }
+}
+
+TEST(AppliedFunctionTest, TheOperatorThatBeginsWhatAFunctionIsAppliedToKnowsItDoes) {
+  // The operator with id "b" begins an argument, alone or first in its groups; no other does.
+  const char* const cases[] = {
+      "<mi>sin</mi><mo>&#x2061;</mo><mo id='b'>&#x2212;</mo><mi>x</mi>",
+      "<mi>sin</mi><mo>&#x2061;</mo><mrow><mo id='b'>&#x2212;</mo><mi>x</mi></mrow>",
+      "<mi>sin</mi><mo>&#x2061;</mo><mrow><mrow><mspace width='0.1em'/><mo id='b'>-</mo><mi>x</mi></mrow><mo>+</mo>"
+      "<mn>1</mn></mrow>",
+      "<mrow><mi>sin</mi><mo>&#x2061;</mo><mspace width='0.1667em'/></mrow><mo id='b'>&#x2212;</mo><mi>x</mi>",
+      "<msup><mrow><mi>sin</mi><mo>&#x2061;</mo></mrow><mn>2</mn></msup><mo id='b'>&#x2212;</mo><mi>x</mi>",
+      "<mi>a</mi><mo>&#x2212;</mo><mi>f</mi><mo>&#x2061;</mo><mo id='b'>(</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi>"
+      "<mo>)</mo>",
+      // What an application applies to nothing, and operators between operands, begin nothing.
+      "<mi>ZF</mi><mo>&#x2061;</mo><mo>+</mo><mi>AC</mi>",
+      "<mi>sin</mi><mo>&#x2061;</mo><mi>x</mi><mo>&#x2212;</mo><mi>y</mi>",
+      "<mi>sin</mi><mo>&#x2061;</mo><mrow><mi>x</mi><mo>&#x2212;</mo><mi>y</mi></mrow>",
+      "<mfrac><mrow><mi>sin</mi><mo>&#x2061;</mo></mrow><mn>2</mn></mfrac><mo>&#x2212;</mo><mi>x</mi>",
+      "<mo>&#x2212;</mo><mi>x</mi>",
+  };
+  for (const char* mathml : cases) {
+    SCOPED_TRACE(mathml);
+    CMathMLBuildResult built = Build(std::string("<math>") + mathml + "</math>");
+    ASSERT_NE(built.root, nullptr);
+    const CMathMLNode* begins = FindId(built.root.get(), "b");
+    for (const EWrapperReader reader : kReaders) {
+      ForEachNode(built.root.get(), [&](const CMathMLNode& node) {
+        if (node.GetTag() == &TagKw::Mo) EXPECT_EQ(BeginsAppliedArgument(node, reader), &node == begins);
+      });
+    }
+  }
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ bool BeginsOperand(const CMoNode& core) {
   return std::u16string_view(record.name).starts_with(u"_pre_") || IsWordText(text);
 }
 
+/// A space in any wrapper is room, no argument.
+bool IsRoom(const CMathMLNode& node) { return IsSpaceElement(*ThroughWrappers(&node, EWrapperReader::kSpeech)); }
+
 /// What follows `at` in a row to apply to, past spaces and out of the groups it ends.
 const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
   const CMathMLNode* next = nullptr;
@@ -64,8 +67,7 @@ const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
     // Only in a row, written or inferred, are the siblings neighbours.
     if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
       next = at->GetNext();
-      // A space in any wrapper is room, no argument.
-      while (next != nullptr && IsSpaceElement(*ThroughWrappers(next, EWrapperReader::kSpeech))) next = next->GetNext();
+      while (next != nullptr && IsRoom(*next)) next = next->GetNext();
       if (next != nullptr) break;
     }
     if (!IsGroup(*parent)) return nullptr;
@@ -74,6 +76,22 @@ const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
   next = ThroughWrappers(next, reader);
   const CMoNode* core = next->GetCoreOperator();
   return core == nullptr || BeginsOperand(*core) ? next : nullptr;
+}
+
+/// The function application whose search for an argument could reach `next`: the one that
+/// stands before it in its row, ends the groups before it, or ends the base of the script
+/// element before it. Only candidates: FindAppliedFunction says what each applies to.
+const CMathMLNode* ApplicationBefore(const CMathMLNode& next, EWrapperReader reader) {
+  const CMathMLNode* before = next.GetPrevious();
+  for (;;) {
+    while (before != nullptr && IsRoom(*before)) before = before->GetPrevious();
+    if (before == nullptr) return nullptr;
+    if (!IsGroup(*before) || before->GetLastChild() == nullptr) break;
+    before = before->GetLastChild();
+  }
+  if (IsFunctionApplication(*before)) return before;
+  const CMathMLNode* inBase = FindApplicationInBase(*before, reader).application;
+  return inBase != nullptr ? ThroughWrappers(inBase, reader) : nullptr;
 }
 
 }  // namespace
@@ -118,4 +136,23 @@ SAppliedFunction FindAppliedFunction(const CMathMLNode& application, EWrapperRea
   applied.word = IsFunctionName(named);
   applied.argument = FindArgument(outer, reader);
   return applied;
+}
+
+bool BeginsAppliedArgument(const CMathMLNode& element, EWrapperReader reader) {
+  for (const CMathMLNode* at = &element;;) {
+    const CMathMLNode* parent = at->GetParent();
+    if (parent == nullptr) return false;
+    if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
+      const CMathMLNode* application = ApplicationBefore(*at, reader);
+      if (application != nullptr && FindAppliedFunction(*application, reader).argument == ThroughWrappers(at, reader)) {
+        return true;
+      }
+    }
+    // On through the groups that the element begins.
+    if (!IsGroup(*parent)) return false;
+    const CMathMLNode* first = parent->GetFirstChild();
+    while (first != nullptr && IsRoom(*first)) first = first->GetNext();
+    if (first != at) return false;
+    at = parent;
+  }
 }

@@ -47,3 +47,7 @@ struct SAppliedFunction {
 /// The answer for an mo of U+2061, its neighbours read through the reader's wrappers; nothing
 /// for any other element.
 SAppliedFunction FindAppliedFunction(const CMathMLNode& application, EWrapperReader reader);
+
+/// Whether the element begins what a function application applies to, by that answer: it is the
+/// argument, or the first element of the groups that are (the sign of sin −x, flat or in a row).
+bool BeginsAppliedArgument(const CMathMLNode& element, EWrapperReader reader);

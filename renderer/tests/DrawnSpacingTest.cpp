@@ -25,6 +25,25 @@ class DrawnSpacingTest : public Ulvo::Testing::DrawnImageTest {
     EXPECT_FALSE(blue.Empty() || red.Empty()) << body;
     return red.left - blue.right;
   }
+  /// The form with its '%' replaced by the content.
+  static std::string Fill(const char* form, const std::string& content) {
+    const std::string text = form;
+    const size_t at = text.find('%');
+    return text.substr(0, at) + content + text.substr(at + 1);
+  }
+  /// Two elements side by side and the blank columns their inks may keep between them.
+  struct SClearanceCase {
+    const char* before;
+    const char* after;
+    int least, most;
+  };
+  /// The blank columns between the blue ink and the red ink after it, within the case's bounds.
+  int ExpectClearance(const std::string& formula, const SClearanceCase& c) {
+    const int clearance = InkClearance(Draw(formula), EInk::kBlue, EInk::kRed);
+    EXPECT_GE(clearance, c.least) << formula;
+    EXPECT_LE(clearance, c.most) << formula;
+    return clearance;
+  }
 };
 
 TEST_F(DrawnSpacingTest, AFunctionNameInRowsOfItsOwnIsSpacedAsInTheFlatForm) {
@@ -58,11 +77,7 @@ TEST_F(DrawnSpacingTest, ALetterKeepsItsItalicCorrectionBeforeAnInvisibleTimesAn
   // the first leaning past its advance (V, f) keeps that lean clear, no two inks touch, and a
   // letter that leans no further than its advance (a) gets no more. Blank columns; MathJax
   // leaves 2, 5, 2, 5 and 2.
-  const struct {
-    const char* before;
-    const char* after;
-    int least, most;
-  } cases[] = {
+  const SClearanceCase cases[] = {
       {"<mi mathcolor='blue'>V</mi>", "<mi mathcolor='red'>W</mi>", 2, 4},
       {"<mi mathcolor='blue'>f</mi>", "<mi mathcolor='red'>x</mi>", 4, 7},
       {"<mi mathcolor='blue'>k</mi>", "<mi mathcolor='red'>π</mi>", 1, 3},
@@ -72,11 +87,83 @@ TEST_F(DrawnSpacingTest, ALetterKeepsItsItalicCorrectionBeforeAnInvisibleTimesAn
   for (const auto& c : cases) {
     const std::string juxtaposed = std::string(c.before) + c.after;
     const std::string product = std::string(c.before) + "<mo>&#x2062;</mo>" + c.after;
-    const int clearance = InkClearance(Draw(product), EInk::kBlue, EInk::kRed);
-    EXPECT_GE(clearance, c.least) << product;
-    EXPECT_LE(clearance, c.most) << product;
+    const int clearance = ExpectClearance(product, c);
     EXPECT_EQ(InkClearance(Draw(juxtaposed), EInk::kBlue, EInk::kRed), clearance) << juxtaposed;
   }
+}
+
+TEST_F(DrawnSpacingTest, ASlantedLetterLeaningLeftOfItsPlaceKeepsClearOfWhatStandsBeforeIt) {
+  // The blue ink, then the red letter's, whose text face leans it left of its place (j, y, p, A)
+  // or does not (x, a): a fence, an upright letter, a name, a bar or text before it. Blank
+  // columns between the two inks.
+  const SClearanceCase cases[] = {
+      {"<mo mathcolor='blue'>(</mo>", "<mi mathcolor='red'>j</mi>", 1, 2},
+      {"<mo mathcolor='blue'>(</mo>", "<msub><mi mathcolor='red'>y</mi><mn>1</mn></msub>", 1, 3},
+      {"<mo mathcolor='blue'>[</mo>", "<mrow><mi mathcolor='red'>p</mi><mo>→</mo><mi>q</mi></mrow>", 1, 2},
+      {"<mi mathvariant='normal' mathcolor='blue'>d</mi>", "<mi mathcolor='red'>A</mi>", 1, 2},
+      {"<mi mathcolor='blue'>rank</mi>", "<mi mathcolor='red'>A</mi>", 1, 2},
+      {"<mo mathcolor='blue'>|</mo>", "<mi mathcolor='red'>j</mi>", 1, 2},
+      {"<mn mathcolor='blue'>2</mn>", "<mi mathcolor='red'>A</mi>", 1, 2},
+      // Nothing moves where the inks stand clear.
+      {"<mo mathcolor='blue'>(</mo>", "<mi mathcolor='red'>x</mi>", 5, 5},
+      {"<mi mathvariant='normal' mathcolor='blue'>d</mi>", "<mi mathcolor='red'>a</mi>", 2, 2},
+      {"<mtext mathcolor='blue'>modulo a&#xA0;</mtext>", "<mi mathcolor='red'>p</mi>", 9, 9},
+  };
+  for (const auto& c : cases) ExpectClearance(std::string(c.before) + c.after, c);
+}
+
+TEST_F(DrawnSpacingTest, TheOperatorsOfAFractionsPartsInTextStyleAreSpacedAsInAScript) {
+  // The blue letter to the red operator (and the blue operator to the red letter): the parts of
+  // a fraction in text style stand in script style, as a subscript does, with no medium space
+  // about a binary operator and no thick space about a relation; in display style they keep
+  // the spaces of the formula's own row.
+  const auto row = [](const char* op, bool blueOperator) {
+    return std::string(blueOperator ? "<mi>j</mi><mo mathcolor='blue'>" : "<mi mathcolor='blue'>j</mi><mo mathcolor='red'>") +
+           op + "</mo><mi" + (blueOperator ? " mathcolor='red'" : "") + ">n</mi>";
+  };
+  const char* const scripted = "<msub><mi>R</mi><mrow>%</mrow></msub>";
+  const struct {
+    const char* form;
+    const char* reference;
+  } cases[] = {
+      {"<mfrac><mrow>%</mrow><mn>2</mn></mfrac>", scripted},
+      {"<mfrac><mn>2</mn><mrow>%</mrow></mfrac>", scripted},
+      {"<mstyle scriptlevel='1'>%</mstyle>", scripted},
+      {"<mstyle displaystyle='true'><mfrac><mrow>%</mrow><mn>2</mn></mfrac></mstyle>", "%"},
+      {"<msub><mi>R</mi><mstyle scriptlevel='0'>%</mstyle></msub>", "%"},
+  };
+  for (const char* op : {"+", "="}) {
+    for (bool blueOperator : {false, true}) {
+      const std::string content = row(op, blueOperator);
+      for (const auto& c : cases) {
+        EXPECT_EQ(BlueToRed(Fill(c.form, content)), BlueToRed(Fill(c.reference, content))) << Fill(c.form, content);
+      }
+    }
+  }
+}
+
+TEST_F(DrawnSpacingTest, AMinusAFunctionIsAppliedToIsItsArgumentsSign) {
+  // sin −x as converters write it: flat, with the argument in a row of its own, with the name's
+  // script and with the name and its application in a script's base, and a letter applied. The
+  // blue sign sets tight against its red operand, as at the start of a row.
+  const char* const forms[] = {
+      "<mi>sin</mi><mo>⁡</mo>%",
+      "<mi>sin</mi><mo>⁡</mo><mrow>%</mrow>",
+      "<msup><mi>sin</mi><mn>2</mn></msup><mo>⁡</mo>%",
+      "<msup><mrow><mi>sin</mi><mo>⁡</mo></mrow><mn>2</mn></msup>%",
+      "<mi>f</mi><mo>⁡</mo>%",
+  };
+  const std::string signed_ = "<mo mathcolor='blue'>−</mo><mi mathcolor='red'>x</mi>";
+  const int sign = BlueToRed(signed_);
+  for (const char* form : forms) EXPECT_EQ(BlueToRed(Fill(form, signed_)), sign) << Fill(form, signed_);
+  // The blue name stands off the red sign as off an argument without one, flat as in a row.
+  const int argument = BlueToRed("<mi mathcolor='blue'>sin</mi><mo>⁡</mo><mi mathcolor='red'>x</mi>");
+  const int flat = BlueToRed("<mi mathcolor='blue'>sin</mi><mo>⁡</mo><mo mathcolor='red'>−</mo><mi>x</mi>");
+  EXPECT_GE(flat, argument);
+  EXPECT_EQ(BlueToRed("<mi mathcolor='blue'>sin</mi><mo>⁡</mo><mrow><mo mathcolor='red'>−</mo><mi>x</mi></mrow>"), flat);
+  // An operator that begins no operand stays between two: ZF + AC.
+  EXPECT_EQ(BlueToRed("<mi>ZF</mi><mo>⁡</mo><mo mathcolor='blue'>+</mo><mi mathcolor='red'>AC</mi>"),
+            BlueToRed("<mi>ZF</mi><mo mathcolor='blue'>+</mo><mi mathcolor='red'>AC</mi>"));
 }
 
 TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {

@@ -96,6 +96,37 @@ TEST_F(DrawnTableAndRadicalTest, EveryRowHoldsAStrutThatTheRowSpacingAddsTo) {
   }
 }
 
+TEST_F(DrawnTableAndRadicalTest, CellsWithoutColumnSpacingKeepTheBearingsOfTheirContent) {
+  // The blue cell and the red one of an alignment with no space between its columns, as
+  // MathJax writes aligned rows: as wide as a row sets their content, as TeX's alignment sets
+  // boxes, they keep the side bearings of their glyphs and a fraction's side space; an empty
+  // identifier, TeX's empty group, keeps the relation after it spaced. Blank columns between
+  // their inks: as juxtaposed in a row where the row adds nothing of its own.
+  const auto gap = [&](const std::string& formula) {
+    const ImageTestSupport::SPixels pixels = Draw(formula);
+    return Ink(pixels, EInk::kRed).left - Ink(pixels, EInk::kBlue).right;
+  };
+  const struct {
+    const char* left;
+    const char* right;
+    int least;  ///< -1: as in a row
+  } cases[] = {
+      {"<mfrac mathcolor='blue'><mi>d</mi><mi>t</mi></mfrac>", "<mtext mathcolor='red'>&lt;</mtext>", -1},
+      {"<mn mathcolor='blue'>6</mn>", "<mtext mathcolor='red'>&lt;</mtext>", -1},
+      {"<msub mathcolor='blue'><mi>v</mi><mn>1</mn></msub>", "<mtext mathcolor='red'>&lt;</mtext>", 2},
+      {"<mfrac mathcolor='blue'><mi>h</mi><mi>a</mi></mfrac>", "<mi/><mo mathcolor='red'>=</mo><mi>x</mi>", -1},
+  };
+  for (const auto& c : cases) {
+    const std::string table = std::string("<mtable columnspacing='0em' columnalign='right left'><mtr><mtd>") + c.left +
+                              "</mtd><mtd>" + c.right + "</mtd></mtr></mtable>";
+    const int between = gap(table);
+    EXPECT_GE(between, c.least < 0 ? 2 : c.least) << table;
+    if (c.least < 0) {
+      EXPECT_EQ(between, gap(std::string("<mrow>") + c.left + c.right + "</mrow>")) << table;
+    }
+  }
+}
+
 TEST_F(DrawnTableAndRadicalTest, WhatFollowsARadicalStandsAsFarFromItsBarAsFromItsRadicandAlone) {
   // The blank columns between the blue radical (or its radicand alone) and the red operator
   // after it on the line, left to right and right to left. MathJax leaves 8 after the radical and
