@@ -249,7 +249,7 @@ std::map<int, SAttributeList> LaidOutSpaces(const SLine& line, const std::vector
     if (row == nullptr || !row->HasSpacing()) continue;
     CSpacingClassList pairs(row->GetChildCount());
     row->CollectSpacingClasses(pairs);
-    const bool inScript = row->GetRenderAttr(RenderAttr::IsScript).GetBool();
+    const bool inScript = row->IsScriptStyle();
     size_t k = 0;
     for (const CEqnNode* u = row->GetFirstChild(); u != nullptr; u = u->GetNext()) {
       if (u->IsSpaceLike()) continue;

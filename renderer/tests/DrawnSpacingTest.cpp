@@ -97,8 +97,9 @@ TEST_F(DrawnSpacingTest, ASlantedLetterLeaningLeftOfItsPlaceKeepsClearOfWhatStan
   // or does not (x, a): a fence, an upright letter, a name, a bar or text before it. Blank
   // columns between the two inks.
   const SClearanceCase cases[] = {
-      {"<mo mathcolor='blue'>(</mo>", "<mi mathcolor='red'>j</mi>", 1, 2},
-      {"<mo mathcolor='blue'>(</mo>", "<msub><mi mathcolor='red'>y</mi><mn>1</mn></msub>", 1, 3},
+      // A descender asks the parenthesis for its next size, whose side bearing is wider.
+      {"<mo mathcolor='blue'>(</mo>", "<mi mathcolor='red'>j</mi>", 1, 3},
+      {"<mo mathcolor='blue'>(</mo>", "<msub><mi mathcolor='red'>y</mi><mn>1</mn></msub>", 1, 4},
       {"<mo mathcolor='blue'>[</mo>", "<mrow><mi mathcolor='red'>p</mi><mo>→</mo><mi>q</mi></mrow>", 1, 2},
       {"<mi mathvariant='normal' mathcolor='blue'>d</mi>", "<mi mathcolor='red'>A</mi>", 1, 2},
       {"<mi mathcolor='blue'>rank</mi>", "<mi mathcolor='red'>A</mi>", 1, 2},
