@@ -75,11 +75,7 @@ struct SListedFault {
 };
 
 /// The faults that changes under way are mending.
-
-const std::vector<SListedFault> kKnownFaults = {
-    // A full stop written as mo gets operator space before it.
-    // An operator of several characters is stretched as a block.
-};
+const std::vector<SListedFault> kKnownFaults = {};
 
 /// The faults that no change under way mends yet, by class: each class is to be mended in a
 /// change of its own.
