@@ -17,8 +17,8 @@ constexpr uint32_t kString[] = {CRuleValue::kString};
 
 }  // namespace
 
-/// known_notations(text): the enclosure notations of a notation list that the engine knows, one
-/// blank between them; the drawing passes over the others too.
+/// known_notations(text): the enclosure notations of a notation list that the engine knows, as
+/// the drawing reads them (each once, a cross's strikes side by side), one blank between them.
 class CFunction_known_notations : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_known_notations() : CSimpleRuleEngineFunction(u"known_notations", 1, kString) {}
