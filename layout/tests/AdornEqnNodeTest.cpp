@@ -14,6 +14,7 @@
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/nodes/AdornDir.h"
 #include "layout/tests/LayoutTestSupport.h"
 #include "mathml/values/Distance.h"
@@ -307,20 +308,20 @@ TEST(AdornSlotsTest, WithoutABaseTheBoxIsEmptyAndTheSlotsFallBack) {
   EXPECT_EQ(node->right - node->left, 0);
   EXPECT_EQ(node->bottom - node->top, 0);
   EXPECT_EQ(node->advance, 0);
-  EXPECT_EQ(node->GetSpacingClass(0), 0);
+  EXPECT_EQ(node->GetSpacingClass(0), SpacingClass::kNone);
   EXPECT_FALSE(node->FindAnchorPart(5));
   EXPECT_EQ(node->GetCoreNode(A::kDirRightSub), node);
 }
 
 TEST(AdornSlotsTest, ScriptsKernAgainstTheLetterUnderAnAccentOnly) {
-  auto* letter = new CTestLeaf(10, 16, 4, 6);
+  auto* letter = new CTestLeaf(10, 16, 4, SpacingClass::kRelation);
   auto* accented = new CAdornEqnNode(letter, 0);
   accented->Attach(A::kOver, new CTestLeaf(4, 3, 0), A::kAccent);
   std::unique_ptr<CAdornEqnNode> owner(accented);
   EXPECT_EQ(accented->GetCoreNode(A::kDirRightSub), letter);
   EXPECT_EQ(accented->GetCoreNode(A::kDirLeftSub), letter);
   EXPECT_EQ(accented->GetCoreNode(A::kDirRightSup), accented);
-  EXPECT_EQ(accented->GetSpacingClass(1), 6);
+  EXPECT_EQ(accented->GetSpacingClass(1), SpacingClass::kRelation);
 
   auto* other = new CTestLeaf(10, 16, 4);
   CAdornEqnNode under(other, 0);

@@ -14,6 +14,7 @@
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SpaceEqnNode.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/GlyphInk.h"
 #include "layout/ink/GlyphInkCache.h"
 #include "layout/nodes/AdornEqnNode.h"
@@ -204,8 +205,8 @@ TEST_F(CharFactoryTest, ALargeIntegralIsDrawnAtOneHundredTwentyPercentATenthOfIt
   EXPECT_EQ(op->GetBaseSize(), kCharFactoryFont);
   EXPECT_EQ(op->GetFontSpec().size, kCharFactoryFont * 120 / 100);
   EXPECT_EQ(op->GetTransformOffset(), Ulvo::CPoint(0, kCharFactoryFont / 10));
-  EXPECT_EQ(op->GetSpacingClass(0), 4);
-  EXPECT_EQ(op->GetSpacingClass(1), 4);
+  EXPECT_EQ(op->GetSpacingClass(0), SpacingClass::kLargeOperator);
+  EXPECT_EQ(op->GetSpacingClass(1), SpacingClass::kLargeOperator);
 
   const Ulvo::GlyphInk& ink = Ulvo::LookupGlyphInk(op->GetFontSpec(), op->GetDrawnCode(), 96);
   const Ulvo::CRect box = op->GetBox();

@@ -12,6 +12,7 @@
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/linebreak/LayoutEqnNode.h"
 #include "layout/linebreak/LineBreakEqnNode.h"
@@ -29,6 +30,7 @@ using Ulvo::CDistanceUnit;
 using Ulvo::CRect;
 using Ulvo::Testing::CTestLayoutRun;
 namespace RA = RenderAttr;
+namespace SC = SpacingClass;
 
 /// A leaf of a given width, ascent and descent around the origin; counts its layouts.
 class CBoxNode : public CEqnNode {
@@ -153,7 +155,7 @@ TEST(EqnNodeTest, TheBaseAnswersOfTheOperations) {
   EXPECT_EQ(node.GetCoreNode(0), &node);
   EXPECT_EQ(node.ScaleSpacing(13), 3);
   EXPECT_EQ(node.ScaleSpacing(-13), -3);
-  EXPECT_EQ(node.GetSpacingClass(CEqnNode::kLeftSide), 2);
+  EXPECT_EQ(node.GetSpacingClass(CEqnNode::kLeftSide), SC::kOrdinary);
   EXPECT_EQ(node.GetStoredCount(), 0);
   int32_t centre = 0;
   EXPECT_FALSE(node.GetLargeOpCenter(centre));
@@ -167,10 +169,10 @@ TEST(EqnNodeTest, TheBaseAnswersOfTheOperations) {
   EXPECT_TRUE(CHRowEqnNode(true).IsLineContainer());
   EXPECT_TRUE(CLineBreakEqnNode().IsLineContainer());
   EXPECT_TRUE(CMainEqnNode(nullptr, false).IsLineContainer());
-  node.SetSpacingOverride(11);
-  EXPECT_EQ(node.GetEffectiveSpacingClass(CEqnNode::kRightSide), 11);
+  node.SetSpacingOverride(SC::kInner);
+  EXPECT_EQ(node.GetEffectiveSpacingClass(CEqnNode::kRightSide), SC::kInner);
   node.ClearSpacingOverride();
-  EXPECT_EQ(node.GetEffectiveSpacingClass(CEqnNode::kRightSide), 2);
+  EXPECT_EQ(node.GetEffectiveSpacingClass(CEqnNode::kRightSide), SC::kOrdinary);
 }
 
 TEST(EqnNodeTest, InsertingAChildThatIsNotLaidOutInvalidatesTheAncestors) {
@@ -452,12 +454,18 @@ TEST(EqnNodeTest, SpacingBetweenClassesAtATwelvePixelFont) {
     bool script;
     int32_t pixels;
   } cases[] = {
-      {5, 1, false, 3},  // MediumSpace, 22 % of 12
-      {1, 5, true, 1},   // VeryVeryThinSpace
-      {13, 1, false, 0}, {1, 13, false, 0}, {0, 3, false, 0},
-      {1, 3, false, 2},  // ThinSpace
-      {6, 1, false, 3},  // ThickSpace, 28 % of 12
-      {8, 1, false, 0},  {11, 9, false, 0}, {11, 3, true, 2}, {10, 5, true, 0}, {3, 6, true, 1},
+      {SC::kBinary, SC::kDigit, false, 3},  // MediumSpace, 22 % of 12
+      {SC::kDigit, SC::kBinary, true, 1},   // VeryVeryThinSpace
+      {SC::kSpace, SC::kDigit, false, 0},
+      {SC::kDigit, SC::kSpace, false, 0},
+      {SC::kNone, SC::kFunction, false, 0},
+      {SC::kDigit, SC::kFunction, false, 2},  // ThinSpace
+      {SC::kRelation, SC::kDigit, false, 3},  // ThickSpace, 28 % of 12
+      {SC::kOpening, SC::kDigit, false, 0},
+      {SC::kInner, SC::kClosing, false, 0},
+      {SC::kInner, SC::kFunction, true, 2},
+      {SC::kPunctuation, SC::kBinary, true, 0},
+      {SC::kFunction, SC::kRelation, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.left << " " << c.right << (c.script ? " in scripts" : ""));

@@ -26,6 +26,7 @@ using Ulvo::Testing::CTestLayoutRun;
 using Ulvo::Testing::CTestLeaf;
 using Ulvo::Testing::SetFontSizePx;
 namespace RA = RenderAttr;
+namespace SC = SpacingClass;
 
 // At a 20-px font with the fixed metrics: ascent 16, descent 4, axis 5, ThinSpace 3 px,
 // MediumSpace 4 px, ThickSpace 6 px, MinGap 2 px.
@@ -92,24 +93,39 @@ std::vector<SSpacingPair> Pairs(const CHRowEqnNode& row) {
 }
 
 TEST(HRowClassesTest, BinaryOperatorsAfterOperatorsOrBeforeRelationsAreSpacedAsOrdinary) {
+  // A binary spaced as an operand takes the class of a digit.
+  constexpr int32_t kDemoted = SC::kDigit;
   struct Case {
     std::vector<int32_t> classes;
     std::vector<int32_t> expected;
   } cases[] = {
-      {{5, 2}, {1, 2}},           // at the start
-      {{2, 5, 2}, {2, 5, 2}},     // between ordinaries
-      {{4, 5, 2}, {4, 1, 2}},     // after a large operator
-      {{6, 5, 2}, {6, 1, 2}},     // after a relation
-      {{8, 5, 2}, {8, 1, 2}},     // after an opening fence
-      {{10, 5, 2}, {10, 1, 2}},   // after punctuation
-      {{9, 5, 2}, {9, 5, 2}},     // after a closing fence it stays binary
-      {{2, 5, 6}, {2, 1, 6}},     // before a relation
-      {{2, 5, 9}, {2, 1, 9}},     // before a closing fence
-      {{2, 5, 10}, {2, 1, 10}},   // before punctuation
-      {{2, 5}, {2, 5}},           // trailing: kept
-      {{5, 5, 2}, {1, 5, 2}},     // the second follows a demoted one, whose right is 1
-      {{5, 5, 6}, {1, 1, 6}},     // ... and precedes a relation
-      {{2, 5, 5, 2}, {2, 5, 1, 2}},
+      // at the start
+      {{SC::kBinary, SC::kOrdinary}, {kDemoted, SC::kOrdinary}},
+      // between ordinaries
+      {{SC::kOrdinary, SC::kBinary, SC::kOrdinary}, {SC::kOrdinary, SC::kBinary, SC::kOrdinary}},
+      // after a large operator
+      {{SC::kLargeOperator, SC::kBinary, SC::kOrdinary}, {SC::kLargeOperator, kDemoted, SC::kOrdinary}},
+      // after a relation
+      {{SC::kRelation, SC::kBinary, SC::kOrdinary}, {SC::kRelation, kDemoted, SC::kOrdinary}},
+      // after an opening fence
+      {{SC::kOpening, SC::kBinary, SC::kOrdinary}, {SC::kOpening, kDemoted, SC::kOrdinary}},
+      // after punctuation
+      {{SC::kPunctuation, SC::kBinary, SC::kOrdinary}, {SC::kPunctuation, kDemoted, SC::kOrdinary}},
+      // after a closing fence it stays binary
+      {{SC::kClosing, SC::kBinary, SC::kOrdinary}, {SC::kClosing, SC::kBinary, SC::kOrdinary}},
+      // before a relation
+      {{SC::kOrdinary, SC::kBinary, SC::kRelation}, {SC::kOrdinary, kDemoted, SC::kRelation}},
+      // before a closing fence
+      {{SC::kOrdinary, SC::kBinary, SC::kClosing}, {SC::kOrdinary, kDemoted, SC::kClosing}},
+      // before punctuation
+      {{SC::kOrdinary, SC::kBinary, SC::kPunctuation}, {SC::kOrdinary, kDemoted, SC::kPunctuation}},
+      // trailing: kept
+      {{SC::kOrdinary, SC::kBinary}, {SC::kOrdinary, SC::kBinary}},
+      // the second follows a demoted one, whose right is kDemoted
+      {{SC::kBinary, SC::kBinary, SC::kOrdinary}, {kDemoted, SC::kBinary, SC::kOrdinary}},
+      // ... and precedes a relation
+      {{SC::kBinary, SC::kBinary, SC::kRelation}, {kDemoted, kDemoted, SC::kRelation}},
+      {{SC::kOrdinary, SC::kBinary, SC::kBinary, SC::kOrdinary}, {SC::kOrdinary, SC::kBinary, kDemoted, SC::kOrdinary}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.classes));
@@ -135,18 +151,18 @@ TEST(HRowClassesTest, AFunctionNameIsSpacedAsOneBeforeItAndAfterItUnlessItsAppli
     node->SetBool(RA::FunctionApplication, true);
     return node;
   };
-  CHRowEqnNode alone(true, {new CTestLeaf(5, 5, 0, 2), name(), new CTestLeaf(5, 5, 0, 2)});
+  const auto ordinary = [] { return new CTestLeaf(5, 5, 0, SC::kOrdinary); };
+  CHRowEqnNode alone(true, {ordinary(), name(), ordinary()});
   EXPECT_EQ(Pairs(alone)[1], (SSpacingPair{kName, kName}));
-  CHRowEqnNode applied(true, {new CTestLeaf(5, 5, 0, 2), name(), application(), new CTestLeaf(5, 5, 0, 2)});
+  CHRowEqnNode applied(true, {ordinary(), name(), application(), ordinary()});
   EXPECT_EQ(Pairs(applied)[1], (SSpacingPair{kName, SpacingClass::kOrdinary}));
   // An application's mark alone makes no name, and a row that starts with a name, however deep,
   // is spaced as one before it.
   auto* marked = new CTestLeaf(5, 5, 0, SpacingClass::kOrdinary);
   marked->SetBool(RA::FunctionApplication, true);
-  CHRowEqnNode plain(true, {new CTestLeaf(5, 5, 0, 2), marked});
+  CHRowEqnNode plain(true, {ordinary(), marked});
   EXPECT_EQ(Pairs(plain)[1], (SSpacingPair{SpacingClass::kOrdinary, SpacingClass::kOrdinary}));
-  CHRowEqnNode nested(true, {new CTestLeaf(5, 5, 0, 2),
-                             new CHRowEqnNode(true, {new CHRowEqnNode(true, {name(), new CTestLeaf(5, 5, 0, 2)})})});
+  CHRowEqnNode nested(true, {ordinary(), new CHRowEqnNode(true, {new CHRowEqnNode(true, {name(), ordinary()})})});
   EXPECT_EQ(Pairs(nested)[1].left, kName);
 }
 
@@ -154,23 +170,23 @@ TEST(HRowClassesTest, SpaceLikeChildrenHaveNoPairAndTheRowTakesItsClassesPastThe
   CHRowEqnNode row(true);
   auto* space = new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx));
   row.AppendChild(space);
-  row.AppendChild(new CTestLeaf(5, 5, 0, 6));
-  row.AppendChild(new CTestLeaf(5, 5, 0, 3));
+  row.AppendChild(new CTestLeaf(5, 5, 0, SC::kRelation));
+  row.AppendChild(new CTestLeaf(5, 5, 0, SC::kFunction));
   row.AppendChild(new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx)));
   EXPECT_EQ(Pairs(row).size(), 2u);
-  EXPECT_EQ(row.GetSpacingClass(CEqnNode::kLeftSide), 6);
-  EXPECT_EQ(row.GetSpacingClass(CEqnNode::kRightSide), 3);
+  EXPECT_EQ(row.GetSpacingClass(CEqnNode::kLeftSide), SC::kRelation);
+  EXPECT_EQ(row.GetSpacingClass(CEqnNode::kRightSide), SC::kFunction);
 
   CHRowEqnNode spaces(true);
   spaces.AppendChild(new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx)));
   spaces.AppendChild(new CDistSpaceEqnNode(CDistance(3, &CDistanceUnit::kPx)));
-  EXPECT_EQ(spaces.GetSpacingClass(CEqnNode::kLeftSide), 13) << "all space-like: the first child's";
+  EXPECT_EQ(spaces.GetSpacingClass(CEqnNode::kLeftSide), SC::kSpace) << "all space-like: the first child's";
   SRowTree tree(new CHRowEqnNode(true, {new CDistSpaceEqnNode(CDistance(2, &CDistanceUnit::kPx))}));
   tree.Lay();
   EXPECT_TRUE(tree.row->IsSpaceLike()) << "a row of spaces is itself space-like";
 }
 
-TEST(HRowClassesTest, AnEmptyRowHasAZeroBoxAndClassZeroOrTwoWithoutSpacing) {
+TEST(HRowClassesTest, AnEmptyRowHasAZeroBoxAndNoClassOrOrdinaryWithoutSpacing) {
   SRowTree tree(new CHRowEqnNode(true));
   tree.Lay();
   // The root has moved the row below its top gap; laid out again, the row is at rest.
@@ -178,9 +194,9 @@ TEST(HRowClassesTest, AnEmptyRowHasAZeroBoxAndClassZeroOrTwoWithoutSpacing) {
   EXPECT_EQ(tree.row->GetBox(), CRect());
   EXPECT_EQ(tree.row->GetOrigin(), Ulvo::CPoint(0, 0));
   EXPECT_EQ(tree.row->advance, 0);
-  EXPECT_EQ(tree.row->GetSpacingClass(CEqnNode::kLeftSide), 0);
+  EXPECT_EQ(tree.row->GetSpacingClass(CEqnNode::kLeftSide), SC::kNone);
   EXPECT_FALSE(tree.row->IsSpaceLike());
-  EXPECT_EQ(CHRowEqnNode(false).GetSpacingClass(CEqnNode::kRightSide), 2);
+  EXPECT_EQ(CHRowEqnNode(false).GetSpacingClass(CEqnNode::kRightSide), SC::kOrdinary);
   EXPECT_FALSE(tree.row->FindAnchorPart(0));
   EXPECT_FALSE(tree.row->IsOperator(0));
   EXPECT_EQ(tree.row->GetCoreNode(0), tree.row);
@@ -207,19 +223,21 @@ TEST(HRowPlacementTest, NeighboursAreSpacedByTheirClasses) {
     int32_t left, right;
     int32_t space;
   } cases[] = {
-      {2, 2, 0}, {2, 3, 3}, {2, 6, 6}, {6, 2, 6}, {2, 5, 4}, {8, 2, 0}, {10, 2, 3}, {1, 7, 0}, {13, 2, 0},
+      {SC::kOrdinary, SC::kOrdinary, 0},    {SC::kOrdinary, SC::kFunction, 3}, {SC::kOrdinary, SC::kRelation, 6},
+      {SC::kRelation, SC::kOrdinary, 6},    {SC::kOrdinary, SC::kBinary, 4},   {SC::kOpening, SC::kOrdinary, 0},
+      {SC::kPunctuation, SC::kOrdinary, 3}, {SC::kDigit, SC::kUnary, 0},       {SC::kSpace, SC::kOrdinary, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.left << " then " << c.right);
     SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, c.left), new CTestLeaf(7, 5, 1, c.right),
-                                          new CTestLeaf(7, 5, 1, 2)}));
+                                          new CTestLeaf(7, 5, 1, SC::kOrdinary)}));
     tree.Lay();
     EXPECT_EQ(Origins(*tree.row)[1], 7 + c.space);
   }
 }
 
 TEST(HRowPlacementTest, InScriptsTheScriptTableIsUsed) {
-  auto* row = new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), new CTestLeaf(7, 5, 1, 6)});
+  auto* row = new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, SC::kOrdinary), new CTestLeaf(7, 5, 1, SC::kRelation)});
   row->SetScriptStyle(true);
   SRowTree tree(row);
   tree.Lay();
@@ -227,10 +245,10 @@ TEST(HRowPlacementTest, InScriptsTheScriptTableIsUsed) {
 }
 
 TEST(HRowPlacementTest, WithoutSpacingChildrenFollowEachOtherByTheirAdvances) {
-  auto* a = new CTestLeaf(7, 5, 1, 2);
-  auto* b = new CTestLeaf(9, 5, 1, 6);
+  auto* a = new CTestLeaf(7, 5, 1, SC::kOrdinary);
+  auto* b = new CTestLeaf(9, 5, 1, SC::kRelation);
   b->SetLength(RA::LeftSideSpace, 4, CDistanceUnit::kPx);
-  SRowTree tree(new CHRowEqnNode(false, {a, b, new CTestLeaf(3, 5, 1, 2)}));
+  SRowTree tree(new CHRowEqnNode(false, {a, b, new CTestLeaf(3, 5, 1, SC::kOrdinary)}));
   tree.Lay();
   EXPECT_EQ(Origins(*tree.row), (std::vector<int32_t>{0, 7, 16}));
   EXPECT_EQ(tree.row->advance, 19);
@@ -250,16 +268,16 @@ TEST(HRowPlacementTest, SideSpacesReplaceClassSpacingAndTheLargerOfTwoWins) {
       {"only the right space of the first", 5, -1, 5},
       {"only the left space of the second", -1, 3, 3},
       {"zero side spaces still replace class spacing", 0, 0, 0},
-      {"neither: class spacing, 2 then 6", -1, -1, 6},
+      {"neither: class spacing, an ordinary then a relation", -1, -1, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto* first = new CTestLeaf(7, 5, 1, 2);
-    auto* second = new CTestLeaf(7, 5, 1, 6);
+    auto* first = new CTestLeaf(7, 5, 1, SC::kOrdinary);
+    auto* second = new CTestLeaf(7, 5, 1, SC::kRelation);
     if (c.rightOfFirst >= 0) first->SetLength(RA::RightSideSpace, c.rightOfFirst, CDistanceUnit::kPx);
     if (c.leftOfSecond >= 0) second->SetLength(RA::LeftSideSpace, c.leftOfSecond, CDistanceUnit::kPx);
-    // The third pair keeps its own class spacing: 6 then 3 is ThickSpace.
-    SRowTree tree(new CHRowEqnNode(true, {first, second, new CTestLeaf(7, 5, 1, 3)}));
+    // The third pair keeps its own class spacing: a relation then a function name is ThickSpace.
+    SRowTree tree(new CHRowEqnNode(true, {first, second, new CTestLeaf(7, 5, 1, SC::kFunction)}));
     tree.Lay();
     const std::vector<int32_t> x = Origins(*tree.row);
     EXPECT_EQ(x[1], 7 + c.gap);
@@ -268,17 +286,17 @@ TEST(HRowPlacementTest, SideSpacesReplaceClassSpacingAndTheLargerOfTwoWins) {
 }
 
 TEST(HRowPlacementTest, SideSpacesAreThoseOfTheLeavesInsideRowsAndScriptsAndATrailingOneCounts) {
-  auto* inRow = new CTestLeaf(7, 5, 1, 2);
+  auto* inRow = new CTestLeaf(7, 5, 1, SC::kOrdinary);
   inRow->SetLength(RA::LeftSideSpace, 4, CDistanceUnit::kPx);
-  auto* base = new CTestLeaf(7, 5, 1, 2);
+  auto* base = new CTestLeaf(7, 5, 1, SC::kOrdinary);
   base->SetLength(RA::LeftSideSpace, 2, CDistanceUnit::kPx);
   auto* script = new CAdornEqnNode(base, 0);
   script->Attach(CAdornEqnNode::kRightSuperscript, new CTestLeaf(3, 3, 0), 0);
-  auto* last = new CTestLeaf(5, 5, 1, 2);
+  auto* last = new CTestLeaf(5, 5, 1, SC::kOrdinary);
   last->SetLength(RA::RightSideSpace, 6, CDistanceUnit::kPx);
-  // An empty row between is its own leaf: it has no side spaces, and class 0 gives no spacing.
-  SRowTree tree(new CHRowEqnNode(
-      true, {new CTestLeaf(7, 5, 1, 2), new CHRowEqnNode(true, {inRow}), script, new CHRowEqnNode(true), last}));
+  // An empty row between is its own leaf: it has no side spaces, and its class, none, no spacing.
+  SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, SC::kOrdinary), new CHRowEqnNode(true, {inRow}), script,
+                                        new CHRowEqnNode(true), last}));
   tree.Lay();
   const std::vector<int32_t> x = Origins(*tree.row);
   EXPECT_EQ(x[1], 7 + 4) << "the left space of the row's first leaf";
@@ -311,10 +329,10 @@ TEST(HRowPlacementTest, AfterASlantedChildTheNextKeepsTheMinimumGap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto* first = new CTestLeaf(7, 5, 1, 2);
+    auto* first = new CTestLeaf(7, 5, 1, SC::kOrdinary);
     first->slantedRight = c.slantedRight;
     first->lean = c.lean;
-    auto* second = new CTestLeaf(7, 5, 1, 2);
+    auto* second = new CTestLeaf(7, 5, 1, SC::kOrdinary);
     second->slantedLeft = c.nextSlantedLeft;
     auto* row = new CHRowEqnNode(true, {first});
     if (c.between >= 0) row->AppendChild(new CDistSpaceEqnNode(CDistance(c.between, &CDistanceUnit::kPx)));
@@ -328,9 +346,9 @@ TEST(HRowPlacementTest, AfterASlantedChildTheNextKeepsTheMinimumGap) {
 TEST(HRowPlacementTest, ALargeOperatorHasItsCentreOnTheMathAxisWhateverItsSize) {
   for (int32_t height : {10, 32, 60}) {
     SCOPED_TRACE(height);
-    auto* op = new CTestLeaf(9, height, 0, 4);
+    auto* op = new CTestLeaf(9, height, 0, SC::kLargeOperator);
     op->SetBool(RA::LargeOp, true);
-    SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), op}));
+    SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, SC::kOrdinary), op}));
     tree.Lay();
     // The row's baseline is at 0 in its own frame; the root moved the row.
     const int32_t baseline = tree.row->originY;
@@ -342,7 +360,7 @@ TEST(HRowPlacementTest, TwoHundredAndOneChildrenArePlacedAsTwoHundredAre) {
   for (int count : {200, 201}) {
     SCOPED_TRACE(count);
     auto* row = new CHRowEqnNode(true);
-    for (int i = 0; i < count; ++i) row->AppendChild(new CTestLeaf(7, 5, 1, 3));
+    for (int i = 0; i < count; ++i) row->AppendChild(new CTestLeaf(7, 5, 1, SC::kFunction));
     SRowTree tree(row);
     tree.Lay();
     const std::vector<int32_t> x = Origins(*row);
@@ -423,9 +441,9 @@ TEST(HRowStretchTest, LineBreakZeroOrAnOverflowingChildIsReported) {
 }
 
 TEST(HRowSlotsTest, EdgesOutlinesAndAnswersComeFromTheChildren) {
-  auto* first = new CTestLeaf(7, 5, 1, 2);
+  auto* first = new CTestLeaf(7, 5, 1, SC::kOrdinary);
   first->slantedLeft = true;
-  auto* last = new CTestLeaf(9, 8, 2, 6);
+  auto* last = new CTestLeaf(9, 8, 2, SC::kRelation);
   last->slantedRight = true;
   last->SetBool(RA::Operator, true);
   SRowTree tree(new CHRowEqnNode(true, {first, last}));
@@ -441,16 +459,16 @@ TEST(HRowSlotsTest, EdgesOutlinesAndAnswersComeFromTheChildren) {
   EXPECT_EQ(row.GetCoreNode(0), &row);
   EXPECT_FALSE(row.IsStretchable());
 
-  // A child of class 13 at an end: the row's own box edge, not the child's.
-  for (int32_t spacingClass : {2, 13}) {
+  // A space-like child at an end: the row's own box edge, not the child's.
+  for (int32_t spacingClass : {SC::kOrdinary, SC::kSpace}) {
     SCOPED_TRACE(spacingClass);
-    SRowTree edged(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), new CMarkedEdgeLeaf(spacingClass)}));
+    SRowTree edged(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, SC::kOrdinary), new CMarkedEdgeLeaf(spacingClass)}));
     edged.Lay();
     EXPECT_EQ(edged.row->GetEdge(CEqnNode::kRightSide, 0, nullptr),
-              spacingClass == 13 ? edged.row->right : CMarkedEdgeLeaf::kEdge);
+              spacingClass == SC::kSpace ? edged.row->right : CMarkedEdgeLeaf::kEdge);
     Ulvo::BandProfile outline;
     edged.row->GetBounds(CEqnNode::kRightSide, outline);
-    EXPECT_EQ(outline.count, spacingClass == 13 ? 1 : 0);
+    EXPECT_EQ(outline.count, spacingClass == SC::kSpace ? 1 : 0);
   }
 
   auto* only = new CStretchProbe(4, 4, 0);
@@ -460,7 +478,7 @@ TEST(HRowSlotsTest, EdgesOutlinesAndAnswersComeFromTheChildren) {
 }
 
 TEST(HRowSlotsTest, UpdatingTheBoxTakesTheChildrensUnionAndTheFirstOrigin) {
-  SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, 2), new CTestLeaf(9, 8, 2, 2)}));
+  SRowTree tree(new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, SC::kOrdinary), new CTestLeaf(9, 8, 2, SC::kOrdinary)}));
   tree.Lay();
   CEqnNode* first = tree.row->GetFirstChild();
   first->Offset(-3, 20);

@@ -6,6 +6,7 @@
 
 #include "layout/base/EqnNode.h"
 #include "layout/base/LayoutContext.h"
+#include "layout/base/SpacingClass.h"
 
 namespace Ulvo::Testing {
 
@@ -41,7 +42,7 @@ class CTestLayoutRun {
 /// flags of its edges (kinds 0 and 5 of FindAnchorPart) and the stretch-free answers they need.
 class CTestLeaf : public CEqnNode {
  public:
-  CTestLeaf(int32_t width, int32_t ascent, int32_t descent, int32_t spacingClass = 2)
+  CTestLeaf(int32_t width, int32_t ascent, int32_t descent, int32_t spacingClass = SpacingClass::kOrdinary)
       : m_width(width), m_ascent(ascent), m_descent(descent), m_class(spacingClass) {}
 
   bool Layout(int32_t) override {

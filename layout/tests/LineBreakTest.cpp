@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/base/SpaceEqnNode.h"
 #include "layout/linebreak/LayoutEqnNode.h"
 #include "layout/linebreak/LineBreaker.h"
@@ -35,6 +36,7 @@ using Ulvo::CWString;
 using Ulvo::Testing::CTestLeaf;
 using Ulvo::Testing::SRootedTree;
 namespace RA = RenderAttr;
+namespace SC = SpacingClass;
 
 // A 20-px font: IndentAmount 1 em = 20 px; leaves are 16 above and 4 below the baseline.
 constexpr int32_t kLineBreakFont = 20;
@@ -43,8 +45,8 @@ constexpr int32_t kThreeLines = 140;
 
 CTestLeaf* LineLeaf(int32_t width = 30) { return new CTestLeaf(width, 16, 4); }
 
-/// An operator leaf of a spacing class (5 binary, 6 relation, 8 opening, 9 closing).
-CTestLeaf* Op(int32_t spacingClass = 5, int32_t width = 10) {
+/// An operator leaf of a spacing class.
+CTestLeaf* Op(int32_t spacingClass = SC::kBinary, int32_t width = 10) {
   auto* op = new CTestLeaf(width, 16, 4, spacingClass);
   op->SetBool(RA::Operator, true);
   return op;
@@ -274,18 +276,18 @@ TEST(LineBreakGroupTest, AFunctionNameStaysWithItsArgument) {
 TEST(LineBreakGroupTest, AOneLetterNameStaysWithItsOpeningParenthesis) {
   // a + b + f(x): the break goes before f, not between f and "(".
   auto* f = Token(RA::Identifier, 1);
-  auto* open = Op(8);
-  SBroken b(Row({LineLeaf(), Op(), LineLeaf(), Op(), f, open, LineLeaf(10), Op(9)}), 100);
+  auto* open = Op(SC::kOpening);
+  SBroken b(Row({LineLeaf(), Op(), LineLeaf(), Op(), f, open, LineLeaf(10), Op(SC::kClosing)}), 100);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
   EXPECT_EQ(b.LineOf(*f), b.LineOf(*open));
 }
 
 TEST(LineBreakGroupTest, ATableStaysWithBothParentheses) {
-  auto* open = Op(8);
+  auto* open = Op(SC::kOpening);
   auto* table = new CTableEqnNode();
   table->AppendChild(new CTestLeaf(40, 16, 4));
-  auto* close = Op(9);
+  auto* close = Op(SC::kClosing);
   SBroken b(Row({LineLeaf(), Op(), LineLeaf(), Op(), open, table, close, Op(), LineLeaf()}), 110);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);
@@ -299,7 +301,7 @@ class LineBreakCharTest : public testing::Test {
 };
 
 TEST_F(LineBreakCharTest, AtAnInvisibleTimesTheNextLineStartsWithAVisibleSign) {
-  auto* times = Op(5, 0);
+  auto* times = Op(SC::kBinary, 0);
   times->SetBool(RA::InvisibleTimes, true);
   times->SetChar(RA::LineBreakMultChar, u'\u00D7');
   // A product too wide to stand on a line of its own is broken between its factors.
@@ -330,7 +332,7 @@ TEST_F(LineBreakCharTest, AtAnInvisibleTimesTheNextLineStartsWithAVisibleSign) {
 }
 
 TEST_F(LineBreakCharTest, ADuplicateOperatorEndsTheLineAndACopyBeginsTheNext) {
-  auto* equals = Op(6);
+  auto* equals = Op(SC::kRelation);
   equals->SetInt(RA::LineBreakStyle, 2);
   auto* row = Row({LineLeaf(), Op(), LineLeaf(), equals, LineLeaf(), Op(), LineLeaf()});
   SBroken b(row, 100);
@@ -412,7 +414,7 @@ TEST(LineBreakIndentTest, NestedCentredLinesCentreOnTheWidestLine) {
 
 TEST(LineBreakIndentTest, AnIdLineStartsUnderItsTarget) {
   static const CWString kId(u"eq");
-  auto* equals = Op(6);
+  auto* equals = Op(SC::kRelation);
   equals->SetPointer(RA::RAttrID, &kId);
   auto* row = Row({LineLeaf(), equals, LineLeaf(), Op(), LineLeaf(), Op(), LineLeaf(), Op(), LineLeaf()});
   row->SetInt(RA::IndentAlign, 4);
@@ -429,7 +431,7 @@ TEST(LineBreakIndentTest, LaterLineBreakOpOperatorsStartLinesUnderTheFirst) {
   // a = b + c = d + e = f, every "=" a qxi:linebreakop operator, in a row too wide for 150 px.
   std::vector<CEqnNode*> equals;
   auto eq = [&equals] {
-    auto* op = Op(6);
+    auto* op = Op(SC::kRelation);
     op->SetBool(RA::LineBreakOp, true);
     op->SetInt(RA::LineBreak, 4);
     op->SetInt(RA::IndentAlign, 5);
@@ -520,13 +522,20 @@ TEST(LineBreakStyleTest, StylesComeFromTheAttributeOrTheOperatorsClass) {
     int32_t expected;
   };
   const Case cases[] = {
-      {-1, 5, true, CLineBreaker::kBefore},      {-1, 6, true, CLineBreaker::kBefore},
-      {-1, 8, true, CLineBreaker::kBefore},      {-1, 9, true, CLineBreaker::kAfter},
-      {-1, 10, true, CLineBreaker::kAfter},      {-1, 2, true, CLineBreaker::kAfter},
-      {0, 9, true, CLineBreaker::kBefore},       {1, 5, true, CLineBreaker::kAfter},
-      {2, 5, true, CLineBreaker::kDuplicate},    {4, 9, true, CLineBreaker::kBefore},
-      {5, 5, true, CLineBreaker::kAfter},        {6, 5, true, CLineBreaker::kDuplicate},
-      {-1, 2, false, CLineBreaker::kNotOperator}, {1, 2, false, CLineBreaker::kAfter},
+      {-1, SC::kBinary, true, CLineBreaker::kBefore},
+      {-1, SC::kRelation, true, CLineBreaker::kBefore},
+      {-1, SC::kOpening, true, CLineBreaker::kBefore},
+      {-1, SC::kClosing, true, CLineBreaker::kAfter},
+      {-1, SC::kPunctuation, true, CLineBreaker::kAfter},
+      {-1, SC::kOrdinary, true, CLineBreaker::kAfter},
+      {0, SC::kClosing, true, CLineBreaker::kBefore},
+      {1, SC::kBinary, true, CLineBreaker::kAfter},
+      {2, SC::kBinary, true, CLineBreaker::kDuplicate},
+      {4, SC::kClosing, true, CLineBreaker::kBefore},
+      {5, SC::kBinary, true, CLineBreaker::kAfter},
+      {6, SC::kBinary, true, CLineBreaker::kDuplicate},
+      {-1, SC::kOrdinary, false, CLineBreaker::kNotOperator},
+      {1, SC::kOrdinary, false, CLineBreaker::kAfter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.style << " " << c.spacingClass << " " << c.op);
@@ -542,19 +551,19 @@ TEST(LineBreakStyleTest, StylesComeFromTheAttributeOrTheOperatorsClass) {
 }
 
 TEST(LineBreakPenaltyTest, BreaksBesideAnInvisibleTimesOrBetweenAFenceAndATableAreForbidden) {
-  auto* times = Op(5, 0);
+  auto* times = Op(SC::kBinary, 0);
   times->SetBool(RA::InvisibleTimes, true);
   auto* a = LineLeaf();
   auto* b = LineLeaf();
-  auto* open = Op(8);
+  auto* open = Op(SC::kOpening);
   auto* table = new CTableEqnNode();
-  auto* close = Op(9);
-  auto* never = Op(10);
-  auto* good = Op(5);
+  auto* close = Op(SC::kClosing);
+  auto* never = Op(SC::kPunctuation);
+  auto* good = Op(SC::kBinary);
   good->SetInt(RA::LineBreak, 2);
-  auto* bad = Op(5);
+  auto* bad = Op(SC::kBinary);
   bad->SetInt(RA::LineBreak, 3);
-  auto* plain = Op(5);
+  auto* plain = Op(SC::kBinary);
   auto* row = new CHRowEqnNode(false, {a, times, b, open, table, close, never, good, bad, plain});
   CLineBreakEqnNode node;
   node.AppendChild(row);
@@ -572,7 +581,7 @@ TEST(LineBreakPenaltyTest, BreaksBesideAnInvisibleTimesOrBetweenAFenceAndATableA
   EXPECT_EQ(penalty(b, open, table, CLineBreaker::kAfter), kForbidden);
   EXPECT_EQ(penalty(table, close, never, CLineBreaker::kBefore), kForbidden);
   EXPECT_EQ(penalty(open, table, close, CLineBreaker::kNotOperator), kForbidden);
-  EXPECT_EQ(penalty(close, never, good, CLineBreaker::kAfter), kForbidden) << "class 10";
+  EXPECT_EQ(penalty(close, never, good, CLineBreaker::kAfter), kForbidden) << "punctuation";
   // At depth 0 with a full line the cost is 0.05 x 0.8: a good break a quarter, a bad one four
   // times that.
   EXPECT_NEAR(penalty(a, plain, b, CLineBreaker::kBefore), 0.04, 1e-12);

@@ -91,11 +91,11 @@ TEST(BuildProtocolTest, BarsAtTheEndsOfARowOpenAndCloseItAndTheRowIsSpacedAsThey
     STree tree(El<CMrowNode>({Mi(u"a"), Mo(u"="), row}));
     ASSERT_NE(tree.Build(), nullptr);
     ASSERT_NE(open->GetEqnNode(), nullptr);
-    EXPECT_EQ(open->GetEqnNode()->GetEffectiveSpacingClass(0), 8);
-    EXPECT_EQ(close->GetEqnNode()->GetEffectiveSpacingClass(0), 9);
+    EXPECT_EQ(open->GetEqnNode()->GetEffectiveSpacingClass(0), SpacingClass::kOpening);
+    EXPECT_EQ(close->GetEqnNode()->GetEffectiveSpacingClass(0), SpacingClass::kClosing);
     ASSERT_NE(row->GetEqnNode(), nullptr);
-    EXPECT_EQ(row->GetEqnNode()->GetEffectiveSpacingClass(CEqnNode::kLeftSide), 8);
-    EXPECT_EQ(row->GetEqnNode()->GetEffectiveSpacingClass(CEqnNode::kRightSide), 9);
+    EXPECT_EQ(row->GetEqnNode()->GetEffectiveSpacingClass(CEqnNode::kLeftSide), SpacingClass::kOpening);
+    EXPECT_EQ(row->GetEqnNode()->GetEffectiveSpacingClass(CEqnNode::kRightSide), SpacingClass::kClosing);
   }
   CMoNode* plus = Mo(u"+");
   STree other(El<CMrowNode>({plus, Mi(u"x")}));

@@ -11,6 +11,7 @@
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/PadEqnNode.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/tests/LayoutTestSupport.h"
 #include "layout/tests/RecordingCanvas.h"
 
@@ -28,7 +29,7 @@ namespace RA = RenderAttr;
 /// A leaf with a given advance, ascent and descent, its box from the origin.
 class CLeaf : public CEqnNode {
  public:
-  CLeaf(int32_t width, int32_t ascent, int32_t descent, int32_t spacingClass = 2)
+  CLeaf(int32_t width, int32_t ascent, int32_t descent, int32_t spacingClass = SpacingClass::kOrdinary)
       : m_width(width), m_ascent(ascent), m_descent(descent), m_class(spacingClass) {}
   bool Layout(int32_t) override {
     SetBox({originX, originY - m_ascent, originX + m_width, originY + m_descent});
@@ -74,12 +75,15 @@ TEST(SpaceEqnNodeTest, ASpaceTakesItsHeightsFromSpaceAscentAndDescent) {
   EXPECT_EQ(space->advance, 12);
 }
 
-TEST(SpaceEqnNodeTest, LineBreakZeroForcesABreakAndInvisibleOperatorsHaveClassFive) {
+TEST(SpaceEqnNodeTest, LineBreakZeroForcesABreakAndInvisibleOperatorsAreBinary) {
   CTestLayoutRun run;
   struct Case {
     const CRenderAttrKey* role;
     int32_t spacingClass;
-  } cases[] = {{nullptr, 13}, {&RA::InvisibleTimes, 5}, {&RA::FunctionApplication, 5}, {&RA::Operator, 13}};
+  } cases[] = {{nullptr, SpacingClass::kSpace},
+               {&RA::InvisibleTimes, SpacingClass::kBinary},
+               {&RA::FunctionApplication, SpacingClass::kBinary},
+               {&RA::Operator, SpacingClass::kSpace}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.role ? c.role->GetName() : "none");
     CDistSpaceEqnNode space(CDistance(0, &CDistanceUnit::kPx));
@@ -156,18 +160,18 @@ TEST(PadEqnNodeTest, PadValuesChangeTheChildsDimensions) {
 
 TEST(PadEqnNodeTest, APaddedBoxTakesTheSpacingOfItsChild) {
   CTestLayoutRun run;
-  CPadEqnNode pad(new CLeaf(3, 1, 1, 13), {});
-  EXPECT_EQ(pad.GetSpacingClass(CEqnNode::kLeftSide), 13);
+  CPadEqnNode pad(new CLeaf(3, 1, 1, SpacingClass::kSpace), {});
+  EXPECT_EQ(pad.GetSpacingClass(CEqnNode::kLeftSide), SpacingClass::kSpace);
   pad.LayoutNode(100);
   EXPECT_TRUE(pad.IsSpaceLike());
-  pad.GetFirstChild()->SetSpacingOverride(6);
-  EXPECT_EQ(pad.GetSpacingClass(CEqnNode::kRightSide), 6);
+  pad.GetFirstChild()->SetSpacingOverride(SpacingClass::kRelation);
+  EXPECT_EQ(pad.GetSpacingClass(CEqnNode::kRightSide), SpacingClass::kRelation);
   pad.SetLaidOut(false);
   pad.LayoutNode(100);
   EXPECT_FALSE(pad.IsSpaceLike());
   CPadEqnNode empty;
   EXPECT_FALSE(empty.IsStretchable());
-  EXPECT_EQ(empty.GetSpacingClass(CEqnNode::kLeftSide), 2);
+  EXPECT_EQ(empty.GetSpacingClass(CEqnNode::kLeftSide), SpacingClass::kOrdinary);
 }
 
 TEST(BarEqnNodeTest, BarsTakeTheirGeometryFromTheirSettersAndDrawInTheTextColour) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/tests/BuilderTestSupport.h"
@@ -61,7 +62,7 @@ TEST_F(TokenBuildersTest, NumbersAndTextRuns) {
   EXPECT_TRUE(OwnBool(one, RA::Number));
   ASSERT_NE(dynamic_cast<CHRowEqnNode*>(two), nullptr);
   EXPECT_TRUE(OwnBool(two, RA::Number));
-  EXPECT_EQ(two->GetEffectiveSpacingClass(0), 1);
+  EXPECT_EQ(two->GetEffectiveSpacingClass(0), SpacingClass::kDigit);
   EXPECT_EQ(ChildCodes(two), u"42");
   // A Hebrew run reads backwards; Arabic-Indic digits keep their order.
   EXPECT_EQ(ChildCodes(tree.Eqn(TagKw::Mtext)), u"\u05D1\u05D0");

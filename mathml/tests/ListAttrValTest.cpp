@@ -109,6 +109,39 @@ TEST(ListAttrValTest, UnknownNotationsArePassedOverAndKept) {
   EXPECT_EQ(Printed(CNotationListAttrVal(TEnumAttrVal<CNotation>(CNotation::kLongDiv))), "longdiv");
 }
 
+// Each notation is read once, as it is drawn: a word named again or the other name of one arrow
+// adds nothing, and the strikes of a cross stand together; notations that draw otherwise stay.
+TEST(ListAttrValTest, NotationsAreReadOnceAsTheyAreDrawn) {
+  const struct {
+    const char16_t* text;
+    size_t count;
+    const char* known;
+  } cases[] = {
+      {u"box box", 1, "box"},
+      {u"box foo box", 1, "box"},
+      {u"updiagonalarrow northeastarrow", 1, "updiagonalarrow"},
+      {u"northeastarrow phasorangle updiagonalarrow", 2, "northeastarrow phasorangle"},
+      {u"updiagonalstrike box downdiagonalstrike", 3, "updiagonalstrike downdiagonalstrike box"},
+      {u"downdiagonalstrike circle updiagonalstrike top", 4, "downdiagonalstrike updiagonalstrike circle top"},
+      {u"updiagonalstrike updiagonalstrike downdiagonalstrike", 2, "updiagonalstrike downdiagonalstrike"},
+      {u"horizontalstrike verticalstrike", 2, "horizontalstrike verticalstrike"},
+      {u"top right", 2, "top right"},
+      {u"box roundedbox circle", 3, "box roundedbox circle"},
+      {u"updiagonalstrike updiagonalarrow", 2, "updiagonalstrike updiagonalarrow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.text));
+    CNotationListAttrVal notation;
+    ASSERT_EQ(notation.Parse(c.text), kAttrValid);
+    EXPECT_EQ(notation.GetCount(), c.count);
+    CWString known;
+    notation.KnownToText(known);
+    EXPECT_EQ(Utf8(known.GetText()), c.known);
+    // The words written stay as they are.
+    EXPECT_EQ(Printed(notation), Utf8(c.text));
+  }
+}
+
 TEST(ListAttrValTest, GroupsAreInBraces) {
   CheckList<CGroupAlignListListAttrVal>({
       {u"{left right} {center}", kAttrValid, 2, "{left right} {center}"},

@@ -116,11 +116,35 @@ EAttrParse CNotationListAttrVal::Parse(const char16_t* text) {
     if (!m_words.IsEmpty()) m_words.AppendChar(u' ');
     m_words.Append(token);
     TEnumAttrVal<CNotation> element;
-    if (element.Parse(token.GetText()) == kAttrValid) Append(element);
+    if (element.Parse(token.GetText()) == kAttrValid) Add(element);
   }
   if (m_words.IsEmpty()) return kAttrInvalid;
   MarkSet();
   return kAttrValid;
+}
+
+namespace {
+
+// One arrow has two names.
+uint32_t DrawnNotation(uint32_t value) {
+  return value == CNotation::kNorthEastArrow ? static_cast<uint32_t>(CNotation::kUpDiagonalArrow) : value;
+}
+
+bool IsDiagonalStrike(uint32_t value) {
+  return value == CNotation::kUpDiagonalStrike || value == CNotation::kDownDiagonalStrike;
+}
+
+}  // namespace
+
+void CNotationListAttrVal::Add(const TEnumAttrVal<CNotation>& notation) {
+  const uint32_t drawn = DrawnNotation(notation.GetValue());
+  auto at = m_elements.end();
+  for (auto it = m_elements.begin(); it != m_elements.end(); ++it) {
+    const uint32_t before = DrawnNotation(it->GetValue());
+    if (before == drawn) return;
+    if (IsDiagonalStrike(drawn) && IsDiagonalStrike(before)) at = it + 1;
+  }
+  m_elements.insert(at, notation);
 }
 
 std::unique_ptr<CAttrValue> CNotationListAttrVal::Clone() const {

@@ -103,8 +103,11 @@ class CMultiCharAttrVal : public TListAttrVal<CCharAttrVal> {
   std::unique_ptr<CAttrValue> Clone() const override;
 };
 
-/// The notations of an enclosure. A word that names no notation the engine knows is passed over,
-/// as MathML asks, and kept for the text: a list of some words, known or not, is valid.
+/// The notations of an enclosure, each as it is drawn and said once. A word that names no
+/// notation the engine knows is passed over, as MathML asks, and kept for the text: a list of
+/// some words, known or not, is valid. A notation named again, and either of updiagonalarrow and
+/// northeastarrow after the other (one arrow), is passed over too; the second diagonal strike
+/// stands right after the first, as the two draw one cross.
 class CNotationListAttrVal : public TListAttrVal<TEnumAttrVal<CNotation>> {
  public:
   CNotationListAttrVal() = default;
@@ -120,6 +123,9 @@ class CNotationListAttrVal : public TListAttrVal<TEnumAttrVal<CNotation>> {
   std::unique_ptr<CAttrValue> Clone() const override;
 
  private:
+  /// Adds a notation read after the others.
+  void Add(const TEnumAttrVal<CNotation>& notation);
+
   /// The words read; empty for a value made from its notations.
   CWString m_words;
 };

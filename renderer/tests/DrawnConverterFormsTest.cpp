@@ -1,11 +1,12 @@
 // Tests of the forms that converters write for what other converters write otherwise, in the
 // PNG image at 24 pt and 96 dpi, measured on the ink of elements painted in their own colour:
-// wrappers that change nothing, primes as scripts of any kind, and rules and brackets that
-// stretch over their base.
+// wrappers that change nothing, the cases of mathml/tests/ConverterFormCases.h, primes as
+// scripts of any kind, and rules and brackets that stretch over their base.
 
 #include <gtest/gtest.h>
 #include <string>
 
+#include "mathml/tests/ConverterFormCases.h"
 #include "renderer/tests/DrawnImageTest.h"
 
 namespace {
@@ -134,22 +135,28 @@ TEST_F(DrawnConverterFormsTest, AFunctionNameInAPaddedBoxKeepsTheSpaceBeforeItAn
 }
 
 TEST_F(DrawnConverterFormsTest, AConvertersFormIsDrawnAsTheFlatOne) {
-  const char* const pairs[][2] = {
-      // A function name and its application inside a script's base apply after the script.
-      {"<msub><mrow><mi mathcolor='red'>log</mi><mo>&#x2061;</mo></mrow><mn>2</mn></msub><mi mathcolor='blue'>n</mi>",
-       "<msub><mi mathcolor='red'>log</mi><mn>2</mn></msub><mo>&#x2061;</mo><mi mathcolor='blue'>n</mi>"},
-      {"<munder><mrow><mi mathcolor='red'>lim</mi><mo>&#x2061;</mo></mrow><mi>n</mi></munder><mi mathcolor='blue'>a</mi>",
-       "<munder><mi mathcolor='red'>lim</mi><mi>n</mi></munder><mo>&#x2061;</mo><mi mathcolor='blue'>a</mi>"},
-      // A variation selector after an operator changes neither its glyph nor its spacing.
-      {"<mi mathcolor='red'>A</mi><mo>&#x2295;&#xFE0E;</mo><mi mathcolor='blue'>B</mi>",
-       "<mi mathcolor='red'>A</mi><mo>&#x2295;</mo><mi mathcolor='blue'>B</mi>"},
-      {"<mi mathcolor='red'>A</mi><mo>&#x2192;&#xFE0F;</mo><mi mathcolor='blue'>B</mi>",
-       "<mi mathcolor='red'>A</mi><mo>&#x2192;</mo><mi mathcolor='blue'>B</mi>"},
-      // The modifier letter macron over a base is the macron.
-      {"<mover><mi mathcolor='red'>V</mi><mo mathcolor='blue'>&#x2C9;</mo></mover>",
-       "<mover><mi mathcolor='red'>V</mi><mo mathcolor='blue'>&#xAF;</mo></mover>"},
-  };
-  for (const auto& pair : pairs) EXPECT_EQ(Measure(pair[0]), Measure(pair[1])) << pair[0];
+  using Ulvo::Test::EConverterFormDrawn;
+  for (const Ulvo::Test::SConverterForm& form : Ulvo::Test::kConverterForms) {
+    if (form.drawn == EConverterFormDrawn::kOtherwise) continue;
+    SCOPED_TRACE(form.written);
+    const ImageTestSupport::SPixels written = Draw(form.written);
+    const ImageTestSupport::SPixels flat = Draw(form.flat);
+    if (form.drawn == EConverterFormDrawn::kAlike) {
+      EXPECT_EQ(written.width, flat.width);
+      EXPECT_EQ(written.height, flat.height);
+      EXPECT_TRUE(written.argb == flat.argb);
+      continue;
+    }
+    const int writtenStart = Ink(written, EInk::kAny).left;
+    const int flatStart = Ink(flat, EInk::kAny).left;
+    for (EInk ink : {EInk::kRed, EInk::kGreen, EInk::kBlue}) {
+      const SInkBox inWritten = Ink(written, ink);
+      const SInkBox inFlat = Ink(flat, ink);
+      ASSERT_FALSE(inWritten.Empty() || inFlat.Empty()) << static_cast<int>(ink);
+      EXPECT_NEAR(inWritten.left - writtenStart, inFlat.left - flatStart, 1) << static_cast<int>(ink);
+      EXPECT_NEAR(inWritten.right - writtenStart, inFlat.right - flatStart, 1) << static_cast<int>(ink);
+    }
+  }
 }
 
 TEST_F(DrawnConverterFormsTest, APrimeAfterTheBaseOfMultiscriptsIsDrawnAsInMsup) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "renderer/tests/DrawnImageTest.h"
 
@@ -272,45 +271,13 @@ TEST_F(DrawnSpacingTest, BarsThatPairAsFencesAreSpacedAsFencesAndAnInfixBarAsLit
   }
 }
 
-TEST_F(DrawnSpacingTest, BarsWrittenAsIdentifiersOrTextAreSpacedAsTheSameBarsWrittenAsOperators) {
-  // Inside the bars (the blue opening bar to the red letter) and after them (the blue closing
-  // bar to the red "="), as KaTeX, Temml and a text write them.
-  const auto gaps = [&](const std::string& tag, const char* bar) {
-    const std::string end = "</" + tag.substr(0, tag.find(' ')) + ">";
-    const std::string plain = "<" + tag + ">" + bar + end;
-    const std::string blue = "<" + tag + " mathcolor='blue'>" + bar + end;
-    return std::pair<int, int>{BlueToRed(blue + "<mi mathcolor='red'>A</mi>" + plain + "<mo>=</mo><mn>1</mn>"),
-                               BlueToRed(plain + "<mi>A</mi>" + blue + "<mo mathcolor='red'>=</mo><mn>1</mn>")};
-  };
-  const struct {
-    const char* tag;
-    const char* bar;
-  } forms[] = {{"mi", "|"}, {"mtext", "|"}, {"mi mathvariant='normal'", "∣"}};
-  for (const auto& form : forms) {
-    const auto [inside, after] = gaps(form.tag, form.bar);
-    const auto [operatorInside, operatorAfter] = gaps("mo", form.bar);
-    EXPECT_NEAR(inside, operatorInside, 1) << form.tag << " " << form.bar;
-    EXPECT_NEAR(after, operatorAfter, 1) << form.tag << " " << form.bar;
-  }
-}
-
-TEST_F(DrawnSpacingTest, ABarWrittenAsAnIdentifierThatPairsWithNothingIsSetAsTheSameBarWrittenAsText) {
-  // KaTeX's kets and bras and a bar between letters, blue before red: as text, which is always
-  // set as an ordinary; only the operator between operands is the divides relation.
-  const auto gaps = [&](const char* tag) {
-    const std::string end = std::string("</") + tag + ">";
-    const std::string open = std::string("<") + tag + (std::string(tag) == "mi" ? " mathvariant='normal'" : "");
-    const std::string blue = open + " mathcolor='blue'>∣" + end;
-    const std::string red = open + " mathcolor='red'>∣" + end;
-    return std::vector<int>{BlueToRed(blue + "<mi mathcolor='red'>φ</mi><mo>⟩</mo>"),
-                            BlueToRed("<mo>⟨</mo><mi mathcolor='blue'>φ</mi>" + red),
-                            BlueToRed("<mi mathcolor='blue'>x</mi>" + red + "<mi>C</mi>"),
-                            BlueToRed("<mi>x</mi>" + blue + "<mi mathcolor='red'>C</mi>")};
-  };
-  const std::vector<int> identifier = gaps("mi");
-  EXPECT_EQ(identifier, gaps("mtext"));
+TEST_F(DrawnSpacingTest, OnlyABarWrittenAsAnOperatorBetweenOperandsIsSpacedAsDivides) {
+  // KaTeX's bar between letters, blue before red, is the bar it looks like (set as the same bar
+  // written as text: mathml/tests/ConverterFormCases.h); the operator there is the relation.
+  const int identifier =
+      BlueToRed("<mi mathcolor='blue'>x</mi><mi mathvariant='normal' mathcolor='red'>∣</mi><mi>C</mi>");
   const int divides = BlueToRed("<mi mathcolor='blue'>x</mi><mo mathcolor='red'>∣</mo><mi>C</mi>");
-  EXPECT_GE(divides, identifier[2] + 6);
+  EXPECT_GE(divides, identifier + 6);
 }
 
 TEST_F(DrawnSpacingTest, AOneCharacterTextIsSetAsTextNotAsAnOperator) {

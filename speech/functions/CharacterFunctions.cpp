@@ -11,8 +11,7 @@
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/values/RuleValue.h"
 
-using Ulvo::CRuleValue;
-using Ulvo::CWString;
+namespace SpeechFunctions {
 
 namespace {
 
@@ -100,7 +99,7 @@ class CCharacterSetTest : public Ulvo::CSimpleRuleEngineFunction {
   ECharacterSet m_set;
 };
 
-void AppendCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
+void RegisterCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_char_style charStyle;
   static CFunction_plain_char plainChar;
   static CFunction_variant_style variantStyle;
@@ -111,3 +110,5 @@ void AppendCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions
   static CCharacterSetTest isInvisible(u"is_invisible", ECharacterSet::kInvisible);
   functions.insert(functions.end(), {&charStyle, &plainChar, &variantStyle, &charName, &charSet, &isSpace, &isInvisible});
 }
+
+}  // namespace SpeechFunctions

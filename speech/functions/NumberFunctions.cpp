@@ -1,53 +1,28 @@
-// speech/functions/NumberFunctions.cpp: arithmetic, character texts and token tests: sum, mod,
-// pow, rootof, toStr, charAt, word_at, digit_to_string, is_upper_word, is_upper_letter, is_roman,
-// contains_character, matches, limit_name, function_name, known_notations and is_mixed_fraction.
+// speech/functions/NumberFunctions.cpp: arithmetic and what a number is: sum, mod, pow,
+// rootof, digit_to_string, is_roman, is_mixed_fraction and point_role.
 
 #include <cmath>
-#include <string>
-#include <string_view>
+#include <cstdint>
 #include <vector>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
 #include "speech/functions/SpeechRuleEngineFunction.h"
 
-#include "framework/text/StringUtils.h"
 #include "framework/text/WideChar.h"
-#include "mathml/dictionaries/CharacterSets.h"
-#include "mathml/dictionaries/OpSupplement.h"
-#include "mathml/values/ListAttrVal.h"
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/values/RuleValue.h"
 
-using SpeechFunctions::GetUnicode;
-using SpeechFunctions::IsNamed;
-using SpeechFunctions::OperatorChar;
-using SpeechFunctions::RoundToInt32;
-using SpeechFunctions::TokenText;
-using Ulvo::CAttrTreeNode;
-using Ulvo::CRuleValue;
-using Ulvo::CWString;
+namespace SpeechFunctions {
 
 namespace {
 
 constexpr uint32_t kTwoNumbers[] = {CRuleValue::kNumber, CRuleValue::kNumber};
-constexpr uint32_t kStringNumber[] = {CRuleValue::kString, CRuleValue::kNumber};
 constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
-constexpr uint32_t kString[] = {CRuleValue::kString};
-constexpr uint32_t kNodeStringBoolean[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kBoolean};
-constexpr uint32_t kNodeTwoStringsBoolean[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kString,
-                                               CRuleValue::kBoolean};
 constexpr uint32_t kDigitKinds[] = {CRuleValue::kNumber, CRuleValue::kString, CRuleValue::kString,
                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString,
                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString,
                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString};
-
-/// Marks every child with `mark` = true.
-void MarkChildren(CAttrTreeNode& node, const char16_t* mark) {
-  CRuleValue flag;
-  flag.SetBoolean(true);
-  for (int i = 0; i < node.GetChildCount(); ++i) node.GetChild(i)->SetAttributeValue(mark, flag);
-}
 
 }  // namespace
 
@@ -102,64 +77,6 @@ class CFunction_rootof : public CFunction_pow {
   double Power(int32_t b) const override { return 1.0 / b; }
 };
 
-class CFunction_toStr : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_toStr() : CSimpleRuleEngineFunction(u"toStr", 2, kStringNumber) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const int32_t code = values[1].GetInteger();
-    CWString text;
-    if (code < 256) {
-      text.AppendChar(static_cast<char16_t>(code & 0xFFFF));
-    } else {
-      CWString digits;
-      digits.Format(u"%04x", static_cast<unsigned>(code));
-      text = values[0].GetText();
-      text.AppendChar(u' ');
-      // One digit after another up to the fourth; the rest stay together.
-      for (int i = 0; i < digits.GetLength(); ++i) {
-        if (i >= 1 && i <= 3) text.AppendChar(u' ');
-        text.AppendChar(digits[i]);
-      }
-    }
-    result.SetString(text);
-    return true;
-  }
-};
-
-class CFunction_charAt : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_charAt() : CSimpleRuleEngineFunction(u"charAt", 2, kStringNumber) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const CWString& text = values[0].GetText();
-    const int32_t index = values[1].GetInteger();
-    result.SetNumber(index >= 0 && index < text.GetLength() ? text[index] : 0);
-    return true;
-  }
-};
-
-/// word_at(text, index): the text's word of that index, words parted by blanks; "" past the last.
-class CFunction_word_at : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_word_at() : CSimpleRuleEngineFunction(u"word_at", 2, kStringNumber) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const CWString& text = values[0].GetText();
-    int32_t index = values[1].GetInteger();
-    const int length = text.GetLength();
-    int at = 0;
-    while (at < length) {
-      while (at < length && text[at] == u' ') ++at;
-      const int start = at;
-      while (at < length && text[at] != u' ') ++at;
-      if (at > start && index-- == 0) {
-        result.SetString(text.GetText() + start, at - start);
-        return true;
-      }
-    }
-    result.SetString(u"");
-    return true;
-  }
-};
-
 class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
  public:
   CFunction_digit_to_string() : CSpeechRuleEngineFunction(u"digit_to_string", 12, kDigitKinds) {}
@@ -169,121 +86,6 @@ class CFunction_digit_to_string : public CSpeechRuleEngineFunction {
     if (code >= '0' && code <= '9') word = 1 + (code - '0');
     else if (code >= 0 && code <= 9) word = 1 + code;
     result.SetString(values[word].GetText());
-    return true;
-  }
-};
-
-namespace {
-
-/// "limsup", "liminf", "injlim" or "projlim" for a text that spells that limit operator, its two
-/// words parted by one word space or by none, as converters write them; else "".
-std::u16string_view LimitName(std::u16string_view text) {
-  const SOpSupplementRecord* record = OpSupplement::Find(text);
-  return record != nullptr && record->split != 0 ? record->name : std::u16string_view();
-}
-
-}  // namespace
-
-/// limit_name(node): the limit operator a token of two words spells (see LimitName), or that lim
-/// with a bar or an arrow under or over it draws, as TeX's \varlimsup and its kin do; else "".
-class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_limit_name() : CSimpleRuleEngineFunction(u"limit_name", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const CAttrTreeNode* node = values[0].GetNode();
-    std::u16string_view name = LimitName(TokenText(node, 6, 8));
-    if (name.empty()) name = TwoLevelName(node);
-    result.SetString(name.data(), static_cast<int32_t>(name.size()));
-    return true;
-  }
-
- private:
-  static std::u16string_view TwoLevelName(const CAttrTreeNode* node) {
-    const bool over = IsNamed(node, u"mover");
-    if ((!over && !IsNamed(node, u"munder")) || node->GetChildCount() != 2) return {};
-    const CAttrTreeNode* base = node->GetChild(0);
-    if ((!IsNamed(base, u"mi") && !IsNamed(base, u"mo")) || TokenText(base, 3, 3) != u"lim") return {};
-    const int32_t c = OperatorChar(node->GetChild(1));
-    const bool bar = c > 0 && IsInCharacterSet(static_cast<char32_t>(c), ECharacterSet::kHorizontalLine);
-    if (over) return bar ? u"limsup" : std::u16string_view();
-    if (bar) return u"liminf";
-    if (c == 0x2192 || c == 0x27F6) return u"injlim";
-    if (c == 0x2190 || c == 0x27F5) return u"projlim";
-    return {};
-  }
-};
-
-/// known_notations(text): the enclosure notations of a notation list that the engine knows, one
-/// blank between them; the drawing passes over the others too.
-class CFunction_known_notations : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_known_notations() : CSimpleRuleEngineFunction(u"known_notations", 1, kString) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    Ulvo::CNotationListAttrVal notations;
-    CWString known;
-    if (notations.Parse(values[0].GetText().GetText()) == Ulvo::kAttrValid) notations.KnownToText(known);
-    result.SetString(known);
-    return true;
-  }
-};
-
-std::u16string_view SpeechFunctions::KnownFunctionName(std::u16string_view text) {
-  static constexpr std::u16string_view kNames[] = {
-      u"ln",      u"Re",      u"Im",      u"tr",      u"Pr",      u"sin",     u"cos",     u"tan",     u"cot",
-      u"sec",     u"csc",     u"log",     u"exp",     u"lim",     u"max",     u"min",     u"det",     u"sup",
-      u"inf",     u"gcd",     u"mod",     u"arg",     u"dim",     u"sgn",     u"erf",     u"lcm",     u"deg",
-      u"ker",     u"sinh",    u"cosh",    u"tanh",    u"coth",    u"erfc",    u"diag",    u"sech",    u"csch",
-      u"arcsin",  u"arccos",  u"arctan",  u"arccot",  u"arcsec",  u"arccsc",  u"arcsinh", u"arccosh", u"arctanh",
-      u"arcsech", u"arccsch", u"arccoth"};
-  for (std::u16string_view known : kNames) {
-    if (text == known) return known;
-  }
-  return LimitName(text);
-}
-
-/// function_name(node): the name of a function or operator with a word of its own that a token
-/// spells (sin, det, arccosh, and the limit operators of two words), also with a capital, or "".
-class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_function_name() : CSimpleRuleEngineFunction(u"function_name", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    std::u16string text = TokenText(values[0].GetNode(), 2, 8);
-    std::u16string_view name = SpeechFunctions::KnownFunctionName(text);
-    // A capitalised name, as converters write the principal and the many-valued forms (Log,
-    // Arcsinh), is its small-letter name; a name in capitals stays an abbreviation.
-    if (name.empty() && text.size() < 8 && text[0] >= u'A' && text[0] <= u'Z' && text[1] >= u'a' && text[1] <= u'z') {
-      text[0] = static_cast<char16_t>(text[0] + 32);
-      name = SpeechFunctions::KnownFunctionName(text);
-    }
-    result.SetString(name.data(), static_cast<int32_t>(name.size()));
-    return true;
-  }
-};
-
-class CFunction_is_upper_word : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_is_upper_word() : CSimpleRuleEngineFunction(u"is_upper_word", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    CAttrTreeNode* node = values[0].GetNode();
-    bool upper = node && node->GetChildCount() >= 2;
-    for (int i = 0; upper && i < node->GetChildCount(); ++i) {
-      int32_t code = 0;
-      upper = GetUnicode(node->GetChild(i), code) && code >= 'A' && code <= 'Z';
-    }
-    if (upper) MarkChildren(*node, u"UpperWord");
-    result.SetBoolean(upper);
-    return true;
-  }
-};
-
-class CFunction_is_upper_letter : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_is_upper_letter() : CSimpleRuleEngineFunction(u"is_upper_letter", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const CAttrTreeNode* node = values[0].GetNode();
-    int32_t code = 0;
-    result.SetBoolean(IsNamed(node, u"mi") && node->GetChildCount() == 1 && GetUnicode(node->GetChild(0), code) &&
-                      code >= 'A' && code <= 'Z');
     return true;
   }
 };
@@ -306,49 +108,6 @@ class CFunction_is_roman : public Ulvo::CSimpleRuleEngineFunction {
  private:
   static bool IsRomanLetter(int32_t code) {
     return code > 0 && code < 0x10000 && Ulvo::WcsChr(u"CDILMVX", static_cast<char16_t>(code)) != nullptr;
-  }
-};
-
-class CFunction_contains_character : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_contains_character() : CSimpleRuleEngineFunction(u"contains_character", 3, kNodeStringBoolean) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const CAttrTreeNode* node = values[0].GetNode();
-    const CWString& characters = values[1].GetText();
-    const bool exact = values[2].GetInteger() != 0;
-    bool found = false;
-    for (int i = 0; node && !found && i < node->GetChildCount(); ++i) {
-      int32_t code = 0;
-      if (!GetUnicode(node->GetChild(i), code)) continue;
-      const char16_t unit[] = {static_cast<char16_t>(code), 0};
-      if (unit[0] == 0) continue;
-      found = exact ? Ulvo::WcsChr(characters, unit[0]) != nullptr : Ulvo::WcsIStr(characters, unit) != nullptr;
-    }
-    result.SetBoolean(found);
-    return true;
-  }
-};
-
-class CFunction_matches : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_matches() : CSimpleRuleEngineFunction(u"matches", 4, kNodeTwoStringsBoolean) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const CAttrTreeNode* node = values[0].GetNode();
-    const CWString& attribute = values[1].GetText();
-    const CWString& text = values[2].GetText();
-    const bool exact = values[3].GetInteger() != 0;
-    bool same = node && node->GetChildCount() == text.GetLength();
-    for (int i = 0; same && i < text.GetLength(); ++i) {
-      int32_t code = 0;
-      same = node->GetChild(i)->GetNumberAttribute(attribute, code);
-      if (!same) break;
-      const char16_t unit = static_cast<char16_t>(code);
-      same = (code == text[i]) ||
-             (!exact && code >= 0 && code < 0x10000 &&
-              SpeechFunctions::ToSimpleUpper(unit) == SpeechFunctions::ToSimpleUpper(text[i]));
-    }
-    result.SetBoolean(same);
-    return true;
   }
 };
 
@@ -383,26 +142,60 @@ class CFunction_is_mixed_fraction : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
-void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
-  // Made when first asked for, on the thread that compiles the rules, not before main.
+/// point_role(node): what a full stop is, written as an operator or an identifier or at the end of
+/// a number: "Dot" for one of two or more in a row (an ellipsis, a range "1..m", a number's own
+/// last point before another, as MathJax writes "3..N"), but "Stop" for the last of four or more,
+/// a full stop after an ellipsis; "Decimal" for one that digits follow; "Stop" for any other; ""
+/// for a number whose last point is no dot, and for any other node.
+class CFunction_point_role : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_point_role() : CSimpleRuleEngineFunction(u"point_role", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetString(Role(values[0].GetNode()));
+    return true;
+  }
+
+ private:
+  static const char16_t* Role(const CAttrTreeNode* node) {
+    if (node == nullptr) return u"";
+    CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
+    const CAttrTreeNode* next = at->GetSibling(1);
+    if (EndsInPoint(node)) return IsPoint(next) ? u"Dot" : u"";
+    if (!IsPoint(node)) return u"";
+    int before = 0;
+    while (IsPoint(at->GetSibling(-1 - before))) ++before;
+    if (EndsInPoint(at->GetSibling(-1 - before))) ++before;
+    if (IsPoint(next)) return u"Dot";
+    if (before > 0) return before >= 3 ? u"Stop" : u"Dot";
+    int32_t digit = 0;
+    const bool digits = IsNamed(next, u"mn") && next->GetChildCount() > 0 && GetUnicode(next->GetChild(0), digit) &&
+                        digit >= u'0' && digit <= u'9';
+    return digits ? u"Decimal" : u"Stop";
+  }
+  /// An operator or an identifier of one full stop, as KaTeX and Temml write one.
+  static bool IsPoint(const CAttrTreeNode* node) {
+    int32_t code = 0;
+    return (IsNamed(node, u"mo") || IsNamed(node, u"mi")) && GetUnicode(OnlyChar(node), code) && code == u'.';
+  }
+  /// A number of digits and a point after them ("3.").
+  static bool EndsInPoint(const CAttrTreeNode* node) {
+    const int count = IsNamed(node, u"mn") ? node->GetChildCount() : 0;
+    int32_t code = 0;
+    return count > 1 && GetUnicode(node->GetChild(count - 1), code) && code == u'.';
+  }
+};
+
+void RegisterNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_sum sum;
   static CFunction_mod mod;
   static CFunction_pow pow;
   static CFunction_rootof rootof;
-  static CFunction_toStr toStr;
-  static CFunction_charAt charAt;
-  static CFunction_word_at wordAt;
   static CFunction_digit_to_string digitToString;
-  static CFunction_is_upper_word isUpperWord;
-  static CFunction_is_upper_letter isUpperLetter;
   static CFunction_is_roman isRoman;
-  static CFunction_contains_character containsCharacter;
-  static CFunction_matches matches;
-  static CFunction_limit_name limitName;
-  static CFunction_function_name functionName;
-  static CFunction_known_notations knownNotations;
   static CFunction_is_mixed_fraction isMixedFraction;
-  functions.insert(functions.end(), {&sum, &mod, &pow, &rootof, &toStr, &charAt, &wordAt, &digitToString,
-                                     &isUpperWord, &isUpperLetter, &isRoman, &containsCharacter, &matches, &limitName,
-                                     &functionName, &knownNotations, &isMixedFraction});
+  static CFunction_point_role pointRole;
+  functions.insert(functions.end(),
+                   {&sum, &mod, &pow, &rootof, &digitToString, &isRoman, &isMixedFraction, &pointRole});
 }
+
+}  // namespace SpeechFunctions

@@ -12,9 +12,7 @@
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/values/RuleValue.h"
 
-using SpeechFunctions::RoundToInt32;
-using Ulvo::CRuleValue;
-using Ulvo::CWString;
+namespace SpeechFunctions {
 
 namespace {
 
@@ -175,7 +173,7 @@ SProsodyFunctions& ProsodyFunctions() {
 
 }  // namespace
 
-void AppendProsodyFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
+void RegisterProsodyFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   SProsodyFunctions& f = ProsodyFunctions();
   functions.insert(functions.end(), {&f.pitchChange, &f.pitchChangeSapi5, &f.rateChange, &f.rateChangeSapi5,
                                      &f.volumeChange, &f.sapi5Pause, &f.computeBookmark});
@@ -189,3 +187,5 @@ void ResetProsodyStacks() {
     function->GetValueStack().clear();
   }
 }
+
+}  // namespace SpeechFunctions

@@ -1,5 +1,6 @@
-// speech/functions/SpeechFunctionFamilies.h: what the function families share: each family
-// hands its process-wide objects to the table, and the helpers every family uses.
+// speech/functions/SpeechFunctionFamilies.h: what the function files share: each file, named
+// after the kind of decision its functions make, registers its process-wide objects, and the
+// helpers and tests more than one file reads.
 #pragma once
 
 #include <cstdint>
@@ -8,25 +9,27 @@
 #include <vector>
 
 #include "framework/text/String.h"
+#include "mathml/dictionaries/OpDictionary.h"
+#include "rules/functions/RuleEngineFunction.h"
 #include "rules/tree/AttrTreeNode.h"
+#include "rules/values/RuleValue.h"
 
-namespace Ulvo {
-class IRuleEngineFunction;
-}  // namespace Ulvo
+namespace SpeechFunctions {
 
-// Each appends the addresses of its family's objects (the table orders them by name).
-void AppendNavigationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
-void AppendNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
-void AppendAnnotationFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
-void AppendElemMathFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
-void AppendProsodyFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
-void AppendCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
-void AppendTokenFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+using Ulvo::CAttrTreeNode;
+using Ulvo::CRuleValue;
+using Ulvo::CWString;
+
+// Each appends the addresses of its file's objects, made when first asked for, on the thread
+// that compiles the rules, not before main; the table checks them against its names.
+using FRegisterFunctions = void(std::vector<Ulvo::IRuleEngineFunction*>& functions);
+FRegisterFunctions RegisterNavigationFunctions, RegisterNumberFunctions, RegisterTextFunctions,
+    RegisterCharacterFunctions, RegisterTokenFunctions, RegisterScriptFunctions, RegisterAccentFunctions,
+    RegisterOperatorFunctions, RegisterFenceFunctions, RegisterEnclosureFunctions, RegisterNestingFunctions,
+    RegisterTableFunctions, RegisterProsodyFunctions;
 
 /// Empties the pitch, rate and volume stacks.
 void ResetProsodyStacks();
-
-namespace SpeechFunctions {
 
 /// Rounds half away from zero; -2147483648 for a value that is no number or falls outside
 /// the signed 32-bit range (the cast would be undefined there).
@@ -63,8 +66,42 @@ std::u16string TokenText(const Ulvo::CAttrTreeNode* node, int min, int max);
 /// The simple upper-case mapping of one UTF-16 unit (the unit itself when it has none).
 char16_t ToSimpleUpper(char16_t c);
 
+/// Marks every child with `mark` = true.
+void MarkChildren(Ulvo::CAttrTreeNode& node, const char16_t* mark);
+
+/// The operator dictionary's record of one character in a form.
+const COpKeyword& DictionaryRecord(EOpForm form, int32_t code);
+/// The text of an mo of characters of the basic plane, or "".
+std::u16string OperatorText(const Ulvo::CAttrTreeNode* node);
+
+/// A function of one node that answers whether the node passes `test` (no node: it does not).
+class CNodeTest : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CNodeTest(const char16_t* name, bool (*test)(const Ulvo::CAttrTreeNode*));
+  bool Compute(int, Ulvo::CRuleValue* values, Ulvo::CRuleValue& result, Ulvo::CWString&) override;
+
+ private:
+  bool (*m_test)(const Ulvo::CAttrTreeNode*);
+};
+
+// The tests that functions of more than one file ask, each defined in the file of its kind.
+
 /// The function or operator name with a word of its own that the text spells exactly (sin, det,
-/// arccosh, and the limit operators of two words), or "".
+/// arccosh, and the limit operators of two words), or "" (OperatorFunctions.cpp).
 std::u16string_view KnownFunctionName(std::u16string_view text);
+/// One n-ary character, or one the operator dictionary makes a large operator
+/// (OperatorFunctions.cpp).
+bool IsLargeOperator(const Ulvo::CAttrTreeNode* node);
+/// Whether the script at `index` of an munder, mover or munderover is an accent: the element's
+/// own accent or accentunder says so when it is given, then the script operator's own accent,
+/// then the operator dictionary, as the drawing decides (AccentFunctions.cpp).
+bool IsAccentScript(const Ulvo::CAttrTreeNode* element, int32_t index);
+/// Primes and stars, which mark their base rather than raise it to a power: a token that starts
+/// with a prime or is one star, or a row of up to three tokens whose first holds the mark and
+/// whose characters are primes or one star, as converters write them (ScriptFunctions.cpp).
+bool IsMarkScript(const Ulvo::CAttrTreeNode* node);
+/// An operator that closes a pair of fences: marked so among bars and braces, or one that the
+/// operator dictionary makes a closing fence and no opening one (FenceFunctions.cpp).
+bool IsClosingFence(const Ulvo::CAttrTreeNode* node);
 
 }  // namespace SpeechFunctions

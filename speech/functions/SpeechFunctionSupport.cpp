@@ -1,5 +1,5 @@
-// speech/functions/SpeechFunctionSupport.cpp: rounding, node checks, token texts and the
-// upper-case table the speech functions share.
+// speech/functions/SpeechFunctionSupport.cpp: rounding, node checks, token and operator texts,
+// the one-node test and the upper-case table the speech functions share.
 
 #include <cmath>
 #include <string>
@@ -61,6 +61,35 @@ std::u16string TokenText(const Ulvo::CAttrTreeNode* node, int min, int max) {
     text += static_cast<char16_t>(code);
   }
   return text;
+}
+
+void MarkChildren(Ulvo::CAttrTreeNode& node, const char16_t* mark) {
+  Ulvo::CRuleValue flag;
+  flag.SetBoolean(true);
+  for (int i = 0; i < node.GetChildCount(); ++i) node.GetChild(i)->SetAttributeValue(mark, flag);
+}
+
+const COpKeyword& DictionaryRecord(EOpForm form, int32_t code) {
+  const char16_t key = static_cast<char16_t>(code);
+  return kMathMLOpDictionary.Find(form, std::u16string_view(&key, 1));
+}
+
+std::u16string OperatorText(const Ulvo::CAttrTreeNode* node) {
+  return IsNamed(node, u"mo") ? TokenText(node, 1, INT32_MAX) : std::u16string();
+}
+
+namespace {
+
+constexpr uint32_t kNode[] = {Ulvo::CRuleValue::kNodeRef};
+
+}  // namespace
+
+CNodeTest::CNodeTest(const char16_t* name, bool (*test)(const Ulvo::CAttrTreeNode*))
+    : CSimpleRuleEngineFunction(name, 1, kNode), m_test(test) {}
+
+bool CNodeTest::Compute(int, Ulvo::CRuleValue* values, Ulvo::CRuleValue& result, Ulvo::CWString&) {
+  result.SetBoolean(m_test(values[0].GetNode()));
+  return true;
 }
 
 namespace {

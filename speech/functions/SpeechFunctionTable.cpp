@@ -2,14 +2,16 @@
 
 #include "speech/functions/SpeechFunctionTable.h"
 
+#include <span>
 #include <vector>
 
 #include "speech/functions/SpeechFunctionFamilies.h"
 
 #include "framework/text/WideChar.h"
+#include "rules/functions/BuiltinFunctions.h"
 #include "rules/functions/RuleEngineFunction.h"
 
-// ORDER SPEECH FUNCTIONS: the names and the table rows stand in the same order.
+// The names the rules may call, in table order: each must be registered by exactly one function.
 const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"mod",
     u"pow",
@@ -77,27 +79,74 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"is_fenced",
 };
 
-Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() {
-  // Each family hands over its objects; the table stands in the order of the names above.
-  static const std::vector<Ulvo::IRuleEngineFunction*> table = [] {
+std::span<Ulvo::IRuleEngineFunction* const> RegisteredSpeechFunctions() {
+  static const std::vector<Ulvo::IRuleEngineFunction*> registered = [] {
     std::vector<Ulvo::IRuleEngineFunction*> functions;
-    AppendNavigationFunctions(functions);
-    AppendNumberFunctions(functions);
-    AppendAnnotationFunctions(functions);
-    AppendElemMathFunctions(functions);
-    AppendProsodyFunctions(functions);
-    AppendCharacterFunctions(functions);
-    AppendTokenFunctions(functions);
-    std::vector<Ulvo::IRuleEngineFunction*> ordered;
-    for (const char16_t* name : kSpeechFunctionNames) {
-      for (Ulvo::IRuleEngineFunction* function : functions) {
-        if (Ulvo::WcsCmp(function->GetName(), name) == 0) ordered.push_back(function);
-      }
+    using namespace SpeechFunctions;
+    for (FRegisterFunctions* family :
+         {RegisterNavigationFunctions, RegisterNumberFunctions, RegisterTextFunctions, RegisterCharacterFunctions,
+          RegisterTokenFunctions, RegisterScriptFunctions, RegisterAccentFunctions, RegisterOperatorFunctions,
+          RegisterFenceFunctions, RegisterEnclosureFunctions, RegisterNestingFunctions, RegisterTableFunctions,
+          RegisterProsodyFunctions}) {
+      family(functions);
     }
-    ordered.push_back(nullptr);
-    return ordered;
+    return functions;
   }();
-  return table.data();
+  return registered;
 }
 
-void ResetSpeechFunctionState() { ResetProsodyStacks(); }
+namespace {
+
+bool IsBuiltinName(const char16_t* name) {
+  for (Ulvo::IRuleEngineFunction* const* builtin = Ulvo::GetBuiltinFunctions(); *builtin; ++builtin) {
+    if (Ulvo::WcsCmp((*builtin)->GetName(), name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SSpeechFunctionTable BuildSpeechFunctionTable(std::span<const char16_t* const> names,
+                                              std::span<Ulvo::IRuleEngineFunction* const> registered) {
+  SSpeechFunctionTable table;
+  std::vector<bool> listed(registered.size(), false);
+  for (size_t n = 0; n < names.size(); ++n) {
+    Ulvo::IRuleEngineFunction* found = nullptr;
+    int count = 0;
+    for (size_t r = 0; r < registered.size(); ++r) {
+      if (Ulvo::WcsCmp(registered[r]->GetName(), names[n]) != 0) continue;
+      if (count++ == 0) found = registered[r];
+      listed[r] = true;
+    }
+    bool listedBefore = false;
+    for (size_t m = 0; m < n && !listedBefore; ++m) listedBefore = Ulvo::WcsCmp(names[m], names[n]) == 0;
+    if (listedBefore) {
+      table.faults.AppendListItemFormat(u"the speech function name '%S' is listed twice", names[n]);
+    } else if (IsBuiltinName(names[n])) {
+      // The compiler finds the built-in first: the speech function would never be called.
+      table.faults.AppendListItemFormat(u"the speech function name '%S' is a built-in function's", names[n]);
+    } else if (found == nullptr) {
+      table.faults.AppendListItemFormat(u"no speech function is registered as '%S'", names[n]);
+    } else {
+      if (count > 1) table.faults.AppendListItemFormat(u"more than one speech function is registered as '%S'", names[n]);
+      table.functions.push_back(found);
+    }
+  }
+  for (size_t r = 0; r < registered.size(); ++r) {
+    if (!listed[r]) {
+      table.faults.AppendListItemFormat(u"the speech function '%S' is registered but not listed",
+                                        registered[r]->GetName());
+    }
+  }
+  table.functions.push_back(nullptr);
+  return table;
+}
+
+const SSpeechFunctionTable& GetSpeechFunctionTable() {
+  static const SSpeechFunctionTable table = BuildSpeechFunctionTable(kSpeechFunctionNames, RegisteredSpeechFunctions());
+  return table;
+}
+
+Ulvo::IRuleEngineFunction* const* SpeechFunctionTable() { return GetSpeechFunctionTable().functions.data(); }
+
+void ResetSpeechFunctionState() { SpeechFunctions::ResetProsodyStacks(); }

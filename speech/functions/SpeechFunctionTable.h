@@ -3,6 +3,11 @@
 // built-in functions first and then this table, in table order, comparing names exactly.
 #pragma once
 
+#include <span>
+#include <vector>
+
+#include "framework/text/String.h"
+
 namespace Ulvo {
 class IRuleEngineFunction;
 }
@@ -13,7 +18,25 @@ class IRuleEngineFunction;
 inline constexpr int kSpeechFunctionCount = 64;
 extern const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount];
 
-/// The process-wide function objects, null-terminated, in the order of kSpeechFunctionNames.
+struct SSpeechFunctionTable {
+  /// In the order of the names, null-terminated.
+  std::vector<Ulvo::IRuleEngineFunction*> functions;
+  /// Empty, or what keeps the table from standing for the names, as list items: a name that no
+  /// function registers, a name registered or listed twice, a function whose name is not listed.
+  Ulvo::CWString faults;
+};
+
+/// The functions of `names` among `registered`, and the faults of the two against each other.
+SSpeechFunctionTable BuildSpeechFunctionTable(std::span<const char16_t* const> names,
+                                              std::span<Ulvo::IRuleEngineFunction* const> registered);
+
+/// The process-wide function objects as every function file registers them, in file order.
+std::span<Ulvo::IRuleEngineFunction* const> RegisteredSpeechFunctions();
+
+/// The table of kSpeechFunctionNames over the registered functions, built once; the speech
+/// program compiles no rules while it has faults.
+const SSpeechFunctionTable& GetSpeechFunctionTable();
+/// GetSpeechFunctionTable()'s functions.
 Ulvo::IRuleEngineFunction* const* SpeechFunctionTable();
 
 /// Forgets what the speech functions keep between expressions (the prosody value stacks);

@@ -15,10 +15,7 @@
 #include "rules/tree/SharedNames.h"
 #include "rules/values/RuleValue.h"
 
-using SpeechFunctions::IsNamed;
-using Ulvo::CAttrTreeNode;
-using Ulvo::CRuleValue;
-using Ulvo::CWString;
+namespace SpeechFunctions {
 
 namespace {
 
@@ -70,7 +67,7 @@ void JoinUprightNames(CAttrTreeNode& parent, const CWString* variant) {
       letters += letter;
       ++end;
     }
-    if (end - start < 2 || SpeechFunctions::KnownFunctionName(letters).empty()) {
+    if (end - start < 2 || KnownFunctionName(letters).empty()) {
       start = std::max(start, end);
       continue;
     }
@@ -128,8 +125,9 @@ class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
-void AppendTokenFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
-  // Made when first asked for, on the thread that compiles the rules, not before main.
+void RegisterTokenFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_prepare_tokens prepareTokens;
   functions.push_back(&prepareTokens);
 }
+
+}  // namespace SpeechFunctions

@@ -71,10 +71,15 @@ void CSpeechProgram::SetLanguage(const CString& isoLanguage, const CWString& lan
   m_language = language;
 }
 
-void CSpeechProgram::CompileAll() {
+void CSpeechProgram::CompileAll(const SSpeechFunctionTable& table) {
   OpenDebugLogs();
+  if (!table.faults.IsEmpty()) {
+    // A rule calling a function the table lost would fail for a reason its file does not show.
+    m_errors.ReportError(table.faults.GetText());
+    return;
+  }
   for (const auto& pass : m_passes) {
-    if (pass) pass->Compile(SpeechFunctionTable(), &m_debug);
+    if (pass) pass->Compile(table.functions.data(), &m_debug);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "speech/functions/SpeechFunctionTable.h"
 #include "speech/program/SpeechLogFile.h"
 #include "speech/program/SpeechPass.h"
 
@@ -66,8 +67,9 @@ class CSpeechProgram {
   Ulvo::CString GetIsoLanguage() const { return m_isoLanguage; }
 
   // ---- Computing ---------------------------------------------------------------------------
-  /// Arms the debug files and asks every pass to compile.
-  void CompileAll();
+  /// Arms the debug files and asks every pass to compile with the functions of `table`; a
+  /// table with faults compiles nothing and writes its faults to the debug file instead.
+  void CompileAll(const SSpeechFunctionTable& table = GetSpeechFunctionTable());
   /// The pass loop over a converted input tree (taken over) with the globals node; the result
   /// is the speech text, or "Compile Error" when a pass is not compiled. A pass whose run stops
   /// before its end (a rule error or a limit) stops the loop: the text is empty, since what

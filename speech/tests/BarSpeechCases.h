@@ -1,8 +1,9 @@
-// speech/tests/BarSpeechCases.h: expressions with vertical bars in pairs, each pair spoken alike
-// where the two mean the same (one bar written as an operator, an identifier, a text or an
-// mfenced's fence) and differently where they do not (bra-ket notation against an absolute
-// value, nested against adjacent absolute values, a bar as a fence against one that divides).
-// The plain speech tests (BarSpeechTest.cpp) and the markup tests (SpeechMarkupTest.cpp) read it.
+// speech/tests/BarSpeechCases.h: expressions with vertical bars in pairs that mean different
+// things and are spoken differently (bra-ket notation against an absolute value, nested against
+// adjacent absolute values, a bar as a fence against one that divides). The same bars written
+// otherwise, as identifiers, texts or an mfenced's fences, are converter forms
+// (mathml/tests/ConverterFormCases.h). The plain speech tests (BarSpeechTest.cpp) and the markup
+// tests (SpeechMarkupTest.cpp) read it.
 #pragma once
 
 namespace Ulvo::Test {
@@ -76,31 +77,10 @@ inline constexpr SBarSpeechPair kBarSpeechPairs[] = {
      "left angle bracket phi vertical bar",
      "<mi>P</mi><mo stretchy=\"false\">(</mo><mi>A</mi><mo>&#x2223;</mo><mi>B</mi><mo stretchy=\"false\">)</mo>",
      "P open paren A divides B close paren"},
-    {"a bra-ket of text bars against KaTeX's", "<mo>&#x27E8;</mo><mi>a</mi><mtext>&#x2223;</mtext><mi>b</mi><mo>&#x27E9;</mo>",
-     "left angle bracket a vertical bar b right angle bracket",
-     "<mo>&#x27E8;</mo><mi>a</mi><mi mathvariant=\"normal\">&#x2223;</mi><mi>b</mi><mo>&#x27E9;</mo>",
-     "left angle bracket a vertical bar b right angle bracket"},
-    {"KaTeX's set-builder bar against its \\mid there",
-     "<mo stretchy=\"false\">{</mo><mi>x</mi><mi mathvariant=\"normal\">&#x2223;</mi><mi>x</mi><mo>&gt;</mo><mn>0</mn>"
-     "<mo stretchy=\"false\">}</mo>",
-     "open brace x such that x is greater than 0 close brace",
-     "<mo stretchy=\"false\">{</mo><mi>x</mi><mo>&#x2223;</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo stretchy=\"false\">}</mo>",
-     "open brace x such that x is greater than 0 close brace"},
     {"parallel bars as a norm against a relation", "<mo>&#x2225;</mo><mi>p</mi><mo>&#x2225;</mo>",
      "the norm of p end norm", "<mi>a</mi><mo>&#x2225;</mo><mi>b</mi>", "a is parallel to b"},
     {"light vertical bars as fences against one alone", "<mo>&#x2758;</mo><mi>x</mi><mo>&#x2758;</mo>",
      "the absolute value of x", "<mi>a</mi><mo>&#x2758;</mo><mi>b</mi>", "a light vertical bar b"},
-    // The same bars written otherwise sound the same.
-    {"Temml's bars against operators", "<mi>|</mi><mi>A</mi><mi>|</mi><mo>=</mo><mn>1</mn>",
-     "the absolute value of A equals 1", "<mo>|</mo><mi>A</mi><mo>|</mo><mo>=</mo><mn>1</mn>",
-     "the absolute value of A equals 1"},
-    {"bars of text against operators", "<mtext>|</mtext><mi>A</mi><mtext>|</mtext><mo>+</mo><mn>1</mn>",
-     "the absolute value of A plus 1", "<mo>|</mo><mi>A</mi><mo>|</mo><mo>+</mo><mn>1</mn>",
-     "the absolute value of A plus 1"},
-    {"an mfenced's bars against operators",
-     "<mfenced open=\"|\" close=\"|\"><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow></mfenced>",
-     "the absolute value of x plus 1 end absolute value", "<mrow><mo>|</mo><mi>x</mi><mo>+</mo><mn>1</mn><mo>|</mo></mrow>",
-     "the absolute value of x plus 1 end absolute value"},
 };
 
 }  // namespace Ulvo::Test

@@ -102,7 +102,7 @@ TEST_F(BarSpeechTest, EveryBarDrawnAsAPairsFencesIsSaidAsAPairAndOneDrawnAloneAl
   }
 }
 
-TEST_F(BarSpeechTest, BarsThatMeanOtherThingsSoundDifferentAndTheSameBarsWrittenOtherwiseAlike) {
+TEST_F(BarSpeechTest, BarsThatMeanOtherThingsSoundDifferent) {
   for (const Ulvo::Test::SBarSpeechPair& pair : Ulvo::Test::kBarSpeechPairs) {
     SCOPED_TRACE(pair.what);
     const std::string first = SpeakMath(pair.first);

@@ -482,7 +482,8 @@ TEST_F(EnglishSpeechTest, AbsoluteValuesAreHeardWithTheirExtent) {
   ExpectSpeech(cases);
 }
 
-// Each notation of an enclosure says its words.
+// Each notation of an enclosure says its words, once; notations drawn differently say
+// different words.
 TEST_F(EnglishSpeechTest, EveryNotationOfAnEnclosureIsSaid) {
   const EnglishSpeechCase cases[] = {
       {"<menclose notation=\"roundedbox horizontalstrike\"><mi>y</mi></menclose>",
@@ -504,14 +505,32 @@ TEST_F(EnglishSpeechTest, EveryNotationOfAnEnclosureIsSaid) {
       // The two strikes differ.
       {"<menclose notation=\"verticalstrike\"><mi>y</mi></menclose>", "struck through vertically y end enclosure"},
       {"<menclose notation=\"horizontalstrike\"><mi>y</mi></menclose>", "struck through y end enclosure"},
+      // The strikes of a cross say it once, wherever they stand in the list.
+      {"<menclose notation=\"box updiagonalstrike downdiagonalstrike\"><mi>x</mi></menclose>",
+       "boxed and crossed out x end enclosure"},
+      {"<menclose notation=\"downdiagonalstrike updiagonalstrike\"><mi>x</mi></menclose>", "crossed out x end enclosure"},
+      {"<menclose notation=\"updiagonalstrike circle downdiagonalstrike box\"><mi>x</mi></menclose>",
+       "crossed out and circled and boxed x end enclosure"},
+      // A notation named again, or by the other name of its arrow, draws nothing more.
+      {"<menclose notation=\"box box\"><mi>x</mi></menclose>", "boxed x end enclosure"},
+      {"<menclose notation=\"updiagonalarrow northeastarrow\"><mi>v</mi></menclose>", "with an arrow v end enclosure"},
+      {"<menclose notation=\"updiagonalstrike updiagonalstrike\"><mn>3</mn></menclose>", "crossed out 3 end enclosure"},
+      // Lines that make a sign say the lines, the sign its own words.
+      {"<menclose notation=\"top right\"><mi>x</mi></menclose>",
+       "with a line above and with a line at the right x end enclosure"},
+      {"<menclose notation=\"actuarial\"><mi>x</mi></menclose>", "under an actuarial sign x end enclosure"},
+      {"<menclose notation=\"left top\"><mi>x</mi></menclose>",
+       "with a line at the left and with a line above x end enclosure"},
+      {"<menclose notation=\"longdiv\"><mi>x</mi></menclose>", "under a long division sign x end enclosure"},
+      {"<menclose notation=\"horizontalstrike verticalstrike\"><mi>y</mi></menclose>",
+       "struck through and struck through vertically y end enclosure"},
   };
   ExpectSpeech(cases);
-  // A list far longer than MathML's notations still says what is enclosed.
+  // A list far longer than MathML's notations still says what is enclosed, each notation once.
   std::string notations;
-  for (int i = 0; i < 3000; ++i) notations += " box";
+  for (int i = 0; i < 3000; ++i) notations += " box circle";
   const std::string speech = SpeakMath("<menclose notation=\"" + notations + "\"><mi>x</mi></menclose>");
-  EXPECT_TRUE(speech.starts_with("boxed and boxed")) << speech;
-  EXPECT_TRUE(speech.ends_with(" boxed x end enclosure ")) << speech;
+  EXPECT_EQ(speech, "boxed and circled x end enclosure ");
 }
 
 // A + or a minus as a superscript is no sum: "a super plus b" and "a plus b" differ, and the

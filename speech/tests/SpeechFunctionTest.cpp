@@ -1,6 +1,7 @@
 // Tests of the speech-function protocol and table: declared arguments evaluated and converted,
 // extra ones ignored, too few refused before anything is evaluated, the failing argument named;
-// and the names rule files call the table's functions by.
+// the names rule files call the table's functions by, each registered once, and the rules that
+// fail to load with a function left out.
 
 #include "speech/functions/SpeechFunctionTable.h"
 #include "speech/functions/SpeechRuleEngineFunction.h"
@@ -9,6 +10,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
+
+#include "speech/tests/ShippedRulesSupport.h"
 
 #include "rules/tests/ProgramTestSupport.h"
 
@@ -113,6 +117,100 @@ TEST(SpeechFunctionTableTest, NamesAreTheRegisteredSpellingsInOrder) {
     ASSERT_LT(next, kSpeechFunctionCount) << U8(name.c_str()) << " is out of order or unknown";
     ++next;
   }
+}
+
+TEST(SpeechFunctionTableTest, EveryFunctionIsRegisteredOnceUnderAListedName) {
+  EXPECT_EQ(U8(GetSpeechFunctionTable().faults), "");
+  EXPECT_EQ(RegisteredSpeechFunctions().size(), static_cast<size_t>(kSpeechFunctionCount));
+}
+
+/// A function that only has a name.
+class CNameOnly : public Ulvo::CNamedRuleEngineFunction {
+ public:
+  using CNamedRuleEngineFunction::CNamedRuleEngineFunction;
+  bool Call(Ulvo::CEvalContext&, const Ulvo::CValueExprList&, CRuleValue&, CWString&) override { return false; }
+};
+
+TEST(SpeechFunctionTableTest, TheTableStandsInTheOrderOfItsNamesAndNamesWhatDoesNotFit) {
+  CNameOnly a(u"a"), b(u"b"), otherA(u"a"), exists(u"exists");
+  const struct {
+    std::vector<const char16_t*> names;
+    std::vector<Ulvo::IRuleEngineFunction*> registered;
+    const char* table;
+    const char* faults;
+  } cases[] = {
+      {{u"a", u"b"}, {&b, &a}, "a b", ""},
+      {{u"a", u"b"}, {&a}, "a", "no speech function is registered as 'b'"},
+      {{u"a"}, {&a, &b}, "a", "the speech function 'b' is registered but not listed"},
+      {{u"a", u"b"}, {&a, &b, &otherA}, "a b", "more than one speech function is registered as 'a'"},
+      {{u"a", u"a"}, {&a}, "a", "the speech function name 'a' is listed twice"},
+      {{u"a", u"exists"}, {&a, &exists}, "a", "the speech function name 'exists' is a built-in function's"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.faults);
+    const SSpeechFunctionTable table = BuildSpeechFunctionTable(c.names, c.registered);
+    std::string names;
+    for (Ulvo::IRuleEngineFunction* function : table.functions) {
+      if (function) names += (names.empty() ? "" : " ") + U8(function->GetName());
+    }
+    EXPECT_EQ(table.functions.back(), nullptr);
+    EXPECT_EQ(names, c.table);
+    EXPECT_EQ(U8(table.faults), c.faults);
+  }
+}
+
+class SpeechFunctionLoadTest : public Ulvo::Test::ShippedRulesFixture {
+ protected:
+  /// The registered functions but the one of `name`.
+  static std::vector<Ulvo::IRuleEngineFunction*> RegisteredWithout(const char16_t* name) {
+    std::vector<Ulvo::IRuleEngineFunction*> functions;
+    for (Ulvo::IRuleEngineFunction* function : RegisteredSpeechFunctions()) {
+      if (std::u16string(function->GetName()) != name) functions.push_back(function);
+    }
+    return functions;
+  }
+  static std::vector<const char16_t*> NamesWithout(const char16_t* name) {
+    std::vector<const char16_t*> names;
+    for (const char16_t* listed : kSpeechFunctionNames) {
+      if (std::u16string(listed) != name) names.push_back(listed);
+    }
+    return names;
+  }
+  /// Whether every pass compiles with the table.
+  bool Loads(const SSpeechFunctionTable& table) {
+    program.CompileAll(table);
+    program.CloseDebugLogs();
+    for (int slot = 0; slot < CSpeechProgram::kSlotCount; ++slot) {
+      if (!program.GetPass(slot)->IsCompiled()) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(SpeechFunctionLoadTest, AFunctionLeftOutOfTheRegistrationFailsWhenTheRulesLoad) {
+  const SSpeechFunctionTable table = BuildSpeechFunctionTable(kSpeechFunctionNames, RegisteredWithout(u"is_large_op"));
+  EXPECT_FALSE(Loads(table));
+  EXPECT_NE(DebugFile().find("no speech function is registered as 'is_large_op'"), std::string::npos) << DebugFile();
+}
+
+TEST_F(SpeechFunctionLoadTest, AFunctionLeftOutOfTheNamesFailsWhenTheRulesLoad) {
+  const SSpeechFunctionTable table = BuildSpeechFunctionTable(NamesWithout(u"is_large_op"), RegisteredSpeechFunctions());
+  EXPECT_FALSE(Loads(table));
+  EXPECT_NE(DebugFile().find("the speech function 'is_large_op' is registered but not listed"), std::string::npos)
+      << DebugFile();
+}
+
+TEST_F(SpeechFunctionLoadTest, AFunctionTheRulesCallThatTheTableLacksFailsTheirCompile) {
+  const SSpeechFunctionTable table =
+      BuildSpeechFunctionTable(NamesWithout(u"is_large_op"), RegisteredWithout(u"is_large_op"));
+  EXPECT_EQ(U8(table.faults), "");
+  EXPECT_FALSE(Loads(table));
+  EXPECT_NE(DebugFile().find("unknown function 'is_large_op'"), std::string::npos) << DebugFile();
+}
+
+TEST_F(SpeechFunctionLoadTest, TheWholeTableLoads) {
+  EXPECT_TRUE(Loads(GetSpeechFunctionTable()));
+  EXPECT_EQ(Speak("<math><mi>x</mi></math>"), "x ");
 }
 
 class SpeechFunctionLookupTest : public Ulvo::Test::ProgramFixture {};

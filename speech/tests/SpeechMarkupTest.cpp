@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/tests/Corpus.h"
+#include "mathml/tests/ConverterFormCases.h"
 #include "renderer/records/SpeechSettings.h"
 #include "speech/tests/BarSpeechCases.h"
 #include "speech/tests/ShippedRulesSupport.h"
@@ -370,16 +371,22 @@ TEST_F(SpeechMarkupTest, FencesNamesAndMarksReadBackInEveryKind) {
   }
 }
 
-// Bars said as pairs, alone or as a set's separator read back as the plain speech in every kind.
-TEST_F(SpeechMarkupTest, BarsReadBackInEveryKind) {
+// Bars said as pairs, alone or as a set's separator, and the forms converters write, read back
+// as the plain speech in every kind.
+TEST_F(SpeechMarkupTest, BarsAndConverterFormsReadBackInEveryKind) {
+  std::vector<const char*> inners;
   for (const Ulvo::Test::SBarSpeechPair& pair : Ulvo::Test::kBarSpeechPairs) {
-    for (const char* inner : {pair.first, pair.second}) {
-      const std::string mathml = std::string("<math>") + inner + "</math>";
-      const std::string plain = Speak(mathml);
-      for (int32_t kind : kMarkupKinds) {
-        SCOPED_TRACE(mathml + " as kind " + std::to_string(kind));
-        EXPECT_TRUE(ReadsBack(kind, Speak(mathml, SettingsFor(kind)), plain));
-      }
+    inners.insert(inners.end(), {pair.first, pair.second});
+  }
+  for (const Ulvo::Test::SConverterForm& form : Ulvo::Test::kConverterForms) {
+    inners.insert(inners.end(), {form.written, form.flat});
+  }
+  for (const char* inner : inners) {
+    const std::string mathml = std::string("<math>") + inner + "</math>";
+    const std::string plain = Speak(mathml);
+    for (int32_t kind : kMarkupKinds) {
+      SCOPED_TRACE(mathml + " as kind " + std::to_string(kind));
+      EXPECT_TRUE(ReadsBack(kind, Speak(mathml, SettingsFor(kind)), plain));
     }
   }
 }

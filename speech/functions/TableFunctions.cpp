@@ -1,0 +1,131 @@
+// speech/functions/TableFunctions.cpp: where the cells of a table and the rows of an
+// elementary-math layout stand: compute_table_rows_column_indexes and
+// compute_compute_elem_math_attrs_and_normalize.
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "speech/functions/SpeechFunctionFamilies.h"
+
+#include "rules/functions/RuleEngineFunction.h"
+#include "rules/tree/AttrTreeNode.h"
+#include "rules/values/RuleValue.h"
+
+namespace SpeechFunctions {
+
+namespace {
+
+constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
+
+bool IsBookmark(const CWString& name) {
+  return name.GetLength() >= 2 && (name[0] == u'b' || name[0] == u'e') && name[1] == u'_';
+}
+
+}  // namespace
+
+/// Rows and columns of table cells as MathML lays them out: a cell takes the first column that
+/// no cell of an earlier row holds through its "rowspan", and advances by its "columnspan".
+class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_compute_table_rows_column_indexes()
+      : CSimpleRuleEngineFunction(u"compute_table_rows_column_indexes", 1, kNode) {}
+
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    CAttrTreeNode* table = values[0].GetNode();
+    result.SetBoolean(IsNamed(table, u"mtable"));
+    if (!result.GetInteger()) return true;
+    std::vector<CAttrTreeNode*> rows;
+    std::vector<int> rowIndexes;
+    for (int r = 0; r < table->GetChildCount(); ++r) {
+      CAttrTreeNode* row = table->GetChild(r);
+      if (IsNamed(row, u"mtr") || IsNamed(row, u"mlabeledtr")) {
+        rows.push_back(row);
+        rowIndexes.push_back(r);
+      }
+    }
+    // Per row, the column ranges [first, end) that cells of earlier rows still hold.
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> held(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+      std::sort(held[r].begin(), held[r].end());
+      int64_t column = 1;
+      for (int j = 0; j < rows[r]->GetChildCount(); ++j) {
+        CAttrTreeNode* cell = rows[r]->GetChild(j);
+        if (!IsNamed(cell, u"mtd")) continue;
+        for (const auto& [first, end] : held[r]) {
+          if (column >= first && column < end) column = end;
+        }
+        cell->SetNumberAttribute(u"col_num", static_cast<int32_t>(std::min<int64_t>(column, INT32_MAX)));
+        cell->SetNumberAttribute(u"row_num", rowIndexes[r] + 1);
+        const int64_t rowSpan = std::max(1, cell->GetNumberAttributeOr(u"rowspan", 1));
+        const int64_t columnSpan = std::max(1, cell->GetNumberAttributeOr(u"columnspan", 1));
+        const size_t lastRow = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(rows.size()) - 1,
+                                                                     static_cast<int64_t>(r) + rowSpan - 1));
+        for (size_t below = r + 1; below <= lastRow; ++below) held[below].push_back({column, column + columnSpan});
+        column += columnSpan;
+      }
+    }
+    return true;
+  }
+};
+
+class CFunction_compute_elem_math_attrs_and_normalize : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_compute_elem_math_attrs_and_normalize()
+      : CSimpleRuleEngineFunction(u"compute_compute_elem_math_attrs_and_normalize", 1, kNode) {}
+
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    CAttrTreeNode* node = values[0].GetNode();
+    int start = 0;
+    if (IsNamed(node, u"mstack_node")) start = 1;
+    else if (IsNamed(node, u"mlongdiv_node")) start = 3;  // after the bookmark, the divisor and the result
+    result.SetBoolean(start != 0);
+    if (!start) return true;
+    for (int i = start; i < node->GetChildCount() - 1;) i = NormalizeElemMathRow(*node, i, 0, 0) + 1;
+    return true;
+  }
+
+ private:
+  // Groups nest no deeper than trees are walked elsewhere.
+  static int NormalizeElemMathRow(CAttrTreeNode& parent, int a, int32_t base, int depth) {
+    CAttrTreeNode* c = parent.GetChild(a);
+    if (!c) return a;
+    const int32_t position = c->GetNumberAttributeOr(u"position", 0);
+    const CWString& name = c->GetName();
+    if (name == u"msrow_node" || name == u"msline_node" || name == u"mscarries_node") {
+      c->SetNumberAttribute(u"position", base + position);
+    } else if (name == u"msgroup_node") {
+      const int count = c->GetChildCount();
+      // A group without both bookmarks, or nested too deep, is left as it stands.
+      if (count < 2 || depth >= Ulvo::kMaxTreeDepth) return a;
+      const int32_t shift = c->GetNumberAttributeOr(u"shift", 0);
+      delete c->GetChild(count - 1)->Detach();
+      delete c->GetChild(0)->Detach();
+      for (int j = 0, i = 0; j <= count - 3; ++j) {
+        i = NormalizeElemMathRow(*c, i, position + shift * j + base, depth + 1) + 1;
+      }
+      const int moved = c->GetChildCount();
+      parent.UnwrapChild(c);
+      a += moved - 1;
+    } else if (!IsBookmark(name)) {
+      auto* row = new CAttrTreeNode(u"msrow_node");
+      row->SetNumberAttribute(u"position", base);
+      CWString dfs;
+      c->GetStringAttribute(u"dfs", dfs);
+      row->SetStringAttribute(u"dfs", dfs);
+      parent.WrapChildren(row, a, 1);
+      row->InsertChild(new CAttrTreeNode(u"b_msrow"), 0);
+      row->InsertChild(new CAttrTreeNode(u"e_msrow"));
+    }
+    return a;
+  }
+};
+
+void RegisterTableFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
+  static CFunction_compute_table_rows_column_indexes computeTableRowsColumnIndexes;
+  static CFunction_compute_elem_math_attrs_and_normalize computeElemMathAttrsAndNormalize;
+  functions.insert(functions.end(), {&computeTableRowsColumnIndexes, &computeElemMathAttrsAndNormalize});
+}
+
+}  // namespace SpeechFunctions
