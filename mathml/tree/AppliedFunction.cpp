@@ -2,8 +2,7 @@
 
 #include "mathml/tree/AppliedFunction.h"
 
-#include <string_view>
-
+#include "framework/text/CodePage.h"
 #include "framework/text/CombiningMarks.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/ScriptElements.h"
@@ -26,7 +25,7 @@ bool IsWordText(const Ulvo::CWString& text) {
   int characters = 0;
   for (int i = 0; i < text.GetLength() && characters < 2; ++i) {
     const char16_t c = text[i];
-    if ((c < 0xDC00 || c > 0xDFFF) && Ulvo::GetCombiningClass(c) == Ulvo::kNotAMark) ++characters;
+    if (!Ulvo::IsLowSurrogate(c) && Ulvo::GetCombiningClass(c) == Ulvo::kNotAMark) ++characters;
   }
   return characters >= 2;
 }
@@ -52,7 +51,7 @@ bool BeginsOperand(const CMoNode& core) {
   if ((record.flags & (COpKeyword::kOpeningFence | COpKeyword::kLargeOp)) != 0) return true;
   const Ulvo::CWString& text = core.GetText();
   if (text.GetLength() == 1 && (text[0] == u'-' || text[0] == 0x2212)) return true;
-  return std::u16string_view(record.name).starts_with(u"_pre_") || IsWordText(text);
+  return CMathMLOpDictionary::GetForm(record) == EOpForm::kPrefix || IsWordText(text);
 }
 
 /// A space in any wrapper is room, no argument.
