@@ -21,7 +21,7 @@ using Ulvo::CAttrKeyword;
 using Ulvo::CAttrValue;
 namespace AttrKw = Ulvo::AttrKw;
 
-constexpr char16_t kNegation = CMoNode::kNegatingOverlay;
+constexpr char16_t kNegation = CMathMLOpDictionary::kNegatingOverlay;
 
 // The values every mo shares; made at the first request and never changed.
 struct SBuiltInValues {
