@@ -232,7 +232,9 @@ TEST(AppliedFunctionTest, AnApplicationAppliesTheNameBeforeItToWhatFollowsItOrTo
       EXPECT_EQ(applied.word, c.word);
       EXPECT_EQ(applied.argument, ThroughWrappers(argument, reader));
       // From the argument's side the answer is the same.
-      if (applied.argument != nullptr) EXPECT_TRUE(BeginsAppliedArgument(*applied.argument, reader));
+      if (applied.argument != nullptr) {
+        EXPECT_TRUE(BeginsAppliedArgument(*applied.argument, reader));
+      }
     }
   }
   CMathMLBuildResult other = Build("<math><mi>sin</mi><mo>+</mo><mi>x</mi></math>");
@@ -276,7 +278,9 @@ TEST(AppliedFunctionTest, TheOperatorThatBeginsWhatAFunctionIsAppliedToKnowsItDo
     const CMathMLNode* begins = FindId(built.root.get(), "b");
     for (const EWrapperReader reader : kReaders) {
       ForEachNode(built.root.get(), [&](const CMathMLNode& node) {
-        if (node.GetTag() == &TagKw::Mo) EXPECT_EQ(BeginsAppliedArgument(node, reader), &node == begins);
+        if (node.GetTag() == &TagKw::Mo) {
+          EXPECT_EQ(BeginsAppliedArgument(node, reader), &node == begins);
+        }
       });
     }
   }
