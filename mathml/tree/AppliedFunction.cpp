@@ -54,9 +54,6 @@ bool BeginsOperand(const CMoNode& core) {
   return CMathMLOpDictionary::GetForm(record) == EOpForm::kPrefix || IsWordText(text);
 }
 
-/// A space in any wrapper is room, no argument.
-bool IsRoom(const CMathMLNode& node) { return IsSpaceElement(*ThroughWrappers(&node, EWrapperReader::kSpeech)); }
-
 /// What follows `at` in a row to apply to, past spaces and out of the groups it ends.
 const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
   const CMathMLNode* next = nullptr;
@@ -66,7 +63,7 @@ const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
     // Only in a row, written or inferred, are the siblings neighbours.
     if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
       next = at->GetNext();
-      while (next != nullptr && IsRoom(*next)) next = next->GetNext();
+      while (next != nullptr && IsSpaceElement(*next)) next = next->GetNext();
       if (next != nullptr) break;
     }
     if (!IsGroup(*parent)) return nullptr;
@@ -83,7 +80,7 @@ const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
 const CMathMLNode* ApplicationBefore(const CMathMLNode& next, EWrapperReader reader) {
   const CMathMLNode* before = next.GetPrevious();
   for (;;) {
-    while (before != nullptr && IsRoom(*before)) before = before->GetPrevious();
+    while (before != nullptr && IsSpaceElement(*before)) before = before->GetPrevious();
     if (before == nullptr) return nullptr;
     if (!IsGroup(*before) || before->GetLastChild() == nullptr) break;
     before = before->GetLastChild();
@@ -150,7 +147,7 @@ bool BeginsAppliedArgument(const CMathMLNode& element, EWrapperReader reader) {
     // On through the groups that the element begins.
     if (!IsGroup(*parent)) return false;
     const CMathMLNode* first = parent->GetFirstChild();
-    while (first != nullptr && IsRoom(*first)) first = first->GetNext();
+    while (first != nullptr && IsSpaceElement(*first)) first = first->GetNext();
     if (first != at) return false;
     at = parent;
   }

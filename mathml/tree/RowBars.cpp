@@ -173,7 +173,7 @@ class CRowPairing {
   /// space; -1 for none.
   int32_t Neighbour(int32_t i, int32_t step) const {
     for (i += step; i >= 0 && static_cast<size_t>(i) < m_children.size(); i += step) {
-      if (!IsSpaceElement(*Unwrapped(Child(i)))) return i;
+      if (!IsSpaceElement(*Child(i))) return i;
     }
     return -1;
   }
