@@ -41,8 +41,6 @@ constexpr std::u16string_view FormKey(EOpForm form) {
   return form == EOpForm::kPrefix ? kPrefixForm : form == EOpForm::kPostfix ? kPostfixForm : std::u16string_view();
 }
 
-constexpr char16_t kNegatingOverlay = 0x0338;
-
 // The record a supplement's record completes: the built-in one of its name (of a name of two
 // words, the name without its space), with the supplement's flags beside its own; a name with
 // no record of its own has only the supplement's, not the default record's symmetry.
@@ -81,9 +79,9 @@ std::u16string_view CMathMLOpDictionary::GetText(const COpKeyword& record) {
 }
 
 const COpKeyword* CMathMLOpDictionary::FindBuiltIn(EOpForm form, std::u16string_view text) const {
-  if (text.empty() || text.size() + kPostfixForm.size() > kMaxKeyLength) return nullptr;
+  if (text.empty() || text.size() > kMaxKeyLength) return nullptr;
   // Every mo asks: the key is made where it costs no allocation.
-  char16_t key[kMaxKeyLength + 1];
+  char16_t key[kPostfixForm.size() + kMaxKeyLength + 1];
   auto find = [&](EOpForm asked) {
     const std::u16string_view prefix = FormKey(asked);
     prefix.copy(key, prefix.size());

@@ -70,6 +70,8 @@ class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
   static constexpr int kRecordCount = 413;
   /// No key is longer: a longer text is no record's.
   static constexpr size_t kMaxKeyLength = 31;
+  /// The combining long solidus overlay, which negates the operator before it.
+  static constexpr char16_t kNegatingOverlay = 0x0338;
 
   constexpr CMathMLOpDictionary() = default;
 

@@ -32,7 +32,9 @@ TEST(CharacterSetsTest, RangesAreInOrderApartAndInASet) {
   for (const SCharacterRange& range : GetCharacterRanges()) {
     SCOPED_TRACE(static_cast<uint32_t>(range.first));
     EXPECT_LE(range.first, range.last);
-    if (!first) EXPECT_GT(range.first, after);
+    if (!first) {
+      EXPECT_GT(range.first, after);
+    }
     EXPECT_NE(range.set, Set::kNone);
     after = range.last;
     first = false;

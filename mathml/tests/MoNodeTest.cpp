@@ -100,14 +100,23 @@ TEST_F(MoTest, AnOwnFormWinsAndAnInheritedOneIsIgnored) {
 }
 
 TEST_F(MoTest, TheRecordIsFoundOnceAndKept) {
-  std::vector<CMoNode*> mos = MakeRow("oio");
-  EXPECT_EQ(&mos[0]->GetOperatorEntry(), kMathMLOpDictionary.Find(u"("));
-  // Moving the mo does not change the kept record; looking again does.
-  CMoNode* moved = mos[0];
+  // A plus before an operand has its prefix record; after the row it has the infix one.
+  math = Add(root.get(), new CMathNode(0));
+  row = Add(math, new CMrowNode(0));
+  CMoNode* moved = Add(row, new CMoNode(u"+", 0));
+  Add(row, new CMiNode(u"x", 0));
+  const COpKeyword* prefix = kMathMLOpDictionary.Find(u"_pre_+");
+  const COpKeyword* infix = kMathMLOpDictionary.Find(u"+");
+  ASSERT_NE(prefix, infix);
+  EXPECT_EQ(&moved->GetOperatorEntry(), prefix);
+  // Moving the mo does not change the kept record, nor does copying it; looking again does.
   math->InsertBefore(moved, nullptr);
-  EXPECT_EQ(&moved->GetOperatorEntry(), kMathMLOpDictionary.Find(u"("));
+  EXPECT_EQ(moved->GetForm(), EOpForm::kPostfix);
+  EXPECT_EQ(&moved->GetOperatorEntry(), prefix);
   CMoNode copy(*moved);
-  EXPECT_EQ(&copy.GetOperatorEntry(), &moved->GetOperatorEntry());
+  EXPECT_EQ(&copy.GetOperatorEntry(), prefix);
+  EXPECT_EQ(&moved->FindOperatorEntry(), infix);
+  EXPECT_EQ(&moved->GetOperatorEntry(), infix);
 
   CMoNode unknown(u"qqq", 0);
   EXPECT_EQ(&unknown.FindOperatorEntry(), &CMathMLOpDictionary::GetDefaultRecord());

@@ -36,13 +36,20 @@ const CMathMLNode* Written(const CMathMLBuildResult& built) {
 
 std::string Between(const std::string& element) { return "<math><mi>a</mi>" + element + "<mi>b</mi></math>"; }
 
-/// The first mi of the subtree whose text is `text`; null when there is none.
-const CMathMLNode* FindMi(const CMathMLNode* node, std::u16string_view text) {
-  if (node->GetTag() == &TagKw::Mi && node->GetText().View() == text) return node;
+/// The first node of the subtree in document order that `match` takes; null when there is none.
+template <class Match>
+const CMathMLNode* FindFirst(const CMathMLNode* node, const Match& match) {
+  if (match(*node)) return node;
   for (const CMathMLNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (const CMathMLNode* found = FindMi(child, text)) return found;
+    if (const CMathMLNode* found = FindFirst(child, match)) return found;
   }
   return nullptr;
+}
+
+/// The first mi of the subtree whose text is `text`.
+const CMathMLNode* FindMi(const CMathMLNode* node, std::u16string_view text) {
+  return FindFirst(node,
+                   [text](const CMathMLNode& n) { return n.GetTag() == &TagKw::Mi && n.GetText().View() == text; });
 }
 
 TEST(NeutralWrapperTest, LayoutSeesThroughWrappersThatChangeNoSizeOrPlaceAndSpeechThroughMore) {
@@ -140,27 +147,18 @@ TEST(AppliedFunctionTest, AScriptsBaseOfANameAndAnApplicationIsFoundThroughItsWr
   }
 }
 
-/// The element of the subtree whose own id is `id`; null when there is none.
+/// The element of the subtree whose own id is `id`.
 const CMathMLNode* FindId(const CMathMLNode* node, const char* id) {
-  if (const Ulvo::CAttrValue* value = node->GetOwnAttributes().Find(&Ulvo::AttrKw::Id)) {
+  return FindFirst(node, [id](const CMathMLNode& n) {
+    const Ulvo::CAttrValue* value = n.GetOwnAttributes().Find(&Ulvo::AttrKw::Id);
     Ulvo::CWString text;
-    value->ToText(text);
-    if (Narrow(text) == id) return node;
-  }
-  for (const CMathMLNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (const CMathMLNode* found = FindId(child, id)) return found;
-  }
-  return nullptr;
+    if (value != nullptr) value->ToText(text);
+    return value != nullptr && Narrow(text) == id;
+  });
 }
 
-/// The first mo of U+2061 of the subtree in document order.
-const CMathMLNode* FindApplication(const CMathMLNode* node) {
-  if (IsFunctionApplication(*node)) return node;
-  for (const CMathMLNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
-    if (const CMathMLNode* found = FindApplication(child)) return found;
-  }
-  return nullptr;
-}
+/// The first mo of U+2061 of the subtree.
+const CMathMLNode* FindApplication(const CMathMLNode* node) { return FindFirst(node, IsFunctionApplication); }
 
 TEST(AppliedFunctionTest, AnApplicationAppliesTheNameBeforeItToWhatFollowsItOrToNothing) {
   // The name is the element with id "n" and the argument the one with id "a"; none without.
@@ -232,7 +230,9 @@ TEST(AppliedFunctionTest, AnApplicationAppliesTheNameBeforeItToWhatFollowsItOrTo
       EXPECT_EQ(applied.word, c.word);
       EXPECT_EQ(applied.argument, ThroughWrappers(argument, reader));
       // From the argument's side the answer is the same.
-      if (applied.argument != nullptr) EXPECT_TRUE(BeginsAppliedArgument(*applied.argument, reader));
+      if (applied.argument != nullptr) {
+        EXPECT_TRUE(BeginsAppliedArgument(*applied.argument, reader));
+      }
     }
   }
   CMathMLBuildResult other = Build("<math><mi>sin</mi><mo>+</mo><mi>x</mi></math>");
@@ -276,7 +276,9 @@ TEST(AppliedFunctionTest, TheOperatorThatBeginsWhatAFunctionIsAppliedToKnowsItDo
     const CMathMLNode* begins = FindId(built.root.get(), "b");
     for (const EWrapperReader reader : kReaders) {
       ForEachNode(built.root.get(), [&](const CMathMLNode& node) {
-        if (node.GetTag() == &TagKw::Mo) EXPECT_EQ(BeginsAppliedArgument(node, reader), &node == begins);
+        if (node.GetTag() == &TagKw::Mo) {
+          EXPECT_EQ(BeginsAppliedArgument(node, reader), &node == begins);
+        }
       });
     }
   }

@@ -2,8 +2,7 @@
 
 #include "mathml/tree/AppliedFunction.h"
 
-#include <string_view>
-
+#include "framework/text/CodePage.h"
 #include "framework/text/CombiningMarks.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/ScriptElements.h"
@@ -26,7 +25,7 @@ bool IsWordText(const Ulvo::CWString& text) {
   int characters = 0;
   for (int i = 0; i < text.GetLength() && characters < 2; ++i) {
     const char16_t c = text[i];
-    if ((c < 0xDC00 || c > 0xDFFF) && Ulvo::GetCombiningClass(c) == Ulvo::kNotAMark) ++characters;
+    if (!Ulvo::IsLowSurrogate(c) && Ulvo::GetCombiningClass(c) == Ulvo::kNotAMark) ++characters;
   }
   return characters >= 2;
 }
@@ -52,11 +51,8 @@ bool BeginsOperand(const CMoNode& core) {
   if ((record.flags & (COpKeyword::kOpeningFence | COpKeyword::kLargeOp)) != 0) return true;
   const Ulvo::CWString& text = core.GetText();
   if (text.GetLength() == 1 && (text[0] == u'-' || text[0] == 0x2212)) return true;
-  return std::u16string_view(record.name).starts_with(u"_pre_") || IsWordText(text);
+  return CMathMLOpDictionary::GetForm(record) == EOpForm::kPrefix || IsWordText(text);
 }
-
-/// A space in any wrapper is room, no argument.
-bool IsRoom(const CMathMLNode& node) { return IsSpaceElement(*ThroughWrappers(&node, EWrapperReader::kSpeech)); }
 
 /// What follows `at` in a row to apply to, past spaces and out of the groups it ends.
 const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
@@ -67,7 +63,7 @@ const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
     // Only in a row, written or inferred, are the siblings neighbours.
     if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
       next = at->GetNext();
-      while (next != nullptr && IsRoom(*next)) next = next->GetNext();
+      while (next != nullptr && IsSpaceElement(*next)) next = next->GetNext();
       if (next != nullptr) break;
     }
     if (!IsGroup(*parent)) return nullptr;
@@ -84,7 +80,7 @@ const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
 const CMathMLNode* ApplicationBefore(const CMathMLNode& next, EWrapperReader reader) {
   const CMathMLNode* before = next.GetPrevious();
   for (;;) {
-    while (before != nullptr && IsRoom(*before)) before = before->GetPrevious();
+    while (before != nullptr && IsSpaceElement(*before)) before = before->GetPrevious();
     if (before == nullptr) return nullptr;
     if (!IsGroup(*before) || before->GetLastChild() == nullptr) break;
     before = before->GetLastChild();
@@ -151,7 +147,7 @@ bool BeginsAppliedArgument(const CMathMLNode& element, EWrapperReader reader) {
     // On through the groups that the element begins.
     if (!IsGroup(*parent)) return false;
     const CMathMLNode* first = parent->GetFirstChild();
-    while (first != nullptr && IsRoom(*first)) first = first->GetNext();
+    while (first != nullptr && IsSpaceElement(*first)) first = first->GetNext();
     if (first != at) return false;
     at = parent;
   }

@@ -21,7 +21,7 @@ using Ulvo::CAttrKeyword;
 using Ulvo::CAttrValue;
 namespace AttrKw = Ulvo::AttrKw;
 
-constexpr char16_t kNegation = CMoNode::kNegatingOverlay;
+constexpr char16_t kNegation = CMathMLOpDictionary::kNegatingOverlay;
 
 // The values every mo shares; made at the first request and never changed.
 struct SBuiltInValues {
@@ -198,24 +198,31 @@ const CAttrValue* CMoNode::MakeScaleRatio(int32_t percent) const {
   return &m_scaleRatio;
 }
 
+namespace {
+
+using TRecordProperty = bool (COpKeyword::*)() const;
+
+// The record's property that answers for the keyword; null for a keyword the record has none of.
+TRecordProperty RecordProperty(const CAttrKeyword* keyword) {
+  if (keyword == &AttrKw::Fence) return &COpKeyword::IsFence;
+  if (keyword == &AttrKw::Stretchy) return &COpKeyword::IsStretchy;
+  if (keyword == &AttrKw::Symmetric) return &COpKeyword::IsSymmetric;
+  if (keyword == &AttrKw::Largeop) return &COpKeyword::IsLargeOp;
+  if (keyword == &AttrKw::Accent) return &COpKeyword::IsAccent;
+  if (keyword == &AttrKw::Movablelimits || keyword == &AttrKw::Moveablelimits) return &COpKeyword::HasMovableLimits;
+  return nullptr;
+}
+
+}  // namespace
+
 const CAttrValue* CMoNode::GetBuiltInValue(const CAttrKeyword* keyword) const {
   if (keyword == &AttrKw::Minsize) return &BuiltIn().minSize;
   if (keyword == &AttrKw::Maxsize) return &BuiltIn().maxSize;
   if (IsSpacing(keyword)) return &BuiltIn().space;
   // Only a property of the record looks it up: the record kept is of the form the mo has where
   // it stands, and a look-up while its row is still being read would keep that of a last child.
-  const bool movable = keyword == &AttrKw::Movablelimits || keyword == &AttrKw::Moveablelimits;
-  if (keyword != &AttrKw::Fence && keyword != &AttrKw::Stretchy && keyword != &AttrKw::Symmetric &&
-      keyword != &AttrKw::Largeop && keyword != &AttrKw::Accent && !movable) {
-    return nullptr;
-  }
-  const COpKeyword& record = GetOperatorEntry();
-  if (keyword == &AttrKw::Fence) return GetSharedBool(record.IsFence());
-  if (keyword == &AttrKw::Stretchy) return GetSharedBool(record.IsStretchy());
-  if (keyword == &AttrKw::Symmetric) return GetSharedBool(record.IsSymmetric());
-  if (keyword == &AttrKw::Largeop) return GetSharedBool(record.IsLargeOp());
-  if (keyword == &AttrKw::Accent) return GetSharedBool(record.IsAccent());
-  return GetSharedBool(record.HasMovableLimits());
+  const TRecordProperty property = RecordProperty(keyword);
+  return property != nullptr ? GetSharedBool((GetOperatorEntry().*property)()) : nullptr;
 }
 
 int32_t CMoNode::LookupAttribute(const CAttrKeyword* keyword, const CAttrValue*& value) const {

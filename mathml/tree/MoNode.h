@@ -53,8 +53,6 @@ class CMoNode final : public TElementNode<CMoNode, TagKw::Mo> {
   char16_t GetOperatorChar() const;
   /// Whether the node is an overlay alone that negates the mo before it.
   bool NegatesPrevious() const;
-  /// The combining long solidus overlay, which negates the character before it.
-  static constexpr char16_t kNegatingOverlay = 0x0338;
   /// Looks the operator text up under its form as the tree stands now and keeps the record.
   const COpKeyword& FindOperatorEntry() const;
   /// The kept record, else FindOperatorEntry.

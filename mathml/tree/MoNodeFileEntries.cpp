@@ -13,7 +13,6 @@ using Ulvo::CAttrKeyword;
 using Ulvo::CAttrValue;
 namespace AttrKw = Ulvo::AttrKw;
 
-
 bool IsSpacing(const CAttrKeyword* keyword) { return keyword == &AttrKw::LspaceMo || keyword == &AttrKw::Rspace; }
 
 // The entry's lspace or rspace, when its line gave one.

@@ -36,7 +36,7 @@ bool IsEmptySpace(const CMathMLNode& node) {
 }
 
 bool IsSpaceElement(const CMathMLNode& node) {
-  const CTagKeyword* tag = node.GetTag();
+  const CTagKeyword* tag = ThroughWrappers(&node, EWrapperReader::kSpeech)->GetTag();
   return tag == &TagKw::Mspace || tag == &TagKw::Maligngroup || tag == &TagKw::Malignmark;
 }
 

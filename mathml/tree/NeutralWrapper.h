@@ -13,7 +13,8 @@ enum class EWrapperReader { kLayout, kSpeech };
 /// An mspace that sets nothing: an empty box, as converters put after a letter to end it. Speech
 /// passes over it.
 bool IsEmptySpace(const CMathMLNode& node);
-/// An mspace or an alignment mark: room in a row, no part of what the row says.
+/// An mspace or an alignment mark, bare or in any wrappers speech sees through: room in a row,
+/// no part of what the row says.
 bool IsSpaceElement(const CMathMLNode& node);
 
 /// A row of exactly one element; an mstyle or mpadded whose content is one element (its

@@ -4,7 +4,6 @@
 #include "mathml/tree/RowBars.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/BarCharacters.h"
@@ -174,7 +173,7 @@ class CRowPairing {
   /// space; -1 for none.
   int32_t Neighbour(int32_t i, int32_t step) const {
     for (i += step; i >= 0 && static_cast<size_t>(i) < m_children.size(); i += step) {
-      if (!IsSpaceElement(*Unwrapped(Child(i)))) return i;
+      if (!IsSpaceElement(*Child(i))) return i;
     }
     return -1;
   }
@@ -256,26 +255,18 @@ EBarPlace GetEndBarPlace(const SBarCharacter& bar, bool atStart) {
 
 void FindRowBars(const CMathMLNode& row, std::vector<SRowBar>& bars) {
   bars.clear();
-  const CMathMLNode* only = row.GetFirstChild();
-  if (only == nullptr) return;
-  // Alone in its row, a bar is neither a pair's nor a set's, and fences nothing.
-  if (only == row.GetLastChild()) {
-    const SBarCharacter* bar = nullptr;
-    bool scripted = false;
-    if (const CMathMLNode* token = BarTokenOf(only, bar, scripted)) {
-      bars.push_back({token, bar, 0, EBarRole::kAlone, WrittenPlace(*token), scripted});
-    }
-    return;
-  }
+  const CMathMLNode* first = row.GetFirstChild();
+  if (first == nullptr) return;
   int32_t index = 0;
-  for (const CMathMLNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext(), ++index) {
+  for (const CMathMLNode* child = first; child != nullptr; child = child->GetNext(), ++index) {
     const SBarCharacter* bar = nullptr;
     bool scripted = false;
     if (const CMathMLNode* token = BarTokenOf(child, bar, scripted)) {
       bars.push_back({token, bar, index, EBarRole::kAlone, WrittenPlace(*token), scripted});
     }
   }
-  const CMathMLNode* first = row.GetFirstChild();
+  // Alone in its row, a bar is neither a pair's nor a set's, and fences nothing.
+  if (first == row.GetLastChild()) return;
   const CMoNode* core = nullptr;
   // Most rows hold no bar: they are told apart before any list is made.
   if (bars.empty() && EmbellishedBar(*first, core) == nullptr && EmbellishedBar(*row.GetLastChild(), core) == nullptr) {
