@@ -79,11 +79,10 @@ bool HasItalicForm(const CWString& text) {
 }
 
 /// An operator without an italic form is drawn as the operator of its style without italic,
-/// whether the style is its own or inherited. Answers whether that leaves it plain in the face
-/// it has without a variant.
-bool DropItalic(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node,
+/// whether the style is its own (`style`, as its attributes set it) or inherited. Answers
+/// whether that leaves it plain in the face it has without a variant.
+bool DropItalic(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node, int32_t style,
                 const STokenStyleValues& values) {
-  int32_t style = builder.ApplyFontStyle(node, values.fontweight, values.fontstyle, values.mathvariant);
   if (style == CharStyleCode::kNone) {
     const CAttrValue* inherited = nullptr;
     if (node.LookupAttribute(&AttrKw::Mathvariant, inherited) != CMathMLNode::kAncestorValue) return false;
@@ -349,8 +348,8 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
     if (LookupBool(node, AttrKw::Largeop) && LookupBool(node, AttrKw::Displaystyle)) number *= kLargeOpDisplayScale;
     eqn.SetLength(RA::FontSize, number, *unit);
   }
-  ApplyTokenColorsAndStyle(*this, eqn, node, values);
-  if (!HasItalicForm(node.GetText()) && DropItalic(*this, eqn, node, values)) {
+  const int32_t style = ApplyTokenColorsAndStyle(*this, eqn, node, values);
+  if (!HasItalicForm(node.GetText()) && DropItalic(*this, eqn, node, style, values)) {
     // Not the face of an italic style, given or inherited: its family's, when one is named.
     const CAttrValue* family = values.fontfamily;
     if (family == nullptr) node.LookupAttribute(&AttrKw::Fontfamily, family);

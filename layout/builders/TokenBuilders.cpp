@@ -310,8 +310,8 @@ STokenStyleValues CollectTokenStyle(const CRenderTreeBuilder& builder, CEqnNode&
   return values;
 }
 
-void ApplyTokenColorsAndStyle(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node,
-                              const STokenStyleValues& values) {
+int32_t ApplyTokenColorsAndStyle(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node,
+                                 const STokenStyleValues& values) {
   if (const auto* color = dynamic_cast<const COSColorAttrVal*>(values.color)) {
     eqn.SetColor(RA::TextColor, color->GetColor());
   }
@@ -321,6 +321,7 @@ void ApplyTokenColorsAndStyle(const CRenderTreeBuilder& builder, CEqnNode& eqn, 
   }
   const int32_t style = builder.ApplyFontStyle(node, values.fontweight, values.fontstyle, values.mathvariant);
   if (style != CharStyleCode::kNone) eqn.SetInt(RA::CharStyle, style);
+  return style;
 }
 
 void CRenderTreeCharBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnNode*, int32_t) const {

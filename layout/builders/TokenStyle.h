@@ -19,6 +19,7 @@ struct STokenStyleValues {
 
 /// Offers every own attribute to the builder's ApplyAttribute and remembers the others.
 STokenStyleValues CollectTokenStyle(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node);
-/// TextColor, the background and CharStyle from the remembered values.
-void ApplyTokenColorsAndStyle(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node,
-                              const STokenStyleValues& values);
+/// TextColor, the background and CharStyle from the remembered values; answers the style set
+/// (CharStyleCode::kNone when none was).
+int32_t ApplyTokenColorsAndStyle(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLNode& node,
+                                 const STokenStyleValues& values);

@@ -166,7 +166,6 @@ void CTableLayout::Run(int32_t width) {
     const int64_t em = m_table.GetFontSize();
     m_strutAbove = RoundLength(double(em) * kStrutAbove);
     m_strutBelow = RoundLength(double(em) * kStrutBelow);
-    m_advanceWide = true;
   }
   int32_t available = GetAvailableWidth(width);
   if (m_table.HasAlignGroups()) AlignGroups(width);
@@ -245,7 +244,7 @@ CTableLayout::SCellExtent CTableLayout::CellExtent(const CTableCell& cell) const
   // last glyphs and a fraction's side space stay at the cell's edges, though no ink stands
   // there. A stack sets its digits by their ink, and a cell that group alignment sized keeps
   // that size.
-  if (!m_advanceWide || cell.groupAligned) return {node.left, node.right};
+  if (!IsMathTable() || cell.groupAligned) return {node.left, node.right};
   const CHRowEqnNode::SPlacement placement = CHRowEqnNode::PlacementOf(node);
   const int64_t start = int64_t{node.originX} + placement.lead;
   return {std::min<int64_t>(node.left, start), std::max<int64_t>(node.right, start + placement.width)};

@@ -159,7 +159,8 @@ class CTableLayout {
   /// Where a row's baseline-aligned cells put their baseline.
   int32_t RowBaseline(const CTableRow& row) const;
   int32_t TableAxis() const;
-  /// Built from an mtable: its rows hold a strut and never touch; a stack sets its rows tight.
+  /// Built from an mtable: its rows hold a strut and never touch, and its cells are as wide as
+  /// their content's advance; a stack sets its rows tight and its digits by their ink.
   bool IsMathTable() const;
   int32_t Spread(bool rows, const CTableCell& cell, int32_t first, int32_t extent);
   /// The left and right of what a cell sets in its column.
@@ -183,6 +184,4 @@ class CTableLayout {
   /// What every row of an mtable holds at least above and below its baseline (0 in stacks).
   int32_t m_strutAbove = 0;
   int32_t m_strutBelow = 0;
-  /// An mtable's cells are as wide as their content's advance, not only its ink.
-  bool m_advanceWide = false;
 };

@@ -1,6 +1,7 @@
-// Tests of the row: spacing classes and the binary-operator demotion,
-// placement with side spaces, class spacing and the minimum gap, large operators on the axis,
-// the too-tall test with its stretch request, and the slots that ask the children.
+// Tests of the row: spacing classes, the binary-operator demotion and function names, placement
+// with side spaces, class spacing, the minimum gap and the clearance of slanted letters, large
+// operators on the axis, the too-tall test with its stretch request, and the slots that ask the
+// children.
 
 #include "layout/nodes/HRowEqnNode.h"
 

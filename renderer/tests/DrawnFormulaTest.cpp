@@ -192,9 +192,6 @@ TEST_F(DrawnFormulaTest, AnOperatorWithoutAnItalicFormIsDrawnAsThePlainOperator)
   // inherits is drawn as the operator without it, bold italic as bold; a name of letters keeps
   // its italic.
   const auto box = [this](const std::string& op) { return Ink(Draw("<mi>a</mi>" + op + "<mi>b</mi>"), EInk::kRed); };
-  const auto same = [](const SInkBox& a, const SInkBox& b) {
-    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
-  };
   const char* const pairs[][2] = {
       {"<mo mathvariant='italic' mathcolor='red'>=</mo>", "<mo mathcolor='red'>=</mo>"},
       {"<mo mathvariant='italic' mathcolor='red'>&#x2212;</mo>", "<mo mathcolor='red'>&#x2212;</mo>"},
@@ -209,9 +206,9 @@ TEST_F(DrawnFormulaTest, AnOperatorWithoutAnItalicFormIsDrawnAsThePlainOperator)
     const SInkBox styled = box(pair[0]);
     const SInkBox plain = box(pair[1]);
     ASSERT_FALSE(styled.Empty() || plain.Empty());
-    EXPECT_TRUE(same(styled, plain));
+    EXPECT_TRUE(styled == plain);
   }
-  EXPECT_FALSE(same(box("<mo mathvariant='italic' mathcolor='red'>sin</mo>"), box("<mo mathcolor='red'>sin</mo>")));
+  EXPECT_FALSE(box("<mo mathvariant='italic' mathcolor='red'>sin</mo>") == box("<mo mathcolor='red'>sin</mo>"));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ struct SInkBox {
   int Height() const { return bottom - top; }
   /// Twice the middle, to stay in whole pixels.
   int Middle2() const { return top + bottom; }
+
+  friend bool operator==(const SInkBox&, const SInkBox&) = default;
 };
 
 /// Whether a pixel is ink of the colour: antialiased edges keep the colour's hue.

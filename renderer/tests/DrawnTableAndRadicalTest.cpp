@@ -1,7 +1,8 @@
 // Tests of tables and radicals in PNG images of MathML text, measured on the ink of elements in
 // their own colour: adjacent table rows never touch whatever spacing they ask for, hold a strut
-// and move apart as the spacing grows, a radical ends at its bar, and the strokes of a radical sign are at least as thick as its bar at 12, 24 and
-// 48 pt, in the small and the tall forms, with and without antialiasing.
+// and move apart as the spacing grows, cells keep the side bearings of their content, a radical
+// ends at its bar, and the strokes of a radical sign are at least as thick as its bar at 12, 24
+// and 48 pt, in the small and the tall forms, with and without antialiasing.
 
 #include <gtest/gtest.h>
 

@@ -47,9 +47,18 @@ TEST(RenderStatusTest, EveryCodeHasItsDescriptionAndOthersNone) {
 }
 
 TEST(RenderStatusTest, InternalErrorsHaveTheirMessages) {
-  EXPECT_EQ(Text(GetInternalErrorMessage(EInternalErrorMessage::kUnknownCause)), u"unknown cause");
-  EXPECT_EQ(Text(GetInternalErrorMessage(EInternalErrorMessage::kSpeechUnavailable)), u"speech output is not available");
-  EXPECT_EQ(Text(GetInternalErrorMessage(EInternalErrorMessage::kImageTooLarge)), u"image too large");
+  const struct {
+    EInternalErrorMessage message;
+    const char16_t* text;
+  } cases[] = {
+      {EInternalErrorMessage::kUnknownCause, u"unknown cause"},
+      {EInternalErrorMessage::kSpeechUnavailable, u"speech output is not available"},
+      {EInternalErrorMessage::kImageTooLarge, u"image too large"},
+      {EInternalErrorMessage::kSpeechTooLarge, u"expression too large to speak"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Text(GetInternalErrorMessage(c.message)), c.text) << static_cast<int>(c.message);
+  }
 }
 
 TEST(RenderStatusTest, TheTooWideMessageNamesBothWidthsInOrder) {

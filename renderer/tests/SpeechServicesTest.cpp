@@ -1,5 +1,6 @@
 // Tests of the speech registration point: without a speech library the renderer's speech
-// operations say so, with one they forward and turn its exceptions into failures.
+// operations say so, with one they forward and turn its exceptions into failures, and a tree
+// too large to speak into a refusal that says why.
 
 #include "renderer/equation/SpeechServices.h"
 
@@ -21,10 +22,15 @@ const auto* const kManifest = reinterpret_cast<const CSpeechRuleManifest*>(&g_ma
 const CMathMLNode* g_seenRoot = nullptr;
 bool g_throw = false;
 bool g_stop = false;
+bool g_tooLarge = false;
 
 bool Compute(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) {
   g_seenRoot = &root;
   if (g_throw) throw std::runtime_error("rules");
+  if (g_tooLarge) {
+    text = u"x plus";
+    throw SSpeechTooLarge{};
+  }
   text = settings.kind == kSpeechEngineSsml ? u"<speak>x</speak>" : u"x";
   // What a run that stops leaves: a part of the text.
   if (g_stop) text = u"x plus";
@@ -41,6 +47,7 @@ class SpeechServicesTest : public ::testing::Test {
     SetSpeechServices(nullptr);
     g_throw = false;
     g_stop = false;
+    g_tooLarge = false;
   }
 };
 
@@ -84,6 +91,21 @@ TEST_F(SpeechServicesTest, ARegisteredLibraryIsCalledAndItsFailuresCaught) {
 
   SetSpeechServices(nullptr);
   EXPECT_EQ(GetSpeechServices().computeSpeechString, nullptr);
+}
+
+TEST_F(SpeechServicesTest, ATreeTooLargeToSpeakLeavesNoTextAndSaysWhy) {
+  SSpeechServices services;
+  services.computeSpeechString = &Compute;
+  SetSpeechServices(&services);
+  g_tooLarge = true;
+  CEquationStatusList status;
+  Ulvo::CWString text(u"kept");
+  EXPECT_EQ(ComputeRendererSpeechString(kRoot, CSpeechSettings(), text, status), E_ABORT);
+  EXPECT_TRUE(text.IsEmpty());
+  ASSERT_EQ(status.GetCount(), 1u);
+  EXPECT_EQ(status.GetCode(0), kStatusInternalError);
+  ASSERT_NE(status.GetMessage(0), nullptr);
+  EXPECT_EQ(status.GetMessage(0)->View(), u"expression too large to speak");
 }
 
 }  // namespace
