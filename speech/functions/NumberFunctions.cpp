@@ -18,7 +18,6 @@ namespace SpeechFunctions {
 namespace {
 
 constexpr uint32_t kTwoNumbers[] = {CRuleValue::kNumber, CRuleValue::kNumber};
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kDigitKinds[] = {CRuleValue::kNumber, CRuleValue::kString, CRuleValue::kString,
                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString,
                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString,
