@@ -18,7 +18,6 @@ namespace SpeechFunctions {
 
 namespace {
 
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kNodeString[] = {CRuleValue::kNodeRef, CRuleValue::kString};
 
 /// The node stands alone in an mfenced, or between an operator that closes nothing and one that

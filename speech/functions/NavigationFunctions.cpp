@@ -16,7 +16,6 @@ namespace SpeechFunctions {
 
 namespace {
 
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kNodeNumber[] = {CRuleValue::kNodeRef, CRuleValue::kNumber};
 
 }  // namespace

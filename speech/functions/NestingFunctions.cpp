@@ -14,12 +14,6 @@
 
 namespace SpeechFunctions {
 
-namespace {
-
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
-
-}  // namespace
-
 /// Counts nested fractions; the radical variant derives from it.
 class CFunction_fraction_nesting_level : public Ulvo::CSimpleRuleEngineFunction {
  public:

@@ -18,7 +18,6 @@ namespace SpeechFunctions {
 namespace {
 
 constexpr uint32_t kTwoNumbers[] = {CRuleValue::kNumber, CRuleValue::kNumber};
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kDigitKinds[] = {CRuleValue::kNumber, CRuleValue::kString, CRuleValue::kString,
                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString,
                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString,
@@ -114,13 +113,9 @@ class CFunction_is_roman : public Ulvo::CSimpleRuleEngineFunction {
 /// is_mixed_fraction(node): a fraction of two whole numbers right after a whole number, or joined
 /// to it by an invisible plus, as a mixed number is written ("2½"); a times between them, seen
 /// or not, keeps a product, and a fraction without a line is none.
-class CFunction_is_mixed_fraction : public Ulvo::CSimpleRuleEngineFunction {
+class CFunction_is_mixed_fraction : public CNodeTest {
  public:
-  CFunction_is_mixed_fraction() : CSimpleRuleEngineFunction(u"is_mixed_fraction", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(Test(values[0].GetNode()));
-    return true;
-  }
+  CFunction_is_mixed_fraction() : CNodeTest(u"is_mixed_fraction", Test) {}
 
  private:
   static bool Test(const CAttrTreeNode* node) {

@@ -20,7 +20,6 @@ namespace SpeechFunctions {
 
 namespace {
 
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kScriptKinds[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kString,
                                      CRuleValue::kString, CRuleValue::kString, CRuleValue::kString};
 

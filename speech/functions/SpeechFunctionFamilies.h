@@ -74,6 +74,9 @@ const COpKeyword& DictionaryRecord(EOpForm form, int32_t code);
 /// The text of an mo of characters of the basic plane, or "".
 std::u16string OperatorText(const Ulvo::CAttrTreeNode* node);
 
+/// The argument kinds of a function of one node.
+inline constexpr uint32_t kNode[] = {Ulvo::CRuleValue::kNodeRef};
+
 /// A function of one node that answers whether the node passes `test` (no node: it does not).
 class CNodeTest : public Ulvo::CSimpleRuleEngineFunction {
  public:

@@ -78,12 +78,6 @@ std::u16string OperatorText(const Ulvo::CAttrTreeNode* node) {
   return IsNamed(node, u"mo") ? TokenText(node, 1, INT32_MAX) : std::u16string();
 }
 
-namespace {
-
-constexpr uint32_t kNode[] = {Ulvo::CRuleValue::kNodeRef};
-
-}  // namespace
-
 CNodeTest::CNodeTest(const char16_t* name, bool (*test)(const Ulvo::CAttrTreeNode*))
     : CSimpleRuleEngineFunction(name, 1, kNode), m_test(test) {}
 

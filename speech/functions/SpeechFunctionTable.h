@@ -22,7 +22,8 @@ struct SSpeechFunctionTable {
   /// In the order of the names, null-terminated.
   std::vector<Ulvo::IRuleEngineFunction*> functions;
   /// Empty, or what keeps the table from standing for the names, as list items: a name that no
-  /// function registers, a name registered or listed twice, a function whose name is not listed.
+  /// function registers, a name registered or listed twice, a name a built-in function takes, a
+  /// function whose name is not listed.
   Ulvo::CWString faults;
 };
 

@@ -17,8 +17,6 @@ namespace SpeechFunctions {
 
 namespace {
 
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
-
 bool IsBookmark(const CWString& name) {
   return name.GetLength() >= 2 && (name[0] == u'b' || name[0] == u'e') && name[1] == u'_';
 }

@@ -17,7 +17,6 @@ namespace SpeechFunctions {
 namespace {
 
 constexpr uint32_t kStringNumber[] = {CRuleValue::kString, CRuleValue::kNumber};
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
 constexpr uint32_t kNodeStringBoolean[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kBoolean};
 constexpr uint32_t kNodeTwoStringsBoolean[] = {CRuleValue::kNodeRef, CRuleValue::kString, CRuleValue::kString,
                                                CRuleValue::kBoolean};

@@ -19,8 +19,6 @@ namespace SpeechFunctions {
 
 namespace {
 
-constexpr uint32_t kNode[] = {CRuleValue::kNodeRef};
-
 /// The names the walk reads on every node, found by where their shared copies lie; by their
 /// text when the table keeps no copy.
 struct SWalkNames {

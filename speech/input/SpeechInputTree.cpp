@@ -3,6 +3,7 @@
 
 #include "speech/input/SpeechInputTree.h"
 
+#include <algorithm>
 #include <iterator>
 #include <typeinfo>
 #include <string_view>
@@ -153,13 +154,9 @@ class CBarRoles {
 class CApplications {
  public:
   void Mark(const CMathMLNode& element, CAttrTreeNode& marker) {
-    if (!m_arguments.empty()) {
-      for (auto it = m_arguments.begin(); it != m_arguments.end(); ++it) {
-        if (*it != &element) continue;
-        marker.SetStringAttribute(u"function_argument", u"true");
-        m_arguments.erase(it);
-        break;
-      }
+    if (const auto it = std::find(m_arguments.begin(), m_arguments.end(), &element); it != m_arguments.end()) {
+      marker.SetStringAttribute(u"function_argument", u"true");
+      m_arguments.erase(it);
     }
     if (!IsFunctionApplication(element)) return;
     const CMathMLNode* argument = FindAppliedFunction(element, EWrapperReader::kSpeech).argument;

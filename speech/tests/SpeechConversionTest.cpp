@@ -1,7 +1,7 @@
 // Tests of the speech input tree made from MathML trees built by hand: markers with document
 // indexes and own attributes, one char per UTF-16 unit, no markers for the math root, made-up
-// elements, the row made of a semantics element, extension data from a "QXIPairs" annotation,
-// and the whole way to a speech text.
+// elements, the row made of a semantics element, a bound on its nodes, extension data from a
+// "QXIPairs" annotation, and the whole way to a speech text.
 
 #include "speech/input/SpeechInputTree.h"
 
@@ -26,6 +26,7 @@
 #include "mathml/tree/RowNodes.h"
 #include "mathml/tree/ScriptNodes.h"
 #include "mathml/tree/TokenNodes.h"
+#include "renderer/equation/SpeechServices.h"
 #include "renderer/records/SpeechSettings.h"
 #include "rules/tests/ProgramTestSupport.h"
 
@@ -171,6 +172,26 @@ TEST(SpeechConversionTest, DocumentIndexesMatchTheTreesOwn) {
     if (node->GetNumberAttribute(u"dfs", dfs)) found += std::to_string(dfs) + " ";
   }
   EXPECT_EQ(found, expected);
+}
+
+// A bound on the input's nodes refuses a longer input as it is made, also inside one token's
+// characters; an input within it is made whole.
+TEST(SpeechConversionTest, AnInputLongerThanItsBoundIsRefused) {
+  // b_mi char char e_mi b_mi char e_mi
+  auto root = Math({new CMiNode(u"ab", CMathMLNode::kFromSource), new CMiNode(u"c", CMathMLNode::kFromSource)});
+  for (uint32_t bound : {0u, 7u, 100u}) {
+    SCOPED_TRACE(bound);
+    EXPECT_EQ(Sequence(*ConvertMathMLToSpeechTree(root.get(), true, bound)),
+              "b_mi{dfs=1} char{unicode=97} char{unicode=98} e_mi b_mi{dfs=2} char{unicode=99} e_mi");
+  }
+  for (uint32_t bound : {1u, 2u, 4u}) {
+    SCOPED_TRACE(bound);
+    EXPECT_THROW(ConvertMathMLToSpeechTree(root.get(), true, bound), SSpeechTooLarge);
+  }
+  CAttrTreeNode refused(u"root");
+  EXPECT_THROW(AppendSpeechNodes(*root->GetFirstChild(), refused, 2), SSpeechTooLarge);
+  CAttrTreeNode made(u"root");
+  EXPECT_EQ(AppendSpeechNodes(*root->GetFirstChild(), made, 4).GetChildCount(), 4);
 }
 
 struct ExtensionCase {
