@@ -171,10 +171,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   // An element that finds no fonts still counts as one that was there, converted or not.
   ++m_encountered;
   const Ulvo::CString place = ElementPlace(m_encountered, line, text);
-  if (!PrepareFontsForElement()) {
-    m_fontsFailed = true;
-    return E_FAIL;
-  }
+  if (!PrepareFontsForElement()) return E_FAIL;
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
   // An extension naming an image type is dropped for the rest of the run.
@@ -347,7 +344,6 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         // A reference to a file that is not there would pass for a converted element.
         if (!Ulvo::WriteWholeFile(imagePath, epsText.View(), Ulvo::CStream::kTranslateLineEnds)) {
           AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, place, *renderer.Get()));
-          m_writeFailed = true;
           return E_FAIL;
         }
         // A supersampled EPS is laid out at four times the resolution: its own box, not the
@@ -366,11 +362,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         if (!toldOfResolution)
           AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
                                   png ? "PNG" : "GIF", imagePath, madeFolder, place, *renderer.Get()));
-        // Lost to its file, not to its MathML: the run did not do all it was asked.
-        if (lostToFile) {
-          m_writeFailed = true;
-          return refused;
-        }
+        // Lost to its file, not refused: the element stays as it was.
+        if (lostToFile) return refused;
       } else {
         imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
       }
