@@ -52,10 +52,15 @@ Ulvo::CString DecimalValue(int32_t value) {
   return CLumidraxProcessor::QuoteAttributeValue(Ulvo::CString(digits));
 }
 
+/// The number of status entries the renderer keeps.
+int32_t StatusCount(IEqnLibEquation& renderer) {
+  int32_t count = 0;
+  return SUCCEEDED(renderer.GetErrors(nullptr, nullptr, 0, &count)) ? count : 0;
+}
+
 /// The first status text the renderer keeps (the reader's "At line L, col C:  reason"), or empty.
 Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
-  int32_t count = 0;
-  if (FAILED(renderer.GetErrors(nullptr, nullptr, 0, &count)) || count <= 0) return {};
+  if (StatusCount(renderer) <= 0) return {};
   int32_t code = 0;
   BSTR message = nullptr;
   int32_t filled = 0;
@@ -65,15 +70,10 @@ Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
   return text;
 }
 
-int32_t StatusCount(IEqnLibEquation& renderer) {
-  int32_t count = 0;
-  return SUCCEEDED(renderer.GetErrors(nullptr, nullptr, 0, &count)) ? count : 0;
-}
-
 /// The text of the renderer's last status entry of the code, or empty.
 Ulvo::CString LastStatusMessage(IEqnLibEquation& renderer, int32_t code) {
-  int32_t count = 0;
-  if (FAILED(renderer.GetErrors(nullptr, nullptr, 0, &count)) || count <= 0) return {};
+  const int32_t count = StatusCount(renderer);
+  if (count <= 0) return {};
   std::vector<int32_t> codes(static_cast<size_t>(count));
   std::vector<BSTR> messages(static_cast<size_t>(count), nullptr);
   int32_t filled = 0;
@@ -383,9 +383,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   Ulvo::CString speech;
   const bool spoken = altText && (imageElement || overwrite || element.FindAttribute("alttext") < 0);
   if (spoken) {
-    CComBSTR text;
+    CComBSTR said;
     const int32_t statusBefore = StatusCount(*renderer.Get());
-    if (FAILED(renderer->GetSpeechString(&speechSettings, &text))) {
+    if (FAILED(renderer->GetSpeechString(&speechSettings, &said))) {
       // The renderer's own reason ("expression too large to speak"), when the call gave one.
       const Ulvo::CString own = StatusCount(*renderer.Get()) > statusBefore
                                     ? LastStatusMessage(*renderer.Get(), kStatusInternalError)
@@ -396,7 +396,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       if (imageMade) (void)Ulvo::GetLocalFileSystem().DeleteFile(imagePath, false);
       return E_FAIL;
     }
-    speech = FromBSTR(text);
+    speech = FromBSTR(said);
     Ulvo::CString trimmed = speech;
     trimmed.Trim();
     // Rules that ran to their end and said nothing found nothing to speak (blanks, phantoms,
