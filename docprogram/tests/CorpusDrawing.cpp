@@ -19,6 +19,17 @@
 
 namespace CorpusDrawing {
 
+namespace {
+
+std::string Stem(const std::string& name) { return name.substr(0, name.find('-')); }
+
+}  // namespace
+
+const char* const kCorpusFiles[8] = {"expressions",  "realworld-sample", "mathjax-sample", "pandoc-sample",
+                                     "katex-sample", "temml-sample",     "mj4-sample",     "textbook-sample"};
+
+std::string CorpusTestName(const ::testing::TestParamInfo<const char*>& info) { return Stem(info.param); }
+
 void UseProgramFonts() {
   const std::string data = std::string(ULVO_CORPUS_DIR) + "/../../data/";
   setenv("FONTCONFIG_FILE", (data + "fonts.conf").c_str(), 1);
@@ -39,7 +50,7 @@ void UseTestFonts() {
 SCorpusFile ReadCorpusFile(const std::string& name) {
   SCorpusFile out;
   out.file = name + ".txt";
-  out.stem = name.substr(0, name.find('-'));
+  out.stem = Stem(name);
   out.lines = Ulvo::Test::ReadCorpusLines(out.file.c_str());
   for (size_t n = 0; n < out.lines.size(); ++n) {
     char key[64];

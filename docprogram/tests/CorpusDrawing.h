@@ -3,6 +3,8 @@
 // test process as Ostrevel draws it, with the renderer kept so that its trees can be read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,11 @@ namespace CorpusDrawing {
 void UseProgramFonts();
 /// The test fonts again, as other tests of the process expect them.
 void UseTestFonts();
+
+/// The corpus files the suites measure (every one but the malformed lines), by name.
+extern const char* const kCorpusFiles[8];
+/// A suite's test of a corpus file, named by its stem ("textbook").
+std::string CorpusTestName(const ::testing::TestParamInfo<const char*>& info);
 
 /// The lines of examples/corpus/<name>.txt, each with its key ("textbook-07"). With the
 /// sanitizers only every sixth line is kept (`share` is then true): they make each drawing many

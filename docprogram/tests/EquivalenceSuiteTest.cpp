@@ -563,12 +563,7 @@ TEST_F(WrapperPredicateTest, LayoutAndSpeechSeeThroughTheWrappersThePredicateNam
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, EquivalenceSuiteTest,
-                         ::testing::Values("expressions", "realworld-sample", "mathjax-sample", "pandoc-sample",
-                                           "katex-sample", "temml-sample", "mj4-sample", "textbook-sample"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           const std::string name = info.param;
-                           return name.substr(0, name.find('-'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, EquivalenceSuiteTest, ::testing::ValuesIn(CorpusDrawing::kCorpusFiles),
+                         CorpusDrawing::CorpusTestName);
 
 }  // namespace

@@ -689,13 +689,8 @@ TEST_P(TypesettingSuiteTest, EveryLineKeepsTheRulesOfTypesetting) {
   EXPECT_GE(measured[kTouch], static_cast<int>(corpus.lines.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, TypesettingSuiteTest,
-                         ::testing::Values("expressions", "realworld-sample", "mathjax-sample", "pandoc-sample",
-                                           "katex-sample", "temml-sample", "mj4-sample", "textbook-sample"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           const std::string name = info.param;
-                           return name.substr(0, name.find('-'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, TypesettingSuiteTest, ::testing::ValuesIn(CorpusDrawing::kCorpusFiles),
+                         CorpusDrawing::CorpusTestName);
 
 class TypesettingChecksTest : public TypesettingSuiteTest {};
 
