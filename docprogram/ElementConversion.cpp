@@ -119,21 +119,21 @@ struct SImageFolder {
 // folder could not be made, the file and the reason when writing it failed, the renderer's
 // reason ("image too large"), else `message`; each with the element's place.
 Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const Ulvo::CFSPath& image,
-                           const SImageFolder& folder, const Ulvo::CString& excerpt, IEqnLibEquation& renderer) {
+                           const SImageFolder& folder, const Ulvo::CString& place, IEqnLibEquation& renderer) {
   const Ulvo::CString reason = Ulvo::GetWriteFailureReason(image);
   // The file found no folder because the folder could not be made: that is the reason.
   if (!reason.IsEmpty() && folder.systemError != 0 && Ulvo::GetLastWriteFailure().systemError == ENOENT) {
     const Ulvo::CString why = std::strerror(folder.systemError);
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderNotMade,
-                                 {format, folder.path.GetTextAfterPrefix(), why.View(), excerpt.View()});
+                                 {format, folder.path.GetTextAfterPrefix(), why.View(), place.View()});
   }
   if (!reason.IsEmpty()) {
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
-                                 {format, image.GetTextAfterPrefix(), reason.View(), excerpt.View()});
+                                 {format, image.GetTextAfterPrefix(), reason.View(), place.View()});
   }
   const Ulvo::CString own = LastStatusMessage(renderer, kStatusInternalError);
-  if (!own.IsEmpty()) return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotMade, {format, own.View(), excerpt.View()});
-  return Lumidrax::MakeMessage(message, {excerpt.View()});
+  if (!own.IsEmpty()) return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotMade, {format, own.View(), place.View()});
+  return Lumidrax::MakeMessage(message, {place.View()});
 }
 
 bool IsImageExtension(const Ulvo::CString& extension) {
