@@ -14,7 +14,6 @@
 #include "platform/tests/Sanitizers.h"
 #include "platform/tests/TestFonts.h"
 #include "renderer/equation/MathMLRender.h"
-#include "renderer/records/RenderOptions.h"
 #include "renderer/tests/RendererTestSupport.h"
 
 namespace CorpusDrawing {
@@ -72,12 +71,17 @@ const CMathMLEquation& SDrawing::Equation() const {
   return static_cast<const CMathMLRender*>(renderer.Get())->GetEquation();
 }
 
-void DrawAsOstrevel(const std::string& mathml, SDrawing& drawing) {
-  const CComBSTR text = MakeBSTR(Ulvo::CString(mathml.c_str()));
-  SetMathMLValidation(true);
+CRenderOptions OstrevelOptions() {
   CRenderOptions options(u"Times New Roman", 24, 96, u"1024px");
   options.foreground = u"black";
   options.background = u"white";
+  return options;
+}
+
+void DrawAsOstrevel(const std::string& mathml, SDrawing& drawing) {
+  const CComBSTR text = MakeBSTR(Ulvo::CString(mathml.c_str()));
+  SetMathMLValidation(true);
+  CRenderOptions options = OstrevelOptions();
   (void)drawing.renderer->SetOptions(&options);
   (void)drawing.renderer->SetCollectErrors(true);
   if (FAILED(drawing.renderer->SetMathML(text))) {

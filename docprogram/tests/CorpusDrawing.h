@@ -10,6 +10,7 @@
 
 #include "graphics/tests/ImageTestSupport.h"
 #include "renderer/equation/RendererClient.h"
+#include "renderer/records/RenderOptions.h"
 
 class CMathMLEquation;
 
@@ -37,8 +38,11 @@ struct SCorpusFile {
 };
 SCorpusFile ReadCorpusFile(const std::string& name);
 
-/// A line drawn as Ostrevel draws it at 24 pt (its other options as it sets them): a PNG
-/// without antialiasing, black on white.
+/// The options Ostrevel lays a line out by at 24 pt, the others as it sets them: 96 dpi, lines
+/// up to 1024 px, black on white.
+CRenderOptions OstrevelOptions();
+
+/// A line drawn as Ostrevel draws it by those options: a PNG without antialiasing.
 struct SDrawing {
   CMathMLRenderHolder renderer;
   ImageTestSupport::SPixels image;
