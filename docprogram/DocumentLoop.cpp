@@ -165,8 +165,6 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_encountered = 0;
   m_converted = 0;
   m_imageCounter = 0;
-  m_fontsFailed = false;
-  m_writeFailed = false;
   m_imagesBesideInput = false;
   m_resolutionPastImages = false;
   m_asciiDeclared = false;

@@ -52,10 +52,15 @@ Ulvo::CString DecimalValue(int32_t value) {
   return CLumidraxProcessor::QuoteAttributeValue(Ulvo::CString(digits));
 }
 
+/// The number of status entries the renderer keeps.
+int32_t StatusCount(IEqnLibEquation& renderer) {
+  int32_t count = 0;
+  return SUCCEEDED(renderer.GetErrors(nullptr, nullptr, 0, &count)) ? count : 0;
+}
+
 /// The first status text the renderer keeps (the reader's "At line L, col C:  reason"), or empty.
 Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
-  int32_t count = 0;
-  if (FAILED(renderer.GetErrors(nullptr, nullptr, 0, &count)) || count <= 0) return {};
+  if (StatusCount(renderer) <= 0) return {};
   int32_t code = 0;
   BSTR message = nullptr;
   int32_t filled = 0;
@@ -65,15 +70,10 @@ Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
   return text;
 }
 
-int32_t StatusCount(IEqnLibEquation& renderer) {
-  int32_t count = 0;
-  return SUCCEEDED(renderer.GetErrors(nullptr, nullptr, 0, &count)) ? count : 0;
-}
-
 /// The text of the renderer's last status entry of the code, or empty.
 Ulvo::CString LastStatusMessage(IEqnLibEquation& renderer, int32_t code) {
-  int32_t count = 0;
-  if (FAILED(renderer.GetErrors(nullptr, nullptr, 0, &count)) || count <= 0) return {};
+  const int32_t count = StatusCount(renderer);
+  if (count <= 0) return {};
   std::vector<int32_t> codes(static_cast<size_t>(count));
   std::vector<BSTR> messages(static_cast<size_t>(count), nullptr);
   int32_t filled = 0;
@@ -119,21 +119,21 @@ struct SImageFolder {
 // folder could not be made, the file and the reason when writing it failed, the renderer's
 // reason ("image too large"), else `message`; each with the element's place.
 Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const Ulvo::CFSPath& image,
-                           const SImageFolder& folder, const Ulvo::CString& excerpt, IEqnLibEquation& renderer) {
+                           const SImageFolder& folder, const Ulvo::CString& place, IEqnLibEquation& renderer) {
   const Ulvo::CString reason = Ulvo::GetWriteFailureReason(image);
   // The file found no folder because the folder could not be made: that is the reason.
   if (!reason.IsEmpty() && folder.systemError != 0 && Ulvo::GetLastWriteFailure().systemError == ENOENT) {
     const Ulvo::CString why = std::strerror(folder.systemError);
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderNotMade,
-                                 {format, folder.path.GetTextAfterPrefix(), why.View(), excerpt.View()});
+                                 {format, folder.path.GetTextAfterPrefix(), why.View(), place.View()});
   }
   if (!reason.IsEmpty()) {
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
-                                 {format, image.GetTextAfterPrefix(), reason.View(), excerpt.View()});
+                                 {format, image.GetTextAfterPrefix(), reason.View(), place.View()});
   }
   const Ulvo::CString own = LastStatusMessage(renderer, kStatusInternalError);
-  if (!own.IsEmpty()) return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotMade, {format, own.View(), excerpt.View()});
-  return Lumidrax::MakeMessage(message, {excerpt.View()});
+  if (!own.IsEmpty()) return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotMade, {format, own.View(), place.View()});
+  return Lumidrax::MakeMessage(message, {place.View()});
 }
 
 bool IsImageExtension(const Ulvo::CString& extension) {
@@ -171,10 +171,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   // An element that finds no fonts still counts as one that was there, converted or not.
   ++m_encountered;
   const Ulvo::CString place = ElementPlace(m_encountered, line, text);
-  if (!PrepareFontsForElement()) {
-    m_fontsFailed = true;
-    return E_FAIL;
-  }
+  if (!PrepareFontsForElement()) return E_FAIL;
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
   // An extension naming an image type is dropped for the rest of the run.
@@ -347,7 +344,6 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         // A reference to a file that is not there would pass for a converted element.
         if (!Ulvo::WriteWholeFile(imagePath, epsText.View(), Ulvo::CStream::kTranslateLineEnds)) {
           AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, place, *renderer.Get()));
-          m_writeFailed = true;
           return E_FAIL;
         }
         // A supersampled EPS is laid out at four times the resolution: its own box, not the
@@ -366,11 +362,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         if (!toldOfResolution)
           AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
                                   png ? "PNG" : "GIF", imagePath, madeFolder, place, *renderer.Get()));
-        // Lost to its file, not to its MathML: the run did not do all it was asked.
-        if (lostToFile) {
-          m_writeFailed = true;
-          return refused;
-        }
+        // Lost to its file, not refused: the element stays as it was.
+        if (lostToFile) return refused;
       } else {
         imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
       }
@@ -390,9 +383,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   Ulvo::CString speech;
   const bool spoken = altText && (imageElement || overwrite || element.FindAttribute("alttext") < 0);
   if (spoken) {
-    CComBSTR text;
+    CComBSTR said;
     const int32_t statusBefore = StatusCount(*renderer.Get());
-    if (FAILED(renderer->GetSpeechString(&speechSettings, &text))) {
+    if (FAILED(renderer->GetSpeechString(&speechSettings, &said))) {
       // The renderer's own reason ("expression too large to speak"), when the call gave one.
       const Ulvo::CString own = StatusCount(*renderer.Get()) > statusBefore
                                     ? LastStatusMessage(*renderer.Get(), kStatusInternalError)
@@ -403,7 +396,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       if (imageMade) (void)Ulvo::GetLocalFileSystem().DeleteFile(imagePath, false);
       return E_FAIL;
     }
-    speech = FromBSTR(text);
+    speech = FromBSTR(said);
     Ulvo::CString trimmed = speech;
     trimmed.Trim();
     // Rules that ran to their end and said nothing found nothing to speak (blanks, phantoms,

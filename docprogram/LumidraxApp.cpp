@@ -160,9 +160,7 @@ int LumidraxApp::Run() {
   // options could not be written.
   bool written = processor.ProcessDocument();
   processor.Log(processor.JoinMessages());
-  const bool converted = !processor.ConvertedNothing();
-  const bool whole = !processor.LostElement() && !processor.LostElementToWriteFailure() &&
-                     !processor.WasOutputRefused() && !processor.LostLogOrSavedOptions();
+  const bool whole = !processor.LostElement() && !processor.WasOutputRefused() && !processor.LostLogOrSavedOptions();
   FinishRun();
-  return written && converted && whole ? 0 : 1;
+  return written && whole ? 0 : 1;
 }

@@ -87,17 +87,14 @@ class CLumidraxProcessor {
   /// input files or the output of another option; the run then fails.
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
   bool WasOutputRefused() const { return m_outputRefused; }
-  /// An element of the last document was lost because its image could not be written.
-  bool LostElementToWriteFailure() const { return m_writeFailed; }
   /// The log could not be opened or lines of it could not be written, or the -saveoptions file
   /// was not saved: the run fails, though it went on.
   bool LostLogOrSavedOptions() const { return m_logOpenFailed || m_logWriteReported || m_optionsNotSaved; }
   void NoteOptionsNotSaved() { m_optionsNotSaved = true; }
 
   uint32_t GetEncountered() const { return m_encountered; }
-  /// The last document had math elements and none was converted, or fonts could not be set up.
-  bool ConvertedNothing() const { return m_fontsFailed || (m_encountered > 0 && m_converted == 0); }
-  /// A math element of the last document was not converted whole.
+  /// A math element of the last document was not converted whole: refused, lost to its image
+  /// file or to the fonts, or kept in part.
   bool LostElement() const { return m_converted < m_encountered; }
   uint32_t GetConverted() const { return m_converted; }
   /// The number of the last image file named in this document.
@@ -124,7 +121,6 @@ class CLumidraxProcessor {
   uint32_t m_encountered = 0;
   uint32_t m_converted = 0;
   uint32_t m_imageCounter = 0;
-  bool m_fontsFailed = false;
   Ulvo::CStream* m_logStream;
   Ulvo::CFileStream m_logFile;
   Ulvo::CString m_logFileName;
@@ -138,7 +134,6 @@ class CLumidraxProcessor {
   Ulvo::CRunInputs m_inputs;
   Ulvo::CRunOutputs m_outputs;
   bool m_outputRefused = false;
-  bool m_writeFailed = false;
   // The output document is a device or a pipe, whose folder (/dev) is no place for images:
   // they go beside the input document.
   bool m_imagesBesideInput = false;

@@ -32,6 +32,8 @@ import tempfile
 
 TTS = ["None", "SAPI4", "SAPI5", "SSML"]
 CONVERTERS = ("mathjax", "pandoc", "katex", "temml", "mj4")
+# The corpus files of formulae beside the expressions, in the order their lines are listed.
+SAMPLES = tuple(c + "-sample" for c in ("realworld",) + CONVERTERS + ("textbook",))
 STAMP = re.compile(r"\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  ")
 
 
@@ -53,9 +55,14 @@ def clean(text, *folders):
     return text.strip()
 
 
-def inputs(corpus):
-    samples = tuple(c + "-sample" for c in ("realworld",) + CONVERTERS + ("textbook",))
-    for name in ("expressions", "malformed") + samples:
+def stem(name):
+    """A corpus file's name as the keys of its lines begin: "textbook" for textbook-sample."""
+    return name.split("-")[0]
+
+
+def corpus_lines(corpus, names):
+    """(key, line) for each line of the named corpus files that are there, keyed "textbook-07"."""
+    for name in names:
         path = os.path.join(corpus, name + ".txt")
         if not os.path.exists(path):
             continue
@@ -63,7 +70,11 @@ def inputs(corpus):
             for i, line in enumerate(f, 1):
                 line = line.rstrip("\n")
                 if line:
-                    yield "%s-%02d" % (name.split("-")[0], i), line
+                    yield "%s-%02d" % (stem(name), i), line
+
+
+def inputs(corpus):
+    return corpus_lines(corpus, ("expressions", "malformed") + SAMPLES)
 
 
 def run(cmd, cwd):
@@ -309,8 +320,8 @@ def programs(snap):
     """Ostrevel against Tavenor on each line of the page, validation messages and red pixels."""
     s = load(snap)
     keys = [k for k in s if not k.startswith(("malformed", "tavenor"))]
-    keys.sort(key=lambda k: (("expressions", "realworld") + CONVERTERS + ("textbook",)).index(
-        k.rsplit("-", 1)[0]) * 1000 + int(k.rsplit("-", 1)[1]))
+    order = [stem(name) for name in ("expressions",) + SAMPLES]
+    keys.sort(key=lambda k: order.index(k.rsplit("-", 1)[0]) * 1000 + int(k.rsplit("-", 1)[1]))
     page = s.get("tavenor-mathml24", {}).get("document", "")
     alt = alttexts(page, r"[a-z0-9]+-\d\d+")
     images = s.get("tavenor-mathml24", {})

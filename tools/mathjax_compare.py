@@ -24,11 +24,12 @@ import subprocess
 import sys
 from collections import defaultdict
 
+from corpus_snapshot import SAMPLES, corpus_lines
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 NODE_FOLDER = os.path.join(HERE, "mathjax_compare")
 CORPUS = os.path.join(HERE, "..", "examples", "corpus")
-FILES = ("expressions", "realworld-sample", "mathjax-sample", "pandoc-sample", "katex-sample",
-         "temml-sample", "mj4-sample", "textbook-sample")
+FILES = ("expressions",) + SAMPLES
 OFF = 3
 
 PRESENTATION = set("""math mi mn mo mtext mspace ms mglyph mrow mfrac msqrt mroot mstyle merror
@@ -151,20 +152,6 @@ def coloured(text, elements):
         at = end
     out.append(text[at:])
     return "".join(out)
-
-
-def lines(corpus):
-    for name in FILES:
-        path = os.path.join(corpus, name + ".txt")
-        if not os.path.exists(path):
-            continue
-        with open(path, encoding="utf-8") as f:
-            n = 0
-            for line in f:
-                line = line.rstrip("\n")
-                if line:
-                    n += 1
-                    yield "%s-%02d" % (name.split("-")[0], n), line
 
 
 def ink_boxes(png, elements):
@@ -309,7 +296,7 @@ def take(bindir, out, corpus):
     for side in ("ours", "mathjax"):
         os.makedirs(os.path.join(out, side))
     scanned, items = {}, []
-    for key, text in lines(corpus):
+    for key, text in corpus_lines(corpus, FILES):
         elements = scan(text)
         scanned[key] = elements
         items.append((key, coloured(text, elements)))

@@ -14,10 +14,20 @@
 #include "platform/tests/Sanitizers.h"
 #include "platform/tests/TestFonts.h"
 #include "renderer/equation/MathMLRender.h"
-#include "renderer/records/RenderOptions.h"
 #include "renderer/tests/RendererTestSupport.h"
 
 namespace CorpusDrawing {
+
+namespace {
+
+std::string Stem(const std::string& name) { return name.substr(0, name.find('-')); }
+
+}  // namespace
+
+const char* const kCorpusFiles[8] = {"expressions",  "realworld-sample", "mathjax-sample", "pandoc-sample",
+                                     "katex-sample", "temml-sample",     "mj4-sample",     "textbook-sample"};
+
+std::string CorpusTestName(const ::testing::TestParamInfo<const char*>& info) { return Stem(info.param); }
 
 void UseProgramFonts() {
   const std::string data = std::string(ULVO_CORPUS_DIR) + "/../../data/";
@@ -39,7 +49,7 @@ void UseTestFonts() {
 SCorpusFile ReadCorpusFile(const std::string& name) {
   SCorpusFile out;
   out.file = name + ".txt";
-  out.stem = name.substr(0, name.find('-'));
+  out.stem = Stem(name);
   out.lines = Ulvo::Test::ReadCorpusLines(out.file.c_str());
   for (size_t n = 0; n < out.lines.size(); ++n) {
     char key[64];
@@ -61,12 +71,17 @@ const CMathMLEquation& SDrawing::Equation() const {
   return static_cast<const CMathMLRender*>(renderer.Get())->GetEquation();
 }
 
-void DrawAsOstrevel(const std::string& mathml, SDrawing& drawing) {
-  const CComBSTR text = MakeBSTR(Ulvo::CString(mathml.c_str()));
-  SetMathMLValidation(true);
+CRenderOptions OstrevelOptions() {
   CRenderOptions options(u"Times New Roman", 24, 96, u"1024px");
   options.foreground = u"black";
   options.background = u"white";
+  return options;
+}
+
+void DrawAsOstrevel(const std::string& mathml, SDrawing& drawing) {
+  const CComBSTR text = MakeBSTR(Ulvo::CString(mathml.c_str()));
+  SetMathMLValidation(true);
+  CRenderOptions options = OstrevelOptions();
   (void)drawing.renderer->SetOptions(&options);
   (void)drawing.renderer->SetCollectErrors(true);
   if (FAILED(drawing.renderer->SetMathML(text))) {

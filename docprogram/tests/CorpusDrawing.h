@@ -3,11 +3,14 @@
 // test process as Ostrevel draws it, with the renderer kept so that its trees can be read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "graphics/tests/ImageTestSupport.h"
 #include "renderer/equation/RendererClient.h"
+#include "renderer/records/RenderOptions.h"
 
 class CMathMLEquation;
 
@@ -17,6 +20,11 @@ namespace CorpusDrawing {
 void UseProgramFonts();
 /// The test fonts again, as other tests of the process expect them.
 void UseTestFonts();
+
+/// The corpus files the suites measure (every one but the malformed lines), by name.
+extern const char* const kCorpusFiles[8];
+/// A suite's test of a corpus file, named by its stem ("textbook").
+std::string CorpusTestName(const ::testing::TestParamInfo<const char*>& info);
 
 /// The lines of examples/corpus/<name>.txt, each with its key ("textbook-07"). With the
 /// sanitizers only every sixth line is kept (`share` is then true): they make each drawing many
@@ -30,8 +38,11 @@ struct SCorpusFile {
 };
 SCorpusFile ReadCorpusFile(const std::string& name);
 
-/// A line drawn as Ostrevel draws it at 24 pt (its other options as it sets them): a PNG
-/// without antialiasing, black on white.
+/// The options Ostrevel lays a line out by at 24 pt, the others as it sets them: 96 dpi, lines
+/// up to 1024 px, black on white.
+CRenderOptions OstrevelOptions();
+
+/// A line drawn as Ostrevel draws it by those options: a PNG without antialiasing.
 struct SDrawing {
   CMathMLRenderHolder renderer;
   ImageTestSupport::SPixels image;

@@ -500,7 +500,9 @@ TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFails
     const std::string messages = Messages();
     EXPECT_EQ(Count(messages, refusal), 1) << messages;
     EXPECT_EQ(Count(messages, "without an image"), c.warning ? 1 : 0) << messages;
-    if (c.warning) EXPECT_NE(messages.find(c.warning), std::string::npos) << messages;
+    if (c.warning) {
+      EXPECT_NE(messages.find(c.warning), std::string::npos) << messages;
+    }
     EXPECT_NE(messages.find("Successfully processed 1 equations out of 2 equations encountered.\n"
                             "error: 1 of the 2 math elements were not converted whole; the messages above say why"),
               std::string::npos)

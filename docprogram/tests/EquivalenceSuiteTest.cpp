@@ -218,7 +218,7 @@ const CEqnNode* EdgeLeaf(const CEqnNode* node, bool first) {
 /// line is left as it is, and so are the operators of a mirrored row.
 std::map<int, SAttributeList> LaidOutSpaces(const SLine& line, const std::vector<int>& operators) {
   CMathMLRenderHolder renderer;
-  CRenderOptions options(u"Times New Roman", 24, 96, u"1024px");
+  CRenderOptions options = CorpusDrawing::OstrevelOptions();
   (void)renderer->SetOptions(&options);
   const CComBSTR text = MakeBSTR(Ulvo::CString(line.text.c_str()));
   if (FAILED(renderer->SetMathML(text)) || FAILED(renderer->Layout())) return {};
@@ -563,12 +563,7 @@ TEST_F(WrapperPredicateTest, LayoutAndSpeechSeeThroughTheWrappersThePredicateNam
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, EquivalenceSuiteTest,
-                         ::testing::Values("expressions", "realworld-sample", "mathjax-sample", "pandoc-sample",
-                                           "katex-sample", "temml-sample", "mj4-sample", "textbook-sample"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           const std::string name = info.param;
-                           return name.substr(0, name.find('-'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, EquivalenceSuiteTest, ::testing::ValuesIn(CorpusDrawing::kCorpusFiles),
+                         CorpusDrawing::CorpusTestName);
 
 }  // namespace

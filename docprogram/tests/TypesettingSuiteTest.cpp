@@ -86,8 +86,8 @@ struct SBox {
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
 
   bool Empty() const { return right <= left; }
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
+  int Width() const { return Empty() ? 0 : right - left; }
+  int Height() const { return Empty() ? 0 : bottom - top; }
   void Add(int x, int y) {
     left = std::min(left, x);
     top = std::min(top, y);
@@ -300,6 +300,12 @@ class CLineChecks {
 
   std::string Failure() const { return m_line.error.empty() ? m_m.drawing.failure : m_line.error; }
 
+  /// Some element's colour is found in the drawing: a line drawn without its colours would
+  /// measure nothing, and pass.
+  bool InkOfElementsFound() const {
+    return std::any_of(m_m.own.begin(), m_m.own.end(), [](const SBox& box) { return !box.Empty(); });
+  }
+
   /// The line in black draws the same ink as in its colours.
   bool SameInkInBlack() const {
     CorpusDrawing::SDrawing black;
@@ -391,11 +397,14 @@ class CLineChecks {
     });
     if (cases.empty()) return;
     SMeasured comma;
-    Measure(m_line, ReplaceContent(m_coloured, commas), comma);
+    if (!MeasureCompared(ReplaceContent(m_coloured, commas), comma)) return;
     for (const SCase& c : cases) {
       ++m_measured[kPunctuation];
       const SBox& mark = comma.own[static_cast<size_t>(c.mark)];
-      if (mark.Empty()) continue;
+      if (mark.Empty()) {
+        ADD_FAILURE() << m_key << ": the comma in the place of " << m_line.Describe(c.mark) << " draws no ink";
+        continue;
+      }
       const int asComma = mark.left - comma.all[static_cast<size_t>(c.before)].right;
       const char16_t character = TextOf(*m_m.nodes[static_cast<size_t>(c.mark)])[0];
       if (c.gap - asComma > BearingBeyondComma(character) + 2 * kTolerance)
@@ -412,7 +421,7 @@ class CLineChecks {
     }
     if (unstretched.empty()) return;
     SMeasured plain;
-    Measure(m_line, SetAttributes(m_coloured, unstretched), plain);
+    if (!MeasureCompared(SetAttributes(m_coloured, unstretched), plain)) return;
     for (const auto& [i, attributes] : unstretched) {
       ++m_measured[kStretched];
       const SBox& drawn = Own(i);
@@ -452,6 +461,14 @@ class CLineChecks {
   }
 
  private:
+  /// Draws and measures a changed copy of the line to compare with it; false, failing the test,
+  /// when it could not be drawn, which would pass every comparison.
+  bool MeasureCompared(const std::string& text, SMeasured& m) const {
+    Measure(m_line, text, m);
+    if (!m.drawing.failure.empty()) ADD_FAILURE() << m_key << ": the copy compared: " << m.drawing.failure;
+    return m.drawing.failure.empty();
+  }
+
   int Count() const { return static_cast<int>(m_line.elements.size()); }
   const SElement& Element(int i) const { return m_line.elements[static_cast<size_t>(i)]; }
   const SBox& Own(int i) const { return m_m.own[static_cast<size_t>(i)]; }
@@ -582,6 +599,10 @@ class CLineChecks {
       const SLine line = ScanLine(math);
       SMeasured m;
       Measure(line, Coloured(line), m);
+      if (m.own[1].Empty() || m.own[2].Empty()) {
+        ADD_FAILURE() << math << ": no ink to measure a mark's place by";
+        return 0;
+      }
       return m.own[2].left - m.own[1].right;
     };
     const std::string utf8(1, static_cast<char>(mark));
@@ -623,6 +644,7 @@ TEST_P(TypesettingSuiteTest, EveryLineKeepsTheRulesOfTypesetting) {
   for (size_t n = 0; n < corpus.lines.size(); ++n) {
     CLineChecks line(corpus.keys[n], corpus.lines[n], measured, findings);
     ASSERT_EQ(line.Failure(), "") << corpus.keys[n];
+    ASSERT_TRUE(line.InkOfElementsFound()) << corpus.keys[n] << ": no element's colour is in its drawing";
     // Colours that moved ink would make every measure wrong.
     ASSERT_TRUE(line.SameInkInBlack()) << corpus.keys[n] << ": the line in colours draws other ink than in black";
     line.CheckAll();
@@ -684,18 +706,13 @@ TEST_P(TypesettingSuiteTest, EveryLineKeepsTheRulesOfTypesetting) {
     }
   }
   std::printf("%s: %d lines measured; %s\n", corpus.file.c_str(), static_cast<int>(corpus.lines.size()), counts.c_str());
-  RecordProperty("measured", static_cast<int>(findings.size()));
+  RecordProperty("findings", static_cast<int>(findings.size()));
   // A scan that found no rows would measure nothing, and pass.
   EXPECT_GE(measured[kTouch], static_cast<int>(corpus.lines.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, TypesettingSuiteTest,
-                         ::testing::Values("expressions", "realworld-sample", "mathjax-sample", "pandoc-sample",
-                                           "katex-sample", "temml-sample", "mj4-sample", "textbook-sample"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           const std::string name = info.param;
-                           return name.substr(0, name.find('-'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, TypesettingSuiteTest, ::testing::ValuesIn(CorpusDrawing::kCorpusFiles),
+                         CorpusDrawing::CorpusTestName);
 
 class TypesettingChecksTest : public TypesettingSuiteTest {};
 
@@ -764,6 +781,7 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
     std::vector<SFinding> findings;
     CLineChecks line("fixture", math, measured, findings, draw);
     ASSERT_EQ(line.Failure(), "");
+    ASSERT_TRUE(line.InkOfElementsFound());
     EXPECT_EQ(changed, std::string(c.drawnFrom) != "");
     line.CheckAll();
     int faults = 0, asked = 0;

@@ -133,11 +133,15 @@ size_t CDocumentEntities::DocumentBound(size_t documentBytes) {
   return documentBytes > kFloor / 4 ? documentBytes * 4 : kFloor;
 }
 
-void CDocumentEntities::Read(const CHTMLDocumentNode& document, size_t documentBytes) {
+void CDocumentEntities::Reset(size_t documentBytes) {
   m_entities.clear();
   m_replacements.clear();
   m_documentBytes = documentBytes;
   m_documentExpanded = 0;
+}
+
+void CDocumentEntities::Read(const CHTMLDocumentNode& document, size_t documentBytes) {
+  Reset(documentBytes);
   for (const CHTMLNode* node = document.GetFirstChild(); node; node = node->GetNextSibling()) {
     const CHTMLElementNode* element = node->AsElement();
     if (!element || element->GetNameView() != std::string_view("!")) continue;
@@ -151,10 +155,7 @@ void CDocumentEntities::Read(const CHTMLDocumentNode& document, size_t documentB
 }
 
 size_t CDocumentEntities::ReadProlog(std::string_view text) {
-  m_entities.clear();
-  m_replacements.clear();
-  m_documentBytes = text.size();
-  m_documentExpanded = 0;
+  Reset(text.size());
   size_t p = 0;
   while (p < text.size()) {
     if (IsSpace(text[p])) {

@@ -57,6 +57,9 @@ class CDocumentEntities final {
   EReferences Expand(std::string_view text, std::string& expanded, CString& name, CString& why);
 
  private:
+  /// No declarations, and the bounds of a document of that many bytes with nothing expanded.
+  void Reset(size_t documentBytes);
+
   struct SEntity {
     std::string literal;  // the value with its character references expanded
     bool external = false;
