@@ -333,7 +333,10 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
         AppendCharacters(application, parent, maxNodes);
         parent.InsertChild(NewMarker(false, application));
       }
-      if (node == &element) return parent;
+      if (node == &element) {
+        CheckRoom(parent, 0, maxNodes);  // the last end markers count too
+        return parent;
+      }
       if (const CMathMLNode* next = node->GetNext()) {
         node = next;
         break;

@@ -184,7 +184,7 @@ TEST(SpeechConversionTest, AnInputLongerThanItsBoundIsRefused) {
     EXPECT_EQ(Sequence(*ConvertMathMLToSpeechTree(root.get(), true, bound)),
               "b_mi{dfs=1} char{unicode=97} char{unicode=98} e_mi b_mi{dfs=2} char{unicode=99} e_mi");
   }
-  for (uint32_t bound : {1u, 2u, 4u}) {
+  for (uint32_t bound : {1u, 2u, 4u, 6u}) {
     SCOPED_TRACE(bound);
     EXPECT_THROW(ConvertMathMLToSpeechTree(root.get(), true, bound), SSpeechTooLarge);
   }
