@@ -164,6 +164,7 @@ int64_t LargestImageResolution(const CLumidraxOptions& options) {
 bool CLumidraxProcessor::ProcessDocument() {
   m_encountered = 0;
   m_converted = 0;
+  m_keptInPart = 0;
   m_imageCounter = 0;
   m_imagesBesideInput = false;
   m_resolutionPastImages = false;
@@ -239,9 +240,9 @@ bool CLumidraxProcessor::ProcessDocument() {
   if (output.GetPart(Ulvo::kPartFolder, outputFolder).Succeeded() && *outputFolder.GetTextAfterPrefix() != '\0' &&
       fileSystem.DirectoryExists(outputFolder).Failed())
     (void)fileSystem.CreateDirectories(outputFolder);
-  // A document without a converted element goes out byte for byte as it came in.
+  // A document without a changed element goes out byte for byte as it came in.
   Ulvo::RStatus written;
-  if (m_converted == 0) {
+  if (m_converted == 0 && m_keptInPart == 0) {
     document.reset();
     written = WriteUnchanged(output, bytes);
   } else {

@@ -443,6 +443,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     }
   }
   if (FAILED(refused)) {
+    ++m_keptInPart;
     if (!toldOfResolution)
       AddMessage(Lumidrax::MakeMessage(imageElement ? Lumidrax::kMsgSpeechKeptAsAlt : Lumidrax::kMsgSpeechKeptAsAlttext,
                                        {place.View()}));

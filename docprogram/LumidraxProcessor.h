@@ -120,6 +120,7 @@ class CLumidraxProcessor {
   std::vector<Ulvo::CString> m_messages;
   uint32_t m_encountered = 0;
   uint32_t m_converted = 0;
+  uint32_t m_keptInPart = 0;  // changed in the document, though not converted whole
   uint32_t m_imageCounter = 0;
   Ulvo::CStream* m_logStream;
   Ulvo::CFileStream m_logFile;

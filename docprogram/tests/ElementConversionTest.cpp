@@ -492,35 +492,52 @@ TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFails
        "math element 1, line 1: <math>"},
       {"no speech asked", {"-alttext", "false"}, nullptr, nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> args = {"-imagetype", "png", "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    ASSERT_EQ(RunOn({wide, kSum}, args), 1) << Messages();
-    const std::string messages = Messages();
-    EXPECT_EQ(Count(messages, refusal), 1) << messages;
-    EXPECT_EQ(Count(messages, "without an image"), c.warning ? 1 : 0) << messages;
-    if (c.warning) {
-      EXPECT_NE(messages.find(c.warning), std::string::npos) << messages;
+  // Alone in its document too: the element is changed though none is converted.
+  for (const bool alone : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (alone ? ", alone" : ""));
+      std::vector<std::string> args = {"-imagetype", "png", "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      ASSERT_EQ(alone ? RunOn({wide}, args) : RunOn({wide, kSum}, args), 1) << Messages();
+      const std::string messages = Messages();
+      EXPECT_EQ(Count(messages, refusal), 1) << messages;
+      EXPECT_EQ(Count(messages, "without an image"), c.warning ? 1 : 0) << messages;
+      if (c.warning) {
+        EXPECT_NE(messages.find(c.warning), std::string::npos) << messages;
+      }
+      const std::string summary =
+          alone ? "Successfully processed 0 equations out of 1 equations encountered.\n"
+                  "error: 1 of the 1 math elements were not converted whole; the messages above say why"
+                : "Successfully processed 1 equations out of 2 equations encountered.\n"
+                  "error: 1 of the 2 math elements were not converted whole; the messages above say why";
+      EXPECT_NE(messages.find(summary), std::string::npos) << messages;
+      const std::string out = Output();
+      const size_t first = out.find("<p>");
+      ASSERT_NE(first, std::string::npos) << out;
+      const std::string element = out.substr(first, out.find("</p>", first) - first);
+      if (c.kept) {
+        EXPECT_EQ(element.rfind(c.kept, 0), 0u) << element.substr(0, 300);
+      } else {
+        EXPECT_EQ(element, "<p>" + wide);
+      }
+      EXPECT_EQ(element.find("src="), std::string::npos) << element.substr(0, 300);
+      EXPECT_EQ(element.find("altimg="), std::string::npos) << element.substr(0, 300);
+      EXPECT_FALSE(m_folder.Exists("_images/doc1.png"));
+      if (!alone) {
+        EXPECT_TRUE(m_folder.Exists("_images/doc2.png"));
+      }
     }
-    EXPECT_NE(messages.find("Successfully processed 1 equations out of 2 equations encountered.\n"
-                            "error: 1 of the 2 math elements were not converted whole; the messages above say why"),
-              std::string::npos)
-        << messages;
-    const std::string out = Output();
-    const size_t first = out.find("<p>");
-    ASSERT_NE(first, std::string::npos) << out;
-    const std::string element = out.substr(first, out.find("</p>", first) - first);
-    if (c.kept) {
-      EXPECT_EQ(element.rfind(c.kept, 0), 0u) << element.substr(0, 300);
-    } else {
-      EXPECT_EQ(element, "<p>" + wide);
-    }
-    EXPECT_EQ(element.find("src="), std::string::npos) << element.substr(0, 300);
-    EXPECT_EQ(element.find("altimg="), std::string::npos) << element.substr(0, 300);
-    EXPECT_FALSE(m_folder.Exists("_images/doc1.png"));
-    EXPECT_TRUE(m_folder.Exists("_images/doc2.png"));
   }
+  // A document that is the element itself, in the images form: the img takes the root's place.
+  m_folder.WriteFile("root.xml", wide);
+  ASSERT_EQ(Run({"-inputdoc", "root.xml", "-imagetype", "png", "-alttext", "true", "-speechrulesdir",
+                 ULVO_SPEECH_RULES_DIR, "-outputtype", "images"}),
+            1)
+      << Messages();
+  EXPECT_EQ(Count(Messages(), refusal), 1) << Messages();
+  EXPECT_EQ(Count(Messages(), "keeps its speech as the alt of an img element without src"), 1) << Messages();
+  EXPECT_EQ(Output("root_out.xml").rfind("<img alt=\"the table row 1 column 1 x plus 1 column 2", 0), 0u)
+      << Output("root_out.xml").substr(0, 300);
 }
 
 TEST_F(ElementConversionTest, AltTextHoldsTheSpeechMarkupAsAttributeText) {
