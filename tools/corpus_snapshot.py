@@ -3,7 +3,7 @@
 
     tools/corpus_snapshot.py take BIN OUT [CORPUS_DIR]   # run BIN's programs, write OUT/
     tools/corpus_snapshot.py compare OLD NEW             # list every difference
-    tools/corpus_snapshot.py converters SNAP             # one formula as six converters write it
+    tools/corpus_snapshot.py converters SNAP             # one formula as eight converters write it
     tools/corpus_snapshot.py converters --take BIN [CORPUS_DIR]   # the same, on BIN's Ostrevel
     tools/corpus_snapshot.py programs SNAP               # where Ostrevel and Tavenor disagree
 
@@ -31,7 +31,7 @@ import sys
 import tempfile
 
 TTS = ["None", "SAPI4", "SAPI5", "SSML"]
-CONVERTERS = ("mathjax", "pandoc", "katex", "temml", "mj4")
+CONVERTERS = ("mathjax", "pandoc", "katex", "temml", "mj4", "mj2", "mathlive")
 # The corpus files of formulae beside the expressions, in the order their lines are listed.
 SAMPLES = tuple(c + "-sample" for c in ("realworld",) + CONVERTERS + ("textbook",))
 STAMP = re.compile(r"\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  ")
@@ -185,7 +185,7 @@ def compare(old, new):
 
 
 # The same formula in each converter's sample as a line of realworld-sample.txt
-# (examples/corpus/README.md); KaTeX, Temml and MathJax 4 share one list.
+# (shared/corpus/README.md beside the project); KaTeX, Temml, MathJax 4 and MathJax 2 share one list.
 _NEW_CONVERTERS = {1: 1, 5: 2, 6: 3, 7: 4, 9: 5, 11: 9, 12: 12, 13: 13, 15: 14, 16: 15, 18: 16,
                    19: 17, 20: 18}
 SAME_FORMULA = {
@@ -195,6 +195,8 @@ SAME_FORMULA = {
     "katex": _NEW_CONVERTERS,
     "temml": _NEW_CONVERTERS,
     "mj4": _NEW_CONVERTERS,
+    "mj2": _NEW_CONVERTERS,
+    "mathlive": {3: 1, 7: 2, 8: 3, 9: 4, 11: 5, 13: 9, 14: 12, 16: 15, 18: 16, 19: 17, 20: 18},
 }
 
 
@@ -241,6 +243,13 @@ REASONS = {
     "table": "the realworld line's texts begin and end with ASCII spaces, which MathML trims "
              "(\"ifais\"), and its table sets rowspacing 0pt, columnspacing 5pt; this one's texts "
              "keep no-break spaces and its table is spaced otherwise",
+    "invisible times": "this one writes an invisible times (U+2062) after the name, a product, where "
+                       "the realworld line writes a function application (U+2061)",
+    "binomial table": "this one writes the binomial as a one-column table in parentheses (and its rows "
+                      "without mtd), a column vector; the realworld line as a fraction without a bar",
+    "lost relation": "this one leaves out the realworld line's \u2262 and both \"(mod p)\" and writes "
+                     "invisible times between the texts and the letters",
+    "plain alpha": "this one writes a plain alpha and omega, the realworld line bold italic ones",
     "table css": "besides the spaces and spacing of \"table\", the columns' left alignment is "
                  "only a CSS class (tml-left), so the cells are centred",
 }
@@ -258,6 +267,12 @@ MEANING = {
     "mathjax-14": {"speech": "BH"}, "katex-15": {"speech": "BH"}, "mj4-15": {"speech": "BH"},
     "pandoc-13": {"speech": "bold upright", "image": "bold upright"},
     "temml-09": {"image": "written space"},
+    "mj2-01": {"speech": "application"}, "mj2-05": {"speech": "application"},
+    "mj2-12": {"image": "fixed fences"}, "mj2-15": {"speech": "BH"}, "mj2-18": {"image": "table"},
+    "mathlive-03": {"speech": "invisible times"}, "mathlive-07": {"speech": "invisible times"},
+    "mathlive-14": {"speech": "binomial table", "image": "binomial table"},
+    "mathlive-18": {"speech": "lost relation", "image": "lost relation"},
+    "mathlive-19": {"speech": "plain alpha", "image": "plain alpha"},
     "temml-16": {"image": "colon spaces"},
     "katex-18": {"image": "table"}, "mj4-18": {"image": "table"},
     "temml-18": {"image": "table css"},

@@ -24,9 +24,6 @@ std::string Stem(const std::string& name) { return name.substr(0, name.find('-')
 
 }  // namespace
 
-const char* const kCorpusFiles[8] = {"expressions",  "realworld-sample", "mathjax-sample", "pandoc-sample",
-                                     "katex-sample", "temml-sample",     "mj4-sample",     "textbook-sample"};
-
 std::string CorpusTestName(const ::testing::TestParamInfo<const char*>& info) { return Stem(info.param); }
 
 void UseProgramFonts() {

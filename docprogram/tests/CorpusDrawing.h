@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/tests/Corpus.h"
 #include "graphics/tests/ImageTestSupport.h"
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
@@ -22,7 +23,7 @@ void UseProgramFonts();
 void UseTestFonts();
 
 /// The corpus files the suites measure (every one but the malformed lines), by name.
-extern const char* const kCorpusFiles[8];
+using Ulvo::Test::kCorpusFiles;
 /// A suite's test of a corpus file, named by its stem ("textbook").
 std::string CorpusTestName(const ::testing::TestParamInfo<const char*>& info);
 

@@ -244,6 +244,17 @@ SLine ScanLine(const std::string& text) {
   line.text = text;
   std::vector<int> open;
   for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at)) {
+    // A comment (MathJax 2 names each character in one) is no element: the rewrites keep it
+    // where it stands.
+    if (text.compare(at, 4, "<!--") == 0) {
+      const size_t end = text.find("-->", at + 4);
+      if (end == std::string::npos) {
+        line.error = "an unclosed comment at " + std::to_string(at);
+        return line;
+      }
+      at = end + 3;
+      continue;
+    }
     if (text.compare(at, 2, "<?") == 0 || text.compare(at, 2, "<!") == 0) {
       line.error = "a declaration, comment or processing instruction at " + std::to_string(at);
       return line;

@@ -3,8 +3,8 @@
 
     programs_agree_test.py OSTREVEL TAVENOR CORPUS_DIR
 
-Every line of the five converters' samples (mathjax-, pandoc-, katex-, temml- and
-mj4-sample.txt) goes through Ostrevel as one expression and through Tavenor as one page, both at
+Every line of the converters' samples (mathjax-, pandoc-, katex-, temml-, mj4-, mj2- and
+mathlive-sample.txt) goes through Ostrevel as one expression and through Tavenor as one page, both at
 24 pt as PNG without antialiasing (Ostrevel's default, given to Tavenor): Ostrevel logs no
 validation error, no image has an error mark, the two images are equal pixel for pixel and
 Ostrevel's speech string is Tavenor's alttext. So do expressions that use entities their
@@ -21,6 +21,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from corpus_snapshot import CONVERTERS, alttexts, red_count  # noqa: E402
 
 SAMPLES = tuple(c + "-sample.txt" for c in CONVERTERS)
+# Lines whose MathML is invalid as the converter wrote it, drawn with error marks by both
+# programs until it is repaired: where, and why. Their faults are printed, not counted.
+KNOWN = {
+    "mathlive-sample.txt line 5": "an msub of three children, an invisible operator between base and script",
+}
 MATH = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">%s</math>"
 # (name, internal subset, expression): markup, a MathML name, nesting, an attribute value, a
 # character beyond the first plane.
@@ -115,6 +120,10 @@ def main(argv):
                 spoken = alttexts(f.read(), r"\d+").get("1")
             compare(name, name + "-file", "<!DOCTYPE math [%s]>\n%s" % (subset, math), name + "1.png", spoken)
             lines.append((name, 0, math))
+    known = [f for f in faults if f.split(":")[0] in KNOWN]
+    faults = [f for f in faults if f.split(":")[0] not in KNOWN]
+    for fault in known:
+        print("known (%s): %s" % (KNOWN[fault.split(":")[0]], fault))
     for fault in faults:
         print(fault)
     print("%d of %d lines differ" % (len({f.split(":")[0] for f in faults}), len(lines)))

@@ -220,10 +220,17 @@ std::string WithoutAnnotations(const std::string& line) {
   return kept.append(line, from);
 }
 
+// Every corpus file, the malformed lines included.
+std::vector<std::string> EveryCorpusFile() {
+  std::vector<std::string> files = {"malformed.txt"};
+  for (const char* name : Ulvo::Test::kCorpusFiles) files.push_back(std::string(name) + ".txt");
+  return files;
+}
+
 TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayNoCodeAndNothingOfTheirAnnotations) {
   int annotated = 0;
-  for (const char* file : {"expressions.txt", "malformed.txt", "realworld-sample.txt", "textbook-sample.txt"}) {
-    const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file);
+  for (const std::string& file : EveryCorpusFile()) {
+    const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file.c_str());
     EXPECT_FALSE(lines.empty()) << file;
     for (const std::string& line : lines) {
       SCOPED_TRACE(line);
@@ -241,10 +248,8 @@ TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayNoCodeAndNothingOfTheirAnnotati
 // A point is said only as a decimal point, before the digits after it.
 TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayPointOnlyBeforeDigits) {
   int points = 0;
-  for (const char* file : {"expressions.txt", "malformed.txt", "realworld-sample.txt", "textbook-sample.txt",
-                           "katex-sample.txt", "mathjax-sample.txt", "mj4-sample.txt", "pandoc-sample.txt",
-                           "temml-sample.txt"}) {
-    const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file);
+  for (const std::string& file : EveryCorpusFile()) {
+    const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file.c_str());
     EXPECT_FALSE(lines.empty()) << file;
     for (const std::string& line : lines) {
       const std::string speech = " " + Speak(line) + " ";
