@@ -27,8 +27,14 @@ TEST(MeaningRewritesTest, TheScanFindsEveryElementWhereItsTagsStand) {
                                              "annotation-"}));
   EXPECT_EQ(line.elements[8].Empty(), true);
   EXPECT_EQ(*line.elements[8].Attribute("width"), "1em");
-  for (const char* bad : {"<math><mi>x</math>", "<math><mi>x</mi>", "<math><!-- a --></math>"})
+  for (const char* bad : {"<math><mi>x</math>", "<math><mi>x</mi>", "<math><!-- a </math>", "<math><?pi?></math>"})
     EXPECT_NE(ScanLine(bad).error, "") << bad;
+  // A comment is read past, as MathJax 2 writes one inside a token.
+  const SLine commented = ScanLine("<math><mo>&#x2211;<!-- <mi>x</mi> --></mo><mi>y</mi></math>");
+  ASSERT_EQ(commented.error, "");
+  names.clear();
+  for (const SElement& e : commented.elements) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"math", "mo", "mi"}));
 }
 
 TEST(MeaningRewritesTest, EachRewriteChangesWhatItSaysAndNothingElse) {
