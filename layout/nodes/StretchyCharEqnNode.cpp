@@ -111,6 +111,11 @@ int64_t CBaseStretchyCharEqnNode::SizeTargetFor(const CSizingInfo& request) {
   return span.Length() != length ? span.Length() * 1000 : ruled;
 }
 
+bool CBaseStretchyCharEqnNode::GrowsFor(const CSizingInfo& request, bool taller) {
+  if (!taller || IsOwnRequest(request)) return taller;
+  return (int64_t{m_target.bottom} - m_target.top) * 1000 < SizeTargetFor(request);
+}
+
 SStretchSpan CBaseStretchyCharEqnNode::VerticalSpanFor(const CSizingInfo& request, int64_t least) {
   int64_t a = request.GetAscent();
   int64_t b = request.GetDescent();

@@ -94,8 +94,9 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   /// stretch.
   int64_t GetSizeTarget() const { return m_sizeTarget; }
   /// Whether the node grows down the line for a request, `taller` when the request is taller
-  /// than its target: here, by that alone.
-  virtual bool GrowsFor(const CSizingInfo&, bool taller) { return taller; }
+  /// than its target: here where its target falls short of the request's SizeTargetFor, as a
+  /// glyph of sizes keeps its own.
+  virtual bool GrowsFor(const CSizingInfo& request, bool taller);
   /// Whether the span, the target's extent in an allowed direction, grows to the minimum size:
   /// a minimum holds when no request stretches the node.
   bool GrowsToMinSize(const CSizingInfo& request, bool allowed, int32_t direction, SStretchSpan& span) const;
