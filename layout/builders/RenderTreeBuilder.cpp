@@ -94,8 +94,8 @@ CEqnNode* CRenderTreeBuilder::BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathM
   return built;
 }
 
-void CRenderTreeBuilder::TakeWrapperAttributes(const CMathMLNode& wrapper, CEqnNode& built) const {
-  const bool ownId = built.CRenderAttrList::Has(RenderAttr::RAttrID);
+void CRenderTreeBuilder::TakeWrapperAttributes(const CMathMLNode& wrapper, CEqnNode& built, bool id) const {
+  const bool ownId = !id || built.CRenderAttrList::Has(RenderAttr::RAttrID);
   const bool ownColor = built.CRenderAttrList::Has(RenderAttr::TextColor);
   const bool ownBackground = built.CRenderAttrList::Has(RenderAttr::BkgndFill);
   for (const Ulvo::CAttributeEntry& entry : wrapper.GetOwnAttributes().GetEntries()) {

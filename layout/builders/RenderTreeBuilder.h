@@ -85,9 +85,9 @@ class CRenderTreeBuilder {
   /// builds none.
   CEqnNode* BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathMLNode& content, CEqnNode* parent, int32_t level,
                                   uint32_t& flags) const;
-  /// Gives the node built in a wrapper's place the wrapper's id and colours where it has none of
-  /// its own.
-  void TakeWrapperAttributes(const CMathMLNode& wrapper, CEqnNode& built) const;
+  /// Gives the node built in a wrapper's place the wrapper's id (unless `id` is false: a table's
+  /// row or cell, whose content is not it) and colours where it has none of its own.
+  void TakeWrapperAttributes(const CMathMLNode& wrapper, CEqnNode& built, bool id = true) const;
 
   // Shared translations.
 

@@ -53,9 +53,19 @@ CEqnNode* BuildPart(CMathMLNode* part, CTableEqnNode& table, int32_t level, bool
   return node;
 }
 
-void AddLabel(CMathMLNode* label, CTableEqnNode& table, int32_t level) {
+/// A cell's content takes the colours of its mtd, then of its row, where it has none of its
+/// own: neither builds a node of its own.
+void TakeCellColours(CEqnNode* content, const CMathMLNode& cell, const CMathMLNode& row) {
+  if (content == nullptr) return;
+  GetRenderTreeBuilder(cell).TakeWrapperAttributes(cell, *content, false);
+  GetRenderTreeBuilder(row).TakeWrapperAttributes(row, *content, false);
+}
+
+void AddLabel(CMathMLNode* label, const CMathMLNode& row, CTableEqnNode& table, int32_t level) {
   bool ignored = false;
-  table.AddCell(BuildPart(label, table, level, ignored), 1, 1);
+  CEqnNode* node = BuildPart(label, table, level, ignored);
+  TakeCellColours(node, *label, row);
+  table.AddCell(node, 1, 1);
 }
 
 void BuildRow(CMathMLNode& row, CTableEqnNode& table, int32_t r, const STableShape& shape, bool labelsLeft,
@@ -71,7 +81,7 @@ void BuildRow(CMathMLNode& row, CTableEqnNode& table, int32_t r, const STableSha
   const bool labelled = shape.labelOffset > 0;
   if (labelled) {
     if (labelsLeft && label != nullptr) {
-      AddLabel(label, table, level);
+      AddLabel(label, row, table, level);
     } else {
       table.AddCell(nullptr, 1, 1);
     }
@@ -82,6 +92,7 @@ void BuildRow(CMathMLNode& row, CTableEqnNode& table, int32_t r, const STableSha
     GetCellSpans(*cell, r, shape.rows, rowSpan, columnSpan);
     bool hasGroup = false;
     CEqnNode* node = BuildPart(cell->GetFirstChild(), table, level, hasGroup);
+    TakeCellColours(node, *cell, row);
     if (node == nullptr) {
       table.AddCell(nullptr, rowSpan, columnSpan);
       continue;
@@ -94,7 +105,7 @@ void BuildRow(CMathMLNode& row, CTableEqnNode& table, int32_t r, const STableSha
   while (table.NextFreeColumn() < shape.contentColumns + shape.labelOffset) table.AddCell(nullptr, 1, 1);
   if (labelled && !labelsLeft) {
     if (label != nullptr) {
-      AddLabel(label, table, level);
+      AddLabel(label, row, table, level);
     } else {
       table.AddCell(nullptr, 1, 1);
     }
@@ -137,6 +148,7 @@ CEqnNode* CRenderTreeTableBuilder::Build(CMathMLNode& node, CEqnNode*, int32_t l
     }
     if (hasLabels) ApplyLabelColumns(*table, shape);
     ApplyTableAttributes(*table, node, shape);
+    TakeWrapperAttributes(node, *table, false);
   } catch (...) {
     ClearLayoutLinks(node);
     throw;

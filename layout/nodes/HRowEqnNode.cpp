@@ -204,17 +204,12 @@ bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& ax
     }
   }
   if (!floor && !scripts) return false;
-  // Scripts' boxes stand far out of their ink: a fence around them reaches most of the ink
-  // about the axis, as a typesetter's delimiters do (901/1000 of it, or all but 5 pt), and
-  // no further.
+  // Scripts' boxes stand far out of their ink: the leaves' ink is what a fence around them
+  // covers.
   axis = GetSizeMetrics(GetFontSize()).GetAxis(0);
-  const int64_t reach = 2 * std::max(originY - top - axis, bottom - originY + axis);
-  const int64_t shortfall = AbsoluteToPixels(Ulvo::CDistance(5, &Ulvo::CDistanceUnit::kPt));
-  const int64_t size = std::max(reach * 901 / 1000, reach - shortfall);
-  const int64_t start = int64_t{originY} - axis - size / 2;
   target = *this;
-  target.top = ClampLength(start);
-  target.bottom = ClampLength(start + size);
+  target.top = ClampLength(top);
+  target.bottom = ClampLength(bottom);
   return true;
 }
 
@@ -397,7 +392,7 @@ bool CHRowEqnNode::Layout(int32_t width) {
   if (!tooTall) m_stretchState = kStretchIdle;
   CGlyph fenceTarget;
   int32_t axis = 0;
-  // A fence in a row of ordinary height still grows to what the delimiter rule asks of it.
+  // A fence in a row of ordinary height still takes the size the delimiter rule asks of it.
   const bool ruled = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
   if (ruled) {
     ApplyStretchToSubtree(0, CInsideSizingInfo(fenceTarget, 2, axis));

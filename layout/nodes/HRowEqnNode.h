@@ -115,10 +115,10 @@ class CHRowEqnNode : public CEqnNode {
   /// between it and the next, else the space of their classes from the pairs in reading order;
   /// k counts the children placed that are not space-like and moves on past u.
   int32_t SpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClassList& pairs, size_t& k, bool inScript) const;
-  /// The box, about the axis, that a typesetter's delimiter rule asks the row's stretchy
-  /// children to cover without overhang, when it asks one: where the rest of the row is tokens
-  /// and scripts, in a row of any height; for other content, the least size, only with `floor`
-  /// (a row of ordinary height). False otherwise, as without a stretchy child.
+  /// The extent of what the row's stretchy children enclose, which they cover without overhang
+  /// by the sizes the delimiter rule asks of it: where the rest of the row is tokens and scripts,
+  /// the ink of their leaves, in a row of any height; for other content, their boxes, only with
+  /// `floor` (a row of ordinary height). False otherwise, as without a stretchy child.
   bool GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);

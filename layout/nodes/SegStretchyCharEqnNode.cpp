@@ -77,15 +77,16 @@ std::array<CSystemFont*, 5> StixSizeFaces() {
   return faces.Get();
 }
 
-/// A glyph's height as its outline draws it large: the edges of a small glyph snap to pixels,
-/// which can cost a size that fits its place the pixel or two that decides.
+/// A glyph's height in thousandths of a pixel as its outline draws it large: the edges of a
+/// small glyph snap to pixels, which can cost a size that fits its place the pixel or two that
+/// decides.
 int64_t OutlineHeight(const Ulvo::CFontSpec& spec, char16_t code, int32_t dpi) {
   constexpr int32_t kLargeSize = 128;
   if (spec.size <= 0) return 0;
   Ulvo::CFontSpec large = spec;
   large.size = std::max(spec.size, kLargeSize);
   const Ulvo::GlyphInk& ink = Ulvo::LookupGlyphInk(large, code, dpi);
-  return (int64_t{ink.box.bottom} - ink.box.top) * spec.size / large.size;
+  return (int64_t{ink.box.bottom} - ink.box.top) * spec.size * 1000 / large.size;
 }
 
 /// The heights a glyph can take, smallest first: its own, then those of the faces of sizes that
@@ -94,7 +95,7 @@ struct SSizeLadder {
   struct SStep {
     CSystemFont* face;  ///< null for the glyph's own
     char16_t code;
-    int64_t height;
+    int64_t height;  ///< thousandths of a pixel
   };
   std::array<SStep, 6> steps{};
   size_t count = 0;
@@ -330,14 +331,14 @@ bool CSegStretchyCharEqnNode::HasPieces() const {
 
 bool CSegStretchyCharEqnNode::TakesSizes() const { return HasPieces() && !m_assembled && m_spec.font != nullptr; }
 
-bool CSegStretchyCharEqnNode::FallsShortOf(const CSizingInfo& request) {
-  // A glyph off the axis reaches only its own ink, short of the room its target makes about the
-  // axis: it is kept only when it reaches the request as its larger sizes must.
-  if (!TakesSizes() || IsOwnRequest(request)) return false;
+bool CSegStretchyCharEqnNode::GrowsFor(const CSizingInfo& request, bool taller) {
+  // The glyph is measured as its larger sizes are: a glyph off the axis reaches only its own
+  // ink, short of the room its target makes about the axis.
+  if (!TakesSizes() || IsOwnRequest(request)) return CBaseStretchyCharEqnNode::GrowsFor(request, taller);
   const Ulvo::CFontSpec& spec = m_changed ? m_glyphSpec : m_spec;
   const char16_t code = m_changed ? m_glyphCode : m_drawnCode;
   const SSizeLadder& ladder = SizeLadder(spec, code, m_info.code, static_cast<int32_t>(GetDpi()));
-  return ladder.steps[0].height < AskedSpan(request).Length();
+  return ladder.steps[0].height < SizeTargetFor(request);
 }
 
 bool CSegStretchyCharEqnNode::TakeSize(int64_t length, SStretchSpan vertical) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "layout/base/LayoutContext.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SizingInfo.h"
@@ -100,10 +101,19 @@ SStretchSpan CBaseStretchyCharEqnNode::VerticalTargetFor(const CSizingInfo& requ
   return VerticalSpanFor(request, int64_t{m_target.bottom} - m_target.top);
 }
 
-SStretchSpan CBaseStretchyCharEqnNode::AskedSpan(const CSizingInfo& request) {
-  SStretchSpan span = VerticalSpanFor(request, 0);
+int64_t CBaseStretchyCharEqnNode::SizeTargetFor(const CSizingInfo& request) {
+  const int64_t extent = VerticalSpanFor(request, 0).Length();
+  const int64_t shortfall = int64_t{5} * 1000 * EffectiveDpi(GetDpi()) / 72;
+  const int64_t ruled = std::max<int64_t>(extent * 901, extent * 1000 - shortfall);
+  SStretchSpan span{0, Clamp((ruled + 999) / 1000)};
+  const int64_t length = span.Length();
   LimitSpan(2, span);
-  return span;
+  return span.Length() != length ? span.Length() * 1000 : ruled;
+}
+
+bool CBaseStretchyCharEqnNode::GrowsFor(const CSizingInfo& request, bool taller) {
+  if (!taller || IsOwnRequest(request)) return taller;
+  return (int64_t{m_target.bottom} - m_target.top) * 1000 < SizeTargetFor(request);
 }
 
 SStretchSpan CBaseStretchyCharEqnNode::VerticalSpanFor(const CSizingInfo& request, int64_t least) {
@@ -210,14 +220,14 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
   } else if (h && wider) {
     horizontal = {request.left, request.right};
     AdjustSpan(1, horizontal);
-  } else if (v && (taller || FallsShortOf(request))) {
+  } else if (v && GrowsFor(request, taller)) {
     vertical = VerticalTargetFor(request);
     // The overhang is for a glyph cut to length: a typesetter's sizes reach past what they hold
     // by their own design.
-    m_sizeTarget = Clamp(AskedSpan(request).Length());
+    m_sizeTarget = SizeTargetFor(request);
     AdjustSpan(2, vertical);
   } else if (GrowsToMinSize(request, minVertical, 2, vertical = {m_target.top, m_target.bottom})) {
-    m_sizeTarget = Clamp(vertical.Length());
+    m_sizeTarget = vertical.Length() * 1000;
     horizontal = {m_target.left, m_target.right};
     m_flags = static_cast<uint16_t>((m_flags & ~SF::kHorizontal) | SF::kVertical);
     grewVertically = true;

@@ -80,20 +80,23 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   /// The request's vertical extent grown by what the target has more, about the math axis when
   /// FenceIsSymmetric holds (else flag 16 is cleared).
   SStretchSpan VerticalTargetFor(const CSizingInfo& request);
-  /// What a request asks down the line: its extent as VerticalTargetFor makes it, not grown to
-  /// the target, within the size limits and without the overhang.
-  SStretchSpan AskedSpan(const CSizingInfo& request);
+  /// The least height, in thousandths of a pixel, that a size of the glyph must reach for a
+  /// request, by a typesetter's delimiter rule: 901/1000 of the request's extent as
+  /// VerticalTargetFor makes it (not grown to the target), or all but 5 pt of it, within the
+  /// size limits and without the overhang. Whole pixels would tip a size that fits by a hair.
+  int64_t SizeTargetFor(const CSizingInfo& request);
   /// Overhang (flag 4), then FenceMinSize and FenceMaxSize relative to the target's extent;
   /// direction 1 horizontal, 2 vertical.
   void AdjustSpan(int32_t direction, SStretchSpan& span) const;
   /// FenceMinSize and FenceMaxSize alone.
   void LimitSpan(int32_t direction, SStretchSpan& span) const;
-  /// What a larger size of the glyph must reach down the line: the AskedSpan of the last
+  /// What a larger size of the glyph must reach down the line: the SizeTargetFor of the last
   /// stretch.
-  int32_t GetSizeTarget() const { return m_sizeTarget; }
-  /// Whether the node left as it is stands shorter down the line than a request from another
-  /// node asks, where its target holds the request already; false here.
-  virtual bool FallsShortOf(const CSizingInfo&) { return false; }
+  int64_t GetSizeTarget() const { return m_sizeTarget; }
+  /// Whether the node grows down the line for a request, `taller` when the request is taller
+  /// than its target: here where its target falls short of the request's SizeTargetFor, as a
+  /// glyph of sizes keeps its own.
+  virtual bool GrowsFor(const CSizingInfo& request, bool taller);
   /// Whether the span, the target's extent in an allowed direction, grows to the minimum size:
   /// a minimum holds when no request stretches the node.
   bool GrowsToMinSize(const CSizingInfo& request, bool allowed, int32_t direction, SStretchSpan& span) const;
@@ -119,7 +122,7 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
 
   uint16_t m_flags = 0;
   bool m_horizontalOnly = false;
-  int32_t m_sizeTarget = 0;
+  int64_t m_sizeTarget = 0;
   Ulvo::CRect m_target;
   /// The glyph's own extent down the line, relative to the origin, from the last layout.
   SStretchSpan m_glyphSpan;
@@ -155,8 +158,9 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   int32_t GetOverlapStep() const;
   /// Whether the glyph drawn is one of a larger size of its character from a face of sizes.
   bool IsSizeVariant() const { return m_sizeVariant; }
-  /// Its own glyph, where it takes sizes, by the measure of its sizes.
-  bool FallsShortOf(const CSizingInfo& request) override;
+  /// Where it takes sizes, when its own glyph falls short of the request's SizeTargetFor: a
+  /// fence that its own glyph holds keeps it, however tall the request's box.
+  bool GrowsFor(const CSizingInfo& request, bool taller) override;
 
   /// The font that draws a piece code, `font` when it has it, else one of the STIX faces (asked
   /// also for the code's Unicode original); `drawn` gets the code to draw. Null when none.
@@ -175,8 +179,8 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   /// Whether a vertical stretch takes the first of the glyph's sizes that reaches: with pieces
   /// allowed, not yet assembled.
   bool TakesSizes() const;
-  /// The glyph itself or that of the first face of sizes whose outline is at least `length` tall,
-  /// about the span's middle; false when none is.
+  /// The glyph itself or that of the first face of sizes whose outline is at least `length`
+  /// thousandths of a pixel tall, about the span's middle; false when none is.
   bool TakeSize(int64_t length, SStretchSpan vertical);
   /// Keeps the glyph's own code and spec before they change, and brings them back.
   void KeepGlyph();

@@ -190,7 +190,10 @@ void ApplyFrame(CTableEqnNode& table, const CMathMLNode& mtable, const STableSha
       vertical = Length(spacing->GetSecond());
     }
   } else {
-    horizontal = vertical = CRenderAttrData::FromLength(8, &CDistanceUnit::kPercentFont);
+    // Row spacing stands between rows only: without a frame nothing is above the first row or
+    // below the last.
+    horizontal = CRenderAttrData::FromLength(8, &CDistanceUnit::kPercentFont);
+    vertical = CRenderAttrData::FromLength(0, &CDistanceUnit::kPercentFont);
   }
   if (vertical) {
     table.Add(Rows(0, 0), RA::RowTopPadding, *vertical);

@@ -389,10 +389,10 @@ TEST(HRowStretchTest, ExactlyOneHundredTenPercentOfTheAscentIsNotTooTallOnePixel
     const CStretchProbe::SRequest& r = probe->requests[0];
     EXPECT_EQ(r.kind, 2);
     EXPECT_EQ(r.depth, 1);
-    // A too-tall row asks for its box at the time; a row of ordinary height for the least
-    // that the delimiter rule asks, from the leaf's 5 above and 1 below the baseline: twice
-    // its 6 from the axis, less a tenth, about the axis.
-    EXPECT_EQ(r.box, c.tooTall ? CRect(0, -c.ascent, 16, c.descent) : CRect(0, -10, 16, 0));
+    // A too-tall row asks for its box at the time; a row of ordinary height for the extent of
+    // the leaf's ink, 5 above and 1 below the baseline, which the fence reads by the delimiter
+    // rule.
+    EXPECT_EQ(r.box, c.tooTall ? CRect(0, -c.ascent, 16, c.descent) : CRect(0, -5, 16, 1));
     EXPECT_EQ(r.axis, 5) << "the row's own axis";
     // A too-tall row keeps its previous state (1 at its first layout) while the request goes
     // out; either row is in state 2 while its stretchable children are laid out again, which

@@ -139,8 +139,11 @@ TEST_F(StretchyCharTest, AParenthesisTakesALargerSizeOrPiecesWhenAllowedAndIsSca
     for (const CSegStretchyCharEqnNode* fence : {tree.open, tree.close}) {
       EXPECT_EQ(fence->IsAssembled(), c.kind == EKind::kPieces);
       EXPECT_EQ(fence->IsSizeVariant(), c.kind == EKind::kSize);
-      // Both fences reach the content's height and keep it through the row's second pass.
-      EXPECT_GE(fence->bottom - fence->top, c.height - 2);
+      // Both fences reach what the delimiter rule asks of the content (pieces and a scaled glyph
+      // all of it; a size's pixels may fall 3 px short of its outline at 20 px) and keep it
+      // through the row's second pass.
+      const int32_t asked = c.kind == EKind::kSize ? std::max((c.height * 901 + 999) / 1000, c.height - 20 / 3) - 3 : c.height - 2;
+      EXPECT_GE(fence->bottom - fence->top, asked);
       EXPECT_TRUE(fence->IsStretchedVertically());
     }
     if (c.kind == EKind::kPieces) {

@@ -54,6 +54,10 @@ std::string Space(int32_t width, int32_t height, int32_t depth) {
 }
 
 int32_t Height(const CEqnNode* node) { return node->bottom - node->top; }
+
+/// What TeX's delimiter rule asks of a fence around content `extent` px tall about the axis, at
+/// 96 dpi: 901/1000 of it, or all but 5 pt.
+int32_t DelimiterRuleAsks(int32_t extent) { return std::max((extent * 901 + 999) / 1000, extent - 20 / 3); }
 int32_t Width(const CEqnNode* node) { return node->right - node->left; }
 
 template <class T>
@@ -177,19 +181,21 @@ TEST_F(StretchyMathMLTest, AStretchyFenceThatKeepsItsGlyphHasTheBoxOfOneThatNeve
 
 TEST_F(StretchyMathMLTest, AParenthesisTakesTheFirstSizeThatReachesThenPiecesUnlessScalingIsAsked) {
   const int32_t axis = AxisAt20Px();
-  // The sizes of a parenthesis at 20 px reach about 19, 25, 37, 49 and 61 px; pieces reach 2 px
-  // past the content at each end.
+  // The sizes of a parenthesis at 20 px reach about 18, 24, 36, 49 and 61 px; a size is taken
+  // where it reaches what the delimiter rule asks (90.1 % of the content, or all but 5 pt), and
+  // its pixels may fall up to 3 px short of its outline. Pieces reach 2 px past the content at
+  // each end.
   struct SCase {
     int32_t height;
     const char* attributes;
     const char* face;  ///< of the size taken; "" when assembled, null when scaled
   };
   const SCase cases[] = {
-      {20, "", "STIXSizeOneSym"},
-      {30, "", "STIXSizeTwoSym"},
-      {2 * kSize, "", "STIXSizeThreeSym"},
-      {52, "", "STIXSizeFourSym"},
-      {64, "", ""},
+      {24, "", "STIXSizeOneSym"},
+      {36, "", "STIXSizeTwoSym"},
+      {50, "", "STIXSizeThreeSym"},
+      {62, "", "STIXSizeFourSym"},
+      {72, "", ""},
       {3 * kSize, " qxi:stretchby='scaling'", nullptr},
   };
   for (const SCase& c : cases) {
@@ -205,7 +211,7 @@ TEST_F(StretchyMathMLTest, AParenthesisTakesTheFirstSizeThatReachesThenPiecesUnl
     EXPECT_TRUE(fence->IsStretchedVertically());
     EXPECT_EQ(fence->IsAssembled(), c.face != nullptr && *c.face == 0);
     EXPECT_EQ(fence->IsSizeVariant(), c.face != nullptr && *c.face != 0);
-    EXPECT_GE(Height(fence), c.height - 2);
+    EXPECT_GE(Height(fence), fence->IsSizeVariant() ? DelimiterRuleAsks(c.height) - 3 : c.height - 2);
     if (fence->IsAssembled()) {
       const char* face = fence->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece).spec.font->GetFaceName().GetText();
       EXPECT_STREQ(face, "STIXSizeOneSym");
@@ -243,6 +249,40 @@ TEST_F(StretchyMathMLTest, AFixedSizeTakesTheFirstSizeAtLeastItAndOnlyPiecesAreC
       EXPECT_STREQ(fence->GetFontSpec().font->GetFaceName().GetText(), c.face);
       EXPECT_GE(Height(fence), c.length - 2);
     }
+  }
+}
+
+TEST_F(StretchyMathMLTest, AFenceTakesTheFirstSizeThatMeetsTheDelimiterRuleOfItsContent) {
+  // At 32 px, as images at 24 pt are drawn. A table's rows hold their strut and nothing above or
+  // below; a fence nested at its normal size asks nothing of the outer one but its glyph.
+  const std::string rows = "<mtr><mtd><mi>n</mi></mtd></mtr><mtr><mtd><mi>k</mi></mtd></mtr>";
+  struct SCase {
+    std::string body;
+    int32_t fence;  ///< which mo, in document order
+    const char* face;
+  };
+  const SCase cases[] = {
+      {"<mrow><mo>(</mo><mtable>" + rows + "</mtable><mo>)</mo></mrow>", 0, "STIXSizeThreeSym"},
+      {"<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd>"
+       "<mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>",
+       0, "STIXSizeThreeSym"},
+      {"<mrow><mo>{</mo><mtable><mtr><mtd><mi>x</mi></mtd></mtr><mtr><mtd><mo>&#x2212;</mo><mi>x</mi></mtd></mtr>"
+       "</mtable></mrow>",
+       0, "STIXSizeThreeSym"},
+      {"<mrow><mo>{</mo><msub><mi>A</mi><mi>j</mi></msub><mo>,</mo><mrow><mo>{</mo><mn>1</mn><mo>,</mo><mi>N</mi>"
+       "<mo>}</mo></mrow><mo>}</mo></mrow>",
+       0, "STIXSizeOneSym"},
+      // Its content asks a hair more than the first larger size reaches.
+      {"<mrow><mo>(</mo><mfrac linethickness='0pt'><mi>k</mi><mi>m</mi></mfrac><mo>)</mo></mrow>", 0,
+       "STIXSizeTwoSym"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'>" + c.body + "</mstyle>").c_str());
+    auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, c.fence));
+    ASSERT_NE(fence, nullptr);
+    ASSERT_TRUE(fence->IsSizeVariant());
+    EXPECT_STREQ(fence->GetFontSpec().font->GetFaceName().GetText(), c.face);
   }
 }
 

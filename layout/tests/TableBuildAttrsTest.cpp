@@ -75,7 +75,7 @@ TEST(TableColumnCountTest, HugeSpansAreCut) {
   EXPECT_EQ(CountTableColumns(*table, labels), CTableEqnNode::kMaxSpan + 1);
 }
 
-TEST(TableBuildAttrsTest, RowSpacingHalvesGoToBothSidesOfEachGapAndTheOuterPaddingsAreEightPercent) {
+TEST(TableBuildAttrsTest, RowSpacingHalvesGoToBothSidesOfEachGapNoneOutsideTheRowsAndColumnsHaveEightPercent) {
   std::unique_ptr<CMathMLNode> mtable(El(TagKw::Mtable, {{&AttrKw::Rowspacing, u"1ex 2ex"}}));
   CTableEqnNode table;
   ApplyTableAttributes(table, *mtable, {4, 2, 0});
@@ -92,8 +92,8 @@ TEST(TableBuildAttrsTest, RowSpacingHalvesGoToBothSidesOfEachGapAndTheOuterPaddi
                                            {2, &RA::RowTopPadding, 1, &CDistanceUnit::kEx},
                                            {2, &RA::RowBottomPadding, 1, &CDistanceUnit::kEx},
                                            {3, &RA::RowTopPadding, 1, &CDistanceUnit::kEx},
-                                           {0, &RA::RowTopPadding, 8, &CDistanceUnit::kPercentFont},
-                                           {3, &RA::RowBottomPadding, 8, &CDistanceUnit::kPercentFont}}) {
+                                           {0, &RA::RowTopPadding, 0, &CDistanceUnit::kPercentFont},
+                                           {3, &RA::RowBottomPadding, 0, &CDistanceUnit::kPercentFont}}) {
     const SLength length = LengthAt(table, Scope::Row(k.row), *k.key);
     EXPECT_EQ(length.unit, k.unit) << k.row << " " << k.key->GetName();
     EXPECT_DOUBLE_EQ(length.number, k.number) << k.row << " " << k.key->GetName();

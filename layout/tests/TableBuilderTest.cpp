@@ -159,7 +159,33 @@ TEST(TableBuilderTest, RowSpacingOfFourRowsAndTheOuterPaddings) {
   EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(2), RA::RowTopPadding).GetNumber(), 1);
   EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(3), RA::RowTopPadding).GetNumber(), 1);
   EXPECT_EQ(table->GetTableAttr(Scope::Row(3), RA::RowBottomPadding).GetUnit(), &Ulvo::CDistanceUnit::kPercentFont);
-  EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(3), RA::RowBottomPadding).GetNumber(), 8);
+  // Nothing below the last row (nor above the first) without a frame.
+  EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(3), RA::RowBottomPadding).GetNumber(), 0);
+  EXPECT_DOUBLE_EQ(table->GetTableAttr(Scope::Row(0), RA::RowTopPadding).GetNumber(), 0);
+}
+
+TEST(TableBuilderTest, ATableIsAsTallAsItsRowsAndTheSpacingBetweenThem) {
+  // At 32 px: each row holds its strut of 1 em (24 px above the baseline, 8 below), and the row
+  // spacing stands between rows only, half below the upper row and half above the lower (the
+  // default 1 ex is 15 px in this font); MathJax's tables of the same rows are 78, 64, 68 and 69
+  // px tall.
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  struct SCase {
+    const char* spacing;
+    int32_t height;
+  };
+  for (const SCase& c : {SCase{"", 80}, SCase{" rowspacing='0pt'", 64}, SCase{" rowspacing='3pt'", 68},
+                         SCase{" rowspacing='4pt'", 70}}) {
+    SCOPED_TRACE(c.spacing);
+    const std::string text = std::string("<math><mstyle mathsize='32px'><mtable") + c.spacing +
+                             "><mtr><mtd><mi>n</mi></mtd></mtr><mtr><mtd><mi>k</mi></mtd></mtr></mtable></mstyle></math>";
+    SBuilt built(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_NE(built.layout, nullptr);
+    LayoutRenderTree(*built.layout, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
+    const CTableEqnNode* table = built.Table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->bottom - table->top, c.height);
+  }
 }
 
 TEST(TableBuilderTest, EmptyListsHugeSpansAndOddTablesLayOutWithoutError) {

@@ -250,3 +250,31 @@ TEST_F(DrawnTableAndRadicalTest, TheStrokesOfARadicalAreAtLeastAsThickAsItsBar) 
 }
 
 }  // namespace
+
+TEST_F(DrawnTableAndRadicalTest, ATableItsRowsAndCellsDrawInTheirOwnColoursAndBackgrounds) {
+  // The nearest of cell, row and table gives the colour; a token's own colour wins over all.
+  struct SCase {
+    const char* table;
+    EInk ink;  ///< the colour the letter a is drawn in, or its background
+  };
+  const SCase cases[] = {
+      {"<mtable mathcolor='red'><mtr><mtd><mi>a</mi></mtd></mtr></mtable>", EInk::kRed},
+      {"<mtable><mtr mathcolor='red'><mtd><mi>a</mi></mtd></mtr></mtable>", EInk::kRed},
+      {"<mtable mathcolor='blue'><mtr mathcolor='green'><mtd mathcolor='red'><mi>a</mi></mtd></mtr></mtable>",
+       EInk::kRed},
+      {"<mtable mathcolor='blue'><mtr><mtd><mi mathcolor='red'>a</mi></mtd></mtr></mtable>", EInk::kRed},
+      {"<mtable><mlabeledtr mathcolor='red'><mtd><mtext>(1)</mtext></mtd><mtd><mi>a</mi></mtd></mlabeledtr></mtable>",
+       EInk::kRed},
+      {"<mtable mathbackground='blue'><mtr><mtd><mi>a</mi></mtd></mtr></mtable>", EInk::kBlue},
+      {"<mtable><mtr mathbackground='blue'><mtd><mi>a</mi></mtd></mtr></mtable>", EInk::kBlue},
+      {"<mtable><mtr><mtd mathbackground='blue'><mi>a</mi></mtd></mtr></mtable>", EInk::kBlue},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.table);
+    EXPECT_FALSE(Ink(Draw(c.table), c.ink).Empty());
+  }
+  // A row's colour stays in its row.
+  const ImageTestSupport::SPixels pixels =
+      Draw("<mtable><mtr mathcolor='red'><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>");
+  EXPECT_LT(Ink(pixels, EInk::kRed).bottom, Ink(pixels, EInk::kAny).bottom);
+}
