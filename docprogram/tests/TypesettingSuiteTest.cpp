@@ -33,7 +33,10 @@
 #include "layout/ink/GlyphInkCache.h"
 #include "layout/nodes/StretchyCharEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
-#include "mathml/dictionaries/BarCharacters.h"
+#include "framework/text/CombiningMarks.h"
+#include "mathml/dictionaries/CharacterSets.h"
+#include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/tree/RowBars.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/values/ColorAttrVal.h"
@@ -256,15 +259,30 @@ std::u16string TextOf(const CMathMLNode& node) {
   return {node.GetText().GetText(), static_cast<size_t>(node.GetText().GetLength())};
 }
 
-/// The characters of a token's text that are drawn on their own: variation selectors and
-/// combining marks go with the character before them.
+/// The characters of a token's text that are drawn on their own: what shows nothing (variation
+/// selectors) and combining marks go with the character before them.
 std::u16string Characters(const std::u16string& text) {
   std::u16string out;
   for (char16_t c : text) {
-    const bool joins = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x0300 && c <= 0x036F) || (c >= 0x20D0 && c <= 0x20FF);
+    const bool joins = IsInCharacterSet(c, ECharacterSet::kInvisible) || Ulvo::GetCombiningClass(c) >= 0;
     if (!joins) out += c;
   }
   return out;
+}
+
+/// An operator's opening and closing fences, as the operator dictionary records them.
+bool IsOpeningFence(char16_t c) {
+  return (kMathMLOpDictionary.Find(EOpForm::kPrefix, std::u16string_view(&c, 1)).flags & COpKeyword::kOpeningFence) != 0;
+}
+bool IsClosingFence(char16_t c) {
+  return (kMathMLOpDictionary.Find(EOpForm::kPostfix, std::u16string_view(&c, 1)).flags & COpKeyword::kClosingFence) != 0;
+}
+
+/// Punctuation by its character's class (a comma, a semicolon) or by its postfix record (a
+/// stop, a question mark).
+bool IsPunctuationMark(char16_t c) {
+  return Ulvo::LookupCharFontClass(c, 0).tokenType == Ulvo::kTokenPunct ||
+         kMathMLOpDictionary.Find(EOpForm::kPostfix, std::u16string_view(&c, 1)).IsPunctuation();
 }
 
 /// A line drawn in its colours and measured: the ink of each element, which elements' ink
@@ -522,7 +540,7 @@ class CLineChecks {
         const CMathMLNode* node = m_m.nodes[static_cast<size_t>(items[i])];
         if (node == nullptr || !IsToken(Element(items[i]).name)) continue;
         const std::u16string text = TextOf(*node);
-        if (text.size() != 1 || std::u16string_view(u".,;?!").find(text[0]) == std::u16string_view::npos) continue;
+        if (text.size() != 1 || !IsPunctuationMark(text[0])) continue;
         if (i + 1 < items.size() && !IsClosingFence(items[i + 1])) continue;
         cases.push_back({items[i - 1], items[i], Own(items[i]).left - All(items[i - 1]).right});
         commas[items[i]] = ",";
@@ -568,25 +586,35 @@ class CLineChecks {
   }
 
   void CheckFences() {
-    ForEachRow([&](int, const std::vector<int>& items) {
-      std::vector<std::pair<size_t, bool>> open;  // the item and whether it is a bar
+    ForEachRow([&](int row, const std::vector<int>& items) {
+      // The bars that pair, as layout and speech pair them.
+      std::map<int, EBarRole> barRoles;
+      if (const CMathMLNode* node = m_m.nodes[static_cast<size_t>(row)]) {
+        const CMathMLNode* inferred = node->GetFirstChild();
+        if (!IsBarRow(*node) && inferred != nullptr && inferred->GetNext() == nullptr && IsBarRow(*inferred))
+          node = inferred;
+        std::vector<SRowBar> bars;
+        if (IsBarRow(*node)) FindRowBars(*node, bars);
+        for (const SRowBar& bar : bars) barRoles[m_m.ElementOf(bar.token)] = bar.role;
+      }
+      std::vector<size_t> open, openBars;
       for (size_t i = 0; i < items.size(); ++i) {
         const int core = CoreOperator(items[i]);
         if (core < 0) continue;
+        if (const auto bar = barRoles.find(core); bar != barRoles.end()) {
+          if (bar->second == EBarRole::kOpen) openBars.push_back(i);
+          if (bar->second == EBarRole::kClose && !openBars.empty()) {
+            CheckFencePair(items, openBars.back(), i);
+            openBars.pop_back();
+          }
+          continue;
+        }
         const std::u16string text = Characters(TextOf(*m_m.nodes[static_cast<size_t>(core)]));
         if (text.size() != 1) continue;
-        const int32_t type = Ulvo::LookupCharFontClass(text[0], 0).tokenType;
-        const bool bar = FindBarCharacter(text[0]) != nullptr;
-        if (bar && !open.empty() && open.back().second) {
-          CheckFencePair(items, open.back().first, i);
-          open.pop_back();
-        } else if (type == Ulvo::kTokenOpen || bar) {
-          open.emplace_back(i, bar);
-        } else if (type == Ulvo::kTokenClose) {
-          // A bar still open inside is no fence of the pair (a set's "such that").
-          while (!open.empty() && open.back().second) open.pop_back();
-          if (open.empty()) continue;
-          CheckFencePair(items, open.back().first, i);
+        if (IsOpeningFence(text[0])) {
+          open.push_back(i);
+        } else if (::IsClosingFence(text[0]) && !open.empty()) {
+          CheckFencePair(items, open.back(), i);
           open.pop_back();
         }
       }
@@ -671,7 +699,7 @@ class CLineChecks {
     const int core = CoreOperator(item);
     if (core < 0) return false;
     const std::u16string text = Characters(TextOf(*m_m.nodes[static_cast<size_t>(core)]));
-    return text.size() == 1 && Ulvo::LookupCharFontClass(text[0], 0).tokenType == Ulvo::kTokenClose;
+    return text.size() == 1 && ::IsClosingFence(text[0]);
   }
 
   bool MayStretch(int mo) const {
