@@ -519,6 +519,7 @@ def judge(lines, ours, mathjax, stored):
     # by what is measured: measures, within 1 px, within OFF, the sum of distances, toward, away
     summary = defaultdict(lambda: [0, 0, 0, 0, 0, 0])
     toward_lines, away_lines = set(), set()
+    undrawn = []
     for key, text, elements, _ in lines:
         reference, before, now = mathjax.get(key, {}), stored.get(key, {}), ours[key]
         if reference.get("text") != digest(text):
@@ -526,6 +527,9 @@ def judge(lines, ours, mathjax, stored):
             continue
         if "failed" in now:
             faults.append("%s: not drawn: %s" % (key, now["failed"][1][:200]))
+            continue
+        if "failed" in reference:
+            undrawn.append(key)
             continue
         same_breaks = before.get("starts") == now["starts"][1]
         for name, (cls, value) in now.items():
@@ -563,7 +567,8 @@ def judge(lines, ours, mathjax, stored):
         before = stored.get(key, {}).get(name)
         if before is not None and abs(before - figure) <= allowance(name):
             spent.append("%s %s: recorded at %g, take it off AWAY" % (key, name, figure))
-    print("%d lines; our measures against MathJax's, and against our stored ones:" % len(lines))
+    print("%d lines (%d that MathJax does not draw: %s); our measures against MathJax's, and against our "
+          "stored ones:" % (len(lines), len(undrawn), " ".join(undrawn) or "none"))
     print("%-8s %8s %9s %9s %6s %7s %5s" % ("measure", "count", "within 1", "within %d" % OFF, "mean", "toward", "away"))
     for what, (count, close, near, total, toward, away) in sorted(summary.items(), key=lambda kv: -kv[1][0]):
         print("%-8s %8d %9d %9d %6.2f %7d %5d" % (what, count, close, near, total / count, toward, away))
@@ -586,7 +591,9 @@ def check(bindir, share=1, record_to=None):
     for fault in faults:
         print(fault)
     if faults:
-        print("%d faults%s" % (len(faults), ", nothing recorded" if record_to else ""))
+        print("%d faults%s: a measure that moved away for a reason is listed in AWAY with its figure; "
+              "then `tools/mathjax_compare.py record build/bin` records ours" %
+              (len(faults), ", nothing recorded" if record_to else ""))
         return 1
     if record_to:
         write_figures(record_to, lines, ours, "Our measures of the corpus lines as last accepted: the check's figures to hold.")
