@@ -300,14 +300,6 @@ struct SMeasured {
     const auto found = elements.find(node);
     return found == elements.end() ? -1 : found->second;
   }
-  /// The baseline of an element's layout box in the image's rows, or of its first child's when
-  /// it has none of its own (a table's rows and cells); INT_MIN without one.
-  int Baseline(int element) const {
-    for (const CMathMLNode* node = nodes[static_cast<size_t>(element)]; node != nullptr; node = node->GetFirstChild()) {
-      if (const CEqnNode* box = node->GetEqnNode()) return box->GetBaseline() - drawing.metrics.top;
-    }
-    return INT_MIN;
-  }
   /// The font size in pixels of an element's layout box; 0 without a box.
   int FontSize(int element) const {
     const CMathMLNode* node = nodes[static_cast<size_t>(element)];
