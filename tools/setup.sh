@@ -8,7 +8,7 @@ build-essential cmake ninja-build ccache pkg-config python3
 zlib1g-dev libexpat1-dev libfreetype-dev libfontconfig-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation2 fonts-stix fonts-urw-base35 fonts-dejavu-core
-unicode-data w3c-sgml-lib python3-fonttools python3-pil
+unicode-data w3c-sgml-lib python3-fonttools python3-pil python3-numpy librsvg2-bin
 libpng-dev libgif-dev libxml2-dev ghostscript pngcheck chromium espeak-ng
 clang libclang-rt-14-dev lld
 "

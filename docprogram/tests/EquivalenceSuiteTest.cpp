@@ -29,6 +29,7 @@
 #include "renderer/tests/RendererTestSupport.h"
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/base/SpacingClass.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/OpDictionary.h"
@@ -212,10 +213,59 @@ const CEqnNode* EdgeLeaf(const CEqnNode* node, bool first) {
   return node;
 }
 
-/// The spaces the layout puts on each side of the line's operators in the image, in pixels, as
-/// lspace and rspace: each gap that a row's classes space between a child that ends in an
-/// operator and one that begins with another, given to both. A gap beside a space written on the
-/// line is left as it is, and so are the operators of a mirrored row.
+/// TeX's classes of atoms.
+enum ETexClass : uint8_t { kOrd, kOp, kBin, kRel, kOpen, kClose, kPunct, kInner, kNoAtom };
+
+/// The TeX class of a row child's side by the class the row gives it: a number, a sign or a
+/// differential is an ordinary atom, a function name a large operator as TeX's \sin is.
+ETexClass TexClassOf(int32_t spacingClass) {
+  switch (spacingClass) {
+    case SpacingClass::kDigit:
+    case SpacingClass::kOrdinary:
+    case SpacingClass::kUnary: return kOrd;
+    case SpacingClass::kFunction:
+    case SpacingClass::kLargeOperator: return kOp;
+    case SpacingClass::kBinary: return kBin;
+    case SpacingClass::kRelation: return kRel;
+    case SpacingClass::kOpening: return kOpen;
+    case SpacingClass::kClosing: return kClose;
+    case SpacingClass::kPunctuation: return kPunct;
+    case SpacingClass::kInner: return kInner;
+    default: return kNoAtom;
+  }
+}
+
+/// TeX's spaces between two atoms in display and text style (The TeXbook, chapter 18): 0 none,
+/// 1 thin, 2 medium, 3 thick. A binary atom where none can stand is an ordinary one already.
+constexpr uint8_t kTexSpaces[8][8] = {
+    // Ord Op Bin Rel Open Close Punct Inner
+    {0, 1, 2, 3, 0, 0, 0, 1},  // Ord
+    {1, 1, 0, 3, 0, 0, 0, 1},  // Op
+    {2, 2, 0, 0, 2, 0, 0, 2},  // Bin
+    {3, 3, 0, 0, 3, 0, 0, 3},  // Rel
+    {0, 0, 0, 0, 0, 0, 0, 0},  // Open
+    {0, 1, 2, 3, 0, 0, 0, 1},  // Close
+    {1, 1, 0, 1, 1, 1, 1, 1},  // Punct
+    {1, 1, 2, 3, 1, 0, 1, 1},  // Inner
+};
+
+/// TeX's space between two sides of those classes in a row, in the row's pixels.
+int32_t TexSpaceBetween(const CEqnNode& row, int32_t left, int32_t right) {
+  const ETexClass a = TexClassOf(left), b = TexClassOf(right);
+  if (a == kNoAtom || b == kNoAtom) return 0;
+  switch (kTexSpaces[a][b]) {
+    case 1: return row.GetRenderAttrPixels(RenderAttr::ThinSpace);
+    case 2: return row.GetRenderAttrPixels(RenderAttr::MediumSpace);
+    case 3: return row.GetRenderAttrPixels(RenderAttr::ThickSpace);
+    default: return 0;
+  }
+}
+
+/// The spaces TeX puts on each side of the line's operators, in pixels, as lspace and rspace:
+/// each gap between a row's child that ends in an operator and one that begins with another, by
+/// TeX's table for the classes of the two, given to both. A gap beside a space written on the
+/// line is left as it is, and so are the operators of a mirrored row and the rows in script
+/// style, where TeX sets no medium or thick space and the layout keeps a hair of one.
 std::map<int, SAttributeList> LaidOutSpaces(const SLine& line, const std::vector<int>& operators) {
   CMathMLRenderHolder renderer;
   CRenderOptions options = CorpusDrawing::OstrevelOptions();
@@ -249,7 +299,7 @@ std::map<int, SAttributeList> LaidOutSpaces(const SLine& line, const std::vector
     if (row == nullptr || !row->HasSpacing()) continue;
     CSpacingClassList pairs(row->GetChildCount());
     row->CollectSpacingClasses(pairs);
-    const bool inScript = row->IsScriptStyle();
+    if (row->IsScriptStyle()) continue;
     size_t k = 0;
     for (const CEqnNode* u = row->GetFirstChild(); u != nullptr; u = u->GetNext()) {
       if (u->IsSpaceLike()) continue;
@@ -260,7 +310,7 @@ std::map<int, SAttributeList> LaidOutSpaces(const SLine& line, const std::vector
       const CEqnNode* begin = ScriptBaseOf(EdgeLeaf(next, true));
       const size_t at = k++;
       if (end->Has(RenderAttr::RightSideSpace) || begin->Has(RenderAttr::LeftSideSpace)) continue;
-      const int32_t space = row->GetSpaceBetween(pairs[at].right, pairs[at + 1].left, inScript);
+      const int32_t space = TexSpaceBetween(*row, pairs[at].right, pairs[at + 1].left);
       if (const int e = owner(end, u); e >= 0) sides.try_emplace(e, -1, -1).first->second.second = space;
       if (const int b = owner(begin, next); b >= 0) sides.try_emplace(b, -1, -1).first->second.first = space;
     }

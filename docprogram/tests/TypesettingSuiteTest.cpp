@@ -1,11 +1,13 @@
 // The typesetting suite: every line of the corpus drawn as Ostrevel draws it, each element in a
 // colour of its own, and measured by rules that TeX and MathJax keep whichever converter wrote the
-// line: the ink of neighbours in a row does not touch unless the MathML asks for negative space;
-// table rows stand no closer than a strut; closing punctuation stands no further from what it
-// follows than a comma; an operator of several characters is not stretched; a stretchy fence
-// covers its content as far as TeX's delimiter rule asks, or its written maxsize lets it. A case a
-// rule allows is listed with its reason; a fault that a change under way mends is listed apart,
-// with the figure measured.
+// line: the ink of neighbours in a row does not touch unless the MathML asks for negative space,
+// and then overlaps no further than that space; table rows stand no closer than MathJax's rows of
+// the line (its stored measures, tools/mathjax_compare/mathjax.tsv); closing punctuation stands
+// no further from what it follows than a comma; an operator of several characters is not
+// stretched; a stretchy fence covers its content as far as TeX's delimiter rule asks, or its
+// written maxsize lets it, and takes no larger size of its glyph than the first that covers it.
+// A case a rule allows is listed with its reason; a fault that a change under way mends is
+// listed apart, with the figure measured.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -25,11 +28,15 @@
 #include "docprogram/tests/CorpusDrawing.h"
 #include "docprogram/tests/MeaningRewrites.h"
 #include "graphics/fonts/CharClass.h"
+#include "graphics/fonts/SystemFontList.h"
 #include "layout/base/EqnNode.h"
 #include "layout/ink/GlyphInkCache.h"
 #include "layout/nodes/StretchyCharEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
-#include "mathml/dictionaries/BarCharacters.h"
+#include "framework/text/CombiningMarks.h"
+#include "mathml/dictionaries/CharacterSets.h"
+#include "mathml/dictionaries/OpDictionary.h"
+#include "mathml/tree/RowBars.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/values/ColorAttrVal.h"
@@ -75,7 +82,98 @@ struct SListedFault {
 };
 
 /// The faults that changes under way are mending.
-const std::vector<SListedFault> kKnownFaults = {};
+const std::vector<SListedFault> kKnownFaults = {
+    // A stretchy fence takes a size of its glyph larger than what its row holds needs, and
+    // larger than MathJax's.
+    {"expressions-14", "fence", "mo#2 mo#19", "98 px tall, where a size of 78 px covers the 69 px its row asks (MathJax's 76 px)"},
+    {"expressions-14", "fence", "mo#19 mo#2", "98 px tall, where a size of 78 px covers the 69 px its row asks (MathJax's 76 px)"},
+    {"expressions-37", "fence", "mo#2 mo#4", "77 px tall, where a size of 58 px covers the 55 px its row asks (MathJax's 58 px)"},
+    {"expressions-37", "fence", "mo#4 mo#2", "77 px tall, where a size of 57 px covers the 55 px its row asks (MathJax's 58 px)"},
+    {"expressions-37", "fence", "mo#37 mo#39", "77 px tall, where a size of 58 px covers the 55 px its row asks (MathJax's 58 px)"},
+    {"expressions-37", "fence", "mo#39 mo#37", "77 px tall, where a size of 57 px covers the 55 px its row asks (MathJax's 58 px)"},
+    {"expressions-37", "fence", "mo#42 mo#44", "77 px tall, where a size of 58 px covers the 55 px its row asks (MathJax's 58 px)"},
+    {"expressions-37", "fence", "mo#44 mo#42", "77 px tall, where a size of 57 px covers the 55 px its row asks (MathJax's 58 px)"},
+    {"pandoc-07", "fence", "mo#9 mo#24", "37 px tall, where a size of 29 px covers the 30 px its row asks (MathJax's 32 px)"},
+    {"pandoc-07", "fence", "mo#24 mo#9", "37 px tall, where a size of 29 px covers the 30 px its row asks (MathJax's 32 px)"},
+    {"mathlive-12", "fence", "mo#12 mo#18", "96 px tall, where a size of 77 px covers the 67 px its row asks (MathJax's 76 px)"},
+    {"mathlive-12", "fence", "mo#18 mo#12", "97 px tall, where a size of 77 px covers the 66 px its row asks (MathJax's 76 px)"},
+    {"mathlive-14", "fence", "mo#18 mo#24", "96 px tall, where a size of 77 px covers the 69 px its row asks (MathJax's 76 px)"},
+    {"mathlive-14", "fence", "mo#24 mo#18", "97 px tall, where a size of 77 px covers the 68 px its row asks (MathJax's 76 px)"},
+    {"textbook-176", "fence", "mo#3 mo#8", "39 px tall, where a size of 26 px covers the 23 px its row asks (MathJax's 32 px)"},
+    {"textbook-176", "fence", "mo#8 mo#3", "39 px tall, where a size of 26 px covers the 23 px its row asks (MathJax's 32 px)"},
+    // A table's rows at a rowspacing of a few points stand closer than MathJax's: its strut is
+    // short of MathJax's.
+    {"mathjax-16", "strut", "mtr#8 mtr#13", "pitch 38 px, MathJax's 45 px"},
+    {"mj4-17", "strut", "mtr#8 mtr#13", "pitch 38 px, MathJax's 45 px"},
+    {"mj2-17", "strut", "mtr#10 mtr#15", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-02", "strut", "mtr#9 mtr#15", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-02", "strut", "mtr#15 mtr#22", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-02", "strut", "mtr#38 mtr#45", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-02", "strut", "mtr#45 mtr#51", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-02", "strut", "mtr#67 mtr#73", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-02", "strut", "mtr#73 mtr#79", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-40", "strut", "mtr#5 mtr#14", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-40", "strut", "mtr#14 mtr#23", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-50", "strut", "mtr#2 mtr#24", "pitch 72 px, MathJax's 76 px"},
+    {"textbook-52", "strut", "mtr#11 mtr#22", "pitch 38 px, MathJax's 44 px"},
+    {"textbook-52", "strut", "mtr#22 mtr#33", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-52", "strut", "mtr#33 mtr#44", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-64", "strut", "mtr#4 mtr#21", "pitch 70 px, MathJax's 75 px"},
+    {"textbook-85", "strut", "mtr#2 mtr#39", "pitch 54 px, MathJax's 59 px"},
+    {"textbook-88", "strut", "mtr#9 mtr#12", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-88", "strut", "mtr#12 mtr#15", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-88", "strut", "mtr#30 mtr#33", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-88", "strut", "mtr#33 mtr#36", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-88", "strut", "mtr#53 mtr#58", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-88", "strut", "mtr#58 mtr#63", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-106", "strut", "mtr#7 mtr#10", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-106", "strut", "mtr#10 mtr#13", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-106", "strut", "mtr#13 mtr#16", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-107", "strut", "mtr#10 mtr#15", "pitch 34 px, MathJax's 41 px"},
+    {"textbook-108", "strut", "mtr#15 mtr#20", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#20 mtr#23", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#23 mtr#28", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#28 mtr#31", "pitch 38 px, MathJax's 46 px"},
+    {"textbook-108", "strut", "mtr#40 mtr#43", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#43 mtr#46", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#46 mtr#49", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#49 mtr#52", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#61 mtr#66", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#66 mtr#71", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#71 mtr#76", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#76 mtr#79", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#88 mtr#91", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#91 mtr#94", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#94 mtr#97", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#97 mtr#100", "pitch 38 px, MathJax's 46 px"},
+    {"textbook-108", "strut", "mtr#109 mtr#114", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#114 mtr#117", "pitch 38 px, MathJax's 44 px"},
+    {"textbook-108", "strut", "mtr#117 mtr#122", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#122 mtr#125", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#149 mtr#162", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#162 mtr#175", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#175 mtr#186", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-108", "strut", "mtr#186 mtr#197", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-123", "strut", "mtr#2 mtr#14", "pitch 56 px, MathJax's 59 px"},
+    {"textbook-123", "strut", "mtr#49 mtr#107", "pitch 57 px, MathJax's 71 px"},
+    {"textbook-123", "strut", "mtr#107 mtr#111", "pitch 57 px, MathJax's 66 px"},
+    {"textbook-130", "strut", "mtr#9 mtr#12", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-130", "strut", "mtr#12 mtr#15", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-130", "strut", "mtr#23 mtr#26", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-130", "strut", "mtr#26 mtr#29", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-130", "strut", "mtr#37 mtr#40", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-130", "strut", "mtr#40 mtr#43", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-132", "strut", "mtr#2 mtr#40", "pitch 38 px, MathJax's 48 px"},
+    {"textbook-132", "strut", "mtr#40 mtr#77", "pitch 38 px, MathJax's 46 px"},
+    {"textbook-169", "strut", "mtr#9 mtr#20", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-169", "strut", "mtr#20 mtr#31", "pitch 38 px, MathJax's 45 px"},
+    {"textbook-170", "strut", "mtr#7 mtr#14", "pitch 38 px, MathJax's 44 px"},
+    {"textbook-190", "strut", "mtr#2 mtr#24", "pitch 36 px, MathJax's 43 px"},
+    {"textbook-198", "strut", "mtr#6 mtr#15", "pitch 45 px, MathJax's 51 px"},
+    {"textbook-198", "strut", "mtr#15 mtr#30", "pitch 36 px, MathJax's 43 px"},
+    {"textbook-198", "strut", "mtr#30 mtr#48", "pitch 41 px, MathJax's 66 px"},
+    {"textbook-198", "strut", "mtr#48 mtr#57", "pitch 41 px, MathJax's 54 px"},
+};
 
 /// The faults that no change under way mends yet, by class: each class is to be mended in a
 /// change of its own.
@@ -103,17 +201,50 @@ struct SBox {
   }
 };
 
-/// The colour of element `index` as 0xRRGGBB: distinct for 40,000 elements, and never white,
-/// black or the red of an error's ink.
+/// The colour of element `index` as 0xRRGGBB, from the list that the MathJax comparison colours
+/// by too.
 uint32_t ColourOf(int index) {
-  const auto c = static_cast<uint32_t>(index + 1);
-  return (16 + c % 200) << 16 | (16 + c / 200 % 200) << 8 | 0x50;
+  static const std::vector<uint32_t> colours = [] {
+    std::vector<uint32_t> list;
+    std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/../../tools/mathjax_compare/element_colours.txt");
+    for (std::string line; std::getline(file, line);)
+      if (!line.empty() && line[0] != '#') list.push_back(static_cast<uint32_t>(std::stoul(line, nullptr, 16)));
+    return list;
+  }();
+  if (static_cast<size_t>(index) >= colours.size()) {
+    ADD_FAILURE() << "element " << index << " has no colour of its own";
+    return 0;
+  }
+  return colours[static_cast<size_t>(index)];
 }
 
 std::string ColourText(uint32_t rgb) {
   char text[8];
   std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb));
   return text;
+}
+
+/// A line's measures by name ("pitch mtr#2 mtr#7"), as tools/mathjax_compare.py writes them.
+using SReference = std::map<std::string, double>;
+
+/// MathJax's measures of the corpus lines, by line: the reference the MathJax comparison keeps.
+const SReference& MathJaxMeasures(const std::string& key) {
+  static const std::map<std::string, SReference> lines = [] {
+    std::map<std::string, SReference> out;
+    std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/../../tools/mathjax_compare/mathjax.tsv");
+    for (std::string row; std::getline(file, row);) {
+      const size_t tab = row.find('\t'), next = row.find('\t', tab + 1);
+      if (row.empty() || row[0] == '#' || next == std::string::npos) continue;
+      char* end = nullptr;
+      const std::string value = row.substr(next + 1);
+      const double number = std::strtod(value.c_str(), &end);
+      if (end != value.c_str() && *end == 0) out[row.substr(0, tab)][row.substr(tab + 1, next - tab - 1)] = number;
+    }
+    return out;
+  }();
+  static const SReference none;
+  const auto found = lines.find(key);
+  return found == lines.end() ? none : found->second;
 }
 
 /// The line with every presentation element in its own colour.
@@ -128,15 +259,30 @@ std::u16string TextOf(const CMathMLNode& node) {
   return {node.GetText().GetText(), static_cast<size_t>(node.GetText().GetLength())};
 }
 
-/// The characters of a token's text that are drawn on their own: variation selectors and
-/// combining marks go with the character before them.
+/// The characters of a token's text that are drawn on their own: what shows nothing (variation
+/// selectors) and combining marks go with the character before them.
 std::u16string Characters(const std::u16string& text) {
   std::u16string out;
   for (char16_t c : text) {
-    const bool joins = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x0300 && c <= 0x036F) || (c >= 0x20D0 && c <= 0x20FF);
+    const bool joins = IsInCharacterSet(c, ECharacterSet::kInvisible) || Ulvo::GetCombiningClass(c) >= 0;
     if (!joins) out += c;
   }
   return out;
+}
+
+/// An operator's opening and closing fences, as the operator dictionary records them.
+bool IsOpeningFence(char16_t c) {
+  return (kMathMLOpDictionary.Find(EOpForm::kPrefix, std::u16string_view(&c, 1)).flags & COpKeyword::kOpeningFence) != 0;
+}
+bool IsClosingFence(char16_t c) {
+  return (kMathMLOpDictionary.Find(EOpForm::kPostfix, std::u16string_view(&c, 1)).flags & COpKeyword::kClosingFence) != 0;
+}
+
+/// Punctuation by its character's class (a comma, a semicolon) or by its postfix record (a
+/// stop, a question mark).
+bool IsPunctuationMark(char16_t c) {
+  return Ulvo::LookupCharFontClass(c, 0).tokenType == Ulvo::kTokenPunct ||
+         kMathMLOpDictionary.Find(EOpForm::kPostfix, std::u16string_view(&c, 1)).IsPunctuation();
 }
 
 /// A line drawn in its colours and measured: the ink of each element, which elements' ink
@@ -153,14 +299,6 @@ struct SMeasured {
   int ElementOf(const CMathMLNode* node) const {
     const auto found = elements.find(node);
     return found == elements.end() ? -1 : found->second;
-  }
-  /// The baseline of an element's layout box in the image's rows, or of its first child's when
-  /// it has none of its own (a table's rows and cells); INT_MIN without one.
-  int Baseline(int element) const {
-    for (const CMathMLNode* node = nodes[static_cast<size_t>(element)]; node != nullptr; node = node->GetFirstChild()) {
-      if (const CEqnNode* box = node->GetEqnNode()) return box->GetBaseline() - drawing.metrics.top;
-    }
-    return INT_MIN;
   }
   /// The font size in pixels of an element's layout box; 0 without a box.
   int FontSize(int element) const {
@@ -290,9 +428,11 @@ class CLineChecks {
  public:
   /// `draw` makes the text drawn for the measure from the line in its colours; the comparisons
   /// are drawn from the line in its colours as it is.
-  CLineChecks(const std::string& key, const std::string& text, std::map<std::string, int>& measured,
-              std::vector<SFinding>& findings, const std::function<std::string(const std::string&)>& draw = {})
-      : m_key(key), m_line(ScanLine(text)), m_measured(measured), m_findings(findings) {
+  /// `reference` holds MathJax's measures of the line.
+  CLineChecks(const std::string& key, const std::string& text, const SReference& reference,
+              std::map<std::string, int>& measured, std::vector<SFinding>& findings,
+              const std::function<std::string(const std::string&)>& draw = {})
+      : m_key(key), m_line(ScanLine(text)), m_reference(reference), m_measured(measured), m_findings(findings) {
     m_colouredText = Coloured(m_line);
     m_coloured = ScanLine(m_colouredText);
     Measure(m_line, draw ? draw(m_colouredText) : m_colouredText, m_m);
@@ -345,7 +485,14 @@ class CLineChecks {
       for (size_t i = 0; i + 1 < items.size(); ++i) {
         ++m_measured[kTouch];
         if (touched.count(std::minmax(items[i], items[i + 1])) == 0) continue;
-        Find(kTouch, {items[i], items[i + 1]}, "ink touches", NegativeSpaceBetween(row, items[i], items[i + 1]));
+        const auto [asked, pixels] = NegativeSpaceBetween(row, items[i], items[i + 1]);
+        const int overlap = std::max(All(items[i]).right - All(items[i + 1]).left, 0);
+        if (asked.empty() || overlap <= pixels + kTolerance) {
+          Find(kTouch, {items[i], items[i + 1]}, "ink touches", asked);
+        } else {
+          Find(kTouch, {items[i], items[i + 1]},
+               "ink overlaps " + Px(overlap) + ", further than the " + Px(pixels) + " that " + asked);
+        }
       }
     }, true);
   }
@@ -354,25 +501,21 @@ class CLineChecks {
     for (int table = 0; table < Count(); ++table) {
       const SElement& t = Element(table);
       if (t.name != "mtable" || !t.inPresentation) continue;
-      const double em = m_m.FontSize(table) > 0 ? m_m.FontSize(table) : 32;
-      std::vector<std::string> spacing = Words(t.Attribute("rowspacing") ? *t.Attribute("rowspacing") : "1ex");
-      if (spacing.empty()) spacing = {"1ex"};
       std::vector<int> rows;
       for (int child : t.children)
-        if (Element(child).name == "mtr" || Element(child).name == "mlabeledtr") rows.push_back(child);
+        if ((Element(child).name == "mtr" || Element(child).name == "mlabeledtr") && !All(child).Empty())
+          rows.push_back(child);
       for (size_t k = 0; k + 1 < rows.size(); ++k) {
-        const int above = m_m.Baseline(rows[k]), below = m_m.Baseline(rows[k + 1]);
-        if (above == INT_MIN || below == INT_MIN) continue;
+        // MathJax's rows are its strut and its rowspacing: measured as the MathJax comparison
+        // measures them, from the middle of one row's ink to the next one's.
+        const auto reference = m_reference.find("pitch " + m_line.Describe(rows[k]) + " " + m_line.Describe(rows[k + 1]));
+        if (reference == m_reference.end()) continue;
         ++m_measured[kStrut];
-        const SBox& a = m_m.all[static_cast<size_t>(rows[k])];
-        const SBox& b = m_m.all[static_cast<size_t>(rows[k + 1])];
-        const double depth = std::max(a.Empty() ? 0 : a.bottom - above, 0);
-        const double height = std::max(b.Empty() ? 0 : below - b.top, 0);
-        const double asked = std::max(depth, 0.25 * em) + std::max(height, 0.75 * em) +
-                             LengthInPixels(spacing[std::min(k, spacing.size() - 1)], em);
-        const int pitch = below - above;
-        if (pitch < asked - 2 * kTolerance)
-          Find(kStrut, {rows[k], rows[k + 1]}, "pitch " + Px(pitch) + ", a strut and rowspacing " + Px(asked));
+        const SBox& a = All(rows[k]);
+        const SBox& b = All(rows[k + 1]);
+        const double pitch = (b.top + b.bottom - a.top - a.bottom) / 2.0;
+        if (pitch < reference->second - 2 * kTolerance)
+          Find(kStrut, {rows[k], rows[k + 1]}, "pitch " + Px(pitch) + ", MathJax's " + Px(reference->second));
       }
     }
   }
@@ -389,7 +532,7 @@ class CLineChecks {
         const CMathMLNode* node = m_m.nodes[static_cast<size_t>(items[i])];
         if (node == nullptr || !IsToken(Element(items[i]).name)) continue;
         const std::u16string text = TextOf(*node);
-        if (text.size() != 1 || std::u16string_view(u".,;?!").find(text[0]) == std::u16string_view::npos) continue;
+        if (text.size() != 1 || !IsPunctuationMark(text[0])) continue;
         if (i + 1 < items.size() && !IsClosingFence(items[i + 1])) continue;
         cases.push_back({items[i - 1], items[i], Own(items[i]).left - All(items[i - 1]).right});
         commas[items[i]] = ",";
@@ -435,25 +578,35 @@ class CLineChecks {
   }
 
   void CheckFences() {
-    ForEachRow([&](int, const std::vector<int>& items) {
-      std::vector<std::pair<size_t, bool>> open;  // the item and whether it is a bar
+    ForEachRow([&](int row, const std::vector<int>& items) {
+      // The bars that pair, as layout and speech pair them.
+      std::map<int, EBarRole> barRoles;
+      if (const CMathMLNode* node = m_m.nodes[static_cast<size_t>(row)]) {
+        const CMathMLNode* inferred = node->GetFirstChild();
+        if (!IsBarRow(*node) && inferred != nullptr && inferred->GetNext() == nullptr && IsBarRow(*inferred))
+          node = inferred;
+        std::vector<SRowBar> bars;
+        if (IsBarRow(*node)) FindRowBars(*node, bars);
+        for (const SRowBar& bar : bars) barRoles[m_m.ElementOf(bar.token)] = bar.role;
+      }
+      std::vector<size_t> open, openBars;
       for (size_t i = 0; i < items.size(); ++i) {
         const int core = CoreOperator(items[i]);
         if (core < 0) continue;
+        if (const auto bar = barRoles.find(core); bar != barRoles.end()) {
+          if (bar->second == EBarRole::kOpen) openBars.push_back(i);
+          if (bar->second == EBarRole::kClose && !openBars.empty()) {
+            CheckFencePair(items, openBars.back(), i);
+            openBars.pop_back();
+          }
+          continue;
+        }
         const std::u16string text = Characters(TextOf(*m_m.nodes[static_cast<size_t>(core)]));
         if (text.size() != 1) continue;
-        const int32_t type = Ulvo::LookupCharFontClass(text[0], 0).tokenType;
-        const bool bar = FindBarCharacter(text[0]) != nullptr;
-        if (bar && !open.empty() && open.back().second) {
-          CheckFencePair(items, open.back().first, i);
-          open.pop_back();
-        } else if (type == Ulvo::kTokenOpen || bar) {
-          open.emplace_back(i, bar);
-        } else if (type == Ulvo::kTokenClose) {
-          // A bar still open inside is no fence of the pair (a set's "such that").
-          while (!open.empty() && open.back().second) open.pop_back();
-          if (open.empty()) continue;
-          CheckFencePair(items, open.back().first, i);
+        if (IsOpeningFence(text[0])) {
+          open.push_back(i);
+        } else if (::IsClosingFence(text[0]) && !open.empty()) {
+          CheckFencePair(items, open.back(), i);
           open.pop_back();
         }
       }
@@ -492,9 +645,10 @@ class CLineChecks {
     }
   }
 
-  /// The element of a row's item that asks for negative space between it and the next: the
-  /// item, its last descendants, the next one and its first ones, and what stands between them.
-  std::string NegativeSpaceBetween(int row, int left, int right) const {
+  /// The elements of a row's item that ask for negative space between it and the next (the
+  /// item, its last descendants, the next one and its first ones, and what stands between
+  /// them), and the pixels they ask in all; empty and 0 when none does.
+  std::pair<std::string, double> NegativeSpaceBetween(int row, int left, int right) const {
     std::vector<int> asking;
     for (int e = left;; e = Element(e).children.back()) {
       asking.push_back(e);
@@ -512,11 +666,18 @@ class CLineChecks {
       for (int child : Element(e).children) subtree(child);
     };
     for (auto at = from + 1; at < to; ++at) subtree(*at);
+    std::string reason;
+    double pixels = 0;
     for (int e : asking) {
-      if (const std::string* value = NegativeSpaceAsked(Element(e)))
-        return "the MathML asks for negative space: " + m_line.Describe(e) + " " + *value;
+      if (const std::string* value = NegativeSpaceAsked(Element(e))) {
+        reason += (reason.empty() ? "the MathML asks for negative space: " : ", ") + m_line.Describe(e) + " " + *value;
+        const std::string first = Words(*value).front();
+        // A zero width takes back all the content's.
+        const double length = std::abs(LengthInPixels(first, m_m.FontSize(e) > 0 ? m_m.FontSize(e) : 32));
+        pixels += first[0] != '-' && first.rfind("negative", 0) != 0 ? All(e).Width() : length;
+      }
     }
-    return "";
+    return {reason, pixels};
   }
 
   /// The mo at the core of an item that is an operator or embellishes one; -1 for another.
@@ -530,7 +691,7 @@ class CLineChecks {
     const int core = CoreOperator(item);
     if (core < 0) return false;
     const std::u16string text = Characters(TextOf(*m_m.nodes[static_cast<size_t>(core)]));
-    return text.size() == 1 && Ulvo::LookupCharFontClass(text[0], 0).tokenType == Ulvo::kTokenClose;
+    return text.size() == 1 && ::IsClosingFence(text[0]);
   }
 
   bool MayStretch(int mo) const {
@@ -541,8 +702,9 @@ class CLineChecks {
   }
 
   /// TeX's rule (delimiterfactor 901, delimitershortfall 5pt): a delimiter about the axis at
-  /// least 90.1% of twice the content's larger extent from the axis, and at most 5pt short of it.
-  /// The axis is where the fence is centred, as TeX centres it.
+  /// least 90.1% of twice the content's larger extent from the axis, and at most 5pt short of it;
+  /// of the sizes of its glyph the first that reaches that, or its written minsize. The axis is
+  /// where the fence is centred, as TeX centres it.
   void CheckFencePair(const std::vector<int>& items, size_t open, size_t close) {
     SBox content;
     for (size_t i = open + 1; i < close; ++i) content.Add(All(items[i]));
@@ -560,7 +722,74 @@ class CLineChecks {
              Px(f.Height()) + " tall, its content " + Px(extent) + " about its middle asks " + Px(asked),
              HeldByMaxSize(fence, asked));
       }
+      // From above, as MathML stretches a fence: over all that its row holds. TeX's rule reads
+      // boxes, which reach further than ink: a fence is not too tall that is no taller than
+      // MathJax's of the line.
+      SBox row;
+      for (size_t i = 0; i < items.size(); ++i) {
+        const int core = CoreOperator(items[i]);
+        if (core < 0 || !MayStretch(core)) row.Add(All(items[i]));
+      }
+      const double reach = 2 * std::max(axis - row.top, row.bottom - axis);
+      const double most = std::max({0.901 * reach, reach - 5 * kPixelsPerPoint, static_cast<double>(MinSize(fence))});
+      const int smallest = SmallestSizeReaching(fence, most);
+      const std::string name = m_line.Describe(fence);
+      const auto height = m_reference.find("height " + name), depth = m_reference.find("depth " + name);
+      const double mathjax = height != m_reference.end() && depth != m_reference.end() ? height->second + depth->second : 0;
+      if (smallest > 0 && f.Height() > std::max<double>(smallest, mathjax) + kTolerance) {
+        Find(kFence, {fence, CoreOperator(items[at == open ? close : open])},
+             Px(f.Height()) + " tall, where a size of " + Px(smallest) + " covers the " + Px(most) +
+                 " its row asks" + (mathjax > 0 ? " (MathJax's " + Px(mathjax) + ")" : ""));
+      }
     }
+  }
+
+  /// The ink height of a fence as its glyph is drawn unstretched, by a copy of the line with
+  /// every stretchy fence unstretched.
+  int UnstretchedHeight(int fence) {
+    if (m_unstretched.drawing.failure.empty() && m_unstretched.own.empty()) {
+      SAttributes unstretched;
+      for (int i = 0; i < Count(); ++i)
+        if (Element(i).name == "mo" && m_m.nodes[static_cast<size_t>(i)] != nullptr && MayStretch(i))
+          unstretched[i] = {{"stretchy", "false"}};
+      (void)MeasureCompared(SetAttributes(m_coloured, unstretched), m_unstretched);
+    }
+    return m_unstretched.own.empty() ? 0 : m_unstretched.own[static_cast<size_t>(fence)].Height();
+  }
+
+  /// The written minsize of a fence in pixels; 0 without one.
+  int MinSize(int fence) {
+    const std::string* minsize = Element(fence).Attribute("minsize");
+    if (minsize == nullptr) return 0;
+    // A number without a unit or a percentage is a multiple of the operator's own size.
+    const size_t number = std::min(minsize->find_first_not_of("0123456789.+- "), minsize->size());
+    const std::string unit = minsize->substr(number);
+    if (unit.empty() || unit == "%")
+      return static_cast<int>(std::strtod(minsize->c_str(), nullptr) * (unit.empty() ? 1 : 0.01) * UnstretchedHeight(fence));
+    return static_cast<int>(LengthInPixels(*minsize, m_m.FontSize(fence)));
+  }
+
+  /// The first of the sizes of a fence's glyph whose ink reaches `asked`: the glyph unstretched,
+  /// then the glyph of each face of larger sizes that holds its character. 0 for a fence drawn
+  /// from its own glyph or assembled from pieces, which take no size of a face.
+  int SmallestSizeReaching(int fence, double asked) {
+    const CMathMLNode* node = m_m.nodes[static_cast<size_t>(fence)];
+    const auto* drawn = node != nullptr ? dynamic_cast<const CSegStretchyCharEqnNode*>(node->GetEqnNode()) : nullptr;
+    const std::u16string text = node != nullptr ? Characters(TextOf(*node)) : u"";
+    if (drawn == nullptr || !drawn->IsSizeVariant() || drawn->IsAssembled() || text.size() != 1) return 0;
+    std::vector<int> sizes = {UnstretchedHeight(fence)};
+    // The faces of larger sizes that the programs' fonts hold, smallest first.
+    for (const char* name : {"STIXSizeOneSym", "STIXSizeTwoSym", "STIXSizeThreeSym", "STIXSizeFourSym",
+                             "STIXSizeFiveSym"}) {
+      Ulvo::CSystemFont* face = Ulvo::GetSystemFontList().FindByName(name);
+      if (face == nullptr || !Ulvo::HasGlyph(*face, text[0])) continue;
+      const Ulvo::GlyphInk& ink = Ulvo::LookupGlyphInk(Ulvo::CFontSpec(face, drawn->GetFontSpec().size, 0, 0, 0),
+                                                        text[0], static_cast<int32_t>(drawn->GetDpi()));
+      sizes.push_back(ink.box.bottom - ink.box.top);
+    }
+    for (int size : sizes)
+      if (size >= asked - kTolerance) return size;
+    return 0;
   }
 
   /// Why the MathML asks for a fence shorter than the rule: its written maxsize holds its target
@@ -618,9 +847,12 @@ class CLineChecks {
 
   std::string m_key;
   SLine m_line;
+  const SReference& m_reference;
   std::string m_colouredText;
   SLine m_coloured;
   SMeasured m_m;
+  /// The line with its stretchy fences unstretched, drawn when a fence's sizes are asked.
+  SMeasured m_unstretched;
   std::map<std::string, int>& m_measured;
   std::vector<SFinding>& m_findings;
 };
@@ -642,7 +874,7 @@ TEST_P(TypesettingSuiteTest, EveryLineKeepsTheRulesOfTypesetting) {
   std::map<std::string, int> measured;
   std::vector<SFinding> findings;
   for (size_t n = 0; n < corpus.lines.size(); ++n) {
-    CLineChecks line(corpus.keys[n], corpus.lines[n], measured, findings);
+    CLineChecks line(corpus.keys[n], corpus.lines[n], MathJaxMeasures(corpus.keys[n]), measured, findings);
     ASSERT_EQ(line.Failure(), "") << corpus.keys[n];
     ASSERT_TRUE(line.InkOfElementsFound()) << corpus.keys[n] << ": no element's colour is in its drawing";
     // Colours that moved ink would make every measure wrong.
@@ -730,20 +962,26 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
     int measured;
     int faults;
     int asked;  ///< found, and asked for by the MathML
+    /// A measure of MathJax's drawing of the line, and its figure.
+    const char* reference = nullptr;
+    double mathjax = 0;
   } cases[] = {
       {kTouch, "<mi>x</mi><mo>+</mo><mi>y</mi>", "", "", 2, 0, 0},
       {kTouch, "<mi>V</mi><mspace width='0em'/><mi>W</mi>", "'0em'", "'-0.4em'", 1, 1, 0},
       {kTouch, "<mi>V</mi><mspace width='-0.4em'/><mi>W</mi>", "", "", 1, 0, 1},
+      {kTouch, "<mi>V</mi><mspace width='-0.1em'/><mi>W</mi>", "'-0.1em'", "'-0.4em'", 1, 1, 0},
+      {kTouch, "<mi>V</mi><mspace width='negativethinmathspace'/><mi>W</mi>", "'negativethinmathspace'", "'-0.4em'",
+       1, 1, 0},
       {kTouch, "<mpadded width='0'><mi>W</mi></mpadded><mi>V</mi>", "", "", 1, 0, 1},
       {kTouch, "<mrow><mi>V</mi><mpadded lspace='-0.4em'><mi>W</mi></mpadded></mrow>", "", "", 1, 0, 1},
       {kStrut,
        "<mtable><mtr><mtd><mfrac><mi>a</mi><mi>b</mi></mfrac></mtd></mtr>"
        "<mtr><mtd><mpadded><mfrac><mi>c</mi><mi>d</mi></mfrac></mpadded></mtd></mtr></mtable>",
-       "", "", 1, 0, 0},
+       "", "", 1, 0, 0, "pitch mtr#2 mtr#7", 49.5},
       {kStrut,
        "<mtable><mtr><mtd><mfrac><mi>a</mi><mi>b</mi></mfrac></mtd></mtr>"
        "<mtr><mtd><mpadded><mfrac><mi>c</mi><mi>d</mi></mfrac></mpadded></mtd></mtr></mtable>",
-       "<mpadded ", "<mpadded voffset='1em' ", 1, 1, 0},
+       "<mpadded ", "<mpadded voffset='1em' ", 1, 1, 0, "pitch mtr#2 mtr#7", 49.5},
       {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mo>,</mo>", "", "", 1, 0, 0},
       {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mo lspace='0em'>.</mo>", "", "", 1, 0, 0},
       {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mspace width='0em'/><mo>.</mo>", "'0em'", "'0.3em'", 1, 1, 0},
@@ -763,6 +1001,9 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
       // A descender or a subscript asks more than a bracket's or a brace's own glyph reaches.
       {kFence, "<mo>[</mo><mi>p</mi><mo>]</mo>", "", "", 2, 0, 0},
       {kFence, "<mo>{</mo><msub><mi>x</mi><mi>i</mi></msub><mo>}</mo>", "", "", 2, 0, 0},
+      // From above: a larger size than the row needs is a fault, unless a written minsize asks for it.
+      {kFence, "<mo>(</mo><mi>x</mi><mo>)</mo>", ">(", " minsize='2.4em'>(", 2, 1, 0},
+      {kFence, "<mo minsize='2.4em'>(</mo><mi>x</mi><mo>)</mo>", "", "", 2, 0, 0},
       // A written maximum below the rule's ask holds a fence that reaches it; one drawn short of it is a fault.
       {kFence, kHeldFences, "", "", 2, 0, 2},
       {kFence, kHeldFences, "1.2em", "0.8em", 2, 1, 1},
@@ -779,7 +1020,9 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
     };
     std::map<std::string, int> measured;
     std::vector<SFinding> findings;
-    CLineChecks line("fixture", math, measured, findings, draw);
+    SReference reference;
+    if (c.reference != nullptr) reference[c.reference] = c.mathjax;
+    CLineChecks line("fixture", math, reference, measured, findings, draw);
     ASSERT_EQ(line.Failure(), "");
     ASSERT_TRUE(line.InkOfElementsFound());
     EXPECT_EQ(changed, std::string(c.drawnFrom) != "");

@@ -1,7 +1,8 @@
 // Draws MathML lines with MathJax 3 as SVG, for tools/mathjax_compare.py: a test oracle only.
 // Reads one JSON object a line from standard input ({"mathml": ..., "svg": path}), writes each
 // SVG at 32 px per em without antialiasing, so that each element keeps its own colour, and
-// prints one JSON answer a line ({"svg": path} or {"svg": path, "error": text}).
+// prints one JSON answer a line ({"svg": path, "baseline": the baseline's row of pixels} or
+// {"svg": path, "error": text}).
 'use strict';
 
 const readline = require('readline');
@@ -50,7 +51,8 @@ function draw(mathml) {
   adaptor.setAttribute(svg, 'shape-rendering', 'crispEdges');
   adaptor.removeAttribute(svg, 'style');
   dropSourceAttributes(svg);
-  return adaptor.outerHTML(svg);
+  // The baseline is y = 0 of the view box.
+  return {svg: adaptor.outerHTML(svg), baseline: -box[1] * PIXELS_PER_EM / 1000};
 }
 
 const input = readline.createInterface({input: process.stdin});
@@ -58,7 +60,9 @@ input.on('line', (text) => {
   const request = JSON.parse(text);
   const answer = {svg: request.svg};
   try {
-    fs.writeFileSync(request.svg, draw(request.mathml));
+    const drawn = draw(request.mathml);
+    fs.writeFileSync(request.svg, drawn.svg);
+    answer.baseline = drawn.baseline;
   } catch (error) {
     answer.error = String(error && error.message ? error.message : error);
   }
