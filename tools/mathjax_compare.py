@@ -390,10 +390,26 @@ def ensure_node():
         sys.exit("rsvg-convert is missing: tools/setup.sh installs it (Debian's librsvg2-bin)")
 
 
+# Points and picas are absolute lengths, as our layout and CSS read them; MathJax reads them as
+# TeX's, in tenths of an em of the formula's own font. So that both draw the same length, MathJax
+# is given them in pixels at the comparison's size (24 pt, 96 pixels to the inch).
+PIXELS_PER_UNIT = {"pt": 96 / 72, "pc": 16}
+ABSOLUTE_LENGTH = re.compile(r"(?<![\w.])([+-]?(?:\d+\.?\d*|\.\d+))\s*(pt|pc)\b")
+ATTRIBUTE_VALUE = re.compile(r"""(\s[\w:-]+\s*=\s*)("[^"]*"|'[^']*')""")
+
+
+def absolute_in_pixels(mathml):
+    """The MathML with every length in points or picas in its attributes written in pixels."""
+    def value(m):
+        return m.group(1) + ABSOLUTE_LENGTH.sub(
+            lambda n: "%gpx" % (float(n.group(1)) * PIXELS_PER_UNIT[n.group(2)]), m.group(2))
+    return ATTRIBUTE_VALUE.sub(value, mathml)
+
+
 def draw_mathjax(items, folder):
     """MathJax's PNG of each (key, coloured MathML) in `folder`: the baseline's row of pixels by
     key, and the keys it could not draw with why."""
-    requests = "".join(json.dumps({"mathml": m, "svg": os.path.join(folder, k + ".svg")}) + "\n"
+    requests = "".join(json.dumps({"mathml": absolute_in_pixels(m), "svg": os.path.join(folder, k + ".svg")}) + "\n"
                        for k, m in items)
     p = subprocess.run(["node", os.path.join(NODE_FOLDER, "render.js")], input=requests.encode("utf-8"),
                        capture_output=True, check=True, cwd=NODE_FOLDER)

@@ -15,6 +15,9 @@ const {RegisterHTMLHandler} = require('mathjax-full/js/handlers/html.js');
 require('mathjax-full/js/util/entities/all.js');
 
 const PIXELS_PER_EM = 32;
+// MathJax counts pixels by the ex it is given over its font's x-height (0.442 em): given this ex,
+// a length in pixels is that many pixels at 32 per em, as in our drawing.
+const EX = PIXELS_PER_EM * 0.442;
 const MARGIN = 500;
 
 const adaptor = liteAdaptor();
@@ -35,7 +38,7 @@ function dropSourceAttributes(node) {
 
 function draw(mathml) {
   const display = /^<(\w+:)?math\b[^>]*\sdisplay\s*=\s*["']block["']/.test(mathml);
-  const container = document.convert(mathml, {display, em: 16, ex: 8, containerWidth: 1000000});
+  const container = document.convert(mathml, {display, em: PIXELS_PER_EM, ex: EX, containerWidth: 1000000});
   const svg = adaptor.firstChild(container);
   // A labelled row spans the width of the page, without a box of its own.
   if (!adaptor.getAttribute(svg, 'viewBox')) throw new Error('no view box (a labelled row spans the page)');
