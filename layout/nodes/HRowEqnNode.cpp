@@ -250,6 +250,8 @@ CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> childr
   }
 }
 
+bool CHRowEqnNode::IsScriptStyle() const { return GetRenderAttr(RA::IsScript).GetBool(); }
+
 void CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   const int32_t start = m_rightToLeft ? kRightSide : kLeftSide;
   const int32_t end = m_rightToLeft ? kLeftSide : kRightSide;
@@ -310,7 +312,7 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
   int64_t pen = originX;
   const int32_t base = GetBaseline();
   const int32_t minGap = GetRenderAttrPixels(RA::MinGap);
-  const bool inScript = m_scriptStyle;
+  const bool inScript = IsScriptStyle();
   size_t k = 0;
   int32_t axis = 0;
   bool axisRead = false;
