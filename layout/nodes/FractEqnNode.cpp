@@ -136,7 +136,7 @@ void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
   const int32_t denominatorShift = GetRenderAttrPixels(RA::FractDenomShift);
   const int32_t side = GetRenderAttrPixels(RA::StdSideBearing);
   const bool script = IsInScript();
-  const int32_t thick = GetBarThickness();
+  const int32_t thick = GetRenderAttrPixels(script ? RA::SubFractBarThick : RA::FractBarThick);
 
   const int32_t start = side + GetHorizPoint(kOriginX);
   const int32_t baseline = GetBaseline();

@@ -109,7 +109,7 @@ class CHRowEqnNode : public CEqnNode {
   void UpdateBoxFromChildren();
 
  private:
-  void PlaceChildren(const CSpacingClassList& pairs);
+  void PlaceChildren(const CSpacingClassList& pairs, bool inScript);
   /// The space after the child u on the line (whose script base is `kern`): the side spaces
   /// between it and the next, else the space of their classes from the pairs in reading order;
   /// k counts the children placed that are not space-like and moves on past u.
