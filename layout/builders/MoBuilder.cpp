@@ -252,13 +252,10 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     if (lspaceStatus == CMathMLNode::kOwnValue || rspaceStatus == CMathMLNode::kOwnValue) {
       text = CWString(u"\u2062");
     } else if (container != nullptr && (IsTag(*container, TagKw::Mrow) || IsTag(*container, TagKw::Mstyle))) {
-      // Between a function name and a letter or a number it is a space of its own; elsewhere the
-      // name's class spaces it, or nothing does.
-      const CMathMLNode* previous = ThroughWrappers(outer.GetPrevious(), EWrapperReader::kLayout);
-      const CMathMLNode* next = ThroughWrappers(outer.GetNext(), EWrapperReader::kLayout);
-      built = (previous == nullptr && next == nullptr) ||
-              (applied.word && IsTag(*previous, TagKw::Mi) && next != nullptr &&
-               (IsTag(*next, TagKw::Mi) || IsTag(*next, TagKw::Mn)));
+      // Alone in its row it is kept; beside a name, it is a space of its own where the name is
+      // spaced apart from its argument.
+      built = applied.spaced || (ThroughWrappers(outer.GetPrevious(), EWrapperReader::kLayout) == nullptr &&
+                                 ThroughWrappers(outer.GetNext(), EWrapperReader::kLayout) == nullptr);
     }
     if (applied.word) MarkFunctionName(*applied.name, !built);
     if (!built) {
