@@ -12,6 +12,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SpacingClass.h"
 #include "layout/ink/FontMathMetrics.h"
+#include "layout/nodes/AdornEqnNode.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ int32_t CEqnNode::ComputeFontSize() const {
       if (own == nullptr) continue;
       const CDistanceUnit* unit = own->value.GetUnit();
       if (unit == nullptr || !unit->IsRelative()) break;
-      if (unit == &CDistanceUnit::kPercentFont && node->Has(RA::IsScript)) {
+      if (unit == &CDistanceUnit::kPercentFont && CAdornEqnNode::IsScript(*node)) {
         const int32_t percent = RoundHalfAway(own->value.GetNumber());
         if (percent > 0) size = Ulvo::MulDivRound(size, 100, percent);
         break;

@@ -31,7 +31,7 @@ CEqnNode* BuildPart(CMathMLNode* part, CEqnNode& parent, int32_t level) {
   CEqnNode* built = nullptr;
   if (part != nullptr) {
     uint32_t flags = BuildFlag::kCarried;
-    built = GetRenderTreeBuilder(*part).Build(*part, &parent, level, flags);
+    built = BuildElement(*part, &parent, level, flags);
   }
   return built != nullptr ? built : new CHRowEqnNode(true);
 }
@@ -118,7 +118,7 @@ CEqnNode* CRenderTreeRootBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
     if (index != nullptr) {
       const int32_t indexLevel = ApplyLevelChange(level, 2, true);
       uint32_t indexFlags = BuildFlag::kCarried;
-      std::unique_ptr<CEqnNode> built(GetRenderTreeBuilder(*index).Build(*index, root.get(), indexLevel, indexFlags));
+      std::unique_ptr<CEqnNode> built(BuildElement(*index, root.get(), indexLevel, indexFlags));
       if (built != nullptr) {
         CEqnNode* attached = built.get();
         root->AppendChild(built.release());

@@ -3,6 +3,7 @@
 // spaces by where their values come from, the operator font size, and the spaces of the visible
 // multiplication sign shown at a line break on an invisible times.
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 #include "layout/base/RenderAttrKeys.h"
@@ -39,12 +40,6 @@ constexpr char16_t kNothingOperator = 0xEF41;
 constexpr char16_t kFunctionApplication = 0x2061;
 constexpr char16_t kInvisibleTimes = 0x2062;
 constexpr double kLargeOpDisplayScale = 1.35;
-
-/// Ordinary symbols that an operator keeps ordinary: the solidus sets tight ("1/2"), a binary
-/// operator after nabla stays one ("∇×E") and the factorial sets tight against its operand ("n!").
-bool KeepsOrdinarySpacing(const CWString& text) {
-  return text.GetLength() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!');
-}
 
 /// One character: a code unit, or a pair of surrogates (the letters of plane 1).
 bool IsOneLetter(const CWString& text) {
@@ -93,6 +88,17 @@ bool DropItalic(const CRenderTreeBuilder& builder, CEqnNode& eqn, const CMathMLN
   eqn.SetInt(RA::CharStyle, upright);
   // Bold keeps the face bold takes, and so do sans-serif and monospace.
   return upright == CharStyleCode::kPlain && !VariantAsksForFaceClass(values.mathvariant);
+}
+
+/// The class the operator is spaced by (CMathMLOpDictionary::GetSpacingClass); an element of an
+/// mo's tag that is no operator node has the default record.
+int32_t SpacingClassOf(const CMathMLNode& node, const CMoNode* mo, std::optional<int32_t> drawn) {
+  const COpKeyword& record = mo != nullptr ? mo->GetOperatorEntry() : CMathMLOpDictionary::GetDefaultRecord();
+  CWString spelled;
+  if (mo != nullptr && !mo->IsTextTheOperator()) spelled = mo->GetOperatorText();
+  const CWString& text = mo != nullptr && !mo->IsTextTheOperator() ? spelled : node.GetText();
+  return CMathMLOpDictionary::GetSpacingClass(record, text.View(), drawn,
+                                              BeginsAppliedArgument(node, EWrapperReader::kLayout));
 }
 
 bool IsScriptElement(const CMathMLNode& node) {
@@ -246,13 +252,10 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
     if (lspaceStatus == CMathMLNode::kOwnValue || rspaceStatus == CMathMLNode::kOwnValue) {
       text = CWString(u"\u2062");
     } else if (container != nullptr && (IsTag(*container, TagKw::Mrow) || IsTag(*container, TagKw::Mstyle))) {
-      // Between a function name and a letter or a number it is a space of its own; elsewhere the
-      // name's class spaces it, or nothing does.
-      const CMathMLNode* previous = ThroughWrappers(outer.GetPrevious(), EWrapperReader::kLayout);
-      const CMathMLNode* next = ThroughWrappers(outer.GetNext(), EWrapperReader::kLayout);
-      built = (previous == nullptr && next == nullptr) ||
-              (applied.word && IsTag(*previous, TagKw::Mi) && next != nullptr &&
-               (IsTag(*next, TagKw::Mi) || IsTag(*next, TagKw::Mn)));
+      // Alone in its row it is kept; beside a name, it is a space of its own where the name is
+      // spaced apart from its argument.
+      built = applied.spaced || (ThroughWrappers(outer.GetPrevious(), EWrapperReader::kLayout) == nullptr &&
+                                 ThroughWrappers(outer.GetNext(), EWrapperReader::kLayout) == nullptr);
     }
     if (applied.word) MarkFunctionName(*applied.name, !built);
     if (!built) {
@@ -276,11 +279,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       STokenCharOptions rowOptions = options;
       rowOptions.stretchGroup = options.stretchGroup + 1;
       eqn.reset(BuildTokenText(node, text, rowOptions, local, GetRowSpacingClass()));
-      // Spaced as the one operator it names: "<=" as ≤, a negation as what it negates.
-      if (const char16_t named = mo != nullptr ? mo->GetOperatorChar() : 0; eqn != nullptr && named != 0) {
-        int32_t charStyle = 5, fontClass = 0;
-        eqn->SetSpacingOverride(MakeCharFontInfo(named, 0, charStyle, fontClass).spacingClass);
-      }
+      if (eqn != nullptr) eqn->SetSpacingOverride(SpacingClassOf(node, mo, std::nullopt));
     } else {
       if (text.GetLength() == 1) {
         options.rightToLeft = node.IsRightToLeft();
@@ -290,16 +289,8 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
         fromGlyph = true;
       }
       if (eqn != nullptr && dynamic_cast<CCharEqnNode*>(eqn.get()) != nullptr) {
-        const int32_t spacingClass = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
-        const bool ordinary = spacingClass == SpacingClass::kDigit || spacingClass == SpacingClass::kOrdinary;
-        if (mo != nullptr && mo->GetOperatorEntry().IsPunctuation()) {
-          eqn->SetSpacingOverride(SpacingClass::kPunctuation);
-        } else if (ordinary && !KeepsOrdinarySpacing(text)) {
-          eqn->SetSpacingOverride(SpacingClass::kInner);
-        } else if (spacingClass == SpacingClass::kBinary && BeginsAppliedArgument(node, EWrapperReader::kLayout)) {
-          // What a function applies to begins with its sign: sin −x.
-          eqn->SetSpacingOverride(SpacingClass::kSign);
-        }
+        const int32_t drawn = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
+        if (const int32_t decided = SpacingClassOf(node, mo, drawn); decided != drawn) eqn->SetSpacingOverride(decided);
       }
     }
     if (eqn == nullptr) return nullptr;

@@ -88,7 +88,7 @@ CEqnNode* CRenderTreeBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t
 CEqnNode* CRenderTreeBuilder::BuildInPlaceOfWrapper(CMathMLNode& wrapper, CMathMLNode& content, CEqnNode* parent,
                                                     int32_t level, uint32_t& flags) const {
   wrapper.SetEqnNode(nullptr);
-  CEqnNode* built = GetRenderTreeBuilder(content).Build(content, parent, level, flags);
+  CEqnNode* built = BuildElement(content, parent, level, flags);
   if (built == nullptr) return nullptr;
   TakeWrapperAttributes(wrapper, *built);
   return built;
@@ -125,12 +125,10 @@ void CRenderTreeBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnN
   }
 }
 
-CEqnNode* CRenderTreeBuilder::CreateNode(CMathMLNode& node, CEqnNode*, int32_t level) const {
+CEqnNode* CRenderTreeBuilder::CreateNode(CMathMLNode& node, CEqnNode*, int32_t) const {
   const CTagKeyword* tag = node.GetEffectiveTag(true);
   if (tag != nullptr && tag->IsEmpty()) return nullptr;
-  auto* row = new CHRowEqnNode(true);
-  row->SetScriptStyle(IsScriptStyleLevel(level));
-  return row;
+  return new CHRowEqnNode(true);
 }
 
 void CRenderTreeBuilder::BuildChildren(CEqnNode& eqn, CMathMLNode& node, int32_t level, uint32_t& flags) const {
@@ -142,7 +140,7 @@ void CRenderTreeBuilder::BuildChildren(CEqnNode& eqn, CMathMLNode& node, int32_t
   }
   for (CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
     uint32_t childFlags = BuildFlag::kCarried;
-    CEqnNode* built = GetRenderTreeBuilder(*child).Build(*child, &eqn, level, childFlags);
+    CEqnNode* built = BuildElement(*child, &eqn, level, childFlags);
     CombineFlags(flags, childFlags);
     if (built == nullptr) continue;
     if (reverse) {
@@ -156,7 +154,7 @@ void CRenderTreeBuilder::BuildChildren(CEqnNode& eqn, CMathMLNode& node, int32_t
 CEqnNode* CRenderTreeBuilder::BuildChild(CEqnNode& eqn, CMathMLNode& child, int32_t level, bool appendOnly,
                                          uint32_t& flags) const {
   uint32_t childFlags = BuildFlag::kCarried;
-  CEqnNode* built = GetRenderTreeBuilder(child).Build(child, &eqn, level, childFlags);
+  CEqnNode* built = BuildElement(child, &eqn, level, childFlags);
   CombineFlags(flags, childFlags);
   if (built == nullptr) return nullptr;
   const CMathMLNode* parent = child.GetParent();
@@ -229,8 +227,13 @@ void CRenderTreeBuilder::ApplyFencedBars(const CMathMLNode& fenced, CEqnNode* op
 
 bool GetBuildCollectFlag() { return t_collectMessages; }
 
-void SetRowScriptStyle(CEqnNode& node, int32_t level) {
-  if (node.IsRowNode()) static_cast<CHRowEqnNode&>(node).SetScriptStyle(IsScriptStyleLevel(level));
+CEqnNode* BuildElement(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) {
+  CEqnNode* built = GetRenderTreeBuilder(node).Build(node, parent, level, flags);
+  // Text style is the default, and what a part inherits from its ancestors otherwise.
+  if (built != nullptr && IsScriptStyleLevel(level) && !built->Has(RenderAttr::IsScript)) {
+    built->SetBool(RenderAttr::IsScript, true);
+  }
+  return built;
 }
 
 CMainEqnNode* BuildRenderTree(CMathMLNode& root, bool collectMessages) {

@@ -113,6 +113,12 @@ class CRenderTreeBuilder {
 /// The builder for the node's tag.
 const CRenderTreeBuilder& GetRenderTreeBuilder(const CMathMLNode& node);
 
+/// The node that the element's builder makes of it at a script level, set in that level's
+/// script style (IsScriptStyleLevel, the IsScript render attribute, which what it holds
+/// inherits) unless its builder set a style of its own: the one place a part's style follows
+/// from its level.
+CEqnNode* BuildElement(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags);
+
 /// The layout tree of a MathML tree's root, or null when its builder makes no main node.
 /// `collectMessages` is the main node's collection switch.
 CMainEqnNode* BuildRenderTree(CMathMLNode& root, bool collectMessages);
@@ -142,9 +148,6 @@ int32_t ApplyLevelChange(int32_t level, int32_t value, bool isStep);
 /// spaces its children by the script table, with no medium space about a binary operator and
 /// no thick space about a relation.
 inline bool IsScriptStyleLevel(int32_t level) { return level > 0; }
-/// A row whose children are built at `level` is set in that level's style; other nodes are
-/// left as they are.
-void SetRowScriptStyle(CEqnNode& node, int32_t level);
 
 /// The font for a fontfamily value and a mathvariant value (each may be null); null when none
 /// fits.

@@ -39,7 +39,7 @@ void AppendBase(CAdornEqnNode& adorn, CMathMLNode* child, int32_t level) {
   CEqnNode* base = nullptr;
   if (child != nullptr) {
     uint32_t childFlags = BuildFlag::kCarried;
-    base = GetRenderTreeBuilder(*child).Build(*child, &adorn, level, childFlags);
+    base = BuildElement(*child, &adorn, level, childFlags);
   }
   adorn.AppendChild(base != nullptr ? base : new CHRowEqnNode(true));
 }
@@ -49,7 +49,6 @@ void MarkScripts(CEqnNode& adorn, bool subSup) {
   CEqnNode* base = adorn.GetFirstChild();
   if (base == nullptr) return;
   for (CEqnNode* child = base->GetNext(); child != nullptr; child = child->GetNext()) {
-    child->SetBool(RA::IsScript, true);
     if (subSup) child->SetBool(RA::IsSubSupScript, true);
     child->SetBool(RA::DisplayStyle, false);
   }
@@ -148,7 +147,7 @@ void CRenderTreeScriptBuilder::AttachScript(CAdornEqnNode& adorn, CMathMLNode* c
                                             int32_t scriptLevel, int32_t position, uint32_t attachFlags) const {
   if (child == nullptr) return;
   uint32_t childFlags = BuildFlag::kCarried;
-  std::unique_ptr<CEqnNode> script(GetRenderTreeBuilder(*child).Build(*child, &adorn, scriptLevel, childFlags));
+  std::unique_ptr<CEqnNode> script(BuildElement(*child, &adorn, scriptLevel, childFlags));
   if (script == nullptr) return;
   CEqnNode* attached = script.get();
   adorn.Attach(position, script.release(), attachFlags);
@@ -304,7 +303,7 @@ CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
     const bool prime = position == postSup && IsPrimeScript(&child);
     if (child.GetEffectiveTag(true) != &TagKw::None) {
       uint32_t childFlags = BuildFlag::kCarried;
-      script.reset(GetRenderTreeBuilder(child).Build(child, adorn.get(), prime ? level : scriptLevel, childFlags));
+      script.reset(BuildElement(child, adorn.get(), prime ? level : scriptLevel, childFlags));
     }
     // A script that builds nothing keeps its slot, so the pairs stay aligned.
     if (script == nullptr) {

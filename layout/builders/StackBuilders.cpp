@@ -256,7 +256,7 @@ void AddDigitCells(SStackFrame& frame, CMathMLNode& mn, CTableEqnNode& table, CE
 /// Builds a child of a row with the table as its parent.
 CEqnNode* BuildInTable(CMathMLNode& child, CTableEqnNode& table, int32_t level) {
   uint32_t flags = BuildFlag::kCarried;
-  return GetRenderTreeBuilder(child).Build(child, &table, level, flags);
+  return BuildElement(child, &table, level, flags);
 }
 
 /// A cell node of a row: a number's digits, else one cell linked to its element.

@@ -207,7 +207,9 @@ CEqnNode* CRenderTreeStyleBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
   } else if (HasOwn(node, AttrKw::Fontsize)) {
     childLevel = 0;
   }
-  SetRowScriptStyle(*eqn, childLevel);
+  // Its row holds what it sets at the other level.
+  const bool script = IsScriptStyleLevel(childLevel);
+  if (script != IsScriptStyleLevel(level)) eqn->SetBool(RA::IsScript, script);
   BuildChildren(*eqn, node, childLevel, flags);
   ApplyAttributes(*eqn, node, parent, level);
   return eqn.release();
@@ -249,7 +251,7 @@ CEqnNode* CRenderTreeErrorBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
         ClearLayoutLinks(node);
         if (CMathMLNode* first = node.GetFirstChild()) {
           uint32_t childFlags = BuildFlag::kCarried;
-          eqn.reset(GetRenderTreeBuilder(*first).Build(*first, parent, level, childFlags));
+          eqn.reset(BuildElement(*first, parent, level, childFlags));
           flags = childFlags;
         }
       }
@@ -384,7 +386,6 @@ CEqnNode* CRenderTreePaddedBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
   CMathMLNode* first = node.GetFirstChild();
   if (first != nullptr && first->GetNext() != nullptr) {
     auto row = std::make_unique<CHRowEqnNode>(true);
-    row->SetScriptStyle(IsScriptStyleLevel(level));
     BuildChildren(*row, node, level, flags);
     pad->AppendChild(row.release());
   } else if (first != nullptr) {

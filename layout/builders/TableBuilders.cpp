@@ -48,7 +48,7 @@ class CTableTextStyle {
 CEqnNode* BuildPart(CMathMLNode* part, CTableEqnNode& table, int32_t level, bool& hasGroup) {
   if (part == nullptr) return nullptr;
   uint32_t flags = BuildFlag::kCarried;
-  CEqnNode* node = GetRenderTreeBuilder(*part).Build(*part, &table, level, flags);
+  CEqnNode* node = BuildElement(*part, &table, level, flags);
   if ((flags & BuildFlag::kHasAlignGroup) != 0) hasGroup = true;
   return node;
 }

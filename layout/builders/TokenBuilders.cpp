@@ -152,7 +152,7 @@ CEqnNode* CRenderTreeCharBuilder::BuildGlyphChildren(CMathMLNode& node, CEqnNode
   for (CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (!IsGlyphItem(*child)) continue;
     uint32_t childFlags = BuildFlag::kCarried;
-    result.reset(GetRenderTreeBuilder(*child).Build(*child, parent, level, childFlags));
+    result.reset(BuildElement(*child, parent, level, childFlags));
   }
   return result.release();
 }
@@ -398,7 +398,6 @@ CEqnNode* CRenderTreeMsBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
 
 CEqnNode* CRenderTreeFencedBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
   auto row = std::make_unique<CHRowEqnNode>(true);
-  row->SetScriptStyle(IsScriptStyleLevel(level));
   node.SetEqnNode(row.get());
   flags = 0;
   const CStringAttrVal* open = nullptr;

@@ -71,6 +71,11 @@ CAdornEqnNode::CAdornEqnNode(CEqnNode* base, int32_t kind) : m_kind(kind) {
   if (base != nullptr) AppendChild(base);
 }
 
+bool CAdornEqnNode::IsScript(const CEqnNode& node) {
+  const CEqnNode* parent = node.GetParent();
+  return parent != nullptr && parent->AsAdorn() != nullptr && parent->GetFirstChild() != &node;
+}
+
 CEqnNode* CAdornEqnNode::GetBase() const { return GetChildCount() > m_attachedNodes ? GetFirstChild() : nullptr; }
 
 void CAdornEqnNode::Attach(int32_t position, CEqnNode* node, uint32_t flags) {

@@ -73,6 +73,8 @@ class CAdornEqnNode : public CHiddenToStretchEqnNode {
 
   int32_t GetKind() const { return m_kind; }
   const CAdornEqnNode* AsAdorn() const final { return this; }
+  /// Whether the node is a script: a child of a script node after the first, its base.
+  static bool IsScript(const CEqnNode& node);
   /// The first child unless every child belongs to an attachment; null without one.
   CEqnNode* GetBase() const;
 

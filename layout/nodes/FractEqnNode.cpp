@@ -11,6 +11,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
+#include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 
 namespace RA = RenderAttr;
@@ -100,9 +101,15 @@ void CFractEqnNode::EnsureBar() {
   AppendChild(bar);
 }
 
+bool CFractEqnNode::IsInScript() const {
+  for (const CEqnNode* node = this; node != nullptr; node = node->GetParent()) {
+    if (CAdornEqnNode::IsScript(*node)) return true;
+  }
+  return false;
+}
+
 int32_t CFractEqnNode::GetBarThickness() const {
-  const bool script = GetRenderAttr(RA::IsScript).GetBool();
-  return GetRenderAttrPixels(script ? RA::SubFractBarThick : RA::FractBarThick);
+  return GetRenderAttrPixels(IsInScript() ? RA::SubFractBarThick : RA::FractBarThick);
 }
 
 bool CFractEqnNode::Layout(int32_t) {
@@ -128,8 +135,8 @@ void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
   const int32_t numeratorShift = GetRenderAttrPixels(RA::FractNumerShift);
   const int32_t denominatorShift = GetRenderAttrPixels(RA::FractDenomShift);
   const int32_t side = GetRenderAttrPixels(RA::StdSideBearing);
-  const bool script = GetRenderAttr(RA::IsScript).GetBool();
-  const int32_t thick = GetBarThickness();
+  const bool script = IsInScript();
+  const int32_t thick = GetRenderAttrPixels(script ? RA::SubFractBarThick : RA::FractBarThick);
 
   const int32_t start = side + GetHorizPoint(kOriginX);
   const int32_t baseline = GetBaseline();

@@ -245,6 +245,8 @@ CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> childr
   }
 }
 
+bool CHRowEqnNode::IsScriptStyle() const { return GetRenderAttr(RA::IsScript).GetBool(); }
+
 void CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   const int32_t start = m_rightToLeft ? kRightSide : kLeftSide;
   const int32_t end = m_rightToLeft ? kLeftSide : kRightSide;
@@ -301,11 +303,10 @@ int32_t CHRowEqnNode::SpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClas
   return GetSpaceBetween(pairs[i].right, pairs[i + 1].left, inScript);
 }
 
-void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs) {
+void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs, bool inScript) {
   int64_t pen = originX;
   const int32_t base = GetBaseline();
   const int32_t minGap = GetRenderAttrPixels(RA::MinGap);
-  const bool inScript = m_scriptStyle;
   size_t k = 0;
   int32_t axis = 0;
   bool axisRead = false;
@@ -381,7 +382,8 @@ bool CHRowEqnNode::Layout(int32_t width) {
   CSpacingClassList pairs(GetChildCount());
   if (m_spacing) CollectSpacingClasses(pairs);
   SetOrigin(0, 0);
-  PlaceChildren(pairs);
+  const bool inScript = m_spacing && IsScriptStyle();
+  PlaceChildren(pairs, inScript);
 
   const bool collecting = SetMessageCollection(false);
   const Ulvo::SizeMetrics metrics = GetSizeMetrics(GetFontSize());
@@ -402,7 +404,7 @@ bool CHRowEqnNode::Layout(int32_t width) {
   // Laid out again, the stretchy children keep what the request made of them.
   if (tooTall || ruled) m_stretchState = kStretchAgain;
   const bool overflow = RelayoutChildren(width);
-  PlaceChildren(pairs);
+  PlaceChildren(pairs, inScript);
   m_stretchState = kStretchIdle;
   SetMessageCollection(collecting);
 

@@ -60,10 +60,9 @@ class CHRowEqnNode : public CEqnNode {
   CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> children);
 
   bool HasSpacing() const { return m_spacing; }
-  /// The children stand in script style (a script, a fraction's part in text style): their
-  /// classes are spaced by the script table.
-  void SetScriptStyle(bool scriptStyle) { m_scriptStyle = scriptStyle; }
-  bool IsScriptStyle() const { return m_scriptStyle; }
+  /// The children stand in script style (a script, a fraction's part in text style), as the
+  /// IsScript render attribute says: their classes are spaced by the script table.
+  bool IsScriptStyle() const;
   /// The children stand in reverse reading order: spacing classes, side spaces and the
   /// demotion of binary operators are read in reading order and mirrored onto the line.
   void SetRightToLeft(bool rightToLeft) { m_rightToLeft = rightToLeft; }
@@ -110,7 +109,7 @@ class CHRowEqnNode : public CEqnNode {
   void UpdateBoxFromChildren();
 
  private:
-  void PlaceChildren(const CSpacingClassList& pairs);
+  void PlaceChildren(const CSpacingClassList& pairs, bool inScript);
   /// The space after the child u on the line (whose script base is `kern`): the side spaces
   /// between it and the next, else the space of their classes from the pairs in reading order;
   /// k counts the children placed that are not space-like and moves on past u.
@@ -125,6 +124,5 @@ class CHRowEqnNode : public CEqnNode {
 
   bool m_spacing;
   bool m_rightToLeft = false;
-  bool m_scriptStyle = false;
   int32_t m_stretchState = kStretchNew;
 };

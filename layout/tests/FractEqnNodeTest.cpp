@@ -10,6 +10,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
+#include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/tests/RootedTestTree.h"
 
@@ -56,6 +57,9 @@ struct SFraction {
             int32_t dAlign = F::kAlignCentre, bool showBar = true)
       : numerator(n), denominator(d), fraction(new CFractEqnNode(nAlign, dAlign, kind, showBar, n, d)),
         tree(fraction, kFractFont) {}
+  /// The fraction of the two parts, in `top` (the fraction, or what holds it) at the root.
+  SFraction(CTestLeaf* n, CTestLeaf* d, CFractEqnNode* made, CEqnNode* top)
+      : numerator(n), denominator(d), fraction(made), tree(top, kFractFont) {}
   CRect Box(const CEqnNode& node) const { return BoxFrom(*fraction, node); }
 };
 
@@ -116,8 +120,17 @@ TEST(FractBarLayoutTest, InScriptsBothPartsLieExactlyTwoGapsFromTheBar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SFraction f(new CTestLeaf(40, 30, 10), new CTestLeaf(20, 30, 10));
-    f.fraction->SetBool(RA::IsScript, c.script);
+    auto* numerator = new CTestLeaf(40, 30, 10);
+    auto* denominator = new CTestLeaf(20, 30, 10);
+    auto* fraction = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true, numerator, denominator);
+    CEqnNode* top = fraction;
+    if (c.script) {
+      // The superscript of a base.
+      auto* adorn = new CAdornEqnNode(new CTestLeaf(20, 30, 10), 0);
+      adorn->Attach(CAdornEqnNode::kRightSuperscript, fraction, 0);
+      top = adorn;
+    }
+    SFraction f(numerator, denominator, fraction, top);
     if (c.shift != 0) {
       f.fraction->SetLength(RA::FractNumerShift, c.shift, CDistanceUnit::kPx);
       f.fraction->SetLength(RA::FractDenomShift, c.shift, CDistanceUnit::kPx);

@@ -239,7 +239,7 @@ TEST(HRowPlacementTest, NeighboursAreSpacedByTheirClasses) {
 
 TEST(HRowPlacementTest, InScriptsTheScriptTableIsUsed) {
   auto* row = new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, SC::kOrdinary), new CTestLeaf(7, 5, 1, SC::kRelation)});
-  row->SetScriptStyle(true);
+  row->SetBool(RA::IsScript, true);
   SRowTree tree(row);
   tree.Lay();
   EXPECT_EQ(Origins(*row)[1], 7 + 1) << "VeryVeryThinSpace, 1 px";

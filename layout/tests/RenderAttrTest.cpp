@@ -13,6 +13,7 @@
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrDefaults.h"
 #include "layout/base/RenderAttrKeys.h"
+#include "layout/nodes/AdornEqnNode.h"
 #include "layout/tests/LayoutTestSupport.h"
 
 namespace {
@@ -30,6 +31,19 @@ struct SPair {
   CEqnNode* child = new CEqnNode;
   SPair() {
     root->AppendChild(parent);
+    parent->AppendChild(child);
+  }
+};
+
+/// The same with the parent the superscript of a script node on the root.
+struct SScriptPair {
+  std::unique_ptr<CMainEqnNode> root = std::make_unique<CMainEqnNode>(nullptr, true);
+  CEqnNode* parent = new CEqnNode;
+  CEqnNode* child = new CEqnNode;
+  SScriptPair() {
+    auto* adorn = new CAdornEqnNode(new CEqnNode, 0);
+    adorn->Attach(CAdornEqnNode::kRightSuperscript, parent, 0);
+    root->AppendChild(adorn);
     parent->AppendChild(child);
   }
 };
@@ -328,19 +342,24 @@ TEST(FontSizeTest, AnAccentInAScriptTakesTheSizeFromBeforeTheScriptReduction) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scriptPercent);
-    SPair tree;
+    SScriptPair tree;
     SetFontSizePx(*tree.root, 20);
     tree.parent->SetLength(RA::FontSize, c.scriptPercent, CDistanceUnit::kPercentFont);
-    tree.parent->SetBool(RA::IsScript, true);
     tree.parent->SetBool(RA::IsSubSupScript, true);
     tree.child->SetBool(RA::IsAccent, true);
     EXPECT_EQ(tree.child->GetFontSize(), c.accentSize);
   }
+  // A reduction that is no script's stays.
+  SPair unscripted;
+  SetFontSizePx(*unscripted.root, 20);
+  unscripted.parent->SetLength(RA::FontSize, 71, CDistanceUnit::kPercentFont);
+  unscripted.parent->SetBool(RA::IsSubSupScript, true);
+  unscripted.child->SetBool(RA::IsAccent, true);
+  EXPECT_EQ(unscripted.child->GetFontSize(), 14);
   // An absolute size on the way ends the walk.
-  SPair tree;
+  SScriptPair tree;
   SetFontSizePx(*tree.root, 20);
   tree.parent->SetLength(RA::FontSize, 71, CDistanceUnit::kPercentFont);
-  tree.parent->SetBool(RA::IsScript, true);
   tree.parent->SetBool(RA::IsSubSupScript, true);
   SetFontSizePx(*tree.child, 14);
   tree.child->SetBool(RA::IsAccent, true);

@@ -109,6 +109,37 @@ TEST_F(StructureBuildersTest, MultiscriptsTakeTheirChildrenInOrder) {
   }
 }
 
+TEST_F(StructureBuildersTest, EveryRowIsSetInTheStyleOfItsLevel) {
+  // The row of the element with the tag (of an mpadded, the row it holds): in script style
+  // above level 0, as what the elements it is built in set, whether a builder made it or not.
+  const struct {
+    const char16_t* text;
+    const CTagKeyword& tag;
+    bool script;
+  } cases[] = {
+      {u"<msub><mi>x</mi><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow></msub>", TagKw::Mrow, true},
+      {u"<msub><mi>x</mi><mn>12</mn></msub>", TagKw::Mn, true},
+      {u"<msub><mi>x</mi><mfenced><mi>a</mi><mi>b</mi></mfenced></msub>", TagKw::Mfenced, true},
+      {u"<msub><mi>x</mi><mpadded><mi>a</mi><mo>+</mo><mi>b</mi></mpadded></msub>", TagKw::Mpadded, true},
+      {u"<mroot><mi>x</mi><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow></mroot>", TagKw::Mrow, true},
+      {u"<mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mn>2</mn></mfrac>", TagKw::Mrow, true},
+      {u"<mstyle displaystyle='true'><mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mn>2</mn></mfrac></mstyle>",
+       TagKw::Mrow, false},
+      {u"<mstyle scriptlevel='1'><mi>a</mi><mo>+</mo><mi>b</mi></mstyle>", TagKw::Mstyle, true},
+      {u"<msub><mi>R</mi><mstyle scriptlevel='0'><mi>a</mi><mo>+</mo><mi>b</mi></mstyle></msub>", TagKw::Mstyle, false},
+      {u"<mn>12</mn>", TagKw::Mn, false},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text = std::u16string(u"<math display='inline'>") + c.text + u"</math>";
+    STextTree tree(text.c_str(), false);
+    const CEqnNode* node = tree.Eqn(c.tag);
+    if (node != nullptr && &c.tag == &TagKw::Mpadded) node = node->GetFirstChild();
+    const auto* row = dynamic_cast<const CHRowEqnNode*>(node);
+    ASSERT_NE(row, nullptr) << Narrow(text.c_str());
+    EXPECT_EQ(row->IsScriptStyle(), c.script) << Narrow(text.c_str());
+  }
+}
+
 TEST_F(StructureBuildersTest, AccentsStayOnTheBaseLevel) {
   STextTree tree(u"<math><mrow><mover accent='true'><mi>x</mi><mi>y</mi></mover>"
                  u"<mover><mi>x</mi><mo>^</mo></mover><mover><mi>x</mi><mi>z</mi></mover></mrow></math>",

@@ -15,6 +15,7 @@
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/tests/BuilderTestSupport.h"
 #include "layout/tests/LayoutTestFonts.h"
+#include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
 
 namespace {
@@ -166,6 +167,49 @@ TEST_F(TokenBuildersTest, OperatorSizesAndSpaces) {
     EXPECT_TRUE(OwnBool(display.Eqn(TagKw::Mo, i), RA::Operator));
     EXPECT_TRUE(display.Eqn(TagKw::Mo, i)->Has(RA::Precedence));
   }
+}
+
+TEST_F(TokenBuildersTest, AnOperatorIsSpacedByTheClassItsRecordAndCharacterDecide) {
+  // The class of the red operator's node, before its row demotes a binary one by its neighbours.
+  namespace SC = SpacingClass;
+  struct SCase {
+    const char16_t* text;
+    int32_t spacingClass;
+  };
+  const auto expect = [](const SCase& c) {
+    const std::u16string text = std::u16string(u"<math><mrow>") + c.text + u"</mrow></math>";
+    STextTree tree(text.c_str(), false);
+    const CMathMLNode* red = nullptr;
+    for (int32_t i = 0; red == nullptr && tree.Find(TagKw::Mo, i) != nullptr; ++i) {
+      if (tree.Find(TagKw::Mo, i)->GetOwnAttributes().Find(&Ulvo::AttrKw::Mathcolor)) red = tree.Find(TagKw::Mo, i);
+    }
+    ASSERT_NE(red, nullptr) << Narrow(text.c_str());
+    ASSERT_NE(red->GetEqnNode(), nullptr) << Narrow(text.c_str());
+    EXPECT_EQ(red->GetEqnNode()->GetEffectiveSpacingClass(CEqnNode::kLeftSide), c.spacingClass) << Narrow(text.c_str());
+  };
+  // Several characters: the first's class, the one operator a spelling names, a name's.
+  for (const SCase& c : {SCase{u"<mi>a</mi><mo mathcolor='red'>:=</mo><mi>b</mi>", SC::kRelation},
+                         SCase{u"<mi>a</mi><mo mathcolor='red'>++</mo><mi>b</mi>", SC::kBinary},
+                         SCase{u"<mi>a</mi><mo mathcolor='red'>&lt;=</mo><mi>b</mi>", SC::kRelation},
+                         SCase{u"<mi>a</mi><mo mathcolor='red'>mod</mo><mi>b</mi>", SC::kLargeOperator},
+                         SCase{u"<mo mathcolor='red'>&#x2207;&#xD7;</mo><mi>E</mi>", SC::kLargeOperator}}) {
+    expect(c);
+  }
+  const SCase single[] = {
+      // A stop by its record, a comma by its character.
+      {u"<mi>y</mi><mo>=</mo><mn>2</mn><mo mathcolor='red'>.</mo>", SC::kPunctuation},
+      {u"<mi>a</mi><mo mathcolor='red'>,</mo><mi>b</mi>", SC::kPunctuation},
+      // Ordinary symbols are inner ones, but those that set tight.
+      {u"<mi>a</mi><mo mathcolor='red'>#</mo><mi>b</mi>", SC::kInner},
+      {u"<mn>1</mn><mo mathcolor='red'>/</mo><mn>2</mn>", SC::kOrdinary},
+      {u"<mi>n</mi><mo mathcolor='red'>!</mo>", SC::kOrdinary},
+      // A minus that begins what a function applies to is its sign; a plus there begins nothing.
+      {u"<mi>sin</mi><mo>&#x2061;</mo><mo mathcolor='red'>&#x2212;</mo><mi>x</mi>", SC::kSign},
+      {u"<mi>ZF</mi><mo>&#x2061;</mo><mo mathcolor='red'>+</mo><mi>AC</mi>", SC::kBinary},
+      // A large operator the element makes one keeps that class.
+      {u"<mo mathcolor='red' largeop='true'>&#xD7;</mo><mi>x</mi>", SC::kLargeOperator},
+  };
+  for (const SCase& c : single) expect(c);
 }
 
 TEST_F(TokenBuildersTest, EmptyAndNothingOperators) {

@@ -4,6 +4,7 @@
 
 #include "mathml/dictionaries/OpDictionary.h"
 
+#include "graphics/fonts/CharClass.h"
 #include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/internal/OpDictionaryRecords.h"
 
@@ -57,6 +58,26 @@ constinit const CMathMLOpDictionary kMathMLOpDictionary;
 const COpKeyword* const* CMathMLOpDictionary::GetTable() const { return kOpTable.data(); }
 
 const COpKeyword& CMathMLOpDictionary::GetDefaultRecord() { return kDefaultRecord; }
+
+int32_t CMathMLOpDictionary::GetSpacingClass(const COpKeyword& record, std::u16string_view text,
+                                             std::optional<int32_t> drawnClass, bool beginsOperand) {
+  if (record.IsPunctuation()) return Ulvo::kTokenPunct;
+  int32_t own = drawnClass.value_or(Ulvo::kTokenVar);
+  if (!drawnClass && !text.empty()) {
+    own = Ulvo::LookupCharFontClass(text[0], 0).tokenType;
+    if (text.size() > 1 && (own == Ulvo::kTokenVar || own == Ulvo::kTokenNum)) return Ulvo::kTokenOper;
+  }
+  switch (own) {
+    case Ulvo::kTokenVar:
+    case Ulvo::kTokenNum: {
+      const bool tight = text.size() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!');
+      return tight ? own : Ulvo::kTokenInner;
+    }
+    // As a binary operator with no operand before it in its row.
+    case Ulvo::kTokenBinop: return beginsOperand ? Ulvo::kTokenNum : own;
+    default: return own;
+  }
+}
 
 std::u16string CMathMLOpDictionary::MakeKey(EOpForm form, std::u16string_view text) {
   std::u16string key(FormKey(form));

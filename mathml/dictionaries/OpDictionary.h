@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,21 @@ class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
   /// prefix records are tried in that order, then those of the operator a negation overlay at
   /// the end negates, and the default record answers last.
   const COpKeyword& Find(EOpForm form, std::u16string_view text) const;
+
+  /// The class an operator is spaced by, before its row demotes a binary operator without an
+  /// operand on a side: a token type of the character table (graphics/fonts/CharClass.h), whose
+  /// order the layout's spacing table keeps. `text` is the operator text
+  /// (CMoNode::GetOperatorText); `drawnClass` the class of the one character drawn for it, when
+  /// one is (an mglyph's too); `beginsOperand` whether the operator begins what a function
+  /// applies to (AppliedFunction.h). Without a character drawn, the operator is spaced as the
+  /// first character of its text, or, a word ("lim", "mod"), as a large operator; then:
+  /// - punctuation by its record (a full stop or question mark after what it ends) is
+  ///   punctuation, as a comma is;
+  /// - an ordinary symbol is an inner one, but "/", "∇" and "!", which set tight ("1/2", "∇×E",
+  ///   "n!");
+  /// - a binary operator that begins its operand is a sign (sin −x).
+  static int32_t GetSpacingClass(const COpKeyword& record, std::u16string_view text,
+                                 std::optional<int32_t> drawnClass, bool beginsOperand);
 
   /// The key of a text in a form, as the records and the operator dictionary file spell it.
   static std::u16string MakeKey(EOpForm form, std::u16string_view text);

@@ -2,8 +2,9 @@
 // write it, with the words both say and how alike the two are drawn: a function name and its
 // application inside a script's base or a group of its own, an application with nothing to
 // apply to, spaces and invisible characters, variation selectors, an operator and the overlay
-// that negates it, upright letters that spell a name, the modifier macron as a bar, a letter
-// ended by an empty space, and bars written as identifiers, texts or an mfenced's fences.
+// that negates it, an operator of several symbols, upright letters that spell a name, the
+// modifier macron as a bar, a letter ended by an empty space, and bars written as identifiers,
+// texts or an mfenced's fences.
 // The speech tests (ConverterFormsSpeechTest.cpp, SpeechMarkupTest.cpp) and the image tests
 // (DrawnConverterFormsTest.cpp) read it.
 #pragma once
@@ -87,6 +88,12 @@ inline constexpr SConverterForm kConverterForms[] = {
      EConverterFormDrawn::kAlike},
     {"<mi>a</mi><mo>&#x2208;&#x338;</mo><mi>B</mi>", "<mi>a</mi><mo>&#x2209;</mo><mi>B</mi>",
      "a is not an element of B",
+     EConverterFormDrawn::kAlike},
+    // An operator of several symbols, as word processors write := and ==, against its symbols
+    // one by one: spaced as its first, a relation.
+    {"<mi>a</mi><mo>:=</mo><mi>b</mi>", "<mi>a</mi><mo>:</mo><mo>=</mo><mi>b</mi>", "a colon equals b",
+     EConverterFormDrawn::kAlike},
+    {"<mi>a</mi><mo>==</mo><mi>b</mi>", "<mi>a</mi><mo>=</mo><mo>=</mo><mi>b</mi>", "a equals equals b",
      EConverterFormDrawn::kAlike},
     // KaTeX's \pmod and \bmod: upright letters that spell the name.
     {"<mo>(</mo><mrow><mi mathvariant='normal'>m</mi><mi mathvariant='normal'>o</mi><mi mathvariant='normal'>d</mi>"

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -240,6 +243,41 @@ TEST(AppliedFunctionTest, AnApplicationAppliesTheNameBeforeItToWhatFollowsItOrTo
   const SAppliedFunction none = FindAppliedFunction(plus, EWrapperReader::kSpeech);
   EXPECT_EQ(none.name, nullptr);
   EXPECT_EQ(none.argument, nullptr);
+}
+
+TEST(AppliedFunctionTest, TheAnswerSaysWhetherTheNameIsSpacedApartOrHasScripts) {
+  // Whether the name is spaced apart and whether it has scripts, as both readers answer.
+  using SAnswers = std::vector<std::pair<bool, bool>>;
+  const auto answers = [](const char* mathml) {
+    CMathMLBuildResult built = Build(std::string("<math>") + mathml + "</math>");
+    const CMathMLNode* application = built.root != nullptr ? FindApplication(built.root.get()) : nullptr;
+    SAnswers found;
+    for (const EWrapperReader reader : kReaders) {
+      if (application == nullptr) break;
+      const SAppliedFunction applied = FindAppliedFunction(*application, reader);
+      found.emplace_back(applied.spaced, applied.scripted);
+    }
+    return found;
+  };
+  const SAnswers spaced(std::size(kReaders), {true, false});
+  const SAnswers scripted(std::size(kReaders), {false, true});
+  const SAnswers neither(std::size(kReaders), {false, false});
+  // A word written as an identifier before a letter or a number, also in wrappers.
+  for (const char* mathml : {"<mi>ln</mi><mo>&#x2061;</mo><mi>x</mi>",
+                             "<mrow><mi>ln</mi></mrow><mo>&#x2061;</mo><mrow><mn>2</mn></mrow>"}) {
+    EXPECT_EQ(answers(mathml), spaced) << mathml;
+  }
+  for (const char* mathml : {"<mi>ln</mi><mo>&#x2061;</mo><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>",
+                             "<mi>f</mi><mo>&#x2061;</mo><mi>x</mi>", "<mo>lim</mo><mo>&#x2061;</mo><mi>x</mi>",
+                             "<mmultiscripts><mi>F</mi><mi>a</mi><none/></mmultiscripts><mo>&#x2061;</mo><mi>x</mi>"}) {
+    EXPECT_EQ(answers(mathml), neither) << mathml;
+  }
+  // A base with scripts or limits, before the application or with it in the base.
+  for (const char* mathml : {"<msub><mo>&#x2211;</mo><mi>i</mi></msub><mo>&#x2061;</mo><mi>x</mi>",
+                             "<mrow><msup><mi>sin</mi><mn>2</mn></msup></mrow><mo>&#x2061;</mo><mi>x</mi>",
+                             "<munder><mrow><mi>lim</mi><mo>&#x2061;</mo></mrow><mi>n</mi></munder><mi>a</mi>"}) {
+    EXPECT_EQ(answers(mathml), scripted) << mathml;
+  }
 }
 
 /// Calls `visit` on every node of the subtree in document order.

@@ -54,6 +54,21 @@ bool BeginsOperand(const CMoNode& core) {
   return CMathMLOpDictionary::GetForm(record) == EOpForm::kPrefix || IsWordText(text);
 }
 
+/// Whether the application in its outermost wrapper stands in a row between an identifier and
+/// a letter or a number.
+bool IsSpacedApart(const CMathMLNode& outer, EWrapperReader reader) {
+  const CMathMLNode* row = outer.GetParent();
+  if (row == nullptr || (row->GetEffectiveTag(true) != &TagKw::Mrow && row->GetEffectiveTag(true) != &TagKw::Mstyle)) {
+    return false;
+  }
+  const CMathMLNode* before = ThroughWrappers(outer.GetPrevious(), reader);
+  const CMathMLNode* after = ThroughWrappers(outer.GetNext(), reader);
+  const auto is = [](const CMathMLNode* node, const CTagKeyword& tag) {
+    return node != nullptr && node->GetEffectiveTag(true) == &tag;
+  };
+  return is(before, TagKw::Mi) && (is(after, TagKw::Mi) || is(after, TagKw::Mn));
+}
+
 /// What follows `at` in a row to apply to, past spaces and out of the groups it ends.
 const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
   const CMathMLNode* next = nullptr;
@@ -131,6 +146,11 @@ SAppliedFunction FindAppliedFunction(const CMathMLNode& application, EWrapperRea
   }
   applied.word = IsFunctionName(named);
   applied.argument = FindArgument(outer, reader);
+  if (const CMathMLNode* name = ThroughWrappers(applied.name, reader)) {
+    const SScriptElement* element = FindScriptElement(name->GetTag());
+    applied.scripted = element != nullptr && !element->pairs;
+  }
+  applied.spaced = applied.word && IsSpacedApart(OutermostWrapper(application, reader), reader);
   return applied;
 }
 

@@ -36,6 +36,13 @@ struct SAppliedFunction {
   /// operator or text, bare, with scripts, or in rows, styles or padded boxes of its own. A
   /// letter (f), a symbol (∂, ∇²), a number or a row of several items is none.
   bool word = false;
+  /// The application is a space of its own, between a word written as an identifier and a
+  /// letter or a number right after it in a row ("ln x"); before anything else the name's own
+  /// spacing sets it off, or nothing does.
+  bool spaced = false;
+  /// The name is a base with scripts or limits (msub to munderover): a large operator's or a
+  /// limit's, whose words end in what the application applies to.
+  bool scripted = false;
   /// What the application applies to: the element after it, past spaces, or after the groups
   /// (rows, styles, paddings) and the script element that it ends; null when there is nothing
   /// to apply it to, at the end, or before an operator that takes no operand on its right: a

@@ -1,5 +1,5 @@
 // speech/functions/OperatorFunctions.cpp: what an operator or a name of one is to a listener:
-// is_large_op, is_relation, ends_expression, limit_name and function_name.
+// is_large_op, is_relation, ends_expression, limit_name, limit_kind and function_name.
 
 #include <cstdint>
 #include <string>
@@ -61,7 +61,6 @@ class CFunction_is_large_op : public CNodeTest {
  public:
   CFunction_is_large_op() : CNodeTest(u"is_large_op", Test) {}
 
- private:
   static bool Test(const CAttrTreeNode* node) {
     if (node && node->GetChildCount() == 2 &&
         (((IsNamed(node, u"mover") || IsNamed(node, u"munder")) && IsAccentScript(node, 1)) ||
@@ -138,11 +137,13 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_limit_name() : CSimpleRuleEngineFunction(u"limit_name", 1, kNode) {}
   bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    const CAttrTreeNode* node = values[0].GetNode();
-    std::u16string_view name = LimitName(TokenText(node, 6, 8));
-    if (name.empty()) name = TwoLevelName(node);
+    const std::u16string_view name = Of(values[0].GetNode());
     result.SetString(name.data(), static_cast<int32_t>(name.size()));
     return true;
+  }
+  static std::u16string_view Of(const CAttrTreeNode* node) {
+    const std::u16string_view name = LimitName(TokenText(node, 6, 8));
+    return name.empty() ? TwoLevelName(node) : name;
   }
 
  private:
@@ -161,14 +162,29 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+/// limit_kind(node): how a base takes the scripts of its script element, as limits whose words
+/// end in "of": "LargeOp" for a large operator (is_large_op), "Limit" for lim or a limit
+/// operator's name (limit_name); "" for any other base, whose scripts are scripts.
+class CFunction_limit_kind : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_limit_kind() : CSimpleRuleEngineFunction(u"limit_kind", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    const bool limit = TokenText(node, 3, 3) == u"lim" || !CFunction_limit_name::Of(node).empty();
+    result.SetString(CFunction_is_large_op::Test(node) ? u"LargeOp" : limit ? u"Limit" : u"");
+    return true;
+  }
+};
+
 void RegisterOperatorFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_is_large_op isLargeOp;
   // A relation or a separator, as ends_expression tells them (see IsRelation).
   static CNodeTest isRelation(u"is_relation", IsRelation);
   static CFunction_ends_expression endsExpression;
   static CFunction_limit_name limitName;
+  static CFunction_limit_kind limitKind;
   static CFunction_function_name functionName;
-  functions.insert(functions.end(), {&isLargeOp, &isRelation, &endsExpression, &limitName, &functionName});
+  functions.insert(functions.end(), {&isLargeOp, &isRelation, &endsExpression, &limitName, &limitKind, &functionName});
 }
 
 }  // namespace SpeechFunctions

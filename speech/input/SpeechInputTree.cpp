@@ -149,7 +149,8 @@ class CBarRoles {
 };
 
 // What the function applications met apply (AppliedFunction.h): an application with nothing to
-// apply to takes "applies_to" "nothing", and the element one applies to, when its marker comes,
+// apply to takes "applies_to" "nothing", one that applies a base with scripts or limits
+// "applies" "scripts", and the element one applies to, when its marker comes,
 // "function_argument".
 class CApplications {
  public:
@@ -159,12 +160,13 @@ class CApplications {
       m_arguments.erase(it);
     }
     if (!IsFunctionApplication(element)) return;
-    const CMathMLNode* argument = FindAppliedFunction(element, EWrapperReader::kSpeech).argument;
-    if (argument == nullptr) {
+    const SAppliedFunction applied = FindAppliedFunction(element, EWrapperReader::kSpeech);
+    if (applied.argument == nullptr) {
       marker.SetStringAttribute(u"applies_to", u"nothing");
     } else {
-      m_arguments.push_back(argument);
+      m_arguments.push_back(applied.argument);
     }
+    if (applied.scripted) marker.SetStringAttribute(u"applies", u"scripts");
   }
 
  private:
