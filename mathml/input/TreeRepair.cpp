@@ -13,6 +13,7 @@
 #include "mathml/tree/EmptyNodes.h"
 #include "mathml/tree/ErrorNode.h"
 #include "mathml/tree/MathNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/tree/RowNodes.h"
 #include "mathml/tree/TableNodes.h"
 #include "mathml/values/EnumAttrVal.h"
@@ -46,8 +47,10 @@ bool KeepsAttributeErrorsInPlace(const CMathMLNode& node) {
   return node.GetTag() != nullptr && !node.GetTag()->IsContent() && dynamic_cast<const CMathNode*>(&node) == nullptr;
 }
 
-// An mo of one invisible operator (function application, times, separator, plus).
-bool IsInvisibleOperator(const CMathMLNode& node) {
+// An mo of one invisible operator (function application, times, separator, plus), bare or in
+// wrappers that change nothing of it.
+bool IsInvisibleOperator(const CMathMLNode& child) {
+  const CMathMLNode& node = *ThroughWrappers(&child, EWrapperReader::kLayout);
   const CWString& text = node.GetText();
   return node.GetTag() == &TagKw::Mo && node.GetFirstChild() == nullptr && text.GetLength() == 1 && text[0] >= 0x2061 &&
          text[0] <= 0x2064;

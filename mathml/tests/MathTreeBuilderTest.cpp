@@ -235,6 +235,9 @@ const SBuildCase kRepairCases[] = {
      "<math><munderover><mo>&#x2064;</mo><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover></math>", false,
      "math origin=0\n  mrow origin=3\n    munderover origin=0\n      mo origin=0 \"\xE2\x88\x91\"\n"
      "      mi origin=0 \"i\"\n      mi origin=0 \"n\"\n"},
+    {"AnInvisibleOperatorInAWrapperIsDroppedWithIt",
+     "<math><msub><mi>f</mi><mrow><mstyle><mo>&#x2061;</mo></mstyle></mrow><mi>c</mi></msub></math>", false,
+     "math origin=0\n  mrow origin=3\n    msub origin=0\n      mi origin=0 \"f\"\n      mi origin=0 \"c\"\n"},
     {"AnInvisibleOperatorThatIsAChildStays", "<math><msub><mo>&#x2062;</mo><mi>c</mi></msub></math>", false,
      "math origin=0\n  mrow origin=3\n    msub origin=0\n      mo origin=0 \"\xE2\x81\xA2\"\n      mi origin=0 \"c\"\n"},
     {"ATokenOfElementsBecomesAStyleOfItsAttributes",
