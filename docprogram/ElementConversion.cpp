@@ -70,20 +70,47 @@ Ulvo::CString FirstStatusMessage(IEqnLibEquation& renderer) {
   return text;
 }
 
-/// The text of the renderer's last status entry of the code, or empty.
-Ulvo::CString LastStatusMessage(IEqnLibEquation& renderer, int32_t code) {
+struct SStatusEntry {
+  int32_t code;
+  Ulvo::CString text;  // empty for an entry without one
+};
+
+/// The renderer's status entries, in order.
+std::vector<SStatusEntry> StatusEntries(IEqnLibEquation& renderer) {
   const int32_t count = StatusCount(renderer);
   if (count <= 0) return {};
   std::vector<int32_t> codes(static_cast<size_t>(count));
   std::vector<BSTR> messages(static_cast<size_t>(count), nullptr);
   int32_t filled = 0;
-  Ulvo::CString text;
+  std::vector<SStatusEntry> entries;
   if (SUCCEEDED(renderer.GetErrors(codes.data(), messages.data(), count, &filled))) {
     for (int32_t i = 0; i < filled && i < count; ++i)
-      if (codes[i] == code && messages[i] != nullptr) text = FromBSTR(messages[i]);
+      entries.push_back({codes[i], messages[i] != nullptr ? FromBSTR(messages[i]) : Ulvo::CString()});
   }
   for (BSTR message : messages) SysFreeString(message);
+  return entries;
+}
+
+/// The text of the renderer's last status entry of the code, or empty.
+Ulvo::CString LastStatusMessage(IEqnLibEquation& renderer, int32_t code) {
+  Ulvo::CString text;
+  for (const SStatusEntry& entry : StatusEntries(renderer))
+    if (entry.code == code && !entry.text.IsEmpty()) text = entry.text;
   return text;
+}
+
+/// A warning for each mark of invalid MathML in the image or repair made to the element, and
+/// for each character that no font has, in the equation program's words: an image reported
+/// as converted must not carry an error unsaid.
+std::vector<Ulvo::CString> DrawnFaultMessages(IEqnLibEquation& renderer, const Ulvo::CString& place) {
+  std::vector<Ulvo::CString> warnings;
+  for (const SStatusEntry& entry : StatusEntries(renderer)) {
+    if (entry.code == kStatusValidationError)
+      warnings.push_back(Lumidrax::MakeMessage(Lumidrax::kMsgDrawnInvalid, {entry.text.View(), place.View()}));
+    else if (entry.code == kStatusCharacterNotFound)
+      warnings.push_back(Lumidrax::MakeMessage(Lumidrax::kMsgCharacterNotFound, {place.View()}));
+  }
+  return warnings;
 }
 
 /// The start of an element's markup, enough to know it by.
@@ -368,6 +395,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
       }
     }
+    if (SUCCEEDED(refused))
+      for (const Ulvo::CString& warning : DrawnFaultMessages(*renderer.Get(), place)) AddMessage(warning);
     // The image is written, wider than asked: a warning, not a failure.
     const Ulvo::CString tooWide = SUCCEEDED(refused) ? LastStatusMessage(*renderer.Get(), kStatusTooWide) : Ulvo::CString();
     if (!tooWide.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgTooWide, {tooWide.View(), place.View()}));

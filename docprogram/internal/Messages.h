@@ -87,6 +87,8 @@ enum EMessage : int {
   kMsgElementPlace = 112,
   kMsgElementNumber = 113,
   kMsgSpeechRefused = 114,
+  kMsgDrawnInvalid = 120,
+  kMsgCharacterNotFound = 121,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

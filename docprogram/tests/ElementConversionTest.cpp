@@ -21,6 +21,7 @@
 #include "framework/tests/Corpus.h"
 #include "framework/text/DocumentEncoding.h"
 #include "graphics/tests/ImageTestSupport.h"
+#include "mathml/tests/InvalidMathMLCases.h"
 #include "speech/services/RendererSpeechServices.h"
 
 namespace {
@@ -617,6 +618,39 @@ TEST_F(ElementConversionTest, MalformedExpressionsGetAMessageOrAnImage) {
   EXPECT_GT(encountered, 0);
   EXPECT_EQ(Count(messages, "error: Unable to create "), encountered - converted) << messages;
   EXPECT_EQ(Count(Output(), "altimg=\"_images/m"), converted) << Output();
+}
+
+// Each element drawn with error marks or mended, and each character no font has, is warned of
+// with the element's place and the equation program's words; a mended element is drawn and
+// spoken as what it means, without a mark, and none of it fails the run.
+TEST_F(ElementConversionTest, InvalidMathMLIsNamedAndMendedAsTheEquationProgramDoes) {
+  RegisterRendererSpeechServices();
+  const auto place = [](const std::string& math) {
+    return "math element 1, line 1: " + (math.size() <= 80 ? math : math.substr(0, 80) + "...") + "\n";
+  };
+  const auto image = [&](int n) {
+    return ImageTestSupport::DecodePNG(ReadBytes(m_folder.Native("_images/doc" + std::to_string(n) + ".png")));
+  };
+  for (const Ulvo::Test::SInvalidMathMLCase& c : Ulvo::Test::InvalidMathMLCases()) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> elements = {c.math};
+    if (!c.meant.empty()) elements.push_back(c.meant);
+    const std::string count = std::to_string(elements.size());
+    ASSERT_EQ(RunOn(elements, {"-imagetype", "png", "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR}), 0);
+    std::string expected;
+    for (const std::string& error : c.errors) expected += "warning: MathML Validation Error: " + error + "\n" + place(c.math);
+    for (int i = 0; i < c.missingCharacters; ++i) expected += "warning: character not found in any font\n" + place(c.math);
+    EXPECT_EQ(Messages(), expected + "Successfully processed " + count + " equations out of " + count +
+                              " equations encountered.\n\n");
+    const std::string output = Output();
+    const std::regex alttext("alttext=\"([^\"]*) \"");
+    std::vector<std::string> speech;
+    for (std::sregex_iterator at(output.begin(), output.end(), alttext), end; at != end; ++at) speech.push_back((*at)[1]);
+    EXPECT_EQ(speech, std::vector<std::string>(elements.size(), c.speech)) << output;
+    const ImageTestSupport::SPixels written = image(1);
+    EXPECT_EQ(ImageTestSupport::CountRedPixels(written) > 0, c.meant.empty() && !expected.empty());
+    if (!c.meant.empty()) EXPECT_EQ(image(2).argb, written.argb);
+  }
 }
 
 TEST_F(ElementConversionTest, SpeechFollowsTheDocumentsEncodingAndEntityDeclarations) {

@@ -10,6 +10,7 @@
 #include "eqnprogram/EquationServer.h"
 #include "framework/tests/Corpus.h"
 #include "framework/tests/EntityDeclarationCases.h"
+#include "mathml/tests/InvalidMathMLCases.h"
 #include "mathml/input/Validation.h"
 #include "platform/ComWrappers.h"
 #include "graphics/tests/ImageTestSupport.h"
@@ -212,14 +213,7 @@ class OstrevelValidationTest : public CRealProgramTest {
     return run;
   }
 
-  static bool IsRed(uint32_t argb) {
-    return (argb >> 24) > 128 && ((argb >> 16) & 0xFF) > 160 && ((argb >> 8) & 0xFF) < 90 && (argb & 0xFF) < 90;
-  }
-  static int RedPixels(const ImageTestSupport::SPixels& image) {
-    int count = 0;
-    for (uint32_t argb : image.argb) count += IsRed(argb) ? 1 : 0;
-    return count;
-  }
+  static int RedPixels(const ImageTestSupport::SPixels& image) { return ImageTestSupport::CountRedPixels(image); }
   static bool IsInk(uint32_t argb) {
     return (argb >> 24) > 128 && !(((argb >> 16) & 0xFF) > 240 && ((argb >> 8) & 0xFF) > 240 && (argb & 0xFF) > 240);
   }
@@ -341,6 +335,34 @@ TEST_F(OstrevelValidationTest, EveryConverterSampleConvertsWithoutAValidationErr
       EXPECT_EQ(run.log.find("MathML Validation Error"), std::string::npos) << run.log;
       EXPECT_EQ(RedPixels(run.image), 0);
     }
+  }
+}
+
+// Each element drawn with error marks or mended, and each character no font has, is named in
+// the log as the document program names it; a mended element is drawn and spoken as what it
+// means, without a mark.
+TEST_F(OstrevelValidationTest, InvalidMathMLIsNamedAndMendedAsTheDocumentProgramDoes) {
+  const auto said = [](const std::string& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : LinesWithoutStamps(log))
+      if (!line.empty() && line.rfind("generated ", 0) != 0) lines.push_back(line);
+    return lines;
+  };
+  for (const Ulvo::Test::SInvalidMathMLCase& c : Ulvo::Test::InvalidMathMLCases()) {
+    SCOPED_TRACE(c.what);
+    const SValidatedRun written = Convert(c.math);
+    std::vector<std::string> expected;
+    for (const std::string& error : c.errors) expected.push_back("MathML Validation Error: " + error);
+    for (int i = 0; i < c.missingCharacters; ++i) expected.push_back("Warning: character not found in any font");
+    EXPECT_EQ(said(written.log), expected);
+    EXPECT_EQ(written.speech, c.speech + " \n");
+    EXPECT_EQ(RedPixels(written.image) > 0, c.meant.empty() && !expected.empty());
+    if (c.meant.empty()) continue;
+    const SValidatedRun meant = Convert(c.meant);
+    EXPECT_EQ(said(meant.log), std::vector<std::string>{});
+    EXPECT_EQ(meant.speech, written.speech);
+    EXPECT_EQ(meant.image.width, written.image.width);
+    EXPECT_EQ(meant.image.argb, written.image.argb);
   }
 }
 

@@ -215,6 +215,7 @@ std::unique_ptr<CMainMathMLNode> CMathTreeBuilder::Build(IHTMLElement* element, 
                                                          bool html) {
   const uint32_t before = TTreeNode<CMathMLNode>::GetConstructedCount();
   auto root = std::make_unique<CMainMathMLNode>(&TagKw::Math, environment, std::move(fileEntries), site);
+  m_root = root.get();
   CMathMLNode* math = root->InsertBefore(new CMathNode(CMathMLNode::kFromSource), nullptr);
   CMathMLNode* target = math;
   if (element != nullptr) {
@@ -228,6 +229,7 @@ std::unique_ptr<CMainMathMLNode> CMathTreeBuilder::Build(IHTMLElement* element, 
   if (element != nullptr) BuildChildren(target, element, html);
   EnforceMaximumChildren(target->GetTag(), target);
   m_equation.SetNodeCount(TTreeNode<CMathMLNode>::GetConstructedCount() - before);
+  m_root = nullptr;
   return root;
 }
 
@@ -252,8 +254,10 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
   std::unique_ptr<CMathMLNode> made(CreateNode(tag));
   CMathMLNode* node = made.get();
   CopyAttributes(element, node);
-  const bool attributeErrors = HasReportableAttributeErrors(node);
+  bool attributeErrors = HasReportableAttributeErrors(node);
   bool entityError = false;
+  // Read as the element its text spells: it has no element children of its own.
+  bool spelled = false;
   if (tag->IsToken() && !tag->IsEmpty()) {
     CWString text;
     CWString beforeSeparator;
@@ -262,7 +266,17 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
     CollapseWhitespace(text);
     if (html) RepairSplitEntityNames(text);
     entityError = !ResolveEntities(text, html);
-    node->SetText(text);
+    if (tag->IsPresentationToken()) {
+      if (CMathMLNode* spelledNode = MakeSpelledElement(text)) {
+        made.reset(spelledNode);
+        node = spelledNode;
+        tag = node->GetTag();
+        attributeErrors = false;
+        spelled = true;
+        RecordRepair(CMathMLError::kMarkupAsText, tag->name);
+      }
+    }
+    if (!spelled) node->SetText(text);
     if (separated) {
       // The text before the separator goes the same way, but for the end trim.
       CWString prefix = beforeSeparator;
@@ -293,15 +307,21 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
   } else if (tag->IsContent() && !inHidden) {
     result = BuildChildrenAndConvert(node, element, html, converted);
     convertedNode = parent->GetLastChild();
-  } else {
+  } else if (!spelled) {
     result = BuildChildren(node, element, html);
+  } else {
+    result = true;
   }
   if (converted == 1) return result;
   if (inHidden && tag->IsContent()) return result;
 
+  if (tag->IsPresentationToken() && !tag->IsEmpty()) {
+    node = ReadTokenAsRow(node);
+    tag = node->GetTag();
+  }
   const CTagKeyword* effective = node->GetEffectiveTag(true);
   if (effective == nullptr || !effective->IsContent()) {
-    if (tag == &TagKw::Msup) DropFunctionApplication(node);
+    DropInvisibleOperators(tag, node);
     EnsureMinimumChildren(tag, node);
     EnforceMaximumChildren(tag, node);
     CheckRequiredAttributes(tag, node);
@@ -448,8 +468,13 @@ void CMathTreeBuilder::SetAttributeFromElement(IHTMLElement* element, const CAtt
     found = GetAttributeText(element, keyword->GetAlternateName(), text);
   }
   if (found == kTextFound) {
-    // Not validating, a value that does not parse is dropped and the default applies.
-    if (!node->SetAttributeFromText(keyword, text) && !IsValidating()) node->GetOwnAttributes().Remove(&AttrKw::Error);
+    // Not validating, a value that does not parse is dropped and the default applies; the
+    // message says so, in validation's words.
+    if (!node->SetAttributeFromText(keyword, text) && !IsValidating()) {
+      node->GetOwnAttributes().Remove(&AttrKw::Error);
+      const bool onMath = dynamic_cast<CMathNode*>(node) != nullptr;
+      RecordRepair(CMathMLError::kIllegalAttributeValue, IllegalValueDetail(text, keyword->GetName(), onMath).GetText());
+    }
   } else if (found == kTextUnresolved) {
     node->GetOwnAttributes().Set(&AttrKw::Error, std::make_unique<Ulvo::CErrorAttrVal>(
                                                      keyword->GetName(), text, Ulvo::CErrorAttrVal::kIllegalValue));

@@ -94,7 +94,21 @@ class CMathTreeBuilder {
   static bool IsMarkedInPlace(const CMathMLNode& node);
   /// An merror holding an empty mrow, both origin 2, appended to the parent.
   static void ReportUnknownTag(CMathMLNode* parent, const Ulvo::CWString& name);
-  static void DropFunctionApplication(CMathMLNode* node);
+  /// Keeps a repair that leaves no merror on the tree's root (none outside a Build).
+  void RecordRepair(uint32_t code, const char16_t* detail);
+  /// The detail of an illegal attribute value's message.
+  static Ulvo::CWString IllegalValueDetail(const Ulvo::CWString& value, const char16_t* attribute, bool onMath);
+  /// Drops the invisible operators (U+2061-U+2064) among the children of an element of a
+  /// fixed child count when that leaves the count it takes.
+  void DropInvisibleOperators(const CTagKeyword* tag, CMathMLNode* node);
+  /// A token that holds elements other than mglyph and malignmark is replaced by a row of them
+  /// (an mstyle when it has attributes, which move there), after the token itself when it has
+  /// text. Answers what stands in the token's place.
+  CMathMLNode* ReadTokenAsRow(CMathMLNode* token);
+  /// The empty element that a token's whole text spells, its attributes read as the tag
+  /// takes them (others passed over, a value that does not parse left out); null when the
+  /// text spells none. Owned by the caller.
+  CMathMLNode* MakeSpelledElement(const Ulvo::CWString& text);
   static void EnsureMinimumChildren(const CTagKeyword* tag, CMathMLNode* node);
   static void EnforceMaximumChildren(const CTagKeyword* tag, CMathMLNode* node);
   void CheckRequiredAttributes(const CTagKeyword* tag, CMathMLNode* node);
@@ -121,6 +135,8 @@ class CMathTreeBuilder {
   void SetDisplayStyle(Ulvo::IHTMLElement* element, CMathMLNode* math);
 
   IMathTreeEquation& m_equation;
+  // The root of the tree being built; null outside Build.
+  CMainMathMLNode* m_root = nullptr;
   // Above 0 while the children of a hidden annotation are built.
   int m_hiddenDepth = 0;
 };

@@ -3,12 +3,14 @@
 #include "mathml/input/MathTreeDump.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "framework/text/String.h"
 #include "mathml/dictionaries/AttrKeyword.h"
 #include "mathml/dictionaries/TagDictionary.h"
 #include "mathml/tree/ContentNodes.h"
 #include "mathml/tree/ErrorNode.h"
+#include "mathml/tree/MathNode.h"
 
 namespace {
 
@@ -41,19 +43,20 @@ void DumpNode(std::string& out, const CMathMLNode& node, int level) {
     out += '=';
     AppendQuoted(out, value);
   }
-  if (const auto* merror = dynamic_cast<const CMerrorNode*>(&node)) {
-    if (!merror->GetErrors().empty()) {
-      out += " [";
-      bool first = true;
-      for (const CMathMLError& error : merror->GetErrors()) {
-        Ulvo::CWString message;
-        error.FormatMessage(message);
-        if (!first) out += ' ';
-        first = false;
-        AppendQuoted(out, message);
-      }
-      out += ']';
+  const std::vector<CMathMLError>* errors = nullptr;
+  if (const auto* merror = dynamic_cast<const CMerrorNode*>(&node)) errors = &merror->GetErrors();
+  if (const auto* root = dynamic_cast<const CMainMathMLNode*>(&node)) errors = &root->GetRepairs();
+  if (errors != nullptr && !errors->empty()) {
+    out += " [";
+    bool first = true;
+    for (const CMathMLError& error : *errors) {
+      Ulvo::CWString message;
+      error.FormatMessage(message);
+      if (!first) out += ' ';
+      first = false;
+      AppendQuoted(out, message);
     }
+    out += ']';
   }
   out += '\n';
   for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {

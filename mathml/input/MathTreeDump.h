@@ -1,5 +1,6 @@
 // mathml/input/MathTreeDump.h: a MathML tree as plain lines, one node per line, for tools and
-// tests: tag, origin, text, separator, own attributes and an merror's messages.
+// tests: tag, origin, text, separator, own attributes and the messages of an merror or of the
+// root's repairs.
 #pragma once
 
 #include <string>

@@ -1,14 +1,19 @@
 // mathml/input/TreeRepair.cpp: the tree builder's repairs. Every fault is mended in place so
 // that layout always gets the shape it expects, and marked by an merror carrying the message;
-// the attribute faults of a presentation element stay on it, for the renderer to mark.
+// the attribute faults of a presentation element stay on it, for the renderer to mark. Where
+// the markup's meaning is plain (an invisible operator too many, elements inside a token,
+// markup typed as a token's text) the mended tree is drawn as it was meant, and the message
+// is kept on the root.
 
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/input/MathTreeBuilder.h"
+#include "mathml/input/SpelledElement.h"
 #include "mathml/input/Validation.h"
 #include "mathml/tree/EmptyNodes.h"
 #include "mathml/tree/ErrorNode.h"
 #include "mathml/tree/MathNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/tree/RowNodes.h"
 #include "mathml/tree/TableNodes.h"
 #include "mathml/values/EnumAttrVal.h"
@@ -42,6 +47,15 @@ bool KeepsAttributeErrorsInPlace(const CMathMLNode& node) {
   return node.GetTag() != nullptr && !node.GetTag()->IsContent() && dynamic_cast<const CMathNode*>(&node) == nullptr;
 }
 
+// An mo of one invisible operator (function application, times, separator, plus), bare or in
+// wrappers that change nothing of it.
+bool IsInvisibleOperator(const CMathMLNode& child) {
+  const CMathMLNode& node = *ThroughWrappers(&child, EWrapperReader::kLayout);
+  const CWString& text = node.GetText();
+  return node.GetTag() == &TagKw::Mo && node.GetFirstChild() == nullptr && text.GetLength() == 1 && text[0] >= 0x2061 &&
+         text[0] <= 0x2064;
+}
+
 // An mglyph or malignmark, looking through repair wrappers.
 bool IsGlyphOrMark(const CMathMLNode* node) {
   while (node != nullptr && node->GetTag() == &TagKw::Merror && node->GetOrigin() == CMathMLNode::kFromRepair) {
@@ -72,12 +86,7 @@ void CMathTreeBuilder::GetAttributeErrorMessages(const CMathMLNode& node, std::v
     const auto* error = static_cast<const Ulvo::CErrorAttrVal*>(entry.value.get());
     CWString detail;
     if (error->GetCode() == Ulvo::CErrorAttrVal::kIllegalValue && validating) {
-      detail = u"'";
-      detail += error->GetText();
-      detail += u"' for attribute '";
-      detail += error->GetAttributeName();
-      detail += u"'";
-      if (isMath) detail += u" on <math> element";
+      detail = IllegalValueDetail(error->GetText(), error->GetAttributeName().GetText(), isMath);
       messages.emplace_back(CMathMLError::kIllegalAttributeValue, detail.GetText());
     } else if (error->GetCode() == Ulvo::CErrorAttrVal::kUnknownAttribute) {
       detail = error->GetAttributeName();
@@ -122,10 +131,84 @@ void CMathTreeBuilder::ReportUnknownTag(CMathMLNode* parent, const CWString& nam
   merror->AddError(CMathMLError::kUnknownTag, detail);
 }
 
-void CMathTreeBuilder::DropFunctionApplication(CMathMLNode* node) {
-  if (CountChildren(node) != 3) return;
-  CMathMLNode* second = node->GetFirstChild()->GetNext();
-  if (second->GetTag() == &TagKw::Mo && second->GetText() == u"\u2061") delete second;
+void CMathTreeBuilder::RecordRepair(uint32_t code, const char16_t* detail) {
+  if (m_root != nullptr) m_root->AddRepair(code, detail);
+}
+
+CWString CMathTreeBuilder::IllegalValueDetail(const CWString& value, const char16_t* attribute, bool onMath) {
+  CWString detail = u"'";
+  detail += value;
+  detail += u"' for attribute '";
+  detail += attribute;
+  detail += u"'";
+  if (onMath) detail += u" on <math> element";
+  return detail;
+}
+
+void CMathTreeBuilder::DropInvisibleOperators(const CTagKeyword* tag, CMathMLNode* node) {
+  // MathLive writes <msub><mi>f</mi><mo>&#x2061;</mo><mi>c</mi></msub>: what it means is plain
+  // only where the operators alone are too many.
+  const int wanted = tag->maxChildren;
+  if (tag->IsToken() || tag->IsContent() || tag->HasInferredRow() || wanted <= 0 ||
+      static_cast<int>(tag->minChildren) != wanted) {
+    return;
+  }
+  int count = 0;
+  int invisible = 0;
+  for (const CMathMLNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    ++count;
+    if (IsInvisibleOperator(*child)) ++invisible;
+  }
+  if (count <= wanted || count - invisible != wanted) return;
+  for (CMathMLNode* child = node->GetFirstChild(); child != nullptr;) {
+    CMathMLNode* next = child->GetNext();
+    if (IsInvisibleOperator(*child)) delete child;
+    child = next;
+  }
+  RecordRepair(CMathMLError::kInvisibleOperatorDropped, tag->name);
+}
+
+CMathMLNode* CMathTreeBuilder::ReadTokenAsRow(CMathMLNode* token) {
+  bool holdsElements = false;
+  for (const CMathMLNode* child = token->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (!IsGlyphOrMark(child)) holdsElements = true;
+  }
+  CMathMLNode* parent = token->GetParent();
+  if (!holdsElements || parent == nullptr) return token;
+  const char16_t* name = token->GetTag()->name;
+  // KaTeX's \varlimsup: <mi mathvariant="normal"><mover>...</mover></mi>.
+  Ulvo::CAttributeCollection& attributes = token->GetOwnAttributes();
+  CMathMLNode* row = nullptr;
+  if (attributes.GetEntries().empty()) {
+    row = new CMrowNode(CMathMLNode::kFromRepair);
+  } else {
+    row = new CMstyleNode(CMathMLNode::kFromRepair);
+    row->GetOwnAttributes() = std::move(attributes);
+    attributes = Ulvo::CAttributeCollection();
+  }
+  ReplaceChild(parent, token, row);
+  if (!token->GetText().IsEmpty()) {
+    row->InsertBefore(token, nullptr);
+    MoveChildren(token, row, 0, -1);
+  } else {
+    MoveChildren(token, row, 0, -1);
+    delete token;
+  }
+  RecordRepair(CMathMLError::kElementsInToken, name);
+  return row;
+}
+
+CMathMLNode* CMathTreeBuilder::MakeSpelledElement(const CWString& text) {
+  SSpelledElement spelled;
+  if (!ReadSpelledElement(text.View(), spelled)) return nullptr;
+  CMathMLNode* node = CreateNode(spelled.tag);
+  for (auto& [name, value] : spelled.attributes) {
+    const Ulvo::CAttrKeyword* keyword = spelled.tag->FindAttribute(name.GetText());
+    if (keyword == nullptr) continue;
+    TrimWhitespace(value);
+    if (!node->SetAttributeFromText(keyword, value.GetText())) node->GetOwnAttributes().Remove(&AttrKw::Error);
+  }
+  return node;
 }
 
 void CMathTreeBuilder::EnsureMinimumChildren(const CTagKeyword* tag, CMathMLNode* node) {

@@ -19,6 +19,7 @@
 #include "mathml/input/MathMLText.h"
 #include "mathml/input/MathTreeDump.h"
 #include "mathml/input/MathTreeEquation.h"
+#include "mathml/input/SpelledElement.h"
 #include "mathml/input/Validation.h"
 #include "mathml/tests/MathTreeTestSupport.h"
 #include "mathml/tree/MathNode.h"
@@ -134,9 +135,8 @@ const SBuildCase kTokenCases[] = {
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"\xEF\x90\x84\xEF\x90\x85\"\n"},
     {"AGlyphChildIsKeptOutOfTheText", "<math><mi>x<mglyph fontfamily='f' index='1'/></mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"x\"\n      mglyph origin=0 fontfamily=\"f\" index=\"1\"\n"},
-    {"AnotherChildOfATokenIsDropped", "<math><mi>x<mn>1</mn></mi></math>", false,
-     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <mi> node\"]\n"
-     "      mi origin=0 \"x\"\n"},
+    {"AnotherChildOfATokenIsReadInARowAfterItsText", "<math><mi>x<mn>1</mn></mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mrow origin=2\n      mi origin=0 \"x\"\n      mn origin=0 \"1\"\n"},
     {"ASeparatorBecomesAPosition", "<math><cn type='rational'> 3 <sep/> 4 </cn></math>", false,
      "math origin=0\n  mrow origin=3\n    mfrac origin=1\n      mn origin=1 \"3\"\n      mn origin=1 \"4\"\n"},
     {"ASeparatorAtTheEnd", "<math><cn type='rational'>3<sep/></cn></math>", false,
@@ -228,9 +228,25 @@ const SBuildCase kRepairCases[] = {
     {"TooManyChildrenAreDropped", "<math><msup><mi>x</mi><mn>2</mn><mn>3</mn></msup></math>", false,
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Too many children in <msup> node\"]\n"
      "      msup origin=0\n        mi origin=0 \"x\"\n        mn origin=0 \"2\"\n"},
-    {"AFunctionApplicationInMsupIsRemovedSilently",
+    {"AFunctionApplicationInMsupIsDroppedUnmarked",
      "<math><msup><mi>sin</mi><mo>&#x2061;</mo><mn>2</mn></msup></math>", false,
      "math origin=0\n  mrow origin=3\n    msup origin=0\n      mi origin=0 \"sin\"\n      mn origin=0 \"2\"\n"},
+    {"AnInvisibleOperatorIsDroppedFromAnyPlace",
+     "<math><munderover><mo>&#x2064;</mo><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover></math>", false,
+     "math origin=0\n  mrow origin=3\n    munderover origin=0\n      mo origin=0 \"\xE2\x88\x91\"\n"
+     "      mi origin=0 \"i\"\n      mi origin=0 \"n\"\n"},
+    {"AnInvisibleOperatorInAWrapperIsDroppedWithIt",
+     "<math><msub><mi>f</mi><mrow><mstyle><mo>&#x2061;</mo></mstyle></mrow><mi>c</mi></msub></math>", false,
+     "math origin=0\n  mrow origin=3\n    msub origin=0\n      mi origin=0 \"f\"\n      mi origin=0 \"c\"\n"},
+    {"AnInvisibleOperatorThatIsAChildStays", "<math><msub><mo>&#x2062;</mo><mi>c</mi></msub></math>", false,
+     "math origin=0\n  mrow origin=3\n    msub origin=0\n      mo origin=0 \"\xE2\x81\xA2\"\n      mi origin=0 \"c\"\n"},
+    {"ATokenOfElementsBecomesAStyleOfItsAttributes",
+     "<math><mi mathvariant='normal'><mover><mi>x</mi><mo>&#xAF;</mo></mover></mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mstyle origin=2 mathvariant=\"normal\"\n      mrow origin=3\n"
+     "        mover origin=0\n          mi origin=0 \"x\"\n          mo origin=0 \"\xC2\xAF\"\n"},
+    {"MarkupTypedAsTextIsTheElementItSpells",
+     "<math><mi>&lt;mo fence=\"true\" data-x='1' lspace=\"bad\" /&gt;</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    mo origin=0 fence=\"true\"\n"},
     {"AnInferredRowGathersTheChildren", "<math><msqrt><mi>a</mi><mi>b</mi></msqrt></math>", false,
      "math origin=0\n  mrow origin=3\n    msqrt origin=0\n      mrow origin=3\n        mi origin=0 \"a\"\n"
      "        mi origin=0 \"b\"\n"},
@@ -281,6 +297,79 @@ const SBuildCase kRepairCases[] = {
 INSTANTIATE_TEST_SUITE_P(Repairs, MathTreeBuilderCases, ::testing::ValuesIn(kRepairCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The repairs that leave no merror stay on the root, with validation on or off; a value that
+// does not parse is named there only where it is left out unmarked.
+class MathTreeBuilderRepairTest : public ValidationScope {};
+
+TEST_F(MathTreeBuilderRepairTest, RepairsWithoutAMarkAreKeptOnTheRoot) {
+  const struct {
+    const char* text;
+    bool validating;
+    std::vector<std::string> repairs;
+  } cases[] = {
+      {"<math><msub><mi>f</mi><mo>&#x2061;</mo><mi>c</mi></msub><mi>x</mi></math>", true,
+       {"Too many children in <msub> node: an invisible operator among them is dropped"}},
+      {"<math><msub><mi>f</mi><mo>&#x2061;</mo><mi>c</mi><mi>d</mi></msub></math>", false, {}},
+      {"<math><mo>x<mrow/></mo><mtext>&lt;mtext/&gt;</mtext></math>", false,
+       {"Elements inside <mo> node: read as a row in its place",
+        "Markup typed as the text of a token: read as the empty element <mtext/> it spells"}},
+      {"<math><mi>x<mglyph fontfamily='f' index='1'/></mi></math>", false, {}},
+      {"<math><mspace width='-1e30em'/></math>", false, {"Illegal attribute value '-1e30em' for attribute 'width'"}},
+      {"<math display='Block'><mi>x</mi></math>", false,
+       {"Illegal attribute value 'Block' for attribute 'display' on <math> element"}},
+      {"<math><mspace width='-1e30em'/></math>", true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetMathMLValidation(c.validating);
+    CMathMLBuildResult built = Build(c.text);
+    ASSERT_NE(built.root, nullptr);
+    std::vector<std::string> repairs;
+    for (const CMathMLError& repair : built.root->GetRepairs()) {
+      Ulvo::CWString message;
+      repair.FormatMessage(message);
+      repairs.push_back(Narrow(message));
+    }
+    EXPECT_EQ(repairs, c.repairs);
+  }
+}
+
+// Only one whole empty presentation element, as markup writes it, is read as one.
+TEST(SpelledElementTest, OnlyOneWholeEmptyPresentationElementIsRead) {
+  const struct {
+    const char16_t* text;
+    const char16_t* tag;  // null: not read
+    size_t attributes;
+  } cases[] = {
+      {u"<mi/>", u"mi", 0},
+      {u"<mo data-mjx-texclass=\"CLOSE\" fence=\"true\" stretchy='true'/>", u"mo", 3},
+      {u"<mspace width = '1em' />", u"mspace", 1},
+      {u"<mrow/>", u"mrow", 0},
+      {u"<mi>", nullptr, 0},
+      {u"<mi/><mi/>", nullptr, 0},
+      {u"<mi x=\"a/>", nullptr, 0},
+      {u"<mi x=\"<\"/>", nullptr, 0},
+      {u"<mo fence=\"true\"stretchy=\"true\"/>", nullptr, 0},
+      {u"<mo fence/>", nullptr, 0},
+      {u"< mi/>", nullptr, 0},
+      {u"<m:mi/>", nullptr, 0},
+      {u"<MI/>", nullptr, 0},
+      {u"<br/>", nullptr, 0},
+      {u"<ci/>", nullptr, 0},
+      {u"<math/>", nullptr, 0},
+      {u"x <mi/>", nullptr, 0},
+      {u"</>", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(std::u16string_view(c.text)));
+    SSpelledElement element;
+    EXPECT_EQ(ReadSpelledElement(c.text, element), c.tag != nullptr);
+    EXPECT_EQ(element.tag != nullptr ? std::u16string(element.tag->name) : std::u16string(),
+              c.tag != nullptr ? std::u16string(c.tag) : std::u16string());
+    EXPECT_EQ(element.attributes.size(), c.attributes);
+  }
+}
+
 TEST(MathTreeBuilderDisplayTest, DisplayAndModeSetTheRootsDisplayStyle) {
   struct Case {
     const char* text;
@@ -288,7 +377,10 @@ TEST(MathTreeBuilderDisplayTest, DisplayAndModeSetTheRootsDisplayStyle) {
   } cases[] = {
       {"<math/>", "math origin=0\n"},
       {"<math display='block'/>", "math origin=0 displaystyle=\"true\"\n"},
-      {"<math display='Block'/>", "math origin=0 displaystyle=\"true\"\n"},
+      // Read as block all the same, and named as validation names it.
+      {"<math display='Block'/>",
+       "math origin=0 displaystyle=\"true\" [\"Illegal attribute value 'Block' for attribute 'display' on <math> "
+       "element\"]\n"},
       {"<math display=' inline '/>", "math origin=0 displaystyle=\"false\"\n"},
       {"<math mode='inline'/>", "math origin=0 displaystyle=\"false\"\n"},
       {"<math mode='display'/>", "math origin=0 displaystyle=\"true\"\n"},

@@ -1,6 +1,7 @@
 // mathml/tree/ErrorNode.h: the node of an merror and the records of the errors it reports. The
 // tree builder and content conversion add a record for every fault they repair; the writer puts
-// the messages into a comment and layout posts them to the renderer.
+// the messages into a comment and layout posts them to the renderer. A repair that leaves no
+// merror keeps its record on the tree's root (CMainMathMLNode::AddRepair).
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,10 @@ class CMathMLError {
     kMissingValue = 24,
     kUnknownNumberType = 25,
     kPresentationForContent = 26,
-    kCodeCount = 27,
+    kInvisibleOperatorDropped = 27,
+    kElementsInToken = 28,
+    kMarkupAsText = 29,
+    kCodeCount = 30,
   };
 
   CMathMLError(uint32_t code, const char16_t* detail) : m_code(code), m_detail(detail != nullptr ? detail : u"") {}

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/ElementNode.h"
+#include "mathml/tree/ErrorNode.h"
 
 namespace Ulvo {
 struct IElementBehaviorSite;
@@ -49,7 +51,14 @@ class CMainMathMLNode final : public CMathMLNode {
   /// longer map back to elements.
   void ReleaseBehaviorSite();
 
+  /// Records a repair that leaves no merror behind (the tree is drawn and spoken as mended):
+  /// no mark shows it, so the renderer reports it with the marked errors. A copy has none.
+  void AddRepair(uint32_t code, const char16_t* detail) { m_repairs.emplace_back(code, detail); }
+  /// In the order they were made.
+  const std::vector<CMathMLError>& GetRepairs() const { return m_repairs; }
+
  private:
   std::shared_ptr<const COpDictFileTable> m_fileEntries;
+  std::vector<CMathMLError> m_repairs;
   Ulvo::IElementBehaviorSite* m_site = nullptr;
 };

@@ -77,6 +77,12 @@ std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode& root, boo
   if (layout != nullptr) {
     CAttributeErrorMarker marker(*layout);
     root.Accept(marker);
+    // Drawn as mended, with nothing to mark them: said with the marked errors.
+    for (const CMathMLError& repair : root.GetRepairs()) {
+      auto text = std::make_unique<Ulvo::CWString>();
+      repair.FormatMessage(*text);
+      layout->ReportMessage(kStatusValidationError, std::move(text));
+    }
   }
   return layout;
 }

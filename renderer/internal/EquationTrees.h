@@ -26,7 +26,7 @@ std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation& equati
                                                          Ulvo::IElementBehaviorSite* site,
                                                          const CAmbientEnvironment& environment, bool fromDocument);
 /// The layout tree of a MathML tree, not laid out, or null when none can be made; it keeps
-/// status messages when `collect` is set.
+/// status messages when `collect` is set: the marked errors, then the root's repairs.
 std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode& root, bool collect);
 /// The tree's MathML text (the math element and below) into the stream; false when a write
 /// to the stream failed.
