@@ -71,7 +71,8 @@ OFF = 3
 MOVED = 2
 
 # Measures that moved away from MathJax for a reason: (line, measure) -> (the figure it moved
-# to, why). A listing is spent once its figure is recorded; `check` names those to take off.
+# to, or None for a measure that is gone, why). A listing is spent once its figure is recorded;
+# `check` names those to take off.
 AWAY = {}
 
 PRESENTATION = set("""math mi mn mo mtext mspace ms mglyph mrow mfrac msqrt mroot mstyle merror
@@ -578,10 +579,15 @@ def judge(lines, ours, mathjax, stored):
         for name, value in before.items():
             # A break moved parts other elements, and measures others: its lines are judged.
             if name not in now and name in reference and same_breaks and numeric(value):
+                if AWAY.get((key, name), (0,))[0] is None:
+                    continue
                 faults.append("%s %s: measured before (%g, MathJax %g), not now" % (key, name, value, reference[name]))
     for (key, name), (figure, _) in sorted(AWAY.items()):
         before = stored.get(key, {}).get(name)
-        if before is not None and abs(before - figure) <= allowance(name):
+        if figure is None:
+            if key in stored and before is None:
+                spent.append("%s %s: recorded as gone, take it off AWAY" % (key, name))
+        elif before is not None and abs(before - figure) <= allowance(name):
             spent.append("%s %s: recorded at %g, take it off AWAY" % (key, name, figure))
     print("%d lines (%d that MathJax does not draw: %s); our measures against MathJax's, and against our "
           "stored ones:" % (len(lines), len(undrawn), " ".join(undrawn) or "none"))
