@@ -6,7 +6,7 @@
 Every line of the converters' samples (mathjax-, pandoc-, katex-, temml-, mj4-, mj2- and
 mathlive-sample.txt) goes through Ostrevel as one expression and through Tavenor as one page, both at
 24 pt as PNG without antialiasing (Ostrevel's default, given to Tavenor): Ostrevel logs no
-validation error, no image has an error mark, the two images are equal pixel for pixel and
+validation error but the mending listed for its line, no image has an error mark, the two images are equal pixel for pixel and
 Ostrevel's speech string is Tavenor's alttext. So do expressions that use entities their
 document declares: each goes to Ostrevel as a MathML file and to Tavenor as a page whose
 document type declares the same.
@@ -21,10 +21,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from corpus_snapshot import CONVERTERS, alttexts, red_count  # noqa: E402
 
 SAMPLES = tuple(c + "-sample.txt" for c in CONVERTERS)
-# Lines whose MathML is invalid as the converter wrote it, drawn with error marks by both
-# programs until it is repaired: where, and why. Their faults are printed, not counted.
-KNOWN = {
-    "mathlive-sample.txt line 5": "an msub of three children, an invisible operator between base and script",
+# Lines whose MathML is invalid as the converter wrote it and that both programs mend, with the
+# words of the warning Ostrevel gives for it.
+MENDED = {
+    "mathlive-sample.txt line 5": "an invisible operator among them is dropped",
 }
 MATH = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">%s</math>"
 # (name, internal subset, expression): markup, a MathML name, nesting, an attribute value, a
@@ -87,7 +87,7 @@ def main(argv):
             if code != 0:
                 faults.append("%s: Ostrevel failed (%d): %s" % (where, code, log))
                 return
-            if "Validation" in log:
+            if "Validation" in log and MENDED.get(where, "\0") not in log:
                 faults.append("%s: %s" % (where, log.strip()))
             with open(os.path.join(work, name + ".txt"), encoding="utf-8") as f:
                 speech = f.read().strip()
@@ -120,10 +120,6 @@ def main(argv):
                 spoken = alttexts(f.read(), r"\d+").get("1")
             compare(name, name + "-file", "<!DOCTYPE math [%s]>\n%s" % (subset, math), name + "1.png", spoken)
             lines.append((name, 0, math))
-    known = [f for f in faults if f.split(":")[0] in KNOWN]
-    faults = [f for f in faults if f.split(":")[0] not in KNOWN]
-    for fault in known:
-        print("known (%s): %s" % (KNOWN[fault.split(":")[0]], fault))
     for fault in faults:
         print(fault)
     print("%d of %d lines differ" % (len({f.split(":")[0] for f in faults}), len(lines)))
