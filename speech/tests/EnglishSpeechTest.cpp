@@ -585,16 +585,16 @@ TEST_F(EnglishSpeechTest, AScriptOnAnEmptyBaseBeforeAPartIsAPrescript) {
 }
 
 // A full stop is a decimal point only where digits follow; a dot of an ellipsis or a range where
-// others stand beside it; any other is a full stop, heard as a text's full stop is, in each form
-// converters write it.
+// others stand beside it; any other is a full stop, heard as a text's full stop is, on the word
+// before it, in each form converters write it.
 TEST_F(EnglishSpeechTest, AFullStopIsAPointOnlyBeforeDigits) {
   const EnglishSpeechCase cases[] = {
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mo>.</mo>", "t equals 4 ."},
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mtext>.</mtext>", "t equals 4 ."},
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi>.</mi>", "t equals 4 ."},
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi mathvariant=\"normal\">.</mi>", "t equals 4 ."},
-      {"<mi>s</mi><mo>.</mo><mi>t</mi><mo>.</mo>", "s . t ."},
-      {"<mo>(</mo><mi>x</mi><mo>)</mo><mo>.</mo><mspace linebreak=\"newline\"/>", "open paren x close paren ."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mo>.</mo>", "t equals 4."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mtext>.</mtext>", "t equals 4."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi>.</mi>", "t equals 4."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi mathvariant=\"normal\">.</mi>", "t equals 4."},
+      {"<mi>s</mi><mo>.</mo><mi>t</mi><mo>.</mo>", "s. t."},
+      {"<mo>(</mo><mi>x</mi><mo>)</mo><mo>.</mo><mspace linebreak=\"newline\"/>", "open paren x close paren."},
       // Digits follow: a decimal point.
       {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 25"},
       {"<mo>.</mo><mn>4</mn>", "point 4"},
@@ -606,7 +606,7 @@ TEST_F(EnglishSpeechTest, AFullStopIsAPointOnlyBeforeDigits) {
       {"<mo>{</mo><mn>1</mn><mo>.</mo><mo>.</mo><mi>m</mi><mo>}</mo>", "open brace 1 dot dot m close brace"},
       {"<mn>1</mn><mo>.</mo><mo>.</mo><mn>5</mn>", "1 dot dot 5"},
       {"<mn>3.</mn><mo>.</mo><mi>N</mi>", "3 dot dot N"},
-      {"<mn>3</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "3 comma dot dot dot ."},
+      {"<mn>3</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "3 comma dot dot dot."},
       // A dot over a letter is its accent.
       {"<mover><mi>x</mi><mo>.</mo></mover>", "x dot"},
   };
