@@ -30,6 +30,7 @@
 #include "layout/nodes/StretchyCharEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/BarCharacters.h"
+#include "mathml/tree/FullStops.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/values/ColorAttrVal.h"
@@ -390,7 +391,9 @@ class CLineChecks {
         if (node == nullptr || !IsToken(Element(items[i]).name)) continue;
         const std::u16string text = TextOf(*node);
         if (text.size() != 1 || std::u16string_view(u".,;?!").find(text[0]) == std::u16string_view::npos) continue;
-        if (i + 1 < items.size() && !IsClosingFence(items[i + 1])) continue;
+        const bool ends = text[0] == u'.' ? IsSetAsPunctuation(FindPointRole(*node, 0))
+                                          : i + 1 == items.size() || IsClosingFence(items[i + 1]);
+        if (!ends) continue;
         cases.push_back({items[i - 1], items[i], Own(items[i]).left - All(items[i - 1]).right});
         commas[items[i]] = ",";
       }

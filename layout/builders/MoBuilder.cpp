@@ -21,6 +21,7 @@
 #include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/AppliedFunction.h"
+#include "mathml/tree/FullStops.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
@@ -292,7 +293,7 @@ CEqnNode* CRenderTreeMoBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32
       if (eqn != nullptr && dynamic_cast<CCharEqnNode*>(eqn.get()) != nullptr) {
         const int32_t spacingClass = eqn->GetEffectiveSpacingClass(CEqnNode::kLeftSide);
         const bool ordinary = spacingClass == SpacingClass::kDigit || spacingClass == SpacingClass::kOrdinary;
-        if (mo != nullptr && mo->GetOperatorEntry().IsPunctuation()) {
+        if (mo != nullptr && (IsSetAsPunctuation(FindPointRole(node, 0)) || mo->GetOperatorEntry().IsPunctuation())) {
           eqn->SetSpacingOverride(SpacingClass::kPunctuation);
         } else if (ordinary && !KeepsOrdinarySpacing(text)) {
           eqn->SetSpacingOverride(SpacingClass::kInner);

@@ -451,11 +451,15 @@ TEST_F(SpeechMarkupTest, AFullStopAloneIsABreakInSsml) {
        "t equals 4. "},
       {"<mn>3</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>",
        "3 comma dot dot dot <break strength=\"strong\"/></speak>", "3 comma dot dot dot. ", "3 comma dot dot dot. "},
+      {"<mo>{</mo><mi>P</mi><mo>.</mo><mo>}</mo>", "P</say-as> <break strength=\"strong\"/>close brace </speak>",
+       "open brace P. close brace ", "open brace P. close brace "},
       {"<msub><mi>q</mi><mi>n</mi></msub><mo>.</mo>",
        "n</say-as> </prosody><break time=\"200ms\"/><break strength=\"strong\"/></speak>",
        "q sub <pitch absmiddle=\"-6\"/>n. <pitch absmiddle=\"0\"/>", "q sub \\pit=116\\n. \\pit=140\\"},
       {"<mtext>the end.</mtext>", "\">the end. </speak>", "the end. ", "the end. "},
       {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 25 </speak>", "3 point 25 ", "3 point 25 "},
+      {"<mi mathvariant=\"normal\">s</mi><mo>.</mo><mi mathvariant=\"normal\">t</mi><mo>.</mo><mi>y</mi>",
+       "s</say-as> period <say-as", "s period t period y ", "s period t period y "},
   };
   for (const SMarkupCase& c : cases) ExpectMarkup(c);
 }
@@ -486,7 +490,7 @@ std::string EspeakPhonemes(const std::string& ssml) {
   return output;
 }
 
-// An engine says nothing for a full stop at the end, in every form
+// An engine says nothing for a full stop at the end or before a closing fence, in every form
 // converters write it, in SSML and in the plain words an alttext holds: its phonemes are those of
 // the expression without the stop.
 TEST_F(SpeechMarkupTest, AnEngineSaysNothingForAFullStop) {
@@ -494,7 +498,7 @@ TEST_F(SpeechMarkupTest, AnEngineSaysNothingForAFullStop) {
   const char* const stops[] = {"<mtext>.</mtext>", "<mo>.</mo>", "<mi>.</mi>", "<mi mathvariant=\"normal\">.</mi>",
                                "<mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>"};
   for (int32_t kind : {kSpeechEngineSsml, kSpeechEngineNone}) {
-    for (const char* around : {"<mi>p</mi><mo>=</mo><mn>20</mn>%"}) {
+    for (const char* around : {"<mi>p</mi><mo>=</mo><mn>20</mn>%", "<mo>{</mo><mi>P</mi>%<mo>}</mo>"}) {
       const std::string text = around;
       const auto phonemes = [&](const std::string& stop) {
         const size_t at = text.find('%');
