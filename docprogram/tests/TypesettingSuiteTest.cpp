@@ -37,6 +37,7 @@
 #include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/tree/RowBars.h"
+#include "mathml/tree/FullStops.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/values/ColorAttrVal.h"
@@ -451,8 +452,10 @@ class CLineChecks {
         const CMathMLNode* node = m_m.nodes[static_cast<size_t>(items[i])];
         if (node == nullptr || !IsToken(Element(items[i]).name)) continue;
         const std::u16string text = TextOf(*node);
-        if (text.size() != 1 || !IsPunctuationMark(text[0])) continue;
-        if (i + 1 < items.size() && !IsClosingFence(items[i + 1])) continue;
+        if (text.size() != 1) continue;
+        const bool ends = text[0] == u'.' ? IsSetAsPunctuation(FindPointRole(*node, 0))
+                                          : IsPunctuationMark(text[0]) && (i + 1 == items.size() || IsClosingFence(items[i + 1]));
+        if (!ends) continue;
         cases.push_back({items[i - 1], items[i], Own(items[i]).left - All(items[i - 1]).right});
         commas[items[i]] = ",";
       }

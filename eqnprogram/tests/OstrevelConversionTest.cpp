@@ -3,6 +3,7 @@
 
 #include "eqnprogram/tests/OstrevelTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -463,6 +464,66 @@ TEST_F(OstrevelConversionTest, RepairedMarkupAlwaysSpeaksItsRepairedTree) {
       ASSERT_EQ(RunReal({"-mathmlfile", Native("in.mml"), "-imagetype", "png", "-speechstring"}), 0) << RawErr();
       EXPECT_EQ(m_folder.ReadFile("img.txt"), c.speech) << "run " << run;
     }
+  }
+}
+
+// A full stop is drawn and said by one answer to what it is there for: one that ends what it
+// follows (a stop, a dot of an ellipsis, an abbreviation's period) is set against it as a point
+// written as an identifier is, and said so; a decimal point keeps its operator's space and is
+// said "point".
+class OstrevelFullStopTest : public OstrevelValidationTest {
+ protected:
+  static bool IsBlue(uint32_t argb) {
+    return (argb >> 24) > 128 && ((argb >> 16) & 0xFF) < 90 && ((argb >> 8) & 0xFF) < 90 && (argb & 0xFF) > 160;
+  }
+  /// The blank columns between the blue ink and the red ink after it; -1 without both.
+  static int BlueToRed(const ImageTestSupport::SPixels& image) {
+    int blue = -1, red = image.width;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const uint32_t argb = image.argb[static_cast<size_t>(y) * image.width + x];
+        if (IsBlue(argb)) blue = std::max(blue, x);
+        if (ImageTestSupport::IsErrorRed(argb)) red = std::min(red, x);
+      }
+    }
+    return blue < 0 || red == image.width ? -1 : red - blue - 1;
+  }
+};
+
+TEST_F(OstrevelFullStopTest, APointIsDrawnAndSaidByWhatItIsThereFor) {
+  const struct {
+    const char* mathml;  // % names the point's element, red, after the blue element it follows
+    bool setClose;
+    const char* speech;
+  } cases[] = {
+      {"<mo>{</mo><mi mathcolor='blue'>P</mi><% mathcolor='red'>.</%><mo>}</mo>", true, "open brace P. close brace \n"},
+      {"<mo>(</mo><mi>x</mi><mo mathcolor='blue'>)</mo><% mathcolor='red'>.</%>", true, "open paren x close paren. \n"},
+      {"<mi mathvariant='normal' mathcolor='blue'>s</mi><% mathcolor='red'>.</%><mi mathvariant='normal'>t</mi>"
+       "<mo>.</mo><mi>y</mi>",
+       true, "s period t period y \n"},
+      {"<mi mathcolor='blue'>x</mi><% mathcolor='red'>.</%><mo>.</mo><mo>.</mo>", true, "x dot dot dot \n"},
+      {"<mn mathcolor='blue'>3</mn><% mathcolor='red'>.</%><mn>25</mn>", false, "3 point 25 \n"},
+      {"<mn mathcolor='blue'>0</mn><% mathcolor='red'>.</%><mover><mn>3</mn><mo>&#x2015;</mo></mover>", false,
+       "0 point 3 bar \n"},
+  };
+  for (const auto& c : cases) {
+    const auto written = [&](const std::string& tag) {
+      std::string text = std::string("<math>") + c.mathml + "</math>";
+      for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at)) text.replace(at, 1, tag);
+      return text;
+    };
+    SCOPED_TRACE(written("mo"));
+    const SValidatedRun asOperator = Convert(written("mo"));
+    const SValidatedRun asIdentifier = Convert(written("mi"));
+    const int gap = BlueToRed(asOperator.image);
+    ASSERT_GE(gap, 0);
+    if (c.setClose) {
+      EXPECT_EQ(gap, BlueToRed(asIdentifier.image));
+    } else {
+      EXPECT_GT(gap, BlueToRed(asIdentifier.image));
+    }
+    EXPECT_EQ(asOperator.speech, c.speech);
+    EXPECT_EQ(asIdentifier.speech, c.speech);
   }
 }
 

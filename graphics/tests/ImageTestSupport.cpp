@@ -47,13 +47,13 @@ int64_t FirstDifference(const std::vector<uint32_t>& expected, const std::vector
   return -1;
 }
 
+bool IsErrorRed(uint32_t argb) {
+  return (argb >> 24) > 128 && ((argb >> 16) & 0xFF) > 160 && ((argb >> 8) & 0xFF) < 90 && (argb & 0xFF) < 90;
+}
+
 int CountRedPixels(const SPixels& image) {
   int count = 0;
-  for (uint32_t argb : image.argb) {
-    const bool red =
-        (argb >> 24) > 128 && ((argb >> 16) & 0xFF) > 160 && ((argb >> 8) & 0xFF) < 90 && (argb & 0xFF) < 90;
-    count += red ? 1 : 0;
-  }
+  for (uint32_t argb : image.argb) count += IsErrorRed(argb) ? 1 : 0;
   return count;
 }
 

@@ -37,7 +37,9 @@ struct SPixels {
 /// The whole image through libpng, as 8-bit RGBA.
 SPixels DecodePNG(const std::vector<uint8_t>& file);
 
-/// The pixels in the error colour's red (opaque, strong red, little green and blue).
+/// A pixel in the error colour's red (opaque, strong red, little green and blue).
+bool IsErrorRed(uint32_t argb);
+/// The pixels in the error colour's red.
 int CountRedPixels(const SPixels& image);
 
 struct SChunk {

@@ -22,6 +22,7 @@
 #include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/AppliedFunction.h"
+#include "mathml/tree/FullStops.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
@@ -98,7 +99,8 @@ int32_t SpacingClassOf(const CMathMLNode& node, const CMoNode* mo, std::optional
   if (mo != nullptr && !mo->IsTextTheOperator()) spelled = mo->GetOperatorText();
   const CWString& text = mo != nullptr && !mo->IsTextTheOperator() ? spelled : node.GetText();
   return CMathMLOpDictionary::GetSpacingClass(record, text.View(), drawn,
-                                              BeginsAppliedArgument(node, EWrapperReader::kLayout));
+                                              BeginsAppliedArgument(node, EWrapperReader::kLayout),
+                                              IsSetAsPunctuation(FindPointRole(node, 0)));
 }
 
 bool IsScriptElement(const CMathMLNode& node) {

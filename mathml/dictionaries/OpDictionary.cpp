@@ -60,8 +60,8 @@ const COpKeyword* const* CMathMLOpDictionary::GetTable() const { return kOpTable
 const COpKeyword& CMathMLOpDictionary::GetDefaultRecord() { return kDefaultRecord; }
 
 int32_t CMathMLOpDictionary::GetSpacingClass(const COpKeyword& record, std::u16string_view text,
-                                             std::optional<int32_t> drawnClass, bool beginsOperand) {
-  if (record.IsPunctuation()) return Ulvo::kTokenPunct;
+                                             std::optional<int32_t> drawnClass, bool beginsOperand, bool stop) {
+  if (stop || record.IsPunctuation()) return Ulvo::kTokenPunct;
   int32_t own = drawnClass.value_or(Ulvo::kTokenVar);
   if (!drawnClass && !text.empty()) {
     own = Ulvo::LookupCharFontClass(text[0], 0).tokenType;

@@ -96,15 +96,16 @@ class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
   /// order the layout's spacing table keeps. `text` is the operator text
   /// (CMoNode::GetOperatorText); `drawnClass` the class of the one character drawn for it, when
   /// one is (an mglyph's too); `beginsOperand` whether the operator begins what a function
-  /// applies to (AppliedFunction.h). Without a character drawn, the operator is spaced as the
-  /// first character of its text, or, a word ("lim", "mod"), as a large operator; then:
-  /// - punctuation by its record (a full stop or question mark after what it ends) is
+  /// applies to (AppliedFunction.h); `stop` whether it is a full stop that ends what it follows
+  /// (FullStops.h). Without a character drawn, the operator is spaced as the first character of
+  /// its text, or, a word ("lim", "mod"), as a large operator; then:
+  /// - a stop, or punctuation by its record (a question mark after what it ends), is
   ///   punctuation, as a comma is;
   /// - an ordinary symbol is an inner one, but "/", "∇" and "!", which set tight ("1/2", "∇×E",
   ///   "n!");
   /// - a binary operator that begins its operand is a sign (sin −x).
   static int32_t GetSpacingClass(const COpKeyword& record, std::u16string_view text,
-                                 std::optional<int32_t> drawnClass, bool beginsOperand);
+                                 std::optional<int32_t> drawnClass, bool beginsOperand, bool stop);
 
   /// The key of a text in a form, as the records and the operator dictionary file spell it.
   static std::u16string MakeKey(EOpForm form, std::u16string_view text);

@@ -31,7 +31,7 @@ constinit const COpKeyword kAsciiOpRecords[] = {
     {u"_", 0x24, 68000},
     {u"_post_!", 0x0, 61000},
     {u"_post_'", 0x0, 60000},
-    {u"_post_.", 0x1020, 39000},              // a full stop after what it ends
+    {u"_post_.", 0x20, 39000},
     {u"_post_?", 0x1000, 0},
     {u"_post_\u2032", 0x0, 60000},            // prime
     {u"_post_\u266D", 0x0, 60000},            // music flat sign

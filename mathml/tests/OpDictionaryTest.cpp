@@ -309,8 +309,8 @@ TEST(OpDictionaryLookupTest, FallsBackToInfixThenPostfixThenPrefixThenTheDefault
       {pre, u"!", u"_post_!"},          //
       {pre, u"\u266D", u"_post_\u266D"},  //
       {pre, u"\u2032", u"\u2032"},       // the infix record comes before the postfix one
-      {post, u".", u"_post_."},         // a full stop at the end is punctuation
-      {in, u".", u"."},                 // a point between numbers is not
+      {post, u".", u"_post_."},         // a full stop at the end has a record of its own
+      {in, u".", u"."},                 // a point between numbers, the infix one
       {in, u"\u226A\u0338", u"\u226A"},  // a negation without a record of its own: what it negates
       {in, u"qqq", nullptr},            //
       {pre, u"qqq", nullptr},           //

@@ -1,5 +1,5 @@
 // speech/functions/NumberFunctions.cpp: arithmetic and what a number is: sum, mod, pow,
-// rootof, digit_to_string, is_roman, is_mixed_fraction and point_role.
+// rootof, digit_to_string, is_roman and is_mixed_fraction.
 
 #include <cmath>
 #include <cstdint>
@@ -137,49 +137,6 @@ class CFunction_is_mixed_fraction : public CNodeTest {
   }
 };
 
-/// point_role(node): what a full stop is, written as an operator or an identifier or at the end of
-/// a number: "Dot" for one of two or more in a row (an ellipsis, a range "1..m", a number's own
-/// last point before another, as MathJax writes "3..N"), but "Stop" for the last of four or more,
-/// a full stop after an ellipsis; "Decimal" for one that digits follow; "Stop" for any other; ""
-/// for a number whose last point is no dot, and for any other node.
-class CFunction_point_role : public Ulvo::CSimpleRuleEngineFunction {
- public:
-  CFunction_point_role() : CSimpleRuleEngineFunction(u"point_role", 1, kNode) {}
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetString(Role(values[0].GetNode()));
-    return true;
-  }
-
- private:
-  static const char16_t* Role(const CAttrTreeNode* node) {
-    if (node == nullptr) return u"";
-    CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
-    const CAttrTreeNode* next = at->GetSibling(1);
-    if (EndsInPoint(node)) return IsPoint(next) ? u"Dot" : u"";
-    if (!IsPoint(node)) return u"";
-    int before = 0;
-    while (IsPoint(at->GetSibling(-1 - before))) ++before;
-    if (EndsInPoint(at->GetSibling(-1 - before))) ++before;
-    if (IsPoint(next)) return u"Dot";
-    if (before > 0) return before >= 3 ? u"Stop" : u"Dot";
-    int32_t digit = 0;
-    const bool digits = IsNamed(next, u"mn") && next->GetChildCount() > 0 && GetUnicode(next->GetChild(0), digit) &&
-                        digit >= u'0' && digit <= u'9';
-    return digits ? u"Decimal" : u"Stop";
-  }
-  /// An operator or an identifier of one full stop, as KaTeX and Temml write one.
-  static bool IsPoint(const CAttrTreeNode* node) {
-    int32_t code = 0;
-    return (IsNamed(node, u"mo") || IsNamed(node, u"mi")) && GetUnicode(OnlyChar(node), code) && code == u'.';
-  }
-  /// A number of digits and a point after them ("3.").
-  static bool EndsInPoint(const CAttrTreeNode* node) {
-    const int count = IsNamed(node, u"mn") ? node->GetChildCount() : 0;
-    int32_t code = 0;
-    return count > 1 && GetUnicode(node->GetChild(count - 1), code) && code == u'.';
-  }
-};
-
 void RegisterNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_sum sum;
   static CFunction_mod mod;
@@ -188,9 +145,8 @@ void RegisterNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions)
   static CFunction_digit_to_string digitToString;
   static CFunction_is_roman isRoman;
   static CFunction_is_mixed_fraction isMixedFraction;
-  static CFunction_point_role pointRole;
   functions.insert(functions.end(),
-                   {&sum, &mod, &pow, &rootof, &digitToString, &isRoman, &isMixedFraction, &pointRole});
+                   {&sum, &mod, &pow, &rootof, &digitToString, &isRoman, &isMixedFraction});
 }
 
 }  // namespace SpeechFunctions

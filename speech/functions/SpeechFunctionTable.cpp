@@ -74,7 +74,6 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"is_relation",
     u"script_kind",
     u"script_place",
-    u"point_role",
     u"is_mixed_fraction",
     u"is_fenced",
     u"limit_kind",

@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "framework/text/CodePage.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/AppliedFunction.h"
+#include "mathml/tree/FullStops.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
@@ -203,6 +205,33 @@ class CHandedVariants {
   std::vector<std::pair<const CMathMLNode*, CWString>> m_pending;
 };
 
+// What the full stops of a token are there for (FullStops.h), one word a character: "Decimal",
+// "Dot", "Period", "Stop", or "-" for a character that is none; empty when no point has a role.
+CWString PointRoles(const CMathMLNode& element) {
+  CWString roles;
+  const CWString& text = element.GetText();
+  if (text.FindChar(u'.') < 0) return roles;
+  const auto* mo = typeid(element) == typeid(CMoNode) ? static_cast<const CMoNode*>(&element) : nullptr;
+  if (mo != nullptr && !mo->IsTextTheOperator()) return roles;
+  bool any = false;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (Ulvo::IsLowSurrogate(text[i]) && i > 0 && Ulvo::IsHighSurrogate(text[i - 1])) continue;
+    const char16_t* word = u"-";
+    switch (FindPointRole(element, i)) {
+      case EPointRole::kNone: break;
+      case EPointRole::kDecimal: word = u"Decimal"; break;
+      case EPointRole::kDot: word = u"Dot"; break;
+      case EPointRole::kPeriod: word = u"Period"; break;
+      case EPointRole::kStop: word = u"Stop"; break;
+    }
+    any = any || word[0] != u'-';
+    if (!roles.IsEmpty()) roles += u' ';
+    roles += word;
+  }
+  if (!any) roles.Clear();
+  return roles;
+}
+
 CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, const char16_t* fenceRole, CAttrTreeNode& parent) {
   thread_local std::unordered_map<const void*, const CWString*> s_attributeNames;
   CAttrTreeNode* marker = NewMarker(true, element);
@@ -221,6 +250,9 @@ CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, cons
     }
   }
   if (fenceRole != nullptr) marker->SetStringAttribute(u"fence_role", fenceRole);
+  if (const CWString roles = PointRoles(element); !roles.IsEmpty()) {
+    marker->SetStringAttribute(u"point_roles", roles.GetText());
+  }
   AttachExtensionText(element, *marker);
   parent.InsertChild(marker);
   return marker;

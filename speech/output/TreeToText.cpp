@@ -29,6 +29,8 @@ EEscape EscapeOf(const CAttrTreeNode& node, EEscape inherited) {
 struct SWords {
   CWString& text;
   bool blank = true;
+  /// The end of the text's last word, before the blanks and markup after it; -1 before one.
+  int wordEnd = -1;
 
   void Add(char16_t c) {
     if (c == u' ') {
@@ -38,6 +40,16 @@ struct SWords {
       blank = false;
     }
     text += c;
+    if (!blank) wordEnd = text.GetLength();
+  }
+  /// A full stop alone ends the word before it, as a sentence writes it, before the markup after
+  /// that word: an engine reading the text says "dot" for one between blanks. False when no
+  /// word stands before it.
+  bool EndWord() {
+    if (!blank || wordEnd < 0) return false;
+    text.Insert(u".", wordEnd, 1);
+    ++wordEnd;
+    return true;
   }
 };
 
@@ -67,6 +79,7 @@ void AppendEscaped(const CWString& words, EEscape escape, SWords& out) {
         continue;
     }
     out.blank = false;
+    out.wordEnd = out.text.GetLength();
   }
 }
 
@@ -76,7 +89,9 @@ bool AppendLeaf(const CAttrTreeNode& node, EEscape escape, SWords& out) {
   const Ulvo::CAttrTreeAttribute* words = node.FindAttribute(u"text");
   if (!words) return false;
   if (node.GetName() == u"string") {
-    AppendEscaped(words->GetText(), escape, out);
+    const CWString& text = words->GetText();
+    if (text.GetLength() == 1 && text[0] == u'.' && out.EndWord()) return true;
+    AppendEscaped(text, escape, out);
     return true;
   }
   if (node.GetName() == u"markup") {

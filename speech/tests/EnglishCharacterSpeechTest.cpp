@@ -245,9 +245,10 @@ TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayNoCodeAndNothingOfTheirAnnotati
   EXPECT_GT(annotated, 10);
 }
 
-// A point is said only as a decimal point, before the digits after it.
+// A point is said only as a decimal point, before the digits after it, and a full stop ends the
+// word before it: an engine reading the words says "dot" for one standing alone.
 TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayPointOnlyBeforeDigits) {
-  int points = 0;
+  int points = 0, stops = 0;
   for (const std::string& file : EveryCorpusFile()) {
     const std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines(file.c_str());
     EXPECT_FALSE(lines.empty()) << file;
@@ -258,9 +259,12 @@ TEST_F(EnglishCharacterSpeechTest, CorpusLinesSayPointOnlyBeforeDigits) {
         const char next = speech[at + 7];
         EXPECT_TRUE(next >= '0' && next <= '9') << file << ": " << speech;
       }
+      EXPECT_EQ(speech.find(" . "), std::string::npos) << file << ": " << speech;
+      stops += speech.find(". ") != std::string::npos;
     }
   }
   EXPECT_GT(points, 0);
+  EXPECT_GT(stops, 0);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(EnglishSpeechTest, FunctionNamesAreSaidAsWords) {
       {"<mo>head</mo><mi>x</mi><mo>=</mo><mi>head</mi><mi>x</mi>", "head x equals head x"},
       {"<mo>Hom</mo><mo>(</mo><mi>A</mi><mo>)</mo>", "Hom open paren A close paren"},
       {"<mo>seqs</mo><mo>&#x2264;</mo><mn>6</mn>", "seqs is less than or equal to 6"},
-      {"<mo>:=</mo><mo>..</mo>", "colon equals point point"},
+      {"<mo>:=</mo><mo>..</mo>", "colon equals dot dot"},
   };
   ExpectSpeech(cases);
 }
@@ -584,33 +584,95 @@ TEST_F(EnglishSpeechTest, AScriptOnAnEmptyBaseBeforeAPartIsAPrescript) {
   ExpectSpeech(cases);
 }
 
-// A full stop is a decimal point only where digits follow; a dot of an ellipsis or a range where
-// others stand beside it; any other is a full stop, heard as a text's full stop is, in each form
-// converters write it.
+// A full stop is a decimal point only where digits follow, bare or as the start of an accent, a
+// script or a row; a dot of an ellipsis or a range where others stand beside it; any other is a
+// full stop, heard as a text's full stop is, on the word before it, in each form converters write
+// it.
 TEST_F(EnglishSpeechTest, AFullStopIsAPointOnlyBeforeDigits) {
   const EnglishSpeechCase cases[] = {
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mo>.</mo>", "t equals 4 ."},
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mtext>.</mtext>", "t equals 4 ."},
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi>.</mi>", "t equals 4 ."},
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi mathvariant=\"normal\">.</mi>", "t equals 4 ."},
-      {"<mi>s</mi><mo>.</mo><mi>t</mi><mo>.</mo>", "s . t ."},
-      {"<mo>(</mo><mi>x</mi><mo>)</mo><mo>.</mo><mspace linebreak=\"newline\"/>", "open paren x close paren ."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mo>.</mo>", "t equals 4."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mtext>.</mtext>", "t equals 4."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi>.</mi>", "t equals 4."},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mi mathvariant=\"normal\">.</mi>", "t equals 4."},
+      {"<mo>(</mo><mi>x</mi><mo>)</mo><mo>.</mo><mspace linebreak=\"newline\"/>", "open paren x close paren."},
+      {"<mo>{</mo><mi>P</mi><mo>.</mo><mo>}</mo>", "open brace P. close brace"},
+      {"<mi>x</mi><mo>.</mo><mi>y</mi>", "x. y"},
       // Digits follow: a decimal point.
       {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 25"},
       {"<mo>.</mo><mn>4</mn>", "point 4"},
       {"<mn>3.25</mn>", "3.25"},
       {"<mn>1.</mn>", "1."},
+      // A digit with an accent or a script, or one that begins a row, as MathJax writes 0.\overline{3};
+      // without a digit there, a stop.
+      {"<mo>.</mo><mover><mn>4</mn><mo>&#x2015;</mo></mover>", "point 4 bar"},
+      {"<mn>0.</mn><mover><mn>3</mn><mo accent=\"true\">&#x2015;</mo></mover>", "0 point 3 bar"},
+      {"<mn>0</mn><mo>.</mo><mover><mn>3</mn><mo>&#x2015;</mo></mover>", "0 point 3 bar"},
+      {"<mn>1.</mn><mrow><mover><mn>5</mn><mo stretchy=\"false\">&#xAF;</mo></mover></mrow>", "1 point 5 bar"},
+      {"<mn>0</mn><mo>.</mo><msup><mn>3</mn><mn>2</mn></msup>", "0 point 3 squared"},
+      {"<mn>2</mn><mo>.</mo><mrow><mn>5</mn><mi>x</mi></mrow>", "2 point 5 x"},
+      {"<mn>0</mn><mover><mn>3</mn><mo>&#x2015;</mo></mover>", "0 3 bar"},
+      {"<mn>0</mn><mo>.</mo><mover><mi>x</mi><mo>&#x2015;</mo></mover>", "0. x bar"},
+      {"<mn>1.</mn><mover><mi>x</mi><mo>&#x2015;</mo></mover>", "1. x bar"},
+      {"<mn>4</mn><mo>.</mo><msub><mi>x</mi><mn>1</mn></msub>", "4. x sub 1"},
       // Dots beside each other, the ellipsis's three included; a stop after them.
       {"<mn>1</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "1 comma dot dot dot"},
       {"<mn>1</mn><mo>,</mo><mo>&#x2026;</mo>", "1 comma dot dot dot"},
       {"<mo>{</mo><mn>1</mn><mo>.</mo><mo>.</mo><mi>m</mi><mo>}</mo>", "open brace 1 dot dot m close brace"},
       {"<mn>1</mn><mo>.</mo><mo>.</mo><mn>5</mn>", "1 dot dot 5"},
       {"<mn>3.</mn><mo>.</mo><mi>N</mi>", "3 dot dot N"},
-      {"<mn>3</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "3 comma dot dot dot ."},
+      {"<mn>3</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "3 comma dot dot dot."},
       // A dot over a letter is its accent.
       {"<mover><mi>x</mi><mo>.</mo></mover>", "x dot"},
   };
   ExpectSpeech(cases);
+}
+
+// The periods of an abbreviation, each right after an upright letter with more of the formula
+// after it, as \mathrm{s.t.} and \mathrm{i.e.} are written, are said as periods; a stop after
+// an upright letter at the end, after an italic letter, a name or a styled letter stays a stop.
+TEST_F(EnglishSpeechTest, AnAbbreviationsPeriodsAreNoStops) {
+  const EnglishSpeechCase cases[] = {
+      {"<mi mathvariant=\"normal\">s</mi><mo>.</mo><mi mathvariant=\"normal\">t</mi><mo>.</mo><mi>y</mi>"
+       "<mo>&gt;</mo><mn>0</mn>",
+       "s period t period y is greater than 0"},
+      {"<mrow data-mjx-texclass=\"ORD\"><mi mathvariant=\"normal\">s</mi><mo>.</mo><mi mathvariant=\"normal\">t</mi>"
+       "<mo>.</mo></mrow><mtext>&#xA0;</mtext><mi>x</mi>",
+       "s period t period x"},
+      {"<mi mathvariant=\"normal\">i</mi><mi mathvariant=\"normal\">.</mi><mi mathvariant=\"normal\">e</mi>"
+       "<mi mathvariant=\"normal\">.</mi><mi>x</mi>",
+       "i period e period x"},
+      {"<mstyle mathvariant=\"normal\"><mi>i</mi><mo>.</mo><mi>e</mi><mo>.</mo></mstyle><mi>x</mi>",
+       "i period e period x"},
+      {"<mi>x</mi><mo>=</mo><mn>1</mn><mo>,</mo><mspace width=\"1em\"/><mi mathvariant=\"normal\">i</mi><mo>.</mo>"
+       "<mi mathvariant=\"normal\">e</mi><mo>.</mo><mspace width=\"0.5em\"/><mi>y</mi>",
+       "x equals 1 comma i period e period y"},
+      // Stops.
+      {"<mi mathvariant=\"normal\">s</mi><mo>.</mo><mi mathvariant=\"normal\">t</mi><mo>.</mo>", "s period t."},
+      {"<mi>x</mi><mo>=</mo><mi mathvariant=\"normal\">e</mi><mo>.</mo>", "x equals e."},
+      {"<mi>s</mi><mo>.</mo><mi>t</mi><mo>.</mo>", "s. t."},
+      {"<mi>cf</mi><mo>.</mo><mi>x</mi>", "cf. x"},
+      {"<mi mathvariant=\"bold\">v</mi><mo>.</mo><mi>x</mi>", "bold v. x"},
+  };
+  ExpectSpeech(cases);
+}
+
+// The points of a token of several characters are read as tokens of one point each are.
+TEST_F(EnglishSpeechTest, DotsInOneTokenAreReadAsOnePerToken) {
+  const struct {
+    const char* together;
+    const char* apart;
+    const char* speech;
+  } cases[] = {
+      {"<mi>x</mi><mo>...</mo>", "<mi>x</mi><mo>.</mo><mo>.</mo><mo>.</mo>", "x dot dot dot "},
+      {"<mo>(</mo><mi>x</mi><mo>).</mo>", "<mo>(</mo><mi>x</mi><mo>)</mo><mo>.</mo>", "open paren x close paren. "},
+      {"<mn>1</mn><mo>..</mo><mn>5</mn>", "<mn>1</mn><mo>.</mo><mo>.</mo><mn>5</mn>", "1 dot dot 5 "},
+      {"<mn>1</mn><mo>,</mo><mo>....</mo>", "<mn>1</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>",
+       "1 comma dot dot dot. "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SpeakMath(c.together), c.speech) << c.together;
+    EXPECT_EQ(SpeakMath(c.apart), c.speech) << c.apart;
+  }
 }
 
 // A whole number right before a fraction of two whole numbers is a mixed number, as school books

@@ -228,19 +228,8 @@ TEST_F(SpeechFunctionTreeTest, ScriptTestsAnswerAsTheDrawingDecides) {
   Expect(cases, std::size(cases));
 }
 
-TEST_F(SpeechFunctionTreeTest, PointsFractionsAndCellsAreToldByTheirNeighbours) {
+TEST_F(SpeechFunctionTreeTest, FractionsAndCellsAreToldByTheirNeighbours) {
   const TreeCase cases[] = {
-      {"point_role(child(match, 1))", "mrow(mn('4'), mo('.'))", "Stop"},
-      {"point_role(child(match, 1))", "mrow(mn('4'), mi('.'), mi('x'))", "Stop"},
-      {"point_role(child(match, 1))", "mrow(mn('3'), mo('.'), mn('2', '5'))", "Decimal"},
-      {"point_role(child(match, 0))", "mrow(mo('.'), mn('4'))", "Decimal"},
-      {"point_role(child(match, 1))", "mrow(mo('.'), mo('.'), mi('m'))", "Dot"},
-      {"point_role(child(match, 0))", "mrow(mn('3', '.'), mo('.'), mi('N'))", "Dot"},
-      {"point_role(child(match, 1))", "mrow(mn('3', '.'), mo('.'), mi('N'))", "Dot"},
-      {"point_role(child(match, 4))", "mrow(mo(','), mo('.'), mo('.'), mo('.'), mo('.'))", "Stop"},
-      {"point_role(child(match, 3))", "mrow(mo(','), mo('.'), mo('.'), mo('.'), mo('.'))", "Dot"},
-      {"point_role(child(match, 0))", "mrow(mn('1', '.'))", ""},
-      {"point_role(child(match, 0))", "mrow(mo(','))", ""},
       {"is_mixed_fraction(child(match, 1))", "mrow(mn('1'), mfrac(mn('1'), mn('4')))", "true"},
       {"is_mixed_fraction(child(match, 2))", "mrow(mn('2'), mo(#8292), mfrac(mn('1'), mn('2')))", "true"},
       {"is_mixed_fraction(child(match, 2))", "mrow(mn('2'), mo(#215), mfrac(mn('1'), mn('2')))", "false"},

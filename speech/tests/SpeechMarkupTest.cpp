@@ -97,20 +97,26 @@ std::string BadProsody(const Ulvo::Test::SMarkupElement& element) {
   return "";
 }
 
-/// The plain words without the full stops that stand alone between blanks, which SSML says as a
-/// break.
-std::string WithoutLoneStops(const std::string& plain) {
-  std::string words;
-  for (size_t at = 0; at < plain.size();) {
-    const size_t end = std::min(plain.find(' ', at), plain.size());
-    if (plain.compare(at, end - at, ".") != 0) words.append(plain, at, end + 1 - at);
+/// The words without the full stops that end them or stand alone, counted in `stops`: where the
+/// plain words end a word with one, SSML says a break.
+std::string WithoutStops(const std::string& words, int& stops) {
+  std::string kept;
+  for (size_t at = 0; at < words.size();) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    size_t last = end;
+    if (last > at && words[last - 1] == '.') {
+      --last;
+      ++stops;
+    }
+    if (last > at) kept.append(words, at, last - at).append(end < words.size() ? " " : "");
     at = end + 1;
   }
-  return words;
+  return kept;
 }
 
 /// `speech` of `kind` read back: well formed, each change of voice back at the engine's value
-/// at the end, and its words exactly `plain` (for SSML, but for its lone full stops).
+/// at the end, and its words exactly `plain` (for SSML, but for its full stops, each a strong
+/// break or on its word).
 testing::AssertionResult ReadsBack(int32_t kind, const std::string& speech, const std::string& plain) {
   CVoiceTags voice;
   std::string words;
@@ -155,10 +161,21 @@ testing::AssertionResult ReadsBack(int32_t kind, const std::string& speech, cons
     if (!voice.OutOfRange().empty())
       return testing::AssertionFailure() << "<" << voice.OutOfRange() << "> out of range in: " << speech;
     words = read.text;
+    if (ssml) {
+      int breaks = 0, stops = 0;
+      for (const Ulvo::Test::SMarkupElement& element : read.elements) {
+        breaks += element.name == "break" && element.attributes.count("strength") != 0 &&
+                  element.attributes.at("strength") == "strong";
+      }
+      words = WithoutStops(words, breaks);
+      const std::string expected = WithoutStops(plain, stops);
+      if (words != expected || breaks != stops)
+        return testing::AssertionFailure() << "words \"" << words << "\" and " << breaks << " stops differ from \""
+                                           << expected << "\" and " << stops;
+      return testing::AssertionSuccess();
+    }
   }
-  const std::string expected = kind == kSpeechEngineSsml ? WithoutLoneStops(plain) : plain;
-  if (words != expected)
-    return testing::AssertionFailure() << "words \"" << words << "\" differ from \"" << expected << "\"";
+  if (words != plain) return testing::AssertionFailure() << "words \"" << words << "\" differ from \"" << plain << "\"";
   return testing::AssertionSuccess();
 }
 
@@ -423,23 +440,32 @@ TEST_F(SpeechMarkupTest, ScriptsStylesLimitsAndMarksKeepTheirWordsInEveryKind) {
 }
 
 // A full stop that stands alone is a strong break in SSML, which an engine would otherwise read
-// as "dot"; one at the end of a word stays on it; the other kinds keep the plain words.
+// as "dot"; the other kinds end the word before it with it, as a sentence does, also where
+// markup follows that word; one at the end of a word stays on it; the other kinds of point keep
+// their words.
 TEST_F(SpeechMarkupTest, AFullStopAloneIsABreakInSsml) {
   const SMarkupCase cases[] = {
       {"<mi>p</mi><mo>=</mo><mn>20</mn><mtext>.</mtext>", "equals 20 <break strength=\"strong\"/></speak>",
-       "p equals 20 . ", "p equals 20 . "},
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mo>.</mo>", "equals 4 <break strength=\"strong\"/></speak>", "t equals 4 . ",
-       "t equals 4 . "},
+       "p equals 20. ", "p equals 20. "},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mo>.</mo>", "equals 4 <break strength=\"strong\"/></speak>", "t equals 4. ",
+       "t equals 4. "},
       {"<mn>3</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>",
-       "3 comma dot dot dot <break strength=\"strong\"/></speak>", "3 comma dot dot dot . ", "3 comma dot dot dot . "},
+       "3 comma dot dot dot <break strength=\"strong\"/></speak>", "3 comma dot dot dot. ", "3 comma dot dot dot. "},
+      {"<mo>{</mo><mi>P</mi><mo>.</mo><mo>}</mo>", "P</say-as> <break strength=\"strong\"/>close brace </speak>",
+       "open brace P. close brace ", "open brace P. close brace "},
+      {"<msub><mi>q</mi><mi>n</mi></msub><mo>.</mo>",
+       "n</say-as> </prosody><break time=\"200ms\"/><break strength=\"strong\"/></speak>",
+       "q sub <pitch absmiddle=\"-6\"/>n. <pitch absmiddle=\"0\"/>", "q sub \\pit=116\\n. \\pit=140\\"},
       {"<mtext>the end.</mtext>", "\">the end. </speak>", "the end. ", "the end. "},
       {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 25 </speak>", "3 point 25 ", "3 point 25 "},
+      {"<mi mathvariant=\"normal\">s</mi><mo>.</mo><mi mathvariant=\"normal\">t</mi><mo>.</mo><mi>y</mi>",
+       "s</say-as> period <say-as", "s period t period y ", "s period t period y "},
   };
   for (const SMarkupCase& c : cases) ExpectMarkup(c);
 }
 
-/// The phonemes espeak-ng (-m, SSML) would say for `ssml`, blanks collapsed; "(failed)" when it
-/// could not be run.
+/// The phonemes espeak-ng (-m, SSML or plain words) would say for `ssml`, blanks collapsed;
+/// "(failed)" when it could not be run.
 std::string EspeakPhonemes(const std::string& ssml) {
   char path[] = "/tmp/ulvo_espeak_XXXXXX";
   const int fd = mkstemp(path);
@@ -464,20 +490,30 @@ std::string EspeakPhonemes(const std::string& ssml) {
   return output;
 }
 
-// An engine says nothing for a full stop at the end, in every form converters write it: its
-// phonemes are those of the expression without the stop.
+// An engine says nothing for a full stop at the end or before a closing fence, in every form
+// converters write it, in SSML and in the plain words an alttext holds: its phonemes are those of
+// the expression without the stop.
 TEST_F(SpeechMarkupTest, AnEngineSaysNothingForAFullStop) {
   if (access("/usr/bin/espeak-ng", X_OK) != 0) GTEST_SKIP() << "espeak-ng is not installed";
-  const char* const before = "<math><mi>p</mi><mo>=</mo><mn>20</mn>";
   const char* const stops[] = {"<mtext>.</mtext>", "<mo>.</mo>", "<mi>.</mi>", "<mi mathvariant=\"normal\">.</mi>",
                                "<mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo><mo>.</mo>"};
-  const std::string bare = EspeakPhonemes(Speak(before + std::string("</math>"), SettingsFor(kSpeechEngineSsml)));
-  ASSERT_NE(bare, "(failed)");
-  EXPECT_EQ(EspeakPhonemes(Speak(before + std::string("<mo>,</mo><mo>&#x2026;</mo></math>"), SettingsFor(kSpeechEngineSsml))),
-            EspeakPhonemes(Speak(before + std::string(stops[4]) + "</math>", SettingsFor(kSpeechEngineSsml))));
-  for (const char* stop : {stops[0], stops[1], stops[2], stops[3]}) {
-    SCOPED_TRACE(stop);
-    EXPECT_EQ(EspeakPhonemes(Speak(before + std::string(stop) + "</math>", SettingsFor(kSpeechEngineSsml))), bare);
+  for (int32_t kind : {kSpeechEngineSsml, kSpeechEngineNone}) {
+    for (const char* around : {"<mi>p</mi><mo>=</mo><mn>20</mn>%", "<mo>{</mo><mi>P</mi>%<mo>}</mo>"}) {
+      const std::string text = around;
+      const auto phonemes = [&](const std::string& stop) {
+        const size_t at = text.find('%');
+        return EspeakPhonemes(Speak("<math>" + text.substr(0, at) + stop + text.substr(at + 1) + "</math>",
+                                    SettingsFor(kind)));
+      };
+      SCOPED_TRACE(text + " as kind " + std::to_string(kind));
+      const std::string bare = phonemes("");
+      ASSERT_NE(bare, "(failed)");
+      EXPECT_EQ(phonemes("<mo>,</mo><mo>&#x2026;</mo>"), phonemes(stops[4]));
+      for (const char* stop : {stops[0], stops[1], stops[2], stops[3]}) {
+        SCOPED_TRACE(stop);
+        EXPECT_EQ(phonemes(stop), bare);
+      }
+    }
   }
 }
 

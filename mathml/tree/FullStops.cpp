@@ -1,0 +1,128 @@
+// mathml/tree/FullStops.cpp: the role of a full stop by the points, digits and letters around it.
+
+#include "mathml/tree/FullStops.h"
+
+#include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/ScriptElements.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/NeutralWrapper.h"
+#include "mathml/values/EnumAttrVal.h"
+#include "mathml/values/Enumerations.h"
+
+namespace {
+
+bool IsGroup(const CMathMLNode& node) {
+  const CTagKeyword* tag = node.GetTag();
+  return tag == &TagKw::Mrow || tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;
+}
+
+bool IsTag(const CMathMLNode* node, const CTagKeyword& tag) { return node != nullptr && node->GetTag() == &tag; }
+
+/// A token whose points have roles of their own: an operator, an identifier of one character.
+bool HoldsPoints(const CMathMLNode* node) {
+  return IsTag(node, TagKw::Mo) || (IsTag(node, TagKw::Mi) && node->GetText().GetLength() == 1);
+}
+
+/// The element beside `at` in its row (after it when `after`), past spaces and out of the groups
+/// that `at` ends (begins); null at the formula's end (start), at a structure's, and where `at`
+/// stands in no row. `spaced`: a space that takes room was passed.
+const CMathMLNode* Beside(const CMathMLNode* at, bool after, bool* spaced = nullptr) {
+  for (;;) {
+    const CMathMLNode* parent = at->GetParent();
+    if (parent == nullptr) return nullptr;
+    if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
+      const CMathMLNode* beside = after ? at->GetNext() : at->GetPrevious();
+      for (; beside != nullptr && IsSpaceElement(*beside); beside = after ? beside->GetNext() : beside->GetPrevious()) {
+        if (spaced != nullptr && !IsEmptySpace(*beside)) *spaced = true;
+      }
+      if (beside != nullptr) return beside;
+    }
+    if (!IsGroup(*parent)) return nullptr;
+    at = parent;
+  }
+}
+
+/// Whether the element, in groups that hold only it or not, is a part of a script element.
+bool IsScriptPart(const CMathMLNode* at) {
+  const CMathMLNode* parent = at->GetParent();
+  while (parent != nullptr && IsGroup(*parent) && parent->GetFirstChild() == parent->GetLastChild()) {
+    at = parent;
+    parent = at->GetParent();
+  }
+  return parent != nullptr && FindScriptElement(parent->GetTag()) != nullptr;
+}
+
+/// The token at the edge of `node` that faces a point beside it: its first when `after` (the point
+/// stands before it), through groups and into the base of an accent or a script; its last,
+/// through groups, otherwise; null for any other structure.
+const CMathMLNode* EdgeToken(const CMathMLNode* node, bool after) {
+  while (node != nullptr && node->GetFirstChild() != nullptr) {
+    if (IsGroup(*node)) {
+      node = after ? node->GetFirstChild() : node->GetLastChild();
+      while (node != nullptr && IsSpaceElement(*node)) node = after ? node->GetNext() : node->GetPrevious();
+    } else if (after && FindScriptElement(node->GetTag()) != nullptr) {
+      node = node->GetFirstChild();
+    } else {
+      return nullptr;
+    }
+  }
+  return node;
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool BeginsWithDigit(const CMathMLNode* token) {
+  return IsTag(token, TagKw::Mn) && token->GetText().GetLength() > 0 && IsDigit(token->GetText()[0]);
+}
+
+/// A letter written upright as an identifier: the "s" of "s.t.".
+bool IsUprightLetter(const CMathMLNode* token) {
+  if (!IsTag(token, TagKw::Mi) || token->GetText().GetLength() != 1) return false;
+  const char16_t c = token->GetText()[0];
+  if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+  const Ulvo::TEnumAttrVal<Ulvo::CFontVariant>* variant = nullptr;
+  const int32_t found = token->LookupAttributeAs(&Ulvo::AttrKw::Mathvariant, variant);
+  return found != CMathMLNode::kDefaultValue && variant != nullptr &&
+         variant->GetValue() == Ulvo::CFontVariant::kNormal;
+}
+
+/// How many points stand right before `index` of the token's text, in it and in the tokens
+/// before it, and a number's own at their start.
+int32_t PointsBefore(const CMathMLNode& token, int32_t index) {
+  int32_t count = 0;
+  const CMathMLNode* at = &token;
+  for (;;) {
+    const Ulvo::CWString& text = at->GetText();
+    int32_t i = index - 1;
+    while (i >= 0 && text[i] == u'.') --i;
+    count += index - 1 - i;
+    if (i >= 0 || !HoldsPoints(at)) return count;
+    at = EdgeToken(Beside(at, false), false);
+    if (at == nullptr || (!HoldsPoints(at) && !IsTag(at, TagKw::Mn))) return count;
+    index = at->GetText().GetLength();
+  }
+}
+
+}  // namespace
+
+EPointRole FindPointRole(const CMathMLNode& token, int32_t index) {
+  const Ulvo::CWString& text = token.GetText();
+  if (index < 0 || index >= text.GetLength() || text[index] != u'.') return EPointRole::kNone;
+  const bool last = index == text.GetLength() - 1;
+  const bool number = IsTag(&token, TagKw::Mn);
+  if ((!HoldsPoints(&token) && !(number && index > 0 && last)) || IsScriptPart(&token)) return EPointRole::kNone;
+  bool spaced = false;
+  const CMathMLNode* next = last ? EdgeToken(Beside(&token, true, &spaced), true) : nullptr;
+  const char16_t after = !last ? text[index + 1] : HoldsPoints(next) ? next->GetText()[0] : 0;
+  if (after == u'.') return EPointRole::kDot;
+  const bool digit = last ? !spaced && BeginsWithDigit(next) : IsDigit(after);
+  if (number) return digit ? EPointRole::kDecimal : EPointRole::kNone;
+  if (const int32_t before = PointsBefore(token, index); before > 0) {
+    return before >= 3 ? EPointRole::kStop : EPointRole::kDot;
+  }
+  if (digit) return EPointRole::kDecimal;
+  const bool more = !last || Beside(&token, true) != nullptr;
+  if (index == 0 && more && IsUprightLetter(EdgeToken(Beside(&token, false), false))) return EPointRole::kPeriod;
+  return EPointRole::kStop;
+}
