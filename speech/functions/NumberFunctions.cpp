@@ -1,10 +1,11 @@
 // speech/functions/NumberFunctions.cpp: arithmetic and what a number is: sum, mod, pow,
-// rootof, digit_to_string, is_roman, is_mixed_fraction and point_role.
+// rootof, digit_to_string, is_roman, is_mixed_fraction, number_style and point_role.
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "speech/functions/CharacterNames.h"
 #include "speech/functions/SpeechFunctionFamilies.h"
 #include "speech/functions/SpeechRuleEngineFunction.h"
 
@@ -137,6 +138,32 @@ class CFunction_is_mixed_fraction : public CNodeTest {
   }
 };
 
+/// number_style(node): the style a number is drawn in, said once before it as a name's is ("bold
+/// 0"): its mathvariant, its own or the one a style hands down, when that is one of the letters'
+/// styles (their faces draw the digits too), else its first character's style (𝟎); "" for a
+/// plain number and any other node.
+class CFunction_number_style : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_number_style() : CSimpleRuleEngineFunction(u"number_style", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    result.SetString(u"");
+    if (!IsNamed(node, u"mn") || node->GetChildCount() == 0) return true;
+    if (const Ulvo::CAttrTreeAttribute* variant = node->FindAttribute(u"mathvariant")) {
+      if (SpeechCharacterNames::FindStyledChar(u'a', variant->GetText().View()) != 0) {
+        result.SetString(variant->GetText());
+        return true;
+      }
+    }
+    int32_t code = 0;
+    uint32_t plain = 0;
+    const char16_t* style =
+        GetUnicode(node->GetChild(0), code) && code > 0 ? SpeechCharacterNames::FindCharStyle(code, plain) : nullptr;
+    if (style) result.SetString(style);
+    return true;
+  }
+};
+
 /// point_role(node): what a full stop is, written as an operator or an identifier or at the end of
 /// a number: "Dot" for one of two or more in a row (an ellipsis, a range "1..m", a number's own
 /// last point before another, as MathJax writes "3..N"), but "Stop" for the last of four or more,
@@ -188,9 +215,10 @@ void RegisterNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions)
   static CFunction_digit_to_string digitToString;
   static CFunction_is_roman isRoman;
   static CFunction_is_mixed_fraction isMixedFraction;
+  static CFunction_number_style numberStyle;
   static CFunction_point_role pointRole;
   functions.insert(functions.end(),
-                   {&sum, &mod, &pow, &rootof, &digitToString, &isRoman, &isMixedFraction, &pointRole});
+                   {&sum, &mod, &pow, &rootof, &digitToString, &isRoman, &isMixedFraction, &numberStyle, &pointRole});
 }
 
 }  // namespace SpeechFunctions

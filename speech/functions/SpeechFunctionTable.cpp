@@ -77,6 +77,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"point_role",
     u"is_mixed_fraction",
     u"is_fenced",
+    u"number_style",
 };
 
 std::span<Ulvo::IRuleEngineFunction* const> RegisteredSpeechFunctions() {

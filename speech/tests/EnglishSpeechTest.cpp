@@ -662,8 +662,31 @@ TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
   ExpectSpeech(cases);
 }
 
-// The mathvariant of an mstyle styles the letters below it as it draws them; one that mrow or
-// mpadded carries is not drawn, nor heard.
+// A number in a style says it once, as a name does, in every form converters write it; a text of
+// one letter says its style as an identifier does, a text of words reads plain.
+TEST_F(EnglishSpeechTest, AStyledNumberSaysItsStyle) {
+  const EnglishSpeechCase cases[] = {
+      {"<mn mathvariant=\"bold\">0</mn><mo>+</mo><mi mathvariant=\"bold\">v</mi>", "bold 0 plus bold v"},
+      {"<mn>0</mn><mo>+</mo><mi>v</mi>", "0 plus v"},
+      {"<mn>&#x1D7CE;</mn>", "bold 0"},
+      {"<mstyle mathvariant=\"bold\"><mn>0</mn></mstyle>", "bold 0"},
+      {"<mn mathvariant=\"bold\">12.5</mn>", "bold 12.5"},
+      {"<mn mathvariant=\"double-struck\">1</mn>", "double-struck 1"},
+      {"<mn>&#x1D7D9;</mn>", "double-struck 1"},
+      {"<mn mathvariant=\"script\">2</mn>", "script 2"},
+      {"<mn mathvariant=\"fraktur\">3</mn>", "fraktur 3"},
+      {"<mn mathvariant=\"normal\">3</mn>", "3"},
+      {"<mtext mathvariant=\"bold\">v</mtext>", "bold v"},
+      {"<mstyle mathvariant=\"bold\"><mtext>v</mtext></mstyle>", "bold v"},
+      {"<mtext>&#x1D42F;</mtext>", "bold v"},
+      {"<mtext>v</mtext>", "v"},
+      {"<mtext mathvariant=\"bold\">vector</mtext>", "vector"},
+  };
+  ExpectSpeech(cases);
+}
+
+// The mathvariant of an mstyle styles the letters and numbers below it as it draws them; one
+// that mrow or mpadded carries is not drawn, nor heard.
 TEST_F(EnglishSpeechTest, AStylesMathvariantIsHeardAsItIsDrawn) {
   const EnglishSpeechCase cases[] = {
       {"<mstyle mathvariant=\"bold\"><mi>x</mi><mo>+</mo><mi>y</mi></mstyle>", "bold x plus bold y"},
@@ -673,7 +696,7 @@ TEST_F(EnglishSpeechTest, AStylesMathvariantIsHeardAsItIsDrawn) {
       {"<mstyle mathvariant=\"bold\"><mrow><mstyle mathvariant=\"fraktur\"><mi>g</mi></mstyle>"
        "<msub><mi>x</mi><mi mathvariant=\"normal\">i</mi></msub></mrow></mstyle>",
        "fraktur g bold x sub i"},
-      {"<mstyle mathvariant=\"bold\"><mn>2</mn><mi>sin</mi><mi>x</mi></mstyle>", "2 bold sine bold x"},
+      {"<mstyle mathvariant=\"bold\"><mn>2</mn><mi>sin</mi><mi>x</mi></mstyle>", "bold 2 bold sine bold x"},
       {"<mrow mathvariant=\"bold\"><mi>x</mi><mo>+</mo><mi>y</mi></mrow>", "x plus y"},
       {"<mpadded mathvariant=\"double-struck\"><mi>R</mi></mpadded>", "R"},
   };
