@@ -26,6 +26,19 @@ constexpr uint32_t kDigitKinds[] = {CRuleValue::kNumber, CRuleValue::kString, CR
 
 }  // namespace
 
+bool IsMinusSign(int32_t code) { return code == u'-' || code == 0x2212; }
+
+bool IsWholeNumber(const CAttrTreeNode* node, bool sign) {
+  const int count = IsNamed(node, u"mn") ? node->GetChildCount() : 0;
+  int32_t code = 0;
+  const int first = sign && count > 1 && GetUnicode(node->GetChild(0), code) && IsMinusSign(code) ? 1 : 0;
+  if (count == 0) return false;
+  for (int i = first; i < count; ++i) {
+    if (!GetUnicode(node->GetChild(i), code) || code < u'0' || code > u'9') return false;
+  }
+  return true;
+}
+
 class CFunction_sum : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_sum() : CSimpleRuleEngineFunction(u"sum", 2, kTwoNumbers) {}
@@ -112,29 +125,31 @@ class CFunction_is_roman : public Ulvo::CSimpleRuleEngineFunction {
 };
 
 /// is_mixed_fraction(node): a fraction of two whole numbers right after a whole number, or joined
-/// to it by an invisible plus, as a mixed number is written ("2½"); a times between them, seen
-/// or not, keeps a product, and a fraction without a line is none.
+/// to it by an invisible plus, as a mixed number is written ("2½"); the whole number may be
+/// negative, its sign in the number or in a row with it, and an invisible plus makes one of a
+/// fraction of letters too ("3⁤a/b"). A times between them, seen or not, keeps a product, and a
+/// fraction without a line is none.
 class CFunction_is_mixed_fraction : public CNodeTest {
  public:
   CFunction_is_mixed_fraction() : CNodeTest(u"is_mixed_fraction", Test) {}
 
  private:
   static bool Test(const CAttrTreeNode* node) {
-    if (!IsNamed(node, u"mfrac") || node->GetChildCount() != 2 || node->FindAttribute(u"line_role") ||
-        !IsWholeNumber(node->GetChild(0)) || !IsWholeNumber(node->GetChild(1)))
-      return false;
+    if (!IsNamed(node, u"mfrac") || node->GetChildCount() != 2 || node->FindAttribute(u"line_role")) return false;
     CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
     const CAttrTreeNode* whole = at->GetSibling(-1);
-    if (OperatorChar(whole) == 0x2064) whole = at->GetSibling(-2);
-    return IsWholeNumber(whole);
+    const bool joined = OperatorChar(whole) == 0x2064;
+    if (joined) whole = at->GetSibling(-2);
+    return IsPart(node->GetChild(0), joined) && IsPart(node->GetChild(1), joined) && IsWhole(whole);
   }
-  static bool IsWholeNumber(const CAttrTreeNode* node) {
-    if (!IsNamed(node, u"mn") || node->GetChildCount() == 0) return false;
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-      int32_t code = 0;
-      if (!GetUnicode(node->GetChild(i), code) || code < u'0' || code > u'9') return false;
+  static bool IsPart(const CAttrTreeNode* node, bool joined) {
+    return IsWholeNumber(node, false) || (joined && IsNamed(node, u"mi") && node->GetChildCount() > 0);
+  }
+  static bool IsWhole(const CAttrTreeNode* node) {
+    if (IsNamed(node, u"mrow") && node->GetChildCount() == 2 && IsMinusSign(OperatorChar(node->GetChild(0)))) {
+      node = node->GetChild(1);
     }
-    return true;
+    return IsWholeNumber(node, true);
   }
 };
 

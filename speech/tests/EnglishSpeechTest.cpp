@@ -637,6 +637,33 @@ TEST_F(EnglishSpeechTest, AWholeNumberBeforeAFractionOfNumbersIsAMixedNumber) {
   ExpectSpeech(cases);
 }
 
+// A negative mixed number is one wherever its sign stands: in the number, in a row with it or
+// before it; an invisible plus makes one of a fraction of letters too. A times, seen or not,
+// keeps a product.
+TEST_F(EnglishSpeechTest, AMixedNumberIsOneWhereverItsSignStands) {
+  const EnglishSpeechCase cases[] = {
+      {"<mn>&#x2212;1</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus 1 and 1 half"},
+      {"<mrow><mo>&#x2212;</mo><mn>1</mn></mrow><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus 1 and 1 half"},
+      {"<mo>&#x2212;</mo><mn>1</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus 1 and 1 half"},
+      {"<mn>-3</mn><mfrac><mn>2</mn><mn>3</mn></mfrac>", "minus 3 and 2 thirds"},
+      {"<mi>x</mi><mo>=</mo><mrow><mo>-</mo><mn>2</mn></mrow><mo>&#x2064;</mo><mfrac><mn>5</mn><mn>32</mn></mfrac>",
+       "x equals minus 2 and 5 over 32"},
+      {"<mn>3</mn><mo>&#x2064;</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>", "3 and a over b"},
+      {"<mn>2</mn><mo>&#x2064;</mo><mfrac><mn>1</mn><mi>n</mi></mfrac>", "2 and 1 over n"},
+      // Products, and a sign that is no number.
+      {"<mrow><mo>&#x2212;</mo><mn>1</mn></mrow><mo>&#x2062;</mo><mfrac><mn>1</mn><mn>2</mn></mfrac>",
+       "minus 1 the fraction 1 over 2 end fraction"},
+      {"<mn>&#x2212;1</mn><mo>&#xD7;</mo><mfrac><mn>1</mn><mn>2</mn></mfrac>",
+       "minus 1 times the fraction 1 over 2 end fraction"},
+      {"<mrow><mo>&#x2212;</mo><mi>x</mi></mrow><mfrac><mn>1</mn><mn>2</mn></mfrac>",
+       "minus x the fraction 1 over 2 end fraction"},
+      {"<mn>&#x2212;</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus the fraction 1 over 2 end fraction"},
+      {"<mn>3</mn><mfrac><mi>a</mi><mi>b</mi></mfrac>", "3 the fraction a over b end fraction"},
+      {"<mn>3</mn><mo>&#x2062;</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>", "3 the fraction a over b end fraction"},
+  };
+  ExpectSpeech(cases);
+}
+
 // A table of one cell, as converters wrap a single numbered or aligned equation or one line of
 // limits, says its cell, after the cell's label; between fences it is a matrix.
 TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
