@@ -78,6 +78,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"is_mixed_fraction",
     u"is_fenced",
     u"number_style",
+    u"slanted_fraction",
 };
 
 std::span<Ulvo::IRuleEngineFunction* const> RegisteredSpeechFunctions() {

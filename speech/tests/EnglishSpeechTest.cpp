@@ -664,6 +664,32 @@ TEST_F(EnglishSpeechTest, AMixedNumberIsOneWhereverItsSignStands) {
   ExpectSpeech(cases);
 }
 
+// A superscript on an empty base, a slash and a subscript on an empty base are a slanted fraction
+// written by hand: of whole numbers it is said as one, of anything else (a unit) as its parts. A
+// space before a script on an empty base leaves it to what follows, as an isotope's.
+TEST_F(EnglishSpeechTest, ASlantedFractionWrittenByHandIsSaidAsOne) {
+  const EnglishSpeechCase cases[] = {
+      {"<msup><mrow/><mn>1</mn></msup><mo>/</mo><msub><mrow/><mn>5</mn></msub>", "1 fifth"},
+      {"<mi>x</mi><mo>=</mo><msup><mi/><mn>3</mn></msup><mi>/</mi><msub><mi/><mn>4</mn></msub>", "x equals 3 fourths"},
+      {"<msup><mrow/><mn>5</mn></msup><mo>&#x2044;</mo><msub><mrow/><mn>32</mn></msub>", "5 over 32"},
+      {"<mn>4</mn><mspace width=\"0.167em\"/><msup><mrow/><mi>N</mi></msup><mo>/</mo><msub><mrow/><mi>m</mi></msub>",
+       "4 superscript N slash subscript m"},
+      {"<mn>4</mn><msup><mrow/><mi>N</mi></msup><mo>/</mo><msub><mrow/><mi>m</mi></msub>",
+       "4 superscript N slash subscript m"},
+      // An isotope stays one, after a space too, and a division with bases is one.
+      {"<mn>2</mn><mspace width=\"0.167em\"/><msup><mrow/><mn>14</mn></msup><mi>C</mi>", "2 presuperscript 14 C"},
+      {"<mn>2</mn><mtext>&#x2009;</mtext><msup><mrow/><mn>14</mn></msup><mi>C</mi>", "2 presuperscript 14 C"},
+      {"<mi>x</mi><mspace width=\"0.167em\"/><msup><mrow/><mn>3</mn></msup><mi>He</mi>", "x presuperscript 3 He"},
+      {"<msup><mrow/><mn>14</mn></msup><mi>C</mi><mo>/</mo><msub><mrow/><mn>6</mn></msub>",
+       "presuperscript 14 C divided by sub 6"},
+      {"<mi>x</mi><msup><mrow/><mn>2</mn></msup><mi>y</mi>", "x squared y"},
+      {"<mn>1</mn><mo>/</mo><mn>5</mn>", "1 divided by 5"},
+      {"<msup><mi>a</mi><mn>1</mn></msup><mo>/</mo><msub><mi>b</mi><mn>5</mn></msub>",
+       "a to the power 1 end power divided by b sub 5"},
+  };
+  ExpectSpeech(cases);
+}
+
 // A table of one cell, as converters wrap a single numbered or aligned equation or one line of
 // limits, says its cell, after the cell's label; between fences it is a matrix.
 TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
