@@ -79,6 +79,7 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"is_fenced",
     u"number_style",
     u"slanted_fraction",
+    u"row_label",
 };
 
 std::span<Ulvo::IRuleEngineFunction* const> RegisteredSpeechFunctions() {

@@ -704,13 +704,51 @@ TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
        "<mi>x</mi>",
        "the sum over i is less than n of x"},
       // Tables of more cells, and one cell between fences.
-      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>", "the table row 1 column 1 a column 2 b end table"},
       {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
        "the table row 1 column 1 a row 2 column 1 b end table"},
       {"<mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable><mo>)</mo>",
        "open paren the table row 1 column 1 a end table close paren"},
       {"<mfenced><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable></mfenced>",
        "open paren the table row 1 column 1 a end table close paren"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A table of one row of more cells, as converters write a one-line aligned or numbered equation,
+// says its cells in order, the empty ones silent, and its label first; of more rows, between
+// fences or after an operator it is a table.
+TEST_F(EnglishSpeechTest, ATableOfOneRowSaysItsCellsInOrder) {
+  const EnglishSpeechCase cases[] = {
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>", "a b"},
+      // MathJax's one-row align, numbered and not.
+      {"<mtable displaystyle=\"true\" columnalign=\"right left\"><mtr><mtd><mi>x</mi></mtd><mtd><mi></mi><mo>=</mo>"
+       "<mn>1</mn></mtd></mtr></mtable>",
+       "x equals 1"},
+      {"<mtable><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>x</mi></mtd><mtd><mi></mi><mo>=</mo><mn>1</mn></mtd>"
+       "</mlabeledtr></mtable>",
+       "equation 1, x equals 1"},
+      {"<mtable><mlabeledtr><mtd></mtd><mtd><mi>x</mi></mtd><mtd><mo>=</mo><mn>1</mn></mtd></mlabeledtr></mtable>",
+       "x equals 1"},
+      // KaTeX's and Temml's: padding cells around the equation, the label last (or first), or
+      // an empty cell where a style sheet counts.
+      {"<mtable width=\"100%\"><mtr><mtd width=\"50%\"></mtd><mtd><mi>x</mi><mo>=</mo><mn>1</mn></mtd>"
+       "<mtd width=\"50%\"></mtd><mtd><mtext>(1.2)</mtext></mtd></mtr></mtable>",
+       "equation 1.2, x equals 1"},
+      {"<mtable><mtr><mtd><mtext>(3)</mtext></mtd><mtd></mtd><mtd><mi>x</mi><mo>=</mo><mn>1</mn></mtd><mtd></mtd></mtr>"
+       "</mtable>",
+       "equation 3, x equals 1"},
+      {"<mtable><mtr><mtd></mtd><mtd><mi>x</mi><mo>=</mo><mn>1</mn></mtd><mtd></mtd><mtd></mtd></mtr></mtable>",
+       "x equals 1"},
+      {"<mtable><mtr><mtd><mi>x</mi></mtd><mtd><mtext>(1)</mtext></mtd></mtr></mtable>", "x (1)"},
+      // Tables still.
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd>"
+       "</mtr></mtable>",
+       "the table row 1 column 1 a column 2 b row 2 column 1 c column 2 d end table"},
+      {"<mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable><mo>)</mo>",
+       "open paren the table row 1 column 1 a column 2 b end table close paren"},
+      {"<mi>f</mi><mo>=</mo><mo>{</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mi>x</mi><mo>&gt;</mo><mn>0</mn></mtd>"
+       "</mtr></mtable>",
+       "f equals open brace the table row 1 column 1 1 column 2 x is greater than 0 end table"},
   };
   ExpectSpeech(cases);
 }

@@ -251,16 +251,22 @@ TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
        "<prosody pitch=\"+20%\">|<prosody pitch=\"+20%\">|z|</prosody>|</prosody>",
        "<pitch absmiddle=\"6\"/>|<pitch absmiddle=\"10\"/>z <pitch absmiddle=\"6\"/>|<pitch absmiddle=\"0\"/>",
        "\\pit=168\\|\\pit=202\\z \\pit=168\\|\\pit=140\\"},
-      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr></mtable>",
        "<break time=\"300ms\"/>the table <break time=\"300ms\"/>row 1 <break time=\"200ms\"/>column 1 |a|"
        "<break time=\"200ms\"/><break time=\"200ms\"/>column 2 |b|<break time=\"200ms\"/><break time=\"300ms\"/>"
-       "end table <break time=\"300ms\"/>",
+       "<break time=\"300ms\"/>row 2 |c|end table <break time=\"300ms\"/>",
        "<silence msec=\"300\"/>the table <silence msec=\"300\"/>row 1 <silence msec=\"200\"/>column 1 a "
-       "<silence msec=\"200\"/><silence msec=\"200\"/>column 2 b <silence msec=\"200\"/><silence msec=\"300\"/>end "
-       "table "
-       "<silence msec=\"300\"/>",
+       "<silence msec=\"200\"/><silence msec=\"200\"/>column 2 b <silence msec=\"200\"/><silence msec=\"300\"/>"
+       "<silence msec=\"300\"/>row 2 |c|end table <silence msec=\"300\"/>",
        "\\pau=300\\the table \\pau=300\\row 1 \\pau=200\\column 1 a \\pau=200\\\\pau=200\\column 2 b \\pau=200\\"
-       "\\pau=300\\end table \\pau=300\\"},
+       "\\pau=300\\\\pau=300\\row 2 |c|\\pau=300\\end table \\pau=300\\"},
+      // A table of one row says its cells, each paused.
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
+       "<break time=\"300ms\"/><break time=\"200ms\"/>|a|<break time=\"200ms\"/><break time=\"200ms\"/>|b|"
+       "<break time=\"200ms\"/><break time=\"300ms\"/></speak>",
+       "<silence msec=\"300\"/><silence msec=\"200\"/>a <silence msec=\"200\"/><silence msec=\"200\"/>b "
+       "<silence msec=\"200\"/><silence msec=\"300\"/>",
+       "\\pau=300\\\\pau=200\\a \\pau=200\\\\pau=200\\b \\pau=200\\\\pau=300\\"},
       {"<mi>a</mi>", "<say-as interpret-as=\"characters\">a</say-as> </speak>", "a ", "a "},
       {"<mi>sin</mi><mo>&#x2061;</mo><mi>x</mi>", "\">sine of <say-as interpret-as=\"characters\">x</say-as> </speak>",
        "sine of x ", "sine of x "},
