@@ -826,6 +826,33 @@ TEST_F(EnglishSpeechTest, LimitsOfTwoLevelsAreTheirOperators) {
 }
 
 // Relations that ASCII spells with two characters say what their characters say.
+// lim under a line, as Temml writes \varlimsup and \varliminf, is that limit as MathJax's form is;
+// a bar alone as a text is a bar, and the micro sign as an identifier the letter mu.
+TEST_F(EnglishSpeechTest, ConvertersSmallerFormsSayTheirWords) {
+  const EnglishSpeechCase cases[] = {
+      {"<munder><menclose notation=\"top\"><mtext>lim</mtext></menclose><mrow><mi>n</mi><mo>&#x2192;</mo>"
+       "<mi>&#x221E;</mi></mrow></munder><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit superior as n approaches infinity of a sub n"},
+      {"<munder><mover><mi>lim</mi><mo>&#xAF;</mo></mover><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow>"
+       "</munder><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit superior as n approaches infinity of a sub n"},
+      {"<munder><menclose notation=\"bottom\"><mtext>lim</mtext></menclose><mi>n</mi></munder><mo>&#x2061;</mo>"
+       "<msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit inferior as n of a sub n"},
+      {"<menclose notation=\"top\"><mi>lim</mi></menclose><msub><mi>a</mi><mi>n</mi></msub>", "limit superior a sub n"},
+      {"<menclose notation=\"top\"><mi>x</mi></menclose>", "with a line above x end enclosure"},
+      {"<munder><menclose notation=\"box\"><mtext>lim</mtext></menclose><mi>n</mi></munder>",
+       "boxed lim end enclosure with n below"},
+      {"<mi>x</mi><mtext>|</mtext><mi>y</mi>", "x vertical bar y"},
+      {"<mi>x</mi><mi>|</mi><mi>y</mi>", "x vertical bar y"},
+      {"<mtext>|</mtext><mi>x</mi><mtext>|</mtext>", "the absolute value of x"},
+      {"<mi>&#xB5;</mi><mo>=</mo><mn>0</mn>", "mu equals 0"},
+      {"<mi>&#x3BC;</mi><mo>=</mo><mn>0</mn>", "mu equals 0"},
+      {"<mn>5</mn><mtext>&#xB5;m</mtext>", "5 micro m"},
+  };
+  ExpectSpeech(cases);
+}
+
 TEST_F(EnglishSpeechTest, OperatorsSpelledInAsciiAreTheirCharacters) {
   const EnglishSpeechCase cases[] = {
       {"<mi>x</mi><mo>!=</mo><mi>y</mi>", "x is not equal to y"},

@@ -487,6 +487,30 @@ TEST_F(SpeechMarkupTest, AnEngineSaysNothingForAFullStop) {
   }
 }
 
+// An engine voices a bar alone as a text as it voices one as an identifier, and the forms of a
+// styled number, a negative mixed number, a slanted fraction and a one-row table read without a
+// complaint.
+TEST_F(SpeechMarkupTest, AnEngineVoicesEveryFormItIsGiven) {
+  if (access("/usr/bin/espeak-ng", X_OK) != 0) GTEST_SKIP() << "espeak-ng is not installed";
+  auto phonemes = [this](const std::string& inner) {
+    return EspeakPhonemes(Speak("<math>" + inner + "</math>", SettingsFor(kSpeechEngineSsml)));
+  };
+  const std::string bar = phonemes("<mi>x</mi><mi>|</mi><mi>y</mi>");
+  ASSERT_NE(bar, "(failed)");
+  EXPECT_EQ(phonemes("<mi>x</mi><mtext>|</mtext><mi>y</mi>"), bar);
+  EXPECT_NE(phonemes("<mi>x</mi><mi>y</mi>"), bar);
+  for (const char* inner : {"<mn mathvariant=\"bold\">0</mn>", "<mn>&#x2212;1</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>",
+                            "<msup><mrow/><mi>N</mi></msup><mo>/</mo><msub><mrow/><mi>m</mi></msub>",
+                            "<mtable><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>x</mi></mtd><mtd><mo>=</mo>"
+                            "<mn>1</mn></mtd></mlabeledtr></mtable>"}) {
+    SCOPED_TRACE(inner);
+    const std::string said = phonemes(inner);
+    EXPECT_NE(said, "(failed)");
+    EXPECT_EQ(said.find("rror"), std::string::npos);
+    EXPECT_EQ(said.find("arning"), std::string::npos);
+  }
+}
+
 TEST_F(SpeechMarkupTest, EveryCorpusExpressionReadsBackInEveryKind) {
   std::vector<std::string> lines = Ulvo::Test::ReadCorpusLines("expressions.txt");
   ASSERT_FALSE(lines.empty());
