@@ -121,7 +121,8 @@ class CFunction_is_script_base : public CNodeTest {
 /// is_prescript(node): a script element on an empty base that stands first in its row, after an
 /// operator that takes an operand after it, after a number or after a space, with something after
 /// it: its scripts prefix what follows ("{}^{3}He"), as the prescripts of mmultiscripts do. The
-/// parts of a slanted fraction are none.
+/// parts of a slanted fraction are none, and a prime, a star or a degree sign marks what stands
+/// before it ("5\,{}^\circ C").
 class CFunction_is_prescript : public CNodeTest {
  public:
   CFunction_is_prescript() : CNodeTest(u"is_prescript", Test) {}
@@ -130,10 +131,15 @@ class CFunction_is_prescript : public CNodeTest {
   static bool Test(const CAttrTreeNode* node) {
     if (!IsScript(node) || !IsEmptyBase(node->GetChild(0))) return false;
     CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
-    if (!at->GetSibling(1) || SlantedFractionStart(node)) return false;
+    if (!at->GetSibling(1) || SlantedFractionStart(node) || IsMark(node->GetChild(node->GetChildCount() - 1)))
+      return false;
     const CAttrTreeNode* previous = at->GetSibling(-1);
     return !previous || IsNamed(previous, u"mn") || IsSpaceElement(previous) ||
            (IsNamed(previous, u"mo") && !IsScriptedOperator(previous));
+  }
+  static bool IsMark(const CAttrTreeNode* script) {
+    return IsMarkScript(script) || ((IsNamed(script, u"mo") || IsNamed(script, u"mi")) &&
+                                    SetOf(OnlyChar(script)) == ECharacterSet::kDegree);
   }
   /// An operator that a script after it raises, as it raises a closing fence: a postfix one (n!),
   /// a large one (its limit) and the differential operators, which stand for an operand ("∇²").

@@ -666,7 +666,8 @@ TEST_F(EnglishSpeechTest, AMixedNumberIsOneWhereverItsSignStands) {
 
 // A superscript on an empty base, a slash and a subscript on an empty base are a slanted fraction
 // written by hand: of whole numbers it is said as one, of anything else (a unit) as its parts. A
-// space before a script on an empty base leaves it to what follows, as an isotope's.
+// space before a script on an empty base leaves it to what follows, as an isotope's; a degree
+// sign or a star there marks what stands before it, with a space or without.
 TEST_F(EnglishSpeechTest, ASlantedFractionWrittenByHandIsSaidAsOne) {
   const EnglishSpeechCase cases[] = {
       {"<msup><mrow/><mn>1</mn></msup><mo>/</mo><msub><mrow/><mn>5</mn></msub>", "1 fifth"},
@@ -683,6 +684,10 @@ TEST_F(EnglishSpeechTest, ASlantedFractionWrittenByHandIsSaidAsOne) {
       {"<msup><mrow/><mn>14</mn></msup><mi>C</mi><mo>/</mo><msub><mrow/><mn>6</mn></msub>",
        "presuperscript 14 C divided by sub 6"},
       {"<mi>x</mi><msup><mrow/><mn>2</mn></msup><mi>y</mi>", "x squared y"},
+      {"<mn>5</mn><mspace width=\"0.167em\"/><msup><mrow/><mo>&#x2218;</mo></msup><mi mathvariant=\"normal\">C</mi>",
+       "5 degrees C"},
+      {"<mn>5</mn><msup><mrow/><mo>&#xB0;</mo></msup><mi mathvariant=\"normal\">C</mi>", "5 degrees C"},
+      {"<mn>2</mn><mspace width=\"0.167em\"/><msup><mrow/><mo>*</mo></msup><mi>x</mi>", "2 star x"},
       {"<mn>1</mn><mo>/</mo><mn>5</mn>", "1 divided by 5"},
       {"<msup><mi>a</mi><mn>1</mn></msup><mo>/</mo><msub><mi>b</mi><mn>5</mn></msub>",
        "a to the power 1 end power divided by b sub 5"},
