@@ -475,7 +475,7 @@ TEST_F(ElementConversionTest, AltTextIsTheSpokenExpression) {
 
 TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFailsTheRun) {
   RegisterRendererSpeechServices();
-  // A one-row table of 900 cells is wider than any image.
+  // A one-row table of 900 cells is wider than any image; its speech says the cells in order.
   std::string wide = "<math><mtable><mtr>";
   for (int i = 0; i < 900; ++i) wide += "<mtd><mi>x</mi><mo>+</mo><mn>1</mn></mtd>";
   wide += "</mtr></mtable></math>";
@@ -486,9 +486,9 @@ TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFails
     const char* kept;     // the start of what the element becomes; null: it stays as it was
     const char* warning;  // null: none
   } cases[] = {
-      {"the attribute form", {}, "<p><math alttext=\"the table row 1 column 1 x plus 1 column 2",
+      {"the attribute form", {}, "<p><math alttext=\"x plus 1 x plus 1",
        "warning: the math element keeps its speech as its alttext, without an image: math element 1, line 1: <math>"},
-      {"the images form", {"-outputtype", "images"}, "<p><img alt=\"the table row 1 column 1 x plus 1 column 2",
+      {"the images form", {"-outputtype", "images"}, "<p><img alt=\"x plus 1 x plus 1",
        "warning: the math element keeps its speech as the alt of an img element without src, without an image: "
        "math element 1, line 1: <math>"},
       {"no speech asked", {"-alttext", "false"}, nullptr, nullptr},
@@ -537,7 +537,7 @@ TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFails
       << Messages();
   EXPECT_EQ(Count(Messages(), refusal), 1) << Messages();
   EXPECT_EQ(Count(Messages(), "keeps its speech as the alt of an img element without src"), 1) << Messages();
-  EXPECT_EQ(Output("root_out.xml").rfind("<img alt=\"the table row 1 column 1 x plus 1 column 2", 0), 0u)
+  EXPECT_EQ(Output("root_out.xml").rfind("<img alt=\"x plus 1 x plus 1", 0), 0u)
       << Output("root_out.xml").substr(0, 300);
 }
 

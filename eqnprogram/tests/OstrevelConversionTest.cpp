@@ -302,12 +302,16 @@ TEST_F(OstrevelValidationTest, AnUnknownAttributeMarksItsElementAndChangesNothin
       {"<math><msup><mi>T</mi><mo>*</mo></msup></math>", "<math><msup><mi>T</mi><mo foo=\"1\">*</mo></msup></math>",
        "T star \n"},
       // A row and a cell have no box of their own: what they hold carries the mark.
-      {"<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable></math>",
-       "<math><mtable><mtr foo=\"1\"><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable></math>",
-       "the table row 1 column 1 a column 2 b end table \n"},
-      {"<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable></math>",
-       "<math><mtable><mtr><mtd foo=\"1\"><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable></math>",
-       "the table row 1 column 1 a column 2 b end table \n"},
+      {"<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr>"
+       "</mtable></math>",
+       "<math><mtable><mtr foo=\"1\"><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr>"
+       "</mtable></math>",
+       "the table row 1 column 1 a column 2 b row 2 column 1 c end table \n"},
+      {"<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr>"
+       "</mtable></math>",
+       "<math><mtable><mtr><mtd foo=\"1\"><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr>"
+       "</mtable></math>",
+       "the table row 1 column 1 a column 2 b row 2 column 1 c end table \n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.marked);

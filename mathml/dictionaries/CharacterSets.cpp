@@ -19,6 +19,7 @@ constexpr SCharacterRange kRanges[] = {
     {0x00A0, 0x00A0, Set::kSpace},
     {0x00AD, 0x00AD, Set::kInvisible},       // soft hyphen
     {0x00AF, 0x00AF, Set::kHorizontalLine},  // macron
+    {0x00B0, 0x00B0, Set::kDegree},
     {0x02C9, 0x02C9, Set::kHorizontalLine},  // modifier letter macron
     {0x0304, 0x0305, Set::kHorizontalLine},  // combining macron, overline
     {0x0332, 0x0332, Set::kHorizontalLine},  // combining low line
@@ -42,6 +43,7 @@ constexpr SCharacterRange kRanges[] = {
     {0x2206, 0x2207, Set::kDifferential},    // increment, nabla
     {0x2212, 0x2212, Set::kSign},            // minus sign
     {0x2217, 0x2217, Set::kStar},            // asterisk operator
+    {0x2218, 0x2218, Set::kDegree},          // ring operator
     {0x22A5, 0x22A5, Set::kPerpendicular},   // up tack
     {0x27C2, 0x27C2, Set::kPerpendicular},
     {0x3000, 0x3000, Set::kSpace},           // ideographic space
@@ -72,6 +74,7 @@ const char16_t* GetCharacterSetName(ECharacterSet set) {
     case Set::kPerpendicular: return u"perpendicular";
     case Set::kHorizontalLine: return u"line";
     case Set::kDifferential: return u"differential";
+    case Set::kDegree: return u"degree";
     case Set::kNone: break;
   }
   return u"";

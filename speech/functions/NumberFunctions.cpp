@@ -1,10 +1,11 @@
 // speech/functions/NumberFunctions.cpp: arithmetic and what a number is: sum, mod, pow,
-// rootof, digit_to_string, is_roman and is_mixed_fraction.
+// rootof, digit_to_string, is_roman, is_mixed_fraction and number_style.
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "speech/functions/CharacterNames.h"
 #include "speech/functions/SpeechFunctionFamilies.h"
 #include "speech/functions/SpeechRuleEngineFunction.h"
 
@@ -24,6 +25,19 @@ constexpr uint32_t kDigitKinds[] = {CRuleValue::kNumber, CRuleValue::kString, CR
                                     CRuleValue::kString, CRuleValue::kString, CRuleValue::kString};
 
 }  // namespace
+
+bool IsMinusSign(int32_t code) { return code == u'-' || code == 0x2212; }
+
+bool IsWholeNumber(const CAttrTreeNode* node, bool sign) {
+  const int count = IsNamed(node, u"mn") ? node->GetChildCount() : 0;
+  int32_t code = 0;
+  const int first = sign && count > 1 && GetUnicode(node->GetChild(0), code) && IsMinusSign(code) ? 1 : 0;
+  if (count == 0) return false;
+  for (int i = first; i < count; ++i) {
+    if (!GetUnicode(node->GetChild(i), code) || code < u'0' || code > u'9') return false;
+  }
+  return true;
+}
 
 class CFunction_sum : public Ulvo::CSimpleRuleEngineFunction {
  public:
@@ -111,28 +125,56 @@ class CFunction_is_roman : public Ulvo::CSimpleRuleEngineFunction {
 };
 
 /// is_mixed_fraction(node): a fraction of two whole numbers right after a whole number, or joined
-/// to it by an invisible plus, as a mixed number is written ("2½"); a times between them, seen
-/// or not, keeps a product, and a fraction without a line is none.
+/// to it by an invisible plus, as a mixed number is written ("2½"); the whole number may be
+/// negative, its sign in the number or in a row with it, and an invisible plus makes one of a
+/// fraction of letters too ("3⁤a/b"). A times between them, seen or not, keeps a product, and a
+/// fraction without a line is none.
 class CFunction_is_mixed_fraction : public CNodeTest {
  public:
   CFunction_is_mixed_fraction() : CNodeTest(u"is_mixed_fraction", Test) {}
 
  private:
   static bool Test(const CAttrTreeNode* node) {
-    if (!IsNamed(node, u"mfrac") || node->GetChildCount() != 2 || node->FindAttribute(u"line_role") ||
-        !IsWholeNumber(node->GetChild(0)) || !IsWholeNumber(node->GetChild(1)))
-      return false;
+    if (!IsNamed(node, u"mfrac") || node->GetChildCount() != 2 || node->FindAttribute(u"line_role")) return false;
     CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
     const CAttrTreeNode* whole = at->GetSibling(-1);
-    if (OperatorChar(whole) == 0x2064) whole = at->GetSibling(-2);
-    return IsWholeNumber(whole);
+    const bool joined = OperatorChar(whole) == 0x2064;
+    if (joined) whole = at->GetSibling(-2);
+    return IsPart(node->GetChild(0), joined) && IsPart(node->GetChild(1), joined) && IsWhole(whole);
   }
-  static bool IsWholeNumber(const CAttrTreeNode* node) {
-    if (!IsNamed(node, u"mn") || node->GetChildCount() == 0) return false;
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-      int32_t code = 0;
-      if (!GetUnicode(node->GetChild(i), code) || code < u'0' || code > u'9') return false;
+  static bool IsPart(const CAttrTreeNode* node, bool joined) {
+    return IsWholeNumber(node, false) || (joined && IsNamed(node, u"mi") && node->GetChildCount() > 0);
+  }
+  static bool IsWhole(const CAttrTreeNode* node) {
+    if (IsNamed(node, u"mrow") && node->GetChildCount() == 2 && IsMinusSign(OperatorChar(node->GetChild(0)))) {
+      node = node->GetChild(1);
     }
+    return IsWholeNumber(node, true);
+  }
+};
+
+/// number_style(node): the style a number is drawn in, said once before it as a name's is ("bold
+/// 0"): its mathvariant, its own or the one a style hands down, when that is one of the letters'
+/// styles (their faces draw the digits too), else its first character's style (𝟎); "" for a
+/// plain number and any other node.
+class CFunction_number_style : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_number_style() : CSimpleRuleEngineFunction(u"number_style", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    result.SetString(u"");
+    if (!IsNamed(node, u"mn") || node->GetChildCount() == 0) return true;
+    if (const Ulvo::CAttrTreeAttribute* variant = node->FindAttribute(u"mathvariant")) {
+      if (SpeechCharacterNames::FindStyledChar(u'a', variant->GetText().View()) != 0) {
+        result.SetString(variant->GetText());
+        return true;
+      }
+    }
+    int32_t code = 0;
+    uint32_t plain = 0;
+    const char16_t* style =
+        GetUnicode(node->GetChild(0), code) && code > 0 ? SpeechCharacterNames::FindCharStyle(code, plain) : nullptr;
+    if (style) result.SetString(style);
     return true;
   }
 };
@@ -145,8 +187,9 @@ void RegisterNumberFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions)
   static CFunction_digit_to_string digitToString;
   static CFunction_is_roman isRoman;
   static CFunction_is_mixed_fraction isMixedFraction;
+  static CFunction_number_style numberStyle;
   functions.insert(functions.end(),
-                   {&sum, &mod, &pow, &rootof, &digitToString, &isRoman, &isMixedFraction});
+                   {&sum, &mod, &pow, &rootof, &digitToString, &isRoman, &isMixedFraction, &numberStyle});
 }
 
 }  // namespace SpeechFunctions

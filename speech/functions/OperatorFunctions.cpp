@@ -132,7 +132,8 @@ class CFunction_function_name : public Ulvo::CSimpleRuleEngineFunction {
 };
 
 /// limit_name(node): the limit operator a token of two words spells (see LimitName), or that lim
-/// with a bar or an arrow under or over it draws, as TeX's \varlimsup and its kin do; else "".
+/// with a bar or an arrow under or over it draws, as TeX's \varlimsup and its kin do, also with
+/// a line above or below it as an enclosure's; else "".
 class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_limit_name() : CSimpleRuleEngineFunction(u"limit_name", 1, kNode) {}
@@ -148,6 +149,7 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
 
  private:
   static std::u16string_view TwoLevelName(const CAttrTreeNode* node) {
+    if (IsNamed(node, u"menclose")) return EnclosedName(node);
     const bool over = IsNamed(node, u"mover");
     if ((!over && !IsNamed(node, u"munder")) || node->GetChildCount() != 2) return {};
     const CAttrTreeNode* base = node->GetChild(0);
@@ -158,6 +160,17 @@ class CFunction_limit_name : public Ulvo::CSimpleRuleEngineFunction {
     if (bar) return u"liminf";
     if (c == 0x2192 || c == 0x27F6) return u"injlim";
     if (c == 0x2190 || c == 0x27F5) return u"projlim";
+    return {};
+  }
+  /// Temml's form: lim, as text too, in an enclosure of one line.
+  static std::u16string_view EnclosedName(const CAttrTreeNode* node) {
+    CWString notation;
+    if (node->GetChildCount() != 1 || !node->GetStringAttribute(u"notation", notation)) return {};
+    const CAttrTreeNode* base = node->GetChild(0);
+    if ((!IsNamed(base, u"mi") && !IsNamed(base, u"mo") && !IsNamed(base, u"mtext")) || TokenText(base, 3, 3) != u"lim")
+      return {};
+    if (notation == u"top") return u"limsup";
+    if (notation == u"bottom") return u"liminf";
     return {};
   }
 };

@@ -1,6 +1,6 @@
 // speech/functions/ScriptFunctions.cpp: what a script is and where it stands: is_blank,
-// is_mark_script, is_script_base, is_prescript, script_kind, script_place, create_script_string
-// and compute_script_position.
+// is_mark_script, is_script_base, is_prescript, slanted_fraction, script_kind, script_place,
+// create_script_string and compute_script_position.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +39,43 @@ void PreOrder(CAttrTreeNode* node, Visit visit) {
     visit(at);
     for (int i = at->GetChildCount() - 1; i >= 0; --i) pending.push_back(at->GetChild(i));
   }
+}
+
+/// A blank of a width: mspace, or a text of spaces, as converters write \, between parts.
+bool IsSpaceElement(const CAttrTreeNode* node) {
+  if (IsNamed(node, u"mspace")) return true;
+  if (!IsNamed(node, u"mtext") || node->GetChildCount() == 0) return false;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    int32_t code = 0;
+    if (!GetUnicode(node->GetChild(i), code) ||
+        (code != u' ' && !IsInCharacterSet(static_cast<char32_t>(code), ECharacterSet::kSpace)))
+      return false;
+  }
+  return true;
+}
+
+/// A script element of one script on an empty base.
+bool IsEmptyBaseScript(const CAttrTreeNode* node, const char16_t* name) {
+  return IsNamed(node, name) && node->GetChildCount() == 2 && IsEmptyBase(node->GetChild(0));
+}
+
+/// A slash of one character, as an operator or as an identifier.
+bool IsSlash(const CAttrTreeNode* node) {
+  int32_t code = 0;
+  return (IsNamed(node, u"mo") || IsNamed(node, u"mi")) && GetUnicode(OnlyChar(node), code) &&
+         (code == u'/' || code == 0x2044 || code == 0x2215);
+}
+
+/// The superscript's element of the slanted fraction written by hand that the node is a part
+/// of: a superscript on an empty base, a slash, and a subscript on an empty base ("{}^1/{}_5",
+/// "{}^N/{}_m"); else null.
+const CAttrTreeNode* SlantedFractionStart(const CAttrTreeNode* node) {
+  const int part = IsEmptyBaseScript(node, u"msup") ? 0 : IsSlash(node) ? 1 : IsEmptyBaseScript(node, u"msub") ? 2 : -1;
+  if (part < 0) return nullptr;
+  CAttrTreeNode* start = const_cast<CAttrTreeNode*>(node)->GetSibling(-part);
+  const bool slanted = start && IsEmptyBaseScript(start, u"msup") && IsSlash(start->GetSibling(1)) &&
+                       IsEmptyBaseScript(start->GetSibling(2), u"msub");
+  return slanted ? start : nullptr;
 }
 
 }  // namespace
@@ -82,8 +119,10 @@ class CFunction_is_script_base : public CNodeTest {
 };
 
 /// is_prescript(node): a script element on an empty base that stands first in its row, after an
-/// operator that takes an operand after it or after a number, with something after it: its
-/// scripts prefix what follows ("{}^{3}He"), as the prescripts of mmultiscripts do.
+/// operator that takes an operand after it, after a number or after a space, with something after
+/// it: its scripts prefix what follows ("{}^{3}He"), as the prescripts of mmultiscripts do. The
+/// parts of a slanted fraction are none, and a prime, a star or a degree sign marks what stands
+/// before it ("5\,{}^\circ C").
 class CFunction_is_prescript : public CNodeTest {
  public:
   CFunction_is_prescript() : CNodeTest(u"is_prescript", Test) {}
@@ -92,9 +131,15 @@ class CFunction_is_prescript : public CNodeTest {
   static bool Test(const CAttrTreeNode* node) {
     if (!IsScript(node) || !IsEmptyBase(node->GetChild(0))) return false;
     CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
-    if (!at->GetSibling(1)) return false;
+    if (!at->GetSibling(1) || SlantedFractionStart(node) || IsMark(node->GetChild(node->GetChildCount() - 1)))
+      return false;
     const CAttrTreeNode* previous = at->GetSibling(-1);
-    return !previous || IsNamed(previous, u"mn") || (IsNamed(previous, u"mo") && !IsScriptedOperator(previous));
+    return !previous || IsNamed(previous, u"mn") || IsSpaceElement(previous) ||
+           (IsNamed(previous, u"mo") && !IsScriptedOperator(previous));
+  }
+  static bool IsMark(const CAttrTreeNode* script) {
+    return IsMarkScript(script) || ((IsNamed(script, u"mo") || IsNamed(script, u"mi")) &&
+                                    SetOf(OnlyChar(script)) == ECharacterSet::kDegree);
   }
   /// An operator that a script after it raises, as it raises a closing fence: a postfix one (n!),
   /// a large one (its limit) and the differential operators, which stand for an operand ("∇²").
@@ -106,6 +151,25 @@ class CFunction_is_prescript : public CNodeTest {
     // Without an infix or a prefix record, both forms fall back on the postfix one.
     return CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kInfix, text)) == EOpForm::kPostfix &&
            CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kPrefix, text)) == EOpForm::kPostfix;
+  }
+};
+
+/// slanted_fraction(node): for each part of a slanted fraction written by hand (see
+/// SlantedFractionStart), "Number" when its two scripts are whole numbers, "Parts" otherwise; ""
+/// for any other node.
+class CFunction_slanted_fraction : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_slanted_fraction() : CSimpleRuleEngineFunction(u"slanted_fraction", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    CAttrTreeNode* start = const_cast<CAttrTreeNode*>(SlantedFractionStart(values[0].GetNode()));
+    if (!start) {
+      result.SetString(u"");
+    } else {
+      const bool numbers =
+          IsWholeNumber(start->GetChild(1), false) && IsWholeNumber(start->GetSibling(2)->GetChild(1), false);
+      result.SetString(numbers ? u"Number" : u"Parts");
+    }
+    return true;
   }
 };
 
@@ -289,12 +353,13 @@ void RegisterScriptFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions)
   static CNodeTest isMarkScript(u"is_mark_script", IsMarkScript);
   static CFunction_is_script_base isScriptBase;
   static CFunction_is_prescript isPrescript;
+  static CFunction_slanted_fraction slantedFraction;
   static CFunction_script_kind scriptKind;
   static CFunction_script_place scriptPlace;
   static CFunction_script_string scriptString;
   static CFunction_compute_script_position computeScriptPosition;
-  functions.insert(functions.end(), {&isBlank, &isMarkScript, &isScriptBase, &isPrescript, &scriptKind, &scriptPlace,
-                                     &scriptString, &computeScriptPosition});
+  functions.insert(functions.end(), {&isBlank, &isMarkScript, &isScriptBase, &isPrescript, &slantedFraction,
+                                     &scriptKind, &scriptPlace, &scriptString, &computeScriptPosition});
 }
 
 }  // namespace SpeechFunctions

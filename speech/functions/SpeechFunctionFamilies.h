@@ -103,6 +103,11 @@ bool IsAccentScript(const Ulvo::CAttrTreeNode* element, int32_t index);
 /// with a prime or is one star, or a row of up to three tokens whose first holds the mark and
 /// whose characters are primes or one star, as converters write them (ScriptFunctions.cpp).
 bool IsMarkScript(const Ulvo::CAttrTreeNode* node);
+/// A hyphen-minus or a minus sign (NumberFunctions.cpp).
+bool IsMinusSign(int32_t code);
+/// A number of digits alone; with `sign`, also one that a minus sign begins ("−1"), as
+/// converters write a negative number in one token (NumberFunctions.cpp).
+bool IsWholeNumber(const Ulvo::CAttrTreeNode* node, bool sign);
 /// An operator that closes a pair of fences: marked so among bars and braces, or one that the
 /// operator dictionary makes a closing fence and no opening one (FenceFunctions.cpp).
 bool IsClosingFence(const Ulvo::CAttrTreeNode* node);

@@ -77,6 +77,9 @@ const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount] = {
     u"is_mixed_fraction",
     u"is_fenced",
     u"limit_kind",
+    u"number_style",
+    u"slanted_fraction",
+    u"row_label",
 };
 
 std::span<Ulvo::IRuleEngineFunction* const> RegisteredSpeechFunctions() {

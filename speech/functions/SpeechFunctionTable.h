@@ -15,7 +15,7 @@ class IRuleEngineFunction;
 /// The number of speech functions and their registered names, in table order. Rule files use
 /// these spellings ("is_edge", "create_script_string", "radical_nesting_level",
 /// "compute_compute_elem_math_attrs_and_normalize" among them).
-inline constexpr int kSpeechFunctionCount = 64;
+inline constexpr int kSpeechFunctionCount = 67;
 extern const char16_t* const kSpeechFunctionNames[kSpeechFunctionCount];
 
 struct SSpeechFunctionTable {

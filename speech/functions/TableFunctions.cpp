@@ -1,5 +1,5 @@
 // speech/functions/TableFunctions.cpp: where the cells of a table and the rows of an
-// elementary-math layout stand: compute_table_rows_column_indexes and
+// elementary-math layout stand: compute_table_rows_column_indexes, row_label and
 // compute_compute_elem_math_attrs_and_normalize.
 
 #include <algorithm>
@@ -68,6 +68,42 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
   }
 };
 
+/// row_label(row): where the label of a table's row stands when it numbers an equation: 0 for an
+/// mlabeledtr's own that holds anything; in an mtr, as converters number an equation, a cell at
+/// either end holding one text in parentheses that an empty cell parts from the rest; -1 for
+/// none.
+class CFunction_row_label : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_row_label() : CSimpleRuleEngineFunction(u"row_label", 1, kNode) {}
+
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetNumber(Label(values[0].GetNode()));
+    return true;
+  }
+
+ private:
+  static int Label(const CAttrTreeNode* row) {
+    if (IsNamed(row, u"mlabeledtr")) return row->GetChildCount() > 0 && !IsEmptyCell(row->GetChild(0)) ? 0 : -1;
+    const int count = IsNamed(row, u"mtr") ? row->GetChildCount() : 0;
+    if (count < 3) return -1;
+    if (IsNumberText(row->GetChild(count - 1)) && IsEmptyCell(row->GetChild(count - 2))) return count - 1;
+    if (IsNumberText(row->GetChild(0)) && IsEmptyCell(row->GetChild(1))) return 0;
+    return -1;
+  }
+  static bool IsEmptyCell(const CAttrTreeNode* cell) {
+    return IsNamed(cell, u"mtd") &&
+           (cell->GetChildCount() == 0 || (cell->GetChildCount() == 1 && IsBlank(cell->GetChild(0))));
+  }
+  static bool IsNumberText(const CAttrTreeNode* cell) {
+    const CAttrTreeNode* text = IsNamed(cell, u"mtd") && cell->GetChildCount() == 1 ? cell->GetChild(0) : nullptr;
+    const int count = IsNamed(text, u"mtext") ? text->GetChildCount() : 0;
+    int32_t first = 0;
+    int32_t last = 0;
+    return count > 2 && GetUnicode(text->GetChild(0), first) && first == u'(' &&
+           GetUnicode(text->GetChild(count - 1), last) && last == u')';
+  }
+};
+
 class CFunction_compute_elem_math_attrs_and_normalize : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_compute_elem_math_attrs_and_normalize()
@@ -122,8 +158,9 @@ class CFunction_compute_elem_math_attrs_and_normalize : public Ulvo::CSimpleRule
 
 void RegisterTableFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_compute_table_rows_column_indexes computeTableRowsColumnIndexes;
+  static CFunction_row_label rowLabel;
   static CFunction_compute_elem_math_attrs_and_normalize computeElemMathAttrsAndNormalize;
-  functions.insert(functions.end(), {&computeTableRowsColumnIndexes, &computeElemMathAttrsAndNormalize});
+  functions.insert(functions.end(), {&computeTableRowsColumnIndexes, &rowLabel, &computeElemMathAttrsAndNormalize});
 }
 
 }  // namespace SpeechFunctions

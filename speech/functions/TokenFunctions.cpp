@@ -1,5 +1,5 @@
 // speech/functions/TokenFunctions.cpp: prepare_tokens, which writes on the tokens what no rule
-// sees from one token: the mathvariant a style hands down to an identifier and the name upright
+// sees from one token: the mathvariant a style hands down to a token and the name upright
 // letters spell.
 
 #include <algorithm>
@@ -81,8 +81,8 @@ void JoinUprightNames(CAttrTreeNode& parent, const CWString* variant) {
 
 }  // namespace
 
-/// prepare_tokens(node): below the node, an identifier without a mathvariant of its own takes
-/// the one of the nearest mstyle around it, as the drawing styles it (a style that
+/// prepare_tokens(node): below the node, an identifier, a number or a text without a mathvariant
+/// of its own takes the one of the nearest mstyle around it, as the drawing styles it (a style that
 /// canonicalisation took away with its wrapper left its mathvariant on the element in its place
 /// as "inner_variant"); upright letters in a row that spell a known name are that name. One walk,
 /// which enters no token.
@@ -104,7 +104,7 @@ class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
       if (const Ulvo::CAttrTreeAttribute* left = names.Find(*at, names.innerVariant, u"inner_variant")) {
         variant = &left->GetText();
       }
-      if (IsNamed(at, u"mi")) {
+      if (IsNamed(at, u"mi") || IsNamed(at, u"mn") || IsNamed(at, u"mtext")) {
         if (variant && !variant->IsEmpty() && !at->FindAttribute(u"mathvariant"))
           at->SetStringAttribute(u"mathvariant", variant->GetText());
         continue;

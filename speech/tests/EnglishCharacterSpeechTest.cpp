@@ -86,8 +86,8 @@ TEST_F(EnglishCharacterSpeechTest, StyledLettersSayTheirStyle) {
       {"<mi>&#x1D7ED;</mi>", "sans-serif bold 1"},
       {"<mi>&#x1D7F7;</mi>", "monospace 1"},
       {"<mi>&#x1D405;</mi><mo>&#x2062;</mo><mi>&#x1D429;</mi>", "bold F bold p"},
-      // A number and a text read their characters plain.
-      {"<mn>&#x1D7CF;&#x1D7D0;</mn>", "12"},
+      // A number says its style once, and a text reads its characters plain.
+      {"<mn>&#x1D7CF;&#x1D7D0;</mn>", "bold 12"},
       {"<mtext>&#x1D41A;&#x1D41B;</mtext>", "ab"},
       // The letterlike symbols in the holes of plane 1, and the double-struck Greek.
       {"<mi>&#x2112;</mi><mo>,</mo><mi>&#x211B;</mi><mo>,</mo><mi>&#x2131;</mi><mo>,</mo><mi>&#x2133;</mi>",

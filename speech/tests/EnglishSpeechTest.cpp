@@ -699,6 +699,64 @@ TEST_F(EnglishSpeechTest, AWholeNumberBeforeAFractionOfNumbersIsAMixedNumber) {
   ExpectSpeech(cases);
 }
 
+// A negative mixed number is one wherever its sign stands: in the number, in a row with it or
+// before it; an invisible plus makes one of a fraction of letters too. A times, seen or not,
+// keeps a product.
+TEST_F(EnglishSpeechTest, AMixedNumberIsOneWhereverItsSignStands) {
+  const EnglishSpeechCase cases[] = {
+      {"<mn>&#x2212;1</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus 1 and 1 half"},
+      {"<mrow><mo>&#x2212;</mo><mn>1</mn></mrow><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus 1 and 1 half"},
+      {"<mo>&#x2212;</mo><mn>1</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus 1 and 1 half"},
+      {"<mn>-3</mn><mfrac><mn>2</mn><mn>3</mn></mfrac>", "minus 3 and 2 thirds"},
+      {"<mi>x</mi><mo>=</mo><mrow><mo>-</mo><mn>2</mn></mrow><mo>&#x2064;</mo><mfrac><mn>5</mn><mn>32</mn></mfrac>",
+       "x equals minus 2 and 5 over 32"},
+      {"<mn>3</mn><mo>&#x2064;</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>", "3 and a over b"},
+      {"<mn>2</mn><mo>&#x2064;</mo><mfrac><mn>1</mn><mi>n</mi></mfrac>", "2 and 1 over n"},
+      // Products, and a sign that is no number.
+      {"<mrow><mo>&#x2212;</mo><mn>1</mn></mrow><mo>&#x2062;</mo><mfrac><mn>1</mn><mn>2</mn></mfrac>",
+       "minus 1 the fraction 1 over 2 end fraction"},
+      {"<mn>&#x2212;1</mn><mo>&#xD7;</mo><mfrac><mn>1</mn><mn>2</mn></mfrac>",
+       "minus 1 times the fraction 1 over 2 end fraction"},
+      {"<mrow><mo>&#x2212;</mo><mi>x</mi></mrow><mfrac><mn>1</mn><mn>2</mn></mfrac>",
+       "minus x the fraction 1 over 2 end fraction"},
+      {"<mn>&#x2212;</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus the fraction 1 over 2 end fraction"},
+      {"<mn>3</mn><mfrac><mi>a</mi><mi>b</mi></mfrac>", "3 the fraction a over b end fraction"},
+      {"<mn>3</mn><mo>&#x2062;</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>", "3 the fraction a over b end fraction"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A superscript on an empty base, a slash and a subscript on an empty base are a slanted fraction
+// written by hand: of whole numbers it is said as one, of anything else (a unit) as its parts. A
+// space before a script on an empty base leaves it to what follows, as an isotope's; a degree
+// sign or a star there marks what stands before it, with a space or without.
+TEST_F(EnglishSpeechTest, ASlantedFractionWrittenByHandIsSaidAsOne) {
+  const EnglishSpeechCase cases[] = {
+      {"<msup><mrow/><mn>1</mn></msup><mo>/</mo><msub><mrow/><mn>5</mn></msub>", "1 fifth"},
+      {"<mi>x</mi><mo>=</mo><msup><mi/><mn>3</mn></msup><mi>/</mi><msub><mi/><mn>4</mn></msub>", "x equals 3 fourths"},
+      {"<msup><mrow/><mn>5</mn></msup><mo>&#x2044;</mo><msub><mrow/><mn>32</mn></msub>", "5 over 32"},
+      {"<mn>4</mn><mspace width=\"0.167em\"/><msup><mrow/><mi>N</mi></msup><mo>/</mo><msub><mrow/><mi>m</mi></msub>",
+       "4 superscript N slash subscript m"},
+      {"<mn>4</mn><msup><mrow/><mi>N</mi></msup><mo>/</mo><msub><mrow/><mi>m</mi></msub>",
+       "4 superscript N slash subscript m"},
+      // An isotope stays one, after a space too, and a division with bases is one.
+      {"<mn>2</mn><mspace width=\"0.167em\"/><msup><mrow/><mn>14</mn></msup><mi>C</mi>", "2 presuperscript 14 C"},
+      {"<mn>2</mn><mtext>&#x2009;</mtext><msup><mrow/><mn>14</mn></msup><mi>C</mi>", "2 presuperscript 14 C"},
+      {"<mi>x</mi><mspace width=\"0.167em\"/><msup><mrow/><mn>3</mn></msup><mi>He</mi>", "x presuperscript 3 He"},
+      {"<msup><mrow/><mn>14</mn></msup><mi>C</mi><mo>/</mo><msub><mrow/><mn>6</mn></msub>",
+       "presuperscript 14 C divided by sub 6"},
+      {"<mi>x</mi><msup><mrow/><mn>2</mn></msup><mi>y</mi>", "x squared y"},
+      {"<mn>5</mn><mspace width=\"0.167em\"/><msup><mrow/><mo>&#x2218;</mo></msup><mi mathvariant=\"normal\">C</mi>",
+       "5 degrees C"},
+      {"<mn>5</mn><msup><mrow/><mo>&#xB0;</mo></msup><mi mathvariant=\"normal\">C</mi>", "5 degrees C"},
+      {"<mn>2</mn><mspace width=\"0.167em\"/><msup><mrow/><mo>*</mo></msup><mi>x</mi>", "2 star x"},
+      {"<mn>1</mn><mo>/</mo><mn>5</mn>", "1 divided by 5"},
+      {"<msup><mi>a</mi><mn>1</mn></msup><mo>/</mo><msub><mi>b</mi><mn>5</mn></msub>",
+       "a to the power 1 end power divided by b sub 5"},
+  };
+  ExpectSpeech(cases);
+}
+
 // A table of one cell, as converters wrap a single numbered or aligned equation or one line of
 // limits, says its cell, after the cell's label; between fences it is a matrix.
 TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
@@ -713,7 +771,6 @@ TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
        "<mi>x</mi>",
        "the sum over i is less than n of x"},
       // Tables of more cells, and one cell between fences.
-      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>", "the table row 1 column 1 a column 2 b end table"},
       {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>",
        "the table row 1 column 1 a row 2 column 1 b end table"},
       {"<mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable><mo>)</mo>",
@@ -724,8 +781,70 @@ TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
   ExpectSpeech(cases);
 }
 
-// The mathvariant of an mstyle styles the letters below it as it draws them; one that mrow or
-// mpadded carries is not drawn, nor heard.
+// A table of one row of more cells, as converters write a one-line aligned or numbered equation,
+// says its cells in order, the empty ones silent, and its label first; of more rows, between
+// fences or after an operator it is a table.
+TEST_F(EnglishSpeechTest, ATableOfOneRowSaysItsCellsInOrder) {
+  const EnglishSpeechCase cases[] = {
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>", "a b"},
+      // MathJax's one-row align, numbered and not.
+      {"<mtable displaystyle=\"true\" columnalign=\"right left\"><mtr><mtd><mi>x</mi></mtd><mtd><mi></mi><mo>=</mo>"
+       "<mn>1</mn></mtd></mtr></mtable>",
+       "x equals 1"},
+      {"<mtable><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>x</mi></mtd><mtd><mi></mi><mo>=</mo><mn>1</mn></mtd>"
+       "</mlabeledtr></mtable>",
+       "equation 1, x equals 1"},
+      {"<mtable><mlabeledtr><mtd></mtd><mtd><mi>x</mi></mtd><mtd><mo>=</mo><mn>1</mn></mtd></mlabeledtr></mtable>",
+       "x equals 1"},
+      // KaTeX's and Temml's: padding cells around the equation, the label last (or first), or
+      // an empty cell where a style sheet counts.
+      {"<mtable width=\"100%\"><mtr><mtd width=\"50%\"></mtd><mtd><mi>x</mi><mo>=</mo><mn>1</mn></mtd>"
+       "<mtd width=\"50%\"></mtd><mtd><mtext>(1.2)</mtext></mtd></mtr></mtable>",
+       "equation 1.2, x equals 1"},
+      {"<mtable><mtr><mtd><mtext>(3)</mtext></mtd><mtd></mtd><mtd><mi>x</mi><mo>=</mo><mn>1</mn></mtd><mtd></mtd></mtr>"
+       "</mtable>",
+       "equation 3, x equals 1"},
+      {"<mtable><mtr><mtd></mtd><mtd><mi>x</mi><mo>=</mo><mn>1</mn></mtd><mtd></mtd><mtd></mtd></mtr></mtable>",
+       "x equals 1"},
+      {"<mtable><mtr><mtd><mi>x</mi></mtd><mtd><mtext>(1)</mtext></mtd></mtr></mtable>", "x (1)"},
+      // Tables still.
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd>"
+       "</mtr></mtable>",
+       "the table row 1 column 1 a column 2 b row 2 column 1 c column 2 d end table"},
+      {"<mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable><mo>)</mo>",
+       "open paren the table row 1 column 1 a column 2 b end table close paren"},
+      {"<mi>f</mi><mo>=</mo><mo>{</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mi>x</mi><mo>&gt;</mo><mn>0</mn></mtd>"
+       "</mtr></mtable>",
+       "f equals open brace the table row 1 column 1 1 column 2 x is greater than 0 end table"},
+  };
+  ExpectSpeech(cases);
+}
+
+// A number in a style says it once, as a name does, in every form converters write it; a text of
+// one letter says its style as an identifier does, a text of words reads plain.
+TEST_F(EnglishSpeechTest, AStyledNumberSaysItsStyle) {
+  const EnglishSpeechCase cases[] = {
+      {"<mn mathvariant=\"bold\">0</mn><mo>+</mo><mi mathvariant=\"bold\">v</mi>", "bold 0 plus bold v"},
+      {"<mn>0</mn><mo>+</mo><mi>v</mi>", "0 plus v"},
+      {"<mn>&#x1D7CE;</mn>", "bold 0"},
+      {"<mstyle mathvariant=\"bold\"><mn>0</mn></mstyle>", "bold 0"},
+      {"<mn mathvariant=\"bold\">12.5</mn>", "bold 12.5"},
+      {"<mn mathvariant=\"double-struck\">1</mn>", "double-struck 1"},
+      {"<mn>&#x1D7D9;</mn>", "double-struck 1"},
+      {"<mn mathvariant=\"script\">2</mn>", "script 2"},
+      {"<mn mathvariant=\"fraktur\">3</mn>", "fraktur 3"},
+      {"<mn mathvariant=\"normal\">3</mn>", "3"},
+      {"<mtext mathvariant=\"bold\">v</mtext>", "bold v"},
+      {"<mstyle mathvariant=\"bold\"><mtext>v</mtext></mstyle>", "bold v"},
+      {"<mtext>&#x1D42F;</mtext>", "bold v"},
+      {"<mtext>v</mtext>", "v"},
+      {"<mtext mathvariant=\"bold\">vector</mtext>", "vector"},
+  };
+  ExpectSpeech(cases);
+}
+
+// The mathvariant of an mstyle styles the letters and numbers below it as it draws them; one
+// that mrow or mpadded carries is not drawn, nor heard.
 TEST_F(EnglishSpeechTest, AStylesMathvariantIsHeardAsItIsDrawn) {
   const EnglishSpeechCase cases[] = {
       {"<mstyle mathvariant=\"bold\"><mi>x</mi><mo>+</mo><mi>y</mi></mstyle>", "bold x plus bold y"},
@@ -735,7 +854,7 @@ TEST_F(EnglishSpeechTest, AStylesMathvariantIsHeardAsItIsDrawn) {
       {"<mstyle mathvariant=\"bold\"><mrow><mstyle mathvariant=\"fraktur\"><mi>g</mi></mstyle>"
        "<msub><mi>x</mi><mi mathvariant=\"normal\">i</mi></msub></mrow></mstyle>",
        "fraktur g bold x sub i"},
-      {"<mstyle mathvariant=\"bold\"><mn>2</mn><mi>sin</mi><mi>x</mi></mstyle>", "2 bold sine bold x"},
+      {"<mstyle mathvariant=\"bold\"><mn>2</mn><mi>sin</mi><mi>x</mi></mstyle>", "bold 2 bold sine bold x"},
       {"<mrow mathvariant=\"bold\"><mi>x</mi><mo>+</mo><mi>y</mi></mrow>", "x plus y"},
       {"<mpadded mathvariant=\"double-struck\"><mi>R</mi></mpadded>", "R"},
   };
@@ -774,6 +893,33 @@ TEST_F(EnglishSpeechTest, LimitsOfTwoLevelsAreTheirOperators) {
 }
 
 // Relations that ASCII spells with two characters say what their characters say.
+// lim under a line, as Temml writes \varlimsup and \varliminf, is that limit as MathJax's form is;
+// a bar alone as a text is a bar, and the micro sign as an identifier the letter mu.
+TEST_F(EnglishSpeechTest, ConvertersSmallerFormsSayTheirWords) {
+  const EnglishSpeechCase cases[] = {
+      {"<munder><menclose notation=\"top\"><mtext>lim</mtext></menclose><mrow><mi>n</mi><mo>&#x2192;</mo>"
+       "<mi>&#x221E;</mi></mrow></munder><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit superior as n approaches infinity of a sub n"},
+      {"<munder><mover><mi>lim</mi><mo>&#xAF;</mo></mover><mrow><mi>n</mi><mo>&#x2192;</mo><mi>&#x221E;</mi></mrow>"
+       "</munder><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit superior as n approaches infinity of a sub n"},
+      {"<munder><menclose notation=\"bottom\"><mtext>lim</mtext></menclose><mi>n</mi></munder><mo>&#x2061;</mo>"
+       "<msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit inferior as n of a sub n"},
+      {"<menclose notation=\"top\"><mi>lim</mi></menclose><msub><mi>a</mi><mi>n</mi></msub>", "limit superior a sub n"},
+      {"<menclose notation=\"top\"><mi>x</mi></menclose>", "with a line above x end enclosure"},
+      {"<munder><menclose notation=\"box\"><mtext>lim</mtext></menclose><mi>n</mi></munder>",
+       "boxed lim end enclosure with n below"},
+      {"<mi>x</mi><mtext>|</mtext><mi>y</mi>", "x vertical bar y"},
+      {"<mi>x</mi><mi>|</mi><mi>y</mi>", "x vertical bar y"},
+      {"<mtext>|</mtext><mi>x</mi><mtext>|</mtext>", "the absolute value of x"},
+      {"<mi>&#xB5;</mi><mo>=</mo><mn>0</mn>", "mu equals 0"},
+      {"<mi>&#x3BC;</mi><mo>=</mo><mn>0</mn>", "mu equals 0"},
+      {"<mn>5</mn><mtext>&#xB5;m</mtext>", "5 micro m"},
+  };
+  ExpectSpeech(cases);
+}
+
 TEST_F(EnglishSpeechTest, OperatorsSpelledInAsciiAreTheirCharacters) {
   const EnglishSpeechCase cases[] = {
       {"<mi>x</mi><mo>!=</mo><mi>y</mi>", "x is not equal to y"},

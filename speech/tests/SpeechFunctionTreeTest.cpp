@@ -310,11 +310,12 @@ TEST_F(SpeechFunctionTreeTest, ScriptStringsNamePositionsAndNestedScripts) {
 TEST_F(SpeechFunctionTreeTest, TokensTakeTheirStylesAndOperatorsStayAsRead) {
   const std::vector<const char16_t*> names = {u"mathvariant"};
   EXPECT_EQ(Call("prepare_tokens(match)",
-                 "mrow(mstyle[mathvariant=bold](mi('x'), mi[mathvariant=normal]('y'), mn('2'), "
+                 "mrow(mstyle[mathvariant=bold](mi('x'), mi[mathvariant=normal]('y'), mn('2'), mtext('v'), mo('+'), "
                  "mstyle[mathvariant=script](msub(mi('L'), mi('i')))), mi('z'))"),
             "true");
   EXPECT_EQ(Tree(names, false),
-            "mrow(mstyle[mathvariant=bold](mi[mathvariant=bold](#120), mi[mathvariant=normal](#121), mn(#50), "
+            "mrow(mstyle[mathvariant=bold](mi[mathvariant=bold](#120), mi[mathvariant=normal](#121), "
+            "mn[mathvariant=bold](#50), mtext[mathvariant=bold](#118), mo(#43), "
             "mstyle[mathvariant=script](msub(mi[mathvariant=script](#76), mi[mathvariant=script](#105)))), mi(#122))");
   // A style that canonicalisation took away left its mathvariant on what it held.
   Call("prepare_tokens(match)", "mrow(mi[inner_variant=fraktur]('g'), msub[inner_variant=bold](mi('x'), mi('i')))");

@@ -84,6 +84,7 @@ TEST_F(SpeechFunctionValuesTest, CharactersDigitsAndTheirWords) {
       {"char_set(39)", "prime"},
       {"char_set(8213)", "line"},
       {"char_set(8711)", "differential"},
+      {"char_set(176)", "degree"},
       {"char_set(97)", ""},
       {"is_space(12288)", "true"},
       {"is_space(5760)", "true"},

@@ -268,16 +268,22 @@ TEST_F(SpeechMarkupTest, StructuresArePausedAndTheirPartsSetApart) {
        "<prosody pitch=\"+20%\">|<prosody pitch=\"+20%\">|z|</prosody>|</prosody>",
        "<pitch absmiddle=\"6\"/>|<pitch absmiddle=\"10\"/>z <pitch absmiddle=\"6\"/>|<pitch absmiddle=\"0\"/>",
        "\\pit=168\\|\\pit=202\\z \\pit=168\\|\\pit=140\\"},
-      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr></mtable>",
        "<break time=\"300ms\"/>the table <break time=\"300ms\"/>row 1 <break time=\"200ms\"/>column 1 |a|"
        "<break time=\"200ms\"/><break time=\"200ms\"/>column 2 |b|<break time=\"200ms\"/><break time=\"300ms\"/>"
-       "end table <break time=\"300ms\"/>",
+       "<break time=\"300ms\"/>row 2 |c|end table <break time=\"300ms\"/>",
        "<silence msec=\"300\"/>the table <silence msec=\"300\"/>row 1 <silence msec=\"200\"/>column 1 a "
-       "<silence msec=\"200\"/><silence msec=\"200\"/>column 2 b <silence msec=\"200\"/><silence msec=\"300\"/>end "
-       "table "
-       "<silence msec=\"300\"/>",
+       "<silence msec=\"200\"/><silence msec=\"200\"/>column 2 b <silence msec=\"200\"/><silence msec=\"300\"/>"
+       "<silence msec=\"300\"/>row 2 |c|end table <silence msec=\"300\"/>",
        "\\pau=300\\the table \\pau=300\\row 1 \\pau=200\\column 1 a \\pau=200\\\\pau=200\\column 2 b \\pau=200\\"
-       "\\pau=300\\end table \\pau=300\\"},
+       "\\pau=300\\\\pau=300\\row 2 |c|\\pau=300\\end table \\pau=300\\"},
+      // A table of one row says its cells, each paused.
+      {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
+       "<break time=\"300ms\"/><break time=\"200ms\"/>|a|<break time=\"200ms\"/><break time=\"200ms\"/>|b|"
+       "<break time=\"200ms\"/><break time=\"300ms\"/></speak>",
+       "<silence msec=\"300\"/><silence msec=\"200\"/>a <silence msec=\"200\"/><silence msec=\"200\"/>b "
+       "<silence msec=\"200\"/><silence msec=\"300\"/>",
+       "\\pau=300\\\\pau=200\\a \\pau=200\\\\pau=200\\b \\pau=200\\\\pau=300\\"},
       {"<mi>a</mi>", "<say-as interpret-as=\"characters\">a</say-as> </speak>", "a ", "a "},
       {"<mi>sin</mi><mo>&#x2061;</mo><mi>x</mi>", "\">sine of <say-as interpret-as=\"characters\">x</say-as> </speak>",
        "sine of x ", "sine of x "},
@@ -514,6 +520,30 @@ TEST_F(SpeechMarkupTest, AnEngineSaysNothingForAFullStop) {
         EXPECT_EQ(phonemes(stop), bare);
       }
     }
+  }
+}
+
+// An engine voices a bar alone as a text as it voices one as an identifier, and the forms of a
+// styled number, a negative mixed number, a slanted fraction and a one-row table read without a
+// complaint.
+TEST_F(SpeechMarkupTest, AnEngineVoicesEveryFormItIsGiven) {
+  if (access("/usr/bin/espeak-ng", X_OK) != 0) GTEST_SKIP() << "espeak-ng is not installed";
+  auto phonemes = [this](const std::string& inner) {
+    return EspeakPhonemes(Speak("<math>" + inner + "</math>", SettingsFor(kSpeechEngineSsml)));
+  };
+  const std::string bar = phonemes("<mi>x</mi><mi>|</mi><mi>y</mi>");
+  ASSERT_NE(bar, "(failed)");
+  EXPECT_EQ(phonemes("<mi>x</mi><mtext>|</mtext><mi>y</mi>"), bar);
+  EXPECT_NE(phonemes("<mi>x</mi><mi>y</mi>"), bar);
+  for (const char* inner : {"<mn mathvariant=\"bold\">0</mn>", "<mn>&#x2212;1</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>",
+                            "<msup><mrow/><mi>N</mi></msup><mo>/</mo><msub><mrow/><mi>m</mi></msub>",
+                            "<mtable><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd><mi>x</mi></mtd><mtd><mo>=</mo>"
+                            "<mn>1</mn></mtd></mlabeledtr></mtable>"}) {
+    SCOPED_TRACE(inner);
+    const std::string said = phonemes(inner);
+    EXPECT_NE(said, "(failed)");
+    EXPECT_EQ(said.find("rror"), std::string::npos);
+    EXPECT_EQ(said.find("arning"), std::string::npos);
   }
 }
 
