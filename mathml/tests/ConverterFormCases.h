@@ -42,6 +42,13 @@ inline constexpr SConverterForm kConverterForms[] = {
     // \operatorname with nothing after it, or a relation.
     {"<mi>P</mi><mo>=</mo><mi>NP</mi><mo>&#x2061;</mo>", "<mi>P</mi><mo>=</mo><mi>NP</mi>", "P equals NP",
      EConverterFormDrawn::kAlike},
+    // ... as KaTeX wraps it: its annotation is nothing to apply to.
+    {"<mi>P</mi><mo>=</mo><semantics><mrow><mi mathvariant='normal'>NP</mi><mo>&#x2061;</mo></mrow>"
+     "<annotation encoding='application/x-tex'>\\operatorname{NP}</annotation></semantics>",
+     "<mi>P</mi><mo>=</mo><mi>NP</mi>", "P equals NP", EConverterFormDrawn::kAlike},
+    {"<semantics><mrow><mi>P</mi><mo>=</mo><mrow><mi mathvariant='normal'>NP</mi><mo>&#x2061;</mo></mrow></mrow>"
+     "<annotation encoding='application/x-tex'>P=\\operatorname{NP}</annotation></semantics>",
+     "<mi>P</mi><mo>=</mo><mi>NP</mi>", "P equals NP", EConverterFormDrawn::kAlike},
     {"<mi mathvariant='normal'>seqs</mi><mo>&#x2061;</mo><mo>&#x2264;</mo><mn>6</mn>",
      "<mi>seqs</mi><mo>&#x2264;</mo><mn>6</mn>", "seqs is less than or equal to 6", EConverterFormDrawn::kAlike},
     {"<mi>seqs</mi><mo>&#x2061;</mo><mspace width='0.1667em'/><mo>&#x2264;</mo><mn>6</mn>",
