@@ -2,6 +2,7 @@
 
 #include "mathml/dictionaries/OpSupplement.h"
 
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 
 namespace {
@@ -54,7 +55,7 @@ const SOpSupplementRecord* Find(std::u16string_view text) {
     // Both spellings of a name start as it does: most texts part from every record there.
     if (text[0] != name[0]) continue;
     if (text == name) return &record;
-    if (record.split != 0 && text.size() == name.size() + 1 && IsWordSpace(text[record.split]) &&
+    if (record.split != 0 && text.size() == name.size() + 1 && IsInCharacterSet(text[record.split], ECharacterSet::kSpace) &&
         text.substr(0, record.split) == name.substr(0, record.split) &&
         text.substr(record.split + 1) == name.substr(record.split)) {
       return &record;
@@ -64,9 +65,5 @@ const SOpSupplementRecord* Find(std::u16string_view text) {
 }
 
 std::span<const SOpSupplementRecord> GetRecords() { return kRecords; }
-
-bool IsWordSpace(char16_t c) {
-  return c == u' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
-}
 
 }  // namespace OpSupplement

@@ -21,15 +21,11 @@ struct SOpSupplementRecord {
 
 namespace OpSupplement {
 
-/// The record of an operator text: its name exactly, or a name of two words with one word
-/// space between them ("lim sup", "inj\u2006lim"); null for any other text.
+/// The record of an operator text: its name exactly, or a name of two words with one blank of
+/// the character sets between them ("lim sup", "inj\u2006lim"); null for any other text.
 const SOpSupplementRecord* Find(std::u16string_view text);
 
 /// Every record, in a fixed order.
 std::span<const SOpSupplementRecord> GetRecords();
-
-/// A space that parts the words of an operator's name: the blank, the no-break space, the
-/// typographic spaces U+2000 to U+200A, the narrow no-break and the medium mathematical space.
-bool IsWordSpace(char16_t c);
 
 }  // namespace OpSupplement

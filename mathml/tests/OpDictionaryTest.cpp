@@ -346,6 +346,10 @@ TEST(OpSupplementTest, NamesOfTwoWordsAreFoundInEverySpelling) {
       {u"inj\u2006lim", u"injlim"}, {u"proj\u202Flim", u"projlim"}, {u"lim\u205Fsup", u"limsup"},
       {u"lim  sup", nullptr},       {u"li msup", nullptr},          {u"lim\u2212sup", nullptr},
       {u"limsu", nullptr},          {u"", nullptr},                 {u"lim", nullptr},
+      // Any blank of the character sets parts the words; what shows nothing or is no blank does
+      // not.
+      {u"lim\u3000sup", u"limsup"}, {u"lim\u1680inf", u"liminf"},  {u"lim\u200Bsup", nullptr},
+      {u"lim\u2061sup", nullptr},   {u"lim\u2062inf", nullptr},    {u"lim\tsup", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
@@ -402,15 +406,6 @@ TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
   EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4").flags & COpKeyword::kStretchyHorizontal);
   EXPECT_FALSE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4").IsSymmetric());
   EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kPrefix, u"det").HasMovableLimits());
-}
-
-TEST(OpSupplementTest, WordSpacesAreTheBlanksOfNames) {
-  for (char16_t c : {u' ', u'\u00A0', u'\u2000', u'\u2006', u'\u200A', u'\u202F', u'\u205F'}) {
-    EXPECT_TRUE(OpSupplement::IsWordSpace(c)) << static_cast<int>(c);
-  }
-  for (char16_t c : {u'a', u'\u200B', u'\u2061', u'\u2062', u'\t', u'\u3000'}) {
-    EXPECT_FALSE(OpSupplement::IsWordSpace(c)) << static_cast<int>(c);
-  }
 }
 
 }  // namespace
