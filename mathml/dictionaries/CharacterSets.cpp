@@ -15,7 +15,10 @@ constexpr SCharacterRange kRanges[] = {
     {0x002A, 0x002A, Set::kStar},
     {0x002B, 0x002B, Set::kSign},
     {0x002D, 0x002D, Set::kSign},            // hyphen-minus
+    {0x003A, 0x003A, Set::kColon},
     {0x005F, 0x005F, Set::kHorizontalLine},  // low line
+    {0x007B, 0x007B, Set::kBrace},
+    {0x007D, 0x007D, Set::kBrace},
     {0x00A0, 0x00A0, Set::kSpace},
     {0x00AD, 0x00AD, Set::kInvisible},       // soft hyphen
     {0x00AF, 0x00AF, Set::kHorizontalLine},  // macron
@@ -46,6 +49,8 @@ constexpr SCharacterRange kRanges[] = {
     {0x27C2, 0x27C2, Set::kPerpendicular},
     {0x3000, 0x3000, Set::kSpace},           // ideographic space
     {0xFE00, 0xFE0F, Set::kInvisible},       // variation selectors
+    {0xFE55, 0xFE55, Set::kColon},           // small colon
+    {0xFE5B, 0xFE5C, Set::kBrace},           // small curly brackets
     {0xFEFF, 0xFEFF, Set::kInvisible},       // zero width no-break space
 };
 
@@ -53,7 +58,10 @@ constexpr SCharacterRange kRanges[] = {
 
 ECharacterSet FindCharacterSet(char32_t code) {
   // Letters and digits are most of what is asked about, and none of them is in a set.
-  if (code < 0x20 || (code > 0x2D && code < 0x5F) || (code > 0x5F && code < 0xA0) || code > 0xFEFF) return Set::kNone;
+  if (code < 0x20 || (code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') ||
+      (code > 0x7D && code < 0xA0) || code > 0xFEFF) {
+    return Set::kNone;
+  }
   const auto* after = std::upper_bound(std::begin(kRanges), std::end(kRanges), code,
                                        [](char32_t c, const SCharacterRange& range) { return c < range.first; });
   if (after == std::begin(kRanges)) return Set::kNone;
@@ -72,6 +80,8 @@ const char16_t* GetCharacterSetName(ECharacterSet set) {
     case Set::kPerpendicular: return u"perpendicular";
     case Set::kHorizontalLine: return u"line";
     case Set::kDifferential: return u"differential";
+    case Set::kBrace: return u"brace";
+    case Set::kColon: return u"colon";
     case Set::kNone: break;
   }
   return u"";

@@ -1,7 +1,7 @@
 // mathml/dictionaries/CharacterSets.h: the sets of characters that layout and speech both tell
 // apart, in one table: blanks, characters that show nothing, primes, stars, signs, daggers, the
-// perpendicular, the lines that stand over or under a base as a bar and the differential
-// operators. A character is in one set at most.
+// perpendicular, the lines that stand over or under a base as a bar, the differential
+// operators, braces and colons. A character is in one set at most.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,10 @@ enum class ECharacterSet : uint8_t {
   kHorizontalLine,
   /// An operator that stands for an operand, as a script on it shows: partial, nabla, increment.
   kDifferential,
+  /// A curly bracket, opening or closing as its operator record says: the braces of a set.
+  kBrace,
+  /// A colon, which in braces parts a set's members from their condition.
+  kColon,
 };
 
 struct SCharacterRange {

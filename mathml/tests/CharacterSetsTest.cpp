@@ -53,7 +53,7 @@ TEST(CharacterSetsTest, TheLookUpAnswersAsTheTable) {
 TEST(CharacterSetsTest, EachSetHasItsOwnName) {
   std::set<std::u16string_view> names;
   for (Set set : {Set::kSpace, Set::kInvisible, Set::kPrime, Set::kStar, Set::kSign, Set::kDagger, Set::kPerpendicular,
-                  Set::kHorizontalLine, Set::kDifferential}) {
+                  Set::kHorizontalLine, Set::kDifferential, Set::kBrace, Set::kColon}) {
     const std::u16string_view name = GetCharacterSetName(set);
     EXPECT_FALSE(name.empty());
     EXPECT_TRUE(names.insert(name).second);
@@ -70,7 +70,9 @@ TEST(CharacterSetsTest, CharactersAreInTheirSets) {
       {0x2035, Set::kPrime},    {0x2057, Set::kPrime},          {'*', Set::kStar},
       {0x2212, Set::kSign},     {0x2020, Set::kDagger},         {0x27C2, Set::kPerpendicular},
       {0x2015, Set::kHorizontalLine}, {0xAF, Set::kHorizontalLine}, {0x2207, Set::kDifferential},
+      {'{', Set::kBrace},       {'}', Set::kBrace},             {':', Set::kColon},
       {'a', Set::kNone},        {'.', Set::kNone},              {0x2216, Set::kNone},
+      {'(', Set::kNone},        {'|', Set::kNone},              {'Z', Set::kNone},
       {0x2038, Set::kNone},     {0x1D400, Set::kNone},
   };
   for (const auto& [code, set] : cases) {

@@ -80,6 +80,12 @@ inline constexpr SConverterForm kConverterForms[] = {
      EConverterFormDrawn::kAlike},
     {"<mi>A</mi><mo>&#x2192;&#xFE0F;</mo><mi>B</mi>", "<mi>A</mi><mo>&#x2192;</mo><mi>B</mi>", "A right arrow B",
      EConverterFormDrawn::kAlike},
+    // ... nor a bar's pairing, nor a set's braces and the bar that parts them.
+    {"<mo>|&#xFE0E;</mo><mi>x</mi><mo>|&#xFE0E;</mo><mo>+</mo><mn>1</mn>",
+     "<mo>|</mo><mi>x</mi><mo>|</mo><mo>+</mo><mn>1</mn>", "the absolute value of x plus 1", EConverterFormDrawn::kAlike},
+    {"<mo>{</mo><mi>x</mi><mo>|&#xFE0E;</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}&#xFE0E;</mo>",
+     "<mo>{</mo><mi>x</mi><mo>|</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
+     "open brace x such that x is greater than 0 close brace", EConverterFormDrawn::kAlike},
     {"<mtext>if&#x2009;x</mtext>", "<mtext>if x</mtext>", "if x", EConverterFormDrawn::kOtherwise},
     // A text's own spaces at its ends: \text{ if } as MathJax 4, KaTeX and Temml write it.
     {"<mn>1</mn><mtext>&#xA0;if&#xA0;</mtext><mi>a</mi><mtext>&#x2005;and&#xA0;</mtext><mi>b</mi>",
