@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "mathml/dictionaries/OpDictionary.h"
+
 /// What one operator text has beyond its built-in record.
 struct SOpSupplementRecord {
   /// The text; a name of two words is spelled without a space between them.
@@ -17,6 +19,9 @@ struct SOpSupplementRecord {
   uint16_t flags;
   /// For a name of two words, the length of the first ("lim" of "limsup"); 0 for one word.
   uint8_t split;
+  /// The form the facts belong to: a name or an n-ary operator before its operand, a rule or a
+  /// bracket set over or under a base on its own.
+  EOpForm form;
 };
 
 namespace OpSupplement {

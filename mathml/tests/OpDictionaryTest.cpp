@@ -370,13 +370,19 @@ TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
     const std::u16string name(extra.name);
     SCOPED_TRACE(Show(name.c_str()));
     ASSERT_EQ(OpSupplement::Find(extra.name), &extra);
-    // Every form of the text has the one record, and a name of two words is found in its other
-    // spelling too.
-    const COpKeyword& record = kMathMLOpDictionary.Find(EOpForm::kInfix, extra.name);
-    for (EOpForm form : {EOpForm::kPrefix, EOpForm::kPostfix}) EXPECT_EQ(&kMathMLOpDictionary.Find(form, extra.name), &record);
+    // The record keeps the supplement's form; every other form without a built-in record of its
+    // own has it too, and a name of two words is found in its other spelling.
+    const COpKeyword& record = kMathMLOpDictionary.Find(extra.form, extra.name);
+    EXPECT_EQ(CMathMLOpDictionary::GetForm(record), extra.form);
+    EXPECT_EQ(CMathMLOpDictionary::GetText(record), extra.name);
+    for (EOpForm form : {EOpForm::kPrefix, EOpForm::kInfix, EOpForm::kPostfix}) {
+      const COpKeyword* own = kMathMLOpDictionary.Find(CMathMLOpDictionary::MakeKey(form, extra.name).c_str());
+      const COpKeyword& found = kMathMLOpDictionary.Find(form, extra.name);
+      EXPECT_EQ(&found, form == extra.form || own == nullptr ? &record : own);
+    }
     if (extra.split != 0) {
       const std::u16string spaced = name.substr(0, extra.split) + u" " + name.substr(extra.split);
-      EXPECT_EQ(&kMathMLOpDictionary.Find(EOpForm::kPrefix, spaced), &record);
+      EXPECT_EQ(&kMathMLOpDictionary.Find(extra.form, spaced), &record);
     }
     EXPECT_EQ(record.flags & extra.flags, extra.flags);
     // The built-in record keeps its own properties; a text without one has only the
@@ -395,7 +401,9 @@ TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
       }
       EXPECT_EQ(record.flags, builtIn->flags | extra.flags);
       EXPECT_EQ(record.priority, builtIn->priority);
-      EXPECT_EQ(std::u16string_view(record.name), std::u16string_view(builtIn->name));
+      if (CMathMLOpDictionary::GetForm(*builtIn) == extra.form) {
+        EXPECT_EQ(std::u16string_view(record.name), std::u16string_view(builtIn->name));
+      }
     } else {
       EXPECT_EQ(record.flags, extra.flags);
       EXPECT_EQ(record.priority, 0u);
@@ -406,6 +414,9 @@ TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
   EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4").flags & COpKeyword::kStretchyHorizontal);
   EXPECT_FALSE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4").IsSymmetric());
   EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kPrefix, u"det").HasMovableLimits());
+  // A name before its operand is a prefix operator in whichever form it is asked.
+  EXPECT_EQ(CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kInfix, u"det")), EOpForm::kPrefix);
+  EXPECT_EQ(CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4")), EOpForm::kInfix);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using Ulvo::CRuleValue;
 using Ulvo::CWString;
 
 // Each appends the addresses of its file's objects, made when first asked for, on the thread
-// that compiles the rules, not before main; the table checks them against its names.
+// that compiles the rules, not before main; the table is made of them by their names.
 using FRegisterFunctions = void(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 FRegisterFunctions RegisterNavigationFunctions, RegisterNumberFunctions, RegisterTextFunctions,
     RegisterCharacterFunctions, RegisterTokenFunctions, RegisterScriptFunctions, RegisterAccentFunctions,
