@@ -22,6 +22,7 @@ constexpr SCharacterRange kRanges[] = {
     {0x00A0, 0x00A0, Set::kSpace},
     {0x00AD, 0x00AD, Set::kInvisible},       // soft hyphen
     {0x00AF, 0x00AF, Set::kHorizontalLine},  // macron
+    {0x00B0, 0x00B0, Set::kDegree},
     {0x02C9, 0x02C9, Set::kHorizontalLine},  // modifier letter macron
     {0x0304, 0x0305, Set::kHorizontalLine},  // combining macron, overline
     {0x0332, 0x0332, Set::kHorizontalLine},  // combining low line
@@ -40,14 +41,19 @@ constexpr SCharacterRange kRanges[] = {
     {0x2057, 0x2057, Set::kPrime},           // quadruple prime
     {0x205F, 0x205F, Set::kSpace},
     {0x2060, 0x2060, Set::kInvisible},       // word joiner
+    {0x2062, 0x2064, Set::kInvisibleOperator},
     {0x2066, 0x2069, Set::kInvisible},       // directional isolates
     {0x2202, 0x2202, Set::kDifferential},    // partial differential
     {0x2206, 0x2207, Set::kDifferential},    // increment, nabla
     {0x2212, 0x2212, Set::kSign},            // minus sign
     {0x2217, 0x2217, Set::kStar},            // asterisk operator
+    {0x2218, 0x2218, Set::kDegree},          // ring operator
+    {0x2225, 0x2226, Set::kParallel},
     {0x22A5, 0x22A5, Set::kPerpendicular},   // up tack
     {0x27C2, 0x27C2, Set::kPerpendicular},
     {0x3000, 0x3000, Set::kSpace},           // ideographic space
+    {0xEF01, 0xEF0A, Set::kSpace},           // the fonts' private spaces
+    {0xEF22, 0xEF29, Set::kSpace},           // and their negative ones
     {0xFE00, 0xFE0F, Set::kInvisible},       // variation selectors
     {0xFE55, 0xFE55, Set::kColon},           // small colon
     {0xFE5B, 0xFE5C, Set::kBrace},           // small curly brackets
@@ -82,6 +88,9 @@ const char16_t* GetCharacterSetName(ECharacterSet set) {
     case Set::kDifferential: return u"differential";
     case Set::kBrace: return u"brace";
     case Set::kColon: return u"colon";
+    case Set::kInvisibleOperator: return u"invisible_operator";
+    case Set::kParallel: return u"parallel";
+    case Set::kDegree: return u"degree";
     case Set::kNone: break;
   }
   return u"";
