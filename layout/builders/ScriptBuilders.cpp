@@ -14,8 +14,8 @@
 #include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/TagKeywords.h"
-#include "mathml/tree/AppliedFunction.h"
 #include "mathml/tree/MoNode.h"
+#include "mathml/tree/NeutralWrapper.h"
 #include "mathml/values/Distance.h"
 #include "mathml/values/ScalarAttrVal.h"
 
@@ -58,15 +58,6 @@ void MarkScripts(CEqnNode& adorn, bool subSup) {
 // they hold.
 const CMathMLNode* Unwrapped(const CMathMLNode* node) { return ThroughWrappers(node, EWrapperReader::kLayout); }
 
-// The base of an under/over element when it is a limit's name written as an identifier
-// ("<mi>lim</mi>", as word processors write it), alone or in rows of its own.
-const CMathMLNode* NamedLimit(const CMathMLNode& node) {
-  const SApplicationInBase applied = FindApplicationInBase(node, EWrapperReader::kLayout);
-  const CMathMLNode* base = Unwrapped(applied.name != nullptr ? applied.name : node.GetFirstChild());
-  if (base == nullptr || !IsTag(*base, TagKw::Mi) || base->GetFirstChild() != nullptr) return nullptr;
-  return base;
-}
-
 // Whether the prefix operator of that text moves its limits.
 bool PrefixMovesLimits(std::u16string_view text) {
   return kMathMLOpDictionary.Find(EOpForm::kPrefix, text).HasMovableLimits();
@@ -86,25 +77,20 @@ bool WordMovesLimits(const CWString& text) {
   return false;
 }
 
-// Whether the limits of an under/over element sit beside its base as scripts.
+// Whether the limits of an under/over element sit beside its base as scripts: only an
+// operator's move; an identifier ("<mi>lim</mi>") keeps its scripts under and over it.
 bool LimitsAsScripts(const CMathMLNode& node) {
   const CMoNode* core = node.GetCoreOperator();
-  const CMathMLNode* name = core == nullptr ? NamedLimit(node) : nullptr;
-  if (core == nullptr && name == nullptr) return false;
-  if (LookupBool(core != nullptr ? *core : *name, AttrKw::Displaystyle)) return false;
+  if (core == nullptr || LookupBool(*core, AttrKw::Displaystyle)) return false;
   int32_t which = 0;
   const CAttrValue* value = nullptr;
-  const int32_t status =
-      core != nullptr ? core->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value)
-                      : name->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value);
-  if (status != CMathMLNode::kDefaultValue) {
+  if (core->LookupEitherAttribute(&AttrKw::Movablelimits, &AttrKw::Moveablelimits, which, value) !=
+      CMathMLNode::kDefaultValue) {
     if (const auto* movable = dynamic_cast<const CBoolAttrVal*>(value); movable != nullptr && movable->IsSet()) {
       return movable->GetValue();
     }
   }
-  if (core != nullptr) return core->GetOperatorEntry().HasMovableLimits() || WordMovesLimits(core->GetOperatorText());
-  // The name moves its limits as the operator of that name does.
-  return PrefixMovesLimits(name->GetText().View()) || WordMovesLimits(name->GetText());
+  return core->GetOperatorEntry().HasMovableLimits() || WordMovesLimits(core->GetOperatorText());
 }
 
 // A superscript of primes only: ordinary text draws a prime raised already.

@@ -23,6 +23,8 @@
 #include "graphics/fonts/FontSpec.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "framework/text/String.h"
+#include "mathml/dictionaries/TagKeywords.h"
+#include "mathml/tree/MathMLNode.h"
 
 namespace RA = RenderAttr;
 
@@ -99,6 +101,27 @@ bool CollectProductSiblings(const CEqnNode& times, bool forward, int64_t limit, 
     run.push_back(n);
   }
   return true;
+}
+
+/// Whether an item is a factor of a product: an operand, a fence, or an invisible operator.
+/// Text, characters inside a token, spaces and items with a line break of their own are none.
+bool IsFactor(const CEqnNode* item) {
+  const CEqnNode* b = GetBaseNode(item);
+  if (b == nullptr) return false;
+  if (IsOperatorNode(b)) {
+    const int32_t k = RightClass(b);
+    const bool factor = b->Has(RA::InvisibleTimes) || b->Has(RA::FunctionApplication) ||
+                        k == SpacingClass::kOpening || k == SpacingClass::kClosing || k == SpacingClass::kOrdinary ||
+                        k == SpacingClass::kUnary;
+    if (!factor) return false;
+  } else {
+    if (Is<CSpaceEqnNode>(b)) return false;
+    const CMathMLNode* source = b->GetMathNode();
+    if (source != nullptr && source->GetTag() == &TagKw::Mtext) return false;
+    const auto* parent = dynamic_cast<const CHRowEqnNode*>(b->GetParent());
+    if (parent != nullptr && IsTokenRow(*parent)) return false;
+  }
+  return LineBreakOf(b) == kAuto;
 }
 
 }  // namespace
@@ -468,6 +491,10 @@ std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, i
   double shared = kForbidden;
   size_t sharedEnd = from;
   size_t sharedNext = from;
+  // As TeX breaks, between two factors only when no end at an operator fits: the cheapest such end.
+  double between = kForbidden;
+  size_t betweenEnd = from;
+  size_t betweenNext = from;
   int64_t w = m_items[from]->right - l0 + indent;
   for (size_t i = from;;) {
     if (w > m_width && lastFinite != start) break;
@@ -479,12 +506,21 @@ std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, i
       const size_t e = s == kBefore && i > start ? i - 1 : i;
       if (p != kForbidden && m_splitsProduct[e] && LineBreakOf(GetBaseNode(m_items[i])) == kAuto) p *= 4;
       if (p != kForbidden) lastFinite = i;
-      if (p <= best) {
+      // The item itself first: at an operator it answers at once.
+      const bool factors = p > 0 && p != kForbidden && e + 1 < count && IsFactor(m_items[i]) &&
+                           IsFactor(m_items[i == e ? e + 1 : e]);
+      if (factors) {
+        if (p <= between) {
+          between = p;
+          betweenNext = i;
+          betweenEnd = e;
+        }
+      } else if (p <= best) {
         best = p;
         next = i;
         end = e;
       }
-      if (p != kForbidden && p <= shared && !LeavesOperatorAlone(start, e)) {
+      if (!factors && p != kForbidden && p <= shared && !LeavesOperatorAlone(start, e)) {
         shared = p;
         sharedNext = i;
         sharedEnd = e;
@@ -507,6 +543,11 @@ std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, i
       }
     }
     if (!(best > 0)) break;
+  }
+  if (best == kForbidden && between != kForbidden) {
+    best = between;
+    end = betweenEnd;
+    next = betweenNext;
   }
   if (best == kForbidden && w > m_width && lastFinite != start) end = next = lastFinite;
   // A forced break (penalty 0) may leave an operator alone; a chosen one does not when another

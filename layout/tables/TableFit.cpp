@@ -13,6 +13,7 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/linebreak/LineBreakEqnNode.h"
+#include "layout/tables/TableBuildAttrs.h"
 #include "layout/tables/TableEqnNode.h"
 #include "layout/tables/TableLayout.h"
 
@@ -73,12 +74,39 @@ bool CTableLayout::FitWidth(int32_t target, bool grow) {
   return true;
 }
 
+std::vector<bool> CTableLayout::ColumnsKeptWhole() const {
+  // A label stands at the margin, apart from the row it numbers.
+  bool labelled = false;
+  if (const CMathMLNode* source = m_table.GetMathNode(); IsMathTable() && source != nullptr) {
+    CountTableColumns(*source, labelled);
+  }
+  const auto isLabel = [&](int32_t c) { return labelled && (c == 0 || c == m_columnCount - 1); };
+  const auto holdsContent = [&](const CTableCell& cell) {
+    return cell.node != nullptr && CellExtent(cell).Width() > 0;
+  };
+  std::vector<bool> whole(static_cast<size_t>(m_columnCount), false);
+  for (int32_t r = 0; r < m_rowCount; ++r) {
+    int32_t count = 0;
+    for (int32_t c = 0; c < m_columnCount; ++c) {
+      if (!isLabel(c) && holdsContent(GetCell(r, c))) ++count;
+    }
+    if (count < 2) continue;
+    for (int32_t c = 0; c < m_columnCount; ++c) {
+      if (!isLabel(c) && holdsContent(GetCell(r, c))) whole[static_cast<size_t>(c)] = true;
+    }
+  }
+  return whole;
+}
+
 void CTableLayout::Shrink(int32_t excess) {
   const int32_t minimum = 15 * m_table.GetSizeMetrics(m_table.GetFontSize()).xHeight;
+  // A cell broken into lines beside another cell of its row would put part of itself below
+  // what follows it: only a row's one cell breaks, and the columns of the others keep their width.
+  const std::vector<bool> whole = ColumnsKeptWhole();
   std::vector<CTableColumn*> candidates;
   for (int32_t c = 0; c < m_columnCount; ++c) {
     CTableColumn& column = GetColumn(c);
-    if (column.widthMode == CTableColumn::kFixed || column.width <= minimum) continue;
+    if (column.widthMode == CTableColumn::kFixed || column.width <= minimum || whole[static_cast<size_t>(c)]) continue;
     // Before the first listed column that is not wider.
     auto at = std::find_if(candidates.begin(), candidates.end(),
                            [&](const CTableColumn* listed) { return listed->width <= column.width; });

@@ -170,6 +170,8 @@ class CTableLayout {
   };
   SCellExtent CellExtent(const CTableCell& cell) const;
   bool FitCell(CTableCell& cell, int32_t width);
+  /// By column: whether it holds a cell that shares its row with another cell's content.
+  std::vector<bool> ColumnsKeptWhole() const;
   void Shrink(int32_t excess);
 
   CTableEqnNode& m_table;

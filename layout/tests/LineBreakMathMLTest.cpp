@@ -298,4 +298,91 @@ TEST_F(LineBreakMathMLTest, AProductThatFitsOnALineIsBrokenBeforeRatherThanBetwe
   }
 }
 
+/// The characters of each line of the first line-broken row, in document order; a character
+/// goes to the line whose box holds its middle.
+std::vector<std::u16string> LineTexts(const CLineBreakEqnNode& node) {
+  std::vector<std::u16string> lines(static_cast<size_t>(node.GetLineCount()));
+  std::vector<const CEqnNode*> pending{&node};
+  while (!pending.empty()) {
+    const CEqnNode* n = pending.back();
+    pending.pop_back();
+    if (const auto* c = dynamic_cast<const CCharEqnNode*>(n)) {
+      const int32_t y = (n->top + n->bottom) / 2;
+      for (int32_t i = 0; i < node.GetLineCount(); ++i) {
+        const Ulvo::CRect box = node.GetLineBox(i);
+        if (y >= box.top && y < box.bottom) lines[static_cast<size_t>(i)] += c->GetCharInfo().code;
+      }
+    }
+    std::vector<const CEqnNode*> children;
+    for (const CEqnNode* child = n->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+      children.push_back(child);
+    }
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  return lines;
+}
+
+std::u16string FlatRow(std::initializer_list<const char16_t*> tokens) {
+  std::u16string row = u"<math display='block'><mrow>";
+  for (const char16_t* t : tokens) {
+    const std::u16string token = t;
+    if (token == u"(" || token == u")") {
+      row += u"<mo stretchy='false'>" + token + u"</mo>";
+    } else if (token == u"+" || token == u"=" || token == u"," || token == u"\u2212" || token == u".") {
+      row += u"<mo>" + token + u"</mo>";
+    } else if (token[0] >= u'0' && token[0] <= u'9') {
+      row += u"<mn>" + token + u"</mn>";
+    } else {
+      row += u"<mi>" + token + u"</mi>";
+    }
+  }
+  return row + u"</mrow></math>";
+}
+
+// The sums for x^3 and x^4 in falling factorials (their left sides bare), as one flat row of
+// tokens: a line ends at a relation or a plus where one fits, never between two juxtaposed
+// factors.
+TEST_F(LineBreakMathMLTest, ALongRowBreaksAtAnOperatorRatherThanBetweenTwoFactors) {
+  const std::u16string cubes = FlatRow({u"x", u"=", u"S", u"(", u"3", u",", u"1", u")", u"x", u"+", u"S", u"(", u"3",
+                                        u",", u"2", u")", u"x", u"(", u"x", u"\u2212", u"1", u")", u"+", u"S", u"(",
+                                        u"3", u",", u"3", u")", u"x", u"(", u"x", u"\u2212", u"1", u")", u"(", u"x",
+                                        u"\u2212", u"2", u")", u"=", u"x", u"+", u"3", u"x", u"(", u"x", u"\u2212",
+                                        u"1", u")", u"+", u"x", u"(", u"x", u"\u2212", u"1", u")", u"(", u"x",
+                                        u"\u2212", u"2", u")", u"."});
+  const std::u16string fourths =
+      FlatRow({u"x", u"=", u"S", u"(", u"4", u",", u"1", u")", u"x", u"+", u"S", u"(", u"4", u",", u"2", u")", u"x",
+               u"(", u"x", u"\u2212", u"1", u")", u"+", u"S", u"(", u"4", u",", u"3", u")", u"x", u"(", u"x",
+               u"\u2212", u"1", u")", u"(", u"x", u"\u2212", u"2", u")", u"+", u"S", u"(", u"4", u",", u"4", u")",
+               u"x", u"(", u"x", u"\u2212", u"1", u")", u"(", u"x", u"\u2212", u"2", u")", u"(", u"x", u"\u2212",
+               u"3", u")", u"=", u"x", u"+", u"7", u"x", u"(", u"x", u"\u2212", u"1", u")", u"+", u"6", u"x", u"(",
+               u"x", u"\u2212", u"1", u")", u"(", u"x", u"\u2212", u"2", u")", u"+", u"x", u"(", u"x", u"\u2212",
+               u"1", u")", u"(", u"x", u"\u2212", u"2", u")", u"(", u"x", u"\u2212", u"3", u")", u"."});
+  const struct {
+    const std::u16string& text;
+    int32_t width;
+    std::vector<std::u16string> lines;  ///< empty: only that each line after the first starts at an operator
+  } cases[] = {
+      {cubes,
+       512,
+       {u"x=S(3,1)x+S(3,2)x(x\u22121)+S(3,3)x(x\u22121)(x\u22122)", u"=x+3x(x\u22121)+x(x\u22121)(x\u22122)."}},
+      {cubes, 300, {}},
+      {fourths, 512, {}},
+      {fourths, 400, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text.size() << " at " << c.width);
+    SLaidOut t(c.text.c_str(), c.width);
+    ASSERT_NE(t.root, nullptr);
+    auto* node = t.Find<CLineBreakEqnNode>(t.root.get());
+    ASSERT_NE(node, nullptr);
+    const std::vector<std::u16string> lines = LineTexts(*node);
+    ASSERT_GE(lines.size(), 2u);
+    if (!c.lines.empty()) EXPECT_TRUE(lines == c.lines);
+    for (size_t i = 1; i < lines.size(); ++i) {
+      ASSERT_FALSE(lines[i].empty());
+      EXPECT_TRUE(lines[i][0] == u'=' || lines[i][0] == u'+') << "line " << i << " starts between two factors";
+    }
+  }
+}
+
 }  // namespace

@@ -304,8 +304,8 @@ TEST_F(LineBreakCharTest, AtAnInvisibleTimesTheNextLineStartsWithAVisibleSign) {
   auto* times = Op(SC::kBinary, 0);
   times->SetBool(RA::InvisibleTimes, true);
   times->SetChar(RA::LineBreakMultChar, u'\u00D7');
-  // A product too wide to stand on a line of its own is broken between its factors.
-  auto* row = Row({LineLeaf(), Op(), LineLeaf(70), times, LineLeaf(70)});
+  // A product too wide for a line, with no operator to break at, is broken between its factors.
+  auto* row = Row({LineLeaf(70), times, LineLeaf(70)});
   SBroken b(row, 120);
   b.Lay();
   ASSERT_NE(b.Node(), nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "layout/base/LayoutDriver.h"
@@ -199,6 +200,59 @@ TEST(TableBuilderTest, ACellTooWideForItsFixedColumnBreaksIntoLinesAndReports409
   bool reported = false;
   for (size_t i = 0; i < built.layout->GetMessageCount(); ++i) reported |= built.layout->GetMessageCode(i) == 4098;
   EXPECT_TRUE(reported);
+}
+
+// A table somewhat wider than its line: a row of several cells keeps every cell whole, where a
+// break would put part of a cell below the cells that follow it; a row's one cell, beside a
+// label or not, still breaks into lines.
+TEST(TableBuilderTest, ACellSharingItsRowIsNeverBrokenToFitTheTable) {
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  const std::u16string sum = u"<mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi>"
+                             u"<mo>+</mo><mi>e</mi><mo>+</mo><mi>f</mi><mo>+</mo><mi>g</mi><mo>+</mo><mi>h</mi>"
+                             u"<mo>+</mo><mi>k</mi><mo>+</mo><mi>m</mi></mrow>";
+  const std::u16string span = u"<mrow><mi></mi><mo>=</mo><mi>Span</mi><mo>&#x2061;</mo><mrow><mo>{</mo><mi>u</mi>"
+                              u"<mo>,</mo><mi>v</mi><mo>,</mo><mi>w</mi><mo>,</mo><mi>y</mi><mo>,</mo><mi>p</mi>"
+                              u"<mo>,</mo><mi>q</mi><mo>,</mo><mi>r</mi><mo>,</mo><mi>s</mi><mo>}</mo></mrow>"
+                              u"<mtext>,</mtext></mrow>";
+  const struct {
+    const char* name;
+    std::u16string text;
+    bool breaks;
+    int32_t narrower;  ///< than the table's own width
+  } cases[] = {
+      {"two pairs of an alignment",
+       u"<math><mtable columnalign='right left right left' columnspacing='0em 2em 0em'><mtr><mtd><mrow>"
+       u"<msub><mi>E</mi><mn>0</mn></msub><mo>(</mo><mi>T</mi><mo>)</mo></mrow></mtd><mtd>" + span +
+           u"</mtd><mtd><mrow><msub><mi>E</mi><mn>2</mn></msub><mo>(</mo><mi>T</mi><mo>)</mo></mrow></mtd><mtd>" +
+           span + u"</mtd></mtr></mtable></math>",
+       false, 70},
+      {"four columns of text and products",
+       u"<math><mtable><mtr><mtd><mtext mathvariant='bold'>of Multiplication</mtext></mtd><mtd><mrow>"
+       u"<mtext>If</mtext><mspace width='0.2em'/><mi>a</mi><mo>,</mo><mi>b</mi><mspace width='0.2em'/>"
+       u"<mtext>are real numbers, the products of three of them satisfy</mtext></mrow></mtd><mtd><mrow><mi>a</mi>"
+       u"<mo>&#xD7;</mo><mi>b</mi><mo>&#xD7;</mo><mi>c</mi></mrow></mtd><mtd><mrow><mo>=</mo><mi>c</mi>"
+       u"<mo>&#xD7;</mo><mi>b</mi><mo>&#xD7;</mo><mi>a</mi></mrow></mtd></mtr></mtable></math>",
+       false, 70},
+      {"one cell a row",
+       u"<math><mtable><mtr><mtd>" + sum + u"</mtd></mtr><mtr><mtd><mi>x</mi></mtd></mtr></mtable></math>", true, 20},
+      {"one cell beside its label",
+       u"<math><mtable><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd>" + sum + u"</mtd></mlabeledtr></mtable></math>",
+       true, 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SBuilt natural(c.text.c_str());
+    ASSERT_NE(natural.layout, nullptr);
+    LayoutRenderTree(*natural.layout, Ulvo::CDistance(), 96);
+    const int32_t width = natural.Table()->right - natural.Table()->left;
+    SBuilt built(c.text.c_str());
+    LayoutRenderTree(*built.layout, Ulvo::CDistance(width - c.narrower, &Ulvo::CDistanceUnit::kPx), 96);
+    EXPECT_EQ(!built.All<CLineBreakEqnNode>().empty(), c.breaks);
+    bool reported = false;
+    for (size_t i = 0; i < built.layout->GetMessageCount(); ++i) reported |= built.layout->GetMessageCode(i) == 4098;
+    EXPECT_EQ(reported, c.breaks);
+    if (!c.breaks) EXPECT_EQ(built.Table()->right - built.Table()->left, width) << "as wide as its cells";
+  }
 }
 
 TEST(AlignBuildersTest, GroupsOnlyUnderRowLikeElementsOfACellMarksAnywhereInOne) {

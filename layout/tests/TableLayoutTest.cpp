@@ -125,11 +125,12 @@ TEST(TableFitTest, ShrinkingTriesTheFactorsInTurnAndNeverGoesBelowFifteenXHeight
     int32_t target;
     int32_t width0, width1;
   };
-  // Columns of 400 and 300: 0.66 absorbs 200, 0.33 (after 0.44 fails) absorbs 400 at the floor
-  // of 150, and nothing absorbs 600.
+  // Columns of 400 and 300, each cell in a row of its own: 0.66 absorbs 200, 0.33 (after 0.44
+  // fails) absorbs 400 at the floor of 150, and nothing absorbs 600.
   for (const SCase& k : std::vector<SCase>{{500, 264, 236}, {300, 150, 150}, {100, 400, 300}}) {
     STableTree tree;
-    tree.Row({Leaf(400), Leaf(300)});
+    tree.Row({Leaf(400), nullptr});
+    tree.Row({nullptr, Leaf(300)});
     tree.Lay();
     tree.table->Sort();
     CTableLayout record(*tree.table);
@@ -142,7 +143,8 @@ TEST(TableFitTest, ShrinkingTriesTheFactorsInTurnAndNeverGoesBelowFifteenXHeight
 
 TEST(TableFitTest, ColumnsAtTheFloorAreNoCandidates) {
   STableTree tree;
-  tree.Row({Leaf(150), Leaf(100)});
+  tree.Row({Leaf(150), nullptr});
+  tree.Row({nullptr, Leaf(100)});
   tree.Lay();
   tree.table->Sort();
   CTableLayout record(*tree.table);

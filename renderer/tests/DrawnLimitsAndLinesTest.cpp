@@ -37,7 +37,7 @@ class DrawnLimitsAndLinesTest : public Ulvo::Testing::DrawnImageTest {
 
 TEST_F(DrawnLimitsAndLinesTest, EveryOperatorWithMovableLimitsMovesThemInInlineMathOnly) {
   // The red operator with its blue lower limit, as converters write it: the n-ary operators
-  // with an upper limit too, the limit names as operators and as identifiers.
+  // with an upper limit too, and the limit names.
   const std::string lower = "<mrow><mi mathcolor='blue'>i</mi><mo>=</mo><mn>1</mn></mrow>";
   std::vector<std::string> elements;
   for (const char* op : {"∑", "⋃", "⋂", "⨁", "⨂", "⨀", "⨄", "⨆", "⋁", "⋀", "⨅", "⨃"}) {
@@ -46,14 +46,13 @@ TEST_F(DrawnLimitsAndLinesTest, EveryOperatorWithMovableLimitsMovesThemInInlineM
   }
   // Names of several words move their limits as their limit word does (lim sup, arg max), the
   // limit operators of two words in every spelling, with any blank or none.
-  for (const char* name : {"lim", "max", "min", "sup", "inf", "det", "gcd", "Pr", "lim inf", "lim sup", "lim\u2006inf",
-                           "arg max", "arg min", "proj lim", "injlim", "projlim", "lim\u205Fsup", "arg\u205Fmax", "lim\u3000sup", "lim\u1680inf"}) {
-    for (const char* tag : {"mo", "mi"}) {
-      elements.push_back(std::string("<munder><") + tag + " mathcolor='red'>" + name + "</" + tag + ">" + lower +
-                         "</munder><mi>f</mi>");
-    }
+  const char* const names[] = {"lim",     "max",      "min",     "sup",     "inf",          "det",
+                               "gcd",     "Pr",       "lim inf", "lim sup", "lim\u2006inf", "arg max",
+                               "arg min", "proj lim", "injlim",  "projlim", "lim\u205Fsup", "arg\u205Fmax",
+                               "lim\u3000sup", "lim\u1680inf"};
+  for (const char* name : names) {
+    elements.push_back(std::string("<munder><mo mathcolor='red'>") + name + "</mo>" + lower + "</munder><mi>f</mi>");
   }
-  elements.push_back("<munder><mrow><mi mathcolor='red'>lim</mi></mrow>" + lower + "</munder><mi>f</mi>");
   // The sum, which always moved its limits, sets the height of the line.
   const int lineHeight = DrawIn(elements.front()).height;
   for (const std::string& element : elements) {
@@ -69,9 +68,22 @@ TEST_F(DrawnLimitsAndLinesTest, EveryOperatorWithMovableLimitsMovesThemInInlineM
     EXPECT_GE(display.blue.top, display.red.bottom);
     EXPECT_LT(display.blue.left * 2, display.red.left + display.red.right);
   }
-  // An operator that keeps its limits keeps them under itself in inline math too.
-  const SDrawn fixed = DrawIn("<munder><mo mathcolor='red' movablelimits='false'>lim</mo>" + lower + "</munder>");
-  EXPECT_GE(fixed.blue.top, fixed.red.bottom);
+  // An operator that keeps its limits keeps them under itself in inline math too, and so does
+  // an identifier of a limit's name, alone, in a row or with its function application, as
+  // authors write it through \mathop.
+  std::vector<std::string> fixed{"<munder><mo mathcolor='red' movablelimits='false'>lim</mo>" + lower + "</munder>"};
+  for (const char* name : names) {
+    fixed.push_back(std::string("<munder><mi mathcolor='red'>") + name + "</mi>" + lower + "</munder><mi>f</mi>");
+  }
+  fixed.push_back("<munder><mrow><mi mathcolor='red'>lim</mi></mrow>" + lower + "</munder><mi>f</mi>");
+  fixed.push_back("<munder><mrow><mi mathcolor='red'>lim</mi><mo>&#x2061;</mo></mrow>" + lower + "</munder><mi>f</mi>");
+  for (const std::string& element : fixed) {
+    SCOPED_TRACE(element);
+    const SDrawn inlineMath = DrawIn(element);
+    ASSERT_FALSE(inlineMath.red.Empty() || inlineMath.blue.Empty());
+    EXPECT_GE(inlineMath.blue.top, inlineMath.red.bottom);
+    EXPECT_LT(inlineMath.blue.left * 2, inlineMath.red.left + inlineMath.red.right);
+  }
 }
 
 TEST_F(DrawnLimitsAndLinesTest, ABreakLeavesNoOperatorAloneOnALine) {
