@@ -13,7 +13,6 @@
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
-#include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MoNode.h"
 #include "mathml/tree/NeutralWrapper.h"
@@ -68,7 +67,7 @@ bool WordMovesLimits(const CWString& text) {
   bool several = false;
   for (int start = 0; start < text.GetLength();) {
     int end = start;
-    while (end < text.GetLength() && !OpSupplement::IsWordSpace(text[end])) ++end;
+    while (end < text.GetLength() && !IsInCharacterSet(text[end], ECharacterSet::kSpace)) ++end;
     if (end == text.GetLength() && !several) return false;
     several = true;
     if (end > start && PrefixMovesLimits(text.View().substr(start, end - start))) return true;

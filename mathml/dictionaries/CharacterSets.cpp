@@ -15,7 +15,10 @@ constexpr SCharacterRange kRanges[] = {
     {0x002A, 0x002A, Set::kStar},
     {0x002B, 0x002B, Set::kSign},
     {0x002D, 0x002D, Set::kSign},            // hyphen-minus
+    {0x003A, 0x003A, Set::kColon},
     {0x005F, 0x005F, Set::kHorizontalLine},  // low line
+    {0x007B, 0x007B, Set::kBrace},
+    {0x007D, 0x007D, Set::kBrace},
     {0x00A0, 0x00A0, Set::kSpace},
     {0x00AD, 0x00AD, Set::kInvisible},       // soft hyphen
     {0x00AF, 0x00AF, Set::kHorizontalLine},  // macron
@@ -38,16 +41,22 @@ constexpr SCharacterRange kRanges[] = {
     {0x2057, 0x2057, Set::kPrime},           // quadruple prime
     {0x205F, 0x205F, Set::kSpace},
     {0x2060, 0x2060, Set::kInvisible},       // word joiner
+    {0x2062, 0x2064, Set::kInvisibleOperator},
     {0x2066, 0x2069, Set::kInvisible},       // directional isolates
     {0x2202, 0x2202, Set::kDifferential},    // partial differential
     {0x2206, 0x2207, Set::kDifferential},    // increment, nabla
     {0x2212, 0x2212, Set::kSign},            // minus sign
     {0x2217, 0x2217, Set::kStar},            // asterisk operator
     {0x2218, 0x2218, Set::kDegree},          // ring operator
+    {0x2225, 0x2226, Set::kParallel},
     {0x22A5, 0x22A5, Set::kPerpendicular},   // up tack
     {0x27C2, 0x27C2, Set::kPerpendicular},
     {0x3000, 0x3000, Set::kSpace},           // ideographic space
+    {0xEF01, 0xEF0A, Set::kSpace},           // the fonts' private spaces
+    {0xEF22, 0xEF29, Set::kSpace},           // and their negative ones
     {0xFE00, 0xFE0F, Set::kInvisible},       // variation selectors
+    {0xFE55, 0xFE55, Set::kColon},           // small colon
+    {0xFE5B, 0xFE5C, Set::kBrace},           // small curly brackets
     {0xFEFF, 0xFEFF, Set::kInvisible},       // zero width no-break space
 };
 
@@ -55,7 +64,10 @@ constexpr SCharacterRange kRanges[] = {
 
 ECharacterSet FindCharacterSet(char32_t code) {
   // Letters and digits are most of what is asked about, and none of them is in a set.
-  if (code < 0x20 || (code > 0x2D && code < 0x5F) || (code > 0x5F && code < 0xA0) || code > 0xFEFF) return Set::kNone;
+  if (code < 0x20 || (code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') ||
+      (code > 0x7D && code < 0xA0) || code > 0xFEFF) {
+    return Set::kNone;
+  }
   const auto* after = std::upper_bound(std::begin(kRanges), std::end(kRanges), code,
                                        [](char32_t c, const SCharacterRange& range) { return c < range.first; });
   if (after == std::begin(kRanges)) return Set::kNone;
@@ -74,6 +86,10 @@ const char16_t* GetCharacterSetName(ECharacterSet set) {
     case Set::kPerpendicular: return u"perpendicular";
     case Set::kHorizontalLine: return u"line";
     case Set::kDifferential: return u"differential";
+    case Set::kBrace: return u"brace";
+    case Set::kColon: return u"colon";
+    case Set::kInvisibleOperator: return u"invisible_operator";
+    case Set::kParallel: return u"parallel";
     case Set::kDegree: return u"degree";
     case Set::kNone: break;
   }

@@ -1,7 +1,8 @@
 // mathml/dictionaries/CharacterSets.h: the sets of characters that layout and speech both tell
 // apart, in one table: blanks, characters that show nothing, primes, stars, signs, daggers, the
-// perpendicular, the lines that stand over or under a base as a bar, the differential operators
-// and the degree signs. A character is in one set at most.
+// perpendicular, the lines that stand over or under a base as a bar, the differential
+// operators, braces and colons, the invisible operators, parallels and degrees. A character is
+// in one set at most.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,8 @@
 
 enum class ECharacterSet : uint8_t {
   kNone,
-  /// A blank of a width: the word spaces, the typographic and the ideographic spaces.
+  /// A blank of a width: the word spaces, the typographic and the ideographic spaces, and the
+  /// spaces the fonts keep at private-use codes.
   kSpace,
   /// Takes no room and shows nothing: zero-width spaces and joiners, the soft hyphen, direction
   /// marks, variation selectors.
@@ -25,7 +27,16 @@ enum class ECharacterSet : uint8_t {
   kHorizontalLine,
   /// An operator that stands for an operand, as a script on it shows: partial, nabla, increment.
   kDifferential,
-  /// The degree sign, and the ring operator that converters write for one as a superscript.
+  /// A curly bracket, opening or closing as its operator record says: the braces of a set.
+  kBrace,
+  /// A colon, which in braces parts a set's members from their condition.
+  kColon,
+  /// The invisible times, separator and plus: operators that show nothing and say nothing of
+  /// their own (the function application, which says "of", is none of them).
+  kInvisibleOperator,
+  /// Parallel and not parallel: relations that, as the perpendicular, name a thing alone.
+  kParallel,
+  /// The degree sign and the ring operator that TeX writes for it as a superscript.
   kDegree,
 };
 

@@ -42,14 +42,43 @@ constexpr std::u16string_view FormKey(EOpForm form) {
   return form == EOpForm::kPrefix ? kPrefixForm : form == EOpForm::kPostfix ? kPostfixForm : std::u16string_view();
 }
 
-// The record a supplement's record completes: the built-in one of its name (of a name of two
-// words, the name without its space), with the supplement's flags beside its own; a name with
-// no record of its own has only the supplement's, not the default record's symmetry.
-COpKeyword Complete(const SOpSupplementRecord& extra, const COpKeyword* builtIn) {
-  if (builtIn == nullptr) return COpKeyword(extra.name.data(), extra.flags, 0);
-  return COpKeyword(builtIn->name, static_cast<uint16_t>(builtIn->flags | extra.flags), builtIn->priority,
-                    builtIn->fencePair, builtIn->scaleRatioPct);
-}
+// The records the supplement's complete, made once, when first asked: the records they complete
+// lie in other files' constant data. Each is the built-in record of its name in its form (of a
+// name of two words, the name without its space), with the supplement's flags beside its own,
+// under the key of the supplement's form; a name with no record of its own has only the
+// supplement's flags, not the default record's symmetry.
+class CCompletedRecords {
+ public:
+  /// `builtIns`: the built-in record of each supplement record, null where there is none.
+  explicit CCompletedRecords(const std::vector<const COpKeyword*>& builtIns) {
+    const std::span<const SOpSupplementRecord> records = OpSupplement::GetRecords();
+    // Reserved first: each record points at its key's text.
+    m_keys.reserve(records.size());
+    m_records.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      const SOpSupplementRecord& extra = records[i];
+      const COpKeyword* builtIn = builtIns[i];
+      m_keys.push_back(CMathMLOpDictionary::MakeKey(extra.form, extra.name));
+      // A built-in record of the form keeps its key.
+      const char16_t* key = builtIn != nullptr && CMathMLOpDictionary::GetForm(*builtIn) == extra.form
+                                ? builtIn->name
+                                : m_keys.back().c_str();
+      if (builtIn == nullptr) {
+        m_records.emplace_back(key, extra.flags, 0);
+      } else {
+        m_records.emplace_back(key, static_cast<uint16_t>(builtIn->flags | extra.flags), builtIn->priority,
+                               builtIn->fencePair, builtIn->scaleRatioPct);
+      }
+    }
+  }
+  const COpKeyword& Of(const SOpSupplementRecord& extra) const {
+    return m_records[static_cast<size_t>(&extra - OpSupplement::GetRecords().data())];
+  }
+
+ private:
+  std::vector<std::u16string> m_keys;
+  std::vector<COpKeyword> m_records;
+};
 
 }  // namespace
 
@@ -99,38 +128,40 @@ std::u16string_view CMathMLOpDictionary::GetText(const COpKeyword& record) {
   return key;
 }
 
-const COpKeyword* CMathMLOpDictionary::FindBuiltIn(EOpForm form, std::u16string_view text) const {
+const COpKeyword* CMathMLOpDictionary::FindBuiltInOfForm(EOpForm form, std::u16string_view text) const {
   if (text.empty() || text.size() > kMaxKeyLength) return nullptr;
   // Every mo asks: the key is made where it costs no allocation.
   char16_t key[kPostfixForm.size() + kMaxKeyLength + 1];
-  auto find = [&](EOpForm asked) {
-    const std::u16string_view prefix = FormKey(asked);
-    prefix.copy(key, prefix.size());
-    text.copy(key + prefix.size(), text.size());
-    key[prefix.size() + text.size()] = 0;
-    return Find(key);
-  };
-  if (const COpKeyword* record = find(form)) return record;
+  const std::u16string_view prefix = FormKey(form);
+  prefix.copy(key, prefix.size());
+  text.copy(key + prefix.size(), text.size());
+  key[prefix.size() + text.size()] = 0;
+  return Find(key);
+}
+
+const COpKeyword* CMathMLOpDictionary::FindBuiltIn(EOpForm form, std::u16string_view text) const {
+  if (const COpKeyword* record = FindBuiltInOfForm(form, text)) return record;
   for (EOpForm other : {EOpForm::kInfix, EOpForm::kPostfix, EOpForm::kPrefix}) {
     if (other == form) continue;
-    if (const COpKeyword* record = find(other)) return record;
+    if (const COpKeyword* record = FindBuiltInOfForm(other, text)) return record;
   }
   return nullptr;
 }
 
 const COpKeyword& CMathMLOpDictionary::Find(EOpForm form, std::u16string_view text) const {
   if (const SOpSupplementRecord* extra = OpSupplement::Find(text)) {
-    // Made once, when first asked: the records they complete lie in other files' constant data.
-    static const auto completed = [this] {
-      const std::span<const SOpSupplementRecord> records = OpSupplement::GetRecords();
-      std::vector<COpKeyword> made;
-      made.reserve(records.size());
-      for (const SOpSupplementRecord& record : records) {
-        made.push_back(Complete(record, FindBuiltIn(EOpForm::kInfix, record.name)));
-      }
-      return made;
-    }();
-    return completed[static_cast<size_t>(extra - OpSupplement::GetRecords().data())];
+    // Asked in another form, the text is its built-in record of that form where it has one; the
+    // supplement stands in for the records it lacks, as a form's fallback does.
+    if (extra->form == form || FindBuiltInOfForm(form, extra->name) == nullptr) {
+      static const CCompletedRecords completed([this] {
+        std::vector<const COpKeyword*> builtIns;
+        for (const SOpSupplementRecord& record : OpSupplement::GetRecords()) {
+          builtIns.push_back(FindBuiltIn(record.form, record.name));
+        }
+        return builtIns;
+      }());
+      return completed.Of(*extra);
+    }
   }
   if (const COpKeyword* record = FindBuiltIn(form, text)) return *record;
   // A negation without a record of its own is the operator it negates.

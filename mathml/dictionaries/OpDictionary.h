@@ -117,6 +117,8 @@ class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
  private:
   // The built-in record of the text in the form, with the form fallbacks; null for none.
   const COpKeyword* FindBuiltIn(EOpForm form, std::u16string_view text) const;
+  // The built-in record of the text in that form alone; null for none.
+  const COpKeyword* FindBuiltInOfForm(EOpForm form, std::u16string_view text) const;
 };
 
 extern const CMathMLOpDictionary kMathMLOpDictionary;

@@ -2,6 +2,7 @@
 
 #include "mathml/dictionaries/OpSupplement.h"
 
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 
 namespace {
@@ -10,28 +11,32 @@ constexpr uint16_t kSideways = COpKeyword::kStretchyHorizontal;
 constexpr uint16_t kMovable = COpKeyword::kMovableLimits;
 
 // Few records: a search in order costs less than a sorted table would save.
+// Alone as a script of munder or mover an operator is in its infix form.
+constexpr EOpForm kOver = EOpForm::kInfix;
+constexpr EOpForm kBefore = EOpForm::kPrefix;
+
 constexpr SOpSupplementRecord kRecords[] = {
     // Rules, brackets and parentheses that converters set over and under a base, drawn across
     // it and not centred on the axis.
-    {u"\u2015", kSideways, 0},  // horizontal bar
-    {u"\u23B4", kSideways, 0},  // top square bracket
-    {u"\u23B5", kSideways, 0},  // bottom square bracket
-    {u"\uFE35", kSideways, 0},  // top parenthesis, as read
-    {u"\uFE36", kSideways, 0},  // bottom parenthesis, as read
+    {u"\u2015", kSideways, 0, kOver},  // horizontal bar
+    {u"\u23B4", kSideways, 0, kOver},  // top square bracket
+    {u"\u23B5", kSideways, 0, kOver},  // bottom square bracket
+    {u"\uFE35", kSideways, 0, kOver},  // top parenthesis, as read
+    {u"\uFE36", kSideways, 0, kOver},  // bottom parenthesis, as read
     // Names and n-ary operators that the MathML operator dictionary gives movable limits.
-    {u"det", kMovable, 0},
-    {u"gcd", kMovable, 0},
-    {u"Pr", kMovable, 0},
-    {u"\u2A03", kMovable, 0},  // n-ary union operator with dot
-    {u"\u2A05", kMovable, 0},  // n-ary square intersection operator
-    {u"\u2A09", kMovable, 0},  // n-ary times operator
-    {u"\u2AFC", kMovable, 0},  // large triple vertical bar operator
-    {u"\u2AFF", kMovable, 0},  // n-ary white vertical bar
+    {u"det", kMovable, 0, kBefore},
+    {u"gcd", kMovable, 0, kBefore},
+    {u"Pr", kMovable, 0, kBefore},
+    {u"\u2A03", kMovable, 0, kBefore},  // n-ary union operator with dot
+    {u"\u2A05", kMovable, 0, kBefore},  // n-ary square intersection operator
+    {u"\u2A09", kMovable, 0, kBefore},  // n-ary times operator
+    {u"\u2AFC", kMovable, 0, kBefore},  // large triple vertical bar operator
+    {u"\u2AFF", kMovable, 0, kBefore},  // n-ary white vertical bar
     // The limit operators of two words.
-    {u"limsup", kMovable, 3},
-    {u"liminf", kMovable, 3},
-    {u"injlim", kMovable, 3},
-    {u"projlim", kMovable, 4},
+    {u"limsup", kMovable, 3, kBefore},
+    {u"liminf", kMovable, 3, kBefore},
+    {u"injlim", kMovable, 3, kBefore},
+    {u"projlim", kMovable, 4, kBefore},
 };
 
 // A bit for each record's first character, modulo 64: every mo of a row asks, and nearly all
@@ -54,7 +59,7 @@ const SOpSupplementRecord* Find(std::u16string_view text) {
     // Both spellings of a name start as it does: most texts part from every record there.
     if (text[0] != name[0]) continue;
     if (text == name) return &record;
-    if (record.split != 0 && text.size() == name.size() + 1 && IsWordSpace(text[record.split]) &&
+    if (record.split != 0 && text.size() == name.size() + 1 && IsInCharacterSet(text[record.split], ECharacterSet::kSpace) &&
         text.substr(0, record.split) == name.substr(0, record.split) &&
         text.substr(record.split + 1) == name.substr(record.split)) {
       return &record;
@@ -64,9 +69,5 @@ const SOpSupplementRecord* Find(std::u16string_view text) {
 }
 
 std::span<const SOpSupplementRecord> GetRecords() { return kRecords; }
-
-bool IsWordSpace(char16_t c) {
-  return c == u' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
-}
 
 }  // namespace OpSupplement

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "mathml/dictionaries/OpDictionary.h"
+
 /// What one operator text has beyond its built-in record.
 struct SOpSupplementRecord {
   /// The text; a name of two words is spelled without a space between them.
@@ -17,19 +19,18 @@ struct SOpSupplementRecord {
   uint16_t flags;
   /// For a name of two words, the length of the first ("lim" of "limsup"); 0 for one word.
   uint8_t split;
+  /// The form the facts belong to: a name or an n-ary operator before its operand, a rule or a
+  /// bracket set over or under a base on its own.
+  EOpForm form;
 };
 
 namespace OpSupplement {
 
-/// The record of an operator text: its name exactly, or a name of two words with one word
-/// space between them ("lim sup", "inj\u2006lim"); null for any other text.
+/// The record of an operator text: its name exactly, or a name of two words with one blank of
+/// the character sets between them ("lim sup", "inj\u2006lim"); null for any other text.
 const SOpSupplementRecord* Find(std::u16string_view text);
 
 /// Every record, in a fixed order.
 std::span<const SOpSupplementRecord> GetRecords();
-
-/// A space that parts the words of an operator's name: the blank, the no-break space, the
-/// typographic spaces U+2000 to U+200A, the narrow no-break and the medium mathematical space.
-bool IsWordSpace(char16_t c);
 
 }  // namespace OpSupplement

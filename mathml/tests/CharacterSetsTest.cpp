@@ -53,7 +53,8 @@ TEST(CharacterSetsTest, TheLookUpAnswersAsTheTable) {
 TEST(CharacterSetsTest, EachSetHasItsOwnName) {
   std::set<std::u16string_view> names;
   for (Set set : {Set::kSpace, Set::kInvisible, Set::kPrime, Set::kStar, Set::kSign, Set::kDagger, Set::kPerpendicular,
-                  Set::kHorizontalLine, Set::kDifferential, Set::kDegree}) {
+                  Set::kHorizontalLine, Set::kDifferential, Set::kBrace, Set::kColon,
+                  Set::kInvisibleOperator, Set::kParallel, Set::kDegree}) {
     const std::u16string_view name = GetCharacterSetName(set);
     EXPECT_FALSE(name.empty());
     EXPECT_TRUE(names.insert(name).second);
@@ -70,8 +71,13 @@ TEST(CharacterSetsTest, CharactersAreInTheirSets) {
       {0x2035, Set::kPrime},    {0x2057, Set::kPrime},          {'*', Set::kStar},
       {0x2212, Set::kSign},     {0x2020, Set::kDagger},         {0x27C2, Set::kPerpendicular},
       {0x2015, Set::kHorizontalLine}, {0xAF, Set::kHorizontalLine}, {0x2207, Set::kDifferential},
-      {0xB0, Set::kDegree},     {0x2218, Set::kDegree},
+      {'{', Set::kBrace},       {'}', Set::kBrace},             {':', Set::kColon},
+      {0x2062, Set::kInvisibleOperator}, {0x2064, Set::kInvisibleOperator}, {0x2061, Set::kNone},
+      {0x2225, Set::kParallel}, {0x2226, Set::kParallel},       {0x2016, Set::kNone},
+      {0xB0, Set::kDegree},     {0x2218, Set::kDegree},         {0xEF01, Set::kSpace},
+      {0xEF29, Set::kSpace},    {0xEF0B, Set::kNone},           {0xE000, Set::kNone},
       {'a', Set::kNone},        {'.', Set::kNone},              {0x2216, Set::kNone},
+      {'(', Set::kNone},        {'|', Set::kNone},              {'Z', Set::kNone},
       {0x2038, Set::kNone},     {0x1D400, Set::kNone},
   };
   for (const auto& [code, set] : cases) {

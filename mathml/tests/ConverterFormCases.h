@@ -43,6 +43,13 @@ inline constexpr SConverterForm kConverterForms[] = {
     // \operatorname with nothing after it, or a relation.
     {"<mi>P</mi><mo>=</mo><mi>NP</mi><mo>&#x2061;</mo>", "<mi>P</mi><mo>=</mo><mi>NP</mi>", "P equals NP",
      EConverterFormDrawn::kAlike},
+    // ... as KaTeX wraps it: its annotation is nothing to apply to.
+    {"<mi>P</mi><mo>=</mo><semantics><mrow><mi mathvariant='normal'>NP</mi><mo>&#x2061;</mo></mrow>"
+     "<annotation encoding='application/x-tex'>\\operatorname{NP}</annotation></semantics>",
+     "<mi>P</mi><mo>=</mo><mi>NP</mi>", "P equals NP", EConverterFormDrawn::kAlike},
+    {"<semantics><mrow><mi>P</mi><mo>=</mo><mrow><mi mathvariant='normal'>NP</mi><mo>&#x2061;</mo></mrow></mrow>"
+     "<annotation encoding='application/x-tex'>P=\\operatorname{NP}</annotation></semantics>",
+     "<mi>P</mi><mo>=</mo><mi>NP</mi>", "P equals NP", EConverterFormDrawn::kAlike},
     {"<mi mathvariant='normal'>seqs</mi><mo>&#x2061;</mo><mo>&#x2264;</mo><mn>6</mn>",
      "<mi>seqs</mi><mo>&#x2264;</mo><mn>6</mn>", "seqs is less than or equal to 6", EConverterFormDrawn::kAlike},
     {"<mi>seqs</mi><mo>&#x2061;</mo><mspace width='0.1667em'/><mo>&#x2264;</mo><mn>6</mn>",
@@ -74,6 +81,12 @@ inline constexpr SConverterForm kConverterForms[] = {
      EConverterFormDrawn::kAlike},
     {"<mi>A</mi><mo>&#x2192;&#xFE0F;</mo><mi>B</mi>", "<mi>A</mi><mo>&#x2192;</mo><mi>B</mi>", "A right arrow B",
      EConverterFormDrawn::kAlike},
+    // ... nor a bar's pairing, nor a set's braces and the bar that parts them.
+    {"<mo>|&#xFE0E;</mo><mi>x</mi><mo>|&#xFE0E;</mo><mo>+</mo><mn>1</mn>",
+     "<mo>|</mo><mi>x</mi><mo>|</mo><mo>+</mo><mn>1</mn>", "the absolute value of x plus 1", EConverterFormDrawn::kAlike},
+    {"<mo>{</mo><mi>x</mi><mo>|&#xFE0E;</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}&#xFE0E;</mo>",
+     "<mo>{</mo><mi>x</mi><mo>|</mo><mi>x</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
+     "open brace x such that x is greater than 0 close brace", EConverterFormDrawn::kAlike},
     {"<mtext>if&#x2009;x</mtext>", "<mtext>if x</mtext>", "if x", EConverterFormDrawn::kOtherwise},
     // A text's own spaces at its ends: \text{ if } as MathJax 4, KaTeX and Temml write it.
     {"<mn>1</mn><mtext>&#xA0;if&#xA0;</mtext><mi>a</mi><mtext>&#x2005;and&#xA0;</mtext><mi>b</mi>",

@@ -208,6 +208,13 @@ TEST(AppliedFunctionTest, AnApplicationAppliesTheNameBeforeItToWhatFollowsItOrTo
       // Nothing to apply to: the end, a relation, a binary or postfix operator, punctuation, a
       // closing fence; nor out of a structure that is no group.
       {"<mi>P</mi><mo>=</mo><mi id='n'>NP</mi><mo>&#x2061;</mo>", true},
+      // KaTeX wraps a formula in semantics: its annotation is nothing to apply to.
+      {"<mi>P</mi><mo>=</mo><semantics><mrow><mi id='n'>NP</mi><mo>&#x2061;</mo></mrow>"
+       "<annotation encoding='application/x-tex'>P=NP</annotation></semantics>",
+       true},
+      {"<semantics><mrow><mi>P</mi><mo>=</mo><mrow><mi id='n'>NP</mi><mo>&#x2061;</mo></mrow></mrow>"
+       "<annotation-xml encoding='MathML-Content'><ci>P</ci></annotation-xml></semantics>",
+       true},
       {"<mi id='n'>seqs</mi><mo>&#x2061;</mo><mspace width='0.1667em'/><mo>&#x2264;</mo><mn>6</mn>", true},
       {"<mi id='n'>seqs</mi><mo>&#x2061;</mo><mpadded><mspace width='0.1667em'/></mpadded><mo>&#x2264;</mo>", true},
       {"<mi id='n'>ZF</mi><mo>&#x2061;</mo><mo>+</mo>", true},

@@ -346,6 +346,10 @@ TEST(OpSupplementTest, NamesOfTwoWordsAreFoundInEverySpelling) {
       {u"inj\u2006lim", u"injlim"}, {u"proj\u202Flim", u"projlim"}, {u"lim\u205Fsup", u"limsup"},
       {u"lim  sup", nullptr},       {u"li msup", nullptr},          {u"lim\u2212sup", nullptr},
       {u"limsu", nullptr},          {u"", nullptr},                 {u"lim", nullptr},
+      // Any blank of the character sets parts the words; what shows nothing or is no blank does
+      // not.
+      {u"lim\u3000sup", u"limsup"}, {u"lim\u1680inf", u"liminf"},  {u"lim\u200Bsup", nullptr},
+      {u"lim\u2061sup", nullptr},   {u"lim\u2062inf", nullptr},    {u"lim\tsup", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
@@ -366,13 +370,19 @@ TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
     const std::u16string name(extra.name);
     SCOPED_TRACE(Show(name.c_str()));
     ASSERT_EQ(OpSupplement::Find(extra.name), &extra);
-    // Every form of the text has the one record, and a name of two words is found in its other
-    // spelling too.
-    const COpKeyword& record = kMathMLOpDictionary.Find(EOpForm::kInfix, extra.name);
-    for (EOpForm form : {EOpForm::kPrefix, EOpForm::kPostfix}) EXPECT_EQ(&kMathMLOpDictionary.Find(form, extra.name), &record);
+    // The record keeps the supplement's form; every other form without a built-in record of its
+    // own has it too, and a name of two words is found in its other spelling.
+    const COpKeyword& record = kMathMLOpDictionary.Find(extra.form, extra.name);
+    EXPECT_EQ(CMathMLOpDictionary::GetForm(record), extra.form);
+    EXPECT_EQ(CMathMLOpDictionary::GetText(record), extra.name);
+    for (EOpForm form : {EOpForm::kPrefix, EOpForm::kInfix, EOpForm::kPostfix}) {
+      const COpKeyword* own = kMathMLOpDictionary.Find(CMathMLOpDictionary::MakeKey(form, extra.name).c_str());
+      const COpKeyword& found = kMathMLOpDictionary.Find(form, extra.name);
+      EXPECT_EQ(&found, form == extra.form || own == nullptr ? &record : own);
+    }
     if (extra.split != 0) {
       const std::u16string spaced = name.substr(0, extra.split) + u" " + name.substr(extra.split);
-      EXPECT_EQ(&kMathMLOpDictionary.Find(EOpForm::kPrefix, spaced), &record);
+      EXPECT_EQ(&kMathMLOpDictionary.Find(extra.form, spaced), &record);
     }
     EXPECT_EQ(record.flags & extra.flags, extra.flags);
     // The built-in record keeps its own properties; a text without one has only the
@@ -391,7 +401,9 @@ TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
       }
       EXPECT_EQ(record.flags, builtIn->flags | extra.flags);
       EXPECT_EQ(record.priority, builtIn->priority);
-      EXPECT_EQ(std::u16string_view(record.name), std::u16string_view(builtIn->name));
+      if (CMathMLOpDictionary::GetForm(*builtIn) == extra.form) {
+        EXPECT_EQ(std::u16string_view(record.name), std::u16string_view(builtIn->name));
+      }
     } else {
       EXPECT_EQ(record.flags, extra.flags);
       EXPECT_EQ(record.priority, 0u);
@@ -402,15 +414,9 @@ TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
   EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4").flags & COpKeyword::kStretchyHorizontal);
   EXPECT_FALSE(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4").IsSymmetric());
   EXPECT_TRUE(kMathMLOpDictionary.Find(EOpForm::kPrefix, u"det").HasMovableLimits());
-}
-
-TEST(OpSupplementTest, WordSpacesAreTheBlanksOfNames) {
-  for (char16_t c : {u' ', u'\u00A0', u'\u2000', u'\u2006', u'\u200A', u'\u202F', u'\u205F'}) {
-    EXPECT_TRUE(OpSupplement::IsWordSpace(c)) << static_cast<int>(c);
-  }
-  for (char16_t c : {u'a', u'\u200B', u'\u2061', u'\u2062', u'\t', u'\u3000'}) {
-    EXPECT_FALSE(OpSupplement::IsWordSpace(c)) << static_cast<int>(c);
-  }
+  // A name before its operand is a prefix operator in whichever form it is asked.
+  EXPECT_EQ(CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kInfix, u"det")), EOpForm::kPrefix);
+  EXPECT_EQ(CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4")), EOpForm::kInfix);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
     // Only in a row, written or inferred, are the siblings neighbours.
     if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
       next = at->GetNext();
-      while (next != nullptr && IsSpaceElement(*next)) next = next->GetNext();
+      while (next != nullptr && (IsSpaceElement(*next) || IsHiddenContent(*next))) next = next->GetNext();
       if (next != nullptr) break;
     }
     if (!IsGroup(*parent)) return nullptr;
@@ -95,7 +95,7 @@ const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
 const CMathMLNode* ApplicationBefore(const CMathMLNode& next, EWrapperReader reader) {
   const CMathMLNode* before = next.GetPrevious();
   for (;;) {
-    while (before != nullptr && IsSpaceElement(*before)) before = before->GetPrevious();
+    while (before != nullptr && (IsSpaceElement(*before) || IsHiddenContent(*before))) before = before->GetPrevious();
     if (before == nullptr) return nullptr;
     if (!IsGroup(*before) || before->GetLastChild() == nullptr) break;
     before = before->GetLastChild();

@@ -40,6 +40,8 @@ bool IsSpaceElement(const CMathMLNode& node) {
   return tag == &TagKw::Mspace || tag == &TagKw::Maligngroup || tag == &TagKw::Malignmark;
 }
 
+bool IsHiddenContent(const CMathMLNode& node) { return node.GetTag() == &TagKw::Placeholder; }
+
 const CMathMLNode* WrappedElement(const CMathMLNode& node, EWrapperReader reader) {
   const CTagKeyword* tag = node.GetTag();
   const bool look = tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;

@@ -17,6 +17,10 @@ bool IsEmptySpace(const CMathMLNode& node);
 /// no part of what the row says.
 bool IsSpaceElement(const CMathMLNode& node);
 
+/// What the content conversion hides in a row (a semantics element's annotation, or the content
+/// a presentation annotation is shown for): no neighbour of what the row shows.
+bool IsHiddenContent(const CMathMLNode& node);
+
 /// A row of exactly one element; an mstyle or mpadded whose content is one element (its
 /// inferred row) and that, for layout, sets nothing but names, classes and colours; for speech
 /// any such mstyle or mpadded, an merror of one element, and a row of one element and empty

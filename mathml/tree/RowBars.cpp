@@ -7,6 +7,7 @@
 
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/BarCharacters.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -22,10 +23,27 @@ constexpr EWrapperReader kReader = EWrapperReader::kSpeech;
 
 const CMathMLNode* Unwrapped(const CMathMLNode* node) { return ThroughWrappers(node, kReader); }
 
+/// The one character a token shows: its text but for what the character sets call invisible
+/// (a variation selector after a bar, as Temml writes one); 0 for a text of more or none.
+char16_t TokenChar(const CMathMLNode& node) {
+  const Ulvo::CWString& text = node.GetText();
+  int length = text.GetLength();
+  while (length > 1 && IsInCharacterSet(text[length - 1], ECharacterSet::kInvisible)) --length;
+  return length == 1 ? text[0] : 0;
+}
+
 /// The character of an mo of one character; 0 for anything else.
 char16_t OperatorChar(const CMathMLNode* node) {
-  if (node == nullptr || node->GetTag() != &TagKw::Mo || node->GetText().GetLength() != 1) return 0;
-  return node->GetText()[0];
+  if (node == nullptr || node->GetTag() != &TagKw::Mo) return 0;
+  return TokenChar(*node);
+}
+
+/// Which brace of a set an mo is: +1 an opening, -1 a closing one, 0 none.
+int BraceOf(const CMathMLNode* node) {
+  if (!IsInCharacterSet(OperatorChar(node), ECharacterSet::kBrace)) return 0;
+  const uint16_t flags = static_cast<const CMoNode*>(node)->GetOperatorEntry().flags;
+  if ((flags & COpKeyword::kOpeningFence) != 0) return 1;
+  return (flags & COpKeyword::kClosingFence) != 0 ? -1 : 0;
 }
 
 /// The record's fence flags of an mo; 0 for anything else.
@@ -52,8 +70,7 @@ const CMathMLNode* BarTokenOf(const CMathMLNode* child, const SBarCharacter*& ba
   }
   const CTagKeyword* tag = node->GetTag();
   if (tag != &TagKw::Mo && tag != &TagKw::Mi && tag != &TagKw::Mtext) return nullptr;
-  if (node->GetText().GetLength() != 1) return nullptr;
-  bar = FindBarCharacter(node->GetText()[0]);
+  bar = FindBarCharacter(TokenChar(*node));
   return bar != nullptr ? node : nullptr;
 }
 
@@ -126,12 +143,13 @@ class CRowPairing {
   void MarkSeparators() {
     std::vector<bool> braces;  // per open brace: whether its separator is found
     for (size_t i = 0; i < m_children.size(); ++i) {
-      const char16_t c = OperatorChar(Unwrapped(m_children[i]));
-      if (c == u'{') {
+      const CMathMLNode* child = Unwrapped(m_children[i]);
+      const int brace = BraceOf(child);
+      if (brace > 0) {
         braces.push_back(false);
-      } else if (c == u'}') {
+      } else if (brace < 0) {
         if (!braces.empty()) braces.pop_back();
-      } else if (!braces.empty() && !braces.back() && IsSeparator(i, c)) {
+      } else if (!braces.empty() && !braces.back() && IsSeparator(i, child)) {
         braces.back() = true;
       }
     }
@@ -141,14 +159,10 @@ class CRowPairing {
   void MarkSeparatorOfHeldRow() {
     int depth = 0;
     for (size_t i = 0; i < m_children.size(); ++i) {
-      const char16_t c = OperatorChar(Unwrapped(m_children[i]));
-      if (c == u'{') {
-        ++depth;
-      } else if (c == u'}') {
-        --depth;
-      } else if (depth == 0 && IsSeparator(i, c)) {
-        return;
-      }
+      const CMathMLNode* child = Unwrapped(m_children[i]);
+      const int brace = BraceOf(child);
+      depth += brace;
+      if (brace == 0 && depth == 0 && IsSeparator(i, child)) return;
     }
   }
 
@@ -204,10 +218,10 @@ class CRowPairing {
     return node->GetTag() != &TagKw::Mo || (FenceFlags(node) & COpKeyword::kOpeningFence) != 0;
   }
 
-  /// The child `i` (an operator of character `c`) may part a set: a colon, which takes the
-  /// place, or an unpaired bar of a kind that does, which becomes the separator.
-  bool IsSeparator(size_t i, char16_t c) {
-    if (c == u':') return true;
+  /// The child `i` (`node` in its wrappers) may part a set: a colon, which takes the place, or
+  /// an unpaired bar of a kind that does, which becomes the separator.
+  bool IsSeparator(size_t i, const CMathMLNode* node) {
+    if (IsInCharacterSet(OperatorChar(node), ECharacterSet::kColon)) return true;
     SRowBar* bar = BarAt(i);
     if (bar == nullptr || bar->role != EBarRole::kAlone || bar->scripted || !bar->bar->separatesSets) return false;
     bar->role = EBarRole::kSeparator;
@@ -241,7 +255,7 @@ bool IsHeldByBraces(const CMathMLNode& row) {
   const CMathMLNode& held = OutermostWrapper(row, kReader);
   const CMathMLNode* parent = held.GetParent();
   if (parent == nullptr || !IsBarRow(*parent)) return false;
-  return OperatorChar(Unwrapped(held.GetPrevious())) == u'{' && OperatorChar(Unwrapped(held.GetNext())) == u'}';
+  return BraceOf(Unwrapped(held.GetPrevious())) > 0 && BraceOf(Unwrapped(held.GetNext())) < 0;
 }
 
 }  // namespace

@@ -45,10 +45,11 @@ TEST_F(DrawnLimitsAndLinesTest, EveryOperatorWithMovableLimitsMovesThemInInlineM
                        "<mi>n</mi></munderover><mi>x</mi>");
   }
   // Names of several words move their limits as their limit word does (lim sup, arg max), the
-  // limit operators of two words in every spelling, with any word space or none.
+  // limit operators of two words in every spelling, with any blank or none.
   const char* const names[] = {"lim",     "max",      "min",     "sup",     "inf",          "det",
                                "gcd",     "Pr",       "lim inf", "lim sup", "lim\u2006inf", "arg max",
-                               "arg min", "proj lim", "injlim",  "projlim", "lim\u205Fsup", "arg\u205Fmax"};
+                               "arg min", "proj lim", "injlim",  "projlim", "lim\u205Fsup", "arg\u205Fmax",
+                               "lim\u3000sup", "lim\u1680inf"};
   for (const char* name : names) {
     elements.push_back(std::string("<munder><mo mathcolor='red'>") + name + "</mo>" + lower + "</munder><mi>f</mi>");
   }

@@ -52,42 +52,36 @@ bool IsClosingFence(const CAttrTreeNode* node) {
 /// "open_words" and "close_words". Parentheses around a fraction without a line make a binomial
 /// coefficient: they get "fence_role" "binomial", and every fraction without a line "line_role":
 /// "choose" (a binomial of two tokens), "binomial", or "stack" for its parts without parentheses.
-class CFunction_compute_fence_roles : public Ulvo::CSimpleRuleEngineFunction {
+class CFunction_compute_fence_roles : public CTreePass {
  public:
-  CFunction_compute_fence_roles() : CSimpleRuleEngineFunction(u"compute_fence_roles", 1, kNode) {}
+  CFunction_compute_fence_roles() : CTreePass(u"compute_fence_roles") {}
 
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(true);
-    CAttrTreeNode* node = values[0].GetNode();
-    if (!node) return true;
+ protected:
+  void Walk(CAttrTreeNode& root) override {
     // Top down, each node with whether an absolute value holds it; tokens are not entered.
-    std::vector<std::pair<CAttrTreeNode*, bool>> pending{{node, false}};
     std::vector<CAttrTreeNode*> lineless;
     std::vector<bool> held;  // per child of the node at hand: an absolute value of its row holds it
-    while (!pending.empty()) {
-      const auto [at, inAbsoluteValue] = pending.back();
-      pending.pop_back();
-      if (IsLineless(at)) lineless.push_back(at);
-      held.assign(static_cast<size_t>(at->GetChildCount()), inAbsoluteValue);
+    WalkTree(root, false, [&](CAttrTreeNode& at, bool inAbsoluteValue, auto enter) {
+      if (IsLineless(&at)) lineless.push_back(&at);
+      held.assign(static_cast<size_t>(at.GetChildCount()), inAbsoluteValue);
       // Pairs, a pairing mfenced (its content between two markers) and binomials all take
       // more than one child.
-      if (at->GetChildCount() > 1) {
-        if (IsNamed(at, u"mfenced_node")) {
-          MarkFencedPair(*at, inAbsoluteValue, held);
+      if (at.GetChildCount() > 1) {
+        if (IsNamed(&at, u"mfenced_node")) {
+          MarkFencedPair(at, inAbsoluteValue, held);
         } else {
-          MarkRowBars(*at, inAbsoluteValue, held);
+          MarkRowBars(at, inAbsoluteValue, held);
         }
-        MarkBinomials(*at);
+        MarkBinomials(at);
       }
-      for (int i = at->GetChildCount() - 1; i >= 0; --i) {
-        CAttrTreeNode* child = at->GetChild(i);
-        if (child->GetChildCount() > 0 && !IsToken(child)) pending.push_back({child, held[static_cast<size_t>(i)]});
+      for (int i = 0; i < at.GetChildCount(); ++i) {
+        CAttrTreeNode* child = at.GetChild(i);
+        if (child->GetChildCount() > 0 && !IsToken(child)) enter(child, static_cast<bool>(held[static_cast<size_t>(i)]));
       }
-    }
+    });
     for (CAttrTreeNode* fraction : lineless) {
       if (!fraction->FindAttribute(u"line_role")) fraction->SetStringAttribute(u"line_role", u"stack");
     }
-    return true;
   }
 
  private:

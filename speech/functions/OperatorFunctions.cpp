@@ -1,5 +1,5 @@
 // speech/functions/OperatorFunctions.cpp: what an operator or a name of one is to a listener:
-// is_large_op, is_relation, ends_expression, limit_name, limit_kind and function_name.
+// is_large_op, ends_expression, limit_name, limit_kind and function_name.
 
 #include <cstdint>
 #include <string>
@@ -191,13 +191,11 @@ class CFunction_limit_kind : public Ulvo::CSimpleRuleEngineFunction {
 
 void RegisterOperatorFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_is_large_op isLargeOp;
-  // A relation or a separator, as ends_expression tells them (see IsRelation).
-  static CNodeTest isRelation(u"is_relation", IsRelation);
   static CFunction_ends_expression endsExpression;
   static CFunction_limit_name limitName;
   static CFunction_limit_kind limitKind;
   static CFunction_function_name functionName;
-  functions.insert(functions.end(), {&isLargeOp, &isRelation, &endsExpression, &limitName, &limitKind, &functionName});
+  functions.insert(functions.end(), {&isLargeOp, &endsExpression, &limitName, &limitKind, &functionName});
 }
 
 }  // namespace SpeechFunctions

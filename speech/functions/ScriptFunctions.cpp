@@ -29,16 +29,13 @@ ECharacterSet SetOf(const CAttrTreeNode* node) {
   return GetUnicode(node, code) && code > 0 ? FindCharacterSet(static_cast<char32_t>(code)) : ECharacterSet::kNone;
 }
 
-/// Calls `visit` on the node and its descendants in pre-order, without recursion.
+/// Calls `visit` on the node and its descendants in pre-order.
 template <class Visit>
 void PreOrder(CAttrTreeNode* node, Visit visit) {
-  std::vector<CAttrTreeNode*> pending{node};
-  while (!pending.empty()) {
-    CAttrTreeNode* at = pending.back();
-    pending.pop_back();
-    visit(at);
-    for (int i = at->GetChildCount() - 1; i >= 0; --i) pending.push_back(at->GetChild(i));
-  }
+  WalkTree(*node, 0, [&visit](CAttrTreeNode& at, int, auto enter) {
+    visit(&at);
+    for (int i = 0; i < at.GetChildCount(); ++i) enter(at.GetChild(i), 0);
+  });
 }
 
 /// A blank of a width: mspace, or a text of spaces, as converters write \, between parts.

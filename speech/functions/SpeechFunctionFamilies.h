@@ -3,9 +3,12 @@
 // helpers and tests more than one file reads.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/text/String.h"
@@ -21,7 +24,7 @@ using Ulvo::CRuleValue;
 using Ulvo::CWString;
 
 // Each appends the addresses of its file's objects, made when first asked for, on the thread
-// that compiles the rules, not before main; the table checks them against its names.
+// that compiles the rules, not before main; the table is made of them by their names.
 using FRegisterFunctions = void(std::vector<Ulvo::IRuleEngineFunction*>& functions);
 FRegisterFunctions RegisterNavigationFunctions, RegisterNumberFunctions, RegisterTextFunctions,
     RegisterCharacterFunctions, RegisterTokenFunctions, RegisterScriptFunctions, RegisterAccentFunctions,
@@ -86,6 +89,39 @@ class CNodeTest : public Ulvo::CSimpleRuleEngineFunction {
  private:
   bool (*m_test)(const Ulvo::CAttrTreeNode*);
 };
+
+/// A function of one node that walks the tree under it once and leaves what it finds there as
+/// attributes; it answers true, and without a node has nothing to walk.
+class CTreePass : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  explicit CTreePass(const char16_t* name) : CSimpleRuleEngineFunction(name, 1, kNode) {}
+  bool Compute(int, Ulvo::CRuleValue* values, Ulvo::CRuleValue& result, Ulvo::CWString&) final {
+    result.SetBoolean(true);
+    if (Ulvo::CAttrTreeNode* node = values[0].GetNode()) Walk(*node);
+    return true;
+  }
+
+ protected:
+  virtual void Walk(Ulvo::CAttrTreeNode& root) = 0;
+};
+
+/// Visits `root` and the nodes under it in pre-order, without recursion, each with the state its
+/// parent handed it: `visit(node, state, enter)` calls `enter(child, childState)` for each child
+/// to be visited, in document order; the others, and what is under them, are left out.
+template <class State, class Visit>
+void WalkTree(Ulvo::CAttrTreeNode& root, State state, Visit visit) {
+  std::vector<std::pair<Ulvo::CAttrTreeNode*, State>> pending{{&root, state}};
+  while (!pending.empty()) {
+    auto [at, handed] = pending.back();
+    pending.pop_back();
+    const size_t entered = pending.size();
+    visit(*at, handed, [&pending](Ulvo::CAttrTreeNode* child, State childState) {
+      pending.emplace_back(child, childState);
+    });
+    // Taken from the back: the first child entered is visited first.
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(entered), pending.end());
+  }
+}
 
 // The tests that functions of more than one file ask, each defined in the file of its kind.
 

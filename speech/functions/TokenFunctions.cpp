@@ -86,40 +86,34 @@ void JoinUprightNames(CAttrTreeNode& parent, const CWString* variant) {
 /// canonicalisation took away with its wrapper left its mathvariant on the element in its place
 /// as "inner_variant"); upright letters in a row that spell a known name are that name. One walk,
 /// which enters no token.
-class CFunction_prepare_tokens : public Ulvo::CSimpleRuleEngineFunction {
+class CFunction_prepare_tokens : public CTreePass {
  public:
-  CFunction_prepare_tokens() : CSimpleRuleEngineFunction(u"prepare_tokens", 1, kNode) {}
+  CFunction_prepare_tokens() : CTreePass(u"prepare_tokens") {}
 
-  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
-    result.SetBoolean(true);
-    CAttrTreeNode* node = values[0].GetNode();
-    if (!node) return true;
+ protected:
+  void Walk(CAttrTreeNode& root) override {
     // Each node with the variant that reaches it; the texts stay where they are, on nodes whose
     // attributes the walk does not change.
     const SWalkNames& names = WalkNames();
-    std::vector<std::pair<CAttrTreeNode*, const CWString*>> pending{{node, nullptr}};
-    while (!pending.empty()) {
-      auto [at, variant] = pending.back();
-      pending.pop_back();
-      if (const Ulvo::CAttrTreeAttribute* left = names.Find(*at, names.innerVariant, u"inner_variant")) {
+    WalkTree(root, static_cast<const CWString*>(nullptr), [&](CAttrTreeNode& at, const CWString* variant, auto enter) {
+      if (const Ulvo::CAttrTreeAttribute* left = names.Find(at, names.innerVariant, u"inner_variant")) {
         variant = &left->GetText();
       }
-      if (IsNamed(at, u"mi") || IsNamed(at, u"mn") || IsNamed(at, u"mtext")) {
-        if (variant && !variant->IsEmpty() && !at->FindAttribute(u"mathvariant"))
-          at->SetStringAttribute(u"mathvariant", variant->GetText());
-        continue;
+      if (IsNamed(&at, u"mi") || IsNamed(&at, u"mn") || IsNamed(&at, u"mtext")) {
+        if (variant && !variant->IsEmpty() && !at.FindAttribute(u"mathvariant"))
+          at.SetStringAttribute(u"mathvariant", variant->GetText());
+        return;
       }
-      if (IsNamed(at, u"mo")) continue;
-      if (IsNamed(at, u"mstyle")) {
-        if (const Ulvo::CAttrTreeAttribute* own = at->FindAttribute(u"mathvariant")) variant = &own->GetText();
+      if (IsNamed(&at, u"mo")) return;
+      if (IsNamed(&at, u"mstyle")) {
+        if (const Ulvo::CAttrTreeAttribute* own = at.FindAttribute(u"mathvariant")) variant = &own->GetText();
       }
-      if (at->GetChildCount() > 1) JoinUprightNames(*at, variant);
-      for (int i = at->GetChildCount() - 1; i >= 0; --i) {
-        CAttrTreeNode* child = at->GetChild(i);
-        if (child->GetChildCount() > 0 || IsNamed(child, u"mi")) pending.push_back({child, variant});
+      if (at.GetChildCount() > 1) JoinUprightNames(at, variant);
+      for (int i = 0; i < at.GetChildCount(); ++i) {
+        CAttrTreeNode* child = at.GetChild(i);
+        if (child->GetChildCount() > 0 || IsNamed(child, u"mi")) enter(child, variant);
       }
-    }
-    return true;
+    });
   }
 };
 

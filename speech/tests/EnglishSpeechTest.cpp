@@ -438,6 +438,11 @@ TEST_F(EnglishSpeechTest, LimitOperatorsOfTwoWordsAreLimits) {
       {"<munder><mi>projlim</mi><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>",
        "the inverse limit as i of A sub i"},
       {"<mo>lim sup</mo><msub><mi>a</mi><mi>n</mi></msub>", "limit superior a sub n"},
+      // Any blank parts the two words, the ideographic and the ogham space too.
+      {"<munder><mo>lim&#x3000;sup</mo><mi>n</mi></munder><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit superior as n of a sub n"},
+      {"<munder><mi>lim&#x1680;inf</mi><mi>n</mi></munder><msub><mi>a</mi><mi>n</mi></msub>",
+       "the limit inferior as n of a sub n"},
       {"<mi>limsup</mi><mo>+</mo><mi>lim inf</mi>", "limit superior plus limit inferior"},
       // Other names of their length are not limits.
       {"<mo>lim top</mo><mi>x</mi>", "lim top x"},

@@ -99,29 +99,19 @@ TEST_F(SpeechFunctionTest, KindsZeroAndFiveTakeTheValueAsItIs) {
   EXPECT_EQ(kindsFunction.GetArgumentKind(2), 0u);
 }
 
-TEST(SpeechFunctionTableTest, NamesAreTheRegisteredSpellingsInOrder) {
-  std::set<std::u16string> names;
-  for (const char16_t* name : kSpeechFunctionNames) names.insert(name);
-  EXPECT_EQ(names.size(), static_cast<size_t>(kSpeechFunctionCount));
-  EXPECT_EQ(std::u16string(kSpeechFunctionNames[0]), u"mod");
-  EXPECT_EQ(std::u16string(kSpeechFunctionNames[4]), u"is_edge");
-  EXPECT_EQ(std::u16string(kSpeechFunctionNames[15]), u"radical_nesting_level");
-  EXPECT_EQ(std::u16string(kSpeechFunctionNames[16]), u"create_script_string");
-  EXPECT_EQ(std::u16string(kSpeechFunctionNames[18]), u"compute_compute_elem_math_attrs_and_normalize");
-  EXPECT_EQ(std::u16string(kSpeechFunctionNames[36]), u"contains_character");
-  // Every function in the table stands at its name's place, in order, each once.
-  int next = 0;
-  for (Ulvo::IRuleEngineFunction* const* entry = SpeechFunctionTable(); *entry; ++entry) {
-    const std::u16string name = (*entry)->GetName();
-    while (next < kSpeechFunctionCount && name != kSpeechFunctionNames[next]) ++next;
-    ASSERT_LT(next, kSpeechFunctionCount) << U8(name.c_str()) << " is out of order or unknown";
-    ++next;
-  }
-}
-
-TEST(SpeechFunctionTableTest, EveryFunctionIsRegisteredOnceUnderAListedName) {
+TEST(SpeechFunctionTableTest, EveryFunctionIsRegisteredOnceUnderTheNameRulesCall) {
   EXPECT_EQ(U8(GetSpeechFunctionTable().faults), "");
-  EXPECT_EQ(RegisteredSpeechFunctions().size(), static_cast<size_t>(kSpeechFunctionCount));
+  std::set<std::u16string> names;
+  size_t count = 0;
+  for (Ulvo::IRuleEngineFunction* const* entry = SpeechFunctionTable(); *entry; ++entry, ++count) {
+    names.insert((*entry)->GetName());
+  }
+  EXPECT_EQ(count, RegisteredSpeechFunctions().size());
+  // The spellings the rule files use, "compute" twice and the radical's among them.
+  for (const char16_t* name : {u"mod", u"is_edge", u"radical_nesting_level", u"create_script_string",
+                               u"compute_compute_elem_math_attrs_and_normalize", u"contains_character"}) {
+    EXPECT_EQ(names.count(name), 1u) << U8(name);
+  }
 }
 
 /// A function that only has a name.
@@ -131,24 +121,22 @@ class CNameOnly : public Ulvo::CNamedRuleEngineFunction {
   bool Call(Ulvo::CEvalContext&, const Ulvo::CValueExprList&, CRuleValue&, CWString&) override { return false; }
 };
 
-TEST(SpeechFunctionTableTest, TheTableStandsInTheOrderOfItsNamesAndNamesWhatDoesNotFit) {
-  CNameOnly a(u"a"), b(u"b"), otherA(u"a"), exists(u"exists");
+TEST(SpeechFunctionTableTest, TheTableStandsInTheOrderOfRegistrationAndNamesWhatDoesNotFit) {
+  CNameOnly a(u"a"), b(u"b"), otherA(u"a"), thirdA(u"a"), exists(u"exists");
   const struct {
-    std::vector<const char16_t*> names;
     std::vector<Ulvo::IRuleEngineFunction*> registered;
     const char* table;
     const char* faults;
   } cases[] = {
-      {{u"a", u"b"}, {&b, &a}, "a b", ""},
-      {{u"a", u"b"}, {&a}, "a", "no speech function is registered as 'b'"},
-      {{u"a"}, {&a, &b}, "a", "the speech function 'b' is registered but not listed"},
-      {{u"a", u"b"}, {&a, &b, &otherA}, "a b", "more than one speech function is registered as 'a'"},
-      {{u"a", u"a"}, {&a}, "a", "the speech function name 'a' is listed twice"},
-      {{u"a", u"exists"}, {&a, &exists}, "a", "the speech function name 'exists' is a built-in function's"},
+      {{&b, &a}, "b a", ""},
+      {{&a, &b, &otherA}, "a b", "more than one speech function is registered as 'a'"},
+      {{&a, &otherA, &thirdA}, "a", "more than one speech function is registered as 'a'"},
+      {{&a, &exists}, "a", "the speech function name 'exists' is a built-in function's"},
+      {{}, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.faults);
-    const SSpeechFunctionTable table = BuildSpeechFunctionTable(c.names, c.registered);
+    const SSpeechFunctionTable table = BuildSpeechFunctionTable(c.registered);
     std::string names;
     for (Ulvo::IRuleEngineFunction* function : table.functions) {
       if (function) names += (names.empty() ? "" : " ") + U8(function->GetName());
@@ -169,13 +157,6 @@ class SpeechFunctionLoadTest : public Ulvo::Test::ShippedRulesFixture {
     }
     return functions;
   }
-  static std::vector<const char16_t*> NamesWithout(const char16_t* name) {
-    std::vector<const char16_t*> names;
-    for (const char16_t* listed : kSpeechFunctionNames) {
-      if (std::u16string(listed) != name) names.push_back(listed);
-    }
-    return names;
-  }
   /// Whether every pass compiles with the table.
   bool Loads(const SSpeechFunctionTable& table) {
     program.CompileAll(table);
@@ -187,25 +168,18 @@ class SpeechFunctionLoadTest : public Ulvo::Test::ShippedRulesFixture {
   }
 };
 
-TEST_F(SpeechFunctionLoadTest, AFunctionLeftOutOfTheRegistrationFailsWhenTheRulesLoad) {
-  const SSpeechFunctionTable table = BuildSpeechFunctionTable(kSpeechFunctionNames, RegisteredWithout(u"is_large_op"));
-  EXPECT_FALSE(Loads(table));
-  EXPECT_NE(DebugFile().find("no speech function is registered as 'is_large_op'"), std::string::npos) << DebugFile();
-}
-
-TEST_F(SpeechFunctionLoadTest, AFunctionLeftOutOfTheNamesFailsWhenTheRulesLoad) {
-  const SSpeechFunctionTable table = BuildSpeechFunctionTable(NamesWithout(u"is_large_op"), RegisteredSpeechFunctions());
-  EXPECT_FALSE(Loads(table));
-  EXPECT_NE(DebugFile().find("the speech function 'is_large_op' is registered but not listed"), std::string::npos)
-      << DebugFile();
-}
-
-TEST_F(SpeechFunctionLoadTest, AFunctionTheRulesCallThatTheTableLacksFailsTheirCompile) {
-  const SSpeechFunctionTable table =
-      BuildSpeechFunctionTable(NamesWithout(u"is_large_op"), RegisteredWithout(u"is_large_op"));
+TEST_F(SpeechFunctionLoadTest, AFunctionTheRulesCallThatIsNotRegisteredFailsTheirCompile) {
+  const SSpeechFunctionTable table = BuildSpeechFunctionTable(RegisteredWithout(u"is_large_op"));
   EXPECT_EQ(U8(table.faults), "");
   EXPECT_FALSE(Loads(table));
   EXPECT_NE(DebugFile().find("unknown function 'is_large_op'"), std::string::npos) << DebugFile();
+}
+
+TEST_F(SpeechFunctionLoadTest, ANameRegisteredTwiceKeepsTheRulesFromLoading) {
+  std::vector<Ulvo::IRuleEngineFunction*> twice(RegisteredSpeechFunctions().begin(), RegisteredSpeechFunctions().end());
+  twice.push_back(twice.front());
+  EXPECT_FALSE(Loads(BuildSpeechFunctionTable(twice)));
+  EXPECT_NE(DebugFile().find("more than one speech function is registered as"), std::string::npos) << DebugFile();
 }
 
 TEST_F(SpeechFunctionLoadTest, TheWholeTableLoads) {
