@@ -321,7 +321,7 @@ int COstrevelApp::RunSteps() {
   if (!TakeLeadingOptions(list, logNamed)) return 1;
   NoteInputFiles(list);
   NotePlannedOutputs(list);
-  OpenLogAndReadOptionsFile(logNamed);
+  if (!OpenLogAndReadOptionsFile(logNamed)) return 1;
   if (m_outputRefused) return 1;
   if (!TakeFontOptions(list)) return 1;
   StartSpeechSetUpAhead(list);

@@ -66,7 +66,6 @@ enum EMessage : int {
   kMsgFileBadDPI = 53,
   kMsgFileZeroByte = 54,
   kMsgOutputIsOutput = 60,
-  kMsgReadOptionsTooLarge = 61,
   kMsgMathMLFileNotRead = 62,
   kMsgMathMLFileBinary = 63,
   kMsgMathMLFileEncoding = 64,

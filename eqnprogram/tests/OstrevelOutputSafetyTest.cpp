@@ -294,8 +294,10 @@ TEST_F(OstrevelOutputSafetyTest, APipeOrADeviceIsNeverReadAsAnInputFile) {
   EXPECT_EQ(RunReal({"-mathmlfile", "huge.xml"}), 1);
   for (const char* option : {"-readoptions", "-opdict", "-fontconfig"}) {
     SCOPED_TRACE(option);
-    EXPECT_EQ(RunReal({"-mathml", kSum, option, "pipe", "-imagename", "p"}), 0) << RawErr();
-    EXPECT_EQ(RunReal({"-mathml", kSum, option, "/dev/zero", "-imagename", "z"}), 0) << RawErr();
+    // Options that cannot be read fail the run; the other files are warned of.
+    const int status = std::string(option) == "-readoptions" ? 1 : 0;
+    EXPECT_EQ(RunReal({"-mathml", kSum, option, "pipe", "-imagename", "p"}), status) << RawErr();
+    EXPECT_EQ(RunReal({"-mathml", kSum, option, "/dev/zero", "-imagename", "z"}), status) << RawErr();
   }
 }
 
