@@ -151,9 +151,7 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
   return quoted;
 }
 
-namespace {
-
-bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
+bool CLumidraxProcessor::HoldsZeroByte(const Ulvo::CHTMLNode& node) {
   for (const Ulvo::CHTMLNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
     if (const Ulvo::CHTMLTextNode* textNode = child->AsText()) {
       if (textNode->GetView().find('\0') != std::string_view::npos) return true;
@@ -163,8 +161,6 @@ bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
   }
   return false;
 }
-
-}  // namespace
 
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element,
                                                int32_t line) {
@@ -275,6 +271,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     case Ulvo::CDocumentEntities::kUnusable:
       AddMessage(
           Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), why.View(), place.View()}));
+      return E_FAIL;
+    case Ulvo::CDocumentEntities::kDeclarationsUnusable:
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgDeclarationsNotRead, {why.View(), place.View()}));
       return E_FAIL;
     case Ulvo::CDocumentEntities::kElementTooLong:
     case Ulvo::CDocumentEntities::kDocumentTooLong: {

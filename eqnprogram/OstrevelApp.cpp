@@ -537,7 +537,7 @@ void COstrevelApp::NotePlannedOutputs(const Ulvo::CArgList& list) {
 bool COstrevelApp::AreOwnEntitiesUsable(const Ulvo::CBStr& mathML) {
   const std::u16string_view text(mathML.Get(), static_cast<size_t>(mathML.GetLength()));
   // Read before the MathML reader, whose expansion recurses: a deep chain would end the run.
-  if (text.find(u"<!ENTITY") == std::u16string_view::npos) return true;
+  if (text.find(u"<!DOCTYPE") == std::u16string_view::npos) return true;
   // Room for the terminator the conversion writes.
   std::string bytes(Ulvo::Utf8LengthOfUtf16(text.data(), text.size()) + 1, '\0');
   bytes.resize(Ulvo::Utf16ToUtf8(text.data(), text.size(), bytes.data(), bytes.size()));
@@ -553,6 +553,9 @@ bool COstrevelApp::AreOwnEntitiesUsable(const Ulvo::CBStr& mathML) {
       return true;
     case Ulvo::CDocumentEntities::kUnusable:
       LogText(MakeMessage(Ostrevel::kMsgEntityNotApplied, {name.View(), why.View()}).GetText());
+      return false;
+    case Ulvo::CDocumentEntities::kDeclarationsUnusable:
+      LogText(MakeMessage(Ostrevel::kMsgDeclarationsNotRead, {why.View()}).GetText());
       return false;
     // One element alone meets its own bound before the document's.
     case Ulvo::CDocumentEntities::kElementTooLong:

@@ -72,6 +72,7 @@ enum EMessage : int {
   kMsgInputDocNotUsable = 95,
   kMsgEntityElementTooLong = 96,
   kMsgEntityDocumentTooLong = 97,
+  kMsgDeclarationsNotRead = 98,
   kMsgOpDictUnreadable = 100,
   kMsgFontFileUnreadable = 101,
   kMsgNotUtf8 = 102,

@@ -78,6 +78,7 @@ enum EMessage : int {
   kMsgFontFileUnreadable = 71,
   kMsgEntityNotApplied = 80,
   kMsgEntityElementTooLong = 81,
+  kMsgDeclarationsNotRead = 82,
 };
 
 /// The message with each "%s" replaced by the next argument.

@@ -377,12 +377,20 @@ TEST_F(OstrevelConversionTest, EntityDeclarationsAreAcceptedAndRefusedAsTheDocum
   for (const Ulvo::Test::SEntityDeclarationCase& c : Ulvo::Test::EntityDeclarationCases()) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(Native("img.png"));
-    m_folder.WriteFile("in.mml", "<?xml version=\"1.0\"?>\n<!DOCTYPE math [" + c.declarations + "]>\n" + c.math);
-    const bool accepted = c.entity.empty();
-    EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png"}), accepted ? 0 : 1) << RawErr().substr(0, 400);
+    std::filesystem::remove(Native("img.txt"));
+    m_folder.WriteFile("in.mml", "<?xml version=\"1.0\"?>\n" + Ulvo::Test::DocumentType(c, "math") + "\n" + c.math);
+    const bool accepted = Ulvo::Test::IsAccepted(c);
+    EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png", "-speechstring"}), accepted ? 0 : 1)
+        << RawErr().substr(0, 400);
     EXPECT_EQ(m_folder.Exists("img.png"), accepted);
     if (accepted) {
       EXPECT_EQ(RawErr().find("error"), std::string::npos) << RawErr().substr(0, 400);
+      if (!c.note.empty()) {
+        EXPECT_NE(RawErr().find(c.note), std::string::npos) << RawErr().substr(0, 400);
+      }
+      if (!c.speech.empty()) {
+        EXPECT_EQ(m_folder.ReadFile("img.txt"), c.speech + " \n");
+      }
     } else {
       EXPECT_TRUE(HasLine(Ulvo::Test::EntityRefusal(c))) << RawErr().substr(0, 400);
       EXPECT_EQ(Lines().size(), 1u) << RawErr().substr(0, 400);
