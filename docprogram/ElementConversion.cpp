@@ -404,11 +404,12 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   }
   if (FAILED(refused) && !spoken) return refused;
 
-  if (imageElement) {
+  // An img element needs its src: without an image the math element stays, its speech as its
+  // alttext, which an img's alt would have been whatever -overwrite says.
+  if (imageElement && imageMade) {
     if (element.GetParent() != nullptr) {
       auto* image = Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kEmpty, "img");
-      // Without an image the img element is its alt text alone, as a page shows a missing image.
-      if (imageMade) image->SetAttribute("src", AttributeValue(reference).GetText());
+      image->SetAttribute("src", AttributeValue(reference).GetText());
       if (altText) image->SetAttribute("alt", AttributeValue(speech).GetText());
       if (imageBox) {
         image->SetAttribute("width", AttributeValue(imageBox->width).GetText());

@@ -84,10 +84,12 @@ TEST_F(OstrevelConversionTest, AnImageTooLargeIsNotBlamedOnTheMathML) {
                                   {"<math><mi>x</mi></math>", "200000"}};
   for (const auto& [mathml, dpi] : sizes) {
     SCOPED_TRACE(mathml);
-    EXPECT_EQ(RunReal({"-mathml", mathml, "-imagetype", "png", "-dpi", dpi}), 1);
+    EXPECT_EQ(RunReal({"-mathml", mathml, "-imagetype", "png", "-dpi", dpi, "-speechstring"}), 1);
     EXPECT_TRUE(HasLine("Internal Error: image too large")) << RawErr();
     EXPECT_EQ(RawErr().find("check MathML"), std::string::npos) << RawErr();
     EXPECT_FALSE(m_folder.Exists("img.png"));
+    // The speech the document program keeps in the element has no file of its own here.
+    EXPECT_FALSE(m_folder.Exists("img.txt"));
   }
 }
 
