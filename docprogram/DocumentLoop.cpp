@@ -240,6 +240,8 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_entities.Read(*document, bytes.size());
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
+  // Before any element: an image folder that another user may have put there takes none.
+  if (options.GetAltImg() && !IsImageFolderUsable(GetImageFolderPath())) return false;
 
   MathVisitor visitor(*document, readAsXML);
   document->Accept(visitor);

@@ -17,6 +17,7 @@
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
 #include "platform/ComWrappers.h"
+#include "platform/FileSystem.h"
 #include "renderer/equation/RenderStatus.h"
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
@@ -144,6 +145,25 @@ bool IsImageExtension(const Ulvo::CString& extension) {
 
 }  // namespace
 
+Ulvo::CFSPath CLumidraxProcessor::GetImageFolderPath() const {
+  CLumidraxOptions& options = CLumidraxOptions::Get();
+  const Ulvo::CFSPath imageFolder = options.GetImageFolder();
+  if (imageFolder.IsSet() && imageFolder.IsAbsolute()) return imageFolder;
+  Ulvo::CFSPath folder;
+  if ((m_imagesBesideInput ? options.GetInputDoc() : options.GetOutputDoc()).GetPart(Ulvo::kPartFolder, folder).Failed() ||
+      *folder.GetTextAfterPrefix() == '\0')
+    return imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath(".");
+  if (imageFolder.IsSet()) (void)folder.AppendPath(imageFolder);
+  return folder;
+}
+
+bool CLumidraxProcessor::IsImageFolderUsable(const Ulvo::CFSPath& folder) {
+  const char* reason = Platform::GetForeignFolderReason(folder.GetTextAfterPrefix());
+  if (reason == nullptr) return true;
+  AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderForeign, {folder.GetTextAfterPrefix(), reason}));
+  return false;
+}
+
 Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text) {
   Ulvo::CString quoted("\"");
   quoted.Append(text);
@@ -213,25 +233,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       reference = fileName;
     }
   }
-  Ulvo::CFSPath imagePath;
-  Ulvo::CFSPath imageFolderPath;
+  const Ulvo::CFSPath imageFolderPath = GetImageFolderPath();
+  Ulvo::CFSPath imagePath = imageFolderPath;
+  (void)imagePath.AppendComponent(fileName.GetText());
   SImageFolder madeFolder;
-  {
-    Ulvo::CFSPath folder;
-    if (imageFolder.IsSet() && imageFolder.IsAbsolute()) {
-      folder = imageFolder;
-    } else if ((m_imagesBesideInput ? options.GetInputDoc() : options.GetOutputDoc())
-                   .GetPart(Ulvo::kPartFolder, folder)
-                   .Failed() ||
-               *folder.GetTextAfterPrefix() == '\0') {
-      folder = imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath(".");
-    } else if (imageFolder.IsSet()) {
-      (void)folder.AppendPath(imageFolder);
-    }
-    imageFolderPath = folder;
-    imagePath = folder;
-    (void)imagePath.AppendComponent(fileName.GetText());
-  }
 
   CRenderOptions renderOptions;
   renderOptions.fontFamily = MakeBSTR(options.GetBaseFont());
@@ -328,6 +333,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         ready = fileSystem.CreateDirectories(imageFolderPath).Succeeded();
         if (!ready) madeFolder = {imageFolderPath, errno};
       }
+      // Made by another user meanwhile, it is not this run's.
+      if (ready && !IsImageFolderUsable(imageFolderPath)) return E_FAIL;
       if (ready) m_readyImageFolder = folderText;
     }
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());

@@ -118,6 +118,12 @@ class CLumidraxProcessor {
   /// The document's own speech preferences and the speech options, in place of those of an
   /// earlier document.
   void ReadSpeechPreferences(const Ulvo::CHTMLDocumentNode& document);
+  /// The folder the images go into: -imagefolder when absolute, else below the output
+  /// document's folder (the input document's when the output is a stream).
+  Ulvo::CFSPath GetImageFolderPath() const;
+  /// False, with the message added, when the image folder is one that a run must not write
+  /// into (Platform::GetForeignFolderReason).
+  bool IsImageFolderUsable(const Ulvo::CFSPath& folder);
 
   std::vector<Ulvo::CString> m_messages;
   uint32_t m_encountered = 0;

@@ -18,6 +18,7 @@
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "platform/FileSystem.h"
 #include "renderer/opdict/OpDictFile.h"
 #include "speech/program/SpeechSetup.h"
 
@@ -335,8 +336,17 @@ int COstrevelApp::RunSteps() {
 
   Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
   CFSPath imageFolder = ImageFolder(m_imageFolder);
+  // One that another user may have put there takes nothing, before it is made and after: it
+  // may have been made meanwhile.
+  auto foreign = [this, &imageFolder] {
+    const char* reason = Platform::GetForeignFolderReason(imageFolder.GetTextAfterPrefix());
+    if (reason) LogText(MakeMessage(Ostrevel::kMsgImageFolderForeign, {imageFolder.GetTextAfterPrefix(), reason}).GetText());
+    return reason != nullptr;
+  };
+  if (foreign()) return 1;
   // Made even with -noimage: the speech-string file may go there.
   if (fileSystem.DirectoryExists(imageFolder).Failed()) (void)fileSystem.CreateDirectories(imageFolder);
+  if (foreign()) return 1;
   CString imageName = m_imageNameValid && !m_imageName.IsEmpty() ? m_imageName : CString("img");
   CFSPath imagePath = ImagePath(imageFolder, imageName, m_imageType);
 

@@ -73,6 +73,7 @@ enum EMessage : int {
   kMsgEntityElementTooLong = 96,
   kMsgEntityDocumentTooLong = 97,
   kMsgDeclarationsNotRead = 98,
+  kMsgImageFolderForeign = 99,
   kMsgOpDictUnreadable = 100,
   kMsgFontFileUnreadable = 101,
   kMsgNotUtf8 = 102,

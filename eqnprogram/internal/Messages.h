@@ -79,6 +79,7 @@ enum EMessage : int {
   kMsgEntityNotApplied = 80,
   kMsgEntityElementTooLong = 81,
   kMsgDeclarationsNotRead = 82,
+  kMsgImageFolderForeign = 83,
 };
 
 /// The message with each "%s" replaced by the next argument.

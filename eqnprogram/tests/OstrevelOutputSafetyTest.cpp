@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/files/WholeFile.h"
+#include "framework/tests/SharedImageFolderCases.h"
 #include "platform/tests/ChildProgram.h"
 #include "platform/tests/Sanitizers.h"
 
@@ -54,6 +55,23 @@ struct SOverInputCase {
   const char* input;  // holds the MathML, or the options when it is o.xml
   std::vector<std::string> args;
 };
+
+TEST_F(OstrevelOutputSafetyTest, AnImageFolderThatAnotherUserMayHavePutThereTakesNoImage) {
+  for (const Ulvo::Test::SSharedImageFolderCase& c : Ulvo::Test::SharedImageFolderCases(m_folder)) {
+    SCOPED_TRACE(c.what);
+    Ulvo::Test::MakeSharedImageFolder(m_folder, c);
+    const bool refused = !c.reason.empty();
+    EXPECT_EQ(RunReal({"-mathml", kMath, "-imagefolder", c.folder, "-speechstring"}), refused ? 1 : 0) << RawErr();
+    if (refused) {
+      EXPECT_EQ(Lines(), std::vector<std::string>{"error: the image folder ('" + Native(c.folder) + "') is " + c.reason +
+                                                  "; nothing is written into it"});
+      EXPECT_TRUE(Ulvo::Test::NothingWrittenElsewhere(m_folder));
+    } else {
+      EXPECT_TRUE(m_folder.Exists(c.folder + "/img.gif"));
+      EXPECT_TRUE(m_folder.Exists(c.folder + "/img.txt"));
+    }
+  }
+}
 
 TEST_F(OstrevelOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays) {
   const SOverInputCase cases[] = {
