@@ -18,6 +18,7 @@
 #include "framework/files/HTMLNodeAllocator.h"
 #include "framework/tests/Corpus.h"
 #include "framework/tests/EntityDeclarationCases.h"
+#include "framework/tests/PaddedMathCases.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "speech/services/RendererSpeechServices.h"
@@ -383,6 +384,31 @@ TEST_F(DocumentLoopTest, EntityDeclarationsAreAcceptedAndRefusedAsTheEquationPro
       EXPECT_NE(Output().find("alttext=\"" + c.speech + " \""), std::string::npos) << Output();
     }
     std::filesystem::remove(m_folder.Native("_images/doc1.png"));
+  }
+}
+
+TEST_F(DocumentLoopTest, PaddingInsideAMathElementDrawsAndSpeaksAsTheElementWithout) {
+  RegisterRendererSpeechServices();
+  for (const Ulvo::Test::SPaddedMathCase& c : Ulvo::Test::PaddedMathCases()) {
+    SCOPED_TRACE(c.what);
+    std::string images[2];
+    std::string speech[2];
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(Convert("<doc><p>" + (i == 0 ? c.padded : c.plain) + "</p></doc>",
+                        {"-altimg", "true", "-imagetype", "png", "-alttext", "true", "-speechrulesdir",
+                         ULVO_SPEECH_RULES_DIR}),
+                0)
+          << Messages();
+      EXPECT_EQ(Messages(), Summary(1, 1));
+      images[i] = m_folder.ReadFile("_images/doc1.png");
+      const std::string output = Output();
+      const size_t at = output.find("alttext=\"");
+      ASSERT_NE(at, std::string::npos);
+      speech[i] = output.substr(at, output.find('"', at + 9) - at);
+    }
+    EXPECT_FALSE(images[0].empty());
+    EXPECT_TRUE(images[0] == images[1]);
+    EXPECT_EQ(speech[0], speech[1]);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "eqnprogram/EquationServer.h"
 #include "framework/tests/Corpus.h"
 #include "framework/tests/EntityDeclarationCases.h"
+#include "framework/tests/PaddedMathCases.h"
 #include "mathml/input/Validation.h"
 #include "platform/ComWrappers.h"
 #include "graphics/tests/ImageTestSupport.h"
@@ -398,6 +399,29 @@ TEST_F(OstrevelConversionTest, EntityDeclarationsAreAcceptedAndRefusedAsTheDocum
       EXPECT_EQ(Lines().size(), 1u) << RawErr().substr(0, 400);
     }
   }
+}
+
+TEST_F(OstrevelConversionTest, PaddingInsideAMathElementDrawsAndSpeaksAsTheElementWithout) {
+  for (const Ulvo::Test::SPaddedMathCase& c : Ulvo::Test::PaddedMathCases()) {
+    SCOPED_TRACE(c.what);
+    std::string images[2];
+    std::string speech[2];
+    for (int i = 0; i < 2; ++i) {
+      m_folder.WriteFile("in.mml", i == 0 ? c.padded : c.plain);
+      EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png", "-speechstring"}), 0) << RawErr().substr(0, 400);
+      images[i] = m_folder.ReadFile("img.png");
+      speech[i] = m_folder.ReadFile("img.txt");
+    }
+    EXPECT_FALSE(images[0].empty());
+    EXPECT_TRUE(images[0] == images[1]);
+    EXPECT_EQ(speech[0], speech[1]);
+  }
+  // The place of an error after the padding is counted in the text as written.
+  m_folder.WriteFile("in.mml", Ulvo::Test::PaddedMathWithWrongEndTag());
+  EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png"}), 1);
+  EXPECT_NE(RawErr().find("At line 3, col " + std::to_string(Ulvo::Test::ErrorColumn()) + ":  mismatched tag"),
+            std::string::npos)
+      << RawErr().substr(0, 400);
 }
 
 TEST_F(OstrevelConversionTest, BytesTheDeclaredEncodingDoesNotHoldAreWarnedOf) {
