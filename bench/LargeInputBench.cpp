@@ -1,14 +1,19 @@
-// bench/LargeInputBench.cpp: Ostrevel on large and careless inputs, as separate processes: the
-// speech of square tables of numbers (50, 100, 200 rows), a row of 40,000 tokens that converts,
-// a row of 1,000,000 tokens and a token of 2,000,000 characters that no image can hold (with and
-// without a speech string, and the row's speech alone, which no rule run could make), the same
-// row with a wrong end tag at its end, which is its parse alone, 50 MB of white space or of
-// comment before the math element, and a comment of 200,000 different words before colons, each
-// a prefix to declare.
+// bench/LargeInputBench.cpp: both programs on large and careless inputs, as separate processes.
+// Ostrevel: the speech of square tables of numbers (50, 100, 200 rows), a row of 40,000 tokens
+// that converts, rows of 1,000,000 and 2,000,000 tokens and a token of 2,000,000 characters
+// that no image can hold (with and without a speech string, and the rows' speech alone, which
+// no rule run could make), 50 MB of white space or of comment before the math element and
+// inside it, and a comment of 200,000 different words before colons, each a prefix to declare.
+// Tavenor: pages holding the rows and the white space inside math.
+// Each input is also read alone: Ostrevel -noimage reads its file and writes nothing, Tavenor
+// reads the page with its math elements renamed, which it leaves alone; and the rows are
+// parsed alone, with a wrong end tag at their end (Ostrevel) or -altimg and -alttext false
+// (Tavenor, which still reads each element's MathML).
 // Each line gives the exit status, processor and wall time (the time before a refusal), peak
-// memory and the length of the speech string written; the last lines give each refused run of
-// the row's peak against its parse's. Given the bin folders of other builds, each input runs with
-// all of them, side by side (this build first, then the others in the order given).
+// memory and the length of the speech string written; the last lines give the peak of each
+// refused or padded input against reading it alone and against its parse. Given the bin folders
+// of other builds, each input runs with all of them, side by side (this build first, then the
+// others in the order given).
 //
 //   large_input_bench [OTHER_BIN_DIR...]
 
@@ -28,8 +33,16 @@ namespace {
 
 struct SInput {
   const char* name;
+  const char* program;  // "Ostrevel" reads `file` with -mathmlfile, "Tavenor" with -inputdoc
   std::string file;
   std::vector<std::string> args;
+};
+
+// A peak against the peaks it is measured by.
+struct SRatio {
+  const char* name;
+  const char* alone;
+  const char* parse;
 };
 
 // The files are written piece by piece: a child's peak memory counts from the parent's.
@@ -59,6 +72,11 @@ void WriteColonWords(const std::filesystem::path& path, int count) {
   out << " --></math>";
 }
 
+// A page around one math element; the element's name is left open.
+constexpr const char* kPageStart = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>";
+constexpr const char* kPageMath = " xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+constexpr const char* kPageEnd = "</p></body></html>";
+
 long FileSize(const std::filesystem::path& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
@@ -80,53 +98,128 @@ int main(int argc, char** argv) {
   const std::vector<std::string> speech = {"-noimage", "-speechstring", "s.txt"};
   const std::vector<std::string> image = {"-imagetype", "png"};
   const std::vector<std::string> both = {"-imagetype", "png", "-speechstring", "s.txt"};
+  const std::vector<std::string> alone = {"-noimage"};
+  const std::vector<std::string> page = {"-outputdoc", "out.xhtml", "-imagetype", "png", "-alttext", "true"};
+  const std::vector<std::string> pageImage = {"-outputdoc", "out.xhtml", "-imagetype", "png", "-alttext", "false"};
+  const std::vector<std::string> pageSpeech = {"-outputdoc", "out.xhtml", "-altimg", "false", "-alttext", "true"};
+  const std::vector<std::string> pageRead = {"-outputdoc", "out.xhtml", "-altimg", "false", "-alttext", "false"};
+  const char* O = "Ostrevel";
+  const char* T = "Tavenor";
   const std::vector<SInput> inputs = {
-      {"table 50x50, speech", "t50.xml", speech},
-      {"table 100x100, speech", "t100.xml", speech},
-      {"table 200x200, speech", "t200.xml", speech},
-      {"row of 40,000 tokens, image", "row40k.xml", image},
-      {"row of 1,000,000 tokens, image", "row1m.xml", image},
-      {"row of 1,000,000 tokens, image and speech", "row1m.xml", both},
-      {"row of 1,000,000 tokens, speech", "row1m.xml", speech},
-      {"the row with a wrong end tag: its parse", "row1m-cut.xml", image},
-      {"token of 2,000,000 characters, image", "token2m.xml", image},
-      {"50 MB of white space first, image and speech", "blank50m.xml", both},
-      {"50 MB of comment first, image and speech", "comment50m.xml", both},
-      {"200,000 words before colons, image", "colons200k.xml", image},
+      {"table 50x50, speech", O, "t50.xml", speech},
+      {"table 100x100, speech", O, "t100.xml", speech},
+      {"table 200x200, speech", O, "t200.xml", speech},
+      {"row of 40,000 tokens, image", O, "row40k.xml", image},
+      {"row of 1,000,000 tokens, read alone", O, "row1m.xml", alone},
+      {"row of 1,000,000 tokens, its parse", O, "row1m-cut.xml", image},
+      {"row of 1,000,000 tokens, image", O, "row1m.xml", image},
+      {"row of 1,000,000 tokens, image and speech", O, "row1m.xml", both},
+      {"row of 1,000,000 tokens, speech", O, "row1m.xml", speech},
+      {"row of 2,000,000 tokens, read alone", O, "row2m.xml", alone},
+      {"row of 2,000,000 tokens, its parse", O, "row2m-cut.xml", image},
+      {"row of 2,000,000 tokens, image", O, "row2m.xml", image},
+      {"row of 2,000,000 tokens, speech", O, "row2m.xml", speech},
+      {"token of 2,000,000 characters, image", O, "token2m.xml", image},
+      {"50 MB of white space first, image and speech", O, "blank50m.xml", both},
+      {"50 MB of comment first, image and speech", O, "comment50m.xml", both},
+      {"50 MB of white space in math, read alone", O, "blank50m-in.xml", alone},
+      {"50 MB of white space in math, image", O, "blank50m-in.xml", image},
+      {"50 MB of white space in math, image and speech", O, "blank50m-in.xml", both},
+      {"50 MB of white space in math, speech", O, "blank50m-in.xml", speech},
+      {"50 MB of comment in math, image and speech", O, "comment50m-in.xml", both},
+      {"200,000 words before colons, image", O, "colons200k.xml", image},
+      {"page, row of 1,000,000 tokens, read alone", T, "row1m-none.xhtml", pageRead},
+      {"page, row of 1,000,000 tokens, its parse", T, "row1m.xhtml", pageRead},
+      {"page, row of 1,000,000 tokens, image", T, "row1m.xhtml", pageImage},
+      {"page, row of 1,000,000 tokens, image and speech", T, "row1m.xhtml", page},
+      {"page, row of 1,000,000 tokens, speech", T, "row1m.xhtml", pageSpeech},
+      {"page, row of 2,000,000 tokens, read alone", T, "row2m-none.xhtml", pageRead},
+      {"page, row of 2,000,000 tokens, its parse", T, "row2m.xhtml", pageRead},
+      {"page, row of 2,000,000 tokens, image", T, "row2m.xhtml", pageImage},
+      {"page, row of 2,000,000 tokens, speech", T, "row2m.xhtml", pageSpeech},
+      {"page, 50 MB of white space in math, read alone", T, "blank50m-none.xhtml", pageRead},
+      {"page, 50 MB of white space in math, its parse", T, "blank50m.xhtml", pageRead},
+      {"page, 50 MB of white space in math, image and speech", T, "blank50m.xhtml", page},
   };
   for (int size : {50, 100, 200}) WriteTable(work / ("t" + std::to_string(size) + ".xml"), size);
   WriteRepeated(work / "row40k.xml", "<math><mrow>", "<mi>x</mi>", 40000, "</mrow></math>");
-  WriteRepeated(work / "row1m.xml", "<math><mrow>", "<mi>x</mi>", 1000000, "</mrow></math>");
-  WriteRepeated(work / "row1m-cut.xml", "<math><mrow>", "<mi>x</mi>", 1000000, "</mrow></mrow>");
-  WriteRepeated(work / "token2m.xml", "<math><mi>", std::string(1000, 'x'), 2000, "</mi></math>");
   const std::string math = "<math><mi>x</mi></math>";
-  WriteRepeated(work / "blank50m.xml", "", std::string(1000, ' '), 50000, math);
+  const std::string blanks(1000, ' ');
+  for (const auto& [name, count] : {std::pair{std::string("1m"), 1000000}, std::pair{std::string("2m"), 2000000}}) {
+    WriteRepeated(work / ("row" + name + ".xml"), "<math><mrow>", "<mi>x</mi>", count, "</mrow></math>");
+    WriteRepeated(work / ("row" + name + "-cut.xml"), "<math><mrow>", "<mi>x</mi>", count, "</mrow></mrow>");
+    for (const char* tag : {"math", "mathx"}) {
+      const std::string file = "row" + name + (std::string(tag) == "math" ? ".xhtml" : "-none.xhtml");
+      WriteRepeated(work / file, kPageStart + std::string("<") + tag + kPageMath + "<mrow>", "<mi>x</mi>", count,
+                    std::string("</mrow></") + tag + ">" + kPageEnd);
+    }
+  }
+  WriteRepeated(work / "token2m.xml", "<math><mi>", std::string(1000, 'x'), 2000, "</mi></math>");
+  WriteRepeated(work / "blank50m.xml", "", blanks, 50000, math);
   WriteRepeated(work / "comment50m.xml", "<!--", std::string(1000, 'c'), 50000, "-->" + math);
+  WriteRepeated(work / "blank50m-in.xml", "<math><mrow>", blanks, 50000, "<mi>x</mi></mrow></math>");
+  WriteRepeated(work / "comment50m-in.xml", "<math><mrow><!--", std::string(1000, 'c'), 50000,
+                "--><mi>x</mi></mrow></math>");
+  for (const char* tag : {"math", "mathx"}) {
+    const std::string file = std::string(tag) == "math" ? "blank50m.xhtml" : "blank50m-none.xhtml";
+    WriteRepeated(work / file, kPageStart + std::string("<") + tag + kPageMath + "<mrow>", blanks, 50000,
+                  std::string("<mi>x</mi></mrow></") + tag + ">" + kPageEnd);
+  }
   WriteColonWords(work / "colons200k.xml", 200000);
 
   for (size_t b = 0; b < bins.size(); ++b) std::printf("bin %zu: %s\n", b, bins[b].c_str());
-  std::printf("%-46s %-4s %6s %10s %10s %9s %9s\n", "input", "bin", "exit", "cpu ms", "wall ms", "peak MiB",
+  std::printf("%-54s %-4s %6s %10s %10s %9s %9s\n", "input", "bin", "exit", "cpu ms", "wall ms", "peak MiB",
               "speech");
   std::map<std::string, std::vector<double>> peaks;  // by input, one for each bin
   for (const SInput& input : inputs) {
     for (size_t b = 0; b < bins.size(); ++b) {
       std::filesystem::remove(work / "s.txt");
-      std::vector<std::string> args = {bins[b] + "/Ostrevel", "-mathmlfile", input.file};
+      const bool tavenor = std::string(input.program) == T;
+      std::vector<std::string> args = {bins[b] + "/" + input.program, tavenor ? "-inputdoc" : "-mathmlfile", input.file};
       args.insert(args.end(), input.args.begin(), input.args.end());
       const Bench::SChildRun run = Bench::RunChild(args, work.c_str());
-      std::printf("%-46s %-4zu %6d %10.0f %10.0f %9.1f %9ld\n", b == 0 ? input.name : "", b, run.status, run.cpuMs,
+      std::printf("%-54s %-4zu %6d %10.0f %10.0f %9.1f %9ld\n", b == 0 ? input.name : "", b, run.status, run.cpuMs,
                   run.wallMs, run.peakMiB, FileSize(work / "s.txt"));
       std::fflush(stdout);
       peaks[input.name].push_back(run.peakMiB);
     }
   }
   std::printf("speech: the bytes of the speech string written, -1 for none\n");
-  const std::vector<double>& parse = peaks["the row with a wrong end tag: its parse"];
-  for (const char* name : {"row of 1,000,000 tokens, image", "row of 1,000,000 tokens, image and speech",
-                           "row of 1,000,000 tokens, speech"}) {
-    std::printf("peak of the %s against its parse:", name + 7);
-    for (size_t b = 0; b < bins.size(); ++b)
-      std::printf(" bin %zu %.2f", b, parse[b] > 0 ? peaks[name][b] / parse[b] : 0.0);
+  std::printf("peaks against reading the input alone / against its parse:\n");
+  const SRatio ratios[] = {
+      {"row of 1,000,000 tokens, image", "row of 1,000,000 tokens, read alone", "row of 1,000,000 tokens, its parse"},
+      {"row of 1,000,000 tokens, image and speech", "row of 1,000,000 tokens, read alone",
+       "row of 1,000,000 tokens, its parse"},
+      {"row of 1,000,000 tokens, speech", "row of 1,000,000 tokens, read alone", "row of 1,000,000 tokens, its parse"},
+      {"row of 2,000,000 tokens, image", "row of 2,000,000 tokens, read alone", "row of 2,000,000 tokens, its parse"},
+      {"row of 2,000,000 tokens, speech", "row of 2,000,000 tokens, read alone", "row of 2,000,000 tokens, its parse"},
+      {"50 MB of white space in math, image", "50 MB of white space in math, read alone", nullptr},
+      {"50 MB of white space in math, image and speech", "50 MB of white space in math, read alone", nullptr},
+      {"50 MB of white space in math, speech", "50 MB of white space in math, read alone", nullptr},
+      {"50 MB of comment in math, image and speech", "50 MB of white space in math, read alone", nullptr},
+      {"page, row of 1,000,000 tokens, image", "page, row of 1,000,000 tokens, read alone",
+       "page, row of 1,000,000 tokens, its parse"},
+      {"page, row of 1,000,000 tokens, image and speech", "page, row of 1,000,000 tokens, read alone",
+       "page, row of 1,000,000 tokens, its parse"},
+      {"page, row of 1,000,000 tokens, speech", "page, row of 1,000,000 tokens, read alone",
+       "page, row of 1,000,000 tokens, its parse"},
+      {"page, row of 2,000,000 tokens, image", "page, row of 2,000,000 tokens, read alone",
+       "page, row of 2,000,000 tokens, its parse"},
+      {"page, row of 2,000,000 tokens, speech", "page, row of 2,000,000 tokens, read alone",
+       "page, row of 2,000,000 tokens, its parse"},
+      {"page, 50 MB of white space in math, image and speech", "page, 50 MB of white space in math, read alone",
+       "page, 50 MB of white space in math, its parse"},
+  };
+  for (const SRatio& ratio : ratios) {
+    std::printf("  %-54s", ratio.name);
+    for (size_t b = 0; b < bins.size(); ++b) {
+      auto against = [&](const char* reference) {
+        const double base = reference != nullptr ? peaks[reference][b] : 0;
+        return base > 0 ? peaks[ratio.name][b] / base : 0.0;
+      };
+      std::printf(" bin %zu %5.2f", b, against(ratio.alone));
+      if (ratio.parse != nullptr) std::printf(" / %5.2f", against(ratio.parse));
+    }
     std::printf("\n");
   }
   std::filesystem::remove_all(work);

@@ -55,8 +55,17 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
       if (element.NameMatches(name, true)) return false;
     return true;
   }
+  // A stray end tag is no element.
+  if (element.GetElementKind() == Ulvo::CHTMLElementNode::kEndOnly) return false;
   Ulvo::CString text;
-  if (m_readAsXML && element.IsNormalized()) {
+  // A zero byte, which no XML text holds, is left out, as the equation program leaves it out of
+  // a MathML file; written into the text, it would cut it or stand as a blank.
+  const bool zeroByte = CLumidraxProcessor::HoldsZeroByte(element);
+  if (zeroByte && m_readAsXML && element.IsNormalized()) {
+    std::string markup = element.ToText();
+    std::erase(markup, '\0');
+    text = Ulvo::CString(std::string_view(markup));
+  } else if (m_readAsXML && element.IsNormalized()) {
     // Nothing for the copy below to mend: it would only cost a reading and a writing.
     Ulvo::CStringStream stream(text, Ulvo::CStream::kTranslateLineEnds);
     element.Write(stream);
@@ -67,7 +76,9 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
     // new attributes, which stay for the whole document.
     Ulvo::CTemporaryNodeScope temporary;
     Ulvo::CHTMLDocumentNode copy;
-    const bool copied = copy.ParseMemory(Ulvo::kParseHTML, element.ToText()).Succeeded();
+    std::string markup = element.ToText();
+    if (zeroByte) std::erase(markup, '\0');
+    const bool copied = copy.ParseMemory(Ulvo::kParseHTML, markup).Succeeded();
     if (copied) copy.Normalize();
     Ulvo::CStringStream stream(text, Ulvo::CStream::kTranslateLineEnds);
     if (copied) copy.Write(stream);
@@ -229,6 +240,8 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_entities.Read(*document, bytes.size());
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
+  // Before any element: an image folder that another user may have put there takes none.
+  if (options.GetAltImg() && !IsImageFolderUsable(GetImageFolderPath())) return false;
 
   MathVisitor visitor(*document, readAsXML);
   document->Accept(visitor);

@@ -17,6 +17,7 @@
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
 #include "platform/ComWrappers.h"
+#include "platform/FileSystem.h"
 #include "renderer/equation/RenderStatus.h"
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
@@ -171,6 +172,25 @@ bool IsImageExtension(const Ulvo::CString& extension) {
 
 }  // namespace
 
+Ulvo::CFSPath CLumidraxProcessor::GetImageFolderPath() const {
+  CLumidraxOptions& options = CLumidraxOptions::Get();
+  const Ulvo::CFSPath imageFolder = options.GetImageFolder();
+  if (imageFolder.IsSet() && imageFolder.IsAbsolute()) return imageFolder;
+  Ulvo::CFSPath folder;
+  if ((m_imagesBesideInput ? options.GetInputDoc() : options.GetOutputDoc()).GetPart(Ulvo::kPartFolder, folder).Failed() ||
+      *folder.GetTextAfterPrefix() == '\0')
+    return imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath(".");
+  if (imageFolder.IsSet()) (void)folder.AppendPath(imageFolder);
+  return folder;
+}
+
+bool CLumidraxProcessor::IsImageFolderUsable(const Ulvo::CFSPath& folder) {
+  const char* reason = Platform::GetForeignFolderReason(folder.GetTextAfterPrefix());
+  if (reason == nullptr) return true;
+  AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderForeign, {folder.GetTextAfterPrefix(), reason}));
+  return false;
+}
+
 Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text) {
   Ulvo::CString quoted("\"");
   quoted.Append(text);
@@ -178,9 +198,7 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
   return quoted;
 }
 
-namespace {
-
-bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
+bool CLumidraxProcessor::HoldsZeroByte(const Ulvo::CHTMLNode& node) {
   for (const Ulvo::CHTMLNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
     if (const Ulvo::CHTMLTextNode* textNode = child->AsText()) {
       if (textNode->GetView().find('\0') != std::string_view::npos) return true;
@@ -190,8 +208,6 @@ bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
   }
   return false;
 }
-
-}  // namespace
 
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element,
                                                int32_t line) {
@@ -244,25 +260,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
       reference = fileName;
     }
   }
-  Ulvo::CFSPath imagePath;
-  Ulvo::CFSPath imageFolderPath;
+  const Ulvo::CFSPath imageFolderPath = GetImageFolderPath();
+  Ulvo::CFSPath imagePath = imageFolderPath;
+  (void)imagePath.AppendComponent(fileName.GetText());
   SImageFolder madeFolder;
-  {
-    Ulvo::CFSPath folder;
-    if (imageFolder.IsSet() && imageFolder.IsAbsolute()) {
-      folder = imageFolder;
-    } else if ((m_imagesBesideInput ? options.GetInputDoc() : options.GetOutputDoc())
-                   .GetPart(Ulvo::kPartFolder, folder)
-                   .Failed() ||
-               *folder.GetTextAfterPrefix() == '\0') {
-      folder = imageFolder.IsSet() ? imageFolder : Ulvo::CFSPath(".");
-    } else if (imageFolder.IsSet()) {
-      (void)folder.AppendPath(imageFolder);
-    }
-    imageFolderPath = folder;
-    imagePath = folder;
-    (void)imagePath.AppendComponent(fileName.GetText());
-  }
 
   CRenderOptions renderOptions;
   renderOptions.fontFamily = MakeBSTR(options.GetBaseFont());
@@ -302,6 +303,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     case Ulvo::CDocumentEntities::kUnusable:
       AddMessage(
           Lumidrax::MakeMessage(Lumidrax::kMsgEntityNotApplied, {entity.View(), why.View(), place.View()}));
+      return E_FAIL;
+    case Ulvo::CDocumentEntities::kDeclarationsUnusable:
+      AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgDeclarationsNotRead, {why.View(), place.View()}));
       return E_FAIL;
     case Ulvo::CDocumentEntities::kElementTooLong:
     case Ulvo::CDocumentEntities::kDocumentTooLong: {
@@ -356,6 +360,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         ready = fileSystem.CreateDirectories(imageFolderPath).Succeeded();
         if (!ready) madeFolder = {imageFolderPath, errno};
       }
+      // Made by another user meanwhile, it is not this run's.
+      if (ready && !IsImageFolderUsable(imageFolderPath)) return E_FAIL;
       if (ready) m_readyImageFolder = folderText;
     }
     const uint16_t mode = AntialiasFlagsFromText(options.GetUseAntialias().GetText());
@@ -434,11 +440,12 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   }
   if (FAILED(refused) && !spoken) return refused;
 
-  if (imageElement) {
+  // An img element needs its src: without an image the math element stays, its speech as its
+  // alttext, which an img's alt would have been whatever -overwrite says.
+  if (imageElement && imageMade) {
     if (element.GetParent() != nullptr) {
       auto* image = Ulvo::CHTMLElementNode::Create(Ulvo::CHTMLElementNode::kEmpty, "img");
-      // Without an image the img element is its alt text alone, as a page shows a missing image.
-      if (imageMade) image->SetAttribute("src", AttributeValue(reference).GetText());
+      image->SetAttribute("src", AttributeValue(reference).GetText());
       if (altText) image->SetAttribute("alt", AttributeValue(speech).GetText());
       if (imageBox) {
         image->SetAttribute("width", AttributeValue(imageBox->width).GetText());

@@ -279,20 +279,13 @@ int LumidraxApp::ParseCommandLine() {
   };
   if (!TakeAllOccurrences(list, {"readoptions"}, remember(optionsName))) return 1;
   if (!optionsName.IsEmpty()) {
-    CString nameProblem;
-    CFSPath path = Ulvo::ReadOptionsPath(optionsName, &nameProblem);
-    if (!nameProblem.IsEmpty()) {
-      // The name as given: no path stands for it.
-      LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgReadOptionsUnreadable, {optionsName.View(), nameProblem.View()}));
-    } else if (!options.ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, path)) {
-      const bool tooLarge = Ulvo::IsFileLargerThan(path, Ulvo::kMaxOptionsFileBytes);
-      const CString problem = tooLarge ? CString() : Ulvo::GetOptionsFileProblem(path);
-      // A path that names nothing keeps the plain warning; a file that is there gets its reason.
-      const bool missing = !tooLarge && problem == "no such file";
-      LogMessage(Lumidrax::MakeMessage(tooLarge  ? Lumidrax::kMsgReadOptionsTooLarge
-                                       : missing ? Lumidrax::kMsgBadReadOptions
-                                                 : Lumidrax::kMsgReadOptionsUnreadable,
-                                       {path.GetTextAfterPrefix(), problem.View()}));
+    // Without the file's options the run would write where the defaults say: it ends here.
+    CString problem;
+    const CFSPath path = Ulvo::ReadOptionsPath(optionsName, &problem);
+    if (problem.IsEmpty()) (void)options.ReadOptionsFile(CLumidraxOptions::kReadIntoUserXML, path, &problem);
+    if (!problem.IsEmpty()) {
+      LogMessage(Lumidrax::MakeMessage(Lumidrax::kMsgReadOptionsUnreadable, {optionsName.View(), problem.View()}));
+      return 1;
     }
   }
   // The file may have lifted a mute verbosity.

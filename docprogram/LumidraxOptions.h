@@ -174,8 +174,9 @@ class CLumidraxOptions {
   void MakeDerivedPath(Ulvo::CFSPath& path, Ulvo::CString suffix, bool keepExtension, bool imageTypeExtension) const;
 
   /// Reads an options file into the User XML (0) or Default XML (1) layer, logging refused
-  /// values. False for another layer number, a missing or unparsable file, or no "options" root.
-  bool ReadOptionsFile(int layer, Ulvo::CFSPath path);
+  /// values. False for another layer number, a missing or unparsable file, or no "options" root,
+  /// with why in `problem` when given (Ulvo::ParseOptionsFile).
+  bool ReadOptionsFile(int layer, Ulvo::CFSPath path, Ulvo::CString* problem = nullptr);
   /// Takes only the log file (opened at once) and the first valid verbosity into the command-line
   /// layer; true when a verbosity was taken.
   bool PreReadOptionsFile(Ulvo::CFSPath path);

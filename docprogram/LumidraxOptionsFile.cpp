@@ -145,11 +145,11 @@ void CLumidraxOptions::ReadOptionElement(CLumidraxOptionRecord& layer, const Ulv
   layer.*row->text = std::move(value);
 }
 
-bool CLumidraxOptions::ReadOptionsFile(int layer, CFSPath path) {
+bool CLumidraxOptions::ReadOptionsFile(int layer, CFSPath path, CString* problem) {
   if (layer != kReadIntoUserXML && layer != kReadIntoDefaultXML) return false;
   CLumidraxOptionRecord& record = m_layers[layer == kReadIntoUserXML ? kUserXML : kDefaultXML];
   Ulvo::CHTMLElementNode* root = nullptr;
-  auto document = Ulvo::ParseOptionsFile(path, root);
+  auto document = Ulvo::ParseOptionsFile(path, root, problem);
   if (!document) return false;
   for (Ulvo::CHTMLNode* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
     if (const Ulvo::CHTMLElementNode* element = child->AsElement()) ReadOptionElement(record, *element);

@@ -61,6 +61,8 @@ class CLumidraxProcessor {
   HRESULT ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element, int32_t line);
   /// The text between double quotation marks, the form SetAttribute takes as a quoted value.
   static Ulvo::CString QuoteAttributeValue(const Ulvo::CString& text);
+  /// True when a text below the node holds a zero byte, which the element's MathML leaves out.
+  static bool HoldsZeroByte(const Ulvo::CHTMLNode& node);
   /// The font step of an element. While the fonts are not ready: PrepareFonts with the font
   /// options, or with the font files shipped beside the program when neither -fontinfo nor
   /// -fontconfig is set, then, once the fonts are ready, the base-font check. False, with the
@@ -116,6 +118,12 @@ class CLumidraxProcessor {
   /// The document's own speech preferences and the speech options, in place of those of an
   /// earlier document.
   void ReadSpeechPreferences(const Ulvo::CHTMLDocumentNode& document);
+  /// The folder the images go into: -imagefolder when absolute, else below the output
+  /// document's folder (the input document's when the output is a stream).
+  Ulvo::CFSPath GetImageFolderPath() const;
+  /// False, with the message added, when the image folder is one that a run must not write
+  /// into (Platform::GetForeignFolderReason).
+  bool IsImageFolderUsable(const Ulvo::CFSPath& folder);
 
   std::vector<Ulvo::CString> m_messages;
   uint32_t m_encountered = 0;

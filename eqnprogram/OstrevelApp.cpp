@@ -18,6 +18,7 @@
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
 #include "graphics/fonts/SystemFontList.h"
+#include "platform/FileSystem.h"
 #include "renderer/opdict/OpDictFile.h"
 #include "speech/program/SpeechSetup.h"
 
@@ -321,7 +322,7 @@ int COstrevelApp::RunSteps() {
   if (!TakeLeadingOptions(list, logNamed)) return 1;
   NoteInputFiles(list);
   NotePlannedOutputs(list);
-  OpenLogAndReadOptionsFile(logNamed);
+  if (!OpenLogAndReadOptionsFile(logNamed)) return 1;
   if (m_outputRefused) return 1;
   if (!TakeFontOptions(list)) return 1;
   StartSpeechSetUpAhead(list);
@@ -335,8 +336,17 @@ int COstrevelApp::RunSteps() {
 
   Ulvo::CLocalFileSystem& fileSystem = Ulvo::GetLocalFileSystem();
   CFSPath imageFolder = ImageFolder(m_imageFolder);
+  // One that another user may have put there takes nothing, before it is made and after: it
+  // may have been made meanwhile.
+  auto foreign = [this, &imageFolder] {
+    const char* reason = Platform::GetForeignFolderReason(imageFolder.GetTextAfterPrefix());
+    if (reason) LogText(MakeMessage(Ostrevel::kMsgImageFolderForeign, {imageFolder.GetTextAfterPrefix(), reason}).GetText());
+    return reason != nullptr;
+  };
+  if (foreign()) return 1;
   // Made even with -noimage: the speech-string file may go there.
   if (fileSystem.DirectoryExists(imageFolder).Failed()) (void)fileSystem.CreateDirectories(imageFolder);
+  if (foreign()) return 1;
   CString imageName = m_imageNameValid && !m_imageName.IsEmpty() ? m_imageName : CString("img");
   CFSPath imagePath = ImagePath(imageFolder, imageName, m_imageType);
 
@@ -537,7 +547,7 @@ void COstrevelApp::NotePlannedOutputs(const Ulvo::CArgList& list) {
 bool COstrevelApp::AreOwnEntitiesUsable(const Ulvo::CBStr& mathML) {
   const std::u16string_view text(mathML.Get(), static_cast<size_t>(mathML.GetLength()));
   // Read before the MathML reader, whose expansion recurses: a deep chain would end the run.
-  if (text.find(u"<!ENTITY") == std::u16string_view::npos) return true;
+  if (text.find(u"<!DOCTYPE") == std::u16string_view::npos) return true;
   // Room for the terminator the conversion writes.
   std::string bytes(Ulvo::Utf8LengthOfUtf16(text.data(), text.size()) + 1, '\0');
   bytes.resize(Ulvo::Utf16ToUtf8(text.data(), text.size(), bytes.data(), bytes.size()));
@@ -553,6 +563,9 @@ bool COstrevelApp::AreOwnEntitiesUsable(const Ulvo::CBStr& mathML) {
       return true;
     case Ulvo::CDocumentEntities::kUnusable:
       LogText(MakeMessage(Ostrevel::kMsgEntityNotApplied, {name.View(), why.View()}).GetText());
+      return false;
+    case Ulvo::CDocumentEntities::kDeclarationsUnusable:
+      LogText(MakeMessage(Ostrevel::kMsgDeclarationsNotRead, {why.View()}).GetText());
       return false;
     // One element alone meets its own bound before the document's.
     case Ulvo::CDocumentEntities::kElementTooLong:

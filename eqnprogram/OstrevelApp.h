@@ -80,8 +80,9 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   /// nothing reported, when the file has none or cannot be read.
   bool ReadVerbosityFromOptionsFile(const Ulvo::CFSPath& path);
   /// Takes every option of an options file; bad values are reported and skipped. False when
-  /// the file is missing, does not parse or has no "options" element.
-  bool ReadOptionsFile(const Ulvo::CFSPath& path);
+  /// the file is missing, does not parse or has no "options" element, with why in `problem`
+  /// when given (Ulvo::ParseOptionsFile).
+  bool ReadOptionsFile(const Ulvo::CFSPath& path, Ulvo::CString* problem = nullptr);
   /// Writes the options that an options file carries; false when the file was not written.
   bool WriteOptionsFile(const Ulvo::CFSPath& path);
   /// One "label = value" line per option, the last without a line feed.
@@ -139,8 +140,9 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   int RunSteps();
   /// -verbosity, -readoptions and -logfile, wherever they stand; false after a message.
   bool TakeLeadingOptions(Ulvo::CArgList& list, bool& logNamed);
-  /// The log file and the options file, in that order.
-  void OpenLogAndReadOptionsFile(bool logNamed);
+  /// The log file and the options file, in that order; false after a message when the options
+  /// file cannot be read.
+  bool OpenLogAndReadOptionsFile(bool logNamed);
   /// -fontconfig, -fontinfo and -fontencodingsdir, wherever they stand.
   bool TakeFontOptions(Ulvo::CArgList& list);
   bool PrepareFonts();

@@ -230,23 +230,22 @@ bool COstrevelApp::TakeLeadingOptions(CArgList& list, bool& logNamed) {
   return true;
 }
 
-void COstrevelApp::OpenLogAndReadOptionsFile(bool logNamed) {
+bool COstrevelApp::OpenLogAndReadOptionsFile(bool logNamed) {
   CString tried = m_logFileName;
   bool triedMuted = GetVerbosityLevel() == 0;
   bool opened = logNamed && OpenLogFile(m_logFileName.GetText());
-  if (!m_readOptionsProblem.IsEmpty()) {
-    LogText(MakeMessage(Ostrevel::kMsgCannotReadOptions, {m_readOptions.View(), m_readOptionsProblem.View()}).GetText());
-  } else if (m_readOptionsPath.IsSet() && !ReadOptionsFile(m_readOptionsPath)) {
-    const bool tooLarge = Ulvo::IsFileLargerThan(m_readOptionsPath, Ulvo::kMaxOptionsFileBytes);
-    const CString problem = tooLarge ? CString() : Ulvo::GetOptionsFileProblem(m_readOptionsPath);
-    LogText(MakeMessage(tooLarge ? Ostrevel::kMsgReadOptionsTooLarge : Ostrevel::kMsgCannotReadOptions,
-                        {m_readOptions.View(), problem.View()})
-                .GetText());
+  // Without the file's options the run would write where the defaults say: it ends here.
+  CString problem = m_readOptionsProblem;
+  if (problem.IsEmpty() && m_readOptionsPath.IsSet()) (void)ReadOptionsFile(m_readOptionsPath, &problem);
+  if (!problem.IsEmpty()) {
+    LogText(MakeMessage(Ostrevel::kMsgCannotReadOptions, {m_readOptions.View(), problem.View()}).GetText());
+    return false;
   }
   for (const CString* name : {&m_fontConfig, &m_fontInfo, &m_opDict}) m_inputs.Add(CFSPath(name->GetText()));
   // The options file may name a log, or lift a mute verbosity; a name that failed is not tried twice.
-  if (opened || m_logFileName.IsEmpty()) return;
+  if (opened || m_logFileName.IsEmpty()) return true;
   if (!logNamed || m_logFileName != tried || triedMuted) OpenLogFile(m_logFileName.GetText());
+  return true;
 }
 
 bool COstrevelApp::TakeFontOptions(CArgList& list) {

@@ -44,9 +44,9 @@ bool COstrevelApp::ReadVerbosityFromOptionsFile(const CFSPath& path) {
   return false;
 }
 
-bool COstrevelApp::ReadOptionsFile(const CFSPath& path) {
+bool COstrevelApp::ReadOptionsFile(const CFSPath& path, CString* problem) {
   Ulvo::CHTMLElementNode* root = nullptr;
-  auto document = Ulvo::ParseOptionsFile(path, root);
+  auto document = Ulvo::ParseOptionsFile(path, root, problem);
   if (!document) return false;
 
   struct STextOption {

@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result == Ulvo::CDocumentEntities::kUsable) {
       if (expanded.size() > text.size() + 6 * entities.GetElementBound()) std::abort();
       if (text.find('&') == std::string_view::npos && !expanded.empty()) std::abort();
+    } else if (result == Ulvo::CDocumentEntities::kDeclarationsUnusable) {
+      if (!name.IsEmpty() || !expanded.empty() || why.IsEmpty()) std::abort();
     } else if (name.IsEmpty() || !expanded.empty() || (result == Ulvo::CDocumentEntities::kUnusable && why.IsEmpty())) {
       std::abort();
     }

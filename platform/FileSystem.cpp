@@ -472,6 +472,19 @@ int GetOpenFileLength(std::FILE* file, uint64_t& length) {
 
 int GetFileDescriptor(std::FILE* file) { return file ? ::fileno(file) : -1; }
 
+const char* GetForeignFolderReason(const char* folder) {
+  if (!folder || !*folder) return nullptr;
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
+  if (error) return nullptr;
+  if (!path.has_filename()) path = path.parent_path();
+  struct stat entry{};
+  if (::lstat(path.c_str(), &entry) != 0 || IsPrivateFolder(path.string())) return nullptr;
+  if (!IsSharedFolder(path.parent_path().c_str())) return nullptr;
+  if (S_ISLNK(entry.st_mode)) return "a symbolic link in a folder that every user may write into";
+  return S_ISDIR(entry.st_mode) ? "another user's folder in a folder that every user may write into" : nullptr;
+}
+
 bool IsPrivateFolder(const std::string& folder) {
   struct stat st{};
   return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();

@@ -38,8 +38,9 @@ constexpr char kXmlnsUriBytes[] = "http://www.w3.org/2000/xmlns/";
 // Expanded names come as "uri\nlocal\nprefix", "uri\nlocal" or "local"; a namespace name
 // holding the separator is refused by expat, so the split is unambiguous.
 constexpr char kNameSeparator = '\n';
-// expat takes an int length.
-constexpr size_t kChunkBytes = size_t{1} << 26;
+// expat copies what it is given into its own buffer: given in pieces, a long document is not
+// held twice.
+constexpr size_t kChunkBytes = size_t{1} << 20;
 // The bound of entity expansion: the expanded document may be this many times the size of the
 // document as written, once it is beyond the floor.
 constexpr unsigned long long kEntityExpansionFloor = 1024 * 1024;

@@ -18,6 +18,7 @@
 #include "framework/files/HTMLNodeAllocator.h"
 #include "framework/tests/Corpus.h"
 #include "framework/tests/EntityDeclarationCases.h"
+#include "framework/tests/PaddedMathCases.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "speech/services/RendererSpeechServices.h"
@@ -80,12 +81,23 @@ TEST_F(DocumentLoopTest, MathElementsOfAnyPrefixAndCaseAreCountedOnce) {
       {"no math", "<doc><p>text</p></doc>", 0},
       {"math at the top", "<math><mn>1</mn></math>", 1},
       {"siblings", "<d><math/><math/><math></math></d>", 3},
+      {"a stray end tag", "<html><p><math><mi>x</mi></math></math> and <math><mi>y</mi></math></p></html>", 2},
+      {"a stray end tag in a page that is no XML", "<html><p><math><mi>x</mi></math></math><br><math/></p></html>", 2},
   };
   for (const SDocumentCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Convert(c.document), 0);
     EXPECT_EQ(Messages(), Summary(c.encountered, c.encountered));
   }
+}
+
+TEST_F(DocumentLoopTest, AStrayEndTagTakesNoNumberFromTheElementsAfterIt) {
+  EXPECT_EQ(Convert("<html><p><math><mi>x</mi></math></math> <math><mi>y</mi></math></p></html>", {"-altimg", "true"}), 0);
+  EXPECT_EQ(OtherEntries({"doc.xml", "doc_out.xml", "_images"}), std::vector<std::string>{});
+  EXPECT_TRUE(m_folder.Exists("_images/doc1.gif"));
+  EXPECT_TRUE(m_folder.Exists("_images/doc2.gif"));
+  EXPECT_FALSE(m_folder.Exists("_images/doc3.gif"));
+  EXPECT_NE(Output().find("</math></math> <math altimg=\"_images/doc2.gif\""), std::string::npos) << Output();
 }
 
 TEST_F(DocumentLoopTest, AnUntouchedDocumentIsWrittenAsItWasRead) {
@@ -351,16 +363,52 @@ TEST_F(DocumentLoopTest, EntitiesReadAsXMLReadsThemAndThoseThatCannotFailTheirEl
 }
 
 TEST_F(DocumentLoopTest, EntityDeclarationsAreAcceptedAndRefusedAsTheEquationProgramDoes) {
+  RegisterRendererSpeechServices();
   for (const Ulvo::Test::SEntityDeclarationCase& c : Ulvo::Test::EntityDeclarationCases()) {
     SCOPED_TRACE(c.what);
-    const bool accepted = c.entity.empty();
-    EXPECT_EQ(Convert("<!DOCTYPE doc [" + c.declarations + "]>\n<doc><p>" + c.math + "</p></doc>",
-                      {"-altimg", "true", "-imagetype", "png"}),
+    const bool accepted = Ulvo::Test::IsAccepted(c);
+    EXPECT_EQ(Convert(Ulvo::Test::DocumentType(c, "doc") + "\n<doc><p>" + c.math + "</p></doc>",
+                      {"-altimg", "true", "-imagetype", "png", "-alttext", "true", "-speechrulesdir",
+                       ULVO_SPEECH_RULES_DIR}),
               accepted ? 0 : 1);
     EXPECT_EQ(m_folder.Exists("_images/doc1.png"), accepted);
-    EXPECT_EQ(Messages(), (accepted ? "" : Ulvo::Test::EntityRefusal(c) + "\nmath element 1, line 2: " + c.math + "\n") +
-                              Summary(accepted ? 1 : 0, 1));
+    if (!accepted) {
+      EXPECT_EQ(Messages(), Ulvo::Test::EntityRefusal(c) + "\nmath element 1, line 2: " + c.math + "\n" + Summary(0, 1));
+    } else if (c.note.empty()) {
+      EXPECT_EQ(Messages(), Summary(1, 1));
+    } else {
+      EXPECT_NE(Messages().find(c.note), std::string::npos) << Messages();
+      EXPECT_TRUE(Messages().ends_with(Summary(1, 1))) << Messages();
+    }
+    if (!c.speech.empty()) {
+      EXPECT_NE(Output().find("alttext=\"" + c.speech + " \""), std::string::npos) << Output();
+    }
     std::filesystem::remove(m_folder.Native("_images/doc1.png"));
+  }
+}
+
+TEST_F(DocumentLoopTest, PaddingInsideAMathElementDrawsAndSpeaksAsTheElementWithout) {
+  RegisterRendererSpeechServices();
+  for (const Ulvo::Test::SPaddedMathCase& c : Ulvo::Test::PaddedMathCases()) {
+    SCOPED_TRACE(c.what);
+    std::string images[2];
+    std::string speech[2];
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(Convert("<doc><p>" + (i == 0 ? c.padded : c.plain) + "</p></doc>",
+                        {"-altimg", "true", "-imagetype", "png", "-alttext", "true", "-speechrulesdir",
+                         ULVO_SPEECH_RULES_DIR}),
+                0)
+          << Messages();
+      EXPECT_EQ(Messages(), Summary(1, 1));
+      images[i] = m_folder.ReadFile("_images/doc1.png");
+      const std::string output = Output();
+      const size_t at = output.find("alttext=\"");
+      ASSERT_NE(at, std::string::npos);
+      speech[i] = output.substr(at, output.find('"', at + 9) - at);
+    }
+    EXPECT_FALSE(images[0].empty());
+    EXPECT_TRUE(images[0] == images[1]);
+    EXPECT_EQ(speech[0], speech[1]);
   }
 }
 
@@ -414,7 +462,7 @@ TEST_F(DocumentLoopTest, InputsThatAreReadOtherwiseThanWrittenAreWarnedOf) {
     std::string warning;
   } cases[] = {
       {"a zero byte in math", "<doc><math><mi>a</mi><mi>" + std::string(1, '\0') + "</mi></math></doc>", {},
-       "warning: the inputdoc file ('doc.xml') holds a zero byte in this math element; it is read as a blank: "},
+       "warning: the inputdoc file ('doc.xml') holds a zero byte, which is left out of the MathML: "},
       {"half a UTF-16 character at the end", utf16("<math><mi>x</mi></math>") + "\n", {},
        "warning: the inputdoc file ('doc.xml') is UTF-16 of an odd number of bytes; its last byte, half a character, "
        "is not read\n"},

@@ -488,9 +488,9 @@ TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFails
   } cases[] = {
       {"the attribute form", {}, "<p><math alttext=\"x plus 1 x plus 1",
        "warning: the math element keeps its speech as its alttext, without an image: math element 1, line 1: <math>"},
-      {"the images form", {"-outputtype", "images"}, "<p><img alt=\"x plus 1 x plus 1",
-       "warning: the math element keeps its speech as the alt of an img element without src, without an image: "
-       "math element 1, line 1: <math>"},
+      {"the images form", {"-outputtype", "images"}, "<p><math alttext=\"x plus 1 x plus 1",
+       "warning: the math element stays in place of an img element and keeps its speech as its alttext, without an "
+       "image: math element 1, line 1: <math>"},
       {"no speech asked", {"-alttext", "false"}, nullptr, nullptr},
   };
   // Alone in its document too: the element is changed though none is converted.
@@ -529,16 +529,30 @@ TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFails
       }
     }
   }
-  // A document that is the element itself, in the images form: the img takes the root's place.
+  // A document that is the element itself, in the images form: the element stays the root.
   m_folder.WriteFile("root.xml", wide);
   ASSERT_EQ(Run({"-inputdoc", "root.xml", "-imagetype", "png", "-alttext", "true", "-speechrulesdir",
                  ULVO_SPEECH_RULES_DIR, "-outputtype", "images"}),
             1)
       << Messages();
   EXPECT_EQ(Count(Messages(), refusal), 1) << Messages();
-  EXPECT_EQ(Count(Messages(), "keeps its speech as the alt of an img element without src"), 1) << Messages();
-  EXPECT_EQ(Output("root_out.xml").rfind("<img alt=\"x plus 1 x plus 1", 0), 0u)
+  EXPECT_EQ(Count(Messages(), "stays in place of an img element"), 1) << Messages();
+  EXPECT_EQ(Output("root_out.xml").rfind("<math alttext=\"x plus 1 x plus 1", 0), 0u)
       << Output("root_out.xml").substr(0, 300);
+  // An image of the author's own is no image of this run's: it stays, in both forms and
+  // whatever -overwrite says, and the speech is the alttext.
+  const std::string own = "<math altimg=\"own.png\" alttext=\"own\"" + wide.substr(5);
+  for (const auto& form : {std::vector<std::string>{}, {"-outputtype", "images"}, {"-overwrite", "false"}}) {
+    SCOPED_TRACE(form.empty() ? "attribute form" : form[1]);
+    std::vector<std::string> args = {"-imagetype", "png", "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR};
+    args.insert(args.end(), form.begin(), form.end());
+    ASSERT_EQ(RunOn({own}, args), 1) << Messages();
+    const bool kept = !form.empty() && form[0] == "-overwrite";
+    EXPECT_NE(Output().find(std::string("<p><math altimg=\"own.png\" alttext=\"") +
+                            (kept ? "own\"" : "x plus 1 x plus 1")),
+              std::string::npos)
+        << Output().substr(0, 300);
+  }
 }
 
 TEST_F(ElementConversionTest, AltTextHoldsTheSpeechMarkupAsAttributeText) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/app/FrameworkMain.h"
+#include "framework/tests/InstalledNameCases.h"
 #include "framework/tests/ScopedEnvironment.h"
 #include "framework/tests/TestFolder.h"
 #include "platform/Registry.h"
@@ -37,7 +38,7 @@ TEST_F(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
   for (auto args : {std::vector<const char*>{"Tavenor"}, {"Tavenor", "-?"}, {"Tavenor", "/?"}}) {
     std::string err;
     EXPECT_EQ(RunProgram(args, err), 1);
-    EXPECT_EQ(err.rfind("Usage: Lumidrax -inputdoc <filename> [options]\n\n   -inputdoc <filename>\n", 0), 0u);
+    EXPECT_EQ(err.rfind("Usage: Tavenor -inputdoc <filename> [options]\n\n   -inputdoc <filename>\n", 0), 0u);
     EXPECT_NE(err.find("\n   -useantialias <true | false | automatic>\n"
                        "      specifies whether to use antialising if possible, not to use it, \n"),
               std::string::npos);
@@ -51,6 +52,17 @@ TEST_F(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
               std::string::npos);
     EXPECT_NE(err.find("      basefont = \"Times New Roman\"\n"), std::string::npos);
     EXPECT_TRUE(err.ends_with("\n      logfile = none\n\n"));
+  }
+}
+
+TEST_F(LumidraxAppTest, TheUsageNamesTheProgramAsItWasStarted) {
+  for (const Ulvo::Test::SInstalledNameCase& c : Ulvo::Test::InstalledNameCases()) {
+    SCOPED_TRACE(c.start);
+    std::string err;
+    EXPECT_EQ(RunProgram({c.start, "-?"}, err), 1);
+    EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Lumidrax") + " -inputdoc <filename> [options]\n", 0), 0u);
+    EXPECT_EQ(RunProgram({c.start}, err), 1);
+    EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Lumidrax") + " -inputdoc", 0), 0u);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "docprogram/tests/ProgramTestSupport.h"
+#include "framework/tests/UnreadableOptionsCases.h"
 #include "framework/app/ArgList.h"
 
 namespace {
@@ -205,40 +206,28 @@ TEST_F(LumidraxCommandLineTest, ReadingASavedFileReproducesTheEffectiveValues) {
 
 TEST_F(LumidraxCommandLineTest, ReadOptionsNamesBelowTheCurrentFolder) {
   m_folder.WriteFile("sub/o.xml", "<options><inputdoc>a.xml</inputdoc><dpi>-5</dpi></options>");
-  m_folder.WriteFile("sub\\o.xml", "<options><inputdoc>a.xml</inputdoc></options>");
 
   EXPECT_EQ(Run({"-readoptions", "sub/o.xml"}), 0);
   EXPECT_EQ(Messages(), std::string("Invalid dpi in options file: -5. Will ignore it.\n") + kSummary);
-
-  EXPECT_EQ(Run({"-readoptions", "sub\\o.xml"}), 1);
-  // The name as given, and why: here "\\" is a byte of a file name, not a separator.
-  EXPECT_EQ(Messages(), "warning: the -readoptions file (sub\\o.xml) can not be read: its name holds \"\\\", which "
-                        "separates no folders here (write \"sub/o.xml\").\nWill use default values for "
-                        "non-explicitly set ones.\nerror: a valid inputdoc file is required\n");
-
-  EXPECT_EQ(Run({"-inputdoc", "a.xml", "-readoptions", "nothere.xml"}), 0);
-  EXPECT_EQ(Messages(), "warning: invalid file path for -readoptions: " + m_folder.Native("nothere.xml") +
-                            "\nWill use default values for non-explicitly set ones.\n" + kSummary);
+  EXPECT_EQ(Run({"-readoptions", m_folder.Native("sub/o.xml")}), 0);
+  EXPECT_EQ(Messages(), std::string("Invalid dpi in options file: -5. Will ignore it.\n") + kSummary);
 }
 
-TEST_F(LumidraxCommandLineTest, AReadOptionsFileThatCannotBeReadIsNamedWithWhatItIs) {
-  m_folder.WriteFile("image.xml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20));
-  m_folder.MakeFolder("folder");
-  const struct {
-    std::string name;
-    std::string shown;
-    const char* reason;
-  } cases[] = {
-      {"image.xml", m_folder.Native("image.xml"), "it holds binary data, not options"},
-      {"folder", m_folder.Native("folder"), "a folder"},
-      {"/dev/zero", "/dev/zero", "a device, which is never read as an input file"},
-  };
-  for (const auto& c : cases) {
+TEST_F(LumidraxCommandLineTest, AReadOptionsFileThatCannotBeReadFailsTheRunBeforeAnythingIsWritten) {
+  // The file would have sent the output elsewhere; without it nothing is written at all.
+  m_folder.WriteFile("doc.xml", "<doc><p><math><mi>x</mi></math></p></doc>");
+  for (const Ulvo::Test::SUnreadableOptionsCase& c : Ulvo::Test::UnreadableOptionsCases(m_folder)) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Run({"-inputdoc", "a.xml", "-readoptions", c.name}), 0);
-    EXPECT_EQ(Messages(), "warning: the -readoptions file (" + c.shown + ") can not be read: " + c.reason +
-                              ".\nWill use default values for non-explicitly set ones.\n" + kSummary);
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-readoptions", c.name, "-saveoptions", "saved.xml"}), 1);
+    EXPECT_EQ(Messages(), Ulvo::Test::UnreadableOptionsMessage(c) + "\n");
+    for (const char* written : {"doc_out.xml", "_images", "saved.xml"}) EXPECT_FALSE(m_folder.Exists(written)) << written;
   }
+  // A log named on the command line is opened first and takes the message.
+  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-logfile", "log.txt", "-readoptions", "nothere.xml"}), 1);
+  const std::string log = LumidraxTest::WithoutStamps(m_folder.ReadFile("log.txt"));
+  EXPECT_NE(log.find("error: could not read the -readoptions file ('nothere.xml'): no such file"), std::string::npos)
+      << log;
+  EXPECT_FALSE(m_folder.Exists("doc_out.xml"));
 }
 
 TEST_F(LumidraxCommandLineTest, SaveOptionsMakesItsFolderAndReadsBackslashesAsSlashes) {

@@ -247,11 +247,6 @@ TEST_F(LumidraxOutputFilesTest, EachFailureSaysWhatHappenedWithTheSystemsReason)
                             "input file"),
             std::string::npos)
       << Messages();
-  // An options file far beyond what one holds.
-  m_folder.WriteFile("big.xml", "<options>" + std::string(1100 * 1024, ' ') + "</options>");
-  EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-readoptions", "big.xml"}), 0) << Messages();
-  EXPECT_NE(Messages().find("warning: the -readoptions file ("), std::string::npos) << Messages();
-  EXPECT_NE(Messages().find("big.xml) is larger than 1 MiB; it is not read."), std::string::npos) << Messages();
   // An image beyond the largest bitmap.
   m_folder.WriteFile("wide.xml", "<doc><p><math><mspace width=\"30000px\" height=\"10px\"/></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "wide.xml", "-imagetype", "png"}), 1);

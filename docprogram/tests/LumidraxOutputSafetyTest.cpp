@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "docprogram/tests/ProgramTestSupport.h"
+#include "framework/tests/SharedImageFolderCases.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "speech/services/RendererSpeechServices.h"
@@ -99,6 +100,25 @@ TEST_F(LumidraxOutputSafetyTest, NoOutputIsWrittenThroughALinkInItsPlace) {
   EXPECT_NE(Messages().find("error: unable to open log file ('log.txt'): a symbolic link, which is not written through"),
             std::string::npos)
       << Messages();
+}
+
+TEST_F(LumidraxOutputSafetyTest, AnImageFolderThatAnotherUserMayHavePutThereTakesNoImage) {
+  for (const Ulvo::Test::SSharedImageFolderCase& c : Ulvo::Test::SharedImageFolderCases(m_folder)) {
+    SCOPED_TRACE(c.what);
+    Ulvo::Test::MakeSharedImageFolder(m_folder, c);
+    const std::string folder = c.folder.substr(0, c.folder.find('/'));
+    m_folder.WriteFile(folder + "/doc.xml", kDocument);
+    std::filesystem::remove(m_folder.Native(folder + "/doc_out.xml"));
+    const bool refused = !c.reason.empty();
+    EXPECT_EQ(Run({"-inputdoc", folder + "/doc.xml"}), refused ? 1 : 0) << Messages();
+    if (refused) {
+      EXPECT_EQ(Messages(), "error: the image folder ('" + c.folder + "') is " + c.reason + "; nothing is written into it\n\n");
+      EXPECT_TRUE(Ulvo::Test::NothingWrittenElsewhere(m_folder));
+      EXPECT_FALSE(m_folder.Exists(folder + "/doc_out.xml"));
+    } else {
+      EXPECT_TRUE(m_folder.Exists(c.folder + "/doc1.gif"));
+    }
+  }
 }
 
 // The built program, run as a child in a clean environment, as a pipeline would run it.

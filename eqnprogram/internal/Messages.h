@@ -66,7 +66,6 @@ enum EMessage : int {
   kMsgFileBadDPI = 53,
   kMsgFileZeroByte = 54,
   kMsgOutputIsOutput = 60,
-  kMsgReadOptionsTooLarge = 61,
   kMsgMathMLFileNotRead = 62,
   kMsgMathMLFileBinary = 63,
   kMsgMathMLFileEncoding = 64,
@@ -79,6 +78,8 @@ enum EMessage : int {
   kMsgFontFileUnreadable = 71,
   kMsgEntityNotApplied = 80,
   kMsgEntityElementTooLong = 81,
+  kMsgDeclarationsNotRead = 82,
+  kMsgImageFolderForeign = 83,
 };
 
 /// The message with each "%s" replaced by the next argument.

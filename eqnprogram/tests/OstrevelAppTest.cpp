@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/app/FrameworkMain.h"
+#include "framework/tests/InstalledNameCases.h"
 
 void CreateApplication() { new COstrevelApp(); }
 
@@ -35,6 +36,17 @@ TEST(OstrevelAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
                        "      speechrulesdir = <program dir>\\..\\SpeechRules\n"),
               std::string::npos);
     EXPECT_TRUE(err.ends_with("\n      saveoptions = none\n\n"));
+  }
+}
+
+TEST(OstrevelAppTest, TheUsageNamesTheProgramAsItWasStarted) {
+  for (const Ulvo::Test::SInstalledNameCase& c : Ulvo::Test::InstalledNameCases()) {
+    SCOPED_TRACE(c.start);
+    std::string err;
+    EXPECT_EQ(RunProgram({c.start, "-?"}, err), 1);
+    EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Ostrevel") + " -mathml <'MathML_string'>", 0), 0u);
+    EXPECT_EQ(RunProgram({c.start}, err), 1);
+    EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Ostrevel") + " -mathml", 0), 0u);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "eqnprogram/EquationServer.h"
 #include "framework/tests/Corpus.h"
 #include "framework/tests/EntityDeclarationCases.h"
+#include "framework/tests/PaddedMathCases.h"
 #include "mathml/tests/InvalidMathMLCases.h"
 #include "mathml/input/Validation.h"
 #include "platform/ComWrappers.h"
@@ -86,10 +87,12 @@ TEST_F(OstrevelConversionTest, AnImageTooLargeIsNotBlamedOnTheMathML) {
                                   {"<math><mi>x</mi></math>", "200000"}};
   for (const auto& [mathml, dpi] : sizes) {
     SCOPED_TRACE(mathml);
-    EXPECT_EQ(RunReal({"-mathml", mathml, "-imagetype", "png", "-dpi", dpi}), 1);
+    EXPECT_EQ(RunReal({"-mathml", mathml, "-imagetype", "png", "-dpi", dpi, "-speechstring"}), 1);
     EXPECT_TRUE(HasLine("Internal Error: image too large")) << RawErr();
     EXPECT_EQ(RawErr().find("check MathML"), std::string::npos) << RawErr();
     EXPECT_FALSE(m_folder.Exists("img.png"));
+    // The speech the document program keeps in the element has no file of its own here.
+    EXPECT_FALSE(m_folder.Exists("img.txt"));
   }
 }
 
@@ -404,17 +407,48 @@ TEST_F(OstrevelConversionTest, EntityDeclarationsAreAcceptedAndRefusedAsTheDocum
   for (const Ulvo::Test::SEntityDeclarationCase& c : Ulvo::Test::EntityDeclarationCases()) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(Native("img.png"));
-    m_folder.WriteFile("in.mml", "<?xml version=\"1.0\"?>\n<!DOCTYPE math [" + c.declarations + "]>\n" + c.math);
-    const bool accepted = c.entity.empty();
-    EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png"}), accepted ? 0 : 1) << RawErr().substr(0, 400);
+    std::filesystem::remove(Native("img.txt"));
+    m_folder.WriteFile("in.mml", "<?xml version=\"1.0\"?>\n" + Ulvo::Test::DocumentType(c, "math") + "\n" + c.math);
+    const bool accepted = Ulvo::Test::IsAccepted(c);
+    EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png", "-speechstring"}), accepted ? 0 : 1)
+        << RawErr().substr(0, 400);
     EXPECT_EQ(m_folder.Exists("img.png"), accepted);
     if (accepted) {
       EXPECT_EQ(RawErr().find("error"), std::string::npos) << RawErr().substr(0, 400);
+      if (!c.note.empty()) {
+        EXPECT_NE(RawErr().find(c.note), std::string::npos) << RawErr().substr(0, 400);
+      }
+      if (!c.speech.empty()) {
+        EXPECT_EQ(m_folder.ReadFile("img.txt"), c.speech + " \n");
+      }
     } else {
       EXPECT_TRUE(HasLine(Ulvo::Test::EntityRefusal(c))) << RawErr().substr(0, 400);
       EXPECT_EQ(Lines().size(), 1u) << RawErr().substr(0, 400);
     }
   }
+}
+
+TEST_F(OstrevelConversionTest, PaddingInsideAMathElementDrawsAndSpeaksAsTheElementWithout) {
+  for (const Ulvo::Test::SPaddedMathCase& c : Ulvo::Test::PaddedMathCases()) {
+    SCOPED_TRACE(c.what);
+    std::string images[2];
+    std::string speech[2];
+    for (int i = 0; i < 2; ++i) {
+      m_folder.WriteFile("in.mml", i == 0 ? c.padded : c.plain);
+      EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png", "-speechstring"}), 0) << RawErr().substr(0, 400);
+      images[i] = m_folder.ReadFile("img.png");
+      speech[i] = m_folder.ReadFile("img.txt");
+    }
+    EXPECT_FALSE(images[0].empty());
+    EXPECT_TRUE(images[0] == images[1]);
+    EXPECT_EQ(speech[0], speech[1]);
+  }
+  // The place of an error after the padding is counted in the text as written.
+  m_folder.WriteFile("in.mml", Ulvo::Test::PaddedMathWithWrongEndTag());
+  EXPECT_EQ(RunReal({"-mathmlfile", "in.mml", "-imagetype", "png"}), 1);
+  EXPECT_NE(RawErr().find("At line 3, col " + std::to_string(Ulvo::Test::ErrorColumn()) + ":  mismatched tag"),
+            std::string::npos)
+      << RawErr().substr(0, 400);
 }
 
 TEST_F(OstrevelConversionTest, BytesTheDeclaredEncodingDoesNotHoldAreWarnedOf) {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/tests/ScratchPlaces.h"
+#include "framework/tests/UnreadableOptionsCases.h"
 
 namespace OstrevelTest {
 namespace {
@@ -98,56 +98,23 @@ TEST_F(OstrevelOptionsFileTest, TheCommandLineOverwritesTheFileExceptForItsVerbo
 
 TEST_F(OstrevelOptionsFileTest, ReadOptionsPathsLieBelowTheCurrentFolder) {
   m_folder.WriteFile("sub/dir/o.xml", "<options><dpi>150</dpi></options>");
-  struct SCase {
-    std::string name;
-    bool read;
-    std::string problem;
-  } const cases[] = {
-      {"sub/dir/o.xml", true, ""},
-      {Native("sub/dir/o.xml"), true, ""},
-      {"sub/./dir/../dir/o.xml", true, ""},
-      {"sub\\dir\\o.xml", false, "its name holds \"\\\", which separates no folders here (write \"sub/dir/o.xml\")"},
-      {"missing.xml", false, "no such file"},
-      {"sub", false, "a folder"},
-  };
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_EQ(Run({"-readoptions", c.name, "-mathml", kMath}), 0) << RawErr();
-    EXPECT_EQ(StepCalls().dpi, c.read ? 150 : 96);
-    EXPECT_EQ(HasLine("warning: could not read options from the -readoptions file ('" + c.name + "'): " + c.problem +
-                      "; none were taken"),
-              !c.read)
-        << RawErr();
+  for (const std::string& name : {std::string("sub/dir/o.xml"), Native("sub/dir/o.xml"), std::string("sub/./dir/../dir/o.xml")}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"-readoptions", name, "-mathml", kMath}), 0) << RawErr();
+    EXPECT_EQ(StepCalls().dpi, 150);
   }
 }
 
-TEST_F(OstrevelOptionsFileTest, AFileThatIsNoOptionsFileIsReportedAndTheRunGoesOn) {
-  const struct {
-    std::string text;
-    const char* problem;
-  } files[] = {
-      {"", "it holds no options element"},
-      {"<settings><dpi>150</dpi></settings>", "it holds no options element"},
-      {std::string("\xFF\xFE\x00<", 4), "it holds no options element"},
-      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<options><dpi>150</dpi></options>", 48), "it holds binary data, not options"},
-  };
-  for (const auto& file : files) {
-    SCOPED_TRACE(file.problem);
-    m_folder.WriteFile("o.xml", file.text);
-    EXPECT_EQ(Run({"-readoptions", "o.xml", "-mathml", kMath}), 0);
-    EXPECT_TRUE(HasLine("warning: could not read options from the -readoptions file ('o.xml'): " +
-                        std::string(file.problem) + "; none were taken"))
-        << RawErr();
-    EXPECT_EQ(StepCalls().dpi, 96);
-  }
-  Platform::Testing::CPipeReader pipe(Native("pipe"), 0);
-  for (const char* device : {"/dev/zero", "pipe"}) {
-    SCOPED_TRACE(device);
-    EXPECT_EQ(Run({"-readoptions", device, "-mathml", kMath}), 0);
-    EXPECT_NE(RawErr().find("warning: could not read options from the -readoptions file ('" + std::string(device) +
-                            "'): a "),
-              std::string::npos)
-        << RawErr();
+TEST_F(OstrevelOptionsFileTest, AReadOptionsFileThatCannotBeReadFailsTheRunBeforeAnythingIsWritten) {
+  for (const Ulvo::Test::SUnreadableOptionsCase& c : Ulvo::Test::UnreadableOptionsCases(m_folder)) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run({"-readoptions", c.name, "-mathml", kMath, "-imagefolder", "out", "-speechstring", "-saveoptions",
+                   "saved.xml"}),
+              1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{Ulvo::Test::UnreadableOptionsMessage(c)}) << RawErr();
+    EXPECT_FALSE(StepCalls().imageCalled);
+    EXPECT_FALSE(StepCalls().speechCalled);
+    for (const char* written : {"out", "saved.xml"}) EXPECT_FALSE(m_folder.Exists(written)) << written;
   }
   // An empty options element is an options file that sets nothing.
   m_folder.WriteFile("o.xml", "<options/>");

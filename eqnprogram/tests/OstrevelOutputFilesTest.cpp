@@ -150,10 +150,6 @@ TEST_F(OstrevelOutputFilesTest, AnInputThatCannotBeReadIsNamedWithWhatItIs) {
     EXPECT_EQ(RunReal({"-mathmlfile", c.file}), 1);
     EXPECT_TRUE(HasLine(c.message)) << RawErr();
   }
-  m_folder.WriteFile("o.xml", "<options>" + std::string(1100 * 1024, ' ') + "</options>");
-  EXPECT_EQ(RunReal({"-mathml", kSum, "-noimage", "-readoptions", "o.xml"}), 0) << RawErr();
-  EXPECT_TRUE(HasLine("warning: the -readoptions file ('o.xml') is larger than 1 MiB; no options were taken from it"))
-      << RawErr();
   Ulvo::CFileStream holder(m_folder.Path("log.txt"), Ulvo::CFileStream::kCreateAlways | Ulvo::CStream::kWriteOnly);
   ASSERT_EQ(holder.GetState(), Ulvo::CStream::kOpen);
   EXPECT_EQ(RunReal({"-mathml", kSum, "-noimage", "-logfile", "log.txt"}), 1) << RawErr();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/files/WholeFile.h"
+#include "framework/tests/SharedImageFolderCases.h"
 #include "platform/tests/ChildProgram.h"
 #include "platform/tests/Sanitizers.h"
 
@@ -54,6 +55,23 @@ struct SOverInputCase {
   const char* input;  // holds the MathML, or the options when it is o.xml
   std::vector<std::string> args;
 };
+
+TEST_F(OstrevelOutputSafetyTest, AnImageFolderThatAnotherUserMayHavePutThereTakesNoImage) {
+  for (const Ulvo::Test::SSharedImageFolderCase& c : Ulvo::Test::SharedImageFolderCases(m_folder)) {
+    SCOPED_TRACE(c.what);
+    Ulvo::Test::MakeSharedImageFolder(m_folder, c);
+    const bool refused = !c.reason.empty();
+    EXPECT_EQ(RunReal({"-mathml", kMath, "-imagefolder", c.folder, "-speechstring"}), refused ? 1 : 0) << RawErr();
+    if (refused) {
+      EXPECT_EQ(Lines(), std::vector<std::string>{"error: the image folder ('" + Native(c.folder) + "') is " + c.reason +
+                                                  "; nothing is written into it"});
+      EXPECT_TRUE(Ulvo::Test::NothingWrittenElsewhere(m_folder));
+    } else {
+      EXPECT_TRUE(m_folder.Exists(c.folder + "/img.gif"));
+      EXPECT_TRUE(m_folder.Exists(c.folder + "/img.txt"));
+    }
+  }
+}
 
 TEST_F(OstrevelOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays) {
   const SOverInputCase cases[] = {
@@ -294,8 +312,10 @@ TEST_F(OstrevelOutputSafetyTest, APipeOrADeviceIsNeverReadAsAnInputFile) {
   EXPECT_EQ(RunReal({"-mathmlfile", "huge.xml"}), 1);
   for (const char* option : {"-readoptions", "-opdict", "-fontconfig"}) {
     SCOPED_TRACE(option);
-    EXPECT_EQ(RunReal({"-mathml", kSum, option, "pipe", "-imagename", "p"}), 0) << RawErr();
-    EXPECT_EQ(RunReal({"-mathml", kSum, option, "/dev/zero", "-imagename", "z"}), 0) << RawErr();
+    // Options that cannot be read fail the run; the other files are warned of.
+    const int status = std::string(option) == "-readoptions" ? 1 : 0;
+    EXPECT_EQ(RunReal({"-mathml", kSum, option, "pipe", "-imagename", "p"}), status) << RawErr();
+    EXPECT_EQ(RunReal({"-mathml", kSum, option, "/dev/zero", "-imagename", "z"}), status) << RawErr();
   }
 }
 

@@ -10,6 +10,8 @@
 #include "framework/text/Format.h"
 #include "platform/Kernel.h"
 
+#include <string_view>
+
 namespace Ulvo {
 
 CApplication::CApplication(const char* name, uint32_t flags) : CExecModule(name, flags) {
@@ -98,11 +100,21 @@ int CCmdApplication::Execute(int argc, const char* const* argv) {
   return Run();
 }
 
+CString CCmdApplication::GetInstalledName() const {
+  const CArgList& args = GetArgList();
+  if (args.GetCount() > 0) {
+    std::string_view path = args[0].View();
+    path = path.substr(path.find_last_of('/') + 1);
+    if (!path.empty()) return CString(path);
+  }
+  return GetName();
+}
+
 void CCmdApplication::ReportErrorV(bool fatal, const char* format, va_list args) {
   char message[kReportBufferSize];
   FormatTextV(message, sizeof message, format, args);
   CString line;
-  line.Format("%s: %s\n", GetName().GetText(), message);
+  line.Format("%s: %s\n", GetInstalledName().GetText(), message);
   WriteToStandardError(line.View());
   if (fatal) Exit(1);
 }
@@ -127,7 +139,7 @@ void CCmdApplication::ShowUsage() {
   CString usage;
   GetUsageText(usage);
   CString text;
-  text.Format("Usage: %s %s\n", GetName().GetText(), usage.GetText());
+  text.Format("Usage: %s %s\n", GetInstalledName().GetText(), usage.GetText());
   WriteToStandardError(text.View());
 }
 

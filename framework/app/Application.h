@@ -69,13 +69,17 @@ class CCmdApplication : public CApplication {
   /// The program's whole work; returns the exit code.
   virtual int Run() = 0;
 
-  /// Writes "<name>: <message>" to standard error; when fatal, ends the run with code 1.
+  /// The name the program was started under, as a user would type it again: the last name of
+  /// its path (argument 0); without one, the module's name (GetName), which keys its stored
+  /// settings and counters whatever the program file is called.
+  CString GetInstalledName() const;
+  /// Writes "<installed name>: <message>" to standard error; when fatal, ends the run with code 1.
   void ReportErrorV(bool fatal, const char* format, va_list args) override;
   /// Ends the run: FrameworkMain deletes the chain (so destructors that save state run) and
   /// returns `code`. Implemented by throwing CExitRequest; code that catches every exception
   /// must let it pass.
   [[noreturn]] void Exit(int code) override;
-  /// "Usage: <name> <usage text>\n" on standard error.
+  /// "Usage: <installed name> <usage text>\n" on standard error.
   void ShowUsage() override;
 };
 

@@ -18,7 +18,9 @@ namespace {
 void ReportEscapedException(const char* what) {
   CString line;
   CApplication* app = GetApplication();
-  line.Format("%s: %s\n", app ? app->GetName().GetText() : "error", what);
+  CCmdApplication* console = GetCmdApplication();
+  const CString name = console ? console->GetInstalledName() : app ? app->GetName() : CString("error");
+  line.Format("%s: %s\n", name.GetText(), what);
   WriteToStandardError(line.View());
 }
 

@@ -21,6 +21,8 @@ namespace {
 constexpr int kMaxDepth = 16;
 constexpr size_t kMaxExpansion = 64 * 1024;
 
+constexpr const char* kSubsetWithoutEnd = "its internal subset has no end (\"]\")";
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsNameChar(char c) {
   unsigned char u = static_cast<unsigned char>(c);
@@ -112,6 +114,39 @@ std::string NestingReason() {
   return "it refers to itself, or its references nest more than " + std::to_string(kMaxDepth) + " deep";
 }
 
+// The quoted text at `p`, `p` moved past its closing quote; false when `p` is at no quote or the
+// text ends before the quote closes.
+bool ReadQuoted(std::string_view text, size_t& p, std::string_view& value) {
+  if (p >= text.size() || (text[p] != '"' && text[p] != '\'')) return false;
+  const size_t end = text.find(text[p], p + 1);
+  if (end == std::string_view::npos) return false;
+  value = text.substr(p + 1, end - p - 1);
+  p = end + 1;
+  return true;
+}
+
+// A value as its declaration is read: its character references expanded.
+std::string DeclaredLiteral(std::string_view value) {
+  std::string literal;
+  for (size_t i = 0; i < value.size();) {
+    if (value.substr(i).starts_with("&#") && AppendCharacterReference(value, i, literal)) continue;
+    literal += value[i++];
+  }
+  return literal;
+}
+
+// Said of text in a subset where a declaration, a comment, an instruction or a reference to a
+// parameter entity should stand.
+std::string NoDeclarationReason(std::string_view rest) {
+  size_t shownBytes = std::min<size_t>(rest.size(), 24);
+  // Never inside a character.
+  while (shownBytes < rest.size() && shownBytes > 0 && (static_cast<unsigned char>(rest[shownBytes]) & 0xC0) == 0x80)
+    --shownBytes;
+  std::string shown(rest.substr(0, shownBytes));
+  if (rest.size() > shownBytes) shown += "...";
+  return "its internal subset holds text that is no declaration: \"" + shown + "\"";
+}
+
 const char* Predefined(std::string_view name) {
   constexpr std::pair<std::string_view, const char*> kPredefined[] = {
       {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}};
@@ -135,6 +170,9 @@ size_t CDocumentEntities::DocumentBound(size_t documentBytes) {
 
 void CDocumentEntities::Reset(size_t documentBytes) {
   m_entities.clear();
+  m_parameters.clear();
+  m_declarationsStopped = false;
+  m_problem.clear();
   m_replacements.clear();
   m_documentBytes = documentBytes;
   m_documentExpanded = 0;
@@ -148,7 +186,8 @@ void CDocumentEntities::Read(const CHTMLDocumentNode& document, size_t documentB
     const std::string raw = element->GetRawAttributeText();
     if (raw.size() < 7 || StrICmpAscii(raw.substr(0, 7).c_str(), "DOCTYPE") != 0) continue;
     const SDocumentTypeEnds ends = FindDocumentTypeEnds(std::string_view(raw), 7);
-    if (ends.subsetOpen != ends.npos && ends.subsetClose != ends.npos)
+    if (ends.subsetOpen != ends.npos && ends.subsetClose == ends.npos) m_problem = kSubsetWithoutEnd;
+    else if (ends.subsetOpen != ends.npos)
       ReadSubset(std::string_view(raw).substr(ends.subsetOpen + 1, ends.subsetClose - ends.subsetOpen - 1));
     return;
   }
@@ -172,6 +211,7 @@ size_t CDocumentEntities::ReadProlog(std::string_view text) {
     }
     if (!rest.starts_with("<!DOCTYPE")) return 0;
     const SDocumentTypeEnds ends = FindDocumentTypeEnds(text, p + 9);
+    if (ends.subsetOpen != ends.npos && ends.subsetClose == ends.npos) m_problem = kSubsetWithoutEnd;
     if (ends.close == ends.npos) return 0;
     if (ends.subsetOpen != ends.npos && ends.subsetClose != ends.npos)
       ReadSubset(text.substr(ends.subsetOpen + 1, ends.subsetClose - ends.subsetOpen - 1));
@@ -182,42 +222,107 @@ size_t CDocumentEntities::ReadProlog(std::string_view text) {
 
 void CDocumentEntities::ReadSubset(std::string_view subset) {
   m_replacements.clear();
+  m_parameterText = 0;
+  (void)ReadDeclarations(subset, 0);
+}
+
+bool CDocumentEntities::ReadDeclarations(std::string_view subset, int depth) {
+  auto refuse = [this](std::string reason) {
+    m_problem = std::move(reason);
+    return false;
+  };
   size_t p = 0;
-  while (p < subset.size()) {
-    size_t at = subset.find('<', p);
-    if (at == std::string_view::npos) return;
-    std::string_view rest = subset.substr(at);
-    if (rest.starts_with("<!--")) {
-      size_t end = subset.find("-->", at + 4);
-      if (end == std::string_view::npos) return;
-      p = end + 3;
+  for (;;) {
+    SkipSpace(subset, p);
+    if (p >= subset.size()) return true;
+    const std::string_view rest = subset.substr(p);
+    if (rest.starts_with("<!--") || rest.starts_with("<?")) {
+      const std::string_view close = SectionEnd(rest);
+      const size_t end = subset.find(close, p + 2);
+      if (end == std::string_view::npos) return refuse(NoDeclarationReason(rest));
+      p = end + close.size();
       continue;
     }
-    p = at + 1;
-    if (!rest.starts_with("<!ENTITY")) continue;
-    p = at + 8;
-    SkipSpace(subset, p);
-    // Parameter entities belong to the DTD, not to the text.
-    if (p < subset.size() && subset[p] == '%') continue;
-    std::string name(ReadName(subset, p));
-    SkipSpace(subset, p);
-    if (name.empty() || p >= subset.size()) continue;
-    SEntity entity;
-    char quote = subset[p];
-    if (quote == '"' || quote == '\'') {
-      size_t end = subset.find(quote, p + 1);
-      if (end == std::string_view::npos) return;
-      std::string_view value = subset.substr(p + 1, end - p - 1);
-      for (size_t i = 0; i < value.size();) {
-        if (value.substr(i).starts_with("&#") && AppendCharacterReference(value, i, entity.literal)) continue;
-        entity.literal += value[i++];
+    if (rest[0] == '%') {
+      // A parameter entity's text is read as declarations in the reference's place.
+      size_t q = p + 1;
+      const std::string name(ReadName(subset, q));
+      if (name.empty() || q >= subset.size() || subset[q] != ';') return refuse(NoDeclarationReason(rest));
+      p = q + 1;
+      const auto found = m_parameters.find(name);
+      if (m_declarationsStopped) continue;
+      if (found == m_parameters.end()) {
+        m_declarationsStopped = true;
+        continue;
       }
-      p = end + 1;
+      if (found->second.external)
+        return refuse("it refers to the external parameter entity %" + name + ";, which is never read");
+      if (depth >= kMaxDepth)
+        return refuse("the parameter entity %" + name + "; refers to itself, or its references nest more than " +
+                      std::to_string(kMaxDepth) + " deep");
+      if ((m_parameterText += found->second.literal.size()) > kMaxExpansion)
+        return refuse("the text of its parameter entities grows past " + std::to_string(kMaxExpansion / 1024) + " KiB");
+      // The map may grow while its text is read.
+      const std::string text = found->second.literal;
+      if (!ReadDeclarations(text, depth + 1)) return false;
+      continue;
+    }
+    if (!rest.starts_with("<!")) return refuse(NoDeclarationReason(rest));
+    size_t q = p + 2;
+    const std::string_view keyword = ReadName(subset, q);
+    if (keyword != std::string_view("ENTITY")) {
+      if (keyword != std::string_view("ELEMENT") && keyword != std::string_view("ATTLIST") && keyword != std::string_view("NOTATION")) return refuse(NoDeclarationReason(rest));
+      // Quoted texts (default values, identifiers) may hold "%" and ">".
+      for (char quote = 0; q < subset.size() && (quote || subset[q] != '>'); ++q) {
+        if (quote) quote = subset[q] == quote ? 0 : quote;
+        else if (subset[q] == '"' || subset[q] == '\'') quote = subset[q];
+        else if (subset[q] == '%')
+          return refuse("a declaration of its internal subset holds a parameter entity reference, which an internal "
+                        "subset allows only between declarations");
+      }
+      if (q >= subset.size()) return refuse(NoDeclarationReason(rest));
+      p = q + 1;
+      continue;
+    }
+    SkipSpace(subset, q);
+    const bool parameter = q < subset.size() && subset[q] == '%';
+    if (parameter) {
+      ++q;
+      SkipSpace(subset, q);
+    }
+    const std::string name(ReadName(subset, q));
+    SkipSpace(subset, q);
+    if (name.empty()) return refuse(NoDeclarationReason(rest));
+    SEntity entity;
+    std::string_view value;
+    if (ReadQuoted(subset, q, value)) {
+      if (value.find('%') != std::string_view::npos)
+        return refuse("the declaration of " + std::string(parameter ? "%" : "") + name +
+                      " holds a parameter entity reference, which an internal subset allows only between "
+                      "declarations");
+      entity.literal = DeclaredLiteral(value);
     } else {
+      // SYSTEM "uri" or PUBLIC "id" "uri", perhaps with a notation: never read.
+      const std::string_view kind = ReadName(subset, q);
+      std::string_view identifier;
+      SkipSpace(subset, q);
+      if ((kind != std::string_view("SYSTEM") && kind != std::string_view("PUBLIC")) || !ReadQuoted(subset, q, identifier))
+        return refuse(NoDeclarationReason(rest));
+      SkipSpace(subset, q);
+      if (kind == std::string_view("PUBLIC") && !ReadQuoted(subset, q, identifier)) return refuse(NoDeclarationReason(rest));
+      SkipSpace(subset, q);
+      if (!parameter && subset.substr(q).starts_with("NDATA")) {
+        q += 5;
+        SkipSpace(subset, q);
+        (void)ReadName(subset, q);
+      }
       entity.external = true;
     }
+    SkipSpace(subset, q);
+    if (q >= subset.size() || subset[q] != '>') return refuse(NoDeclarationReason(rest));
+    p = q + 1;
     // The first declaration of a name is the one that counts.
-    m_entities.emplace(std::move(name), std::move(entity));
+    if (!m_declarationsStopped) (parameter ? m_parameters : m_entities).emplace(name, std::move(entity));
   }
 }
 
@@ -286,6 +391,11 @@ const CDocumentEntities::SReplacement& CDocumentEntities::Replacement(const std:
 CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, std::string& expanded,
                                                          CString& name, CString& why) {
   expanded.clear();
+  if (!m_problem.empty()) {
+    name.Clear();
+    why = CString(std::string_view(m_problem));
+    return kDeclarationsUnusable;
+  }
   if (m_entities.empty()) return kUsable;
   const size_t elementBound = GetElementBound();
   const size_t documentLeft = GetDocumentBound() - std::min(m_documentExpanded, GetDocumentBound());

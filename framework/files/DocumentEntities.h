@@ -4,7 +4,9 @@
 // document says, markup included, and reads as the same text in a MathML file would. A
 // reference that cannot be replaced so (an external entity, a value that nests too deep or grows
 // too long, markup that is not whole or stands in an attribute, expansions beyond the bounds)
-// fails its element, with the reason.
+// fails its element, with the reason. Declarations that an XML reader would refuse (a subset
+// without its end, a parameter entity reference inside a declaration or to an external entity,
+// text that is no declaration) fail every element of the document, as they fail a MathML file.
 #pragma once
 
 #include <map>
@@ -23,6 +25,7 @@ class CDocumentEntities final {
   enum EReferences {
     kUsable,
     kUnusable,        ///< a declared entity that cannot be used
+    kDeclarationsUnusable,  ///< the declarations themselves cannot be read
     kElementTooLong,  ///< the element's expanded text would pass its bound
     kDocumentTooLong  ///< the document's expanded text would pass its bound
   };
@@ -34,9 +37,11 @@ class CDocumentEntities final {
   /// of its own (a MathML file's), replacing earlier ones, with the bounds of a document of the
   /// text's size; answers where the prolog ends, from which the references are the text's.
   size_t ReadProlog(std::string_view text);
-  /// Reads the declarations of an internal subset's text.
+  /// Reads the declarations of an internal subset's text, parameter entities included.
   void ReadSubset(std::string_view subset);
-  bool IsEmpty() const { return m_entities.empty(); }
+  bool IsEmpty() const { return m_entities.empty() && m_problem.empty(); }
+  /// Why the declarations cannot be read as an XML reader reads them, in words; empty when they can.
+  const std::string& GetDeclarationsProblem() const { return m_problem; }
 
   /// The text that references of declared entities may add to one element, and to all the
   /// elements of a document together: a small multiple of the document's size, never below
@@ -53,7 +58,8 @@ class CDocumentEntities final {
   /// for the MathML reader. `expanded` stays empty when the text refers to no declared entity.
   /// kUsable, and the added text counted against the document's bound; or the reason, with the
   /// name of the entity that fails (or whose reference passes the bound) and, for kUnusable,
-  /// why in words; nothing is counted then.
+  /// why in words; nothing is counted then. kDeclarationsUnusable, with `why` and no name, for
+  /// every text of a document whose declarations cannot be read.
   EReferences Expand(std::string_view text, std::string& expanded, CString& name, CString& why);
 
  private:
@@ -64,6 +70,9 @@ class CDocumentEntities final {
     std::string literal;  // the value with its character references expanded
     bool external = false;
   };
+  /// Reads the declarations of subset text met `depth` parameter entity references deep;
+  /// false once a problem is found.
+  bool ReadDeclarations(std::string_view subset, int depth);
   /// An entity's replacement text with the declared references in it replaced, or why it
   /// cannot be had: the reason, said of the entity named `culprit` (none: of the reference in
   /// the text, whose nesting it is).
@@ -78,6 +87,13 @@ class CDocumentEntities final {
   const SReplacement& Replacement(const std::string& name, int depth) const;
 
   std::map<std::string, SEntity, std::less<>> m_entities;
+  std::map<std::string, SEntity, std::less<>> m_parameters;
+  // Once a reference to a parameter entity that it does not declare is met, an XML reader
+  // reads no later declaration: that entity might have changed it.
+  bool m_declarationsStopped = false;
+  // The parameter entity text read so far, bounded as one entity's text is.
+  size_t m_parameterText = 0;
+  std::string m_problem;
   size_t m_documentBytes = 0;
   // The expanded text the document's elements have taken so far.
   size_t m_documentExpanded = 0;

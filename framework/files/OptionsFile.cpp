@@ -28,23 +28,31 @@ CFSPath ReadOptionsPath(const CString& name, CString* problem) {
   return folder.AppendRelative(name.GetText()).Succeeded() ? folder : path;
 }
 
-std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root) {
-  root = nullptr;
-  if (GetLocalFileSystem().FileExists(path).Failed()) return nullptr;
-  auto document = std::make_unique<CHTMLDocumentNode>();
-  if (document->ParseFile(kParseXML, path, kMaxOptionsFileBytes).Failed()) return nullptr;
-  root = document->FindElement(false, "options", true);
-  return root ? std::move(document) : nullptr;
-}
+namespace {
 
-CString GetOptionsFileProblem(const CFSPath& path) {
+CString OptionsFileProblem(const CFSPath& path) {
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
   if (fileSystem.DirectoryExists(path).Succeeded()) return "a folder";
   if (fileSystem.GetKind(path).Failed()) return "no such file";
+  if (IsFileLargerThan(path, kMaxOptionsFileBytes)) return "it is larger than 1 MiB";
   CFileStream file;
   const RStatus status = file.Open(path, CFileStream::kOpenExisting | CStream::kReadOnly);
   if (status.Failed()) return ReadOpenFailureReason(path, status, file.GetSystemError());
   return HoldsBinaryData(file) ? "it holds binary data, not options" : "it holds no options element";
+}
+
+}  // namespace
+
+std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root, CString* problem) {
+  root = nullptr;
+  auto document = std::make_unique<CHTMLDocumentNode>();
+  if (GetLocalFileSystem().FileExists(path).Failed() ||
+      document->ParseFile(kParseXML, path, kMaxOptionsFileBytes).Failed() ||
+      !(root = document->FindElement(false, "options", true))) {
+    if (problem) *problem = OptionsFileProblem(path);
+    return nullptr;
+  }
+  return document;
 }
 
 bool GetOptionValue(const CHTMLElementNode& element, CString& value, bool* zeroByte) {

@@ -24,12 +24,12 @@ inline constexpr uint32_t kMaxOptionsFileBytes = 1024 * 1024;
 CFSPath ReadOptionsPath(const CString& name, CString* problem = nullptr);
 /// The parsed file and its "options" element among the document's own children (local name,
 /// ASCII case ignored); null when the file is missing, is larger than kMaxOptionsFileBytes,
-/// does not parse or has no such element.
-std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root);
-/// Why ParseOptionsFile found no options in the file, for a warning: "no such file", "a
-/// folder", what a device or a pipe is, that it holds binary data, or that it holds no options
-/// element (or does not parse). Not for a file larger than kMaxOptionsFileBytes.
-CString GetOptionsFileProblem(const CFSPath& path);
+/// does not parse or has no such element, with `problem` (when given) saying why in words for
+/// a message: "no such file", "a folder", what a device or a pipe is (never opened, so that a
+/// pipe nobody writes holds nothing up), the system's reason, that it is larger than 1 MiB,
+/// that it holds binary data, or that it holds no options element (or does not parse).
+std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root,
+                                                    CString* problem = nullptr);
 /// An option element's value: its first child when that is text, trimmed and unescaped; false
 /// when the element has no such child, or when the text holds a zero byte (no C text can carry
 /// all of it): `zeroByte` is set then, so that the option can be warned of.

@@ -91,9 +91,38 @@ TEST_F(ApplicationTest, HelpOptionShowsUsageAndSkipsRun) {
     g_log.clear();
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunWith(&MakeTestApp, {"prog", help}), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Usage: Lumidrax -x <y>\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Usage: prog -x <y>\n");
     EXPECT_EQ(g_log, "~app ");
   }
+}
+
+TEST_F(ApplicationTest, MessagesNameTheProgramAsItWasStartedAndTheModuleKeepsItsOwnName) {
+  const struct {
+    const char* start;  // argument 0
+    const char* name;   // in the messages
+  } cases[] = {
+      {"/usr/local/bin/Tavenor", "Tavenor"},
+      {"./build/bin/tav-2", "tav-2"},
+      {"Ostrevel", "Ostrevel"},
+      {"", "Lumidrax"},
+      {"/usr/bin/", "Lumidrax"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunWith(&MakeTestApp, {c.start, "-?"}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Usage: ") + c.name + " -x <y>\n");
+    g_action = EAction::Throw;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunWith(&MakeTestApp, {c.start, "a"}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.name) + ": boom\n");
+    g_action = EAction::Return;
+  }
+  CGlobalInit chain;
+  auto* app = new CTestApp();
+  app->GetArgList().Append("/opt/x/Tavenor");
+  EXPECT_EQ(app->GetInstalledName(), "Tavenor");
+  EXPECT_EQ(app->GetName(), "Lumidrax");
 }
 
 TEST_F(ApplicationTest, OtherFirstArgumentsReachRun) {
@@ -107,16 +136,17 @@ TEST_F(ApplicationTest, OtherFirstArgumentsReachRun) {
 TEST_F(ApplicationTest, ConsoleReportErrorWritesNameAndMessage) {
   CGlobalInit chain;
   auto* app = new CTestApp();
+  app->GetArgList().Append("/usr/bin/prog");
   testing::internal::CaptureStderr();
   app->ReportError(false, "bad value %d", 5);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Lumidrax: bad value 5\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "prog: bad value 5\n");
 }
 
 TEST_F(ApplicationTest, AFatalReportEndsTheRunWithCodeOneAndStillTearsDown) {
   g_action = EAction::ReportFatal;
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunWith(&MakeTestApp, {"prog", "a"}), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Lumidrax: fatal stop\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "prog: fatal stop\n");
   EXPECT_EQ(g_log, "run(2) ~app ");
 }
 
@@ -130,7 +160,7 @@ TEST_F(ApplicationTest, AnEscapingExceptionIsReportedAndGivesOne) {
   g_action = EAction::Throw;
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunWith(&MakeTestApp, {"prog", "a"}), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Lumidrax: boom\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "prog: boom\n");
   EXPECT_EQ(g_log, "run(2) ~app ");
 }
 

@@ -97,7 +97,10 @@ TEST(DocumentEntitiesTest, TheDocumentTypeOfATextsPrologDeclaresTheEntitiesAfter
        CDocumentEntities::kUsable},
       {"a document type after the element", "<math/><!DOCTYPE math [<!ENTITY a \"&a;\">]>", "",
        CDocumentEntities::kUsable},
-      {"a document type that does not end", "<!DOCTYPE math [<!ENTITY a \"&a;\">", "", CDocumentEntities::kUsable},
+      {"a document type that does not end", "<!DOCTYPE math [<!ENTITY a \"&a;\">", "",
+       CDocumentEntities::kDeclarationsUnusable},
+      {"a subset that does not end", "<!DOCTYPE math [<!ENTITY a \"x\">><math>&a;</math>", "",
+       CDocumentEntities::kDeclarationsUnusable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,6 +111,63 @@ TEST(DocumentEntitiesTest, TheDocumentTypeOfATextsPrologDeclaresTheEntitiesAfter
     Ulvo::CString name;
     Ulvo::CString why;
     EXPECT_EQ(entities.Expand(std::string_view(c.text).substr(end), expanded, name, why), c.result);
+  }
+}
+
+TEST(DocumentEntitiesTest, ParameterEntitiesAreReadAsDeclarationsWhereTheyAreReferredTo) {
+  const std::string inside =
+      "holds a parameter entity reference, which an internal subset allows only between declarations";
+  const struct {
+    const char* what;
+    std::string subset;
+    std::string expanded;  // of "<mi>&a;</mi>"; empty: a stays undeclared
+    std::string problem;   // empty: none
+  } cases[] = {
+      {"a declaration in a parameter entity", "<!ENTITY % d '<!ENTITY a \"x\">'> %d;", "<mi>x</mi>", ""},
+      {"one that is never referred to", "<!ENTITY % d '<!ENTITY a \"x\">'>", "", ""},
+      {"its first declaration counts", "<!ENTITY % d '<!ENTITY a \"x\">'><!ENTITY % d '<!ENTITY a \"y\">'> %d;",
+       "<mi>x</mi>", ""},
+      {"a quote as a character reference", "<!ENTITY % d \"<!ENTITY a &#34;q&#34;>\"> %d;", "<mi>q</mi>", ""},
+      {"a reference in a parameter entity's text", "<!ENTITY % e '<!ENTITY a \"y\">'><!ENTITY % d '&#37;e;'> %d;",
+       "<mi>y</mi>", ""},
+      {"comments, instructions and other declarations",
+       "<!-- %x; --><?pi %x;?><!ELEMENT mi (#PCDATA)><!ATTLIST mi c CDATA '%x;'><!NOTATION n SYSTEM 'n'>"
+       "<!ENTITY a PUBLIC 'p' 'u'><!ENTITY b SYSTEM 'u' NDATA n><!ENTITY a 'x'>",
+       "", ""},
+      {"the declarations after an undeclared one are not read", "<!ENTITY a 'x'> %nosuch; <!ENTITY a2 'y'>",
+       "<mi>x</mi>", ""},
+      {"a reference inside an entity's value", "<!ENTITY % p 'x'><!ENTITY a '%p;'>", "", "the declaration of a " + inside},
+      {"a bare percent sign in a value", "<!ENTITY a '50%'>", "", "the declaration of a " + inside},
+      {"a reference inside another declaration", "<!ENTITY % p 'CDATA'><!ATTLIST mi c %p; #IMPLIED>", "",
+       "a declaration of its internal subset " + inside},
+      {"an external parameter entity", "<!ENTITY % e PUBLIC 'p' 'e.dtd'> %e;", "",
+       "it refers to the external parameter entity %e;, which is never read"},
+      {"a parameter entity that refers to itself", "<!ENTITY % d '&#37;d;'> %d;", "",
+       "the parameter entity %d; refers to itself, or its references nest more than 16 deep"},
+      {"parameter entities whose text grows past the bound",
+       "<!ENTITY % d '" + std::string(40 * 1024, ' ') + "'> %d; %d;", "", "the text of its parameter entities grows past 64 KiB"},
+      {"a declaration that does not end", "<!ENTITY a 'x'", "", "its internal subset holds text that is no declaration: \"<!ENTITY a 'x'\""},
+      {"text", "<!ENTITY a 'x'> junk and more text after it", "",
+       "its internal subset holds text that is no declaration: \"junk and more text after...\""},
+      {"a declaration split between parameter entities", "<!ENTITY % d '<!ENTITY a'> %d; 'x'>", "",
+       "its internal subset holds text that is no declaration: \"<!ENTITY a\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDocumentEntities entities;
+    entities.ReadSubset(c.subset);
+    EXPECT_EQ(entities.GetDeclarationsProblem(), c.problem);
+    std::string expanded;
+    Ulvo::CString name;
+    Ulvo::CString why;
+    const CDocumentEntities::EReferences result = entities.Expand("<mi>&a;</mi>", expanded, name, why);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(result, CDocumentEntities::kDeclarationsUnusable);
+      EXPECT_EQ(std::string(why.View()), c.problem);
+      EXPECT_TRUE(name.IsEmpty());
+      continue;
+    }
+    EXPECT_EQ(expanded, c.expanded);
   }
 }
 

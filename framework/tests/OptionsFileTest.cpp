@@ -8,11 +8,14 @@
 
 #include "framework/files/HTMLElementNode.h"
 #include "framework/tests/TestFolder.h"
+#include "framework/tests/UnreadableOptionsCases.h"
 
 namespace Ulvo {
 namespace {
 
 using Test::CTestFolder;
+using Test::SUnreadableOptionsCase;
+using Test::UnreadableOptionsCases;
 
 TEST(OptionsFileTest, TheOptionsElementMustBeOneOfTheDocumentsOwnChildren) {
   CTestFolder folder;
@@ -37,6 +40,26 @@ TEST(OptionsFileTest, TheOptionsElementMustBeOneOfTheDocumentsOwnChildren) {
   }
   CHTMLElementNode* root = nullptr;
   EXPECT_EQ(ParseOptionsFile(folder.Path("missing.xml"), root), nullptr);
+}
+
+TEST(OptionsFileTest, AFileWithoutOptionsSaysWhyInWords) {
+  CTestFolder folder;
+  for (const SUnreadableOptionsCase& c : UnreadableOptionsCases(folder)) {
+    // The name's own problem is ReadOptionsPath's.
+    if (c.name.find('\\') != std::string::npos) continue;
+    SCOPED_TRACE(c.name);
+    CHTMLElementNode* root = nullptr;
+    CString problem;
+    const CFSPath path(c.name.front() == '/' ? c.name.c_str() : folder.Native(c.name).c_str());
+    EXPECT_EQ(ParseOptionsFile(path, root, &problem), nullptr);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(problem, c.reason.c_str());
+  }
+  folder.WriteFile("o.xml", "<options/>");
+  CHTMLElementNode* root = nullptr;
+  CString problem("untouched");
+  EXPECT_NE(ParseOptionsFile(folder.Path("o.xml"), root, &problem), nullptr);
+  EXPECT_EQ(problem, "untouched");
 }
 
 TEST(OptionsFileTest, ValuesAreTrimmedAndUnescaped) {

@@ -34,6 +34,23 @@ TEST(StringTest, CapacityGrowsInStepsOfHundred) {
   }
 }
 
+TEST(StringTest, ACompactCopyTakesTheRoomOfItsTextAloneAndGrowsAsAnyOther) {
+  CWString source(u"x");
+  source.Reserve(300);
+  CWString kept(u"some longer text");
+  kept.AssignCompact(source);
+  EXPECT_EQ(kept, CWString(u"x"));
+  EXPECT_EQ(kept.GetCapacity(), 2);
+  kept.Append(u"yz");
+  EXPECT_EQ(kept, CWString(u"xyz"));
+  EXPECT_EQ(kept.GetCapacity(), 100);
+  kept.AssignCompact(CWString());
+  EXPECT_TRUE(kept.IsEmpty());
+  EXPECT_EQ(kept.GetCapacity(), 0);
+  kept.AssignCompact(kept);
+  EXPECT_TRUE(kept.IsEmpty());
+}
+
 TEST(StringTest, AppendingOneCharacterAtATimeAllocatesAtHundredBoundaries) {
   CString s;
   std::vector<int> lengthsAtAllocation;

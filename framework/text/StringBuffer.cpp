@@ -179,6 +179,18 @@ void TStringBuffer<Ch>::Assign(const TStringBuffer& other) {
 }
 
 template <class Ch>
+void TStringBuffer<Ch>::AssignCompact(const TStringBuffer& other) {
+  if (this == &other) return;
+  Free();
+  if (other.m_length < 1) return;
+  const int n = other.m_length + 1;
+  m_buffer = new Ch[static_cast<size_t>(n)];
+  std::memcpy(m_buffer, other.m_buffer, sizeof(Ch) * static_cast<size_t>(n));
+  m_capacity = n;
+  m_length = other.m_length;
+}
+
+template <class Ch>
 const Ch* TStringBuffer<Ch>::Append(const Ch* text, int n) {
   if (!text) return m_buffer;
   int len = 0;

@@ -3,7 +3,7 @@
 //
 // A string owns its characters; an empty string points at one shared static zero character per
 // width and costs no allocation. Capacity (terminator included) grows to the next multiple of
-// 100 and never shrinks; clearing keeps the buffer. A text that grows beyond 64K characters
+// 100 and never shrinks (but through AssignCompact); clearing keeps the buffer. A text that grows beyond 64K characters
 // grows by half its capacity at least, so that building a long one costs time in proportion to
 // its length. While a writable buffer is lent out
 // (GetBuffer or CBuffer) the length is stale until ReleaseBuffer recomputes it.
@@ -48,6 +48,9 @@ class TStringBuffer {
   /// Replaces the text by `n` characters of `text` (which need not be terminated).
   void Assign(const Ch* text, int n);
   void Assign(const TStringBuffer& other);
+  /// Replaces the text by a copy of `other` in a buffer of its size alone: for a text that is
+  /// kept as it is, one of many (a tree's), where the steps of 100 would cost more than it.
+  void AssignCompact(const TStringBuffer& other);
 
   /// Appends at most `n` characters of `text` (all when n < 0); returns the buffer.
   const Ch* Append(const Ch* text, int n = -1);

@@ -88,15 +88,18 @@ HRESULT KvContentHandler::endElement(const OLECHAR*, int, const OLECHAR*, int, c
   return S_OK;
 }
 
-// The tree builder reads a container's element children only, so the white space between
-// them is never looked at; kept, an indented or padded expression would cost its length again
-// in every parse. Tokens, unknown elements and annotations keep theirs.
+// The white space between a container's children is never looked at; kept, an indented or
+// padded expression would cost its length again in every parse.
+bool IsWhitespaceDroppedIn(const char16_t* localName) {
+  const CTagKeyword* tag = kMathMLTagDictionary.Find(localName);
+  return tag != nullptr && !tag->IsToken();
+}
+
 bool KvContentHandler::IsDroppedWhitespace(std::u16string_view text) const {
   if (m_current == nullptr || m_foreign != nullptr || !IsXmlWhitespace(text)) return false;
   const std::u16string* space = m_current->GetNamespace();
   if (space != nullptr && *space != u"http://www.w3.org/1998/Math/MathML") return false;
-  const CTagKeyword* tag = kMathMLTagDictionary.Find(m_current->GetLocalName().data());
-  return tag != nullptr && !tag->IsToken();
+  return IsWhitespaceDroppedIn(m_current->GetLocalName().data());
 }
 
 HRESULT KvContentHandler::characters(const OLECHAR* chars, int length) {

@@ -15,6 +15,12 @@ namespace Ulvo {
 
 class MyIHTMLElement;
 
+/// Whether the reader drops white space alone between the children of the MathML element of
+/// that local name (a terminated text): the tree builder reads a container's element children
+/// only. Tokens, unknown elements and annotations keep theirs (as does all inside an
+/// annotation-xml).
+bool IsWhitespaceDroppedIn(const char16_t* localName);
+
 /// Free-standing: the last Release deletes it and releases the root.
 class KvContentHandler final : public HTMLTree::TRefCounted<ISAXContentHandler> {
  public:

@@ -3,6 +3,7 @@
 
 #include "mathml/input/MathMLText.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -179,10 +180,10 @@ bool IsCommentChar(std::u16string_view t, size_t& i) {
 // a run of white space as its line ends alone (one blank when it has none) and a comment the
 // reader takes as "<!--", its line ends and "-->": the reader skips them anyway, so a long
 // prolog costs no copy and no parse. What is left out of a line is noted as an insertion of
-// negative length, so that a place after it is still counted in the text.
+// negative length, so that a place after it is still counted in the text. `at`, the place of
+// `from`, is moved to `to`.
 void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16string& document,
-                       std::vector<SAXErrorHandlerImpl::SInsertion>* insertions) {
-  SSaxPosition at = PositionOf(t, from);
+                       std::vector<SAXErrorHandlerImpl::SInsertion>* insertions, SSaxPosition& at) {
   // Moves the text position over t[a, b); with `emit`, writes its line ends. Answers where the
   // units after the last line end start and how many there are.
   auto moveOver = [&](size_t a, size_t b, bool emit) {
@@ -241,6 +242,118 @@ void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16st
     noteLeftOut(lineEnds(p + 4, end - 3));
     document += u"-->";
     at.column += 3;
+    p = end;
+  }
+}
+
+void AppendPrologItems(std::u16string_view t, size_t from, size_t to, std::u16string& document,
+                       std::vector<SAXErrorHandlerImpl::SInsertion>* insertions) {
+  SSaxPosition at = PositionOf(t, from);
+  AppendPrologItems(t, from, to, document, insertions, at);
+}
+
+// The end of the tag that starts at `p`, past its '>', quoted values read over; npos when it
+// does not end.
+size_t SkipTag(std::u16string_view t, size_t p) {
+  char16_t quote = 0;
+  for (size_t i = p + 1; i < t.size(); ++i) {
+    const char16_t c = t[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'>') {
+      return i + 1;
+    }
+  }
+  return std::u16string_view::npos;
+}
+
+// How the reader takes white space alone inside an element: dropped, kept, or kept in all the
+// element holds (an annotation-xml's markup is kept as written).
+enum class EBlankRule { kDropped, kKept, kKeptWithin };
+
+// Whether a start tag declares its own prefix's namespace (`prefix` empty: the default one) to be
+// another than MathML's.
+bool DeclaresOtherNamespace(std::u16string_view tag, std::u16string_view prefix) {
+  std::u16string attribute(u"xmlns");
+  if (!prefix.empty()) {
+    attribute += u':';
+    attribute += prefix;
+  }
+  for (size_t at = tag.find(attribute); at != std::u16string_view::npos; at = tag.find(attribute, at + 1)) {
+    size_t p = at + attribute.size();
+    while (p < tag.size() && IsXmlSpace(tag[p])) ++p;
+    if (at == 0 || !IsXmlSpace(tag[at - 1]) || p >= tag.size() || tag[p] != u'=') continue;
+    ++p;
+    while (p < tag.size() && IsXmlSpace(tag[p])) ++p;
+    if (p >= tag.size() || (tag[p] != u'"' && tag[p] != u'\'')) continue;
+    const size_t close = tag.find(tag[p], p + 1);
+    if (close == std::u16string_view::npos) continue;
+    return tag.substr(p + 1, close - p - 1) != kMathMLNamespace;
+  }
+  return false;
+}
+
+// The rule of the element a start tag opens inside one of rule `outer`.
+EBlankRule BlankRuleOf(std::u16string_view tag, EBlankRule outer) {
+  if (outer == EBlankRule::kKeptWithin) return outer;
+  size_t end = 1;
+  while (end < tag.size() && !IsXmlSpace(tag[end]) && tag[end] != u'/' && tag[end] != u'>') ++end;
+  const std::u16string_view qualified = tag.substr(1, end - 1);
+  const size_t colon = qualified.rfind(u':');
+  const std::u16string_view prefix = colon == std::u16string_view::npos ? std::u16string_view() : qualified.substr(0, colon);
+  const std::u16string local(colon == std::u16string_view::npos ? qualified : qualified.substr(colon + 1));
+  if (local == u"annotation-xml") return EBlankRule::kKeptWithin;
+  return !DeclaresOtherNamespace(tag, prefix) && IsWhitespaceDroppedIn(local.c_str()) ? EBlankRule::kDropped
+                                                                                        : EBlankRule::kKept;
+}
+
+// Copies t[from, end) into `document`: markup as it is, but white space alone where the reader
+// drops it and comments (outside annotation-xml) as AppendPrologItems leaves them, for the
+// reader skips them: a math element padded or commented inside costs no copy of the padding.
+// Markup that does not end is copied as it is, for the reader to report.
+void AppendBody(std::u16string_view t, size_t from, std::u16string& document,
+                std::vector<SAXErrorHandlerImpl::SInsertion>* insertions) {
+  SSaxPosition at = PositionOf(t, from);
+  std::vector<EBlankRule> open;
+  size_t p = from;
+  while (p < t.size()) {
+    const std::u16string_view rest = t.substr(p);
+    const EBlankRule rule = open.empty() ? EBlankRule::kKept : open.back();
+    size_t end;
+    if (t[p] != u'<') {
+      end = std::min(t.find(u'<', p), t.size());
+      if (rule == EBlankRule::kDropped && TrimXmlSpace(t.substr(p, end - p)).empty()) {
+        AppendPrologItems(t, p, end, document, insertions, at);
+        p = end;
+        continue;
+      }
+    } else if (rest.starts_with(u"<!--")) {
+      end = SkipPast(t, p + 4, u"-->");
+      if (rule != EBlankRule::kKeptWithin && end != std::u16string_view::npos) {
+        AppendPrologItems(t, p, end, document, insertions, at);
+        p = end;
+        continue;
+      }
+    } else if (rest.starts_with(u"<![CDATA[")) {
+      end = SkipPast(t, p + 9, u"]]>");
+    } else if (rest.starts_with(u"<?")) {
+      end = SkipPast(t, p + 2, u"?>");
+    } else {
+      end = SkipTag(t, p);
+      if (end != std::u16string_view::npos) {
+        const std::u16string_view tag = t.substr(p, end - p);
+        if (tag.starts_with(u"</")) {
+          if (!open.empty()) open.pop_back();
+        } else if (!tag.starts_with(u"<!") && !tag.ends_with(u"/>")) {
+          open.push_back(BlankRuleOf(tag, rule));
+        }
+      }
+    }
+    if (end == std::u16string_view::npos) end = t.size();
+    document += t.substr(p, end - p);
+    for (size_t i = p; i < end; ++i) at.Advance(t[i], i > 0 ? t[i - 1] : 0);
     p = end;
   }
 }
@@ -304,7 +417,7 @@ bool WrapInto(std::u16string_view whole, std::u16string& document,
   document += u'>';
   noteInsertion(prolog.end, wrapFrom);
   AppendPrologItems(whole, 0, blanks, document, insertions);
-  document += t;
+  AppendBody(whole, prolog.end + blanks, document, insertions);
   document += kEnd;
   return true;
 }

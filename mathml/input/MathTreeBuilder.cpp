@@ -450,7 +450,8 @@ int32_t CMathTreeBuilder::GetAttributeText(IHTMLElement* element, const char16_t
   if (raw.empty() && ((asked == u"id" && !IsValidating()) || asked == u"className")) return kTextAbsent;
   text.Assign(raw.data(), static_cast<int>(raw.size()));
   TrimWhitespace(text);
-  if (!ResolveEntities(text, false)) {
+  // Unvalidated, a value that does not parse is dropped, and an unknown name with it.
+  if (!ResolveEntities(text, false, !IsValidating())) {
     std::u16string plain;
     Ulvo::AppendUnmarkedText(plain, raw);
     text = CWString(std::u16string_view(plain));

@@ -75,8 +75,9 @@ class CMathTreeBuilder {
   /// Undoes an HTML parser's expansion of the first letters of a longer entity name.
   static void RepairSplitEntityNames(Ulvo::CWString& text);
   /// Resolves the entity marks in the text and maps characters to the fonts' private-use
-  /// codes; false when something could not be resolved under validation.
-  bool ResolveEntities(Ulvo::CWString& text, bool html) const;
+  /// codes. A name that no table knows reads as U+FFFD and answers false; with `unknownStays`
+  /// it stays as its reference, and the answer is true.
+  bool ResolveEntities(Ulvo::CWString& text, bool html, bool unknownStays = false) const;
   void SetEquationFlags(CMathMLNode* node);
 
   // Repairs (TreeRepair.cpp).

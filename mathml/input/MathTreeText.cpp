@@ -9,7 +9,6 @@
 #include "mathml/input/EntityMark.h"
 #include "mathml/input/MathTreeBuilder.h"
 #include "mathml/input/MathTreeEquation.h"
-#include "mathml/input/Validation.h"
 
 using Ulvo::CWString;
 
@@ -150,11 +149,10 @@ void CMathTreeBuilder::RepairSplitEntityNames(CWString& text) {
   text = std::move(out);
 }
 
-bool CMathTreeBuilder::ResolveEntities(CWString& text, bool html) const {
+bool CMathTreeBuilder::ResolveEntities(CWString& text, bool html, bool unknownStays) const {
   const std::u16string_view source = text.View();
   // Most attribute values and token texts: no mark, nothing mapped.
   if (IsPlainAscii(source) && AsciiKeepsItsCodes()) return true;
-  const bool validating = GetMathMLValidation();
   CWString out;
   out.Reserve(text.GetLength());
   bool valid = true;
@@ -212,11 +210,11 @@ bool CMathTreeBuilder::ResolveEntities(CWString& text, bool html) const {
     }
     if (const char16_t c = Ulvo::LookupEntityName(narrow.c_str())) {
       out += c;
-    } else if (validating) {
+    } else if (unknownStays) {
+      AppendReference(out, name);
+    } else {
       valid = false;
       out += char16_t{0xFFFD};
-    } else {
-      AppendReference(out, name);
     }
   }
   appendPlain(position, source.size());

@@ -116,6 +116,16 @@ TEST(MathMLTreeTest, EveryConstructionAndCopyCountsOneNode) {
   EXPECT_EQ(TTreeNode<CMathMLNode>::GetConstructedCount() - before, 3u);
 }
 
+// A tree holds a text for each of its tokens: each takes the room of its characters alone.
+TEST(MathMLTreeTest, ATokensTextTakesTheRoomOfItsCharactersAlone) {
+  CMiNode mi(CMathMLNode::kFromSource);
+  Ulvo::CWString text(u"x");
+  text.Reserve(500);
+  mi.SetText(text);
+  EXPECT_EQ(mi.GetText(), Ulvo::CWString(u"x"));
+  EXPECT_EQ(mi.GetText().GetCapacity(), 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copies.
 

@@ -178,6 +178,47 @@ TEST(MathMLTextTest, ALongPrologOfWhiteSpaceAndCommentsIsNotCopiedIntoTheDocumen
   EXPECT_LT(parsed.Result(), 0);
 }
 
+// Inside the math element too, the reader skips comments and white space between a container's
+// elements: a padded expression reads as the plain one without a copy of its padding. A token's
+// white space is its text and an annotation-xml's markup stays as written: those are copied.
+TEST(MathMLTextTest, PaddingAndCommentsInsideTheMathElementAreNotCopiedIntoTheDocument) {
+  const std::string many(100000, ' ');
+  const std::string lines = many + "\r\n" + many + "\n" + many;
+  const struct {
+    const char* name;
+    std::string text;
+    std::string plain;  // the same without its padding; empty: it is copied
+  } cases[] = {
+      {"white space between the elements", "<math>" + lines + "<mi>x</mi>" + many + "</math>",
+       "<math><mi>x</mi></math>"},
+      {"white space in a prefixed container", "<m:math xmlns:m='" + std::string(kMathML) + "'><m:mrow>" + many +
+                                                   "<m:mi>x</m:mi></m:mrow></m:math>",
+       "<m:math xmlns:m='" + std::string(kMathML) + "'><m:mrow><m:mi>x</m:mi></m:mrow></m:math>"},
+      {"a comment between the elements", "<math><mrow><!--" + lines + "--><mi>x</mi></mrow></math>",
+       "<math><mrow><mi>x</mi></mrow></math>"},
+      {"a comment in a token", "<math><mi>a<!--" + many + "-->b</mi></math>", "<math><mi>ab</mi></math>"},
+      {"a token's white space", "<math><mtext>" + many + "</mtext></math>", ""},
+      {"white space in an annotation-xml", "<math><annotation-xml><apply>" + many + "<ci>x</ci></apply></annotation-xml></math>",
+       ""},
+      {"a comment in an annotation-xml", "<math><annotation-xml><!--" + many + "--></annotation-xml></math>", ""},
+      {"white space in another namespace", "<math><mrow xmlns='urn:other'>" + many + "<mi>x</mi></mrow></math>", ""},
+      {"a comment the reader refuses", "<math><!--" + many + "--" + many + "--></math>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t length = static_cast<size_t>(WrapMathMLDocument(Wide(c.text)).GetLength());
+    if (c.plain.empty()) {
+      EXPECT_GT(length, many.size());
+      continue;
+    }
+    EXPECT_LT(length, 1000u);
+    SParsed padded(c.text);
+    SParsed plain(c.plain);
+    EXPECT_EQ(padded.Result(), S_OK) << padded.Message();
+    EXPECT_EQ(padded.Tree(), plain.Tree());
+  }
+}
+
 TEST(MathMLTextTest, UnknownPrefixesGoUnderTheConfiguredBase) {
   const char16_t* saved = UnknownPrefixNamespaceBase;
   UnknownPrefixNamespaceBase = u"urn:test:";
@@ -277,6 +318,16 @@ TEST(MathMLTextTest, AFailedParseGivesANegativeResultAndAMessageAtThePlaceInTheT
       {"after comments around the document type", "<!--a-->\n <!-- b --> <!DOCTYPE math> <!--c--><math><mi>x</mo></math>",
        "At line 2, col 50:  mismatched tag"},
       {"inside a comment that holds two hyphens", "<!-- a\nb -- c --><math/>", "At line 2, col 5:  not well-formed (invalid token)"},
+      // Nor are those inside the math element.
+      {"after white space inside the math element", "<math>\n   <mrow>   <mi>x</mo></mrow></math>",
+       "At line 2, col 20:  mismatched tag"},
+      {"after white space on the line of the math element", "<math>      <mi>x</mo></math>",
+       "At line 1, col 20:  mismatched tag"},
+      {"after a comment inside the math element", "<math><!-- a\r\n b --> <mi>x</mo></math>",
+       "At line 2, col 15:  mismatched tag"},
+      {"after white space in a token", "<math><mi>  \n  x</mo></math>", "At line 2, col 6:  mismatched tag"},
+      {"inside a comment in the math element that holds two hyphens", "<math>\n<!-- a -- b --></math>",
+       "At line 2, col 10:  not well-formed (invalid token)"},
       {"white space before the declaration", "  \n <?xml version='1.0'?><math/>",
        "At line 2, col 2:  XML or text declaration not at start of entity"},
       {"a comment before the declaration", "<!-- a --><?xml version='1.0'?><math/>",

@@ -122,8 +122,9 @@ const SBuildCase kTokenCases[] = {
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"&lt;dot;\"\n"},
     {"AnEscapedLessThanStaysText", "<math><mi>&lt;dot;</mi></math>", false,
      "math origin=0\n  mrow origin=3\n    mi origin=0 \"<dot;\"\n"},
-    {"AnUnknownEntityStaysTextWhenNotValidating", "<math><mi>&foo;</mi></math>", false,
-     "math origin=0\n  mrow origin=3\n    mi origin=0 \"&foo;\"\n"},
+    {"AnUnknownEntityIsMarkedWhenNotValidatingToo", "<math><mi>&foo;</mi></math>", false,
+     "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown entity: &foo;\"]\n"
+     "      mi origin=0 \"\xEF\xBF\xBD\"\n"},
     {"AnUnknownEntityIsMarkedWhenValidating", "<math><mi>&foo;</mi></math>", true,
      "math origin=0\n  mrow origin=3\n    merror origin=2 [\"Unknown entity: &foo;\"]\n"
      "      mi origin=0 \"\xEF\xBF\xBD\"\n"},
@@ -451,7 +452,7 @@ class MathTreeBuilderThreadTest : public ValidationScope {};
 // Ostrevel builds its image tree and its speech tree on two threads: the switch one thread
 // turns on or off must not reach a tree the other is building.
 TEST_F(MathTreeBuilderThreadTest, EachThreadBuildsUnderItsOwnValidationSwitch) {
-  const std::string text = "<math><mi>&foo;</mi></math>";
+  const std::string text = "<math><mi foo='1'>x</mi></math>";
   SetMathMLValidation(false);
   const std::string plain = BuildDump(text);
   SetMathMLValidation(true);

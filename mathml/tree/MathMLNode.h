@@ -123,7 +123,8 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
   const Ulvo::CWString& GetText() const { return m_text; }
   /// Replaces the text with a copy; null empties it.
   void SetText(const char16_t* text);
-  void SetText(const Ulvo::CWString& text) { m_text = text; }
+  /// Kept in a buffer of its size: a tree holds as many texts as tokens.
+  void SetText(const Ulvo::CWString& text) { m_text.AssignCompact(text); }
   /// The node's own attributes, error entries included.
   const Ulvo::CAttributeCollection& GetOwnAttributes() const { return m_attributes; }
   Ulvo::CAttributeCollection& GetOwnAttributes() { return m_attributes; }

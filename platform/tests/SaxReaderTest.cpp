@@ -197,6 +197,26 @@ TEST_F(SaxReaderTest, ReportsTheDocumentInUtf16WithNamesAttributesAndText) {
   }
 }
 
+// The reader hands expat a long document in pieces, which cut tags and characters anywhere.
+TEST_F(SaxReaderTest, ALongDocumentReadsAsOneWhereverItsPiecesEnd) {
+  constexpr int kCount = 70000;  // past the first piece
+  std::u16string text = u"<x>";
+  std::string events = "begin\n<x {}x>\n";
+  for (int i = 0; i < kCount; ++i) {
+    text += u"<y a='\u00E9'>\u00E9</y>";
+    events += "<y {}y a=\\u{00E9}>\n\"\\u{00E9}\"\n</y>\n";
+  }
+  text += u"</x>";
+  events += "</x>\nend\n";
+  EXPECT_EQ(Parse(text), S_OK) << m_recorder.errorMessage;
+  EXPECT_EQ(m_recorder.log, events);
+  m_recorder.log.clear();
+  text.replace(text.size() - 4, 4, u"</z>");
+  EXPECT_EQ(Parse(text), SAX_E_PARSE_BASE + 7);
+  EXPECT_EQ(m_recorder.errorLine, 1);
+  EXPECT_EQ(m_recorder.errorColumn, static_cast<int>(text.size()) - 1);
+}
+
 TEST_F(SaxReaderTest, MarksEntitiesItCannotExpandInTextAndAttributeValues) {
   const SEventCase cases[] = {
       {"an unknown entity in text and in an attribute value",
