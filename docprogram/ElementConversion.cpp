@@ -401,8 +401,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         imageBox = Lumidrax::FormatImageBox(Lumidrax::ImageBoxFromMetrics(metrics, renderOptions.resolution));
       }
     }
-    if (SUCCEEDED(refused))
-      for (const Ulvo::CString& warning : DrawnFaultMessages(*renderer.Get(), place)) AddMessage(warning);
+    // A refused image leaves the speech, which was made from the same mended or marked MathML.
+    for (const Ulvo::CString& warning : DrawnFaultMessages(*renderer.Get(), place)) AddMessage(warning);
     // The image is written, wider than asked: a warning, not a failure.
     const Ulvo::CString tooWide = SUCCEEDED(refused) ? LastStatusMessage(*renderer.Get(), kStatusTooWide) : Ulvo::CString();
     if (!tooWide.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgTooWide, {tooWide.View(), place.View()}));

@@ -9,10 +9,13 @@ mathlive-sample.txt) goes through Ostrevel as one expression and through Tavenor
 validation error but the mending listed for its line, no image has an error mark, the two images are equal pixel for pixel and
 Ostrevel's speech string is Tavenor's alttext. So do expressions that use entities their
 document declares: each goes to Ostrevel as a MathML file and to Tavenor as a page whose
-document type declares the same.
+document type declares the same. And every line of the other samples and of the malformed corpus,
+on one page for Tavenor and one by one for Ostrevel, gets the same validation and missing-character
+messages from both.
 Exit 77 (skipped) when PIL is not installed.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -26,6 +29,8 @@ SAMPLES = tuple(c + "-sample.txt" for c in CONVERTERS)
 MENDED = {
     "mathlive-sample.txt line 5": "an invisible operator among them is dropped",
 }
+# Lines whose messages both programs must give alike, whatever they draw.
+MESSAGE_SAMPLES = ("expressions.txt", "realworld-sample.txt", "textbook-sample.txt", "malformed.txt")
 MATH = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">%s</math>"
 # (name, internal subset, expression): markup, a MathML name, nesting, an attribute value, a
 # character beyond the first plane.
@@ -43,6 +48,64 @@ def run(cmd, cwd):
     env["ULVO_REGISTRY_DIR"] = cwd
     p = subprocess.run(cmd, cwd=cwd, capture_output=True, env=env, timeout=120)
     return p.returncode, (p.stdout + p.stderr).decode("utf-8", "replace")
+
+
+def fault_messages(log):
+    """The validation and missing-character messages of a log, without time stamps and levels,
+    in order."""
+    found = []
+    for line in log.splitlines():
+        line = re.sub(r"^\d+/\d+/\d+ \d+:\d+:\d+\s+", "", line)
+        line = re.sub(r"^(warning|error): ", "", line)
+        if line.startswith("MathML Validation Error") or line.startswith("character not found in any font"):
+            found.append(line)
+    return found
+
+
+def tavenor_messages_by_line(log):
+    """Tavenor's fault messages by the page line of the element each names."""
+    by_line = {}
+    pending = []
+    for line in log.splitlines():
+        place = re.search(r"math element \d+, line (\d+): ", line)
+        if place is None:
+            pending.append(line)
+            continue
+        before = line[:place.start()]
+        if before.strip():
+            pending.append(before)
+        by_line.setdefault(int(place.group(1)), []).extend(fault_messages("\n".join(pending)))
+        pending = []
+    return by_line
+
+
+def messages_agree(ostrevel, tavenor, corpus, work, faults):
+    """Each line of MESSAGE_SAMPLES gets the same fault messages from both programs; the
+    number of lines compared."""
+    lines = []
+    for sample in MESSAGE_SAMPLES:
+        with open(os.path.join(corpus, sample), encoding="utf-8") as f:
+            lines += [(sample, i, line.rstrip("\n")) for i, line in enumerate(f, 1) if line.strip()]
+    # The page's first two lines are the prolog and the head: line n of the list is line n + 2.
+    page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>messages</title></head><body>"]
+    page += ["<p>%d: %s</p>" % (n, line) for n, (_, _, line) in enumerate(lines, 1)]
+    page.append("</body></html>")
+    with open(os.path.join(work, "messages.xhtml"), "w", encoding="utf-8") as f:
+        f.write("\n".join(page) + "\n")
+    _, log = run([tavenor, "-inputdoc", "messages.xhtml", "-imagetype", "png", "-alttext", "true",
+                  "-pointsize", "24"], work)
+    theirs = tavenor_messages_by_line(log)
+    for n, (sample, number, line) in enumerate(lines, 1):
+        with open(os.path.join(work, "m.mml"), "w", encoding="utf-8") as f:
+            f.write(line)
+        _, own = run([ostrevel, "-mathmlfile", "m.mml", "-imagetype", "png", "-pointsize", "24",
+                      "-imagename", "m"], work)
+        mine = fault_messages(own)
+        if sorted(mine) != sorted(theirs.get(n + 2, [])):
+            faults.append("%s line %d: Ostrevel's messages %r, Tavenor's %r"
+                          % (sample, number, mine, theirs.get(n + 2, [])))
+    return len(lines)
 
 
 def main(argv):
@@ -120,9 +183,10 @@ def main(argv):
                 spoken = alttexts(f.read(), r"\d+").get("1")
             compare(name, name + "-file", "<!DOCTYPE math [%s]>\n%s" % (subset, math), name + "1.png", spoken)
             lines.append((name, 0, math))
+        compared = messages_agree(ostrevel, tavenor, corpus, work, faults)
     for fault in faults:
         print(fault)
-    print("%d of %d lines differ" % (len({f.split(":")[0] for f in faults}), len(lines)))
+    print("%d of %d lines differ" % (len({f.split(":")[0] for f in faults}), len(lines) + compared))
     return 1 if faults else 0
 
 
