@@ -187,6 +187,20 @@ TEST_F(DrawnFormulaTest, TheSolidusSetsTightTheColonIsARelationAndACrossAfterNab
   EXPECT_NEAR(cross.second, crossAfterLetter.second, 1);
 }
 
+TEST_F(DrawnFormulaTest, ASetMinusIsAFullBackslash) {
+  // As TeX's \setminus: the red mark rises above the blue capitals and reaches a fifth of an em
+  // (32 px at 24 pt) below their baseline, in every spelling.
+  for (const char* op : {"&#x2216;", "&setminus;", "&Backslash;"}) {
+    SCOPED_TRACE(op);
+    const ImageTestSupport::SPixels pixels =
+        Draw(std::string("<mi mathcolor='blue'>A</mi><mo mathcolor='red'>") + op + "</mo><mi mathcolor='blue'>B</mi>");
+    const SInkBox letters = Ink(pixels, EInk::kBlue), mark = Ink(pixels, EInk::kRed);
+    ASSERT_FALSE(letters.Empty() || mark.Empty());
+    EXPECT_LE(mark.top, letters.top);
+    EXPECT_GE(mark.bottom, letters.bottom + 32 / 5);
+  }
+}
+
 TEST_F(DrawnFormulaTest, AnOperatorWithoutAnItalicFormIsDrawnAsThePlainOperator) {
   // The red operator between letters, styled and plain: italic as its own variant or one it
   // inherits is drawn as the operator without it, bold italic as bold; a name of letters keeps
