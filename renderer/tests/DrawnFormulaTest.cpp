@@ -201,6 +201,28 @@ TEST_F(DrawnFormulaTest, ASetMinusIsAFullBackslash) {
   }
 }
 
+TEST_F(DrawnFormulaTest, AHyphenAmongOtherCharactersIsAHyphenAndANumbersIsAMinus) {
+  // The red token drawn as the other one of each pair, alone between letters.
+  const auto box = [this](const std::string& token) {
+    return Ink(Draw("<mi>a</mi><mo>+</mo>" + token + "<mo>+</mo><mi>b</mi>"), EInk::kRed);
+  };
+  const char* const pairs[][2] = {
+      {"<mo mathcolor='red'>n-k</mo>", "<mtext mathcolor='red'>n-k</mtext>"},
+      {"<mo mathcolor='red'>--</mo>", "<mtext mathcolor='red'>--</mtext>"},
+      {"<mi mathcolor='red'>x-ray</mi>", "<mi mathcolor='red'>x&#x2010;ray</mi>"},
+      {"<mn mathcolor='red'>-1</mn>", "<mn mathcolor='red'>&#x2212;1</mn>"},
+      {"<mo mathcolor='red'>-</mo>", "<mo mathcolor='red'>&#x2212;</mo>"},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair[0]);
+    const SInkBox drawn = box(pair[0]), expected = box(pair[1]);
+    ASSERT_FALSE(drawn.Empty() || expected.Empty());
+    EXPECT_EQ(drawn.right - drawn.left, expected.right - expected.left);
+    EXPECT_EQ(drawn.top, expected.top);
+    EXPECT_EQ(drawn.bottom, expected.bottom);
+  }
+}
+
 TEST_F(DrawnFormulaTest, AnOperatorWithoutAnItalicFormIsDrawnAsThePlainOperator) {
   // The red operator between letters, styled and plain: italic as its own variant or one it
   // inherits is drawn as the operator without it, bold italic as bold; a name of letters keeps
