@@ -20,6 +20,7 @@
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/ink/FontMathMetrics.h"
+#include "layout/nodes/RootEqnNode.h"
 #include "layout/nodes/StretchyTables.h"
 #include "layout/tests/BuilderTestSupport.h"
 #include "layout/tests/LayoutTestFonts.h"
@@ -296,9 +297,12 @@ TEST_F(StretchyMathMLTest, AFenceAroundARootTakesASizeThatReachesItsTop) {
         Math(std::string("<mstyle mathsize='32px'><mrow><mo>(</mo>") + root + "<mo>)</mo></mrow></mstyle>").c_str());
     const CEqnNode* open = tree.Eqn(TagKw::Mo);
     ASSERT_NE(open, nullptr);
-    const CEqnNode* content = open->GetNext();
+    const auto* content = dynamic_cast<const CRootEqnNode*>(open->GetNext());
     ASSERT_NE(content, nullptr);
-    EXPECT_LE(open->top, content->top + 1);
+    // Its ink's top: the bar, below the white the box holds above it, or an index higher up.
+    int32_t inkTop = content->GetSign()->top + content->GetSign()->GetStroke();
+    if (const CEqnNode* index = content->GetIndex()) inkTop = std::min(inkTop, index->top);
+    EXPECT_LE(open->top, inkTop + 1);
     EXPECT_GE(open->bottom, content->bottom);
   }
 }

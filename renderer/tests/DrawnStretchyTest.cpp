@@ -50,6 +50,28 @@ TEST_F(DrawnStretchyTest, AFenceReachesWhatTheDelimiterRuleAsksOfItsContent) {
   }
 }
 
+TEST_F(DrawnStretchyTest, AParenthesisAroundARootRisesAboveItsBar) {
+  // The red parentheses about a blue root, alone or after other terms: a root's box holds the
+  // white above its bar, so a fence that covers the box covers the bar.
+  const char* const contents[] = {
+      "<msqrt mathcolor='blue'><mn>2</mn></msqrt>",
+      "<msqrt mathcolor='blue'><mi>d</mi></msqrt>",
+      "<msqrt mathcolor='blue'><mi>A</mi></msqrt>",
+      "<msqrt mathcolor='blue'><mi>x</mi><mo>+</mo><mn>1</mn></msqrt>",
+      "<mn>1</mn><mo>+</mo><msqrt mathcolor='blue'><mi>h</mi></msqrt>",
+      "<mroot mathcolor='blue'><mi>x</mi><mn>3</mn></mroot>",
+  };
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    const ImageTestSupport::SPixels pixels =
+        Draw(std::string("<mrow><mo mathcolor='red'>(</mo>") + content + "<mo mathcolor='red'>)</mo></mrow>");
+    const SInkBox fence = Ink(pixels, EInk::kRed), root = Ink(pixels, EInk::kBlue);
+    ASSERT_FALSE(fence.Empty() || root.Empty());
+    EXPECT_LT(fence.top, root.top);
+    EXPECT_GE(fence.bottom, root.bottom);
+  }
+}
+
 TEST_F(DrawnStretchyTest, AMinimumSizeHoldsWhereNothingStretchesTheOperator) {
   // 100 px is 75 pt and 3.125 em at 24 pt: each is the same minimum, wherever the operator is.
   const char* const operators[] = {"|", "(", "‖", "["};
