@@ -48,7 +48,10 @@ void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uin
                          root.GetRenderAttr(RenderAttr::MathFont).GetFont());
   context.SetImageLimits(inkAreaLimit, sideLimit);
   root.SetDpi(context.GetDpi());
-  const int32_t width = GetLayoutWidth(root, breakWidth);
+  // The image holds the box's right edge as a column of its own: a box as wide as the line would
+  // make an image a pixel wider than it.
+  const int32_t line = GetLayoutWidth(root, breakWidth);
+  const int32_t width = line == kUnlimitedWidth ? line : line - 1;
   root.LayoutNode(width);
   if (root.right > width) root.ReportMessage(CMainEqnNode::kTooWide, nullptr);
   root.SetSmallestFontSize(context.GetSmallestFontSize());

@@ -42,8 +42,9 @@ class CTokenSizeLimit {
   int64_t m_previous;
 };
 
-/// Lays the tree out inside a layout run of its own; posts -4608 once when the expression is
-/// still wider than the width afterwards, and leaves the run's smallest font size on the root.
+/// Lays the tree out inside a layout run of its own, so that its image, which holds the box's
+/// right edge, fits the line width; posts -4608 once when the image is still wider afterwards,
+/// and leaves the run's smallest font size on the root.
 /// With the area and longest side of the largest image (pixels, 0 for none) a row of
 /// characters that no such image could hold is refused (SLayoutTooLarge) as soon as that is
 /// known, before the rest of it is laid out or broken into lines.

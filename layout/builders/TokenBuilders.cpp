@@ -222,12 +222,16 @@ CHRowEqnNode* CRenderTreeCharBuilder::BuildTokenText(const CMathMLNode& node, co
                            (noCompose ? CharFactoryFlag::kNoCompose : 0) |
                            (options.stretchBySegments ? CharFactoryFlag::kAssemble : 0) |
                            (options.exactSizing ? CharFactoryFlag::kExactSize : 0);
+  // Among other characters a hyphen joins them, as in text ("n-k", "x-ray"); only a number's is
+  // a minus sign.
+  STokenCharOptions textOptions = options;
+  textOptions.hyphenIsMinus = IsTag(node, TagKw::Mn);
   std::unique_ptr<CHRowEqnNode> row;
   if (deferred && !insertFirst && text.GetLength() >= CTokenTextRowEqnNode::kDeferredLength) {
     row = std::make_unique<CTokenTextRowEqnNode>(
-        std::make_unique<CTokenTextSource>(*this, text, lookup, factory, rowSpacingClass, options));
+        std::make_unique<CTokenTextSource>(*this, text, lookup, factory, rowSpacingClass, textOptions));
   } else {
-    CTokenTextSource source(*this, text, lookup, factory, rowSpacingClass, options);
+    CTokenTextSource source(*this, text, lookup, factory, rowSpacingClass, textOptions);
     row = std::make_unique<CHRowEqnNode>(false);
     while (CEqnNode* cluster = source.Next()) {
       if (insertFirst) {
@@ -254,8 +258,9 @@ CEqnNode* CRenderTreeCharBuilder::BuildCluster(CCharClusterIterator& clusters, u
   std::vector<CWString> marks;
   while (clusters.GetLength() > 0) {
     const CWString& text = clusters.GetText();
-    bases.emplace_back(CreateComposedCharNode(text.GetText() + clusters.GetStart(),
-                                              static_cast<size_t>(clusters.GetLength()), lookupFlags, factoryFlags,
+    const char16_t* start = text.GetText() + clusters.GetStart();
+    const uint32_t lookup = !options.hyphenIsMinus && *start == u'-' ? lookupFlags & ~kVariantSymbols : lookupFlags;
+    bases.emplace_back(CreateComposedCharNode(start, static_cast<size_t>(clusters.GetLength()), lookup, factoryFlags,
                                               options.stretchGroup, options.sizePercent));
     if (bases.back() == nullptr) return nullptr;
     clusters.Next();

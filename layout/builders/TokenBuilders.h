@@ -27,6 +27,8 @@ struct STokenCharOptions {
   bool stretchBySegments = true;
   bool exactSizing = true;
   int32_t sizePercent = 70;
+  /// A hyphen of the text is drawn as a minus sign (in a math token).
+  bool hyphenIsMinus = true;
 };
 
 class CMoNode;

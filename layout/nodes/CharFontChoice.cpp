@@ -30,6 +30,9 @@ bool FaceIsOneOf(const char* face, std::initializer_list<const char*> names) {
   return false;
 }
 
+// Its set minus is the small one of TeX's \smallsetminus.
+bool HasSmallSetMinus(const char* face) { return FaceIsOneOf(face, {"STIXGeneral"}); }
+
 // Interchangeable characters; a character belongs to the first group that holds it.
 constexpr const char16_t* kAltCharGroups[] = {
     u"\u007C\u2223\uEC07\uEC08\u2758",
@@ -131,7 +134,13 @@ bool IsItalicPhiExceptionFace(const char* face) {
 
 bool IsTigerFace(const char* face) { return FaceIsOneOf(face, {"Tiger", "Tiger Expert"}); }
 
-char16_t MapCharForFont(const CSystemFont* font, char16_t code, int32_t style) {
+char16_t MapCharForFont(CSystemFont* font, char16_t code, int32_t style) {
+  constexpr char16_t kSetMinus = 0x2216;
+  constexpr char16_t kReverseSolidusOperator = 0x29F5;
+  if (code == kSetMinus && font != nullptr && HasSmallSetMinus(font->GetFaceName().GetText()) &&
+      FontHasCharInStyle(font, kReverseSolidusOperator, style)) {
+    return kReverseSolidusOperator;
+  }
   if (style == 2 && code == 0x03C6 && font != nullptr && IsItalicPhiExceptionFace(font->GetFaceName().GetText())) {
     return code;
   }
@@ -293,7 +302,7 @@ void CFontCharEqnNode::ChooseFont() {
     return;
   }
 
-  m_drawnCode = m_info.fontKind == 3 ? MapCharForFont(font, code, style) : code;
+  m_drawnCode = MapCharForFont(font, code, style);
   if (tiger) {
     m_spec = Ulvo::CFontSpec(font, AbsoluteToPixels(Ulvo::CDistance(36, &Ulvo::CDistanceUnit::kPt)), 0, 0, 0);
   } else {

@@ -126,7 +126,10 @@ void CRadicalEqnNode::LayoutAround(CEqnNode& base, CEqnNode* index) {
   const int64_t e = base.GetHorizPoint(kAdvanceEnd);
   const int32_t signLeft = ClampLength(m_rightToLeft ? o - overhang : o - w - horizGap);
   const int32_t signRight = ClampLength(m_rightToLeft ? e + w + horizGap : e + overhang);
-  const int32_t signTop = ClampLength(int64_t{base.top} - s - GetRenderAttrPixels(RA::RadicalVertGap));
+  // As a typesetter sets a root, white as thick as the bar lies above it inside the box: what
+  // clears the box, a fence or a script, clears the bar.
+  const int32_t barTop = ClampLength(int64_t{base.top} - s - GetRenderAttrPixels(RA::RadicalVertGap));
+  const int32_t signTop = ClampLength(int64_t{barTop} - std::max(s, 0));
   const int32_t signBottom = ClampLength(int64_t{base.bottom} + GetRenderAttrPixels(RA::FenceOverhang));
   SetBox({signLeft, signTop, signRight, signBottom});
   // A side bearing before the sign only: the overbar's overhang already ends the root, as the
@@ -134,6 +137,7 @@ void CRadicalEqnNode::LayoutAround(CEqnNode& base, CEqnNode* index) {
   SetOrigin(ClampLength(m_rightToLeft ? signLeft : int64_t{signLeft} - side), base.GetBaseline());
   advance = ClampLength(int64_t{signRight} - signLeft + side);
   m_stroke = s;
+  m_above = signTop - barTop;
   m_signWidth = w;
   m_colour = GetRenderAttr(RA::TextColor).GetColor();
 
@@ -151,7 +155,7 @@ void CRadicalEqnNode::LayoutAround(CEqnNode& base, CEqnNode* index) {
 
 bool CRadicalEqnNode::ComputeOutline(Outline& points) const {
   const int64_t width = int64_t{right} - left;
-  const int64_t height = int64_t{bottom} - top;
+  const int64_t height = int64_t{bottom} - top + m_above;
   const int64_t s = m_stroke;
   const int64_t w = m_signWidth;
   const bool inRange = std::max({std::llabs(width), std::llabs(height), std::llabs(s), std::llabs(w)}) <=

@@ -159,7 +159,18 @@ void CArrowStretchyCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {
 }
 
 void CDiagonalStretchyCharEqnNode::Assemble(SStretchSpan h, SStretchSpan v) {
-  SetDiagonalBox(*this, (m_flags & SF::kHorizontal) != 0 ? h.Length() : v.Length() * 37 / 100, v);
+  if ((m_flags & SF::kHorizontal) != 0) {
+    SetDiagonalBox(*this, h.Length(), v);
+    return;
+  }
+  // A slash drawn to any length is as long as the delimiter rule asks, as a typesetter's size
+  // of it would be, and not as the whole extent it stands beside.
+  const int64_t asked = (GetSizeTarget() + 999) / 1000;
+  if (asked > 0 && asked < v.Length()) {
+    const int64_t start = (int64_t{v.start} + v.end - asked) / 2;
+    v = {Clamp(start), Clamp(start + asked)};
+  }
+  SetDiagonalBox(*this, v.Length() * 37 / 100, v);
 }
 
 void CDiagonalStretchyCharEqnNode::Draw(Ulvo::CCanvas& canvas, uint32_t) {

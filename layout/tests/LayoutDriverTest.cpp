@@ -73,7 +73,9 @@ TEST(LayoutDriverTest, AnExpressionWiderThanTheLinePostsOneMessage) {
     const char16_t* breakWidth;
     size_t messages;
   } cases[] = {
-      {19, u"5px", 0}, {20, u"5px", 0}, {21, u"5px", 1}, {3000, u"0px", 0}, {501, u"500", 1}, {499, u"500", 0},
+      // The image holds a column more than the box: a box as wide as the line is too wide.
+      {19, u"5px", 0}, {20, u"5px", 1}, {21, u"5px", 1}, {3000, u"0px", 0}, {501, u"500", 1}, {500, u"500", 1},
+      {499, u"500", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spaceWidth);

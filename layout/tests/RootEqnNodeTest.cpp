@@ -77,7 +77,8 @@ TEST(RootLayoutTest, AtAHundredPixelsTheSignLeavesSixtyEightPixelsBeforeTheBase)
   EXPECT_EQ(sign.GetSignWidth(), 60);
   EXPECT_EQ(sign.GetStroke(), 5);
   EXPECT_EQ(r.base->originX - sign.left, 68);
-  EXPECT_EQ(r.base->top - sign.top, 22);
+  // The bar 22 px above the base, and white as thick as the bar above it.
+  EXPECT_EQ(r.base->top - sign.top, 27);
   EXPECT_EQ(sign.bottom - r.base->bottom, 10);
   EXPECT_EQ(sign.right - (r.base->originX + r.base->advance), 8) << "the overbar's overhang";
   EXPECT_EQ(sign.originX, sign.left - 8);
@@ -171,7 +172,7 @@ TEST(RootIndexTest, SetIndexReplacesTheIndexAndNeedsABase) {
 TEST(RadicalDrawTest, ShortOrNarrowSignsAreFourStrokesTallerOnesAFilledOutline) {
   struct Case {
     const char* name;
-    int32_t baseHeight;  ///< the outline is 32 px higher
+    int32_t baseHeight;  ///< the outline is 32 px higher, the box 5 more
     int32_t factor;
     bool filled;
   };
@@ -186,7 +187,7 @@ TEST(RadicalDrawTest, ShortOrNarrowSignsAreFourStrokesTallerOnesAFilledOutline) 
     SRoot r(new CTestLeaf(40, c.baseHeight, 0));
     r.root->SetInt(RA::RadicalWidthFactor, c.factor);
     r.tree.Lay();
-    ASSERT_EQ(r.Sign().bottom - r.Sign().top, c.baseHeight + 32);
+    ASSERT_EQ(r.Sign().bottom - r.Sign().top, c.baseHeight + 37);
     const std::vector<std::string> calls = r.Draw();
     if (c.filled) {
       ASSERT_EQ(calls.size(), 1u);
@@ -214,8 +215,8 @@ TEST(RadicalDrawTest, TheStrokesRunTickDescentRiseOverbarInTheTextColour) {
   EXPECT_EQ(WithoutThickness(calls[3]), "DrawLine" + at(p[3]) + "-" + at(p[4]) + " #ff0000");
   // Every stroke the stroke thickness across, the descent on the other side of its line.
   EXPECT_EQ(LineThicknesses(calls), (std::vector<int32_t>{5, -5, 5, 5}));
-  EXPECT_EQ(p[3].y, r.Sign().top);
-  EXPECT_EQ(p[4], Ulvo::CPoint(r.Sign().right, r.Sign().top));
+  EXPECT_EQ(p[3].y, r.Sign().top + 5);
+  EXPECT_EQ(p[4], Ulvo::CPoint(r.Sign().right, r.Sign().top + 5));
   EXPECT_EQ(p[7].y, r.Sign().bottom);
 }
 
@@ -255,8 +256,8 @@ TEST(RadicalOutlineTest, TheCornersStayInOrder) {
   EXPECT_EQ(p[0].x, sign.left);
   EXPECT_EQ(p[0].y, sign.bottom - 72 * 330 / 1000);
   EXPECT_EQ(p[1], Ulvo::CPoint(sign.left + 14, sign.bottom - 72 * 400 / 1000));
-  EXPECT_EQ(p[3], Ulvo::CPoint(sign.left + 60, sign.top));
-  EXPECT_EQ(p[5], Ulvo::CPoint(sign.right, sign.top + 5));
+  EXPECT_EQ(p[3], Ulvo::CPoint(sign.left + 60, sign.top + 5));
+  EXPECT_EQ(p[5], Ulvo::CPoint(sign.right, sign.top + 10));
   EXPECT_EQ(p[8], Ulvo::CPoint(sign.left + 33, sign.bottom));
   EXPECT_GT(p[6].y, p[3].y);
   EXPECT_GT(p[10].y, p[0].y);

@@ -20,6 +20,7 @@
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/ink/FontMathMetrics.h"
+#include "layout/nodes/RootEqnNode.h"
 #include "layout/nodes/StretchyTables.h"
 #include "layout/tests/BuilderTestSupport.h"
 #include "layout/tests/LayoutTestFonts.h"
@@ -296,9 +297,12 @@ TEST_F(StretchyMathMLTest, AFenceAroundARootTakesASizeThatReachesItsTop) {
         Math(std::string("<mstyle mathsize='32px'><mrow><mo>(</mo>") + root + "<mo>)</mo></mrow></mstyle>").c_str());
     const CEqnNode* open = tree.Eqn(TagKw::Mo);
     ASSERT_NE(open, nullptr);
-    const CEqnNode* content = open->GetNext();
+    const auto* content = dynamic_cast<const CRootEqnNode*>(open->GetNext());
     ASSERT_NE(content, nullptr);
-    EXPECT_LE(open->top, content->top + 1);
+    // Its ink's top: the bar, below the white the box holds above it, or an index higher up.
+    int32_t inkTop = content->GetSign()->top + content->GetSign()->GetStroke();
+    if (const CEqnNode* index = content->GetIndex()) inkTop = std::min(inkTop, index->top);
+    EXPECT_LE(open->top, inkTop + 1);
     EXPECT_GE(open->bottom, content->bottom);
   }
 }
@@ -517,6 +521,57 @@ TEST_F(StretchyMathMLTest, FencesAroundHugeContentLayOutAndDrawAtOnce) {
   fence->Draw(canvas, 0);
   EXPECT_GT(canvas.CountCalls("DrawText"), 2);
   EXPECT_LT(canvas.CountCalls("DrawText"), 2 + 200) << canvas.Joined().substr(0, 600);
+}
+
+TEST_F(StretchyMathMLTest, AParenthesisPastItsLastSizeIsAssembledHoweverItsHeightIsAsked) {
+  // About 300 px at 32 px an em, three times the largest size: pieces, never a size scaled up.
+  const std::string tall = "<mspace width='5px' height='160px' depth='140px'/>";
+  std::string matrix = "<mtable>";
+  for (int32_t row = 0; row < 7; ++row) matrix += "<mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>";
+  matrix += "</mtable>";
+  std::string nested = "<mi>x</mi>";
+  for (int32_t level = 0; level < 4; ++level)
+    nested = "<mfrac><mn>1</mn><mstyle displaystyle='true'><mn>1</mn><mo>+</mo>" + nested + "</mstyle></mfrac>";
+  const char* const bodies[] = {
+      "<mrow><mo>(</mo>TALL<mo>)</mo></mrow>",
+      "<mfenced>TALL</mfenced>",
+      "<mrow><mo>(</mo>MATRIX<mo>)</mo></mrow>",
+      "<mstyle displaystyle='true'><mrow><mo>(</mo>NESTED<mo>)</mo></mrow></mstyle>",
+      "<mrow><mo minsize='300px'>(</mo><mi>x</mi><mo minsize='300px'>)</mo></mrow>",
+      "<mrow><mo minsize='9.4em'>(</mo><mi>x</mi><mo minsize='9.4em'>)</mo></mrow>",
+      "<mrow><mo maxsize='300px'>(</mo>TALL TALL<mo maxsize='300px'>)</mo></mrow>",
+      "<mrow><mo symmetric='true'>(</mo>TALL<mo symmetric='true'>)</mo></mrow>",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    std::string text = body;
+    const std::pair<std::string, std::string> parts[] = {{"TALL", tall}, {"MATRIX", matrix}, {"NESTED", nested}};
+    for (const auto& [name, value] : parts)
+      for (size_t at = text.find(name); at != std::string::npos; at = text.find(name)) text.replace(at, name.size(), value);
+    text = "<math><mstyle mathsize='32px'>" + text + "</mstyle></math>";
+    STextTree tree(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_NE(tree.layout, nullptr);
+    std::vector<CSegStretchyCharEqnNode*> fences;
+    std::vector<CEqnNode*> stack{tree.layout.get()};
+    while (!stack.empty()) {
+      CEqnNode* node = stack.back();
+      stack.pop_back();
+      for (CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) stack.push_back(child);
+      if (auto* fence = As<CSegStretchyCharEqnNode>(node)) fences.push_back(fence);
+    }
+    ASSERT_EQ(fences.size(), 2u);
+    for (const CSegStretchyCharEqnNode* fence : fences) {
+      EXPECT_GE(Height(fence), 270);
+      EXPECT_LE(Height(fence), 330);
+      EXPECT_TRUE(fence->IsAssembled());
+      EXPECT_FALSE(fence->IsSizeVariant());
+      for (int32_t piece : {CSegStretchyCharEqnNode::kFirstPiece, CSegStretchyCharEqnNode::kExtenderPiece,
+                            CSegStretchyCharEqnNode::kLastPiece}) {
+        EXPECT_EQ(fence->GetPiece(piece).spec.size, 32);
+        EXPECT_EQ(fence->GetPiece(piece).spec.stretch, 0);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -387,7 +387,8 @@ TEST_F(StructureBuildersTest, ASquareRootLeavesSixtyEightPixelsBeforeItsBase) {
     ASSERT_TRUE(sign && base);
     EXPECT_EQ(sign->GetFontSize(), 100);
     EXPECT_EQ(base->originX - sign->left, factor == 100 ? 68 : 38);
-    EXPECT_EQ(base->top - sign->top, 22);
+    // The bar 22 px above the base, and white as thick as the bar above it.
+    EXPECT_EQ(base->top - sign->top, 27);
     EXPECT_EQ(sign->bottom - base->bottom, 10);
   }
 }

@@ -74,13 +74,15 @@ constinit const COpKeyword kMarkAndArrowOpRecords[] = {
     {u"\u2043", 0x20, 68000},                 // hyphen bullet
     {u"\u2061", 0x0, 65000},                  // function application
     {u"\u2062", 0x0, 39000},                  // invisible times
-    {u"\u20D0", 0x24, 27000},                 // combining left harpoon above
-    {u"\u20D1", 0x24, 27000},                 // combining right harpoon above
-    {u"\u20D6", 0x24, 27000},                 // combining left arrow above
-    {u"\u20D7", 0x24, 27000},                 // combining right arrow above
+    // The combining arrows and harpoons are vector accents, one size over any base as TeX's
+    // \vec is; an arrow over the whole of a base is written as the arrow itself, which stretches.
+    {u"\u20D0", 0x20, 27000},                 // combining left harpoon above
+    {u"\u20D1", 0x20, 27000},                 // combining right harpoon above
+    {u"\u20D6", 0x20, 27000},                 // combining left arrow above
+    {u"\u20D7", 0x20, 27000},                 // combining right arrow above
     {u"\u20DB", 0x20, 68000},                 // combining three dots above
     {u"\u20DC", 0x20, 68000},                 // combining four dots above
-    {u"\u20E1", 0x24, 27000},                 // combining left right arrow above
+    {u"\u20E1", 0x20, 27000},                 // combining left right arrow above
     {u"\u2122", 0x20, 68000},                 // trade mark sign
     {u"\u2190", 0x24, 27010},                 // leftwards arrow
     {u"\u2191", 0x2, 57000},                  // upwards arrow

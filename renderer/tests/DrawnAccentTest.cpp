@@ -53,6 +53,39 @@ TEST_F(DrawnAccentTest, AnAccentThatDoesNotStretchIsDrawnInItsAccentShape) {
   }
 }
 
+TEST_F(DrawnAccentTest, ACombiningArrowKeepsOneSizeOverEveryBase) {
+  // Converters write TeX's \vec as the combining mark or as its arrow that may not stretch: the
+  // red mark is drawn as that arrow is, over a narrow letter and over wide ones alike, and covers
+  // the base only when asked to stretch.
+  const char* const pairs[][2] = {{"\u20D7", "\u2192"},
+                                  {"\u20D6", "\u2190"},
+                                  {"\u20E1", "\u2194"},
+                                  {"\u20D1", "\u21C0"},
+                                  {"\u20D0", "\u21BC"}};
+  for (const auto& pair : pairs) {
+    SInkBox overR;
+    for (const char* base : {"r", "F", "g", "B", "AB"}) {
+      const auto draw = [&](const char* mark, const char* attributes) {
+        return Draw(std::string("<mover accent='true'><mi mathcolor='blue'>") + base + "</mi><mo mathcolor='red'" +
+                    attributes + ">" + mark + "</mo></mover>");
+      };
+      SCOPED_TRACE(std::string(pair[0]) + " over " + base);
+      const SInkBox mark = Ink(draw(pair[0], ""), EInk::kRed);
+      const SInkBox arrow = Ink(draw(pair[1], " stretchy='false'"), EInk::kRed);
+      ASSERT_FALSE(mark.Empty() || arrow.Empty());
+      EXPECT_EQ(mark.right - mark.left, arrow.right - arrow.left);
+      EXPECT_EQ(mark.Height(), arrow.Height());
+      if (overR.Empty()) overR = mark;
+      EXPECT_EQ(mark.right - mark.left, overR.right - overR.left);
+      EXPECT_EQ(mark.Height(), overR.Height());
+    }
+    const ImageTestSupport::SPixels stretched = Draw(std::string("<mover accent='true'><mi mathcolor='blue'>ABCD</mi>") +
+                                                     "<mo mathcolor='red' stretchy='true'>" + pair[0] + "</mo></mover>");
+    const SInkBox base = Ink(stretched, EInk::kBlue), mark = Ink(stretched, EInk::kRed);
+    EXPECT_GE(mark.right - mark.left, base.right - base.left - 2) << pair[0];
+  }
+}
+
 TEST_F(DrawnAccentTest, AnAsciiAccentStillStretchesOverAWideBase) {
   for (const char* accent : {"^", "~"}) {
     SCOPED_TRACE(accent);

@@ -187,6 +187,42 @@ TEST_F(DrawnFormulaTest, TheSolidusSetsTightTheColonIsARelationAndACrossAfterNab
   EXPECT_NEAR(cross.second, crossAfterLetter.second, 1);
 }
 
+TEST_F(DrawnFormulaTest, ASetMinusIsAFullBackslash) {
+  // As TeX's \setminus: the red mark rises above the blue capitals and reaches a fifth of an em
+  // (32 px at 24 pt) below their baseline, in every spelling.
+  for (const char* op : {"&#x2216;", "&setminus;", "&Backslash;"}) {
+    SCOPED_TRACE(op);
+    const ImageTestSupport::SPixels pixels =
+        Draw(std::string("<mi mathcolor='blue'>A</mi><mo mathcolor='red'>") + op + "</mo><mi mathcolor='blue'>B</mi>");
+    const SInkBox letters = Ink(pixels, EInk::kBlue), mark = Ink(pixels, EInk::kRed);
+    ASSERT_FALSE(letters.Empty() || mark.Empty());
+    EXPECT_LE(mark.top, letters.top);
+    EXPECT_GE(mark.bottom, letters.bottom + 32 / 5);
+  }
+}
+
+TEST_F(DrawnFormulaTest, AHyphenAmongOtherCharactersIsAHyphenAndANumbersIsAMinus) {
+  // The red token drawn as the other one of each pair, alone between letters.
+  const auto box = [this](const std::string& token) {
+    return Ink(Draw("<mi>a</mi><mo>+</mo>" + token + "<mo>+</mo><mi>b</mi>"), EInk::kRed);
+  };
+  const char* const pairs[][2] = {
+      {"<mo mathcolor='red'>n-k</mo>", "<mtext mathcolor='red'>n-k</mtext>"},
+      {"<mo mathcolor='red'>--</mo>", "<mtext mathcolor='red'>--</mtext>"},
+      {"<mi mathcolor='red'>x-ray</mi>", "<mi mathcolor='red'>x&#x2010;ray</mi>"},
+      {"<mn mathcolor='red'>-1</mn>", "<mn mathcolor='red'>&#x2212;1</mn>"},
+      {"<mo mathcolor='red'>-</mo>", "<mo mathcolor='red'>&#x2212;</mo>"},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair[0]);
+    const SInkBox drawn = box(pair[0]), expected = box(pair[1]);
+    ASSERT_FALSE(drawn.Empty() || expected.Empty());
+    EXPECT_EQ(drawn.right - drawn.left, expected.right - expected.left);
+    EXPECT_EQ(drawn.top, expected.top);
+    EXPECT_EQ(drawn.bottom, expected.bottom);
+  }
+}
+
 TEST_F(DrawnFormulaTest, AnOperatorWithoutAnItalicFormIsDrawnAsThePlainOperator) {
   // The red operator between letters, styled and plain: italic as its own variant or one it
   // inherits is drawn as the operator without it, bold italic as bold; a name of letters keeps

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "renderer/tests/DrawnImageTest.h"
 
@@ -13,12 +14,22 @@ namespace {
 using Ulvo::Testing::EInk;
 using Ulvo::Testing::SInkBox;
 
-class DrawnStretchyTest : public Ulvo::Testing::DrawnImageTest {};
+class DrawnStretchyTest : public Ulvo::Testing::DrawnImageTest {
+ protected:
+  /// The red fence's height and the least height the delimiter rule gives a fence about the blue
+  /// ink, with the green minus on the axis, both in units of Middle2; zeros when one is not drawn.
+  /// With δ the ink's larger distance from the axis, the rule asks 2δ × 901/1000 and 2δ − 5 pt
+  /// (5 pt are 6⅔ px): four times δ in those units.
+  static std::pair<int, double> FenceAndRuleLeast2(const ImageTestSupport::SPixels& pixels) {
+    const SInkBox fence = Ink(pixels, EInk::kRed), ink = Ink(pixels, EInk::kBlue), axis = Ink(pixels, EInk::kGreen);
+    if (fence.Empty() || ink.Empty() || axis.Empty()) return {0, 0};
+    const int reach4 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
+    return {fence.Height() * 2, std::max(reach4 * 0.901, reach4 - 4 * 20 / 3.0)};
+  }
+};
 
 TEST_F(DrawnStretchyTest, AFenceReachesWhatTheDelimiterRuleAsksOfItsContent) {
-  // The red fences about blue content, the green minus on the axis. With δ the ink's larger
-  // distance from the axis, a fence is at least 2δ × 901/1000 and 2δ − 5 pt tall (5 pt are
-  // 6⅔ px); in units of Middle2 that is four times δ.
+  // The red fences about blue content, the green minus on the axis: at least the rule's height.
   const char* const contents[] = {
       "<msup><mi mathcolor='blue'>x</mi><mn mathcolor='blue'>2</mn></msup>",
       "<msup><mi mathcolor='blue'>e</mi><mrow><mo mathcolor='blue'>−</mo><mi mathcolor='blue'>t</mi></mrow></msup>",
@@ -38,15 +49,56 @@ TEST_F(DrawnStretchyTest, AFenceReachesWhatTheDelimiterRuleAsksOfItsContent) {
       const ImageTestSupport::SPixels pixels =
           Draw(std::string("<mi>J</mi><mrow><mo mathcolor='red'>") + pair[0] + "</mo>" + content +
                "<mo mathcolor='red'>" + pair[1] + "</mo></mrow><mo mathcolor='#00ff00'>−</mo>");
-      const SInkBox fence = Ink(pixels, EInk::kRed);
-      const SInkBox ink = Ink(pixels, EInk::kBlue);
-      const SInkBox axis = Ink(pixels, EInk::kGreen);
-      ASSERT_FALSE(fence.Empty() || ink.Empty() || axis.Empty());
-      const int reach4 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
-      const double least2 = std::max(reach4 * 0.901, reach4 - 4 * 20 / 3.0);
+      const auto [fence2, least2] = FenceAndRuleLeast2(pixels);
+      ASSERT_GT(least2, 0);
       // A pixel either way for the rounding of the ink and of the axis.
-      EXPECT_GE(fence.Height() * 2 + 2, least2);
+      EXPECT_GE(fence2 + 2, least2);
     }
+  }
+}
+
+TEST_F(DrawnStretchyTest, AStretchedSlashIsAsLongAsTheDelimiterRuleAsks) {
+  // The red slashes (TeX's \left/ and \right/) about blue content, the green minus on the axis:
+  // the rule's least height, as in the test above, and no more than a pixel either way of it.
+  const char* const contents[] = {
+      "<msub><mi mathcolor='blue'>x</mi><mi mathcolor='blue'>j</mi></msub>",
+      "<mfrac><mi mathcolor='blue'>a</mi><mi mathcolor='blue'>b</mi></mfrac>",
+      "<mstyle displaystyle='true'><mfrac><mi mathcolor='blue'>a</mi><mi mathcolor='blue'>b</mi></mfrac></mstyle>",
+  };
+  for (const char* slash : {"/", "\\"}) {
+    for (const char* content : contents) {
+      SCOPED_TRACE(std::string(slash) + content);
+      const std::string mo = std::string("<mo mathcolor='red' fence='true' stretchy='true' symmetric='true'>") + slash +
+                             "</mo>";
+      const ImageTestSupport::SPixels pixels =
+          Draw("<mrow>" + mo + content + mo + "</mrow><mo mathcolor='#00ff00'>−</mo>");
+      const auto [fence2, least2] = FenceAndRuleLeast2(pixels);
+      ASSERT_GT(least2, 0);
+      EXPECT_GE(fence2 + 2, least2);
+      EXPECT_LE(fence2 - 4, least2);
+    }
+  }
+}
+
+TEST_F(DrawnStretchyTest, AParenthesisAroundARootRisesAboveItsBar) {
+  // The red parentheses about a blue root, alone or after other terms: a root's box holds the
+  // white above its bar, so a fence that covers the box covers the bar.
+  const char* const contents[] = {
+      "<msqrt mathcolor='blue'><mn>2</mn></msqrt>",
+      "<msqrt mathcolor='blue'><mi>d</mi></msqrt>",
+      "<msqrt mathcolor='blue'><mi>A</mi></msqrt>",
+      "<msqrt mathcolor='blue'><mi>x</mi><mo>+</mo><mn>1</mn></msqrt>",
+      "<mn>1</mn><mo>+</mo><msqrt mathcolor='blue'><mi>h</mi></msqrt>",
+      "<mroot mathcolor='blue'><mi>x</mi><mn>3</mn></mroot>",
+  };
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    const ImageTestSupport::SPixels pixels =
+        Draw(std::string("<mrow><mo mathcolor='red'>(</mo>") + content + "<mo mathcolor='red'>)</mo></mrow>");
+    const SInkBox fence = Ink(pixels, EInk::kRed), root = Ink(pixels, EInk::kBlue);
+    ASSERT_FALSE(fence.Empty() || root.Empty());
+    EXPECT_LT(fence.top, root.top);
+    EXPECT_GE(fence.bottom, root.bottom);
   }
 }
 

@@ -1,8 +1,9 @@
 // Tests of tables and radicals in PNG images of MathML text, measured on the ink of elements in
 // their own colour: adjacent table rows never touch whatever spacing they ask for, hold a strut
 // and move apart as the spacing grows, cells keep the side bearings of their content, a radical
-// ends at its bar, and the strokes of a radical sign are at least as thick as its bar at 12, 24
-// and 48 pt, in the small and the tall forms, with and without antialiasing.
+// ends at its bar, the strokes of a radical sign are at least as thick as its bar at 12, 24
+// and 48 pt, in the small and the tall forms, with and without antialiasing, and a labelled row
+// spans the line and no more.
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,22 @@ TEST_F(DrawnTableAndRadicalTest, TheStrokesOfARadicalAreAtLeastAsThickAsItsBar) 
         }
       }
     }
+  }
+}
+
+TEST_F(DrawnTableAndRadicalTest, ALabelledRowSpansTheBreakWidthAndItsImageNoMore) {
+  // The red label at the right margin, the blue equation: the image is as wide as the line.
+  for (const int width : {1024, 600, 333}) {
+    SCOPED_TRACE(width);
+    const std::string px = std::to_string(width) + "px";
+    const ImageTestSupport::SPixels pixels =
+        Draw("<mtable><mlabeledtr><mtd><mtext mathcolor='red'>(1)</mtext></mtd><mtd><mi mathcolor='blue'>x</mi>"
+             "<mo>=</mo><mn>1</mn></mtd></mlabeledtr></mtable>",
+             24, false, u"", std::u16string(px.begin(), px.end()).c_str());
+    EXPECT_EQ(pixels.width, width);
+    const SInkBox label = Ink(pixels, EInk::kRed), equation = Ink(pixels, EInk::kBlue);
+    ASSERT_FALSE(label.Empty() || equation.Empty());
+    EXPECT_LT(equation.right, label.left);
   }
 }
 
