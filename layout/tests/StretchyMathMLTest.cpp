@@ -287,6 +287,22 @@ TEST_F(StretchyMathMLTest, AFenceTakesTheFirstSizeThatMeetsTheDelimiterRuleOfIts
   }
 }
 
+TEST_F(StretchyMathMLTest, ASymmetricFenceGrowsForContentOffTheAxisNoTallerThanItsGlyph) {
+  // Content 10 px below the baseline, shorter than the slash's own glyph: about the axis it
+  // reaches further, and the delimiter rule asks that much of the fence.
+  const int32_t axis = AxisAt20Px();
+  ASSERT_GT(axis, 0);
+  const int32_t asked = DelimiterRuleAsks(2 * (10 + axis));
+  for (const char* slash : {"/", "\\"}) {
+    SCOPED_TRACE(slash);
+    const std::string mo = std::string("<mo fence='true' stretchy='true' symmetric='true'>") + slash + "</mo>";
+    STextTree tree(Math("<mrow>" + mo + Space(10, 0, 10) + mo + "</mrow>").c_str());
+    const CEqnNode* fence = tree.Eqn(TagKw::Mo);
+    ASSERT_NE(fence, nullptr);
+    EXPECT_GE(Height(fence) + 1, asked);
+  }
+}
+
 TEST_F(StretchyMathMLTest, AFenceAroundARootTakesASizeThatReachesItsTop) {
   // At 32 px, as images at 24 pt are drawn; a pixel either way for the rounding of the glyph's
   // outline.
