@@ -130,8 +130,6 @@ const std::vector<SDefault>& DefaultTable() {
       {&RA::SubShift, Font(25)},
       {&RA::SupShift, Font(45)},
       {&RA::ScriptMaxKern, Font(24)},
-      {&RA::LowerLimitShift, Font(15)},
-      {&RA::UpperLimitShift, Font(35)},
       {&RA::MinLowerLimitGap, Font(12)},
       {&RA::MinUpperLimitGap, Font(12)},
       {&RA::MinLowerLimitShift, Font(105)},

@@ -95,8 +95,6 @@ constinit CRenderAttrKey FunctionName{"FunctionName", ERenderAttrKind::kBool};
 constinit CRenderAttrKey SubShift{"SubShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey SupShift{"SupShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey ScriptMaxKern{"ScriptMaxKern", ERenderAttrKind::kLength};
-constinit CRenderAttrKey LowerLimitShift{"LowerLimitShift", ERenderAttrKind::kLength};
-constinit CRenderAttrKey UpperLimitShift{"UpperLimitShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey MinLowerLimitGap{"MinLowerLimitGap", ERenderAttrKind::kLength};
 constinit CRenderAttrKey MinUpperLimitGap{"MinUpperLimitGap", ERenderAttrKind::kLength};
 constinit CRenderAttrKey MinLowerLimitShift{"MinLowerLimitShift", ERenderAttrKind::kLength};

@@ -90,8 +90,6 @@ extern CRenderAttrKey FunctionName;
 extern CRenderAttrKey SubShift;
 extern CRenderAttrKey SupShift;
 extern CRenderAttrKey ScriptMaxKern;
-extern CRenderAttrKey LowerLimitShift;
-extern CRenderAttrKey UpperLimitShift;
 extern CRenderAttrKey MinLowerLimitGap;
 extern CRenderAttrKey MinUpperLimitGap;
 extern CRenderAttrKey MinLowerLimitShift;
