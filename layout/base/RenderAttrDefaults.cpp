@@ -145,8 +145,6 @@ const std::vector<SDefault>& DefaultTable() {
       {&RA::FractBarThick, Font(5)},
       {&RA::SubFractBarThick, Font(3)},
       {&RA::FractBarOverhang, Font(8)},
-      {&RA::FractNumerShift, Font(35)},
-      {&RA::FractDenomShift, Font(100)},
       {&RA::RadicalHorizGap, Font(8)},
       {&RA::RadicalVertGap, Font(17)},
       {&RA::RadicalStrokeThick, Font(5)},

@@ -110,8 +110,6 @@ constinit CRenderAttrKey BoxBarThick{"BoxBarThick", ERenderAttrKind::kLength, CR
 constinit CRenderAttrKey FractBarThick{"FractBarThick", ERenderAttrKind::kLength, CRenderAttrKey::kThickness};
 constinit CRenderAttrKey SubFractBarThick{"SubFractBarThick", ERenderAttrKind::kLength, CRenderAttrKey::kThickness};
 constinit CRenderAttrKey FractBarOverhang{"FractBarOverhang", ERenderAttrKind::kLength};
-constinit CRenderAttrKey FractNumerShift{"FractNumerShift", ERenderAttrKind::kLength};
-constinit CRenderAttrKey FractDenomShift{"FractDenomShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey RadicalHorizGap{"RadicalHorizGap", ERenderAttrKind::kLength};
 constinit CRenderAttrKey RadicalVertGap{"RadicalVertGap", ERenderAttrKind::kLength};
 constinit CRenderAttrKey RadicalStrokeThick{"RadicalStrokeThick", ERenderAttrKind::kLength, CRenderAttrKey::kThickness};

@@ -105,8 +105,6 @@ extern CRenderAttrKey BoxBarThick;
 extern CRenderAttrKey FractBarThick;
 extern CRenderAttrKey SubFractBarThick;
 extern CRenderAttrKey FractBarOverhang;
-extern CRenderAttrKey FractNumerShift;
-extern CRenderAttrKey FractDenomShift;
 extern CRenderAttrKey RadicalHorizGap;
 extern CRenderAttrKey RadicalVertGap;
 extern CRenderAttrKey RadicalStrokeThick;

@@ -1,6 +1,6 @@
-// Tests through MathML text of where TeX's rules set scripts: the shifts of each style
-// (display, text, cramped), the drops beside a base that is no lone character, and the
-// clearances between the parts.
+// Tests through MathML text of where TeX's rules set the parts of fractions and scripts: the
+// shifts of each style (display, text, cramped), the drops beside a base that is no lone
+// character, and the clearances between the parts.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "layout/base/EqnNode.h"
+#include "layout/nodes/FractEqnNode.h"
 #include "layout/nodes/MathStyle.h"
 #include "layout/tests/BuilderTestSupport.h"
 #include "layout/tests/LayoutTestFonts.h"
@@ -129,6 +130,29 @@ TEST_F(ScriptShiftsMathMLTest, ASubscriptAndASuperscriptTogetherKeepFourRulesApa
     const CEqnNode* sup = sub->GetNext();
     EXPECT_GE(sub->GetBaseline() - base->GetBaseline(), TexLength(kShiftsFont, TexParam::kSub2));
     EXPECT_GE(sub->top - sup->bottom, 4 * TexLength(kShiftsFont, TexParam::kRuleThickness));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, AFractionsPartsStandAtItsStylesShifts) {
+  // Of the style's size, not of the parts' smaller one; small parts never reach the clearances.
+  struct SCase {
+    const char* body;
+    bool display;
+    int32_t up, down;
+  };
+  const SCase cases[] = {
+      {"<mfrac><mn>4</mn><mn>5</mn></mfrac>", false, TexParam::kNum2, TexParam::kDenom2},
+      {"<mfrac><mn>4</mn><mn>5</mn></mfrac>", true, TexParam::kNum1, TexParam::kDenom1},
+      {"<mfrac linethickness='0'><mi>n</mi><mi>k</mi></mfrac>", false, TexParam::kNum3, TexParam::kDenom2},
+      {"<mfrac linethickness='0'><mi>n</mi><mi>k</mi></mfrac>", true, TexParam::kNum1, TexParam::kDenom1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.body << (c.display ? " display" : " inline"));
+    STextTree tree(ShiftsMath(c.body, c.display).c_str());
+    const auto* fraction = dynamic_cast<const CFractEqnNode*>(tree.Eqn(TagKw::Mfrac));
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(fraction->GetBaseline() - fraction->GetNumerator()->GetBaseline(), TexLength(kShiftsFont, c.up));
+    EXPECT_EQ(fraction->GetDenominator()->GetBaseline() - fraction->GetBaseline(), TexLength(kShiftsFont, c.down));
   }
 }
 

@@ -273,6 +273,12 @@ TEST_F(StretchyMathMLTest, AFenceTakesTheFirstSizeThatMeetsTheDelimiterRuleOfIts
       {"<mrow><mo>{</mo><msub><mi>A</mi><mi>j</mi></msub><mo>,</mo><mrow><mo>{</mo><mn>1</mn><mo>,</mo><mi>N</mi>"
        "<mo>}</mo></mrow><mo>}</mo></mrow>",
        0, "STIXSizeOneSym"},
+      // A subscript, a fraction's parts at TeX's shifts: one size up.
+      {"<mrow><mi>J</mi><mo>(</mo><msub><mi>j</mi><mrow><mi>&#x3BD;</mi><mo>,</mo><mi>m</mi></mrow></msub><mo>)</mo>"
+       "</mrow>",
+       0, "STIXSizeOneSym"},
+      {"<mrow><mo>(</mo><mfrac><mn>40</mn><mn>52</mn></mfrac><mo>)</mo></mrow>", 0, "STIXSizeOneSym"},
+      {"<mrow><mo>&#x230A;</mo><mfrac><mi>n</mi><mn>2</mn></mfrac><mo>&#x230B;</mo></mrow>", 0, "STIXSizeOneSym"},
       // Its content asks a hair more than the first larger size reaches.
       {"<mrow><mo>(</mo><mfrac linethickness='0pt'><mi>k</mi><mi>m</mi></mfrac><mo>)</mo></mrow>", 0,
        "STIXSizeTwoSym"},
