@@ -293,6 +293,34 @@ TEST_F(StretchyMathMLTest, AFenceTakesTheFirstSizeThatMeetsTheDelimiterRuleOfIts
   }
 }
 
+TEST_F(StretchyMathMLTest, AFenceAroundAOneRowTableIsSizedByItsCellsNotTheRowsStrut) {
+  // At 32 px. The strut of the row (a line's height and depth) reaches past the fence's own
+  // glyph; what the cells hold decides, as it would without the table.
+  struct SCase {
+    std::string cells;
+    bool grows;
+  };
+  const SCase cases[] = {
+      {"<mtd><mn>1</mn></mtd>", false},
+      {"<mtd><mi>x</mi></mtd><mtd><mn>1</mn></mtd>", false},
+      {"<mtd><mrow><mi>a</mi><mo>+</mo><mn>2</mn></mrow></mtd>", false},
+      {"<mtd><mfrac><mn>40</mn><mn>52</mn></mfrac></mtd>", true},
+  };
+  for (const SCase& c : cases) {
+    for (const char* wrap : {"%", "<mrow>%</mrow>"}) {
+      std::string table(wrap);
+      table.replace(table.find('%'), 1, "<mtable><mtr>" + c.cells + "</mtr></mtable>");
+      SCOPED_TRACE(table);
+      STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'><mrow><mo>[</mo>" + table +
+                          "<mo>]</mo></mrow></mstyle>")
+                         .c_str());
+      auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+      ASSERT_NE(fence, nullptr);
+      EXPECT_EQ(fence->IsSizeVariant(), c.grows);
+    }
+  }
+}
+
 TEST_F(StretchyMathMLTest, ASymmetricFenceGrowsForContentOffTheAxisNoTallerThanItsGlyph) {
   // Content 10 px below the baseline, shorter than the slash's own glyph: about the axis it
   // reaches further, and the delimiter rule asks that much of the fence.
