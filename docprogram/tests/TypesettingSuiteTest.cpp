@@ -71,7 +71,19 @@ struct SAllowed {
   const char* reason;
 };
 
-const std::vector<SAllowed> kAllowed = {};
+const std::vector<SAllowed> kAllowed = {
+    {"textbook-123", "strut", "mtr#2 mtr#14",
+     "MathJax draws the text of <mi>&lt;mi/&gt;</mi>, which reaches 11 px above the row's content; we read the "
+     "empty mi it spells, and the rows' contents stand within 2 px of MathJax's"},
+    // TeX's box of the vertical dots stands the row's baseline where MathJax's does; our font's
+    // dots are shorter than MathJax's, their middle lower.
+    {"textbook-123", "strut", "mtr#107 mtr#111",
+     "the dots' ink (22 px, its middle 9 px above the baseline) is shorter than MathJax's (29 px, 14 px up); the "
+     "rows' baselines stand within 2 px of MathJax's"},
+    {"textbook-198", "strut", "mtr#48 mtr#57",
+     "the dots' ink (22 px, its middle 9 px above the baseline) is shorter than MathJax's (29 px, 14 px up); the "
+     "rows' baselines stand within 3 px of MathJax's"},
+};
 
 /// A fault the suite finds, with the figure measured when it was listed. A mended fault is taken
 /// off its list: the suite fails while it stays.
@@ -83,21 +95,20 @@ struct SListedFault {
 };
 
 /// The faults that changes under way are mending.
-const std::vector<SListedFault> kKnownFaults = {
-    // A stretchy fence takes a size of its glyph larger than what its row holds needs, and
-    // larger than MathJax's.
-    {"textbook-176", "fence", "mo#3 mo#8", "39 px tall, where a size of 26 px covers the 23 px its row asks (MathJax's 32 px)"},
-    {"textbook-176", "fence", "mo#8 mo#3", "39 px tall, where a size of 26 px covers the 23 px its row asks (MathJax's 32 px)"},
-    // Rows of tall content (fractions, matrices in a cell) stand closer than MathJax's.
-    {"textbook-123", "strut", "mtr#49 mtr#107", "pitch 57 px, MathJax's 65 px"},
-    {"textbook-132", "strut", "mtr#2 mtr#40", "pitch 38 px, MathJax's 42 px"},
-    {"textbook-198", "strut", "mtr#30 mtr#48", "pitch 41 px, MathJax's 58 px"},
-    {"textbook-198", "strut", "mtr#48 mtr#57", "pitch 41 px, MathJax's 47 px"},
-};
+const std::vector<SListedFault> kKnownFaults = {};
 
 /// The faults that no change under way mends yet, by class: each class is to be mended in a
 /// change of its own.
-const std::vector<SListedFault> kOpenFaults = {};
+const std::vector<SListedFault> kOpenFaults = {
+    // A limit stands without TeX's kern beyond it (a tenth of an em), which MathJax keeps: a
+    // row of overlined content stands 3 px closer to the row above (and MathJax's row above
+    // holds the text of an mi that spells an empty mi).
+    {"textbook-132", "strut", "mtr#2 mtr#40", "pitch 37 px, MathJax's 42 px"},
+    // A fence at its own size meets TeX's rule about the axis, but the font's brace stands a
+    // pixel above it and is shorter than the divides sign it encloses.
+    {"mathlive-10", "fence", "mo#8 mo#14", "26 px tall, its content 30 px about its middle asks 27 px"},
+    {"mathlive-10", "fence", "mo#14 mo#8", "26 px tall, its content 30 px about its middle asks 27 px"},
+};
 
 /// The ink box of pixels: left and top inclusive, right and bottom exclusive.
 struct SBox {

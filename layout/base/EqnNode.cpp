@@ -61,13 +61,13 @@ void CEqnNode::Draw(Ulvo::CCanvas&, uint32_t) {}
 
 int32_t CEqnNode::GetStoredCount() const { return 0; }
 
-int32_t CEqnNode::GetAlignOffset(int32_t kind, int32_t shift) const {
+int32_t CEqnNode::GetAlignOffset(int32_t kind, int32_t shift, int32_t drop) const {
   const int32_t baseline = GetBaseline();
   switch (kind) {
     case 0:
-    case 3: return baseline + AdjustScriptOffset(shift, GetDescent(), 10, kind);
+    case 3: return ClampLength(int64_t{baseline} + AdjustScriptOffset(shift, int64_t{GetDescent()} + drop, kind));
     case 1:
-    case 4: return baseline - AdjustScriptOffset(shift, GetAscent(), 70, kind);
+    case 4: return ClampLength(int64_t{baseline} - AdjustScriptOffset(shift, int64_t{GetAscent()} - drop, kind));
     default: return baseline;
   }
 }
@@ -307,12 +307,9 @@ CEqnNode* CEqnNode::DescendScriptBases() {
   return node;
 }
 
-int32_t CEqnNode::AdjustScriptOffset(int32_t shift, int32_t metric, int32_t percent, int32_t kind) const {
+int32_t CEqnNode::AdjustScriptOffset(int32_t shift, int64_t reach, int32_t kind) const {
   if (GetRenderAttr(RenderAttr::ScriptsAtSameHeight).GetBool() && IsOperator(kind)) return shift;
-  const int64_t fs = GetFontSize();
-  const int64_t grown = int64_t{shift} + metric - fs * percent / 100;
-  const int64_t limit = int64_t{shift} + fs * 10 / 100;
-  return grown > limit ? ClampLength(grown) : shift;
+  return ClampLength(std::max<int64_t>(shift, reach));
 }
 
 int32_t CEqnNode::GetEffectiveSpacingClass(int32_t side) const {

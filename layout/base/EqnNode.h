@@ -57,9 +57,10 @@ class CEqnNode : public CGlyph,
   virtual void Draw(Ulvo::CCanvas& canvas, uint32_t flags);
   /// A kind's layout state (rows: their stretch state); 0 here.
   virtual int32_t GetStoredCount() const;
-  /// The y of a script baseline attached at `kind` with `shift`: 0 and 3 below, 1 and 4 above;
-  /// the baseline for other kinds.
-  virtual int32_t GetAlignOffset(int32_t kind, int32_t shift) const;
+  /// The y of a script baseline attached at `kind`, 0 and 3 below, 1 and 4 above: `shift` from
+  /// the baseline, or further where that stands more than `drop` inside the box, as TeX sets the
+  /// scripts of a box; the baseline for other kinds.
+  virtual int32_t GetAlignOffset(int32_t kind, int32_t shift, int32_t drop) const;
   /// The left (side 0) or right edge; kinds that kern by ink move it by up to `limit` toward a
   /// neighbour of the given outline (which may be null).
   virtual int32_t GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const;
@@ -172,9 +173,9 @@ class CEqnNode : public CGlyph,
 
   // Scripts, spacing and stretching.
 
-  /// The shift grown when the attached node's metric reaches beyond `percent` of the font size
-  /// by more than a tenth of it; the plain shift for an operator with ScriptsAtSameHeight.
-  int32_t AdjustScriptOffset(int32_t shift, int32_t metric, int32_t percent, int32_t kind) const;
+  /// The larger of the shift and `reach`, what the box asks (its ascent less the drop, or its
+  /// descent and the drop); the plain shift for an operator with ScriptsAtSameHeight.
+  int32_t AdjustScriptOffset(int32_t shift, int64_t reach, int32_t kind) const;
   /// The override class when one is set, else GetSpacingClass.
   int32_t GetEffectiveSpacingClass(int32_t side) const;
   /// Replaces GetSpacingClass for both sides.

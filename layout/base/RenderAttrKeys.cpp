@@ -95,8 +95,6 @@ constinit CRenderAttrKey FunctionName{"FunctionName", ERenderAttrKind::kBool};
 constinit CRenderAttrKey SubShift{"SubShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey SupShift{"SupShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey ScriptMaxKern{"ScriptMaxKern", ERenderAttrKind::kLength};
-constinit CRenderAttrKey LowerLimitShift{"LowerLimitShift", ERenderAttrKind::kLength};
-constinit CRenderAttrKey UpperLimitShift{"UpperLimitShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey MinLowerLimitGap{"MinLowerLimitGap", ERenderAttrKind::kLength};
 constinit CRenderAttrKey MinUpperLimitGap{"MinUpperLimitGap", ERenderAttrKind::kLength};
 constinit CRenderAttrKey MinLowerLimitShift{"MinLowerLimitShift", ERenderAttrKind::kLength};
@@ -112,8 +110,6 @@ constinit CRenderAttrKey BoxBarThick{"BoxBarThick", ERenderAttrKind::kLength, CR
 constinit CRenderAttrKey FractBarThick{"FractBarThick", ERenderAttrKind::kLength, CRenderAttrKey::kThickness};
 constinit CRenderAttrKey SubFractBarThick{"SubFractBarThick", ERenderAttrKind::kLength, CRenderAttrKey::kThickness};
 constinit CRenderAttrKey FractBarOverhang{"FractBarOverhang", ERenderAttrKind::kLength};
-constinit CRenderAttrKey FractNumerShift{"FractNumerShift", ERenderAttrKind::kLength};
-constinit CRenderAttrKey FractDenomShift{"FractDenomShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey RadicalHorizGap{"RadicalHorizGap", ERenderAttrKind::kLength};
 constinit CRenderAttrKey RadicalVertGap{"RadicalVertGap", ERenderAttrKind::kLength};
 constinit CRenderAttrKey RadicalStrokeThick{"RadicalStrokeThick", ERenderAttrKind::kLength, CRenderAttrKey::kThickness};

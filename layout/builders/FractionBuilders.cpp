@@ -71,7 +71,9 @@ CEqnNode* CRenderTreeFracBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
     double m1 = 0;
     double m2 = 0;
     GetScriptSizeMultipliers(node, m1, m2);
-    fraction->SetLength(RA::FontSize, ScriptSizeFactor(level, partLevel, m1, m2), CDistanceUnit::kPercentFont);
+    const double partScale = ScriptSizeFactor(level, partLevel, m1, m2);
+    fraction->SetLength(RA::FontSize, partScale, CDistanceUnit::kPercentFont);
+    fraction->SetPartScale(partScale);
   }
   ApplyAttributes(*fraction, node, parent, level);
   return fraction.release();

@@ -162,8 +162,11 @@ bool CRenderTreeScriptBuilder::HasDefaultDisplayStyle(const CMathMLNode& node) {
 }
 
 CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  // Its own style sets its scripts' shifts; what it holds is built in text style.
+  const bool display = LookupBool(node, AttrKw::Displaystyle);
   const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   std::unique_ptr<CAdornEqnNode> adorn(CreateAdornNode(node));
+  adorn->SetBool(RA::DisplayStyle, display);
   const bool rtl = node.IsRightToLeft();
   flags = 0;
   CMathMLNode* base = node.GetFirstChild();
@@ -227,8 +230,11 @@ int32_t CRenderTreeUnderOverBuilder::IsAccent(const CMathMLNode& node, int32_t c
 }
 
 CEqnNode* CRenderTreeOScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
+  // Its own style sets its scripts' shifts; what it holds is built in text style.
+  const bool display = LookupBool(node, AttrKw::Displaystyle);
   const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   std::unique_ptr<CAdornEqnNode> adorn(CreateAdornNode(node));
+  adorn->SetBool(RA::DisplayStyle, display);
   const bool rtl = node.IsRightToLeft();
   flags = 0;
   AppendBase(*adorn, node.GetFirstChild(), level);
@@ -267,6 +273,7 @@ CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
   flags = 0;
   auto adorn = std::make_unique<CAdornEqnNode>(nullptr, CAdornEqnNode::kMultiscript);
   node.SetEqnNode(adorn.get());
+  adorn->SetBool(RA::DisplayStyle, LookupBool(node, AttrKw::Displaystyle));
   CMathMLNode* base = node.GetFirstChild();
   AppendBase(*adorn, base, level);
   const bool rtl = node.IsRightToLeft();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "layout/base/MainEqnNode.h"
+#include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/linebreak/LineBreaker.h"
 #include "layout/tables/TableEqnNode.h"
@@ -92,16 +93,16 @@ bool CLineBreakEqnNode::Layout(int32_t width) {
   return m_lineCount > 1;
 }
 
-int32_t CLineBreakEqnNode::GetAlignOffset(int32_t kind, int32_t shift) const {
-  if (m_lineCount <= 1 || m_lineBoxes.empty()) return CEqnNode::GetAlignOffset(kind, shift);
+int32_t CLineBreakEqnNode::GetAlignOffset(int32_t kind, int32_t shift, int32_t drop) const {
+  if (m_lineCount <= 1 || m_lineBoxes.empty()) return CEqnNode::GetAlignOffset(kind, shift, drop);
   const size_t line = kind == 3 || kind == 4 ? 0 : m_lineBoxes.size() - 1;
   const int32_t baseline = m_lineBaselines[line];
   const Ulvo::CRect& box = m_lineBoxes[line];
   switch (kind) {
     case 0:
-    case 3: return baseline + AdjustScriptOffset(shift, box.bottom - baseline, 10, kind);
+    case 3: return ClampLength(int64_t{baseline} + AdjustScriptOffset(shift, int64_t{box.bottom} - baseline + drop, kind));
     case 1:
-    case 4: return baseline - AdjustScriptOffset(shift, baseline - box.top, 70, kind);
+    case 4: return ClampLength(int64_t{baseline} - AdjustScriptOffset(shift, int64_t{baseline} - box.top - drop, kind));
     default: return baseline;
   }
 }

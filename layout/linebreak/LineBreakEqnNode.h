@@ -22,7 +22,7 @@ class CLineBreakEqnNode : public CEqnNode {
   /// one line. The box is the lines' box, the origin (left, 0).
   bool Layout(int32_t width) override;
   /// As the base, from the first line for kinds 3 and 4 and from the last for the others.
-  int32_t GetAlignOffset(int32_t kind, int32_t shift) const override;
+  int32_t GetAlignOffset(int32_t kind, int32_t shift, int32_t drop) const override;
   /// The first child's edge (side 0) or the last child's.
   int32_t GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const override;
   bool IsLineContainer() const override { return true; }

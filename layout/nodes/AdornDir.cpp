@@ -13,6 +13,8 @@
 #include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/linebreak/LineBreakEqnNode.h"
+#include "layout/nodes/CharEqnNode.h"
+#include "layout/nodes/MathStyle.h"
 
 namespace {
 
@@ -40,22 +42,35 @@ int32_t CScriptAdornDir::GetCode() const {
   return m_superscript ? A::kDirLeftSup : A::kDirLeftSub;
 }
 
-void CScriptAdornDir::Prepare() {
+void CScriptAdornDir::Prepare(bool paired) {
+  // TeX's rule for scripts: the style's shift (or the one the MathML asks), and beside anything
+  // but a lone character no nearer than the script's drop inside the base's box.
+  const CAdornEqnNode& node = m_layout.GetNode();
   const CEqnNode& base = m_layout.GetBase();
-  const CEqnNode* first = GetFirstNode();
-  switch (const int32_t code = GetCode()) {
-    case A::kDirLimitSub:
-      y = ClampLength(int64_t{base.bottom} + (first ? first->GetRenderAttrPixels(RA::LowerLimitShift) : 0));
-      break;
-    case A::kDirLimitSup:
-      y = ClampLength(int64_t{base.top} + (first ? first->GetRenderAttrPixels(RA::UpperLimitShift) : 0));
-      break;
-    default: {
-      const int32_t shift = m_layout.GetNode().GetRenderAttrPixels(m_superscript ? RA::SupShift : RA::SubShift);
-      y = base.GetAlignOffset(code, shift);
-      break;
-    }
+  const int32_t size = node.GetFontSize();
+  const CRenderAttrKey& key = m_superscript ? RA::SupShift : RA::SubShift;
+  int32_t shift = 0;
+  if (node.Has(key)) {
+    shift = node.GetRenderAttrPixels(key);
+  } else if (!m_superscript) {
+    shift = TexLength(size, paired ? TexParam::kSub2 : TexParam::kSub1);
+  } else if (IsCramped(node)) {
+    shift = TexLength(size, TexParam::kSup3);
+  } else {
+    shift = TexLength(size, node.GetRenderAttr(RA::DisplayStyle).GetBool() ? TexParam::kSup1 : TexParam::kSup2);
   }
+  const bool character =
+      (node.GetKind() & A::kLargeOpBase) == 0 && dynamic_cast<const CCharEqnNode*>(&base) != nullptr;
+  if (character) {
+    y = ClampLength(int64_t{base.GetBaseline()} + (m_superscript ? -int64_t{shift} : shift));
+    return;
+  }
+  const CEqnNode* first = GetFirstNode();
+  const int32_t drop =
+      TexLength(first != nullptr ? first->GetFontSize() : size, m_superscript ? TexParam::kSupDrop : TexParam::kSubDrop);
+  const int32_t code = m_right ? (m_superscript ? A::kDirRightSup : A::kDirRightSub)
+                               : (m_superscript ? A::kDirLeftSup : A::kDirLeftSub);
+  y = base.GetAlignOffset(code, shift, drop);
 }
 
 void CScriptAdornDir::ComputeStart(int32_t slantOffset) {
@@ -232,8 +247,8 @@ void CAdornLayout::Place() {
 
 void CAdornLayout::PlaceScriptSide(CScriptAdornDir& sup, CScriptAdornDir& sub, bool right) {
   if (sup.IsEmpty() && sub.IsEmpty()) return;
-  sup.Prepare();
-  sub.Prepare();
+  sup.Prepare(!sub.IsEmpty());
+  sub.Prepare(!sup.IsEmpty());
   const bool multiscript = (m_node.GetKind() & A::kMultiscript) != 0;
   int32_t slant = 0;
   if (m_base.FindAnchorPart(right ? 5 : 0)) {
@@ -273,23 +288,29 @@ void CAdornLayout::PlaceScriptSide(CScriptAdornDir& sup, CScriptAdornDir& sub, b
 }
 
 void CAdornLayout::ResolveScriptCollision(CScriptAdornDir& sup, CScriptAdornDir& sub, bool right) {
-  const int64_t gap = m_base.GetRenderAttrPixels(RA::MinGap);
   int64_t b = m_base.GetBaseline();
   if (const auto* lines = dynamic_cast<const CLineBreakEqnNode*>(&m_base); lines && lines->GetLineCount() > 1) {
     b = lines->GetLineBaseline(right ? lines->GetLineCount() - 1 : 0);
   }
-  const int64_t axis = b - m_base.GetSizeMetrics(m_base.GetFontSize()).GetAxis(0);
+  // TeX's clearances, by the style's x-height: a superscript's bottom a quarter of it above the
+  // baseline, a lone subscript's top no higher than four fifths of it, and between the two
+  // scripts four rule widths, the superscript's bottom raised to four fifths when it must.
+  const int32_t size = m_node.GetFontSize();
+  const int64_t x = m_node.GetSizeMetrics(size).xHeight;
   const int64_t d = sup.GetMaxDescent();
   const int64_t a = sub.GetMaxAscent();
-  if (!sup.IsEmpty() && !sub.IsEmpty()) {
-    if ((int64_t{sub.y} - a) - (int64_t{sup.y} + d) < gap) {
-      sup.y = ClampLength(axis - gap / 2 - d);
-      sub.y = ClampLength(axis + gap - gap / 2 + a);
-    }
-  } else if (!sup.IsEmpty()) {
-    if (sup.y + d > b) sup.y = ClampLength(b - d);
-  } else if (!sub.IsEmpty()) {
-    if (sub.y - a < sup.y) sub.y = ClampLength(sup.y + a);
+  if (!sup.IsEmpty()) sup.y = ClampLength(std::min<int64_t>(sup.y, b - x / 4 - d));
+  if (sup.IsEmpty() || sub.IsEmpty()) {
+    if (!sub.IsEmpty()) sub.y = ClampLength(std::max<int64_t>(sub.y, b + a - x * 4 / 5));
+    return;
+  }
+  const int64_t clearance = 4 * int64_t{TexLength(size, TexParam::kRuleThickness)};
+  const int64_t gap = (int64_t{sub.y} - a) - (int64_t{sup.y} + d);
+  if (gap < clearance) sub.y = ClampLength(sub.y + clearance - gap);
+  const int64_t rise = x * 4 / 5 - (b - (int64_t{sup.y} + d));
+  if (rise > 0) {
+    sup.y = ClampLength(sup.y - rise);
+    sub.y = ClampLength(sub.y - rise);
   }
 }
 

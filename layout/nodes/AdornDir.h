@@ -62,9 +62,10 @@ class CScriptAdornDir : public CAdornDir {
   int32_t GetCode() const override;
   bool IsRight() const { return m_right; }
 
-  /// The group's baseline: the base's script height, or its top or bottom moved by the first
-  /// script's limit shift on a large operator.
-  void Prepare();
+  /// The group's baseline by the shift of its style, beside a base that is no lone character
+  /// (or a large operator) no nearer than the script's drop inside the base's box; `paired` with
+  /// scripts on the other side of the baseline.
+  void Prepare(bool paired);
   /// The group's start: the kern node's edge moved into the base's ink by at most the kern,
   /// less the slant offset, then MinGap outward.
   void ComputeStart(int32_t slantOffset);

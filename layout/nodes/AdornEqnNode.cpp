@@ -96,6 +96,25 @@ bool CAdornEqnNode::HasAttachmentAt(int32_t position) const {
   return false;
 }
 
+const SAdornAttachment* CAdornEqnNode::GetAttachmentOf(const CEqnNode& child) const {
+  const CEqnNode* base = GetBase();
+  const CEqnNode* node = base != nullptr ? base->GetNext() : GetFirstChild();
+  for (const SAdornAttachment& record : m_records) {
+    if ((record.flags & (kNodelessMark | kEmptySlot)) != 0) continue;
+    if (node == nullptr) break;
+    if (node == &child) return &record;
+    node = node->GetNext();
+  }
+  return nullptr;
+}
+
+bool CAdornEqnNode::HasAccentOver() const {
+  for (const SAdornAttachment& record : m_records) {
+    if (record.position == kOver && (record.flags & kAccent) != 0) return true;
+  }
+  return false;
+}
+
 bool CAdornEqnNode::Layout(int32_t width) {
   CEqnNode* base = GetBase();
   if (base == nullptr) {

@@ -87,6 +87,10 @@ class CAdornEqnNode : public CHiddenToStretchEqnNode {
   size_t GetAttachmentCount() const { return m_records.size(); }
   const SAdornAttachment& GetAttachment(size_t index) const { return m_records[index]; }
   bool HasAttachmentAt(int32_t position) const;
+  /// The record of an attached child; null for the base and for a node that is no child.
+  const SAdornAttachment* GetAttachmentOf(const CEqnNode& child) const;
+  /// Whether an accent stands over the base.
+  bool HasAccentOver() const;
 
   /// Places base and attachments; never an overflow. Without a base the box is empty.
   bool Layout(int32_t width) override;

@@ -11,6 +11,7 @@
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/ink/GlyphInk.h"
 #include "layout/ink/GlyphInkCache.h"
+#include "layout/nodes/MathStyle.h"
 #include "graphics/canvas/Canvas.h"
 #include "graphics/fonts/BuiltinEncodings.h"
 #include "graphics/fonts/CharClass.h"
@@ -67,7 +68,27 @@ const Ulvo::GlyphInk& CFontCharEqnNode::GetInk() const {
   return Ulvo::LookupGlyphInk(m_spec, m_drawnCode, static_cast<int32_t>(GetDpi()));
 }
 
-void CFontCharEqnNode::SetBoxFromInk() { Ulvo::GlyphInk::SetNodeBox(GetInk(), *this); }
+namespace {
+
+// TeX's vertical and diagonal dots are boxes with a kern above the dots, so that a matrix row
+// of them stands as far from its neighbours as a row of entries: their height in thousandths of
+// an em, 0 for other characters.
+int32_t DotsBoxHeight(char16_t code) {
+  if (code < 0x22EE) return 0;
+  switch (Ulvo::MapPUAToUnicode(code)) {
+    case 0x22EE: return 1300;
+    case 0x22F1: return 1520;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void CFontCharEqnNode::SetBoxFromInk() {
+  Ulvo::GlyphInk::SetNodeBox(GetInk(), *this);
+  if (const int32_t height = DotsBoxHeight(m_info.code); height > 0)
+    top = std::min(top, originY - TexLength(GetFontSize(), height));
+}
 
 void CFontCharEqnNode::DrawCodeAt(Ulvo::CCanvas& canvas, Ulvo::CPoint at, char16_t code, const Ulvo::CFontSpec& spec,
                                   uint32_t color, uint32_t flags) {

@@ -6,13 +6,12 @@
 #include <cmath>
 
 #include "layout/base/BarEqnNode.h"
-#include "layout/base/PadEqnNode.h"
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
-#include "layout/nodes/HRowEqnNode.h"
+#include "layout/nodes/MathStyle.h"
 
 namespace RA = RenderAttr;
 
@@ -128,39 +127,41 @@ bool CFractEqnNode::Layout(int32_t) {
   return false;
 }
 
+int32_t CFractEqnNode::GetStyleSize() const {
+  return ClampFontSize(RoundHalfAway(GetFontSize() * 100.0 / (m_partScale > 0 ? m_partScale : 100)));
+}
+
 void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
   EnsureBar();
   const int32_t overhang = GetRenderAttrPixels(RA::FractBarOverhang);
-  const int32_t gap = GetRenderAttrPixels(RA::MinGap);
-  const int32_t numeratorShift = GetRenderAttrPixels(RA::FractNumerShift);
-  const int32_t denominatorShift = GetRenderAttrPixels(RA::FractDenomShift);
   const int32_t side = GetRenderAttrPixels(RA::StdSideBearing);
-  const bool script = IsInScript();
-  const int32_t thick = GetRenderAttrPixels(script ? RA::SubFractBarThick : RA::FractBarThick);
+  const int32_t thick = GetBarThickness();
+  const int32_t size = GetStyleSize();
 
   const int32_t start = side + GetHorizPoint(kOriginX);
   const int32_t baseline = GetBaseline();
   const int32_t w = std::max(numerator.advance, denominator.advance);
   const int32_t length = w + 2 * overhang;
-  // A fraction in a row sits on the row's axis, even when its own font size differs; a padded
-  // box that holds it stands aside.
-  const CEqnNode* holder = GetParent();
-  while (dynamic_cast<const CPadEqnNode*>(holder) != nullptr) holder = holder->GetParent();
-  const CEqnNode* sized = dynamic_cast<const CHRowEqnNode*>(holder) != nullptr ? holder : this;
-  const int32_t barTop = baseline - GetSizeMetrics(sized->GetFontSize()).GetAxis(thick);
+  const int32_t barTop = baseline - GetSizeMetrics(size).GetAxis(thick);
 
   if (auto* bar = dynamic_cast<CHorizBarEqnNode*>(GetBar())) bar->SetGeometry(start, start + length, barTop, thick);
 
   if (!m_showBar) {
-    PlaceWithoutRule(numerator, denominator, start + overhang, w, sized->GetFontSize(), thick);
+    PlaceWithoutRule(numerator, denominator, start + overhang, w, size, thick);
     advance = length + 2 * side;
     SetBoxToChildren();
     return;
   }
-  const int32_t numeratorGap = script ? 2 * gap : std::max(numeratorShift - numerator.GetDescent(), 2 * gap);
-  PlaceInSpan(numerator, m_numeratorAlign, start + overhang, w, kBottomEdge, barTop - numeratorGap);
-  const int32_t denominatorGap = script ? 2 * gap : std::max(denominatorShift - denominator.GetAscent(), 2 * gap);
-  PlaceInSpan(denominator, m_denominatorAlign, start + overhang, w, kTopEdge, barTop + thick + denominatorGap);
+  // TeX's shifts of the parts (num1 and denom1 in display style, num2 and denom2 in text style),
+  // each part kept 3 rule widths (display) or one from the bar.
+  const bool display = GetRenderAttr(RA::DisplayStyle).GetBool();
+  const int64_t clearance = int64_t{thick} * (display ? 3 : 1);
+  const int64_t up = TexLength(size, display ? TexParam::kNum1 : TexParam::kNum2);
+  const int64_t down = TexLength(size, display ? TexParam::kDenom1 : TexParam::kDenom2);
+  const int64_t numeratorBottom = std::min(baseline - up + numerator.GetDescent(), barTop - clearance);
+  PlaceInSpan(numerator, m_numeratorAlign, start + overhang, w, kBottomEdge, ClampLength(numeratorBottom));
+  const int64_t denominatorTop = std::max(baseline + down - denominator.GetAscent(), barTop + thick + clearance);
+  PlaceInSpan(denominator, m_denominatorAlign, start + overhang, w, kTopEdge, ClampLength(denominatorTop));
 
   advance = length + 2 * side;
   SetBoxToChildren();
@@ -168,12 +169,11 @@ void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
 
 void CFractEqnNode::PlaceWithoutRule(CEqnNode& numerator, CEqnNode& denominator, int32_t start, int32_t w,
                                      int32_t size, int32_t thick) {
-  // TeX's shifts of the parts of a fraction without a rule, in thousandths of the style's size
-  // (num1 and denom1 in display style, num3 and denom2 in text style), and its clearance of 7
-  // or 3 rule widths between them.
+  // TeX's shifts of the parts of a fraction without a rule (num1 and denom1 in display style,
+  // num3 and denom2 in text style), and its clearance of 7 or 3 rule widths between them.
   const bool display = GetRenderAttr(RA::DisplayStyle).GetBool();
-  int64_t up = (int64_t{size} * (display ? 677 : 444) + 500) / 1000;
-  int64_t down = (int64_t{size} * (display ? 686 : 345) + 500) / 1000;
+  int64_t up = TexLength(size, display ? TexParam::kNum1 : TexParam::kNum3);
+  int64_t down = TexLength(size, display ? TexParam::kDenom1 : TexParam::kDenom2);
   const int64_t clearance = int64_t{thick} * (display ? 7 : 3);
   const int64_t gap = (up - numerator.GetDescent()) - (int64_t{denominator.GetAscent()} - down);
   if (gap < clearance) {

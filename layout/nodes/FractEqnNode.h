@@ -33,6 +33,10 @@ class CFractEqnNode : public CEqnNode {
   /// The numerator's answer.
   bool IsStretchable() const override;
 
+  /// The parts' font size in percent of the fraction's style's, as the builder reduced it: TeX
+  /// shifts the parts by lengths of the style's size. 100 until set.
+  void SetPartScale(double percent) { m_partScale = percent; }
+
   int32_t GetNumeratorAlignment() const { return m_numeratorAlign; }
   int32_t GetDenominatorAlignment() const { return m_denominatorAlign; }
   int32_t GetKind() const { return m_kind; }
@@ -57,6 +61,8 @@ class CFractEqnNode : public CEqnNode {
  private:
   void DeleteBar();
   void LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator);
+  /// The font size of the fraction's style: its own is its parts'.
+  int32_t GetStyleSize() const;
   /// The parts on the span of width w from `start`, without a rule between them: TeX's shifts at
   /// the style's font `size` and a clearance of rule widths `thick`.
   void PlaceWithoutRule(CEqnNode& numerator, CEqnNode& denominator, int32_t start, int32_t w, int32_t size,
@@ -76,4 +82,5 @@ class CFractEqnNode : public CEqnNode {
   int32_t m_denominatorAlign;
   int32_t m_kind;
   bool m_showBar;
+  double m_partScale = 100;
 };

@@ -12,6 +12,7 @@
 #include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
+#include "layout/tables/TableEqnNode.h"
 
 namespace {
 
@@ -186,6 +187,28 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
   return true;
 }
 
+/// Widens `top` and `bottom` to the node's box, but to a table's cells (the table alone or in a
+/// row of its own): a table's rows hold a line's strut, which a fence's own glyph covers by its
+/// box in TeX's fonts and not in ours, whose boxes are their ink. A strut alone makes no row
+/// taller than a line, and takes no fence a size up.
+void WidenToContent(const CEqnNode* node, int64_t& top, int64_t& bottom) {
+  const CEqnNode* only = node->GetFirstChild();
+  if (IsRow(node) && only != nullptr && only->GetNext() == nullptr) {
+    WidenToContent(only, top, bottom);
+    return;
+  }
+  if (only != nullptr && dynamic_cast<const CTableEqnNode*>(node) != nullptr) {
+    for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+      WidenToContent(child, top, bottom);
+    }
+    return;
+  }
+  if (node->top < node->bottom) {
+    top = std::min<int64_t>(top, node->top);
+    bottom = std::max<int64_t>(bottom, node->bottom);
+  }
+}
+
 }  // namespace
 
 bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const {
@@ -198,10 +221,7 @@ bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& ax
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsStretchable() || IsTokensAndScripts(child, scripts, top, bottom)) continue;
     if (!floor) return false;
-    if (child->top < child->bottom) {
-      top = std::min<int64_t>(top, child->top);
-      bottom = std::max<int64_t>(bottom, child->bottom);
-    }
+    WidenToContent(child, top, bottom);
   }
   if (!floor && !scripts) return false;
   // Scripts' boxes stand far out of their ink: the leaves' ink is what a fence around them
@@ -387,8 +407,17 @@ bool CHRowEqnNode::Layout(int32_t width) {
 
   const bool collecting = SetMessageCollection(false);
   const Ulvo::SizeMetrics metrics = GetSizeMetrics(GetFontSize());
-  const bool tooTall = int64_t{GetAscent()} > int64_t{metrics.ascent} * 110 / 100 ||
-                       int64_t{GetDescent()} > int64_t{metrics.descent} * 110 / 100;
+  const auto taller = [&](int64_t above, int64_t below) {
+    return above > int64_t{metrics.ascent} * 110 / 100 || below > int64_t{metrics.descent} * 110 / 100;
+  };
+  bool tooTall = taller(GetAscent(), GetDescent());
+  if (tooTall) {
+    int64_t contentTop = originY, contentBottom = originY;
+    for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+      WidenToContent(child, contentTop, contentBottom);
+    }
+    tooTall = taller(originY - contentTop, contentBottom - originY);
+  }
   // While the request goes out, a stretchy descendant sees state 0 for a row of ordinary height
   // and the previous state for a too-tall one.
   if (!tooTall) m_stretchState = kStretchIdle;

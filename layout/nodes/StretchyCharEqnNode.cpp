@@ -112,7 +112,8 @@ int64_t CBaseStretchyCharEqnNode::SizeTargetFor(const CSizingInfo& request) {
 }
 
 bool CBaseStretchyCharEqnNode::GrowsFor(const CSizingInfo& request, bool taller) {
-  if (!taller || IsOwnRequest(request)) return taller;
+  if (IsOwnRequest(request)) return taller;
+  // Content off the axis asks a symmetric fence for more than its own height.
   return (int64_t{m_target.bottom} - m_target.top) * 1000 < SizeTargetFor(request);
 }
 

@@ -1,5 +1,5 @@
 // Tests of the adornment node on hand-made leaves with fixed size metrics: attachment
-// validation, scripts kept apart about the math axis, scripts of large operators, stacks of
+// validation, scripts by TeX's rules (shifts, drops and clearances), stacks of
 // accents and limits, overlays, many attachments past the inline item lists, stretch requests
 // with the second pass, and a node without a base.
 
@@ -88,26 +88,56 @@ TEST(AdornAttachTest, RecordsThatDoNotFitTheirPositionBecomeSuperscriptsOrMarks)
   }
 }
 
-TEST(AdornScriptTest, SubAndSuperscriptTooCloseSitSymmetricallyAboutTheAxisMinGapApart) {
-  for (int32_t gap : {4, 5}) {
-    SCOPED_TRACE(gap);
-    auto* base = new CTestLeaf(10, 16, 4);
-    auto* sup = new CTestLeaf(6, 10, 10);
-    auto* sub = new CTestLeaf(6, 10, 10);
-    SetPx(*base, RA::MinGap, gap);
-    auto* node = new CAdornEqnNode(base, 0);
-    node->Attach(A::kRightSubscript, sub, 0);
-    node->Attach(A::kRightSuperscript, sup, 0);
+TEST(AdornScriptTest, ScriptsStandByTeXsRulesForABoxBase) {
+  // At the 20-px font in text style: sup2 7, sub1 3, sub2 5, x-height 10, rule 1; a script's
+  // drops (of its own 20 px) 8 above and 1 below; a leaf is a box, no lone character.
+  struct SCase {
+    const char* name;
+    int32_t kind;
+    int32_t baseAscent, baseDescent;
+    int32_t supAscent, supDescent;  ///< no superscript when both are -1
+    int32_t subAscent, subDescent;  ///< no subscript when both are -1
+    int32_t supShift, subShift;     ///< own shifts in px; -1 for none
+    int32_t supY, subY;
+  };
+  const SCase cases[] = {
+      {"superscript by the drop from the base's top", 0, 16, 4, 4, 1, -1, -1, -1, -1, -8, 0},
+      {"superscript by sup2 over a low base", 0, 6, 0, 4, 1, -1, -1, -1, -1, -7, 0},
+      {"a deep superscript's bottom a quarter x-height up", 0, 16, 4, 2, 30, -1, -1, -1, -1, -32, 0},
+      {"subscript by the drop below the base's bottom", 0, 16, 4, -1, -1, 4, 1, -1, -1, 0, 5},
+      {"subscript by sub1 under a shallow base", 0, 6, 0, -1, -1, 4, 1, -1, -1, 0, 3},
+      {"a tall subscript's top at most four fifths of the x-height up", 0, 16, 4, -1, -1, 20, 1, -1, -1, 0, 12},
+      {"both, the superscript raised to four fifths of the x-height", 0, 16, 4, 4, 1, 4, 1, -1, -1, -9, 4},
+      {"both, kept four rules apart", 0, 16, 4, 10, 10, 10, 10, -1, -1, -18, 6},
+      {"both under a shallow base, by sub2 and raised", 0, 6, 0, 4, 1, 4, 1, -1, -1, -9, 3},
+      {"a large operator's scripts hang from its top and bottom", A::kLargeOpBase, 30, 20, 6, 2, 6, 2, -1, -1, -22,
+       21},
+      {"the shifts the MathML asks are the least", 0, 6, 0, 4, 1, -1, -1, 15, -1, -15, 0},
+      {"a subscript shift asked", 0, 6, 0, -1, -1, 4, 1, -1, 9, 0, 9},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* base = new CTestLeaf(10, c.baseAscent, c.baseDescent);
+    auto* node = new CAdornEqnNode(base, c.kind);
+    CTestLeaf* sup = c.supAscent >= 0 ? new CTestLeaf(6, c.supAscent, c.supDescent) : nullptr;
+    CTestLeaf* sub = c.subAscent >= 0 ? new CTestLeaf(6, c.subAscent, c.subDescent) : nullptr;
+    if (sub != nullptr) node->Attach(A::kRightSubscript, sub, 0);
+    if (sup != nullptr) node->Attach(A::kRightSuperscript, sup, 0);
+    if (c.supShift >= 0) SetPx(*node, RA::SupShift, c.supShift);
+    if (c.subShift >= 0) SetPx(*node, RA::SubShift, c.subShift);
     SAdornTree tree(node);
+    tree.root.SetBool(RA::DisplayStyle, false);
     ASSERT_NO_FATAL_FAILURE(tree.Lay());
-    EXPECT_EQ(sub->top - sup->bottom, gap);
-    const int32_t axis = tree.Axis(*base);
-    EXPECT_EQ(sup->bottom, axis - gap / 2);
-    EXPECT_EQ(sub->top, axis + gap - gap / 2);
+    if (sup != nullptr) {
+      EXPECT_EQ(sup->originY - base->originY, c.supY);
+    }
+    if (sub != nullptr) {
+      EXPECT_EQ(sub->originY - base->originY, c.subY);
+    }
   }
 }
 
-TEST(AdornScriptTest, ScriptsFarEnoughApartKeepTheirShifts) {
+TEST(AdornScriptTest, BothScriptsStartMinGapRightOfTheBase) {
   auto* base = new CTestLeaf(10, 16, 4);
   auto* sup = new CTestLeaf(6, 4, 1);
   auto* sub = new CTestLeaf(6, 4, 1);
@@ -116,38 +146,11 @@ TEST(AdornScriptTest, ScriptsFarEnoughApartKeepTheirShifts) {
   node->Attach(A::kRightSuperscript, sup, 0);
   SAdornTree tree(node);
   ASSERT_NO_FATAL_FAILURE(tree.Lay());
-  EXPECT_EQ(sup->originY, base->GetAlignOffset(A::kDirRightSup, node->GetRenderAttrPixels(RA::SupShift)));
-  EXPECT_EQ(sub->originY, base->GetAlignOffset(A::kDirRightSub, node->GetRenderAttrPixels(RA::SubShift)));
-  // Both start MinGap right of the base; the node ends where the wider script does.
+  // The node ends where the wider script does.
   const int32_t gap = base->GetRenderAttrPixels(RA::MinGap);
   EXPECT_EQ(sup->left, base->right + gap);
   EXPECT_EQ(sub->left, base->right + gap);
   EXPECT_EQ(node->originX + node->advance, sup->left + sup->advance);
-}
-
-TEST(AdornScriptTest, ALoneSuperscriptNeverReachesBelowTheBaseline) {
-  auto* base = new CTestLeaf(10, 16, 4);
-  auto* sup = new CTestLeaf(6, 2, 30);
-  auto* node = new CAdornEqnNode(base, 0);
-  node->Attach(A::kRightSuperscript, sup, 0);
-  SAdornTree tree(node);
-  ASSERT_NO_FATAL_FAILURE(tree.Lay());
-  EXPECT_EQ(sup->bottom, base->GetBaseline());
-}
-
-TEST(AdornScriptTest, OnALargeOperatorScriptsHangFromItsTopAndBottomByTheLimitShifts) {
-  auto* base = new CTestLeaf(12, 30, 20);
-  auto* sup = new CTestLeaf(5, 6, 2);
-  auto* sub = new CTestLeaf(5, 6, 2);
-  SetPx(*sup, RA::UpperLimitShift, 5);
-  SetPx(*sub, RA::LowerLimitShift, 3);
-  auto* node = new CAdornEqnNode(base, A::kLargeOpBase);
-  node->Attach(A::kRightSubscript, sub, 0);
-  node->Attach(A::kRightSuperscript, sup, 0);
-  SAdornTree tree(node);
-  ASSERT_NO_FATAL_FAILURE(tree.Lay());
-  EXPECT_EQ(sup->originY, base->top + 5);
-  EXPECT_EQ(sub->originY, base->bottom + 3);
 }
 
 TEST(AdornScriptTest, LeftScriptsStandBeforeTheBaseAndMoveTheNodesStart) {

@@ -419,7 +419,7 @@ TEST(EqnNodeTest, ResetPutsBackWhatTemporaryNodesReplacedAndFreesTheChains) {
   EXPECT_FALSE(first->IsLaidOut() || second->IsLaidOut() || grandchild->IsLaidOut());
 }
 
-TEST(EqnNodeTest, ScriptHeightsGrowWithTheAttachedNodesExtent) {
+TEST(EqnNodeTest, AScriptStandsAtItsShiftOrItsDropInsideTheBox) {
   CTestLayoutRun run;
   CMainEqnNode root(nullptr, false);
   Ulvo::Testing::SetFontSizePx(root, 20);
@@ -427,22 +427,22 @@ TEST(EqnNodeTest, ScriptHeightsGrowWithTheAttachedNodesExtent) {
   root.AppendChild(node);
   node->SetBox({0, -16, 10, 6});
   node->SetOrigin(0, 0);
-  // Ascent 16, descent 6, font 20: a subscript shift grows by descent - 10 % of the font when
-  // that adds more than 10 %; a superscript's by ascent - 70 %, which here adds exactly 10 %.
+  // Ascent 16, descent 6: a subscript at least its drop below the bottom, a superscript at
+  // least its drop below the top.
   struct Case {
-    int32_t kind, shift, y;
+    int32_t kind, shift, drop, y;
   } cases[] = {
-      {0, 5, 9}, {3, 1, 5}, {1, 5, -5}, {4, 2, -2}, {2, 5, 0}, {7, 5, 0},
+      {0, 5, 2, 8}, {3, 10, 2, 10}, {1, 5, 4, -12}, {4, 14, 4, -14}, {2, 5, 2, 0}, {7, 5, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind * 100 + c.shift);
-    EXPECT_EQ(node->GetAlignOffset(c.kind, c.shift), c.y);
+    EXPECT_EQ(node->GetAlignOffset(c.kind, c.shift, c.drop), c.y);
   }
-  EXPECT_EQ(node->AdjustScriptOffset(2, 20, 70, 4), 8);
-  EXPECT_EQ(node->AdjustScriptOffset(1, 6, 10, 0), 5);
+  EXPECT_EQ(node->AdjustScriptOffset(2, 8, 4), 8);
+  EXPECT_EQ(node->AdjustScriptOffset(9, 8, 0), 9);
   node->SetBool(RA::Operator, true);
   root.SetBool(RA::ScriptsAtSameHeight, true);
-  EXPECT_EQ(node->AdjustScriptOffset(1, 6, 10, 0), 1) << "operators keep the shift";
+  EXPECT_EQ(node->AdjustScriptOffset(1, 8, 0), 1) << "operators keep the shift";
 }
 
 TEST(EqnNodeTest, SpacingBetweenClassesAtATwelvePixelFont) {

@@ -1,5 +1,5 @@
-// Tests of the fraction: the bar on the axis with its overhang, the alignments, the gaps in and
-// out of scripts, the bar made and deleted with the kind and the show-bar flag, the slash form
+// Tests of the fraction: the bar on the axis with its overhang, the alignments, TeX's shifts and
+// clearances of the parts, the bar made and deleted with the kind and the show-bar flag, the slash form
 // both ways, and the answers taken from the parts.
 
 #include "layout/nodes/FractEqnNode.h"
@@ -25,9 +25,10 @@ using Ulvo::Testing::SRootedTree;
 using F = CFractEqnNode;
 namespace RA = RenderAttr;
 
-// At a 100-px font the defaults give: overhang 8, MinGap 8, numerator shift 35, denominator
-// shift 100, side bearing 8, bar 5 (3 in scripts), fence overhang 10, SupShift 45, SubShift 25;
-// the fixed metrics put the axis of a bar of thickness t at (30 + 25 + t) / 2 above the baseline.
+// At a 100-px font the defaults give: overhang 8, MinGap 8, side bearing 8, bar 5 (3 in scripts),
+// fence overhang 10, SupShift 45, SubShift 25; TeX's shifts are 68 and 69 (num1, denom1) in
+// display style, 39 and 35 (num2, denom2) in text style; the fixed metrics put the axis of a bar
+// of thickness t at (30 + 25 + t) / 2 above the baseline.
 constexpr int32_t kFractFont = 100;
 
 /// A leaf whose box starts `inkLeft` right of its origin.
@@ -70,9 +71,9 @@ TEST(FractBarLayoutTest, TheBarCentresOnTheAxisOneOverhangPastTheWiderPart) {
   const CBarEqnNode* bar = f.fraction->GetBar();
   ASSERT_NE(dynamic_cast<const CHorizBarEqnNode*>(bar), nullptr);
   EXPECT_EQ(f.Box(*bar), CRect(8, -30, 64, -25));
-  EXPECT_EQ(f.Box(*f.numerator), CRect(16, -95, 56, -55)) << "bottom: the shift 35 less the descent 10";
-  EXPECT_EQ(f.Box(*f.denominator), CRect(26, 45, 46, 85)) << "top: the shift 100 less the ascent 30";
-  EXPECT_EQ(f.Box(*f.fraction), CRect(8, -95, 64, 85));
+  EXPECT_EQ(f.Box(*f.numerator), CRect(16, -98, 56, -58)) << "baseline: num1, 68";
+  EXPECT_EQ(f.Box(*f.denominator), CRect(26, 39, 46, 79)) << "baseline: denom1, 69";
+  EXPECT_EQ(f.Box(*f.fraction), CRect(8, -98, 64, 79));
   EXPECT_EQ(f.fraction->advance, 72);
 }
 
@@ -105,24 +106,27 @@ TEST(FractBarLayoutTest, LeftAlignmentPutsTheOriginNotTheInkAtTheStart) {
   EXPECT_EQ(f.Box(*numerator).left, 19);
 }
 
-TEST(FractBarLayoutTest, InScriptsBothPartsLieExactlyTwoGapsFromTheBar) {
+TEST(FractBarLayoutTest, ThePartsStandAtTeXsShiftsOrTheirClearanceFromTheBar) {
+  // Clearances: 3 bars in display style, one in text style; the bar 3 thick in scripts.
   struct Case {
     const char* name;
-    bool script;
-    int32_t shift;  ///< both shifts in px; 0 keeps the defaults
+    bool display, script;
+    int32_t ascent, descent;  ///< of both parts
     int32_t numeratorGap, denominatorGap, thick;
   };
   const Case cases[] = {
-      {"text, default shifts", false, 0, 25, 70, 5},
-      {"text, shifts below two gaps", false, 1, 16, 16, 5},
-      {"script, default shifts", true, 0, 16, 16, 3},
-      {"script, large shifts", true, 500, 16, 16, 3},
+      {"display", true, false, 30, 10, 28, 64, 5},
+      {"display, a deep numerator kept 3 bars off", true, false, 30, 40, 15, 64, 5},
+      {"text, the numerator kept a bar off", false, false, 30, 10, 5, 30, 5},
+      {"text, small parts at the shifts", false, false, 10, 0, 9, 50, 5},
+      {"text in a script", false, true, 30, 10, 3, 31, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* numerator = new CTestLeaf(40, 30, 10);
-    auto* denominator = new CTestLeaf(20, 30, 10);
+    auto* numerator = new CTestLeaf(40, c.ascent, c.descent);
+    auto* denominator = new CTestLeaf(20, c.ascent, c.descent);
     auto* fraction = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true, numerator, denominator);
+    fraction->SetBool(RA::DisplayStyle, c.display);
     CEqnNode* top = fraction;
     if (c.script) {
       // The superscript of a base.
@@ -131,10 +135,6 @@ TEST(FractBarLayoutTest, InScriptsBothPartsLieExactlyTwoGapsFromTheBar) {
       top = adorn;
     }
     SFraction f(numerator, denominator, fraction, top);
-    if (c.shift != 0) {
-      f.fraction->SetLength(RA::FractNumerShift, c.shift, CDistanceUnit::kPx);
-      f.fraction->SetLength(RA::FractDenomShift, c.shift, CDistanceUnit::kPx);
-    }
     f.tree.Lay();
     const CRect bar = f.Box(*f.fraction->GetBar());
     EXPECT_EQ(bar.Height(), c.thick);
@@ -144,17 +144,20 @@ TEST(FractBarLayoutTest, InScriptsBothPartsLieExactlyTwoGapsFromTheBar) {
   }
 }
 
-TEST(FractBarLayoutTest, InARowTheBarIsOnTheRowsAxis) {
-  // The fraction's own font is half the row's; its bar sits on the axis of the row's size.
-  auto* fraction = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true,
-                                     new CTestLeaf(40, 30, 10), new CTestLeaf(20, 30, 10));
+TEST(FractBarLayoutTest, TheBarAndTheShiftsAreOfTheStylesSizeNotTheParts) {
+  // Parts at half the style's size: the bar on the axis of the style's size, the numerator
+  // num2 of it up.
+  auto* numerator = new CTestLeaf(40, 10, 0);
+  auto* fraction = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true, numerator,
+                                     new CTestLeaf(20, 10, 0));
   SetFontSizePx(*fraction, kFractFont / 2);
-  auto* row = new CHRowEqnNode(false);
-  row->AppendChild(fraction);
-  SRootedTree tree(row, kFractFont);
+  fraction->SetPartScale(50);
+  fraction->SetBool(RA::DisplayStyle, false);
+  SRootedTree tree(fraction, kFractFont);
   tree.Lay();
   const CRect bar = BoxFrom(*fraction, *fraction->GetBar());
   EXPECT_EQ(bar.top, -fraction->GetSizeMetrics(kFractFont).GetAxis(bar.Height()));
+  EXPECT_EQ(BoxFrom(*fraction, *numerator).bottom, -39);
 
   auto* alone = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true, new CTestLeaf(40, 30, 10),
                                   new CTestLeaf(20, 30, 10));
@@ -250,7 +253,7 @@ TEST(FractBarStateTest, AThirdChildThatIsNoBarStaysAndNoBarIsAdded) {
   f.tree.Lay();
   EXPECT_EQ(f.fraction->GetChildCount(), 3u);
   EXPECT_EQ(f.fraction->GetBar(), nullptr);
-  EXPECT_EQ(f.Box(*f.numerator).bottom, -30 - 25) << "the same geometry without a bar";
+  EXPECT_EQ(f.Box(*f.numerator).bottom, -58) << "the same geometry without a bar";
 }
 
 TEST(FractSlashLayoutTest, LeftToRightTheNumeratorRisesAndTheDenominatorFollowsTheSlash) {

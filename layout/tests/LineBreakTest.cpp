@@ -174,8 +174,8 @@ TEST(LineBreakLayoutTest, ARowThatFitsIsOneLineWithTheRowsBox) {
   EXPECT_TRUE(node->LineBoxes().empty());
   EXPECT_EQ(node->GetBox(), row->GetBox());
   EXPECT_EQ(node->GetLinePenalty(0), 0);
-  EXPECT_EQ(node->GetAlignOffset(0, 5), node->CEqnNode::GetAlignOffset(0, 5));
-  EXPECT_EQ(node->GetAlignOffset(4, 5), node->CEqnNode::GetAlignOffset(4, 5));
+  EXPECT_EQ(node->GetAlignOffset(0, 5, 0), node->CEqnNode::GetAlignOffset(0, 5, 0));
+  EXPECT_EQ(node->GetAlignOffset(4, 5, 0), node->CEqnNode::GetAlignOffset(4, 5, 0));
 }
 
 TEST(LineBreakLayoutTest, ANewlineSpaceBreaksAnUnlimitedRowAndATokenAloneIsReported) {
@@ -664,10 +664,10 @@ TEST(LineBreakNodeTest, OffsetMovesLinesWithTheBoxAndScriptsAlignWithTheFirstOrL
   EXPECT_EQ(node->GetLineBox(0), CRect(line0.left + 3, line0.top + 5, line0.right + 3, line0.bottom + 5));
   EXPECT_EQ(node->GetLineBaseline(2), baseline2 + 5);
   // Kind 2 answers the last line's baseline, kinds 3 and 4 come from the first line.
-  EXPECT_EQ(node->GetAlignOffset(2, 0), node->GetLineBaseline(2));
-  EXPECT_LE(node->GetAlignOffset(4, 0), node->GetLineBaseline(0));
-  EXPECT_GE(node->GetAlignOffset(3, 0), node->GetLineBaseline(0));
-  EXPECT_LT(node->GetAlignOffset(3, 0), node->GetLineBaseline(1));
+  EXPECT_EQ(node->GetAlignOffset(2, 0, 0), node->GetLineBaseline(2));
+  EXPECT_LE(node->GetAlignOffset(4, 0, 0), node->GetLineBaseline(0));
+  EXPECT_GE(node->GetAlignOffset(3, 0, 0), node->GetLineBaseline(0));
+  EXPECT_LT(node->GetAlignOffset(3, 0, 0), node->GetLineBaseline(1));
 }
 
 }  // namespace

@@ -273,6 +273,12 @@ TEST_F(StretchyMathMLTest, AFenceTakesTheFirstSizeThatMeetsTheDelimiterRuleOfIts
       {"<mrow><mo>{</mo><msub><mi>A</mi><mi>j</mi></msub><mo>,</mo><mrow><mo>{</mo><mn>1</mn><mo>,</mo><mi>N</mi>"
        "<mo>}</mo></mrow><mo>}</mo></mrow>",
        0, "STIXSizeOneSym"},
+      // A subscript, a fraction's parts at TeX's shifts: one size up.
+      {"<mrow><mi>J</mi><mo>(</mo><msub><mi>j</mi><mrow><mi>&#x3BD;</mi><mo>,</mo><mi>m</mi></mrow></msub><mo>)</mo>"
+       "</mrow>",
+       0, "STIXSizeOneSym"},
+      {"<mrow><mo>(</mo><mfrac><mn>40</mn><mn>52</mn></mfrac><mo>)</mo></mrow>", 0, "STIXSizeOneSym"},
+      {"<mrow><mo>&#x230A;</mo><mfrac><mi>n</mi><mn>2</mn></mfrac><mo>&#x230B;</mo></mrow>", 0, "STIXSizeOneSym"},
       // Its content asks a hair more than the first larger size reaches.
       {"<mrow><mo>(</mo><mfrac linethickness='0pt'><mi>k</mi><mi>m</mi></mfrac><mo>)</mo></mrow>", 0,
        "STIXSizeTwoSym"},
@@ -284,6 +290,50 @@ TEST_F(StretchyMathMLTest, AFenceTakesTheFirstSizeThatMeetsTheDelimiterRuleOfIts
     ASSERT_NE(fence, nullptr);
     ASSERT_TRUE(fence->IsSizeVariant());
     EXPECT_STREQ(fence->GetFontSpec().font->GetFaceName().GetText(), c.face);
+  }
+}
+
+TEST_F(StretchyMathMLTest, AFenceAroundAOneRowTableIsSizedByItsCellsNotTheRowsStrut) {
+  // At 32 px. The strut of the row (a line's height and depth) reaches past the fence's own
+  // glyph; what the cells hold decides, as it would without the table.
+  struct SCase {
+    std::string cells;
+    bool grows;
+  };
+  const SCase cases[] = {
+      {"<mtd><mn>1</mn></mtd>", false},
+      {"<mtd><mi>x</mi></mtd><mtd><mn>1</mn></mtd>", false},
+      {"<mtd><mrow><mi>a</mi><mo>+</mo><mn>2</mn></mrow></mtd>", false},
+      {"<mtd><mfrac><mn>40</mn><mn>52</mn></mfrac></mtd>", true},
+  };
+  for (const SCase& c : cases) {
+    for (const char* wrap : {"%", "<mrow>%</mrow>"}) {
+      std::string table(wrap);
+      table.replace(table.find('%'), 1, "<mtable><mtr>" + c.cells + "</mtr></mtable>");
+      SCOPED_TRACE(table);
+      STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'><mrow><mo>[</mo>" + table +
+                          "<mo>]</mo></mrow></mstyle>")
+                         .c_str());
+      auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+      ASSERT_NE(fence, nullptr);
+      EXPECT_EQ(fence->IsSizeVariant(), c.grows);
+    }
+  }
+}
+
+TEST_F(StretchyMathMLTest, ASymmetricFenceGrowsForContentOffTheAxisNoTallerThanItsGlyph) {
+  // Content 10 px below the baseline, shorter than the slash's own glyph: about the axis it
+  // reaches further, and the delimiter rule asks that much of the fence.
+  const int32_t axis = AxisAt20Px();
+  ASSERT_GT(axis, 0);
+  const int32_t asked = DelimiterRuleAsks(2 * (10 + axis));
+  for (const char* slash : {"/", "\\"}) {
+    SCOPED_TRACE(slash);
+    const std::string mo = std::string("<mo fence='true' stretchy='true' symmetric='true'>") + slash + "</mo>";
+    STextTree tree(Math("<mrow>" + mo + Space(10, 0, 10) + mo + "</mrow>").c_str());
+    const CEqnNode* fence = tree.Eqn(TagKw::Mo);
+    ASSERT_NE(fence, nullptr);
+    EXPECT_GE(Height(fence) + 1, asked);
   }
 }
 

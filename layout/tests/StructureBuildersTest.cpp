@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "layout/base/BarEqnNode.h"
@@ -400,16 +401,21 @@ TEST_F(StructureBuildersTest, ABoxAddsFortyTwoPixelsToItsContent) {
   EXPECT_EQ(box->advance, content->right - content->left + 42);
 }
 
-TEST_F(StructureBuildersTest, AFractionInAScriptKeepsExactlyTwoGapsFromItsBar) {
-  STextTree tree(u"<math mathsize='75pt'><msup><mi>x</mi><mfrac><mi>a</mi><mi>b</mi></mfrac></msup></math>");
-  const auto* fraction = dynamic_cast<const CFractEqnNode*>(tree.Eqn(TagKw::Mfrac));
-  ASSERT_NE(fraction, nullptr);
-  const CBarEqnNode* bar = fraction->GetBar();
-  ASSERT_NE(bar, nullptr);
-  const int32_t gap = fraction->GetRenderAttrPixels(RA::MinGap);
-  EXPECT_GT(gap, 0);
-  EXPECT_EQ(bar->top - fraction->GetNumerator()->bottom, 2 * gap);
-  EXPECT_EQ(fraction->GetDenominator()->top - bar->bottom, 2 * gap);
+TEST_F(StructureBuildersTest, AFractionInAScriptIsSetAsOneInScriptStyle) {
+  // Its parts shift by lengths of the script's size, not of their own smaller one.
+  const auto shifts = [](const char16_t* text) {
+    STextTree tree(text);
+    const auto* fraction = dynamic_cast<const CFractEqnNode*>(tree.Eqn(TagKw::Mfrac));
+    if (fraction == nullptr) return std::pair<int32_t, int32_t>{0, 0};
+    return std::pair<int32_t, int32_t>{fraction->GetBaseline() - fraction->GetNumerator()->GetBaseline(),
+                                       fraction->GetDenominator()->GetBaseline() - fraction->GetBaseline()};
+  };
+  const auto scripted =
+      shifts(u"<math mathsize='75pt'><msup><mi>x</mi><mfrac><mi>a</mi><mi>b</mi></mfrac></msup></math>");
+  const auto styled = shifts(u"<math mathsize='75pt'><mstyle scriptlevel='1' displaystyle='false'>"
+                             u"<mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle></math>");
+  EXPECT_GT(scripted.first, 0);
+  EXPECT_EQ(scripted, styled);
 }
 
 TEST_F(StructureBuildersTest, ARightToLeftBevelledFractionStartsWithItsDenominator) {

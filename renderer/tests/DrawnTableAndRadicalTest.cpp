@@ -1,9 +1,9 @@
 // Tests of tables and radicals in PNG images of MathML text, measured on the ink of elements in
 // their own colour: adjacent table rows never touch whatever spacing they ask for, hold a strut
-// and move apart as the spacing grows, cells keep the side bearings of their content, a radical
-// ends at its bar, the strokes of a radical sign are at least as thick as its bar at 12, 24
-// and 48 pt, in the small and the tall forms, with and without antialiasing, and a labelled row
-// spans the line and no more.
+// and move apart as the spacing grows, a row of dots is as tall as TeX's box of them, cells keep
+// the side bearings of their content, a radical ends at its bar, the strokes of a radical sign
+// are at least as thick as its bar at 12, 24 and 48 pt, in the small and the tall forms, with and
+// without antialiasing, and a labelled row spans the line and no more.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,25 @@ TEST_F(DrawnTableAndRadicalTest, EveryRowHoldsAStrutThatTheRowSpacingAddsTo) {
     const std::string table = std::string("<mtable ") + c.spacing + "><mtr><mtd>" + c.upper +
                               "</mtd><mtd><mn>2</mn></mtd></mtr><mtr><mtd>" + c.lower +
                               "</mtd><mtd><mn>4</mn></mtd></mtr></mtable>";
+    const SRows ink = RedOverBlue(table);
+    EXPECT_GE(ink.lower.bottom - ink.upper.bottom, c.least) << table;
+    EXPECT_LE(ink.lower.bottom - ink.upper.bottom, c.most) << table;
+  }
+}
+
+TEST_F(DrawnTableAndRadicalTest, ARowOfVerticalOrDiagonalDotsIsAsTallAsTeXsBoxOfThem) {
+  // The pixel rows from the red row's baseline to the blue one's two rows below, past a row of
+  // dots, at 32 px per em and no spacing: two struts' depths (8 each) and the blue strut's
+  // height (24) with the dots' box of 1.3 em (vertical) or 1.52 em (diagonal), as MathJax sets
+  // them; the dots' ink alone, lower than the strut, would give 64.
+  const struct {
+    const char* dots;
+    int least, most;
+  } cases[] = {{"&#x22EE;", 81, 83}, {"&#x22F1;", 88, 90}};
+  for (const auto& c : cases) {
+    const std::string table = std::string("<mtable rowspacing='0pt'><mtr><mtd><mi mathcolor='red'>x</mi></mtd></mtr>") +
+                              "<mtr><mtd><mo>" + c.dots + "</mo></mtd></mtr>" +
+                              "<mtr><mtd><mi mathcolor='blue'>x</mi></mtd></mtr></mtable>";
     const SRows ink = RedOverBlue(table);
     EXPECT_GE(ink.lower.bottom - ink.upper.bottom, c.least) << table;
     EXPECT_LE(ink.lower.bottom - ink.upper.bottom, c.most) << table;

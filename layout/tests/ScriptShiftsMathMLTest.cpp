@@ -1,0 +1,159 @@
+// Tests through MathML text of where TeX's rules set the parts of fractions and scripts: the
+// shifts of each style (display, text, cramped), the drops beside a base that is no lone
+// character, and the clearances between the parts.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "layout/base/EqnNode.h"
+#include "layout/nodes/FractEqnNode.h"
+#include "layout/nodes/MathStyle.h"
+#include "layout/tests/BuilderTestSupport.h"
+#include "layout/tests/LayoutTestFonts.h"
+#include "mathml/dictionaries/TagKeywords.h"
+
+namespace {
+
+using namespace BuilderTesting;
+
+constexpr int32_t kShiftsFont = 32;
+
+class ScriptShiftsMathMLTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Ulvo::Testing::UseShippedFonts(); }
+};
+
+/// The body at 32 px in inline math, or in display math.
+std::u16string ShiftsMath(const std::string& body, bool display = false) {
+  const std::string text = std::string("<math display='") + (display ? "block" : "inline") +
+                           "'><mstyle mathsize='32px'>" + body + "</mstyle></math>";
+  return std::u16string(text.begin(), text.end());
+}
+
+/// How far below the first element with `from`'s tag the baseline of the `skip`th element with
+/// `to`'s tag stands (above: negative).
+struct SBaselineDrop {
+  const CTagKeyword* from;
+  int32_t fromSkip;
+  const CTagKeyword* to;
+  int32_t toSkip;
+};
+
+int32_t BaselineDrop(const STextTree& tree, const SBaselineDrop& d) {
+  const CEqnNode* from = tree.Eqn(*d.from, d.fromSkip);
+  const CEqnNode* to = tree.Eqn(*d.to, d.toSkip);
+  if (from == nullptr || to == nullptr) {
+    ADD_FAILURE() << "an element is missing";
+    return 0;
+  }
+  return to->GetBaseline() - from->GetBaseline();
+}
+
+TEST_F(ScriptShiftsMathMLTest, AScriptOfALoneCharacterStandsAtItsStylesShift) {
+  // A letter's own descent or height moves none of its scripts; the shifts are of the script
+  // node's size.
+  struct SCase {
+    const char* body;
+    bool display;
+    SBaselineDrop drop;
+    int32_t parameter;
+    int32_t sign;
+  };
+  const SCase cases[] = {
+      {"<msup><mi>x</mi><mn>2</mn></msup>", false, {&TagKw::Mi, 0, &TagKw::Mn, 0}, TexParam::kSup2, -1},
+      {"<msup><mi>f</mi><mn>2</mn></msup>", false, {&TagKw::Mi, 0, &TagKw::Mn, 0}, TexParam::kSup2, -1},
+      {"<msup><mi>x</mi><mn>2</mn></msup>", true, {&TagKw::Mi, 0, &TagKw::Mn, 0}, TexParam::kSup1, -1},
+      {"<msqrt><msup><mi>x</mi><mn>2</mn></msup></msqrt>", false, {&TagKw::Mi, 0, &TagKw::Mn, 0}, TexParam::kSup3, -1},
+      {"<mover accent='true'><msup><mi>x</mi><mn>2</mn></msup><mo>^</mo></mover>", false,
+       {&TagKw::Mi, 0, &TagKw::Mn, 0}, TexParam::kSup3, -1},
+      {"<msub><mi>x</mi><mn>2</mn></msub>", false, {&TagKw::Mi, 0, &TagKw::Mn, 0}, TexParam::kSub1, 1},
+      {"<msub><mi>j</mi><mi>m</mi></msub>", false, {&TagKw::Mi, 0, &TagKw::Mi, 1}, TexParam::kSub1, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    STextTree tree(ShiftsMath(c.body, c.display).c_str());
+    const CEqnNode* script = tree.Eqn(*c.drop.from, c.drop.fromSkip)->GetParent();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(BaselineDrop(tree, c.drop), c.sign * TexLength(script->GetFontSize(), c.parameter));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, ASuperscriptInADenominatorOrASubscriptRisesLess) {
+  for (const char* body : {"<mfrac><mn>1</mn><msup><mi>x</mi><mn>2</mn></msup></mfrac>",
+                           "<msub><mi>y</mi><msup><mi>x</mi><mn>2</mn></msup></msub>"}) {
+    SCOPED_TRACE(body);
+    STextTree tree(ShiftsMath(body).c_str());
+    const CEqnNode* script = tree.Eqn(TagKw::Msup);
+    ASSERT_NE(script, nullptr);
+    const CEqnNode* base = script->GetFirstChild();
+    const CEqnNode* sup = base->GetNext();
+    EXPECT_EQ(base->GetBaseline() - sup->GetBaseline(), TexLength(script->GetFontSize(), TexParam::kSup3));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, BesideABoxScriptsHangTheirDropFromItsEdges) {
+  // A row and a large operator are boxes: a superscript's baseline at least its drop below the
+  // box's top, a subscript's its drop below the box's bottom.
+  for (const char* body : {"<msup><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow><mn>2</mn></msup>",
+                           "<msub><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow><mn>2</mn></msub>",
+                           "<msub><mo>&#x2211;</mo><mi>k</mi></msub>"}) {
+    SCOPED_TRACE(body);
+    STextTree tree(ShiftsMath(body).c_str());
+    const bool sup = tree.Eqn(TagKw::Msup) != nullptr;
+    const CEqnNode* node = tree.Eqn(sup ? TagKw::Msup : TagKw::Msub);
+    ASSERT_NE(node, nullptr);
+    const CEqnNode* base = node->GetFirstChild();
+    const CEqnNode* script = base->GetNext();
+    ASSERT_NE(script, nullptr);
+    const int32_t size = script->GetFontSize();
+    if (sup) {
+      EXPECT_EQ(script->GetBaseline(), base->top + TexLength(size, TexParam::kSupDrop));
+    } else {
+      EXPECT_EQ(script->GetBaseline(), base->bottom + TexLength(size, TexParam::kSubDrop));
+    }
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, ASubscriptAndASuperscriptTogetherKeepFourRulesApart) {
+  for (const char* body : {"<msubsup><mi>x</mi><mi>k</mi><mn>2</mn></msubsup>",
+                           "<msubsup><mi>x</mi><mi>j</mi><mrow><mo>&#x2032;</mo></mrow></msubsup>",
+                           "<msubsup><mi>x</mi><mfrac><mi>a</mi><mi>b</mi></mfrac><mfrac><mi>c</mi><mi>d</mi></mfrac>"
+                           "</msubsup>"}) {
+    SCOPED_TRACE(body);
+    STextTree tree(ShiftsMath(body).c_str());
+    const CEqnNode* node = tree.Eqn(TagKw::Msubsup);
+    ASSERT_NE(node, nullptr);
+    const CEqnNode* base = node->GetFirstChild();
+    const CEqnNode* sub = base->GetNext();
+    const CEqnNode* sup = sub->GetNext();
+    EXPECT_GE(sub->GetBaseline() - base->GetBaseline(), TexLength(kShiftsFont, TexParam::kSub2));
+    EXPECT_GE(sub->top - sup->bottom, 4 * TexLength(kShiftsFont, TexParam::kRuleThickness));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, AFractionsPartsStandAtItsStylesShifts) {
+  // Of the style's size, not of the parts' smaller one; small parts never reach the clearances.
+  struct SCase {
+    const char* body;
+    bool display;
+    int32_t up, down;
+  };
+  const SCase cases[] = {
+      {"<mfrac><mn>4</mn><mn>5</mn></mfrac>", false, TexParam::kNum2, TexParam::kDenom2},
+      {"<mfrac><mn>4</mn><mn>5</mn></mfrac>", true, TexParam::kNum1, TexParam::kDenom1},
+      {"<mfrac linethickness='0'><mi>n</mi><mi>k</mi></mfrac>", false, TexParam::kNum3, TexParam::kDenom2},
+      {"<mfrac linethickness='0'><mi>n</mi><mi>k</mi></mfrac>", true, TexParam::kNum1, TexParam::kDenom1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.body << (c.display ? " display" : " inline"));
+    STextTree tree(ShiftsMath(c.body, c.display).c_str());
+    const auto* fraction = dynamic_cast<const CFractEqnNode*>(tree.Eqn(TagKw::Mfrac));
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(fraction->GetBaseline() - fraction->GetNumerator()->GetBaseline(), TexLength(kShiftsFont, c.up));
+    EXPECT_EQ(fraction->GetDenominator()->GetBaseline() - fraction->GetBaseline(), TexLength(kShiftsFont, c.down));
+  }
+}
+
+}  // namespace
