@@ -407,10 +407,20 @@ def absolute_in_pixels(mathml):
     return ATTRIBUTE_VALUE.sub(value, mathml)
 
 
+# MathJax's SVG output moves an element with an id by its box to align it, and inside a script
+# moves it back by less (the unscaled height): a token with an id in a script stands higher.
+# An id changes nothing a reader sees, so MathJax is given the MathML without them.
+ELEMENT_ID = re.compile(r"""\sid\s*=\s*("[^"]*"|'[^']*')""")
+
+
+def without_ids(mathml):
+    return ELEMENT_ID.sub("", mathml)
+
+
 def draw_mathjax(items, folder):
     """MathJax's PNG of each (key, coloured MathML) in `folder`: the baseline's row of pixels by
     key, and the keys it could not draw with why."""
-    requests = "".join(json.dumps({"mathml": absolute_in_pixels(m), "svg": os.path.join(folder, k + ".svg")}) + "\n"
+    requests = "".join(json.dumps({"mathml": absolute_in_pixels(without_ids(m)), "svg": os.path.join(folder, k + ".svg")}) + "\n"
                        for k, m in items)
     p = subprocess.run(["node", os.path.join(NODE_FOLDER, "render.js")], input=requests.encode("utf-8"),
                        capture_output=True, check=True, cwd=NODE_FOLDER)
