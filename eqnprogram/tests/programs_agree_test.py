@@ -50,6 +50,25 @@ def run(cmd, cwd):
     return p.returncode, (p.stdout + p.stderr).decode("utf-8", "replace")
 
 
+def sample_lines(corpus, samples):
+    """(sample, line number, MathML) of every non-empty line of the samples."""
+    lines = []
+    for sample in samples:
+        with open(os.path.join(corpus, sample), encoding="utf-8") as f:
+            lines += [(sample, i, line.rstrip("\n")) for i, line in enumerate(f, 1) if line.strip()]
+    return lines
+
+
+def write_page(path, lines):
+    """A page of the lines for Tavenor, line n of them as "<p>n: ..." on the page's line n + 2."""
+    page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>agree</title></head><body>"]
+    page += ["<p>%d: %s</p>" % (n, line) for n, (_, _, line) in enumerate(lines, 1)]
+    page.append("</body></html>")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(page) + "\n")
+
+
 def fault_messages(log):
     """The validation and missing-character messages of a log, without time stamps and levels,
     in order."""
@@ -82,17 +101,9 @@ def tavenor_messages_by_line(log):
 def messages_agree(ostrevel, tavenor, corpus, work, faults):
     """Each line of MESSAGE_SAMPLES gets the same fault messages from both programs; the
     number of lines compared."""
-    lines = []
-    for sample in MESSAGE_SAMPLES:
-        with open(os.path.join(corpus, sample), encoding="utf-8") as f:
-            lines += [(sample, i, line.rstrip("\n")) for i, line in enumerate(f, 1) if line.strip()]
+    lines = sample_lines(corpus, MESSAGE_SAMPLES)
     # The page's first two lines are the prolog and the head: line n of the list is line n + 2.
-    page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>messages</title></head><body>"]
-    page += ["<p>%d: %s</p>" % (n, line) for n, (_, _, line) in enumerate(lines, 1)]
-    page.append("</body></html>")
-    with open(os.path.join(work, "messages.xhtml"), "w", encoding="utf-8") as f:
-        f.write("\n".join(page) + "\n")
+    write_page(os.path.join(work, "messages.xhtml"), lines)
     _, log = run([tavenor, "-inputdoc", "messages.xhtml", "-imagetype", "png", "-alttext", "true",
                   "-pointsize", "24"], work)
     theirs = tavenor_messages_by_line(log)
@@ -115,10 +126,7 @@ def main(argv):
         print("PIL is not installed")
         return 77
     ostrevel, tavenor, corpus = (os.path.abspath(a) for a in argv[:3])
-    lines = []
-    for sample in SAMPLES:
-        with open(os.path.join(corpus, sample), encoding="utf-8") as f:
-            lines += [(sample, i, line.rstrip("\n")) for i, line in enumerate(f, 1) if line.strip()]
+    lines = sample_lines(corpus, SAMPLES)
 
     def rgba(path):
         with Image.open(path) as im:
@@ -127,12 +135,7 @@ def main(argv):
 
     faults = []
     with tempfile.TemporaryDirectory(prefix="agree") as work:
-        page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>agree</title></head><body>"]
-        page += ["<p>%d: %s</p>" % (n, line) for n, (_, _, line) in enumerate(lines, 1)]
-        page.append("</body></html>")
-        with open(os.path.join(work, "page.xhtml"), "w", encoding="utf-8") as f:
-            f.write("\n".join(page) + "\n")
+        write_page(os.path.join(work, "page.xhtml"), lines)
         code, log = run([tavenor, "-inputdoc", "page.xhtml", "-imagetype", "png", "-alttext", "true",
                          "-pointsize", "24", "-useantialias", "false"], work)
         if code != 0:
