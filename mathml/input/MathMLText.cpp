@@ -4,6 +4,7 @@
 #include "mathml/input/MathMLText.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -315,27 +316,50 @@ EBlankRule BlankRuleOf(std::u16string_view tag, EBlankRule outer) {
 // Markup that does not end is copied as it is, for the reader to report.
 void AppendBody(std::u16string_view t, size_t from, std::u16string& document,
                 std::vector<SAXErrorHandlerImpl::SInsertion>* insertions) {
-  SSaxPosition at = PositionOf(t, from);
-  std::vector<EBlankRule> open;
+  // Most texts have nothing to leave out: white space alone follows a tag's end, and comments
+  // start so. Where there is something, the place in the text and each open element's rule are
+  // worked out only there, and the markup between is copied in one piece.
+  const std::u16string_view body = t.substr(from);
+  bool plain = body.find(u"<!--") == std::u16string_view::npos && (body.empty() || !IsXmlSpace(body[0]));
+  for (size_t i = body.find(u'>'); plain && i != std::u16string_view::npos; i = body.find(u'>', i + 1))
+    plain = i + 1 == body.size() || !IsXmlSpace(body[i + 1]);
+  if (plain) {
+    document += body;
+    return;
+  }
+  struct SOpen {
+    std::u16string_view tag;
+    std::optional<EBlankRule> rule;
+  };
+  std::vector<SOpen> open;
+  auto ruleAt = [&](size_t depth, auto& self) -> EBlankRule {
+    SOpen& element = open[depth];
+    if (!element.rule) element.rule = BlankRuleOf(element.tag, depth == 0 ? EBlankRule::kKept : self(depth - 1, self));
+    return *element.rule;
+  };
+  auto rule = [&] { return open.empty() ? EBlankRule::kKept : ruleAt(open.size() - 1, ruleAt); };
+  SSaxPosition at;
+  size_t atIndex = 0;  // where `at` stands
+  size_t copyFrom = from;
+  auto leaveOut = [&](size_t a, size_t b) {
+    document += t.substr(copyFrom, a - copyFrom);
+    for (; atIndex < a; ++atIndex) at.Advance(t[atIndex], atIndex > 0 ? t[atIndex - 1] : 0);
+    AppendPrologItems(t, a, b, document, insertions, at);
+    atIndex = copyFrom = b;
+  };
   size_t p = from;
   while (p < t.size()) {
     const std::u16string_view rest = t.substr(p);
-    const EBlankRule rule = open.empty() ? EBlankRule::kKept : open.back();
     size_t end;
     if (t[p] != u'<') {
       end = std::min(t.find(u'<', p), t.size());
-      if (rule == EBlankRule::kDropped && TrimXmlSpace(t.substr(p, end - p)).empty()) {
-        AppendPrologItems(t, p, end, document, insertions, at);
-        p = end;
-        continue;
+      if (IsXmlSpace(t[p]) && !open.empty() && TrimXmlSpace(t.substr(p, end - p)).empty() &&
+          rule() == EBlankRule::kDropped) {
+        leaveOut(p, end);
       }
     } else if (rest.starts_with(u"<!--")) {
       end = SkipPast(t, p + 4, u"-->");
-      if (rule != EBlankRule::kKeptWithin && end != std::u16string_view::npos) {
-        AppendPrologItems(t, p, end, document, insertions, at);
-        p = end;
-        continue;
-      }
+      if (end != std::u16string_view::npos && rule() != EBlankRule::kKeptWithin) leaveOut(p, end);
     } else if (rest.starts_with(u"<![CDATA[")) {
       end = SkipPast(t, p + 9, u"]]>");
     } else if (rest.starts_with(u"<?")) {
@@ -347,15 +371,13 @@ void AppendBody(std::u16string_view t, size_t from, std::u16string& document,
         if (tag.starts_with(u"</")) {
           if (!open.empty()) open.pop_back();
         } else if (!tag.starts_with(u"<!") && !tag.ends_with(u"/>")) {
-          open.push_back(BlankRuleOf(tag, rule));
+          open.push_back({tag, std::nullopt});
         }
       }
     }
-    if (end == std::u16string_view::npos) end = t.size();
-    document += t.substr(p, end - p);
-    for (size_t i = p; i < end; ++i) at.Advance(t[i], i > 0 ? t[i - 1] : 0);
-    p = end;
+    p = end == std::u16string_view::npos ? t.size() : end;
   }
+  document += t.substr(copyFrom);
 }
 
 // Writes the wrapped document into `document`; false for text used unwrapped (`document` is
