@@ -9,6 +9,7 @@
 #include "mathml/dictionaries/TagDictionary.h"
 #include "mathml/input/EntityMark.h"
 #include "mathml/input/HTMLElement.h"
+#include "mathml/input/XmlName.h"
 
 namespace Ulvo {
 
@@ -20,7 +21,7 @@ std::u16string_view View(const OLECHAR* text, int length) {
 
 bool IsXmlWhitespace(std::u16string_view text) {
   for (const char16_t c : text) {
-    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') return false;
+    if (!IsXmlSpace(c)) return false;
   }
   return true;
 }

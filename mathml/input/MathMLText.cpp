@@ -38,8 +38,6 @@ constexpr std::u16string_view kEnd = u"</html>";
 constexpr int32_t kMessageFirst = 23100;
 constexpr int kMsgReaderFailed = 0;
 
-bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
 std::u16string_view TrimXmlSpace(std::u16string_view text) {
   while (!text.empty() && IsXmlSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsXmlSpace(text.back())) text.remove_suffix(1);

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
 // The name at `at`, which moves past it; empty when no name starts there.
 std::u16string_view ReadName(std::u16string_view text, size_t& at) {
   const size_t start = at;
@@ -19,7 +17,7 @@ std::u16string_view ReadName(std::u16string_view text, size_t& at) {
 }
 
 void SkipBlanks(std::u16string_view text, size_t& at) {
-  while (at < text.size() && IsBlank(text[at])) ++at;
+  while (at < text.size() && Ulvo::IsXmlSpace(text[at])) ++at;
 }
 
 }  // namespace

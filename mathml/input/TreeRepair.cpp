@@ -6,10 +6,12 @@
 // is kept on the root.
 
 #include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/input/MathTreeBuilder.h"
 #include "mathml/input/SpelledElement.h"
 #include "mathml/input/Validation.h"
+#include "mathml/tree/AppliedFunction.h"
 #include "mathml/tree/EmptyNodes.h"
 #include "mathml/tree/ErrorNode.h"
 #include "mathml/tree/MathNode.h"
@@ -51,9 +53,10 @@ bool KeepsAttributeErrorsInPlace(const CMathMLNode& node) {
 // wrappers that change nothing of it.
 bool IsInvisibleOperator(const CMathMLNode& child) {
   const CMathMLNode& node = *ThroughWrappers(&child, EWrapperReader::kLayout);
+  if (IsFunctionApplication(node)) return true;
   const CWString& text = node.GetText();
-  return node.GetTag() == &TagKw::Mo && node.GetFirstChild() == nullptr && text.GetLength() == 1 && text[0] >= 0x2061 &&
-         text[0] <= 0x2064;
+  return node.GetTag() == &TagKw::Mo && node.GetFirstChild() == nullptr && text.GetLength() == 1 &&
+         IsInCharacterSet(text[0], ECharacterSet::kInvisibleOperator);
 }
 
 // An mglyph or malignmark, looking through repair wrappers.

@@ -1,10 +1,14 @@
 // mathml/input/XmlName.h: the XML name tests by which text wrapping tells a namespace prefix
-// in use from other text before a colon, and the XML reader's own, narrower test.
+// in use from other text before a colon, the XML reader's own, narrower test, and XML's white
+// space.
 #pragma once
 
 #include <string_view>
 
 namespace Ulvo {
+
+/// XML's white space: the blank, the tab and the two line ends. Markup reads no other.
+inline bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 /// A letter (ASCII, or a letter block of XML's name rules), "_", U+00C0-U+02FF but U+00D7 and
 /// U+00F7, or U+0370-U+1FFF but U+037E. Locale-independent.

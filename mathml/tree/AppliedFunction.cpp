@@ -14,12 +14,6 @@ namespace {
 
 bool IsScriptElement(const CMathMLNode& node) { return FindScriptElement(node.GetTag()) != nullptr; }
 
-/// A row, style or padded box that groups its content without being a structure of its own.
-bool IsGroup(const CMathMLNode& node) {
-  const CTagKeyword* tag = node.GetTag();
-  return tag == &TagKw::Mrow || tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;
-}
-
 /// A text of two characters or more: a surrogate pair and a character with its marks are one.
 bool IsWordText(const Ulvo::CWString& text) {
   int characters = 0;

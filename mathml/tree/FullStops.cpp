@@ -12,11 +12,6 @@
 
 namespace {
 
-bool IsGroup(const CMathMLNode& node) {
-  const CTagKeyword* tag = node.GetTag();
-  return tag == &TagKw::Mrow || tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;
-}
-
 bool IsTag(const CMathMLNode* node, const CTagKeyword& tag) { return node != nullptr && node->GetTag() == &tag; }
 
 /// A token whose points have roles of their own: an operator, an identifier of one character.

@@ -40,6 +40,11 @@ bool IsSpaceElement(const CMathMLNode& node) {
   return tag == &TagKw::Mspace || tag == &TagKw::Maligngroup || tag == &TagKw::Malignmark;
 }
 
+bool IsGroup(const CMathMLNode& node) {
+  const CTagKeyword* tag = node.GetTag();
+  return tag == &TagKw::Mrow || tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;
+}
+
 bool IsHiddenContent(const CMathMLNode& node) { return node.GetTag() == &TagKw::Placeholder; }
 
 const CMathMLNode* WrappedElement(const CMathMLNode& node, EWrapperReader reader) {

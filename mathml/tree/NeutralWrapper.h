@@ -17,6 +17,10 @@ bool IsEmptySpace(const CMathMLNode& node);
 /// no part of what the row says.
 bool IsSpaceElement(const CMathMLNode& node);
 
+/// A row, style or padded box: it groups its content without being a structure of its own, and
+/// the neighbours of what it begins or ends are read across it.
+bool IsGroup(const CMathMLNode& node);
+
 /// What the content conversion hides in a row (a semantics element's annotation, or the content
 /// a presentation annotation is shown for): no neighbour of what the row shows.
 bool IsHiddenContent(const CMathMLNode& node);

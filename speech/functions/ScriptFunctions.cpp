@@ -43,10 +43,7 @@ bool IsSpaceElement(const CAttrTreeNode* node) {
   if (IsNamed(node, u"mspace")) return true;
   if (!IsNamed(node, u"mtext") || node->GetChildCount() == 0) return false;
   for (int i = 0; i < node->GetChildCount(); ++i) {
-    int32_t code = 0;
-    if (!GetUnicode(node->GetChild(i), code) ||
-        (code != u' ' && !IsInCharacterSet(static_cast<char32_t>(code), ECharacterSet::kSpace)))
-      return false;
+    if (SetOf(node->GetChild(i)) != ECharacterSet::kSpace) return false;
   }
   return true;
 }
