@@ -65,19 +65,8 @@ bool IsSpacedApart(const CMathMLNode& outer, EWrapperReader reader) {
 
 /// What follows `at` in a row to apply to, past spaces and out of the groups it ends.
 const CMathMLNode* FindArgument(const CMathMLNode* at, EWrapperReader reader) {
-  const CMathMLNode* next = nullptr;
-  for (;;) {
-    const CMathMLNode* parent = at->GetParent();
-    if (parent == nullptr) return nullptr;
-    // Only in a row, written or inferred, are the siblings neighbours.
-    if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
-      next = at->GetNext();
-      while (next != nullptr && (IsSpaceElement(*next) || IsHiddenContent(*next))) next = next->GetNext();
-      if (next != nullptr) break;
-    }
-    if (!IsGroup(*parent)) return nullptr;
-    at = parent;
-  }
+  const CMathMLNode* next = RowNeighbour(at, true);
+  if (next == nullptr) return nullptr;
   next = ThroughWrappers(next, reader);
   const CMoNode* core = next->GetCoreOperator();
   return core == nullptr || BeginsOperand(*core) ? next : nullptr;

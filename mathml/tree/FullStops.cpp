@@ -19,25 +19,6 @@ bool HoldsPoints(const CMathMLNode* node) {
   return IsTag(node, TagKw::Mo) || (IsTag(node, TagKw::Mi) && node->GetText().GetLength() == 1);
 }
 
-/// The element beside `at` in its row (after it when `after`), past spaces and out of the groups
-/// that `at` ends (begins); null at the formula's end (start), at a structure's, and where `at`
-/// stands in no row. `spaced`: a space that takes room was passed.
-const CMathMLNode* Beside(const CMathMLNode* at, bool after, bool* spaced = nullptr) {
-  for (;;) {
-    const CMathMLNode* parent = at->GetParent();
-    if (parent == nullptr) return nullptr;
-    if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
-      const CMathMLNode* beside = after ? at->GetNext() : at->GetPrevious();
-      for (; beside != nullptr && IsSpaceElement(*beside); beside = after ? beside->GetNext() : beside->GetPrevious()) {
-        if (spaced != nullptr && !IsEmptySpace(*beside)) *spaced = true;
-      }
-      if (beside != nullptr) return beside;
-    }
-    if (!IsGroup(*parent)) return nullptr;
-    at = parent;
-  }
-}
-
 /// Whether the element, in groups that hold only it or not, is a part of a script element.
 bool IsScriptPart(const CMathMLNode* at) {
   const CMathMLNode* parent = at->GetParent();
@@ -93,7 +74,7 @@ int32_t PointsBefore(const CMathMLNode& token, int32_t index) {
     while (i >= 0 && text[i] == u'.') --i;
     count += index - 1 - i;
     if (i >= 0 || !HoldsPoints(at)) return count;
-    at = EdgeToken(Beside(at, false), false);
+    at = EdgeToken(RowNeighbour(at, false), false);
     if (at == nullptr || (!HoldsPoints(at) && !IsTag(at, TagKw::Mn))) return count;
     index = at->GetText().GetLength();
   }
@@ -108,7 +89,7 @@ EPointRole FindPointRole(const CMathMLNode& token, int32_t index) {
   const bool number = IsTag(&token, TagKw::Mn);
   if ((!HoldsPoints(&token) && !(number && index > 0 && last)) || IsScriptPart(&token)) return EPointRole::kNone;
   bool spaced = false;
-  const CMathMLNode* next = last ? EdgeToken(Beside(&token, true, &spaced), true) : nullptr;
+  const CMathMLNode* next = last ? EdgeToken(RowNeighbour(&token, true, &spaced), true) : nullptr;
   const char16_t after = !last ? text[index + 1] : HoldsPoints(next) ? next->GetText()[0] : 0;
   if (after == u'.') return EPointRole::kDot;
   const bool digit = last ? !spaced && BeginsWithDigit(next) : IsDigit(after);
@@ -117,7 +98,7 @@ EPointRole FindPointRole(const CMathMLNode& token, int32_t index) {
     return before >= 3 ? EPointRole::kStop : EPointRole::kDot;
   }
   if (digit) return EPointRole::kDecimal;
-  const bool more = !last || Beside(&token, true) != nullptr;
-  if (index == 0 && more && IsUprightLetter(EdgeToken(Beside(&token, false), false))) return EPointRole::kPeriod;
+  const bool more = !last || RowNeighbour(&token, true) != nullptr;
+  if (index == 0 && more && IsUprightLetter(EdgeToken(RowNeighbour(&token, false), false))) return EPointRole::kPeriod;
   return EPointRole::kStop;
 }

@@ -47,6 +47,24 @@ bool IsGroup(const CMathMLNode& node) {
 
 bool IsHiddenContent(const CMathMLNode& node) { return node.GetTag() == &TagKw::Placeholder; }
 
+const CMathMLNode* RowNeighbour(const CMathMLNode* at, bool after, bool* spaced) {
+  for (;;) {
+    const CMathMLNode* parent = at->GetParent();
+    if (parent == nullptr) return nullptr;
+    // Only in a row, written or inferred, are the siblings neighbours.
+    if (parent->GetEffectiveTag(true) == &TagKw::Mrow) {
+      const CMathMLNode* beside = after ? at->GetNext() : at->GetPrevious();
+      for (; beside != nullptr && (IsSpaceElement(*beside) || IsHiddenContent(*beside));
+           beside = after ? beside->GetNext() : beside->GetPrevious()) {
+        if (spaced != nullptr && IsSpaceElement(*beside) && !IsEmptySpace(*beside)) *spaced = true;
+      }
+      if (beside != nullptr) return beside;
+    }
+    if (!IsGroup(*parent)) return nullptr;
+    at = parent;
+  }
+}
+
 const CMathMLNode* WrappedElement(const CMathMLNode& node, EWrapperReader reader) {
   const CTagKeyword* tag = node.GetTag();
   const bool look = tag == &TagKw::Mstyle || tag == &TagKw::Mpadded;

@@ -25,6 +25,11 @@ bool IsGroup(const CMathMLNode& node);
 /// a presentation annotation is shown for): no neighbour of what the row shows.
 bool IsHiddenContent(const CMathMLNode& node);
 
+/// The element beside `at` in its row (after it when `after`), past spaces and hidden content
+/// and out of the groups that `at` ends (begins); null at the formula's end (start), at a
+/// structure's, and where `at` stands in no row. `spaced`: a space that takes room was passed.
+const CMathMLNode* RowNeighbour(const CMathMLNode* at, bool after, bool* spaced = nullptr);
+
 /// A row of exactly one element; an mstyle or mpadded whose content is one element (its
 /// inferred row) and that, for layout, sets nothing but names, classes and colours; for speech
 /// any such mstyle or mpadded, an merror of one element, and a row of one element and empty

@@ -657,6 +657,13 @@ TEST_F(EnglishSpeechTest, AnAbbreviationsPeriodsAreNoStops) {
       {"<mi>s</mi><mo>.</mo><mi>t</mi><mo>.</mo>", "s. t."},
       {"<mi>cf</mi><mo>.</mo><mi>x</mi>", "cf. x"},
       {"<mi mathvariant=\"bold\">v</mi><mo>.</mo><mi>x</mi>", "bold v. x"},
+      // As KaTeX wraps every formula: its annotation is nothing after the stop.
+      {"<semantics><mrow><mi>x</mi><mo>=</mo><mi mathvariant=\"normal\">e</mi><mo>.</mo></mrow>"
+       "<annotation encoding=\"application/x-tex\">x=\\mathrm{e}.</annotation></semantics>",
+       "x equals e."},
+      {"<semantics><mrow><mi mathvariant=\"normal\">s</mi><mo>.</mo><mi mathvariant=\"normal\">t</mi><mo>.</mo>"
+       "</mrow><annotation encoding=\"application/x-tex\">\\mathrm{s.t.}</annotation></semantics>",
+       "s period t."},
   };
   ExpectSpeech(cases);
 }
