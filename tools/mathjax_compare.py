@@ -580,7 +580,7 @@ def judge(lines, ours, mathjax, stored):
             if distance <= was + allowance(name):
                 continue
             listed = AWAY.get((key, name))
-            if listed is not None and abs(listed[0] - value) <= allowance(name):
+            if listed is not None and listed[0] is not None and abs(listed[0] - value) <= allowance(name):
                 continue
             faults.append("%s %s (%s): %g, MathJax %g, stored %g: moved away from MathJax" %
                           (key, name, cls, value, reference[name], before[name]))
@@ -589,7 +589,8 @@ def judge(lines, ours, mathjax, stored):
         for name, value in before.items():
             # A break moved parts other elements, and measures others: its lines are judged.
             if name not in now and name in reference and same_breaks and numeric(value):
-                if AWAY.get((key, name), (0,))[0] is None:
+                listed = AWAY.get((key, name))
+                if listed is not None and listed[0] is None:
                     continue
                 faults.append("%s %s: measured before (%g, MathJax %g), not now" % (key, name, value, reference[name]))
     for (key, name), (figure, _) in sorted(AWAY.items()):
