@@ -371,6 +371,11 @@ def measure_class(name, cls):
     return cls if what in ("lines", "starts") else "%s %s" % (what, cls)
 
 
+def off(name, d):
+    """Whether a measure `d` from MathJax's is off: by more than OFF, or by a line at all."""
+    return abs(d) > (0 if name == "lines" else OFF)
+
+
 def allowance(name):
     """How much further from MathJax than before a measure may move: none for the lines."""
     return 0 if name == "lines" else MOVED
@@ -566,7 +571,7 @@ def judge(lines, ours, mathjax, stored):
             distance = abs(value - reference[name])
             counts[0] += 1
             counts[1] += distance <= 1
-            counts[2] += distance <= (0 if name == "lines" else OFF)
+            counts[2] += not off(name, distance)
             counts[3] += distance
             if name not in before:
                 continue
@@ -668,10 +673,6 @@ def differences(entry):
     for name, m in sorted(entry["measures"].items()):
         if "ours" in m and "mathjax" in m and numeric(m["ours"]) and numeric(m["mathjax"]):
             yield name, m["class"], m["ours"] - m["mathjax"], m
-
-
-def off(name, d):
-    return abs(d) > (0 if name == "lines" else OFF)
 
 
 def report(take_folder):
