@@ -557,6 +557,10 @@ def judge(lines, ours, mathjax, stored):
         if reference.get("text") != digest(text):
             faults.append("%s: not the line MathJax measured: run `tools/mathjax_compare.py reference`" % key)
             continue
+        if before and before.get("text") != digest(text):
+            # Figures of another line hold this one to nothing: it is judged as a line new to the corpus.
+            print("  %s: our stored figures are of another line: it is held once recorded" % key)
+            before = {}
         if "failed" in now:
             faults.append("%s: not drawn: %s" % (key, now["failed"][1][:200]))
             continue
