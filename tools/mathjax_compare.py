@@ -739,7 +739,11 @@ def main(argv):
         print("%s: tools/setup.sh installs python3-numpy and python3-pil" % e)
         return 77
     if len(argv) in (2, 4) and argv[0] == "check" and (len(argv) == 2 or argv[2] == "--share"):
-        return check(argv[1], int(argv[3]) if len(argv) == 4 else 1)
+        share = argv[3] if len(argv) == 4 else "1"
+        if not share.isdigit() or int(share) < 1:
+            print("--share takes a whole number of lines, 1 or more, not %r" % share)
+            return 2
+        return check(argv[1], int(share))
     if len(argv) == 2 and argv[0] == "record":
         return check(argv[1], record_to=OURS_FILE)
     if len(argv) == 1 and argv[0] == "reference":
