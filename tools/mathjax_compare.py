@@ -459,12 +459,16 @@ def png_baseline(png):
 def draw_ours(bindir, items, folder):
     """Ostrevel's PNG of each (key, coloured MathML) in `folder`, drawn a few at a time: the
     baseline's row by key, and the keys it could not draw with why."""
+    program = os.path.join(bindir, "Ostrevel")
+    if not os.access(program, os.X_OK):
+        sys.exit("%s: no program to run (`make build` builds it)" % program)
+
     def draw(item):
         key, mathml = item
         source = os.path.join(folder, key + ".mml")
         with open(source, "w", encoding="utf-8") as f:
             f.write(mathml)
-        p = subprocess.run([os.path.join(bindir, "Ostrevel"), "-mathmlfile", source, "-imagetype", "png",
+        p = subprocess.run([program, "-mathmlfile", source, "-imagetype", "png",
                             "-pointsize", "24", "-imagefolder", folder, "-imagename", key],
                            capture_output=True, cwd=folder, timeout=600,
                            env=dict(os.environ, ULVO_REGISTRY_DIR=folder))
