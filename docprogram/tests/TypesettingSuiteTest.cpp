@@ -132,14 +132,25 @@ struct SBox {
   }
 };
 
+/// The rows of a file that the MathJax comparison keeps, without its comments. A file that
+/// cannot be read fails the test: the checks that read it would pass measuring nothing.
+std::vector<std::string> ComparisonRows(const char* name) {
+  const std::string path = std::string(ULVO_CORPUS_DIR) + "/../../tools/mathjax_compare/" + name;
+  std::ifstream file(path);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(file, row);)
+    if (!row.empty() && row[0] != '#') rows.push_back(row);
+  if (rows.empty()) ADD_FAILURE() << path << " cannot be read";
+  return rows;
+}
+
 /// The colour of element `index` as 0xRRGGBB, from the list that the MathJax comparison colours
 /// by too.
 uint32_t ColourOf(int index) {
   static const std::vector<uint32_t> colours = [] {
     std::vector<uint32_t> list;
-    std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/../../tools/mathjax_compare/element_colours.txt");
-    for (std::string line; std::getline(file, line);)
-      if (!line.empty() && line[0] != '#') list.push_back(static_cast<uint32_t>(std::stoul(line, nullptr, 16)));
+    for (const std::string& row : ComparisonRows("element_colours.txt"))
+      list.push_back(static_cast<uint32_t>(std::stoul(row, nullptr, 16)));
     return list;
   }();
   if (static_cast<size_t>(index) >= colours.size()) {
@@ -162,10 +173,9 @@ using SReference = std::map<std::string, double>;
 const SReference& MathJaxMeasures(const std::string& key) {
   static const std::map<std::string, SReference> lines = [] {
     std::map<std::string, SReference> out;
-    std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/../../tools/mathjax_compare/mathjax.tsv");
-    for (std::string row; std::getline(file, row);) {
+    for (const std::string& row : ComparisonRows("mathjax.tsv")) {
       const size_t tab = row.find('\t'), next = row.find('\t', tab + 1);
-      if (row.empty() || row[0] == '#' || next == std::string::npos) continue;
+      if (next == std::string::npos) continue;
       char* end = nullptr;
       const std::string value = row.substr(next + 1);
       const double number = std::strtod(value.c_str(), &end);
