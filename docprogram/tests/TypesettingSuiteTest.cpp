@@ -652,6 +652,13 @@ class CLineChecks {
     SBox content;
     for (size_t i = open + 1; i < close; ++i) content.Add(All(items[i]));
     if (content.Empty()) return;
+    const auto ask = [](double extent) { return std::max(0.901 * extent, extent - 5 * kPixelsPerPoint); };
+    // From above, as MathML stretches a fence: over all that its row holds.
+    SBox row;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const int core = CoreOperator(items[i]);
+      if (core < 0 || !MayStretch(core)) row.Add(All(items[i]));
+    }
     for (size_t at : {open, close}) {
       const int fence = CoreOperator(items[at]);
       if (!MayStretch(fence)) continue;
@@ -659,22 +666,16 @@ class CLineChecks {
       const SBox& f = Own(fence);
       const double axis = (f.top + f.bottom) / 2.0;
       const double extent = 2 * std::max(axis - content.top, content.bottom - axis);
-      const double asked = std::max(0.901 * extent, extent - 5 * kPixelsPerPoint);
+      const double asked = ask(extent);
       if (f.Height() < asked - kTolerance) {
         Find(kFence, {fence, CoreOperator(items[at == open ? close : open])},
              Px(f.Height()) + " tall, its content " + Px(extent) + " about its middle asks " + Px(asked),
              HeldByMaxSize(fence, asked));
       }
-      // From above, as MathML stretches a fence: over all that its row holds. TeX's rule reads
-      // boxes, which reach further than ink: a fence is not too tall that is no taller than
-      // MathJax's of the line.
-      SBox row;
-      for (size_t i = 0; i < items.size(); ++i) {
-        const int core = CoreOperator(items[i]);
-        if (core < 0 || !MayStretch(core)) row.Add(All(items[i]));
-      }
+      // TeX's rule reads boxes, which reach further than ink: a fence is not too tall that is no
+      // taller than MathJax's of the line.
       const double reach = 2 * std::max(axis - row.top, row.bottom - axis);
-      const double most = std::max({0.901 * reach, reach - 5 * kPixelsPerPoint, static_cast<double>(MinSize(fence))});
+      const double most = std::max(ask(reach), static_cast<double>(MinSize(fence)));
       const int smallest = SmallestSizeReaching(fence, most);
       const std::string name = m_line.Describe(fence);
       const auto height = m_reference.find("height " + name), depth = m_reference.find("depth " + name);
