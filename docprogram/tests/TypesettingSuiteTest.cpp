@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -701,15 +702,21 @@ class CLineChecks {
     return m_unstretched.own.empty() ? 0 : m_unstretched.own[static_cast<size_t>(fence)].Height();
   }
 
+  /// A written minsize or maxsize that is a multiple of the operator's own size (a number
+  /// without a unit, or a percentage): that multiple; none for a length.
+  static std::optional<double> OwnSizeMultiple(const std::string& size) {
+    const size_t number = std::min(size.find_first_not_of("0123456789.+- "), size.size());
+    const std::string unit = size.substr(number);
+    if (!unit.empty() && unit != "%") return std::nullopt;
+    return std::strtod(size.c_str(), nullptr) * (unit.empty() ? 1 : 0.01);
+  }
+
   /// The written minsize of a fence in pixels; 0 without one.
   int MinSize(int fence) {
     const std::string* minsize = Element(fence).Attribute("minsize");
     if (minsize == nullptr) return 0;
-    // A number without a unit or a percentage is a multiple of the operator's own size.
-    const size_t number = std::min(minsize->find_first_not_of("0123456789.+- "), minsize->size());
-    const std::string unit = minsize->substr(number);
-    if (unit.empty() || unit == "%")
-      return static_cast<int>(std::strtod(minsize->c_str(), nullptr) * (unit.empty() ? 1 : 0.01) * UnstretchedHeight(fence));
+    if (const std::optional<double> multiple = OwnSizeMultiple(*minsize))
+      return static_cast<int>(*multiple * UnstretchedHeight(fence));
     return static_cast<int>(LengthInPixels(*minsize, m_m.FontSize(fence)));
   }
 
@@ -745,10 +752,7 @@ class CLineChecks {
     const auto* drawn = node != nullptr ? dynamic_cast<const CSegStretchyCharEqnNode*>(node->GetEqnNode()) : nullptr;
     if (maxsize == nullptr || drawn == nullptr || drawn->IsAssembled() || drawn->GetFontSpec().font == nullptr)
       return "";
-    // A number without a unit or a percentage is a multiple of the operator's own size.
-    const size_t number = std::min(maxsize->find_first_not_of("0123456789.+- "), maxsize->size());
-    const std::string unit = maxsize->substr(number);
-    const double most = unit.empty() || unit == "%" ? 0 : LengthInPixels(*maxsize, m_m.FontSize(fence));
+    const double most = OwnSizeMultiple(*maxsize) ? 0 : LengthInPixels(*maxsize, m_m.FontSize(fence));
     if (most <= 0 || most >= asked) return "";
     constexpr int32_t kOutlineSize = 128;
     Ulvo::CFontSpec large = drawn->GetFontSpec();
