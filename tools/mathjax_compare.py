@@ -371,6 +371,11 @@ def measure_class(name, cls):
     return cls if what in ("lines", "starts") else "%s %s" % (what, cls)
 
 
+def off(name, d):
+    """Whether a measure `d` from MathJax's is off: by more than OFF, or by a line at all."""
+    return abs(d) > (0 if name == "lines" else OFF)
+
+
 def allowance(name):
     """How much further from MathJax than before a measure may move: none for the lines."""
     return 0 if name == "lines" else MOVED
@@ -454,12 +459,16 @@ def png_baseline(png):
 def draw_ours(bindir, items, folder):
     """Ostrevel's PNG of each (key, coloured MathML) in `folder`, drawn a few at a time: the
     baseline's row by key, and the keys it could not draw with why."""
+    program = os.path.join(bindir, "Ostrevel")
+    if not os.access(program, os.X_OK):
+        sys.exit("%s: no program to run (`make build` builds it)" % program)
+
     def draw(item):
         key, mathml = item
         source = os.path.join(folder, key + ".mml")
         with open(source, "w", encoding="utf-8") as f:
             f.write(mathml)
-        p = subprocess.run([os.path.join(bindir, "Ostrevel"), "-mathmlfile", source, "-imagetype", "png",
+        p = subprocess.run([program, "-mathmlfile", source, "-imagetype", "png",
                             "-pointsize", "24", "-imagefolder", folder, "-imagename", key],
                            capture_output=True, cwd=folder, timeout=600,
                            env=dict(os.environ, ULVO_REGISTRY_DIR=folder))
@@ -552,6 +561,10 @@ def judge(lines, ours, mathjax, stored):
         if reference.get("text") != digest(text):
             faults.append("%s: not the line MathJax measured: run `tools/mathjax_compare.py reference`" % key)
             continue
+        if before and before.get("text") != digest(text):
+            # Figures of another line hold this one to nothing: it is judged as a line new to the corpus.
+            print("  %s: our stored figures are of another line: it is held once recorded" % key)
+            before = {}
         if "failed" in now:
             faults.append("%s: not drawn: %s" % (key, now["failed"][1][:200]))
             continue
@@ -566,7 +579,7 @@ def judge(lines, ours, mathjax, stored):
             distance = abs(value - reference[name])
             counts[0] += 1
             counts[1] += distance <= 1
-            counts[2] += distance <= (0 if name == "lines" else OFF)
+            counts[2] += not off(name, distance)
             counts[3] += distance
             if name not in before:
                 continue
@@ -580,7 +593,7 @@ def judge(lines, ours, mathjax, stored):
             if distance <= was + allowance(name):
                 continue
             listed = AWAY.get((key, name))
-            if listed is not None and abs(listed[0] - value) <= allowance(name):
+            if listed is not None and listed[0] is not None and abs(listed[0] - value) <= allowance(name):
                 continue
             faults.append("%s %s (%s): %g, MathJax %g, stored %g: moved away from MathJax" %
                           (key, name, cls, value, reference[name], before[name]))
@@ -589,7 +602,8 @@ def judge(lines, ours, mathjax, stored):
         for name, value in before.items():
             # A break moved parts other elements, and measures others: its lines are judged.
             if name not in now and name in reference and same_breaks and numeric(value):
-                if AWAY.get((key, name), (0,))[0] is None:
+                listed = AWAY.get((key, name))
+                if listed is not None and listed[0] is None:
                     continue
                 faults.append("%s %s: measured before (%g, MathJax %g), not now" % (key, name, value, reference[name]))
     for (key, name), (figure, _) in sorted(AWAY.items()):
@@ -669,10 +683,6 @@ def differences(entry):
             yield name, m["class"], m["ours"] - m["mathjax"], m
 
 
-def off(name, d):
-    return abs(d) > (0 if name == "lines" else OFF)
-
-
 def report(take_folder):
     data = load(take_folder)
     classes = defaultdict(list)
@@ -733,7 +743,11 @@ def main(argv):
         print("%s: tools/setup.sh installs python3-numpy and python3-pil" % e)
         return 77
     if len(argv) in (2, 4) and argv[0] == "check" and (len(argv) == 2 or argv[2] == "--share"):
-        return check(argv[1], int(argv[3]) if len(argv) == 4 else 1)
+        share = argv[3] if len(argv) == 4 else "1"
+        if not share.isdigit() or int(share) < 1:
+            print("--share takes a whole number of lines, 1 or more, not %r" % share)
+            return 2
+        return check(argv[1], int(share))
     if len(argv) == 2 and argv[0] == "record":
         return check(argv[1], record_to=OURS_FILE)
     if len(argv) == 1 and argv[0] == "reference":

@@ -266,7 +266,7 @@ int32_t TexSpaceBetween(const CEqnNode& row, int32_t left, int32_t right) {
 /// TeX's table for the classes of the two, given to both. A gap beside a space written on the
 /// line is left as it is, and so are the operators of a mirrored row and the rows in script
 /// style, where TeX sets no medium or thick space and the layout keeps a hair of one.
-std::map<int, SAttributeList> LaidOutSpaces(const SLine& line, const std::vector<int>& operators) {
+std::map<int, SAttributeList> TexOperatorSpaces(const SLine& line, const std::vector<int>& operators) {
   CMathMLRenderHolder renderer;
   CRenderOptions options = CorpusDrawing::OstrevelOptions();
   (void)renderer->SetOptions(&options);
@@ -427,10 +427,10 @@ class EquivalenceSuiteTest : public LumidraxTest::CProgramTest, public ::testing
     const FOperatorDefaults flags = given(DictionaryFlags);
     CheckAllThenEach(key, written, "operator", line, operators,
                      [&](const std::vector<int>& only) { return GiveOperatorDefaults(line, only, flags); });
-    const std::map<int, SAttributeList> laidOut = LaidOutSpaces(line, operators);
-    const std::string spaced = GiveOperatorDefaults(line, {}, [&laidOut](int element, const std::string&) {
-      const auto found = laidOut.find(element);
-      return found != laidOut.end() ? found->second : SAttributeList{};
+    const std::map<int, SAttributeList> texSpaces = TexOperatorSpaces(line, operators);
+    const std::string spaced = GiveOperatorDefaults(line, {}, [&texSpaces](int element, const std::string&) {
+      const auto found = texSpaces.find(element);
+      return found != texSpaces.end() ? found->second : SAttributeList{};
     });
     if (spaced != GiveOperatorDefaults(line, {}, [](int, const std::string&) { return SAttributeList{}; }))
       Check(key, written, "spaces", -1, line, spaced);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -132,14 +133,25 @@ struct SBox {
   }
 };
 
+/// The rows of a file that the MathJax comparison keeps, without its comments. A file that
+/// cannot be read fails the test: the checks that read it would pass measuring nothing.
+std::vector<std::string> ComparisonRows(const char* name) {
+  const std::string path = std::string(ULVO_CORPUS_DIR) + "/../../tools/mathjax_compare/" + name;
+  std::ifstream file(path);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(file, row);)
+    if (!row.empty() && row[0] != '#') rows.push_back(row);
+  if (rows.empty()) ADD_FAILURE() << path << " cannot be read";
+  return rows;
+}
+
 /// The colour of element `index` as 0xRRGGBB, from the list that the MathJax comparison colours
 /// by too.
 uint32_t ColourOf(int index) {
   static const std::vector<uint32_t> colours = [] {
     std::vector<uint32_t> list;
-    std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/../../tools/mathjax_compare/element_colours.txt");
-    for (std::string line; std::getline(file, line);)
-      if (!line.empty() && line[0] != '#') list.push_back(static_cast<uint32_t>(std::stoul(line, nullptr, 16)));
+    for (const std::string& row : ComparisonRows("element_colours.txt"))
+      list.push_back(static_cast<uint32_t>(std::stoul(row, nullptr, 16)));
     return list;
   }();
   if (static_cast<size_t>(index) >= colours.size()) {
@@ -162,10 +174,9 @@ using SReference = std::map<std::string, double>;
 const SReference& MathJaxMeasures(const std::string& key) {
   static const std::map<std::string, SReference> lines = [] {
     std::map<std::string, SReference> out;
-    std::ifstream file(std::string(ULVO_CORPUS_DIR) + "/../../tools/mathjax_compare/mathjax.tsv");
-    for (std::string row; std::getline(file, row);) {
+    for (const std::string& row : ComparisonRows("mathjax.tsv")) {
       const size_t tab = row.find('\t'), next = row.find('\t', tab + 1);
-      if (row.empty() || row[0] == '#' || next == std::string::npos) continue;
+      if (next == std::string::npos) continue;
       char* end = nullptr;
       const std::string value = row.substr(next + 1);
       const double number = std::strtod(value.c_str(), &end);
@@ -642,6 +653,13 @@ class CLineChecks {
     SBox content;
     for (size_t i = open + 1; i < close; ++i) content.Add(All(items[i]));
     if (content.Empty()) return;
+    const auto ask = [](double extent) { return std::max(0.901 * extent, extent - 5 * kPixelsPerPoint); };
+    // From above, as MathML stretches a fence: over all that its row holds.
+    SBox row;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const int core = CoreOperator(items[i]);
+      if (core < 0 || !MayStretch(core)) row.Add(All(items[i]));
+    }
     for (size_t at : {open, close}) {
       const int fence = CoreOperator(items[at]);
       if (!MayStretch(fence)) continue;
@@ -649,22 +667,16 @@ class CLineChecks {
       const SBox& f = Own(fence);
       const double axis = (f.top + f.bottom) / 2.0;
       const double extent = 2 * std::max(axis - content.top, content.bottom - axis);
-      const double asked = std::max(0.901 * extent, extent - 5 * kPixelsPerPoint);
+      const double asked = ask(extent);
       if (f.Height() < asked - kTolerance) {
         Find(kFence, {fence, CoreOperator(items[at == open ? close : open])},
              Px(f.Height()) + " tall, its content " + Px(extent) + " about its middle asks " + Px(asked),
              HeldByMaxSize(fence, asked));
       }
-      // From above, as MathML stretches a fence: over all that its row holds. TeX's rule reads
-      // boxes, which reach further than ink: a fence is not too tall that is no taller than
-      // MathJax's of the line.
-      SBox row;
-      for (size_t i = 0; i < items.size(); ++i) {
-        const int core = CoreOperator(items[i]);
-        if (core < 0 || !MayStretch(core)) row.Add(All(items[i]));
-      }
+      // TeX's rule reads boxes, which reach further than ink: a fence is not too tall that is no
+      // taller than MathJax's of the line.
       const double reach = 2 * std::max(axis - row.top, row.bottom - axis);
-      const double most = std::max({0.901 * reach, reach - 5 * kPixelsPerPoint, static_cast<double>(MinSize(fence))});
+      const double most = std::max(ask(reach), static_cast<double>(MinSize(fence)));
       const int smallest = SmallestSizeReaching(fence, most);
       const std::string name = m_line.Describe(fence);
       const auto height = m_reference.find("height " + name), depth = m_reference.find("depth " + name);
@@ -690,15 +702,21 @@ class CLineChecks {
     return m_unstretched.own.empty() ? 0 : m_unstretched.own[static_cast<size_t>(fence)].Height();
   }
 
+  /// A written minsize or maxsize that is a multiple of the operator's own size (a number
+  /// without a unit, or a percentage): that multiple; none for a length.
+  static std::optional<double> OwnSizeMultiple(const std::string& size) {
+    const size_t number = std::min(size.find_first_not_of("0123456789.+- "), size.size());
+    const std::string unit = size.substr(number);
+    if (!unit.empty() && unit != "%") return std::nullopt;
+    return std::strtod(size.c_str(), nullptr) * (unit.empty() ? 1 : 0.01);
+  }
+
   /// The written minsize of a fence in pixels; 0 without one.
   int MinSize(int fence) {
     const std::string* minsize = Element(fence).Attribute("minsize");
     if (minsize == nullptr) return 0;
-    // A number without a unit or a percentage is a multiple of the operator's own size.
-    const size_t number = std::min(minsize->find_first_not_of("0123456789.+- "), minsize->size());
-    const std::string unit = minsize->substr(number);
-    if (unit.empty() || unit == "%")
-      return static_cast<int>(std::strtod(minsize->c_str(), nullptr) * (unit.empty() ? 1 : 0.01) * UnstretchedHeight(fence));
+    if (const std::optional<double> multiple = OwnSizeMultiple(*minsize))
+      return static_cast<int>(*multiple * UnstretchedHeight(fence));
     return static_cast<int>(LengthInPixels(*minsize, m_m.FontSize(fence)));
   }
 
@@ -734,10 +752,7 @@ class CLineChecks {
     const auto* drawn = node != nullptr ? dynamic_cast<const CSegStretchyCharEqnNode*>(node->GetEqnNode()) : nullptr;
     if (maxsize == nullptr || drawn == nullptr || drawn->IsAssembled() || drawn->GetFontSpec().font == nullptr)
       return "";
-    // A number without a unit or a percentage is a multiple of the operator's own size.
-    const size_t number = std::min(maxsize->find_first_not_of("0123456789.+- "), maxsize->size());
-    const std::string unit = maxsize->substr(number);
-    const double most = unit.empty() || unit == "%" ? 0 : LengthInPixels(*maxsize, m_m.FontSize(fence));
+    const double most = OwnSizeMultiple(*maxsize) ? 0 : LengthInPixels(*maxsize, m_m.FontSize(fence));
     if (most <= 0 || most >= asked) return "";
     constexpr int32_t kOutlineSize = 128;
     Ulvo::CFontSpec large = drawn->GetFontSpec();
