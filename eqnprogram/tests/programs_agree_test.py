@@ -153,7 +153,7 @@ def main(argv):
             if code != 0:
                 faults.append("%s: Ostrevel failed (%d): %s" % (where, code, log))
                 return
-            if "Validation" in log and MENDED.get(where, "\0") not in log:
+            if "Validation" in log and not (where in MENDED and MENDED[where] in log):
                 faults.append("%s: %s" % (where, log.strip()))
             with open(os.path.join(work, name + ".txt"), encoding="utf-8") as f:
                 speech = f.read().strip()
