@@ -38,13 +38,6 @@ struct SInput {
   std::vector<std::string> args;
 };
 
-// A peak against the peaks it is measured by.
-struct SRatio {
-  const char* name;
-  const char* alone;
-  const char* parse;
-};
-
 // The files are written piece by piece: a child's peak memory counts from the parent's.
 void WriteTable(const std::filesystem::path& path, int size) {
   std::ofstream out(path, std::ios::binary);
@@ -186,39 +179,23 @@ int main(int argc, char** argv) {
   }
   std::printf("speech: the bytes of the speech string written, -1 for none\n");
   std::printf("peaks against reading the input alone / against its parse:\n");
-  const SRatio ratios[] = {
-      {"row of 1,000,000 tokens, image", "row of 1,000,000 tokens, read alone", "row of 1,000,000 tokens, its parse"},
-      {"row of 1,000,000 tokens, image and speech", "row of 1,000,000 tokens, read alone",
-       "row of 1,000,000 tokens, its parse"},
-      {"row of 1,000,000 tokens, speech", "row of 1,000,000 tokens, read alone", "row of 1,000,000 tokens, its parse"},
-      {"row of 2,000,000 tokens, image", "row of 2,000,000 tokens, read alone", "row of 2,000,000 tokens, its parse"},
-      {"row of 2,000,000 tokens, speech", "row of 2,000,000 tokens, read alone", "row of 2,000,000 tokens, its parse"},
-      {"50 MB of white space in math, image", "50 MB of white space in math, read alone", nullptr},
-      {"50 MB of white space in math, image and speech", "50 MB of white space in math, read alone", nullptr},
-      {"50 MB of white space in math, speech", "50 MB of white space in math, read alone", nullptr},
-      {"50 MB of comment in math, image and speech", "50 MB of white space in math, read alone", nullptr},
-      {"page, row of 1,000,000 tokens, image", "page, row of 1,000,000 tokens, read alone",
-       "page, row of 1,000,000 tokens, its parse"},
-      {"page, row of 1,000,000 tokens, image and speech", "page, row of 1,000,000 tokens, read alone",
-       "page, row of 1,000,000 tokens, its parse"},
-      {"page, row of 1,000,000 tokens, speech", "page, row of 1,000,000 tokens, read alone",
-       "page, row of 1,000,000 tokens, its parse"},
-      {"page, row of 2,000,000 tokens, image", "page, row of 2,000,000 tokens, read alone",
-       "page, row of 2,000,000 tokens, its parse"},
-      {"page, row of 2,000,000 tokens, speech", "page, row of 2,000,000 tokens, read alone",
-       "page, row of 2,000,000 tokens, its parse"},
-      {"page, 50 MB of white space in math, image and speech", "page, 50 MB of white space in math, read alone",
-       "page, 50 MB of white space in math, its parse"},
-  };
-  for (const SRatio& ratio : ratios) {
-    std::printf("  %-54s", ratio.name);
+  // Each input beside the reading alone and the parse of what it runs on, its name before the
+  // last comma; comment inside math beside the reading of white space there, which costs the same.
+  const std::map<std::string, std::string> readAs = {{"50 MB of comment in math", "50 MB of white space in math"}};
+  for (const SInput& input : inputs) {
+    const std::string name = input.name;
+    std::string subject = name.substr(0, name.rfind(", "));
+    if (const auto other = readAs.find(subject); other != readAs.end()) subject = other->second;
+    const std::string alone = subject + ", read alone", parse = subject + ", its parse";
+    if (name == alone || name == parse || peaks.count(alone) == 0) continue;
+    std::printf("  %-54s", input.name);
     for (size_t b = 0; b < bins.size(); ++b) {
-      auto against = [&](const char* reference) {
-        const double base = reference != nullptr ? peaks[reference][b] : 0;
-        return base > 0 ? peaks[ratio.name][b] / base : 0.0;
+      auto against = [&](const std::string& reference) {
+        const double base = peaks[reference][b];
+        return base > 0 ? peaks[name][b] / base : 0.0;
       };
-      std::printf(" bin %zu %5.2f", b, against(ratio.alone));
-      if (ratio.parse != nullptr) std::printf(" / %5.2f", against(ratio.parse));
+      std::printf(" bin %zu %5.2f", b, against(alone));
+      if (peaks.count(parse) != 0) std::printf(" / %5.2f", against(parse));
     }
     std::printf("\n");
   }

@@ -49,6 +49,17 @@ class MathVisitor : public Ulvo::CHTMLNode::CVisitor {
 // a script's string, a style sheet, a title or a form's text, and a converted one would break it.
 constexpr const char* kTextContentNames[] = {"script", "style", "title", "textarea"};
 
+bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
+  for (const Ulvo::CHTMLNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (const Ulvo::CHTMLTextNode* textNode = child->AsText()) {
+      if (textNode->GetView().find('\0') != std::string_view::npos) return true;
+    } else if (HoldsZeroByte(*child)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*&) {
   if (!element.NameMatches("math", true)) {
     for (const char* name : kTextContentNames)
@@ -60,7 +71,7 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
   Ulvo::CString text;
   // A zero byte, which no XML text holds, is left out, as the equation program leaves it out of
   // a MathML file; written into the text, it would cut it or stand as a blank.
-  const bool zeroByte = CLumidraxProcessor::HoldsZeroByte(element);
+  const bool zeroByte = HoldsZeroByte(element);
   if (zeroByte && m_readAsXML && element.IsNormalized()) {
     std::string markup = element.ToText();
     std::erase(markup, '\0');
@@ -85,7 +96,8 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
     else element.Write(stream);
   }
   // The walk has taken the next sibling already, so the step may replace the element.
-  if (!text.IsEmpty()) CLumidraxProcessor::Get().ConvertMathElement(text, element, m_document.GetLine(element));
+  if (!text.IsEmpty())
+    CLumidraxProcessor::Get().ConvertMathElement(text, element, m_document.GetLine(element), zeroByte);
   return false;
 }
 

@@ -198,19 +198,8 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
   return quoted;
 }
 
-bool CLumidraxProcessor::HoldsZeroByte(const Ulvo::CHTMLNode& node) {
-  for (const Ulvo::CHTMLNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
-    if (const Ulvo::CHTMLTextNode* textNode = child->AsText()) {
-      if (textNode->GetView().find('\0') != std::string_view::npos) return true;
-    } else if (HoldsZeroByte(*child)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element,
-                                               int32_t line) {
+                                               int32_t line, bool zeroBytesLeftOut) {
   // An element that finds no fonts still counts as one that was there, converted or not.
   ++m_encountered;
   const Ulvo::CString place = ElementPlace(m_encountered, line, text);
@@ -329,8 +318,7 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   else if (m_asciiDeclared && Ulvo::HoldsNonAscii(text.View()))
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgBeyondAscii,
                                      {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
-  // The element's text as written goes to the renderer without its zero bytes.
-  if (HoldsZeroByte(element))
+  if (zeroBytesLeftOut)
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgZeroByteInMath,
                                      {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
   if (FAILED(renderer->SetMathML(mathml))) {

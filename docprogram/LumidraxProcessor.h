@@ -57,12 +57,12 @@ class CLumidraxProcessor {
   /// place). S_OK when converted whole; otherwise a message naming the element's number and
   /// line was added and the failure's code is answered (E_FAIL without fonts or MathML). The
   /// element is unchanged then, but for one whose image the renderer would not make: it keeps
-  /// its speech without an image. The element may be destroyed by the call.
-  HRESULT ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element, int32_t line);
+  /// its speech without an image. The element may be destroyed by the call. `zeroBytesLeftOut`:
+  /// the element held zero bytes, which `text` leaves out.
+  HRESULT ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element, int32_t line,
+                             bool zeroBytesLeftOut);
   /// The text between double quotation marks, the form SetAttribute takes as a quoted value.
   static Ulvo::CString QuoteAttributeValue(const Ulvo::CString& text);
-  /// True when a text below the node holds a zero byte, which the element's MathML leaves out.
-  static bool HoldsZeroByte(const Ulvo::CHTMLNode& node);
   /// The font step of an element. While the fonts are not ready: PrepareFonts with the font
   /// options, or with the font files shipped beside the program when neither -fontinfo nor
   /// -fontconfig is set, then, once the fonts are ready, the base-font check. False, with the

@@ -663,7 +663,9 @@ TEST_F(ElementConversionTest, InvalidMathMLIsNamedAndMendedAsTheEquationProgramD
     EXPECT_EQ(speech, std::vector<std::string>(elements.size(), c.speech)) << output;
     const ImageTestSupport::SPixels written = image(1);
     EXPECT_EQ(ImageTestSupport::CountRedPixels(written) > 0, c.meant.empty() && !expected.empty());
-    if (!c.meant.empty()) EXPECT_EQ(image(2).argb, written.argb);
+    if (!c.meant.empty()) {
+      EXPECT_EQ(image(2).argb, written.argb);
+    }
   }
 }
 

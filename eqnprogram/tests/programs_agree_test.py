@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from corpus_snapshot import CONVERTERS, alttexts, red_count  # noqa: E402
+from corpus_snapshot import CONVERTERS, STAMP, alttexts, red_count  # noqa: E402
 
 SAMPLES = tuple(c + "-sample.txt" for c in CONVERTERS)
 # Lines whose MathML is invalid as the converter wrote it and that both programs mend, with the
@@ -74,8 +74,8 @@ def fault_messages(log):
     in order."""
     found = []
     for line in log.splitlines():
-        line = re.sub(r"^\d+/\d+/\d+ \d+:\d+:\d+\s+", "", line)
-        line = re.sub(r"^(warning|error): ", "", line)
+        # Ostrevel writes "Warning: character not found in any font", Tavenor "warning: ...".
+        line = re.sub(r"^(warning|error): ", "", STAMP.sub("", line), flags=re.IGNORECASE)
         if line.startswith("MathML Validation Error") or line.startswith("character not found in any font"):
             found.append(line)
     return found
@@ -153,7 +153,7 @@ def main(argv):
             if code != 0:
                 faults.append("%s: Ostrevel failed (%d): %s" % (where, code, log))
                 return
-            if "Validation" in log and MENDED.get(where, "\0") not in log:
+            if "Validation" in log and not (where in MENDED and MENDED[where] in log):
                 faults.append("%s: %s" % (where, log.strip()))
             with open(os.path.join(work, name + ".txt"), encoding="utf-8") as f:
                 speech = f.read().strip()

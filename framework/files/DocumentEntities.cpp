@@ -110,9 +110,13 @@ bool IsWholeContent(std::string_view text) {
 }
 
 // Why an entity met again before it is done, or met too deep, has no replacement.
-std::string NestingReason() {
-  return "it refers to itself, or its references nest more than " + std::to_string(kMaxDepth) + " deep";
+std::string NestingReason(const std::string& entity = "it") {
+  return entity + " refers to itself, or its references nest more than " + std::to_string(kMaxDepth) + " deep";
 }
+
+// Said of a declaration that holds a parameter entity reference.
+constexpr const char* kReferenceInside =
+    " holds a parameter entity reference, which an internal subset allows only between declarations";
 
 // The quoted text at `p`, `p` moved past its closing quote; false when `p` is at no quote or the
 // text ends before the quote closes.
@@ -258,8 +262,7 @@ bool CDocumentEntities::ReadDeclarations(std::string_view subset, int depth) {
       if (found->second.external)
         return refuse("it refers to the external parameter entity %" + name + ";, which is never read");
       if (depth >= kMaxDepth)
-        return refuse("the parameter entity %" + name + "; refers to itself, or its references nest more than " +
-                      std::to_string(kMaxDepth) + " deep");
+        return refuse(NestingReason("the parameter entity %" + name + ";"));
       if ((m_parameterText += found->second.literal.size()) > kMaxExpansion)
         return refuse("the text of its parameter entities grows past " + std::to_string(kMaxExpansion / 1024) + " KiB");
       // The map may grow while its text is read.
@@ -277,8 +280,7 @@ bool CDocumentEntities::ReadDeclarations(std::string_view subset, int depth) {
         if (quote) quote = subset[q] == quote ? 0 : quote;
         else if (subset[q] == '"' || subset[q] == '\'') quote = subset[q];
         else if (subset[q] == '%')
-          return refuse("a declaration of its internal subset holds a parameter entity reference, which an internal "
-                        "subset allows only between declarations");
+          return refuse(std::string("a declaration of its internal subset") + kReferenceInside);
       }
       if (q >= subset.size()) return refuse(NoDeclarationReason(rest));
       p = q + 1;
@@ -297,9 +299,7 @@ bool CDocumentEntities::ReadDeclarations(std::string_view subset, int depth) {
     std::string_view value;
     if (ReadQuoted(subset, q, value)) {
       if (value.find('%') != std::string_view::npos)
-        return refuse("the declaration of " + std::string(parameter ? "%" : "") + name +
-                      " holds a parameter entity reference, which an internal subset allows only between "
-                      "declarations");
+        return refuse("the declaration of " + std::string(parameter ? "%" : "") + name + kReferenceInside);
       entity.literal = DeclaredLiteral(value);
     } else {
       // SYSTEM "uri" or PUBLIC "id" "uri", perhaps with a notation: never read.

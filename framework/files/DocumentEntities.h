@@ -39,7 +39,6 @@ class CDocumentEntities final {
   size_t ReadProlog(std::string_view text);
   /// Reads the declarations of an internal subset's text, parameter entities included.
   void ReadSubset(std::string_view subset);
-  bool IsEmpty() const { return m_entities.empty() && m_problem.empty(); }
   /// Why the declarations cannot be read as an XML reader reads them, in words; empty when they can.
   const std::string& GetDeclarationsProblem() const { return m_problem; }
 

@@ -10,6 +10,7 @@
 #include "framework/app/FrameworkMain.h"
 #include "framework/config/VarList.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/tests/InstalledNameCases.h"
 #include "framework/tests/TestFolder.h"
 
 // FrameworkMain's factory for this test program; the tests use FrameworkMainWith.
@@ -97,25 +98,16 @@ TEST_F(ApplicationTest, HelpOptionShowsUsageAndSkipsRun) {
 }
 
 TEST_F(ApplicationTest, MessagesNameTheProgramAsItWasStartedAndTheModuleKeepsItsOwnName) {
-  const struct {
-    const char* start;  // argument 0
-    const char* name;   // in the messages
-  } cases[] = {
-      {"/usr/local/bin/Tavenor", "Tavenor"},
-      {"./build/bin/tav-2", "tav-2"},
-      {"Ostrevel", "Ostrevel"},
-      {"", "Lumidrax"},
-      {"/usr/bin/", "Lumidrax"},
-  };
-  for (const auto& c : cases) {
+  for (const Ulvo::Test::SInstalledNameCase& c : Ulvo::Test::InstalledNameCases()) {
     SCOPED_TRACE(c.start);
+    const std::string name = c.name ? c.name : "Lumidrax";
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunWith(&MakeTestApp, {c.start, "-?"}), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Usage: ") + c.name + " -x <y>\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Usage: " + name + " -x <y>\n");
     g_action = EAction::Throw;
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunWith(&MakeTestApp, {c.start, "a"}), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.name) + ": boom\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), name + ": boom\n");
     g_action = EAction::Return;
   }
   CGlobalInit chain;

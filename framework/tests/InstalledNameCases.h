@@ -1,5 +1,5 @@
 // framework/tests/InstalledNameCases.h: the paths a program may be started under and the name its
-// usage and messages then give, read by both programs' tests.
+// usage and messages then give, read by both programs' tests and the framework's.
 #pragma once
 
 #include <vector>
@@ -15,7 +15,9 @@ inline std::vector<SInstalledNameCase> InstalledNameCases() {
   return {
       {"/usr/local/bin/mathconv", "mathconv"},
       {"./bin/conv-2.1", "conv-2.1"},
+      {"mathconv", "mathconv"},
       {"", nullptr},
+      {"/usr/bin/", nullptr},
   };
 }
 

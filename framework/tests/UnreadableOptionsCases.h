@@ -24,6 +24,8 @@ inline std::vector<SUnreadableOptionsCase> UnreadableOptionsCases(const CTestFol
   folder.WriteFile("image.xml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<options><dpi>150</dpi></options>", 48));
   folder.WriteFile("big.xml", "<options><dpi>150</dpi>" + std::string(1100 * 1024, ' ') + "</options>");
   folder.WriteFile("settings.xml", "<settings><dpi>150</dpi></settings>");
+  folder.WriteFile("empty.xml", "");
+  folder.WriteFile("utf16.xml", std::string("\xFF\xFE\x00<", 4));
   folder.MakeFolder("folder.xml");
   ::mkfifo(folder.Native("fifo.xml").c_str(), 0600);
   std::vector<SUnreadableOptionsCase> cases = {
@@ -31,6 +33,8 @@ inline std::vector<SUnreadableOptionsCase> UnreadableOptionsCases(const CTestFol
       {"image.xml", "it holds binary data, not options"},
       {"big.xml", "it is larger than 1 MiB"},
       {"settings.xml", "it holds no options element"},
+      {"empty.xml", "it holds no options element"},
+      {"utf16.xml", "it holds no options element"},
       {"folder.xml", "a folder"},
       {"fifo.xml", "a pipe, which is never read as an input file"},
       {"/dev/zero", "a device, which is never read as an input file"},
