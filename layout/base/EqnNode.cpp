@@ -62,14 +62,7 @@ void CEqnNode::Draw(Ulvo::CCanvas&, uint32_t) {}
 int32_t CEqnNode::GetStoredCount() const { return 0; }
 
 int32_t CEqnNode::GetAlignOffset(int32_t kind, int32_t shift, int32_t drop) const {
-  const int32_t baseline = GetBaseline();
-  switch (kind) {
-    case 0:
-    case 3: return ClampLength(int64_t{baseline} + AdjustScriptOffset(shift, int64_t{GetDescent()} + drop, kind));
-    case 1:
-    case 4: return ClampLength(int64_t{baseline} - AdjustScriptOffset(shift, int64_t{GetAscent()} - drop, kind));
-    default: return baseline;
-  }
+  return ScriptBaselineBeside(kind, shift, drop, GetBaseline(), GetAscent(), GetDescent());
 }
 
 int32_t CEqnNode::GetEdge(int32_t side, int32_t, const Ulvo::BandProfile*) const {
@@ -305,6 +298,17 @@ CEqnNode* CEqnNode::DescendScriptBases() {
   CEqnNode* node = this;
   while (node != nullptr && Is<CAdornEqnNode>(node)) node = node->GetFirstChild();
   return node;
+}
+
+int32_t CEqnNode::ScriptBaselineBeside(int32_t kind, int32_t shift, int32_t drop, int32_t baseline, int64_t ascent,
+                                       int64_t descent) const {
+  switch (kind) {
+    case 0:
+    case 3: return ClampLength(int64_t{baseline} + AdjustScriptOffset(shift, descent + drop, kind));
+    case 1:
+    case 4: return ClampLength(int64_t{baseline} - AdjustScriptOffset(shift, ascent - drop, kind));
+    default: return baseline;
+  }
 }
 
 int32_t CEqnNode::AdjustScriptOffset(int32_t shift, int64_t reach, int32_t kind) const {

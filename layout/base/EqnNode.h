@@ -173,6 +173,10 @@ class CEqnNode : public CGlyph,
 
   // Scripts, spacing and stretching.
 
+  /// GetAlignOffset's answer beside a box `ascent` above and `descent` below `baseline`: the
+  /// node's own, or that of one of its lines.
+  int32_t ScriptBaselineBeside(int32_t kind, int32_t shift, int32_t drop, int32_t baseline, int64_t ascent,
+                               int64_t descent) const;
   /// The larger of the shift and `reach`, what the box asks (its ascent less the drop, or its
   /// descent and the drop); the plain shift for an operator with ScriptsAtSameHeight.
   int32_t AdjustScriptOffset(int32_t shift, int64_t reach, int32_t kind) const;

@@ -139,6 +139,8 @@ CAdornEqnNode* CRenderTreeScriptBuilder::CreateAdornNode(CMathMLNode& node) {
   const bool largeOp = core != nullptr && core->GetOperatorEntry().IsLargeOp();
   auto adorn = std::make_unique<CAdornEqnNode>(nullptr, largeOp ? CAdornEqnNode::kLargeOpBase : 0);
   node.SetEqnNode(adorn.get());
+  // Its own style sets its scripts' shifts, whatever style what it holds is built in.
+  adorn->SetBool(RA::DisplayStyle, LookupBool(node, AttrKw::Displaystyle));
   return adorn.release();
 }
 
@@ -162,11 +164,8 @@ bool CRenderTreeScriptBuilder::HasDefaultDisplayStyle(const CMathMLNode& node) {
 }
 
 CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
-  // Its own style sets its scripts' shifts; what it holds is built in text style.
-  const bool display = LookupBool(node, AttrKw::Displaystyle);
-  const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   std::unique_ptr<CAdornEqnNode> adorn(CreateAdornNode(node));
-  adorn->SetBool(RA::DisplayStyle, display);
+  const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   const bool rtl = node.IsRightToLeft();
   flags = 0;
   CMathMLNode* base = node.GetFirstChild();
@@ -230,11 +229,8 @@ int32_t CRenderTreeUnderOverBuilder::IsAccent(const CMathMLNode& node, int32_t c
 }
 
 CEqnNode* CRenderTreeOScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
-  // Its own style sets its scripts' shifts; what it holds is built in text style.
-  const bool display = LookupBool(node, AttrKw::Displaystyle);
-  const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   std::unique_ptr<CAdornEqnNode> adorn(CreateAdornNode(node));
-  adorn->SetBool(RA::DisplayStyle, display);
+  const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   const bool rtl = node.IsRightToLeft();
   flags = 0;
   AppendBase(*adorn, node.GetFirstChild(), level);

@@ -28,7 +28,7 @@ class CRenderTreeScriptBuilder : public CRenderTreeBuilder {
   /// Positions 4 and 5 become 2 and 1 on a right-to-left element.
   static int32_t MirrorPosition(int32_t position, bool rightToLeft);
   /// An adornment node of kind 2 when the element's core operator is a large operator, else 0,
-  /// linked to the element.
+  /// linked to the element and in its display style; before a text style is put on the element.
   static CAdornEqnNode* CreateAdornNode(CMathMLNode& node);
   /// The element's displaystyle is only the default: it is built in text style, with a
   /// displaystyle false that it holds while it is built.

@@ -27,7 +27,8 @@ struct STokenCharOptions {
   bool stretchBySegments = true;
   bool exactSizing = true;
   int32_t sizePercent = 70;
-  /// A hyphen of the text is drawn as a minus sign (in a math token).
+  /// A hyphen of the text is drawn as a minus sign: BuildTokenText sets it for the text it
+  /// builds, only a number's.
   bool hyphenIsMinus = true;
 };
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "layout/base/MainEqnNode.h"
-#include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/linebreak/LineBreaker.h"
 #include "layout/tables/TableEqnNode.h"
@@ -98,13 +97,7 @@ int32_t CLineBreakEqnNode::GetAlignOffset(int32_t kind, int32_t shift, int32_t d
   const size_t line = kind == 3 || kind == 4 ? 0 : m_lineBoxes.size() - 1;
   const int32_t baseline = m_lineBaselines[line];
   const Ulvo::CRect& box = m_lineBoxes[line];
-  switch (kind) {
-    case 0:
-    case 3: return ClampLength(int64_t{baseline} + AdjustScriptOffset(shift, int64_t{box.bottom} - baseline + drop, kind));
-    case 1:
-    case 4: return ClampLength(int64_t{baseline} - AdjustScriptOffset(shift, int64_t{baseline} - box.top - drop, kind));
-    default: return baseline;
-  }
+  return ScriptBaselineBeside(kind, shift, drop, baseline, int64_t{baseline} - box.top, int64_t{box.bottom} - baseline);
 }
 
 int32_t CLineBreakEqnNode::GetEdge(int32_t side, int32_t limit, const Ulvo::BandProfile* neighbour) const {

@@ -38,6 +38,10 @@ CEqnNode* CAdornDir::GetFirstNode() const {
 
 int32_t CScriptAdornDir::GetCode() const {
   if ((m_layout.GetNode().GetKind() & A::kLargeOpBase) != 0) return m_superscript ? A::kDirLimitSup : A::kDirLimitSub;
+  return GetSideCode();
+}
+
+int32_t CScriptAdornDir::GetSideCode() const {
   if (m_right) return m_superscript ? A::kDirRightSup : A::kDirRightSub;
   return m_superscript ? A::kDirLeftSup : A::kDirLeftSub;
 }
@@ -68,9 +72,7 @@ void CScriptAdornDir::Prepare(bool paired) {
   const CEqnNode* first = GetFirstNode();
   const int32_t drop =
       TexLength(first != nullptr ? first->GetFontSize() : size, m_superscript ? TexParam::kSupDrop : TexParam::kSubDrop);
-  const int32_t code = m_right ? (m_superscript ? A::kDirRightSup : A::kDirRightSub)
-                               : (m_superscript ? A::kDirLeftSup : A::kDirLeftSub);
-  y = base.GetAlignOffset(code, shift, drop);
+  y = base.GetAlignOffset(GetSideCode(), shift, drop);
 }
 
 void CScriptAdornDir::ComputeStart(int32_t slantOffset) {

@@ -60,6 +60,8 @@ class CScriptAdornDir : public CAdornDir {
 
   /// 9 (superscripts) or 8 on a large-operator base; else 1 or 0 on the right, 4 or 3 on the left.
   int32_t GetCode() const override;
+  /// 1 or 0 on the right, 4 or 3 on the left, whatever the base.
+  int32_t GetSideCode() const;
   bool IsRight() const { return m_right; }
 
   /// The group's baseline by the shift of its style, beside a base that is no lone character

@@ -166,15 +166,20 @@ int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpa
   return space - HeldRightSpace(*ScriptBase(&u), *end, endSpace);
 }
 
+/// Widens `top` and `bottom` to the node's box; one without height, as a space's, leaves them.
+void WidenToBox(const CEqnNode& node, int64_t& top, int64_t& bottom) {
+  if (node.top < node.bottom) {
+    top = std::min<int64_t>(top, node.top);
+    bottom = std::max<int64_t>(bottom, node.bottom);
+  }
+}
+
 /// Letters, numbers and operators, alone, in rows or with scripts: nothing that a fence must
 /// enclose whole, as a fraction, a root or a table. Widens `top` and `bottom` to the boxes of
 /// the leaves, which are their glyphs' ink.
 bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64_t& bottom) {
   if (node->GetFirstChild() == nullptr) {
-    if (node->top < node->bottom) {
-      top = std::min<int64_t>(top, node->top);
-      bottom = std::max<int64_t>(bottom, node->bottom);
-    }
+    WidenToBox(*node, top, bottom);
     return !node->Has(RA::LargeOp);
   }
   const bool adorn = node->AsAdorn() != nullptr;
@@ -203,10 +208,7 @@ void WidenToContent(const CEqnNode* node, int64_t& top, int64_t& bottom) {
     }
     return;
   }
-  if (node->top < node->bottom) {
-    top = std::min<int64_t>(top, node->top);
-    bottom = std::max<int64_t>(bottom, node->bottom);
-  }
+  WidenToBox(*node, top, bottom);
 }
 
 }  // namespace

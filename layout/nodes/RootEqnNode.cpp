@@ -137,7 +137,6 @@ void CRadicalEqnNode::LayoutAround(CEqnNode& base, CEqnNode* index) {
   SetOrigin(ClampLength(m_rightToLeft ? signLeft : int64_t{signLeft} - side), base.GetBaseline());
   advance = ClampLength(int64_t{signRight} - signLeft + side);
   m_stroke = s;
-  m_above = signTop - barTop;
   m_signWidth = w;
   m_colour = GetRenderAttr(RA::TextColor).GetColor();
 
@@ -155,7 +154,8 @@ void CRadicalEqnNode::LayoutAround(CEqnNode& base, CEqnNode* index) {
 
 bool CRadicalEqnNode::ComputeOutline(Outline& points) const {
   const int64_t width = int64_t{right} - left;
-  const int64_t height = int64_t{bottom} - top + m_above;
+  // The white above the bar is as thick as the bar.
+  const int64_t height = int64_t{bottom} - top - std::max(m_stroke, 0);
   const int64_t s = m_stroke;
   const int64_t w = m_signWidth;
   const bool inRange = std::max({std::llabs(width), std::llabs(height), std::llabs(s), std::llabs(w)}) <=

@@ -39,8 +39,6 @@ class CRadicalEqnNode : public CEqnNode {
  private:
   int32_t m_fontSize = 0;
   int32_t m_stroke = 0;
-  /// The box's top less the bar's: the white above the bar, 0 or less.
-  int32_t m_above = 0;
   int32_t m_signWidth = 0;
   uint32_t m_colour = 0;
   bool m_rightToLeft = false;

@@ -323,6 +323,7 @@ void ApplyCellAttributes(CTableEqnNode& table, const CMathMLNode& mtd, int32_t r
 
 void ApplyLabelColumns(CTableEqnNode& table, const STableShape& shape) {
   const int32_t right = shape.contentColumns + 1;
+  table.SetLabelColumns(true);
   table.AddKeyword(Scope::Column(0), RA::ColWidth, kFitKeyword);
   table.AddKeyword(Scope::Column(right), RA::ColWidth, kFitKeyword);
   table.AddInt(Scope::Column(0), RA::ColAlign, 0);

@@ -49,5 +49,5 @@ void ApplyTableAttributes(CTableEqnNode& table, const CMathMLNode& mtable, const
 void ApplyRowAttributes(CTableEqnNode& table, const CMathMLNode& mtr, int32_t row, const STableShape& shape);
 /// The cell's own rowalign, columnalign and groupalign at its first position.
 void ApplyCellAttributes(CTableEqnNode& table, const CMathMLNode& mtd, int32_t row, int32_t column);
-/// The label columns: fit, the left one aligned left, the right one right.
+/// The label columns: marked on the table, fit, the left one aligned left, the right one right.
 void ApplyLabelColumns(CTableEqnNode& table, const STableShape& shape);

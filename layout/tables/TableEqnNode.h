@@ -71,6 +71,9 @@ class CTableEqnNode : public CEqnNode, public CTableAttrList {
   /// Set when a cell holds an alignment group: only then does the layout align groups.
   bool HasAlignGroups() const { return m_alignGroups; }
   void SetAlignGroups(bool on) { m_alignGroups = on; }
+  /// Set when the first and last columns hold a labelled row's labels at the margins.
+  bool HasLabelColumns() const { return m_labelColumns; }
+  void SetLabelColumns(bool on) { m_labelColumns = on; }
   /// A new list owned by the table; GroupAlignList entries point at its values.
   const CHAlignList& AddGroupAlignList(std::vector<int32_t> values);
 
@@ -107,6 +110,7 @@ class CTableEqnNode : public CEqnNode, public CTableAttrList {
   int32_t m_currentRow;
   int32_t m_currentColumn = 0;
   bool m_alignGroups = false;
+  bool m_labelColumns = false;
   std::vector<CTableAttrValue> m_spanGaps;
   std::vector<std::unique_ptr<CHAlignList>> m_groupAlignLists;
 };

@@ -13,7 +13,6 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/linebreak/LineBreakEqnNode.h"
-#include "layout/tables/TableBuildAttrs.h"
 #include "layout/tables/TableEqnNode.h"
 #include "layout/tables/TableLayout.h"
 
@@ -76,10 +75,7 @@ bool CTableLayout::FitWidth(int32_t target, bool grow) {
 
 std::vector<bool> CTableLayout::ColumnsKeptWhole() const {
   // A label stands at the margin, apart from the row it numbers.
-  bool labelled = false;
-  if (const CMathMLNode* source = m_table.GetMathNode(); IsMathTable() && source != nullptr) {
-    CountTableColumns(*source, labelled);
-  }
+  const bool labelled = m_table.HasLabelColumns();
   const auto isLabel = [&](int32_t c) { return labelled && (c == 0 || c == m_columnCount - 1); };
   const auto holdsContent = [&](const CTableCell& cell) {
     return cell.node != nullptr && CellExtent(cell).Width() > 0;

@@ -377,7 +377,9 @@ TEST_F(LineBreakMathMLTest, ALongRowBreaksAtAnOperatorRatherThanBetweenTwoFactor
     ASSERT_NE(node, nullptr);
     const std::vector<std::u16string> lines = LineTexts(*node);
     ASSERT_GE(lines.size(), 2u);
-    if (!c.lines.empty()) EXPECT_TRUE(lines == c.lines);
+    if (!c.lines.empty()) {
+      EXPECT_TRUE(lines == c.lines);
+    }
     for (size_t i = 1; i < lines.size(); ++i) {
       ASSERT_FALSE(lines[i].empty());
       EXPECT_TRUE(lines[i][0] == u'=' || lines[i][0] == u'+') << "line " << i << " starts between two factors";

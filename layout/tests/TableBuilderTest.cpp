@@ -277,7 +277,9 @@ TEST(TableBuilderTest, ACellSharingItsRowIsNeverBrokenToFitTheTable) {
     bool reported = false;
     for (size_t i = 0; i < built.layout->GetMessageCount(); ++i) reported |= built.layout->GetMessageCode(i) == 4098;
     EXPECT_EQ(reported, c.breaks);
-    if (!c.breaks) EXPECT_EQ(built.Table()->right - built.Table()->left, width) << "as wide as its cells";
+    if (!c.breaks) {
+      EXPECT_EQ(built.Table()->right - built.Table()->left, width) << "as wide as its cells";
+    }
   }
 }
 

@@ -285,8 +285,6 @@ TEST_F(DrawnTableAndRadicalTest, ALabelledRowSpansTheBreakWidthAndItsImageNoMore
   }
 }
 
-}  // namespace
-
 TEST_F(DrawnTableAndRadicalTest, ATableItsRowsAndCellsDrawInTheirOwnColoursAndBackgrounds) {
   // The nearest of cell, row and table gives the colour; a token's own colour wins over all.
   struct SCase {
@@ -314,3 +312,5 @@ TEST_F(DrawnTableAndRadicalTest, ATableItsRowsAndCellsDrawInTheirOwnColoursAndBa
       Draw("<mtable><mtr mathcolor='red'><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>");
   EXPECT_LT(Ink(pixels, EInk::kRed).bottom, Ink(pixels, EInk::kAny).bottom);
 }
+
+}  // namespace
