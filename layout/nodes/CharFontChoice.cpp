@@ -134,13 +134,17 @@ bool IsItalicPhiExceptionFace(const char* face) {
 
 bool IsTigerFace(const char* face) { return FaceIsOneOf(face, {"Tiger", "Tiger Expert"}); }
 
-char16_t MapCharForFont(CSystemFont* font, char16_t code, int32_t style) {
+char16_t MapSetMinusForFont(CSystemFont* font, char16_t code, int32_t style) {
   constexpr char16_t kSetMinus = 0x2216;
   constexpr char16_t kReverseSolidusOperator = 0x29F5;
   if (code == kSetMinus && font != nullptr && HasSmallSetMinus(font->GetFaceName().GetText()) &&
       FontHasCharInStyle(font, kReverseSolidusOperator, style)) {
     return kReverseSolidusOperator;
   }
+  return code;
+}
+
+char16_t MapCharForFont(const CSystemFont* font, char16_t code, int32_t style) {
   if (style == 2 && code == 0x03C6 && font != nullptr && IsItalicPhiExceptionFace(font->GetFaceName().GetText())) {
     return code;
   }
@@ -302,7 +306,7 @@ void CFontCharEqnNode::ChooseFont() {
     return;
   }
 
-  m_drawnCode = MapCharForFont(font, code, style);
+  m_drawnCode = m_info.fontKind == 3 ? MapCharForFont(font, code, style) : MapSetMinusForFont(font, code, style);
   if (tiger) {
     m_spec = Ulvo::CFontSpec(font, AbsoluteToPixels(Ulvo::CDistance(36, &Ulvo::CDistanceUnit::kPt)), 0, 0, 0);
   } else {

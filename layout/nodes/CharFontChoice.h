@@ -56,9 +56,11 @@ Ulvo::CSystemFont* FindFontForCharAnywhere(FontSlotCache& cache, char16_t code, 
 bool IsItalicPhiExceptionFace(const char* face);
 /// "Tiger" and "Tiger Expert", drawn at 36 pt plain whatever the node asks.
 bool IsTigerFace(const char* face);
-/// The code the font draws for the character in the style: the phi swap of some faces, and the
-/// full backslash of TeX's \setminus, the reverse solidus operator, for a face's small set minus.
-char16_t MapCharForFont(Ulvo::CSystemFont* font, char16_t code, int32_t style);
+/// The code the font draws for a Greek character in the style: the phi swap of some faces.
+char16_t MapCharForFont(const Ulvo::CSystemFont* font, char16_t code, int32_t style);
+/// The code the font draws for the character in the style: the full backslash of TeX's
+/// \setminus, the reverse solidus operator, for a face whose set minus is the small one.
+char16_t MapSetMinusForFont(Ulvo::CSystemFont* font, char16_t code, int32_t style);
 
 /// The letter-like alphabets, styled private-use letters included.
 bool IsDoubleStruckCode(char16_t code);
