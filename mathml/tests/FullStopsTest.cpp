@@ -95,6 +95,7 @@ TEST(FullStopsTest, APointThatBeginsANumberIsItsDecimalPoint) {
       {"<mtext>rate .5 per year</mtext>", "d"},
       {"<mtext>rate&#xA0;.5</mtext>", "d"},
       {"<mi>0</mi><mi>.30</mi>", "d"},
+      {"<mi>.2)</mi>", "d"},
       {"<mi>x.5</mi>", "-"},
       // Inside a number or a word, or with no digit after it, it begins none.
       {"<mn>.</mn>", "-"},

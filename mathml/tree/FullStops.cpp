@@ -56,19 +56,14 @@ bool BeginsWithDigit(const CMathMLNode* token) {
 
 bool IsSign(char16_t c) { return c == u'-' || c == u'+' || c == u'\u2212' || c == u'\u00B1'; }
 
-/// A point that begins a number written in the token, before its digits: first in a number, or
-/// in an identifier of digits, or after its sign (".5", "−.77"), or first in a text or after a
+/// A point that begins a number written in the token, before its digits: first in a number or
+/// an identifier (".30"), or after a number's sign (".5", "−.77"), or first in a text or after a
 /// blank there ("rate .5").
 bool BeginsNumber(const CMathMLNode& token, int32_t index) {
   const Ulvo::CWString& text = token.GetText();
   if (index + 1 >= text.GetLength() || !IsDigit(text[index + 1])) return false;
   if (IsTag(&token, TagKw::Mn)) return index == 0 || (index == 1 && IsSign(text[0]));
-  if (IsTag(&token, TagKw::Mi)) {
-    for (int32_t i = index + 1; i < text.GetLength(); ++i) {
-      if (!IsDigit(text[i])) return false;
-    }
-    return index == 0;
-  }
+  if (IsTag(&token, TagKw::Mi)) return index == 0;
   return IsTag(&token, TagKw::Mtext) && (index == 0 || text[index - 1] == u' ' || text[index - 1] == u'\u00A0');
 }
 
