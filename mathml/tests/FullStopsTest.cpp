@@ -27,7 +27,7 @@ std::string PointRoles(const std::string& inner) {
     const CMathMLNode* node = pending.back();
     pending.pop_back();
     const CTagKeyword* tag = node->GetTag();
-    if (tag == &TagKw::Mo || tag == &TagKw::Mi || tag == &TagKw::Mn) {
+    if (tag == &TagKw::Mo || tag == &TagKw::Mi || tag == &TagKw::Mn || tag == &TagKw::Mtext) {
       for (int i = 0; i < node->GetText().GetLength(); ++i) {
         if (node->GetText()[i] != u'.') continue;
         switch (FindPointRole(*node, i)) {
@@ -84,6 +84,39 @@ TEST(FullStopsTest, APointThatADigitFollowsIsADecimalPoint) {
   ExpectPointRoles(cases);
 }
 
+TEST(FullStopsTest, APointThatBeginsANumberIsItsDecimalPoint) {
+  const SPointRolesCase cases[] = {
+      {"<mi>x</mi><mo>=</mo><mn>.5</mn>", "d"},
+      {"<mo>(</mo><mn>.5</mn><mo>,</mo><mn>.25</mn><mo>)</mo>", "dd"},
+      {"<mn>&#x2212;.77</mn>", "d"},
+      {"<mn>-.5</mn>", "d"},
+      {"<msub><mi>z</mi><mn>.05</mn></msub>", "d"},
+      {"<mi>x</mi><mo>=</mo><mtext>.5</mtext>", "d"},
+      {"<mtext>rate .5 per year</mtext>", "d"},
+      {"<mtext>rate&#xA0;.5</mtext>", "d"},
+      {"<mi>0</mi><mi>.30</mi>", "d"},
+      {"<mi>.2)</mi>", "d"},
+      {"<mi>x.5</mi>", "-"},
+      // Inside a number or a word, or with no digit after it, it begins none.
+      {"<mn>.</mn>", "-"},
+      {"<mn>1.5.2</mn>", "--"},
+      {"<mtext>v1.5</mtext>", "-"},
+      {"<mtext>a .b</mtext>", "-"},
+      {"<mtext>Then .</mtext>", "-"},
+  };
+  ExpectPointRoles(cases);
+}
+
+TEST(FullStopsTest, APointBeforeAnEnclosedDigitIsADecimalPoint) {
+  const SPointRolesCase cases[] = {
+      {"<mn>5</mn><mi>.</mi><menclose notation='top'><mn>4</mn></menclose>", "d"},
+      {"<mn>5</mn><mo>.</mo><menclose notation='top'><mn>4</mn></menclose>", "d"},
+      {"<mn>0.</mn><menclose notation='top'><mn>3</mn></menclose>", "d"},
+      {"<mn>5</mn><mo>.</mo><menclose notation='top'><mi>x</mi></menclose>", "s"},
+  };
+  ExpectPointRoles(cases);
+}
+
 TEST(FullStopsTest, PointsSideBySideAreDotsAndTheLastOfFourOrMoreAStop) {
   const SPointRolesCase cases[] = {
       {"<mi>x</mi><mo>.</mo><mo>.</mo><mo>.</mo>", "ooo"},
@@ -118,6 +151,10 @@ TEST(FullStopsTest, APointAfterAnUprightLetterWithMoreAfterItEndsAnAbbreviation)
       {"<mi>s</mi><mo>.</mo><mi>t</mi><mo>.</mo><mi>y</mi>", "ss"},
       {"<mi mathvariant='bold'>v</mi><mo>.</mo><mi>x</mi>", "s"},
       {"<mi mathvariant='normal'>cf</mi><mo>.</mo><mi>x</mi>", "s"},
+      // A letter's point before a text that begins a sentence ends the one before.
+      {"<mi mathvariant='normal'>N</mi><mo>.</mo><mtext> Then </mtext><mi>x</mi>", "s"},
+      {"<mi mathvariant='normal'>N</mi><mo>.</mo><mtext>&#xA0;Then</mtext>", "s"},
+      {"<mi mathvariant='normal'>e</mi><mo>.</mo><mtext> then</mtext>", "p"},
   };
   ExpectPointRoles(cases);
 }
@@ -130,10 +167,16 @@ TEST(FullStopsTest, AnyOtherPointIsAStop) {
       {"<mo>(</mo><mi>x</mi><mo>)</mo><mo>.</mo>", "s"},
       {"<mo>(</mo><mi>x</mi><mo>).</mo>", "s"},
       {"<mi>x</mi><mo>.</mo><mi>y</mi>", "s"},
+      // A name right after it is a member of what stands before: a dot.
+      {"<mi>r</mi><mo>(</mo><mi>j</mi><mo>)</mo><mo>.</mo><mtext>key</mtext>", "o"},
+      {"<mi>p</mi><mo>.</mo><mi>next</mi>", "o"},
+      {"<mi>p</mi><mo>.</mo><mspace width='0.3em'/><mi>next</mi>", "s"},
+      {"<mo>.</mo><mi>next</mi>", "s"},
+      {"<mn>200.96</mn><mtext>sq</mtext><mo>.</mo><mtext>in</mtext>", "-s"},
       {"<mn>4</mn><mi>.</mi><mi>x</mi>", "s"},
       {"<mrow><mi>x</mi><mo>=</mo><mn>1</mn></mrow><mo>.</mo>", "s"},
       // Text is text; a name's point and a script's or an accent's are none.
-      {"<mi>t</mi><mo>=</mo><mn>4</mn><mtext>.</mtext>", ""},
+      {"<mi>t</mi><mo>=</mo><mn>4</mn><mtext>.</mtext>", "-"},
       {"<mover><mi>x</mi><mo>.</mo></mover>", "-"},
       {"<msub><mi>x</mi><mrow><mo>.</mo></mrow></msub>", "-"},
       {"<mi>a.b</mi>", "-"},

@@ -59,7 +59,7 @@ inline std::vector<SInvalidMathMLCase> InvalidMathMLCases() {
        "<math><msub><mi>f</mi><mo>&#x2061;</mo><mi>c</mi><mi>d</mi></msub></math>", "",
        {"Too many children in <msub> node"}, 0, "f sub"},
       {"an mfrac of one child", "<math><mfrac><mi>a</mi></mfrac></math>", "", {"Too few children in <mfrac> node"}, 0,
-       "the fraction a over end fraction"},
+       "the fraction a over missing part end fraction"},
       {"an unknown element", "<math><mi>x</mi><blink>y</blink></math>", "", {"Unknown tag: <blink>"}, 0, "x"},
       // Elements inside a token: KaTeX's \varlimsup, and text beside an element.
       {"KaTeX's varlimsup",

@@ -94,6 +94,17 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
   }
 
  private:
+  /// The character of an operator of one, or of a run of one drawn as a rule ("________").
+  static int32_t RepeatedChar(const CAttrTreeNode* node) {
+    if (!IsNamed(node, u"mo") || node->GetChildCount() < 2) return OperatorChar(node);
+    int32_t code = 0;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+      int32_t at = 0;
+      if (!IsNamed(node->GetChild(i), u"char") || !GetUnicode(node->GetChild(i), at) || (i > 0 && at != code)) return 0;
+      code = at;
+    }
+    return IsInCharacterSet(static_cast<char32_t>(code), ECharacterSet::kHorizontalLine) ? code : 0;
+  }
   struct SAccent {
     int32_t code;
     const char16_t* word;
@@ -108,7 +119,7 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
         {0xFE37, u"OverBrace"}};
     static constexpr SAccent kUnder[] = {
         {0x23DF, u"UnderBrace"}, {0xFE38, u"UnderBrace"}, {126, u"UnderTilde"}, {0x330, u"UnderTilde"}};
-    const int32_t code = OperatorChar(node);
+    const int32_t code = RepeatedChar(node);
     if (code > 0 && IsInCharacterSet(static_cast<char32_t>(code), ECharacterSet::kHorizontalLine))
       return under ? u"UnderBar" : u"Bar";
     for (const SAccent& accent : under ? std::span<const SAccent>(kUnder) : std::span<const SAccent>(kOver)) {

@@ -1,7 +1,9 @@
 // speech/functions/CharacterFunctions.cpp: what the rules cannot know of a character:
-// char_style, plain_char, variant_style, char_name, char_set, is_space and is_invisible.
+// char_style, plain_char, variant_style, char_name, accented_letter, char_set, is_space and
+// is_invisible.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "speech/functions/CharacterNames.h"
@@ -75,6 +77,35 @@ class CFunction_char_name : public Ulvo::CSimpleRuleEngineFunction {
   }
 };
 
+/// accented_letter(code): a Latin letter with an accent as its letter and the accent ("e acute",
+/// "U diaeresis", as the plain letters are said), read from its Unicode name; "" for any other
+/// character.
+class CFunction_accented_letter : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_accented_letter() : CSimpleRuleEngineFunction(u"accented_letter", 1, kNumber) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetString(CWString());
+    std::string name;
+    if (!SpeechCharacterNames::FindUnicodeName(CodeOf(values[0]), name)) return true;
+    // "latin small letter e with acute"
+    const bool small = name.starts_with("latin small letter ");
+    if (!small && !name.starts_with("latin capital letter ")) return true;
+    const size_t letter = small ? 19 : 21;
+    constexpr std::string_view kWith = " with ";
+    if (name.size() <= letter + 1 + kWith.size() || name.compare(letter + 1, kWith.size(), kWith) != 0) return true;
+    const char base = name[letter];
+    if (base < 'a' || base > 'z') return true;
+    CWString text;
+    text.AppendChar(static_cast<char16_t>(small ? base : base - 'a' + 'A'));
+    text.AppendChar(u' ');
+    for (size_t i = letter + 1 + kWith.size(); i < name.size(); ++i) {
+      text.AppendChar(static_cast<char16_t>(static_cast<unsigned char>(name[i])));
+    }
+    result.SetString(text);
+    return true;
+  }
+};
+
 /// char_set(code): the name of the set the character is in ("space", "prime", "sign"; the table
 /// of mathml/dictionaries/CharacterSets.h), "" for none.
 class CFunction_char_set : public Ulvo::CSimpleRuleEngineFunction {
@@ -104,11 +135,13 @@ void RegisterCharacterFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functio
   static CFunction_plain_char plainChar;
   static CFunction_variant_style variantStyle;
   static CFunction_char_name charName;
+  static CFunction_accented_letter accentedLetter;
   static CFunction_char_set charSet;
   // A blank of a width, and a character that shows nothing.
   static CCharacterSetTest isSpace(u"is_space", ECharacterSet::kSpace);
   static CCharacterSetTest isInvisible(u"is_invisible", ECharacterSet::kInvisible);
-  functions.insert(functions.end(), {&charStyle, &plainChar, &variantStyle, &charName, &charSet, &isSpace, &isInvisible});
+  functions.insert(functions.end(), {&charStyle, &plainChar, &variantStyle, &charName, &accentedLetter, &charSet, &isSpace,
+                                     &isInvisible});
 }
 
 }  // namespace SpeechFunctions

@@ -10,6 +10,7 @@
 #include "speech/functions/SpeechRuleEngineFunction.h"
 
 #include "framework/text/WideChar.h"
+#include "mathml/dictionaries/ScriptElements.h"
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/values/RuleValue.h"
@@ -128,19 +129,30 @@ class CFunction_is_roman : public Ulvo::CSimpleRuleEngineFunction {
 /// to it by an invisible plus, as a mixed number is written ("2½"); the whole number may be
 /// negative, its sign in the number or in a row with it, and an invisible plus makes one of a
 /// fraction of letters too ("3⁤a/b"). A times between them, seen or not, keeps a product, and a
-/// fraction without a line is none.
+/// fraction without a line is none. The superscript's element of a slanted fraction of whole
+/// numbers written by hand ("2{}^1/{}_5") is one too.
 class CFunction_is_mixed_fraction : public CNodeTest {
  public:
   CFunction_is_mixed_fraction() : CNodeTest(u"is_mixed_fraction", Test) {}
 
  private:
   static bool Test(const CAttrTreeNode* node) {
+    if (SlantedFractionStart(node) == node) {
+      return IsWholeNumber(node->GetChild(1), false) && IsWholeNumber(SlantedFractionDenominator(node), false) &&
+             IsWhole(PartBefore(node));
+    }
     if (!IsNamed(node, u"mfrac") || node->GetChildCount() != 2 || node->FindAttribute(u"line_role")) return false;
+    if (IsScriptPart(node)) return false;
     CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
     const CAttrTreeNode* whole = at->GetSibling(-1);
     const bool joined = OperatorChar(whole) == 0x2064;
     if (joined) whole = at->GetSibling(-2);
     return IsPart(node->GetChild(0), joined) && IsPart(node->GetChild(1), joined) && IsWhole(whole);
+  }
+  /// A script, whose sibling is its base, not a whole number before it ("16^{3/2}").
+  static bool IsScriptPart(const CAttrTreeNode* node) {
+    const CAttrTreeNode* parent = node->GetParent();
+    return parent != nullptr && node->GetIndex() > 0 && FindScriptElement(parent->GetName().View()) != nullptr;
   }
   static bool IsPart(const CAttrTreeNode* node, bool joined) {
     return IsWholeNumber(node, false) || (joined && IsNamed(node, u"mi") && node->GetChildCount() > 0);

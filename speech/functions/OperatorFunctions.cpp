@@ -25,17 +25,6 @@ bool IsNaryOperator(int32_t code) {
          code == 0x2AFF;
 }
 
-/// An operator that begins no operand after it: a relation or a separator, which bind more
-/// loosely than a sum.
-bool IsRelation(const CAttrTreeNode* node) {
-  constexpr uint32_t kSumPriority = 28000;
-  const std::u16string text = OperatorText(node);
-  if (text.empty()) return false;
-  const COpKeyword& record = kMathMLOpDictionary.Find(EOpForm::kInfix, text);
-  return CMathMLOpDictionary::GetForm(record) == EOpForm::kInfix && record.priority > 0 &&
-         record.priority < kSumPriority;
-}
-
 /// "limsup", "liminf", "injlim" or "projlim" for a text that spells that limit operator, its two
 /// words parted by one word space or by none, as converters write them; else "".
 std::u16string_view LimitName(std::u16string_view text) {
@@ -44,6 +33,15 @@ std::u16string_view LimitName(std::u16string_view text) {
 }
 
 }  // namespace
+
+bool IsRelation(const CAttrTreeNode* node) {
+  constexpr uint32_t kSumPriority = 28000;
+  const std::u16string text = OperatorText(node);
+  if (text.empty()) return false;
+  const COpKeyword& record = kMathMLOpDictionary.Find(EOpForm::kInfix, text);
+  return CMathMLOpDictionary::GetForm(record) == EOpForm::kInfix && record.priority > 0 &&
+         record.priority < kSumPriority;
+}
 
 bool IsLargeOperator(const CAttrTreeNode* node) {
   int32_t code = 0;

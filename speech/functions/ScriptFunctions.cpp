@@ -60,19 +60,35 @@ bool IsSlash(const CAttrTreeNode* node) {
          (code == u'/' || code == 0x2044 || code == 0x2215);
 }
 
-/// The superscript's element of the slanted fraction written by hand that the node is a part
-/// of: a superscript on an empty base, a slash, and a subscript on an empty base ("{}^1/{}_5",
-/// "{}^N/{}_m"); else null.
-const CAttrTreeNode* SlantedFractionStart(const CAttrTreeNode* node) {
-  const int part = IsEmptyBaseScript(node, u"msup") ? 0 : IsSlash(node) ? 1 : IsEmptyBaseScript(node, u"msub") ? 2 : -1;
-  if (part < 0) return nullptr;
-  CAttrTreeNode* start = const_cast<CAttrTreeNode*>(node)->GetSibling(-part);
-  const bool slanted = start && IsEmptyBaseScript(start, u"msup") && IsSlash(start->GetSibling(1)) &&
-                       IsEmptyBaseScript(start->GetSibling(2), u"msub");
-  return slanted ? start : nullptr;
+/// The part `steps` parts after the node (before it for a negative count), the spaces between
+/// passed over: MathJax sets a negative space on each side of a hand-made fraction's slash.
+CAttrTreeNode* PartAway(const CAttrTreeNode* node, int steps) {
+  CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
+  const int step = steps < 0 ? -1 : 1;
+  for (int left = steps < 0 ? -steps : steps; at != nullptr && left > 0; --left) {
+    do {
+      at = at->GetSibling(step);
+    } while (at != nullptr && IsSpaceElement(at));
+  }
+  return at;
 }
 
 }  // namespace
+
+const CAttrTreeNode* SlantedFractionStart(const CAttrTreeNode* node) {
+  const int part = IsEmptyBaseScript(node, u"msup") ? 0 : IsSlash(node) ? 1 : IsEmptyBaseScript(node, u"msub") ? 2 : -1;
+  if (part < 0) return nullptr;
+  const CAttrTreeNode* start = PartAway(node, -part);
+  const bool slanted = start && IsEmptyBaseScript(start, u"msup") && IsSlash(PartAway(start, 1)) &&
+                       IsEmptyBaseScript(PartAway(start, 2), u"msub");
+  return slanted ? start : nullptr;
+}
+
+const CAttrTreeNode* SlantedFractionDenominator(const CAttrTreeNode* start) {
+  return PartAway(start, 2)->GetChild(1);
+}
+
+const CAttrTreeNode* PartBefore(const CAttrTreeNode* node) { return PartAway(node, -1); }
 
 bool IsMarkScript(const CAttrTreeNode* node) {
   if (!node || node->GetChildCount() == 0) return false;
@@ -160,10 +176,50 @@ class CFunction_slanted_fraction : public Ulvo::CSimpleRuleEngineFunction {
       result.SetString(u"");
     } else {
       const bool numbers =
-          IsWholeNumber(start->GetChild(1), false) && IsWholeNumber(start->GetSibling(2)->GetChild(1), false);
+          IsWholeNumber(start->GetChild(1), false) && IsWholeNumber(SlantedFractionDenominator(start), false);
       result.SetString(numbers ? u"Number" : u"Parts");
     }
     return true;
+  }
+};
+
+/// slanted_fraction_start(node): the superscript's element of the slanted fraction written by
+/// hand that the node is a part of (see SlantedFractionStart), or no node.
+class CFunction_slanted_fraction_start : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_slanted_fraction_start() : CSimpleRuleEngineFunction(u"slanted_fraction_start", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    result.SetNode(const_cast<CAttrTreeNode*>(SlantedFractionStart(values[0].GetNode())));
+    return true;
+  }
+};
+
+/// is_quantity(node): a row of several parts that a script raises whole, though the drawing
+/// shows the script on its last part only ("{a+b}^2", a + b²): a listener hears where it ends. A
+/// row that a pair of fences holds whole shows it already, and a number written in pieces
+/// ("0", ".", "015") is one.
+class CFunction_is_quantity : public CNodeTest {
+ public:
+  CFunction_is_quantity() : CNodeTest(u"is_quantity", Test) {}
+
+ private:
+  static bool IsNumberInPieces(const std::vector<const CAttrTreeNode*>& parts) {
+    for (const CAttrTreeNode* part : parts) {
+      int32_t code = 0;
+      const bool point = (IsNamed(part, u"mo") || IsNamed(part, u"mi")) && GetUnicode(OnlyChar(part), code) && code == u'.';
+      if (!IsNamed(part, u"mn") && !point) return false;
+    }
+    return true;
+  }
+  static bool Test(const CAttrTreeNode* node) {
+    if (!IsNamed(node, u"mrow")) return false;
+    std::vector<const CAttrTreeNode*> parts;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+      if (!IsSpaceElement(node->GetChild(i))) parts.push_back(node->GetChild(i));
+    }
+    if (parts.size() < 2 || IsNumberInPieces(parts)) return false;
+    const CAttrTreeNode* first = parts.front();
+    return !(IsNamed(first, u"mo") && !IsClosingFence(first) && IsClosingFence(parts.back()));
   }
 };
 
@@ -348,11 +404,13 @@ void RegisterScriptFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions)
   static CFunction_is_script_base isScriptBase;
   static CFunction_is_prescript isPrescript;
   static CFunction_slanted_fraction slantedFraction;
+  static CFunction_slanted_fraction_start slantedFractionStart;
+  static CFunction_is_quantity isQuantity;
   static CFunction_script_kind scriptKind;
   static CFunction_script_place scriptPlace;
   static CFunction_script_string scriptString;
   static CFunction_compute_script_position computeScriptPosition;
-  functions.insert(functions.end(), {&isBlank, &isMarkScript, &isScriptBase, &isPrescript, &slantedFraction,
+  functions.insert(functions.end(), {&isBlank, &isMarkScript, &isScriptBase, &isPrescript, &slantedFraction, &slantedFractionStart, &isQuantity,
                                      &scriptKind, &scriptPlace, &scriptString, &computeScriptPosition});
 }
 

@@ -128,6 +128,9 @@ void WalkTree(Ulvo::CAttrTreeNode& root, State state, Visit visit) {
 /// The function or operator name with a word of its own that the text spells exactly (sin, det,
 /// arccosh, and the limit operators of two words), or "" (OperatorFunctions.cpp).
 std::u16string_view KnownFunctionName(std::u16string_view text);
+/// An operator that begins no operand after it: a relation or a separator, which bind more
+/// loosely than a sum (OperatorFunctions.cpp).
+bool IsRelation(const Ulvo::CAttrTreeNode* node);
 /// One n-ary character, or one the operator dictionary makes a large operator
 /// (OperatorFunctions.cpp).
 bool IsLargeOperator(const Ulvo::CAttrTreeNode* node);
@@ -139,6 +142,14 @@ bool IsAccentScript(const Ulvo::CAttrTreeNode* element, int32_t index);
 /// with a prime or is one star, or a row of up to three tokens whose first holds the mark and
 /// whose characters are primes or one star, as converters write them (ScriptFunctions.cpp).
 bool IsMarkScript(const Ulvo::CAttrTreeNode* node);
+/// The superscript's element of the slanted fraction written by hand that the node is a part
+/// of: a superscript on an empty base, a slash, and a subscript on an empty base ("{}^1/{}_5",
+/// "{}^N/{}_m"), spaces between them passed over; else null (ScriptFunctions.cpp).
+const Ulvo::CAttrTreeNode* SlantedFractionStart(const Ulvo::CAttrTreeNode* node);
+/// The subscript of the slanted fraction that `start` (as above) begins (ScriptFunctions.cpp).
+const Ulvo::CAttrTreeNode* SlantedFractionDenominator(const Ulvo::CAttrTreeNode* start);
+/// The sibling before the node, spaces passed over, or null (ScriptFunctions.cpp).
+const Ulvo::CAttrTreeNode* PartBefore(const Ulvo::CAttrTreeNode* node);
 /// A hyphen-minus or a minus sign (NumberFunctions.cpp).
 bool IsMinusSign(int32_t code);
 /// A number of digits alone; with `sign`, also one that a minus sign begins ("−1"), as

@@ -70,8 +70,8 @@ class CFunction_compute_table_rows_column_indexes : public Ulvo::CSimpleRuleEngi
 
 /// row_label(row): where the label of a table's row stands when it numbers an equation: 0 for an
 /// mlabeledtr's own that holds anything; in an mtr, as converters number an equation, a cell at
-/// either end holding one text in parentheses that an empty cell parts from the rest; -1 for
-/// none.
+/// either end holding one text in parentheses that an empty cell parts from the rest, or the last
+/// of three that an empty first cell balances (Temml's); -1 for none.
 class CFunction_row_label : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_row_label() : CSimpleRuleEngineFunction(u"row_label", 1, kNode) {}
@@ -86,7 +86,10 @@ class CFunction_row_label : public Ulvo::CSimpleRuleEngineFunction {
     if (IsNamed(row, u"mlabeledtr")) return row->GetChildCount() > 0 && !IsEmptyCell(row->GetChild(0)) ? 0 : -1;
     const int count = IsNamed(row, u"mtr") ? row->GetChildCount() : 0;
     if (count < 3) return -1;
-    if (IsNumberText(row->GetChild(count - 1)) && IsEmptyCell(row->GetChild(count - 2))) return count - 1;
+    if (IsNumberText(row->GetChild(count - 1)) &&
+        (IsEmptyCell(row->GetChild(count - 2)) || (count == 3 && IsEmptyCell(row->GetChild(0))))) {
+      return count - 1;
+    }
     if (IsNumberText(row->GetChild(0)) && IsEmptyCell(row->GetChild(1))) return 0;
     return -1;
   }
@@ -101,6 +104,50 @@ class CFunction_row_label : public Ulvo::CSimpleRuleEngineFunction {
     int32_t last = 0;
     return count > 2 && GetUnicode(text->GetChild(0), first) && first == u'(' &&
            GetUnicode(text->GetChild(count - 1), last) && last == u')';
+  }
+};
+
+/// starts_equation(cell): a cell of a row that begins an equation of its own, as a row of several
+/// aligned equations is written ("I_x &= 3 & I_y &= 4"): it begins with an operand, not an
+/// operator, and the cells before it, back to the first that holds anything, hold a relation with
+/// its right side and end with no operator or punctuation that joins or parts them already.
+class CFunction_starts_equation : public CNodeTest {
+ public:
+  CFunction_starts_equation() : CNodeTest(u"starts_equation", Test) {}
+
+ private:
+  /// The parts of a cell that are no blanks, through rows that hold all of it.
+  static std::vector<const CAttrTreeNode*> Parts(const CAttrTreeNode* cell) {
+    while (cell->GetChildCount() == 1 && IsNamed(cell->GetChild(0), u"mrow")) cell = cell->GetChild(0);
+    std::vector<const CAttrTreeNode*> parts;
+    for (int i = 0; i < cell->GetChildCount(); ++i) {
+      if (!IsEmptyBase(cell->GetChild(i))) parts.push_back(cell->GetChild(i));
+    }
+    return parts;
+  }
+  /// An operator, or a text that ends with a comma, a semicolon or a stop.
+  static bool Joins(const CAttrTreeNode* part) {
+    if (IsNamed(part, u"mo")) return true;
+    int32_t last = 0;
+    return IsNamed(part, u"mtext") && part->GetChildCount() > 0 &&
+           GetUnicode(part->GetChild(part->GetChildCount() - 1), last) &&
+           (last == u',' || last == u';' || last == u'.');
+  }
+  static bool Test(const CAttrTreeNode* node) {
+    if (!IsNamed(node, u"mtd")) return false;
+    const std::vector<const CAttrTreeNode*> own = Parts(node);
+    if (own.empty() || IsNamed(own.front(), u"mo")) return false;
+    CAttrTreeNode* at = const_cast<CAttrTreeNode*>(node);
+    for (int64_t back = -1; const CAttrTreeNode* cell = at->GetSibling(back); --back) {
+      const std::vector<const CAttrTreeNode*> parts = Parts(cell);
+      if (parts.empty()) continue;
+      if (Joins(parts.back())) return false;
+      for (const CAttrTreeNode* part : parts) {
+        if (IsRelation(part)) return true;
+      }
+      if (!IsRelation(parts.front()) && !IsNamed(parts.front(), u"mo")) return false;
+    }
+    return false;
   }
 };
 
@@ -159,8 +206,10 @@ class CFunction_compute_elem_math_attrs_and_normalize : public Ulvo::CSimpleRule
 void RegisterTableFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_compute_table_rows_column_indexes computeTableRowsColumnIndexes;
   static CFunction_row_label rowLabel;
+  static CFunction_starts_equation startsEquation;
   static CFunction_compute_elem_math_attrs_and_normalize computeElemMathAttrsAndNormalize;
-  functions.insert(functions.end(), {&computeTableRowsColumnIndexes, &rowLabel, &computeElemMathAttrsAndNormalize});
+  functions.insert(functions.end(),
+                   {&computeTableRowsColumnIndexes, &rowLabel, &startsEquation, &computeElemMathAttrsAndNormalize});
 }
 
 }  // namespace SpeechFunctions

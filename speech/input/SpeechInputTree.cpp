@@ -232,6 +232,15 @@ CWString PointRoles(const CMathMLNode& element) {
   return roles;
 }
 
+bool IsMissingPart(const CMathMLNode& element) {
+  const CMathMLNode* parent = element.GetParent();
+  if (element.GetOrigin() != CMathMLNode::kFromRepair || element.GetFirstChild() != nullptr || parent == nullptr) {
+    return false;
+  }
+  const CTagKeyword* tag = parent->GetTag();
+  return tag != nullptr && tag->minChildren > 0 && !tag->HasInferredRow();
+}
+
 CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, const char16_t* fenceRole, CAttrTreeNode& parent) {
   thread_local std::unordered_map<const void*, const CWString*> s_attributeNames;
   CAttrTreeNode* marker = NewMarker(true, element);
@@ -250,6 +259,11 @@ CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, cons
     }
   }
   if (fenceRole != nullptr) marker->SetStringAttribute(u"fence_role", fenceRole);
+  // A part the markup lacked, which the repair put in empty where an element needs one: speech
+  // says it is missing.
+  if (IsMissingPart(element)) {
+    marker->SetStringAttribute(u"missing_part", u"true");
+  }
   if (const CWString roles = PointRoles(element); !roles.IsEmpty()) {
     marker->SetStringAttribute(u"point_roles", roles.GetText());
   }

@@ -42,12 +42,12 @@ struct SWords {
     text += c;
     if (!blank) wordEnd = text.GetLength();
   }
-  /// A full stop alone ends the word before it, as a sentence writes it, before the markup after
-  /// that word: an engine reading the text says "dot" for one between blanks. False when no
-  /// word stands before it.
-  bool EndWord() {
+  /// A full stop or a comma alone ends the word before it, as a sentence writes it, before the
+  /// markup after that word: an engine reading the text says "dot" for a stop between blanks.
+  /// False when no word stands before it.
+  bool EndWord(char16_t mark) {
     if (!blank || wordEnd < 0) return false;
-    text.Insert(u".", wordEnd, 1);
+    text.Insert(&mark, wordEnd, 1);
     ++wordEnd;
     return true;
   }
@@ -83,14 +83,24 @@ void AppendEscaped(const CWString& words, EEscape escape, SWords& out) {
   }
 }
 
+/// Whether the token's digits follow the leaf: a point before them is the number's (".5"), no
+/// full stop.
+bool DigitsFollow(const CAttrTreeNode* next) {
+  const Ulvo::CAttrTreeAttribute* words = next != nullptr ? next->FindAttribute(u"text") : nullptr;
+  return words != nullptr && next->GetName() == u"string" && !words->GetText().IsEmpty() &&
+         words->GetText()[0] >= u'0' && words->GetText()[0] <= u'9';
+}
+
 /// The words of a "string" or "markup" leaf; false for any other node. Markup stands between
-/// words and leaves their blanks as they are.
-bool AppendLeaf(const CAttrTreeNode& node, EEscape escape, SWords& out) {
+/// words and leaves their blanks as they are. `next` is the leaf after it in its token, if any.
+bool AppendLeaf(const CAttrTreeNode& node, EEscape escape, SWords& out, const CAttrTreeNode* next = nullptr) {
   const Ulvo::CAttrTreeAttribute* words = node.FindAttribute(u"text");
   if (!words) return false;
   if (node.GetName() == u"string") {
     const CWString& text = words->GetText();
-    if (text.GetLength() == 1 && text[0] == u'.' && out.EndWord()) return true;
+    if (text.GetLength() == 1 && (text[0] == u'.' || text[0] == u',') && !DigitsFollow(next) && out.EndWord(text[0])) {
+      return true;
+    }
     AppendEscaped(text, escape, out);
     return true;
   }
@@ -121,7 +131,7 @@ CWString TreeToText(const CAttrTreeNode* node) {
     if (top.next == 0) {
       if (current->GetName() == u"concat") {
         for (int i = 0; i < current->GetChildCount(); ++i) {
-          AppendLeaf(*current->GetChild(i), top.escape, out);
+          AppendLeaf(*current->GetChild(i), top.escape, out, current->GetChild(i + 1));
         }
         out.Add(u' ');
         stack.pop_back();

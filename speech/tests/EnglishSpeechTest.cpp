@@ -777,7 +777,7 @@ TEST_F(EnglishSpeechTest, ATableOfOneCellSaysItsCell) {
       {"<mtable displaystyle=\"true\"><mlabeledtr><mtd><mtext>(5.7)</mtext></mtd><mtd><mi>x</mi><mo>=</mo><mn>1</mn>"
        "</mtd></mlabeledtr></mtable>",
        "equation 5.7, x equals 1"},
-      {"<mtable><mlabeledtr><mtd><mtext>*</mtext></mtd><mtd><mi>x</mi></mtd></mlabeledtr></mtable>", "equation * , x"},
+      {"<mtable><mlabeledtr><mtd><mtext>*</mtext></mtd><mtd><mi>x</mi></mtd></mlabeledtr></mtable>", "equation *, x"},
       {"<mtable><mlabeledtr><mtd></mtd><mtd><mi>x</mi></mtd></mlabeledtr></mtable>", "x"},
       {"<munder><mo>&#x2211;</mo><mtable><mtr><mtd><mi>i</mi><mo>&lt;</mo><mi>n</mi></mtd></mtr></mtable></munder>"
        "<mi>x</mi>",
