@@ -17,7 +17,10 @@ export CCACHE_NOHASHDIR := 1
 # of a second pass through the preprocessor.
 export CCACHE_DEPEND := 1
 
-.PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz test-tsan fuzz bench clean
+PREFIX     ?= /usr/local
+
+.PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz test-tsan fuzz bench clean \
+	install uninstall deb
 
 all: build
 
@@ -81,6 +84,18 @@ test-tsan: setup $(TSAN_BUILD)/build.ninja
 
 fuzz: build-fuzz
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The programs, their data and manual pages under PREFIX (DESTDIR, when set, is put before it);
+# the build's install_manifest.txt lists every file, which `make uninstall` removes.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@sh tools/uninstall.sh $(BUILD)/install_manifest.txt
+
+# A Debian package of the same files under /usr, in $(BUILD)/package/.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
