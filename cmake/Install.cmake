@@ -18,17 +18,19 @@ add_custom_target(package_docs ALL DEPENDS ${ULVO_CHANGELOG})
 install(FILES ${CMAKE_SOURCE_DIR}/tools/debian/copyright ${ULVO_CHANGELOG} DESTINATION share/doc/${ULVO_DATA_NAME})
 install(FILES ${CMAKE_SOURCE_DIR}/tools/batch/convert-folder.sh DESTINATION share/doc/${ULVO_DATA_NAME}/examples)
 
-# `make deb`: a .deb of the same files under /usr. Its dependencies: the shared libraries the
-# programs link (dpkg-shlibdeps) and the font packages the shipped font files name.
+# `make deb` (a build with ULVO_SHARED_SYSTEM_LIBS): a .deb of the same files under /usr. Its
+# dependencies: the shared libraries the programs link (dpkg-shlibdeps) and the font packages the
+# shipped font files name.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${ULVO_DATA_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MathML to images and speech from the command line")
-set(CPACK_PACKAGE_DESCRIPTION "Two console programs over one MathML engine. Tavenor converts every
-MathML math element of an XML or XHTML document to an image (PNG, GIF or EPS) and its spoken text,
-written into the document as altimg and alttext attributes or as img elements. Ostrevel converts
-one expression to an image and a speech string.")
+set(CPACK_PACKAGE_DESCRIPTION "Two console programs over one MathML engine. Tavenor converts
+every MathML math element of an XML or XHTML document to an image (PNG, GIF
+or EPS) and its spoken text, written into the document as altimg and
+alttext attributes or as img elements. Ostrevel converts one expression to
+an image and a speech string.")
 set(CPACK_PACKAGE_CONTACT "Lumidrax maintainers <maintainers@lumidrax.org>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

@@ -1,7 +1,7 @@
 #!/bin/sh
-# tools/deb_check.sh BUILD [--install]: builds the Debian package of BUILD (make deb) and checks
-# it: its file list is the programs, their data and the manual pages, no more and no less; its
-# dependencies name the font packages; lintian, where installed, finds no error. With --install
+# tools/deb_check.sh BUILD [--install]: checks the Debian package that `make deb` built in BUILD
+# (build-deb): its file list is the programs, their data and the manual pages, no more and no less; its
+# dependencies name the font packages and the shared libraries; lintian, where installed, finds no error. With --install
 # (as root) it is installed with apt, converts examples/sample.xhtml from /usr/bin as the build
 # does, and is removed again.
 set -eu
@@ -11,9 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "deb_check: $*" >&2; exit 1; }
 
-rm -rf "$build/package"
-(cd "$build" && cpack -G DEB > "$work/cpack.log" 2>&1) || fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
-deb=$(ls "$build"/package/*.deb)
+deb=$(ls "$build"/package/*.deb 2>/dev/null) || fail "no package in $build/package: make deb first"
 name=$(dpkg-deb -f "$deb" Package)
 
 # The files it holds, against those it should: the speech rules as the build copies them.
@@ -31,7 +29,7 @@ $(cat "$work/diff.txt")"
 # Every folder and file root's.
 dpkg-deb -c "$deb" | awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' || fail "files not owned by root"
 depends=$(dpkg-deb -f "$deb" Depends)
-for font in fonts-liberation2 fonts-stix fonts-urw-base35 fonts-dejavu-core; do
+for font in fonts-liberation2 fonts-stix fonts-urw-base35 fonts-dejavu-core libc6 libfontconfig1 libfreetype6; do
     echo "$depends" | grep -q "$font" || fail "the package does not depend on $font: $depends"
 done
 
