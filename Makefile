@@ -87,12 +87,13 @@ fuzz: build-fuzz
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The programs, their data and manual pages under PREFIX (DESTDIR, when set, is put before it);
-# the build's install_manifest.txt lists every file, which `make uninstall` removes.
+# the build's install_manifest.txt lists every file, which `make uninstall` (with the same
+# DESTDIR) removes.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	@sh tools/uninstall.sh $(BUILD)/install_manifest.txt
+	@sh tools/uninstall.sh $(BUILD)/install_manifest.txt "$(DESTDIR)"
 
 # A Debian package of the same files under /usr, in $(DEB_BUILD)/package/: a build of its own
 # whose programs link the system's shared libraries (the compiles are the plain build's, from the

@@ -5,7 +5,8 @@
 # --help, -h, -? and --version answer on standard output with exit 0; and that the manual pages
 # render without a warning and list every option that --help lists. With --move-build the build
 # tree is moved away while the installed programs run (and moved back), so that nothing of it
-# can be read. Then uninstalls from the manifest and checks that nothing is left.
+# can be read. Then uninstalls from the manifest and checks that nothing is left, and does the
+# same for a staged install (DESTDIR).
 set -eu
 build=$(cd "${1:?usage: install_check.sh BUILD [--move-build]}" && pwd)
 move_build=${2:-}
@@ -89,4 +90,12 @@ sh "$source/tools/uninstall.sh" "$work/manifest.txt" > /dev/null
 left=$(cd "$prefix" && find . -type f | sort)
 [ -z "$left" ] || fail "uninstall left: $left"
 [ -e "$prefix/share/lumidrax" ] && fail "uninstall left share/lumidrax"
+# A staged install (DESTDIR) writes under the stage only, and the same DESTDIR uninstalls it.
+if [ -n "$moved" ]; then mv "$moved" "$build"; moved=""; fi
+DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/lumidrax > /dev/null
+[ -x "$work/stage/opt/lumidrax/bin/Tavenor" ] || fail "DESTDIR was not put before the prefix"
+[ -e /opt/lumidrax ] && fail "the staged install wrote into /opt/lumidrax"
+sh "$source/tools/uninstall.sh" "$build/install_manifest.txt" "$work/stage" > /dev/null
+left=$(cd "$work/stage" && find . -type f | sort)
+[ -z "$left" ] || fail "uninstall from the stage left: $left"
 echo "install_check: the relocated install converts as the build does; --help, --version and the manual pages are right"
