@@ -13,8 +13,15 @@ move_build=${2:-}
 source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 moved=""
+# The build's manifest is the user's own install's, which `make uninstall` reads: kept.
+[ -f "$build/install_manifest.txt" ] && cp -p "$build/install_manifest.txt" "$work/users_manifest.txt"
 cleanup() {
     [ -n "$moved" ] && mv "$moved" "$build"
+    if [ -f "$work/users_manifest.txt" ]; then
+        cp -p "$work/users_manifest.txt" "$build/install_manifest.txt"
+    else
+        rm -f "$build/install_manifest.txt"
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -66,7 +66,7 @@ void WriteOptions(std::string& page, std::span<const Ulvo::SUsageLine> lines) {
     if (IsBlank(line)) continue;
     if (IsHeading(line)) {
       std::string heading(line.text, std::strlen(line.text) - 1);
-      heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
+      if (heading[0] >= 'a' && heading[0] <= 'z') heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
       page += ".SS \"" + Escaped(heading) + "\"\n";
       itemLevel = -1;
       underOption = false;
