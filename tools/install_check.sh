@@ -69,6 +69,10 @@ for program in Tavenor Ostrevel; do
         [ -s "$work/err.txt" ] && fail "$program $ask wrote on standard error"
         head -n 1 "$work/out.txt" | grep -q "^Usage: $program -" || fail "$program $ask printed no usage"
     done
+    # An answer that cannot be written fails, with a word.
+    code=0
+    "$prefix/bin/$program" --help > /dev/full 2> "$work/err.txt" || code=$?
+    [ "$code" = 1 ] && [ -s "$work/err.txt" ] || fail "$program --help into a full disk exited with $code"
     code=0
     "$prefix/bin/$program" --version > "$work/version.txt" 2>&1 || code=$?
     [ "$code" = 0 ] || fail "$program --version exited with $code"

@@ -100,7 +100,8 @@ CCmdApplication::~CCmdApplication() {
 int CCmdApplication::Execute(int argc, const char* const* argv) {
   SetModule(Platform::GetMainModuleHandle());
   for (int i = 0; i < argc; ++i) GetArgList().Append(argv[i]);
-  if (CheckHelpOption()) return 0;
+  // The usage or version asked for is the run's output: one that is lost fails the run.
+  if (CheckHelpOption()) return m_answerLost ? 1 : 0;
   return Run();
 }
 
@@ -127,10 +128,18 @@ bool CCmdApplication::CheckHelpOption() {
   if (arg == "--version") {
     CString text;
     text.Format("%s %s\n", GetProgramName().GetText(), GetProgramVersion() ? GetProgramVersion() : "(version unknown)");
-    WriteToStandardOutput(text.View());
+    Answer(text.View());
     return true;
   }
   return false;
+}
+
+void CCmdApplication::Answer(std::string_view text) {
+  if (WriteToStandardOutput(text)) return;
+  m_answerLost = true;
+  CString line;
+  line.Format("%s: could not write to standard output\n", GetInstalledName().GetText());
+  WriteToStandardError(line.View());
 }
 
 CString CCmdApplication::GetProgramName() const {
@@ -204,7 +213,7 @@ void CCmdApplication::WriteUsage(bool toStandardOutput) {
   GetUsageText(usage);
   CString text;
   text.Format("Usage: %s %s\n", GetInstalledName().GetText(), usage.GetText());
-  if (toStandardOutput) WriteToStandardOutput(text.View());
+  if (toStandardOutput) Answer(text.View());
   else WriteToStandardError(text.View());
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "framework/app/ArgList.h"
@@ -99,6 +100,10 @@ class CCmdApplication : public CApplication {
 
  private:
   void WriteUsage(bool toStandardOutput);
+  /// Writes what a user asked for on standard output; a failure is said on standard error.
+  void Answer(std::string_view text);
+
+  bool m_answerLost = false;
 };
 
 /// The version that --version gives, "1.0.0 (commit 0123abcd4567)": set once by the program's

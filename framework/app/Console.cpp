@@ -8,17 +8,17 @@ namespace Ulvo {
 
 namespace {
 
-void WriteWhole(CFileStream& stream, std::string_view text) {
+bool WriteWhole(CFileStream& stream, std::string_view text) {
   // One block: the standard files are unbuffered, so byte-wise text output would cost a system
   // call per character.
-  (void)stream.WriteBytes(static_cast<uint32_t>(text.size()), text.data());
-  (void)stream.Flush();
+  const bool written = stream.WriteBytes(static_cast<uint32_t>(text.size()), text.data());
+  return stream.Flush() && written;
 }
 
 }  // namespace
 
-void WriteToStandardError(std::string_view text) { WriteWhole(GetStandardError(), text); }
+void WriteToStandardError(std::string_view text) { (void)WriteWhole(GetStandardError(), text); }
 
-void WriteToStandardOutput(std::string_view text) { WriteWhole(GetStandardOutput(), text); }
+bool WriteToStandardOutput(std::string_view text) { return WriteWhole(GetStandardOutput(), text); }
 
 }  // namespace Ulvo

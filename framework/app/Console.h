@@ -8,7 +8,8 @@ namespace Ulvo {
 
 /// Writes text to standard error as it stands and flushes it.
 void WriteToStandardError(std::string_view text);
-/// Writes text to standard output as it stands and flushes it.
-void WriteToStandardOutput(std::string_view text);
+/// Writes text to standard output as it stands and flushes it; false when it could not be
+/// written whole (a full disk, a closed pipe).
+bool WriteToStandardOutput(std::string_view text);
 
 }  // namespace Ulvo
