@@ -2,6 +2,7 @@
 # programs' --version reads: the project's version and, built from git, the commit and whether
 # the tree held changes. The header is rewritten only when its text changes.
 # Inputs: SOURCE_DIR, VERSION, OUTPUT.
+cmake_minimum_required(VERSION 3.25)
 set(text "${VERSION}")
 find_program(GIT git)
 if(GIT)
