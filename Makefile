@@ -6,6 +6,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 FUZZ_CI_SECONDS ?= 5
 JOBS       ?= $(shell nproc)
@@ -17,7 +18,10 @@ export CCACHE_NOHASHDIR := 1
 # of a second pass through the preprocessor.
 export CCACHE_DEPEND := 1
 
-.PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz test-tsan fuzz bench clean
+PREFIX     ?= /usr/local
+
+.PHONY: all setup build build-asan build-fuzz run test test-plain test-asan test-fuzz test-tsan fuzz bench clean \
+	install uninstall deb
 
 all: build
 
@@ -82,8 +86,28 @@ test-tsan: setup $(TSAN_BUILD)/build.ninja
 fuzz: build-fuzz
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The programs, their data and manual pages under PREFIX (DESTDIR, when set, is put before it);
+# the build's install_manifest.txt lists every file, which `make uninstall` (with the same
+# DESTDIR) removes.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@sh tools/uninstall.sh $(BUILD)/install_manifest.txt "$(DESTDIR)"
+
+# A Debian package of the same files under /usr, in $(DEB_BUILD)/package/: a build of its own
+# whose programs link the system's shared libraries (the compiles are the plain build's, from the
+# cache).
+$(DEB_BUILD)/build.ninja:
+	cmake -S . -B $(DEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULVO_BENCH=OFF -DULVO_SHARED_SYSTEM_LIBS=ON
+
+deb: setup $(DEB_BUILD)/build.ninja
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target Tavenor Ostrevel man_pages package_docs
+	rm -rf $(DEB_BUILD)/package
+	cd $(DEB_BUILD) && cpack -G DEB
+
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEB_BUILD)

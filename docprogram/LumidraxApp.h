@@ -13,7 +13,8 @@ class LumidraxApp : public Ulvo::CCmdApplication {
   /// 1 with the usage text when no argument was given, 1 for a rejected command line, 1 when the
   /// output document could not be made; 0 when it was written.
   int Run() override;
-  void GetUsageText(Ulvo::CString& text) override;
+  /// Its usage lines and manual page.
+  const Ulvo::SProgramManual* GetManual() const override;
 
   /// Reads the command line into the options (and the -readoptions file, the log, -saveoptions);
   /// 0 when accepted, 1 when rejected with a message.

@@ -1,5 +1,5 @@
 // docprogram/LumidraxFonts.cpp: the font set-up before a document's first equation, its log
-// lines, the default font files beside the program, and the base-font check.
+// lines, the default font files shipped with the program, and the base-font check.
 
 #include "docprogram/LumidraxProcessor.h"
 
@@ -12,6 +12,7 @@
 #include "framework/config/TimeStamp.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/ProgramData.h"
 #include "platform/Gdi.h"
 
 namespace {
@@ -23,10 +24,10 @@ bool FontsReady() { return Ulvo::GetSystemFontList().IsUsable(); }
 
 bool IsFile(const Ulvo::CFSPath& path) { return Ulvo::GetLocalFileSystem().FileExists(path).Succeeded(); }
 
-/// The native text of a file beside the program; empty when it is not there.
+/// The native text of a file shipped with the program; empty when it is not there.
 Ulvo::CString ShippedFile(const char* name) {
   Ulvo::CFSPath path;
-  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, path).Failed()) return Ulvo::CString();
+  if (!Ulvo::GetProgramDataFolder(path)) return Ulvo::CString();
   if (path.AppendComponent(name).Failed() || !IsFile(path)) return Ulvo::CString();
   return Ulvo::CString(path.GetTextAfterPrefix());
 }

@@ -2,6 +2,8 @@
 
 #include "docprogram/LumidraxApp.h"
 #include "speech/services/RendererSpeechServices.h"
+#include "BuildVersion.h"
+#include "framework/app/Application.h"
 #include "framework/app/FrameworkMain.h"
 #include "platform/TemporaryFiles.h"
 
@@ -13,5 +15,6 @@ int main(int argc, char** argv) {
   // whose reader has gone makes a write fail with a message instead of ending the run unheard.
   Platform::PrepareOutputSignals();
   RegisterRendererSpeechServices();
+  Ulvo::SetProgramVersion(kBuildVersion);
   return Ulvo::FrameworkMain(argc, argv);
 }

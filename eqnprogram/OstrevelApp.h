@@ -39,7 +39,8 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   /// 0 when everything that was asked for was produced, 1 otherwise; prints the usage when no
   /// argument was given.
   int Run() override;
-  void GetUsageText(Ulvo::CString& text) override;
+  /// Its usage lines and manual page.
+  const Ulvo::SProgramManual* GetManual() const override;
 
   /// What ReadMathMLFile read otherwise than the file has it, for warnings.
   struct SReadNotes {

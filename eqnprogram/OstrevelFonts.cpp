@@ -1,5 +1,5 @@
 // eqnprogram/OstrevelFonts.cpp: the equation program's font set-up, once per process before
-// any option that checks a font. Without -fontconfig and -fontinfo the files shipped beside the
+// any option that checks a font. Without -fontconfig and -fontinfo the files shipped with the
 // program are used, so that the symbol fonts get the encodings they need, and fontconfig reads
 // the configuration shipped with them (fonts.conf) in place of the system's.
 
@@ -11,6 +11,7 @@
 #include "framework/app/ErrorHandler.h"
 #include "framework/config/TimeStamp.h"
 #include "framework/files/LocalFileSystem.h"
+#include "framework/files/ProgramData.h"
 #include "graphics/fonts/FontSetup.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "platform/Gdi.h"
@@ -96,12 +97,12 @@ bool COstrevelApp::PrepareFonts() {
     if (reason == Ulvo::kBinaryDataProblem) file.Clear();
   }
   if (config.IsEmpty() && info.IsEmpty()) {
-    CFSPath programFolder;
-    if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, programFolder).Succeeded()) {
-      FindShippedFontFiles(programFolder, config, info);
+    CFSPath dataFolder;
+    if (Ulvo::GetProgramDataFolder(dataFolder)) {
+      FindShippedFontFiles(dataFolder, config, info);
       // Its folders are those of the shipped files' faces: with a file of the user's, every
       // installed font stays in reach.
-      CFSPath ownConfig(programFolder, "fonts.conf");
+      CFSPath ownConfig(dataFolder, "fonts.conf");
       if (Ulvo::GetLocalFileSystem().FileExists(ownConfig).Succeeded())
         Platform::UseOwnFontConfiguration(ownConfig.GetTextAfterPrefix());
     }

@@ -2,6 +2,8 @@
 
 #include "eqnprogram/OstrevelApp.h"
 #include "speech/services/RendererSpeechServices.h"
+#include "BuildVersion.h"
+#include "framework/app/Application.h"
 #include "framework/app/FrameworkMain.h"
 #include "platform/PageMemory.h"
 #include "platform/TemporaryFiles.h"
@@ -16,5 +18,6 @@ int main(int argc, char** argv) {
   Platform::SetHeapGrowthStep(kHeapGrowthStep);
   InstallAccessViolationHandler();
   RegisterRendererSpeechServices();
+  Ulvo::SetProgramVersion(kBuildVersion);
   return Ulvo::FrameworkMain(argc, argv);
 }

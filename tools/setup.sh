@@ -11,6 +11,7 @@ fonts-liberation2 fonts-stix fonts-urw-base35 fonts-dejavu-core
 unicode-data w3c-sgml-lib python3-fonttools python3-pil python3-numpy librsvg2-bin
 libpng-dev libgif-dev libxml2-dev ghostscript pngcheck chromium espeak-ng
 clang libclang-rt-14-dev lld
+parallel groff-base man-db lintian file
 "
 
 missing=""

@@ -34,10 +34,25 @@ int RunProgram(std::vector<const char*> args, std::string& err) {
   return code;
 }
 
+/// A run that asked for the usage or the version: its standard output, with nothing on standard
+/// error.
+int RunAsking(std::vector<const char*> args, std::string& out) {
+  testing::internal::CaptureStdout();
+  std::string err;
+  const int code = RunProgram(args, err);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(err, "");
+  return code;
+}
+
 TEST_F(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
-  for (auto args : {std::vector<const char*>{"Tavenor"}, {"Tavenor", "-?"}, {"Tavenor", "/?"}}) {
+  for (auto args : {std::vector<const char*>{"Tavenor"}, {"Tavenor", "-?"}, {"Tavenor", "/?"}, {"Tavenor", "--help"},
+                    {"Tavenor", "-h"}}) {
+    SCOPED_TRACE(args.size() > 1 ? args[1] : "no argument");
     std::string err;
-    EXPECT_EQ(RunProgram(args, err), 1);
+    // Asked for, the usage is the run's output; without an argument, a complaint.
+    if (args.size() > 1) EXPECT_EQ(RunAsking(args, err), 0);
+    else EXPECT_EQ(RunProgram(args, err), 1);
     EXPECT_EQ(err.rfind("Usage: Tavenor -inputdoc <filename> [options]\n\n   -inputdoc <filename>\n", 0), 0u);
     EXPECT_NE(err.find("\n   -useantialias <true | false | automatic>\n"
                        "      specifies whether to use antialising if possible, not to use it, \n"),
@@ -55,14 +70,14 @@ TEST_F(LumidraxAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
   }
 }
 
-TEST_F(LumidraxAppTest, TheUsageNamesTheProgramAsItWasStarted) {
+TEST_F(LumidraxAppTest, TheUsageNamesTheProgramAsItWasStartedOrByItsOwnName) {
   for (const Ulvo::Test::SInstalledNameCase& c : Ulvo::Test::InstalledNameCases()) {
     SCOPED_TRACE(c.start);
     std::string err;
-    EXPECT_EQ(RunProgram({c.start, "-?"}, err), 1);
-    EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Lumidrax") + " -inputdoc <filename> [options]\n", 0), 0u);
+    EXPECT_EQ(RunAsking({c.start, "-?"}, err), 0);
+    EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Tavenor") + " -inputdoc <filename> [options]\n", 0), 0u);
     EXPECT_EQ(RunProgram({c.start}, err), 1);
-    EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Lumidrax") + " -inputdoc", 0), 0u);
+    EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Tavenor") + " -inputdoc", 0), 0u);
   }
 }
 

@@ -39,7 +39,7 @@ TEST_F(LumidraxCommandLineTest, CommandLinesGetTheirMessagesAndExitCodes) {
       {{"-inputdoc", "a.xml", "-dpi", "-5"}, "error: expected argument to option -dpi\n", 1},
       {{"-inputdoc", "a.xml", "/dpi", "-5"}, "error: expected argument to option /dpi\n", 1},
       {{"-InputDoc", "a.xml"},
-       "warning: ignoring unrecognized option -InputDoc\nwarning: ignoring unrecognized option a.xml\n"
+       "warning: ignoring unrecognized option -InputDoc (--help lists the options)\nwarning: ignoring unrecognized option a.xml (--help lists the options)\n"
        "error: a valid inputdoc file is required\n",
        1},
       {{"-inputdoc", "a.xml", "-verbosity", "loud"},
@@ -51,10 +51,10 @@ TEST_F(LumidraxCommandLineTest, CommandLinesGetTheirMessagesAndExitCodes) {
       {{"/inputdoc", absolute}, kSummary, 0},
       {{"-inputdoc", absolute}, kSummary, 0},
       {{"-inputdoc", "a.xml", "-foo", "bar"},
-       std::string("warning: ignoring unrecognized option -foo\nwarning: ignoring unrecognized option bar\n") +
+       std::string("warning: ignoring unrecognized option -foo (--help lists the options)\nwarning: ignoring unrecognized option bar (--help lists the options)\n") +
            kSummary,
        0},
-      {{"-inputdoc", "a.xml", "/home/u/x"}, std::string("warning: ignoring unrecognized option /home/u/x\n") + kSummary,
+      {{"-inputdoc", "a.xml", "/home/u/x"}, std::string("warning: ignoring unrecognized option /home/u/x (--help lists the options)\n") + kSummary,
        0},
       {{"-inputdoc"}, "error: expected filename argument for option -inputdoc\n", 1},
       {{"-inputdoc", "-dpi"}, "error: expected argument to option -inputdoc\n", 1},

@@ -99,7 +99,7 @@ TEST_F(LumidraxProcessorTest, ARunWithALogFileWritesEveryLineThere) {
   // title.
   EXPECT_EQ(LumidraxTest::WithoutStamps(m_folder.ReadFile("sub/dir/x.log")),
             " *log for Kelvaro Lumidrax* \r\n"
-            "warning: ignoring unrecognized option -foo\r\n"
+            "warning: ignoring unrecognized option -foo (--help lists the options)\r\n"
             "Successfully processed 1 equations out of 1 equations encountered.\r\n\r\n");
 }
 

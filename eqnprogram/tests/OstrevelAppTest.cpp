@@ -20,10 +20,25 @@ int RunProgram(std::vector<const char*> args, std::string& err) {
   return code;
 }
 
+/// A run that asked for the usage or the version: its standard output, with nothing on standard
+/// error.
+int RunAsking(std::vector<const char*> args, std::string& out) {
+  testing::internal::CaptureStdout();
+  std::string err;
+  const int code = RunProgram(args, err);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(err, "");
+  return code;
+}
+
 TEST(OstrevelAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
-  for (auto args : {std::vector<const char*>{"Ostrevel"}, {"Ostrevel", "-?"}, {"Ostrevel", "/?"}}) {
+  for (auto args : {std::vector<const char*>{"Ostrevel"}, {"Ostrevel", "-?"}, {"Ostrevel", "/?"}, {"Ostrevel", "--help"},
+                    {"Ostrevel", "-h"}}) {
+    SCOPED_TRACE(args.size() > 1 ? args[1] : "no argument");
     std::string err;
-    EXPECT_EQ(RunProgram(args, err), 1);
+    // Asked for, the usage is the run's output; without an argument, a complaint.
+    if (args.size() > 1) EXPECT_EQ(RunAsking(args, err), 0);
+    else EXPECT_EQ(RunProgram(args, err), 1);
     EXPECT_EQ(err.rfind("Usage: Ostrevel -mathml <'MathML_string'> | -mathmlfile <filename> [options]\n\n"
                         "   -mathml <MathML_string>\n      specifies the MathML string\n",
                         0),
@@ -33,17 +48,18 @@ TEST(OstrevelAppTest, WithoutArgumentsAndWithHelpItPrintsTheUsage) {
     EXPECT_NE(err.find("\n   \n   options default to:\n      noimage = false (i.e., generate an image)\n"),
               std::string::npos);
     EXPECT_NE(err.find("         If <filepath> is absent, it defaults to <imagefolder>\\<imagename>.txt\n"
-                       "      speechrulesdir = <program dir>\\..\\SpeechRules\n"),
+                       "      speechrulesdir = <program dir>\\..\\SpeechRules\n"
+                       "      speechlang = en\n"),
               std::string::npos);
     EXPECT_TRUE(err.ends_with("\n      saveoptions = none\n\n"));
   }
 }
 
-TEST(OstrevelAppTest, TheUsageNamesTheProgramAsItWasStarted) {
+TEST(OstrevelAppTest, TheUsageNamesTheProgramAsItWasStartedOrByItsOwnName) {
   for (const Ulvo::Test::SInstalledNameCase& c : Ulvo::Test::InstalledNameCases()) {
     SCOPED_TRACE(c.start);
     std::string err;
-    EXPECT_EQ(RunProgram({c.start, "-?"}, err), 1);
+    EXPECT_EQ(RunAsking({c.start, "-?"}, err), 0);
     EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Ostrevel") + " -mathml <'MathML_string'>", 0), 0u);
     EXPECT_EQ(RunProgram({c.start}, err), 1);
     EXPECT_EQ(err.rfind(std::string("Usage: ") + (c.name ? c.name : "Ostrevel") + " -mathml", 0), 0u);

@@ -32,7 +32,7 @@ TEST_F(OstrevelCommandLineTest, RunsEndWithTheirMessagesAndExitCodes) {
       {{"-scriptsatsameheight", "yes"}, 1, {"error: \"true\" or \"false\" are the only valid values for option -scriptsatsameheight"}},
       {{"-mathml", "<mi>x</mi>"}, 1, {"error: nonexistent file or missing math tag"}},
       {{"-noimage"}, 1, {"error: no MathML source file or equation found...", "use -mathmlfile to specify a filename or -mathml to specify an equation"}},
-      {{"stray", "/usr/share"}, 1, {"warning: ignoring unrecognized option stray", "warning: ignoring unrecognized option /usr/share"}},
+      {{"stray", "/usr/share"}, 1, {"warning: ignoring unrecognized option stray (--help lists the options)", "warning: ignoring unrecognized option /usr/share (--help lists the options)"}},
       {{"-noimage", "-mathml", kMath, "-imagetype", "PNG"}, 0, {"warning: encountered invalid imagetype argument. generating image as a gif file."}},
       {{"-noimage", "-mathml", kMath, "-imagetype", "eps", "-imagetype", "jpg"}, 0, {"warning: encountered invalid imagetype argument. generating image as a eps file."}},
       {{"-noimage", "-mathml", kMath, "-fg", "transparent"}, 0, {"warning: encountered invalid fg argument. Using default value of black instead."}},

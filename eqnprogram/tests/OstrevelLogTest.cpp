@@ -20,7 +20,7 @@ TEST_F(OstrevelLogTest, ALogFileTakesEveryMessageAfterItsTitle) {
   EXPECT_EQ(RawErr(), "");
   std::string log = m_folder.ReadFile("logs/run.log");
   std::regex form(std::string("^") + kStamp + "  " + kStamp + " \\*log for Kelvaro Ostrevel\\* \n" + kStamp +
-                  "  warning: ignoring unrecognized option stray\n" + kStamp + "  generated image file " +
+                  "  warning: ignoring unrecognized option stray \\(--help lists the options\\)\n" + kStamp + "  generated image file " +
                   Native("img.gif") + "\n$");
   EXPECT_TRUE(std::regex_match(log, form)) << log;
 }

@@ -4,10 +4,14 @@
 
 #include "framework/app/Console.h"
 #include "framework/app/ErrorHandler.h"
+#include "framework/app/ProgramManual.h"
 #include "framework/config/VarList.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/internal/LocationPath.h"
+#include "framework/text/CodePage.h"
 #include "framework/text/Format.h"
+#include "framework/text/StringStream.h"
+#include "framework/text/StringUtils.h"
 #include "platform/Kernel.h"
 
 #include <string_view>
@@ -96,18 +100,85 @@ CCmdApplication::~CCmdApplication() {
 int CCmdApplication::Execute(int argc, const char* const* argv) {
   SetModule(Platform::GetMainModuleHandle());
   for (int i = 0; i < argc; ++i) GetArgList().Append(argv[i]);
-  if (CheckHelpOption()) return 1;
+  // The usage or version asked for is the run's output: one that is lost fails the run.
+  if (CheckHelpOption()) return m_answerLost ? 1 : 0;
   return Run();
 }
+
+void CCmdApplication::GetUsageText(CString& text) {
+  const SProgramManual* manual = GetManual();
+  if (manual == nullptr) return CApplication::GetUsageText(text);
+  text.Clear();
+  CStringStream out(text);
+  out.SetIndentWidth(3);
+  for (const SUsageLine& line : manual->usage) {
+    out.SetIndentLevel(line.level);
+    out.Printf("%s\n", line.text);
+  }
+}
+
+bool CCmdApplication::CheckHelpOption() {
+  const int first = FirstArgumentIndex();
+  if (GetArgList().GetCount() <= first) return false;
+  const CString& arg = GetArgList()[first];
+  if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?") {
+    WriteUsage(true);
+    return true;
+  }
+  if (arg == "--version") {
+    CString text;
+    text.Format("%s %s\n", GetProgramName().GetText(), GetProgramVersion() ? GetProgramVersion() : "(version unknown)");
+    Answer(text.View());
+    return true;
+  }
+  return false;
+}
+
+void CCmdApplication::Answer(std::string_view text) {
+  if (WriteToStandardOutput(text)) return;
+  m_answerLost = true;
+  CString line;
+  line.Format("%s: could not write to standard output\n", GetInstalledName().GetText());
+  WriteToStandardError(line.View());
+}
+
+CString CCmdApplication::GetProgramName() const {
+  const SProgramManual* manual = GetManual();
+  return manual != nullptr ? CString(manual->name) : GetName();
+}
+
+namespace {
+
+// Longer than any name a program file is given; a longer argument 0 is no name to type again.
+constexpr size_t kLongestInstalledName = 64;
+
+// A character that moves the cursor, starts an escape sequence or turns the text's direction on
+// a terminal.
+bool IsTerminalControl(int32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+bool IsPrintableName(std::string_view name) {
+  if (name.empty() || name.size() > kLongestInstalledName || !IsValidUtf8(name)) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const auto* end = p + name.size();
+  for (int length = 0; p < end; p += length) {
+    if (IsTerminalControl(DecodeUtf8(p, end, length))) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 CString CCmdApplication::GetInstalledName() const {
   const CArgList& args = GetArgList();
   if (args.GetCount() > 0) {
     std::string_view path = args[0].View();
     path = path.substr(path.find_last_of('/') + 1);
-    if (!path.empty()) return CString(path);
+    if (IsPrintableName(path)) return CString(path);
   }
-  return GetName();
+  return GetProgramName();
 }
 
 void CCmdApplication::ReportErrorV(bool fatal, const char* format, va_list args) {
@@ -135,12 +206,23 @@ RStatus LoadAppConfigFile(const CFSPath& path, const char* expectedVersion) {
 
 void CCmdApplication::Exit(int code) { throw CExitRequest{code}; }
 
-void CCmdApplication::ShowUsage() {
+void CCmdApplication::ShowUsage() { WriteUsage(false); }
+
+void CCmdApplication::WriteUsage(bool toStandardOutput) {
   CString usage;
   GetUsageText(usage);
   CString text;
   text.Format("Usage: %s %s\n", GetInstalledName().GetText(), usage.GetText());
-  WriteToStandardError(text.View());
+  if (toStandardOutput) Answer(text.View());
+  else WriteToStandardError(text.View());
 }
+
+namespace {
+const char* g_programVersion = nullptr;
+}  // namespace
+
+void SetProgramVersion(const char* text) { g_programVersion = text; }
+
+const char* GetProgramVersion() { return g_programVersion; }
 
 }  // namespace Ulvo

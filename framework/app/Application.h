@@ -1,10 +1,12 @@
 // framework/app/Application.h: the application classes. Ulvo::CApplication adds the argument
 // and file lists, usage text and configured folders to the module; Ulvo::CCmdApplication is a
 // console application that runs once with its command line and reports to standard error.
-// Each program derives its class from CCmdApplication and supplies GetUsageText and Run.
+// Each program derives its class from CCmdApplication and supplies its manual (the usage text)
+// and Run.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "framework/app/ArgList.h"
@@ -12,6 +14,8 @@
 #include "framework/files/FSPath.h"
 
 namespace Ulvo {
+
+struct SProgramManual;
 
 class CApplication : public CExecModule {
  public:
@@ -63,15 +67,27 @@ class CCmdApplication : public CApplication {
   CCmdApplication(const char* name, uint32_t flags);
   ~CCmdApplication() override;
 
-  /// Stores the module handle and the arguments, shows the usage for "-?" or "/?" (returning
-  /// 1), and otherwise returns Run().
+  /// Stores the module handle and the arguments, answers a first argument that asks for the
+  /// usage or the version (returning 0), and otherwise returns Run().
   virtual int Execute(int argc, const char* const* argv);
   /// The program's whole work; returns the exit code.
   virtual int Run() = 0;
 
+  /// The program's usage lines and manual page; null for a program without them.
+  virtual const SProgramManual* GetManual() const { return nullptr; }
+  /// The manual's usage lines, three blanks of indentation per level before every line (an
+  /// empty one too); without a manual, the application's text.
+  void GetUsageText(CString& text) override;
+  /// A first argument "--help", "-h", "-?" or "/?" prints the usage, "--version" the version,
+  /// on standard output; answers true when it did.
+  bool CheckHelpOption() override;
+
+  /// The program file's own name, as its manual gives it; the module's name (GetName), which
+  /// keys its stored settings and counters, without a manual.
+  CString GetProgramName() const;
   /// The name the program was started under, as a user would type it again: the last name of
-  /// its path (argument 0); without one, the module's name (GetName), which keys its stored
-  /// settings and counters whatever the program file is called.
+  /// its path (argument 0). The program's own name where that is empty, longer than a name is,
+  /// not UTF-8 or holds a control character, which would write on the user's terminal.
   CString GetInstalledName() const;
   /// Writes "<installed name>: <message>" to standard error; when fatal, ends the run with code 1.
   void ReportErrorV(bool fatal, const char* format, va_list args) override;
@@ -81,7 +97,19 @@ class CCmdApplication : public CApplication {
   [[noreturn]] void Exit(int code) override;
   /// "Usage: <installed name> <usage text>\n" on standard error.
   void ShowUsage() override;
+
+ private:
+  void WriteUsage(bool toStandardOutput);
+  /// Writes what a user asked for on standard output; a failure is said on standard error.
+  void Answer(std::string_view text);
+
+  bool m_answerLost = false;
 };
+
+/// The version that --version gives, "1.0.0 (commit 0123abcd4567)": set once by the program's
+/// main from its build; null until then.
+void SetProgramVersion(const char* text);
+const char* GetProgramVersion();
 
 /// Loads a configuration file (read silently) into the global variable list when its variable
 /// "QXCMajVersion" equals `expectedVersion`, and sets "ConfigPath" to the file's display text.

@@ -86,24 +86,30 @@ TEST_F(ApplicationTest, TheExitCodeIsRunsResultAndTheAppDiesAfterRun) {
   EXPECT_EQ(GetExecModule(), nullptr);
 }
 
-TEST_F(ApplicationTest, HelpOptionShowsUsageAndSkipsRun) {
-  for (const char* help : {"-?", "/?"}) {
-    SCOPED_TRACE(help);
+TEST_F(ApplicationTest, AskedForTheUsageOrTheVersionItAnswersOnStandardOutputAndSkipsRun) {
+  SetProgramVersion("1.2.3 (commit 0123456789ab)");
+  for (auto [ask, answer] : {std::pair{"-?", "Usage: prog -x <y>\n"}, {"/?", "Usage: prog -x <y>\n"},
+                             {"--help", "Usage: prog -x <y>\n"}, {"-h", "Usage: prog -x <y>\n"},
+                             {"--version", "Lumidrax 1.2.3 (commit 0123456789ab)\n"}}) {
+    SCOPED_TRACE(ask);
     g_log.clear();
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunWith(&MakeTestApp, {"prog", help}), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Usage: prog -x <y>\n");
+    EXPECT_EQ(RunWith(&MakeTestApp, {"prog", ask}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), answer);
     EXPECT_EQ(g_log, "~app ");
   }
+  SetProgramVersion(nullptr);
 }
 
 TEST_F(ApplicationTest, MessagesNameTheProgramAsItWasStartedAndTheModuleKeepsItsOwnName) {
   for (const Ulvo::Test::SInstalledNameCase& c : Ulvo::Test::InstalledNameCases()) {
     SCOPED_TRACE(c.start);
     const std::string name = c.name ? c.name : "Lumidrax";
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunWith(&MakeTestApp, {c.start, "-?"}), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Usage: " + name + " -x <y>\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunWith(&MakeTestApp, {c.start, "-?"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Usage: " + name + " -x <y>\n");
     g_action = EAction::Throw;
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunWith(&MakeTestApp, {c.start, "a"}), 1);
@@ -118,7 +124,8 @@ TEST_F(ApplicationTest, MessagesNameTheProgramAsItWasStartedAndTheModuleKeepsIts
 }
 
 TEST_F(ApplicationTest, OtherFirstArgumentsReachRun) {
-  for (auto args : {std::vector<const char*>{"prog", "-help"}, {"prog", "x", "-?"}, {"prog"}}) {
+  for (auto args : {std::vector<const char*>{"prog", "-help"}, {"prog", "x", "-?"}, {"prog", "x", "--version"},
+                    {"prog", "--helpx"}, {"prog"}}) {
     g_log.clear();
     EXPECT_EQ(FrameworkMainWith(&MakeTestApp, static_cast<int>(args.size()), args.data()), 0);
     EXPECT_EQ(g_log.substr(0, 3), "run");

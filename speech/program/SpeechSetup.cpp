@@ -14,21 +14,14 @@
 #include "framework/files/FSPath.h"
 #include "framework/files/LocalFileSystem.h"
 #include "framework/files/PreferenceManager.h"
+#include "framework/files/ProgramData.h"
 #include "speech/catalogue/SpeechRuleCatalogue.h"
 #include "speech/program/SpeechPass.h"
 #include "speech/program/SpeechProgram.h"
 #include "platform/PageMemory.h"
 #include "platform/WorkerThread.h"
 
-bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder) {
-  Ulvo::CFSPath module;
-  if (Ulvo::GetLocalFileSystem().ResolvePathDefinition(Ulvo::kFolderModule, module).Failed() ||
-      module.AppendRelative("../SpeechRules").Failed()) {
-    return false;
-  }
-  folder = module;
-  return true;
-}
+bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder) { return Ulvo::GetProgramSpeechRulesFolder(folder); }
 
 void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* group) {
   Ulvo::CFSPath folder;

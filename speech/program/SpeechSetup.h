@@ -13,12 +13,12 @@ class CFSPath;
 class CPreferenceManager;
 }  // namespace Ulvo
 
-/// The rules folder beside the programs: <program folder>/../SpeechRules. False when the
-/// program's folder is unknown.
+/// The rules folder shipped with the programs (Ulvo::GetProgramSpeechRulesFolder). False when
+/// the program's folder is unknown.
 bool GetProgramSpeechRulesDir(Ulvo::CFSPath& folder);
 
-/// Into `group`: "SpeechRulesDir" the rules folder beside the programs (<program folder>/../
-/// SpeechRules), "SpeechLanguage" "en" and "SpeechStyle" "Simple Speech".
+/// Into `group`: "SpeechRulesDir" the rules folder shipped with the programs, "SpeechLanguage"
+/// "en" and "SpeechStyle" "Simple Speech".
 void RegisterProgramSpeechDefaults(Ulvo::CPreferenceManager& prefs, const char* group);
 
 /// kNoRuleStyle: the language has rule files, none in the style asked for; kNoRuleFile: the
