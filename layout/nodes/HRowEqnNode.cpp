@@ -237,12 +237,14 @@ bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& ax
 
 namespace {
 
-/// Widens `top` and `bottom` to the ink of the row's children other than tokens, scripts, spaces
-/// and stretchy ones, through rows; false when there is none.
+/// Widens `top` and `bottom` to the ink of the row's children other than tokens, scripts, spaces,
+/// tables and stretchy ones, through rows; false when there is none. A table's rows stand apart
+/// by their struts, as TeX's do, and the rule over its cells is TeX's.
 bool WidenToFencedInk(const CEqnNode& row, int64_t& top, int64_t& bottom) {
   bool any = false, scripts = false;
   for (const CEqnNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsStretchable() || child->IsSpaceLike()) continue;
+    if (dynamic_cast<const CTableEqnNode*>(child) != nullptr) continue;
     int64_t leavesTop = row.originY, leavesBottom = row.originY;
     if (IsTokensAndScripts(child, scripts, leavesTop, leavesBottom)) continue;
     // A fenced group inside: its fences are not what the outer ones cover.

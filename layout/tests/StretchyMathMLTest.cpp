@@ -335,19 +335,6 @@ TEST_F(StretchyMathMLTest, AFenceLeavesNoInkOfWhatItEnclosesOutsideButForAPixel)
   }
 }
 
-TEST_F(StretchyMathMLTest, AFenceAroundATableOfRowsWithoutSpacingCoversItsCells) {
-  // At 32 px, rows at rowspacing 0: the rule over the table's box, struts and all, lets a brace
-  // stand short of the cells' ink, and the next size covers it.
-  STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'><mrow><mo>{</mo><mtable columnspacing='5pt' "
-                      "rowspacing='0pt'><mtr><mtd><mn>1</mn></mtd><mtd><mi>x</mi></mtd></mtr><mtr><mtd><mn>0</mn>"
-                      "</mtd><mtd><mi>y</mi></mtd></mtr></mtable></mrow></mstyle>")
-                     .c_str());
-  auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
-  ASSERT_NE(fence, nullptr);
-  ASSERT_TRUE(fence->IsSizeVariant());
-  EXPECT_STREQ(fence->GetFontSpec().font->GetFaceName().GetText(), "STIXSizeThreeSym");
-}
-
 TEST_F(StretchyMathMLTest, AFenceAroundAOneRowTableIsSizedByItsCellsNotTheRowsStrut) {
   // At 32 px. The strut of the row (a line's height and depth) reaches past the fence's own
   // glyph; what the cells hold decides, as it would without the table.
