@@ -24,7 +24,8 @@ class CSizingInfo : public CGlyph {
   uint8_t GetFlag() const { return m_flag; }
 
   /// The ink of what the fence encloses, in the box's coordinates: whatever the delimiter rule
-  /// allows over the box, a fence leaves none of it outside. Without it, the rule alone holds.
+  /// allows over the box, a fence's size leaves none of it outside but for a pixel at either
+  /// end. Without it, the rule alone holds.
   void SetInk(int32_t inkTop, int32_t inkBottom) {
     m_inkTop = inkTop;
     m_inkBottom = inkBottom;
