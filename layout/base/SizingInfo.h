@@ -23,9 +23,23 @@ class CSizingInfo : public CGlyph {
   int32_t GetRequest() const { return m_request; }
   uint8_t GetFlag() const { return m_flag; }
 
+  /// The ink of what the fence encloses, in the box's coordinates: whatever the delimiter rule
+  /// allows over the box, a fence's size leaves none of it outside but for a pixel at either
+  /// end. Without it, the rule alone holds.
+  void SetInk(int32_t inkTop, int32_t inkBottom) {
+    m_inkTop = inkTop;
+    m_inkBottom = inkBottom;
+    m_hasInk = true;
+  }
+  bool HasInk() const { return m_hasInk; }
+  int32_t GetInkTop() const { return m_inkTop; }
+  int32_t GetInkBottom() const { return m_inkBottom; }
+
  private:
   int32_t m_request;
   uint8_t m_flag;
+  bool m_hasInk = false;
+  int32_t m_inkTop = 0, m_inkBottom = 0;
 };
 
 /// A request whose axis is that of the issuing node's font size.

@@ -237,6 +237,39 @@ bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& ax
 
 namespace {
 
+/// Widens `top` and `bottom` to the ink of the row's children other than tokens, scripts, spaces,
+/// tables and stretchy ones, through rows; false when there is none. A table's rows stand apart
+/// by their struts, as TeX's do, and the rule over its cells is TeX's.
+bool WidenToFencedInk(const CEqnNode& row, int64_t& top, int64_t& bottom) {
+  bool any = false, scripts = false;
+  for (const CEqnNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (child->IsStretchable() || child->IsSpaceLike()) continue;
+    if (dynamic_cast<const CTableEqnNode*>(child) != nullptr) continue;
+    int64_t leavesTop = row.originY, leavesBottom = row.originY;
+    if (IsTokensAndScripts(child, scripts, leavesTop, leavesBottom)) continue;
+    // A fenced group inside: its fences are not what the outer ones cover.
+    if (IsRow(child) && child->GetFirstChild() != nullptr) {
+      any = WidenToFencedInk(*child, top, bottom) || any;
+      continue;
+    }
+    WidenToContent(child, top, bottom);
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+bool CHRowEqnNode::GetFencedInk(int32_t& top, int32_t& bottom) const {
+  int64_t inkTop = originY, inkBottom = originY;
+  const bool any = WidenToFencedInk(*this, inkTop, inkBottom);
+  top = ClampLength(inkTop);
+  bottom = ClampLength(inkBottom);
+  return any;
+}
+
+namespace {
+
 CHRowEqnNode::SPlacement Place(const CEqnNode& node, const CEqnNode& kern, const CAdornEqnNode* adorn) {
   // A script node sits so that its base lies where the base alone would; what its accents add
   // beyond the base (their overhang, the base's bearing) takes no room.
@@ -427,11 +460,12 @@ bool CHRowEqnNode::Layout(int32_t width) {
   int32_t axis = 0;
   // A fence in a row of ordinary height still takes the size the delimiter rule asks of it.
   const bool ruled = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
-  if (ruled) {
-    ApplyStretchToSubtree(0, CInsideSizingInfo(fenceTarget, 2, axis));
-  } else {
-    ApplyStretchToSubtree(0, COutsideSizingInfo(*this, 2, *this));
-  }
+  CInsideSizingInfo ruledRequest(fenceTarget, 2, axis);
+  COutsideSizingInfo ownRequest(*this, 2, *this);
+  CSizingInfo& request = ruled ? static_cast<CSizingInfo&>(ruledRequest) : ownRequest;
+  int32_t inkTop = 0, inkBottom = 0;
+  if ((ruled || tooTall) && GetFencedInk(inkTop, inkBottom)) request.SetInk(inkTop, inkBottom);
+  ApplyStretchToSubtree(0, request);
   // Laid out again, the stretchy children keep what the request made of them.
   if (tooTall || ruled) m_stretchState = kStretchAgain;
   const bool overflow = RelayoutChildren(width);

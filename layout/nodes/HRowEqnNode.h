@@ -119,6 +119,9 @@ class CHRowEqnNode : public CEqnNode {
   /// the ink of their leaves, in a row of any height; for other content, their boxes, only with
   /// `floor` (a row of ordinary height). False otherwise, as without a stretchy child.
   bool GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const;
+  /// The ink that the row's fences must cover whatever the delimiter rule allows: that of its
+  /// children other than tokens, scripts, spaces and tables; false without one.
+  bool GetFencedInk(int32_t& top, int32_t& bottom) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 

@@ -346,7 +346,17 @@ bool CSegStretchyCharEqnNode::TakeSize(int64_t length, SStretchSpan vertical) {
   m_assembled = false;
   m_offset = 0;
   const SSizeLadder& ladder = SizeLadder(m_spec, m_drawnCode, m_info.code, static_cast<int32_t>(GetDpi()));
-  const auto reaches = [length](const SSizeLadder::SStep& step) { return step.height >= length; };
+  // The rule is TeX's over boxes that reach past their ink; over ours, which are their ink, a
+  // size it allows can leave what the fence encloses standing out of it. Its outline, centred
+  // as it will be, must cover that ink but for a pixel at either end, the same for both fences
+  // of a pair.
+  const SStretchSpan ink = GetFencedInk();
+  const int64_t middle = (int64_t{vertical.start} + vertical.end) * 1000;
+  const auto reaches = [&](const SSizeLadder::SStep& step) {
+    return step.height >= length &&
+           (ink.Length() <= 0 || (middle - step.height <= (int64_t{ink.start} + 1) * 2000 &&
+                                  middle + step.height >= (int64_t{ink.end} - 1) * 2000));
+  };
   const SSizeLadder::SStep* step = std::find_if(ladder.steps.begin(), ladder.steps.begin() + ladder.count, reaches);
   if (step == ladder.steps.begin() + ladder.count) return false;
   if (step->face != nullptr) {

@@ -93,6 +93,9 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   /// What a larger size of the glyph must reach down the line: the SizeTargetFor of the last
   /// stretch.
   int64_t GetSizeTarget() const { return m_sizeTarget; }
+  /// The ink of what the last stretch encloses, relative to the origin, that a size must cover
+  /// but for a pixel at either end; empty when the request carried none.
+  SStretchSpan GetFencedInk() const { return m_fencedInk; }
   /// Whether the node grows down the line for a request, `taller` when the request is taller
   /// than its target: here where its target falls short of the request's SizeTargetFor, as a
   /// glyph of sizes keeps its own.
@@ -123,6 +126,7 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   uint16_t m_flags = 0;
   bool m_horizontalOnly = false;
   int64_t m_sizeTarget = 0;
+  SStretchSpan m_fencedInk;
   Ulvo::CRect m_target;
   /// The glyph's own extent down the line, relative to the origin, from the last layout.
   SStretchSpan m_glyphSpan;
@@ -180,7 +184,8 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   /// allowed, not yet assembled.
   bool TakesSizes() const;
   /// The glyph itself or that of the first face of sizes whose outline is at least `length`
-  /// thousandths of a pixel tall, about the span's middle; false when none is.
+  /// thousandths of a pixel tall and that covers the fenced ink, about the span's middle; false
+  /// when none is.
   bool TakeSize(int64_t length, SStretchSpan vertical);
   /// Keeps the glyph's own code and spec before they change, and brings them back.
   void KeepGlyph();

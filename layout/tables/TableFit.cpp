@@ -82,12 +82,17 @@ std::vector<bool> CTableLayout::ColumnsKeptWhole() const {
   };
   std::vector<bool> whole(static_cast<size_t>(m_columnCount), false);
   for (int32_t r = 0; r < m_rowCount; ++r) {
-    int32_t count = 0;
+    int32_t count = 0, last = -1;
     for (int32_t c = 0; c < m_columnCount; ++c) {
-      if (!isLabel(c) && holdsContent(GetCell(r, c))) ++count;
+      if (isLabel(c) || !holdsContent(GetCell(r, c))) continue;
+      ++count;
+      last = c;
     }
     if (count < 2) continue;
     for (int32_t c = 0; c < m_columnCount; ++c) {
+      // An equation aligned at its relation, two cells: nothing follows its right side, which
+      // breaks as the equation would.
+      if (count == 2 && c == last) continue;
       if (!isLabel(c) && holdsContent(GetCell(r, c))) whole[static_cast<size_t>(c)] = true;
     }
   }

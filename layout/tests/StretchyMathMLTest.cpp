@@ -293,6 +293,48 @@ TEST_F(StretchyMathMLTest, AFenceTakesTheFirstSizeThatMeetsTheDelimiterRuleOfIts
   }
 }
 
+TEST_F(StretchyMathMLTest, AFenceLeavesNoInkOfWhatItEnclosesOutsideButForAPixel) {
+  // At 32 px. The delimiter rule alone lets the first larger size stand 2 px short of a
+  // fraction's ink, as a fraction without a rule or with a root or a script in its denominator
+  // has it; the same size around a text fraction whose ink it covers but for a pixel stays, and
+  // so does a size the author fixed.
+  const std::string fixed = " minsize='1.2em' maxsize='1.2em'";
+  struct SCase {
+    std::string body;
+    int32_t close;  ///< which mo closes, in document order
+    const char* face;
+    bool covers;  ///< the enclosed mfrac's ink, but for a pixel at either end
+  };
+  const SCase cases[] = {
+      {"<mrow><mo>(</mo><mfrac linethickness='0pt'><mi>N</mi><mi>i</mi></mfrac><mo>)</mo></mrow>", 1,
+       "STIXSizeTwoSym", true},
+      {"<mrow><mo>(</mo><mfrac><mi>&#x3C3;</mi><msqrt><mi>n</mi></msqrt></mfrac><mo>)</mo></mrow>", 1,
+       "STIXSizeTwoSym", true},
+      {"<mrow><mo>{</mo><mfrac><mn>1</mn><mrow><msup><mi>s</mi><mn>2</mn></msup><mo>+</mo><mn>4</mn><mi>s</mi></mrow>"
+       "</mfrac><mo>}</mo></mrow>",
+       2, "STIXSizeTwoSym", true},
+      {"<mrow><mo>(</mo><mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mi>n</mi></mfrac><mo>)</mo></mrow>", 2,
+       "STIXSizeOneSym", true},
+      {"<mrow><mo" + fixed + ">(</mo><mfrac linethickness='0'><mi>N</mi><mi>i</mi></mfrac><mo" + fixed +
+           ">)</mo></mrow>",
+       1, "STIXSizeOneSym", false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'>" + c.body + "</mstyle>").c_str());
+    for (int32_t which : {0, c.close}) {
+      auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, which));
+      ASSERT_NE(fence, nullptr);
+      ASSERT_TRUE(fence->IsSizeVariant());
+      EXPECT_STREQ(fence->GetFontSpec().font->GetFaceName().GetText(), c.face);
+      const CEqnNode* fraction = tree.Eqn(TagKw::Mfrac);
+      ASSERT_NE(fraction, nullptr);
+      EXPECT_EQ(fence->top <= fraction->top + 1 && fence->bottom >= fraction->bottom - 1, c.covers)
+          << fence->top << " " << fence->bottom << " about " << fraction->top << " " << fraction->bottom;
+    }
+  }
+}
+
 TEST_F(StretchyMathMLTest, AFenceAroundAOneRowTableIsSizedByItsCellsNotTheRowsStrut) {
   // At 32 px. The strut of the row (a line's height and depth) reaches past the fence's own
   // glyph; what the cells hold decides, as it would without the table.

@@ -230,8 +230,9 @@ TEST(TableBuilderTest, ACellTooWideForItsFixedColumnBreaksIntoLinesAndReports409
 
 // A table somewhat wider than its line: a row of several cells keeps every cell whole, where a
 // break would put part of a cell below the cells that follow it; a row's one cell, beside a
-// label or not, still breaks into lines.
-TEST(TableBuilderTest, ACellSharingItsRowIsNeverBrokenToFitTheTable) {
+// label or not, and the right side of an equation aligned at its relation, which no cell
+// follows, still break into lines.
+TEST(TableBuilderTest, ACellFollowedByAnotherIsNeverBrokenToFitTheTable) {
   ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
   const std::u16string sum = u"<mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo><mi>d</mi>"
                              u"<mo>+</mo><mi>e</mi><mo>+</mo><mi>f</mi><mo>+</mo><mi>g</mi><mo>+</mo><mi>h</mi>"
@@ -261,6 +262,10 @@ TEST(TableBuilderTest, ACellSharingItsRowIsNeverBrokenToFitTheTable) {
        false, 70},
       {"one cell a row",
        u"<math><mtable><mtr><mtd>" + sum + u"</mtd></mtr><mtr><mtd><mi>x</mi></mtd></mtr></mtable></math>", true, 20},
+      {"an equation aligned at its relation",
+       u"<math><mtable columnalign='right left' columnspacing='0em'><mtr><mtd><mi>S</mi></mtd><mtd><mrow><mi></mi>"
+       u"<mo>=</mo>" + sum + u"</mrow></mtd></mtr></mtable></math>",
+       true, 20},
       {"one cell beside its label",
        u"<math><mtable><mlabeledtr><mtd><mtext>(1)</mtext></mtd><mtd>" + sum + u"</mtd></mlabeledtr></mtable></math>",
        true, 80},
