@@ -16,7 +16,7 @@ for a person to read and commit). The checks:
 - red-mark: no pixel of the error colour unless the MathML is invalid (a validation message),
   a character has no glyph (its warning) or the MathML asks for red;
 - programs: Ostrevel's image has Tavenor's pixels and its speech string is Tavenor's alttext;
-- numbers: every number of an `mn` is heard as written: its digits in their order with its
+- numbers: every number of an `mn` (but in an mphantom) is heard as written: its digits in their order with its
   decimal point where it stands ("3.25", ".95", or "point 9 5"; never cut from its digits by a
   stop), its minus sign heard ("minus", "negative"); a whole number may be heard as an ordinal
   ("2 thirds", "the cube root", "squared", "5th");
@@ -105,11 +105,21 @@ def spoken_forms(number):
     return forms
 
 
+def silent(elements):
+    """The elements inside an mphantom, which takes room and says nothing."""
+    quiet = set()
+    for i, e in enumerate(elements):
+        if e.name == "mphantom" or e.parent in quiet:
+            quiet.add(i)
+    return quiet
+
+
 def number_faults(elements, speech):
     """The numbers of the line's `mn` elements not heard as written."""
     faults = []
+    quiet = silent(elements)
     for i, e in enumerate(elements):
-        if e.name != "mn" or not e.presentation:
+        if e.name != "mn" or not e.presentation or i in quiet:
             continue
         text = e.text.strip()
         for m in NUMBER.finditer(text):
@@ -141,12 +151,9 @@ def word_faults(elements, speech):
 
 def letter_faults(elements, speech):
     heard = set(re.findall(r"[A-Za-z]+", speech))
-    silent = set()
-    for i, e in enumerate(elements):
-        if e.name == "mphantom" or (e.parent in silent):
-            silent.add(i)
+    quiet = silent(elements)
     return ["the identifier %r not heard" % e.text.strip() for i, e in enumerate(elements)
-            if e.name == "mi" and e.presentation and i not in silent
+            if e.name == "mi" and e.presentation and i not in quiet
             and re.fullmatch(r"[A-Za-z]", e.text.strip()) and e.text.strip() not in heard]
 
 
@@ -172,7 +179,7 @@ def broken(elements, boxes, ends, r):
     text broken into lines."""
     for i in range(r, ends[r]):
         e = elements[i]
-        if e.name in ("mtext", "mi", "ms") and i in boxes and boxes[i][3] - boxes[i][1] > BROKEN_TEXT:
+        if e.name in ("mtext", "mi", "mn", "ms") and i in boxes and boxes[i][3] - boxes[i][1] > BROKEN_TEXT:
             return True
         if e.presentation and e.name in mathjax_compare.ROWS:
             inked = [c for c in e.children if c in boxes]
@@ -212,7 +219,8 @@ def ink_faults(elements, boxes):
             over = ba[2] - bb[0]
             # One that starts left of the other's start stands on a later line.
             if (over > OVERLAP and bb[0] >= ba[0] and bb[1] < ba[3] and ba[1] < bb[3]
-                    and not negative(elements, a, ends[b])):
+                    and not negative(elements, a, ends[b]) and not broken(elements, boxes, ends, a)
+                    and not broken(elements, boxes, ends, b)):
                 faults.append(("overlap", "%s#%d and %s#%d overlap by %d px" %
                                (elements[a].name, a, elements[b].name, b, over)))
     return faults
