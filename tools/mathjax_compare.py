@@ -28,7 +28,8 @@ that line, "height mo#12", or its class, "height mo\"(\"", with a trailing "*" f
 that begins so), the bound, and why. The bound is our figure less MathJax's: "-21" lets it be
 between -21 and 0 (give or take 3 px), "±4" either way, "12%" or "±12%" a share of MathJax's
 figure, "missing" lets us draw no ink there and "extra" ink where MathJax draws none, and for a
-line start the tokens our lines start at.
+line start the tokens our lines start at; "-5 at 8" holds only where MathJax's figure is 8 (a
+glyph at its text size, not stretched).
 Nothing writes accepted.tsv but a person, in the commit of the change that needs it, with the
 reason in the commit message. `--share N` measures every Nth line of each file only, as the
 suites do in the sanitizer build.
@@ -582,6 +583,9 @@ class Entry:
         self.source, self.number = source, number
         self.where, self.measure, self.bound, self.why = where, measure, bound, why
         self.used = 0
+        # "-5 at 8": only where MathJax's figure is 8 (a glyph at its text size).
+        bound, _, at = bound.partition(" at ")
+        self.at = float(at) if numeric_text(at) else None
         text = bound.lstrip("±")
         self.percent = text.endswith("%")
         self.both_ways = bound.startswith("±")
@@ -609,7 +613,7 @@ class Entry:
             return self.bound == ("missing" if value is None else "extra")
         if not numeric(value):
             return self.bound == value
-        if self.figure is None:
+        if self.figure is None or (self.at is not None and reference != self.at):
             return False
         bound = self.figure * abs(reference) / 100 if self.percent else self.figure
         d = value - reference

@@ -51,6 +51,9 @@ CASES = (
     ("mj2-06", "gap mo#2 mi#3", 'mo"(" mi', 8, 3, (ANY_GAP,), (), "accepted"),
     ("mj2-06", "gap mo#2 mi#3", 'mo"(" mi', 9, 3, (ANY_GAP,), (), "fault"),
     ("mj2-06", "gap mo#2 mi#3", 'mo")" mi', 9, 3, (ANY_GAP,), (), "fault"),
+    # A fact of a glyph at its text size holds nothing once it is stretched.
+    ("mj2-07", "depth mo#2", 'mo"{"', 3, 8, (("*", 'depth mo"{"', "-5 at 8", "text-size brace"),), (), "accepted"),
+    ("mj2-07", "depth mo#2", 'mo"{"', 16, 22, (("*", 'depth mo"{"', "-5 at 8", "text-size brace"),), (), "fault"),
     # Ink only one drawing has.
     ("textbook-03", "width mi#4", "mi", None, 14, (), (), "fault"),
     ("textbook-03", "width mi#4", "mi", None, 14, (), (MISSING,), "open"),

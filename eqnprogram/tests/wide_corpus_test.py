@@ -138,7 +138,8 @@ def word_faults(elements, speech):
         faults.append("a character name: %r" % m.group(0))
     own = set()
     for e in elements:
-        own.update(w.lower() for w in re.findall(r"\w+", e.text))
+        # Markup typed as a token's text is no word of it.
+        own.update(w.lower() for w in re.findall(r"\w+", re.sub(r"</?\w+[^>]*>", " ", e.text)))
     for word in re.findall(r"[A-Za-z]+", speech):
         if word.lower() in MARKUP_WORDS and word.lower() not in own:
             faults.append("a markup word: %r" % word)
