@@ -24,8 +24,8 @@ have not (ink MathJax draws and we do not, judged where both break the line alik
 elsewhere, a line not drawn, a corpus line whose text is not the one MathJax measured (`reference`
 measures it again). A line MathJax cannot draw (a labelled row spans the page) is named, not judged.
 An entry is: where (a line such as "katex-10", or "*" for every line), the measure (its name in
-that line, "height mo#12", or its class, "height mo\"(\"", with a trailing "*" for every class
-that begins so), the bound, and why. The bound is our figure less MathJax's: "-21" lets it be
+that line, "height mo#12", or its class, "height mo\"(\"", where "*" stands for any text: "gap
+*mo\"−\"*"), the bound, and why. The bound is our figure less MathJax's: "-21" lets it be
 between -21 and 0 (give or take 3 px), "±4" either way, "12%" or "±12%" a share of MathJax's
 figure, "missing" lets us draw no ink there and "extra" ink where MathJax draws none, and for a
 line start the tokens our lines start at; "-5 at 8" holds only where MathJax's figure is 8 (a
@@ -270,9 +270,15 @@ def ink_boxes(png, elements):
     return total
 
 
+# A token whose text is markup typed as text, "<mi/>".
+MARKUP_TEXT = re.compile(r"<\w[^<>]*/?>")
+
+
 def kind(elements, i):
     """A neighbour's class: an operator by its text, a script by its base."""
     e = elements[i]
+    if e.name in TOKENS and MARKUP_TEXT.fullmatch(e.text.strip()):
+        return "%s(markup)" % e.name
     if e.name == "mo":
         return 'mo"%s"' % e.text.strip()
     if e.name == "mi":
@@ -576,8 +582,8 @@ def reference(every=False):
 
 class Entry:
     """A line of the accepted or the open file: where (a line, or "*" for every line), which
-    measure (its name in that line, or a class: "height mo\"(\"", a trailing "*" for any class
-    that begins so), its bound and why."""
+    measure (its name in that line, or a class: "height mo\"(\"", where "*" stands for any
+    text), its bound and why."""
 
     def __init__(self, source, number, where, measure, bound, why):
         self.source, self.number = source, number
@@ -600,8 +606,9 @@ class Entry:
     def names(self, key, name, cls):
         if self.where not in ("*", key):
             return False
-        if self.measure.endswith("*"):
-            return measure_class(name, cls).startswith(self.measure[:-1])
+        if "*" in self.measure:
+            pattern = ".*".join(re.escape(part) for part in self.measure.split("*"))
+            return re.fullmatch(pattern, measure_class(name, cls)) is not None
         return self.measure in (name, measure_class(name, cls))
 
     def covers(self, name, value, reference):
