@@ -548,8 +548,8 @@ def main(argv):
         # Debian's python3-pil belongs to the system's interpreter, which another on PATH hides.
         if os.path.exists("/usr/bin/python3") and sys.executable != "/usr/bin/python3":
             os.execv("/usr/bin/python3", ["/usr/bin/python3", os.path.abspath(__file__)] + argv)
-        print("PIL is not installed", file=sys.stderr)
-        return 77
+        print("PIL is not installed (tools/setup.sh installs python3-pil)", file=sys.stderr)
+        return 1
     def corpus():
         """The corpus folder given after the others, else the tree's own."""
         if len(argv) > 3:

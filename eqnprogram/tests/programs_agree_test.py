@@ -12,7 +12,7 @@ document declares: each goes to Ostrevel as a MathML file and to Tavenor as a pa
 document type declares the same. And every line of the other samples and of the malformed corpus,
 on one page for Tavenor and one by one for Ostrevel, gets the same validation and missing-character
 messages from both.
-Exit 77 (skipped) when PIL is not installed.
+Fails when PIL is not installed: it never passes unjudged.
 """
 import os
 import re
@@ -107,8 +107,8 @@ def main(argv):
     try:
         from PIL import Image
     except ImportError:
-        print("PIL is not installed")
-        return 77
+        print("PIL is not installed (tools/setup.sh installs python3-pil): the test cannot run")
+        return 1
     ostrevel, tavenor, corpus = (os.path.abspath(a) for a in argv[:3])
     lines = sample_lines(corpus, SAMPLES)
 
