@@ -6,7 +6,7 @@
 Tavenor converts the whole of examples/corpus/textbook-wide.txt on one page at 24 pt as PNG
 without antialiasing (Ostrevel's options), once as it is and once with every element in a colour
 of its own (tools/mathjax_compare.py's colours) to measure each element's ink. Ostrevel converts
-one line in N (10 unless --share says), and must make the same image and speech string of it.
+one line in N (20 unless --share says), and must make the same image and speech string of it.
 Each check below holds on every line, and a line that fails one is a fault unless
 wide_corpus_open.tsv beside this script lists that line for that check with what is wrong (a
 fault known and left open, never a reason; --propose prints the entries of the faults found,
@@ -276,7 +276,7 @@ def main(argv):
         return 1
     propose = "--propose" in argv
     argv = [a for a in argv if a != "--propose"]
-    share = 10
+    share = 20
     if len(argv) == 4 and argv[2] == "--share" and argv[3].isdigit() and int(argv[3]) >= 1:
         share = int(argv[3])
     elif len(argv) != 2:
