@@ -2,7 +2,7 @@
 """Snapshots what the programs make of the example corpus, and compares two snapshots.
 
     tools/corpus_snapshot.py take BIN OUT [CORPUS_DIR]   # run BIN's programs, write OUT/
-    tools/corpus_snapshot.py compare OLD NEW             # list every difference
+    tools/corpus_snapshot.py compare OLD NEW [--all]     # every difference, and all by class
     tools/corpus_snapshot.py converters SNAP             # one formula as eight converters write it
     tools/corpus_snapshot.py converters --take BIN [CORPUS_DIR]   # the same, on BIN's Ostrevel
     tools/corpus_snapshot.py programs SNAP               # where Ostrevel and Tavenor disagree
@@ -10,16 +10,26 @@
 For every input line (examples/corpus/*.txt) Ostrevel writes a PNG at 24 pt and the speech
 string in each markup (none, SAPI4, SAPI5, SSML); Tavenor converts one page of all the
 expressions and real-world lines with PNG images and alttext, once as MathML and once as img
-elements, and once more as MathML with Ostrevel's image options. The snapshot keeps the images,
-a digest of each image's pixels (the PNG's own bytes carry the MathML and metrics, so equal
-pixels are what is compared), the strings, exit codes and messages with time stamps and folders
-taken out.
+elements, and once more as MathML with Ostrevel's image options. The wide corpus
+(textbook-wide.txt, 19,999 lines, keys "wide-N") goes through Tavenor on one page with Ostrevel's
+image options: its alttext, pixels and messages per line, its images in OUT/wide-images. The
+snapshot keeps the images, a digest of each image's pixels (the PNG's own bytes carry the MathML
+and metrics, so equal pixels are what is compared), the strings, exit codes and messages with
+time stamps and folders taken out, and tools/mathjax_compare.py's measures of every line that
+MathJax's figures are stored for (the small corpus and one wide line in ten).
+
+`compare` lists every difference of the small corpus (of the wide one too with --all), then sums
+up every change by class: the runs of words that changed in the speech ("equals. 5 -> equals
+.5") with the number of lines each, the images changed per corpus file, the messages that came
+or went, and per class of measure how many moved toward MathJax's figure and how many away
+(where either figure is more than 3 px off).
 
 `converters` compares each line of a converter's sample with the realworld line of the same
 formula, speech and image; a pair that differs must have its reason in MEANING, what its MathML
 says otherwise, or it is a FAULT and the exit status is 1. With --take it runs Ostrevel on those
 lines only, as the plain build's test does.
 """
+import concurrent.futures
 import hashlib
 import html
 import json
@@ -55,9 +65,14 @@ def clean(text, *folders):
     return text.strip()
 
 
+# 19,999 textbook formulae, about one in ten of each book: Tavenor converts them on one page.
+WIDE = "textbook-wide"
+
+
 def stem(name):
-    """A corpus file's name as the keys of its lines begin: "textbook" for textbook-sample."""
-    return name.split("-")[0]
+    """A corpus file's name as the keys of its lines begin: "textbook" for textbook-sample, "wide"
+    for textbook-wide."""
+    return "wide" if name == WIDE else name.split("-")[0]
 
 
 def corpus_lines(corpus, names):
@@ -77,10 +92,10 @@ def inputs(corpus):
     return corpus_lines(corpus, ("expressions", "malformed") + SAMPLES)
 
 
-def run(cmd, cwd):
+def run(cmd, cwd, timeout=120):
     env = dict(os.environ)
     env.setdefault("ULVO_REGISTRY_DIR", cwd)
-    p = subprocess.run(cmd, cwd=cwd, capture_output=True, env=env, timeout=120)
+    p = subprocess.run(cmd, cwd=cwd, capture_output=True, env=env, timeout=timeout)
     return p.returncode, p.stdout.decode("utf-8", "replace") + p.stderr.decode("utf-8", "replace")
 
 
@@ -116,6 +131,88 @@ def ostrevel_entry(bindir, work, key, mathml, markups, images=None):
     return entry
 
 
+def write_page(path, items):
+    """A page for Tavenor of (label, MathML) items, each as "<p>LABEL: ..." on a line of its own:
+    item n on the page's line n + 2, its image pageN.png."""
+    page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>corpus</title></head><body>"]
+    page += ["<p>%s: %s</p>" % item for item in items]
+    page.append("</body></html>")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(page) + "\n")
+
+
+PLACE = re.compile(r"math element \d+, line (\d+): ")
+
+
+def messages_by_page_line(log):
+    """Tavenor's messages by the page line of the math element each names, without time stamps;
+    the messages that name none under 0."""
+    by_line, pending = {}, []
+    for line in STAMP.sub("", log).splitlines():
+        place = PLACE.search(line)
+        if place is None:
+            pending.append(line)
+            continue
+        if line[:place.start()].strip():
+            pending.append(line[:place.start()])
+        by_line.setdefault(int(place.group(1)), []).extend(pending)
+        pending = []
+    if pending:
+        by_line.setdefault(0, []).extend(pending)
+    return by_line
+
+
+def convert_page(bindir, folder, items, options=("-pointsize", "24", "-useantialias", "false")):
+    """Tavenor's conversion of the (label, MathML) items on one page in `folder`, by default with
+    Ostrevel's image options: its exit code, its log, its output page, and per item n (from 1)
+    its messages, its alttext (None without one) and its image's path (None without one)."""
+    write_page(os.path.join(folder, "page.xhtml"), items)
+    code, log = run([os.path.join(bindir, "Tavenor"), "-inputdoc", "page.xhtml", "-imagetype", "png",
+                     "-alttext", "true"] + list(options), folder, timeout=3600)
+    doc = os.path.join(folder, "page_out.xhtml")
+    document = ""
+    if os.path.exists(doc):
+        with open(doc, encoding="utf-8", errors="replace") as f:
+            document = f.read()
+    by_line = messages_by_page_line(log)
+    spoken = alttexts(document, r"[^:<>]+")
+    converted = []
+    for n, (label, _) in enumerate(items, 1):
+        png = os.path.join(folder, "_images", "page%d.png" % n)
+        converted.append({"messages": by_line.get(n + 2, []), "alttext": spoken.get(label),
+                          "image": png if os.path.exists(png) else None})
+    return code, log, document, converted
+
+
+def take_wide(bindir, out, corpus, work):
+    """The wide corpus on one page of Tavenor's at 24 pt: per line its alttext, pixels and
+    messages; the images are kept in OUT/wide-images."""
+    items = list(corpus_lines(corpus, (WIDE,)))
+    if not items:
+        return {}
+    folder = os.path.join(work, "page-wide")
+    os.makedirs(folder)
+    code, _, _, converted = convert_page(bindir, folder, items)
+    result = {"tavenor-wide": {"exit": code}}
+    for (key, _), c in zip(items, converted):
+        entry = {"speech": c["alttext"], "messages": clean("\n".join(c["messages"]), folder)}
+        if c["image"]:
+            entry["pixels"] = pixels(c["image"])
+        result[key] = entry
+    if os.path.isdir(os.path.join(folder, "_images")):
+        shutil.move(os.path.join(folder, "_images"), os.path.join(out, "wide-images"))
+    return result
+
+
+def take_measures(bindir, corpus):
+    """Our measures of the lines that MathJax's figures are stored for, by line: measure ->
+    (class, value)."""
+    import mathjax_compare
+    return {key: {name: (mathjax_compare.measure_class(name, cls), value) for name, (cls, value) in m.items()}
+            for key, m in mathjax_compare.measure_ours(bindir, mathjax_compare.prepared(corpus)).items()}
+
+
 def take(bindir, out, corpus):
     bindir = os.path.abspath(bindir)
     out = os.path.abspath(out)
@@ -124,30 +221,21 @@ def take(bindir, out, corpus):
     work = tempfile.mkdtemp(prefix="snap")
     result = {}
     lines = list(inputs(corpus))
-    for key, mathml in lines:
-        result[key] = ostrevel_entry(bindir, work, key, mathml, TTS, os.path.join(out, "images"))
+    # Each line's files are its own, named by its key: a few run at a time.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        entries = pool.map(lambda line: ostrevel_entry(bindir, work, line[0], line[1], TTS,
+                                                        os.path.join(out, "images")), lines)
+        result.update(zip((key for key, _ in lines), entries))
 
-    page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>corpus</title></head><body>"]
-    for key, mathml in lines:
-        if not key.startswith("malformed"):
-            page.append("<p>%s: %s</p>" % (key, mathml))
-    page.append("</body></html>")
     # "mathml24" draws with Ostrevel's options above (24 pt, and Ostrevel's default of no
     # antialiasing where Tavenor's is automatic), so that the two programs' images can be compared.
+    page = [(key, mathml) for key, mathml in lines if not key.startswith("malformed")]
     for kind in ("mathml", "images", "mathml24"):
         folder = os.path.join(work, "page-" + kind)
         os.makedirs(folder)
-        with open(os.path.join(folder, "page.xhtml"), "w", encoding="utf-8") as f:
-            f.write("\n".join(page) + "\n")
         size = ["-pointsize", "24", "-useantialias", "false"] if kind == "mathml24" else []
-        code, msg = run([bindir + "/Tavenor", "-inputdoc", "page.xhtml", "-imagetype", "png",
-                         "-alttext", "true", "-outputtype", kind[:6]] + size, folder)
-        entry = {"exit": code, "messages": clean(msg, folder)}
-        doc = os.path.join(folder, "page_out.xhtml")
-        if os.path.exists(doc):
-            with open(doc, encoding="utf-8", errors="replace") as f:
-                entry["document"] = f.read()
+        code, log, document, _ = convert_page(bindir, folder, page, ["-outputtype", kind[:6]] + size)
+        entry = {"exit": code, "messages": clean(log, folder), "document": document}
         images = os.path.join(folder, "_images")
         if os.path.isdir(images):
             for name in sorted(os.listdir(images)):
@@ -155,22 +243,104 @@ def take(bindir, out, corpus):
                 shutil.copy(os.path.join(images, name),
                             os.path.join(out, "images", "tavenor-%s-%s" % (kind, name)))
         result["tavenor-" + kind] = entry
+    result.update(take_wide(bindir, out, corpus, work))
     shutil.rmtree(work, ignore_errors=True)
+    result["measures"] = take_measures(bindir, corpus)
     with open(os.path.join(out, "snapshot.json"), "w", encoding="utf-8") as f:
         json.dump(result, f, indent=1, ensure_ascii=False, sort_keys=True)
-    print("%d inputs snapshotted into %s" % (len(lines), out))
+    print("%d inputs and %d wide lines snapshotted into %s" %
+          (len(lines), sum(k.startswith("wide-") for k in result), out))
 
 
-def compare(old, new):
+WORD = re.compile(r"\S+")
+
+
+def word_changes(before, after):
+    """The runs of words that changed between two speech strings, as "old words -> new words"."""
+    import difflib
+    a, b = WORD.findall(before or ""), WORD.findall(after or "")
+    changes = []
+    for op, i1, i2, j1, j2 in difflib.SequenceMatcher(None, a, b, autojunk=False).get_opcodes():
+        if op != "equal":
+            changes.append("%s -> %s" % (" ".join(a[i1:i2]) or "(nothing)", " ".join(b[j1:j2]) or "(nothing)"))
+    return changes
+
+
+def speech_fields(entry):
+    return [f for f in entry if f.startswith("speech")]
+
+
+def line_order(key):
+    """A key such as "wide-1000 mo#3" in the order of the corpus files' lines."""
+    line = key.split()[0]
+    name, _, number = line.rpartition("-")
+    return (name, int(number) if number.isdigit() else 0, key)
+
+
+def summed_up(title, classes, examples=3, top=40, unit="lines"):
+    """Prints classes of change (class -> keys of the lines), the most frequent first."""
+    if not classes:
+        return
+    print("%s, %d %s:" % (title, len({k for keys in classes.values() for k in keys}), unit))
+    for cls, keys in sorted(classes.items(), key=lambda kv: (-len(kv[1]), kv[0]))[:top]:
+        keys = sorted(set(keys), key=line_order)
+        print("  %5d  %s   (%s%s)" % (len(keys), cls[:160], ", ".join(keys[:examples]),
+                                      ", ..." if len(keys) > examples else ""))
+    if len(classes) > top:
+        print("  ... and %d classes more" % (len(classes) - top))
+
+
+def compare_measures(ma, mb):
+    """Which measures moved toward MathJax's figures and which away, by class."""
+    import mathjax_compare
+    reference = mathjax_compare.read_figures(mathjax_compare.MATHJAX_FILE)
+    toward, away = {}, {}
+    for key in sorted(set(ma) & set(mb)):
+        ref = reference.get(key, {})
+        for name in sorted(set(ma[key]) & set(mb[key])):
+            if name not in ref or not mathjax_compare.numeric(ref[name]):
+                continue
+            (cls, v0), (_, v1) = ma[key][name], mb[key][name]
+            if not mathjax_compare.numeric(v0) or not mathjax_compare.numeric(v1):
+                continue
+            d0, d1 = abs(v0 - ref[name]), abs(v1 - ref[name])
+            if d0 == d1 or not (mathjax_compare.off(name, d0) or mathjax_compare.off(name, d1)):
+                continue
+            (toward if d1 < d0 else away).setdefault(cls, []).append("%s %s" % (key, " ".join(name.split()[1:])))
+    summed_up("measures moved toward MathJax (off by more than %d px before or after)" % mathjax_compare.OFF, toward,
+              unit="measures")
+    summed_up("measures moved AWAY from MathJax", away, unit="measures")
+    print("measures: %d moved toward MathJax, %d away" %
+          (sum(map(len, toward.values())), sum(map(len, away.values()))))
+
+
+def compare(old, new, every=False):
+    """Every difference of the small corpus, and those of the wide corpus summed up by class
+    (each with `every`); the speech of both sums up by the words that changed."""
     a, b = load(old), load(new)
     differences = 0
-    for key in sorted(set(a) | set(b)):
+    speech, images, messages, other = {}, {}, {}, {}
+    for key in sorted((set(a) | set(b)) - {"measures"}):
         ea, eb = a.get(key, {}), b.get(key, {})
+        wide = key.startswith("wide-")
         for field in sorted(set(ea) | set(eb)):
             va, vb = ea.get(field), eb.get(field)
             if va == vb:
                 continue
             differences += 1
+            if field.startswith("speech") and va is not None and vb is not None:
+                for change in word_changes(va, vb):
+                    speech.setdefault(change, []).append(key)
+            elif field == "pixels" or field.startswith("image "):
+                images.setdefault(key.rsplit("-", 1)[0] if not key.startswith("tavenor") else key, []).append(key)
+            elif field == "messages":
+                for line in sorted(set((va or "").splitlines()) ^ set((vb or "").splitlines())):
+                    sign = "+" if line in (vb or "").splitlines() else "-"
+                    messages.setdefault("%s %s" % (sign, re.sub(r"\d+", "N", line)[:120]), []).append(key)
+            else:
+                other.setdefault(field, []).append(key)
+            if wide and not every:
+                continue
             if field == "document" and va and vb:
                 import difflib
                 print("%s %s:" % (key, field))
@@ -180,6 +350,13 @@ def compare(old, new):
                         print("   " + html.unescape(line)[:600])
             else:
                 print("%s %s:\n   - %s\n   + %s" % (key, field, va, vb))
+    print()
+    summed_up("speech: words that changed (old -> new)", speech)
+    summed_up("images that changed, by corpus file", images, top=20)
+    summed_up("messages that came (+) or went (-)", messages)
+    summed_up("other fields that changed", other)
+    if "measures" in a and "measures" in b:
+        compare_measures(a["measures"], b["measures"])
     print("%d difference%s" % (differences, "" if differences == 1 else "s"))
     return 1 if differences else 0
 
@@ -334,7 +511,7 @@ def converters(s):
 def programs(snap):
     """Ostrevel against Tavenor on each line of the page, validation messages and red pixels."""
     s = load(snap)
-    keys = [k for k in s if not k.startswith(("malformed", "tavenor"))]
+    keys = [k for k in s if not k.startswith(("malformed", "tavenor", "wide-")) and k != "measures"]
     order = [stem(name) for name in ("expressions",) + SAMPLES]
     keys.sort(key=lambda k: order.index(k.rsplit("-", 1)[0]) * 1000 + int(k.rsplit("-", 1)[1]))
     page = s.get("tavenor-mathml24", {}).get("document", "")
@@ -371,8 +548,8 @@ def main(argv):
         # Debian's python3-pil belongs to the system's interpreter, which another on PATH hides.
         if os.path.exists("/usr/bin/python3") and sys.executable != "/usr/bin/python3":
             os.execv("/usr/bin/python3", ["/usr/bin/python3", os.path.abspath(__file__)] + argv)
-        print("PIL is not installed", file=sys.stderr)
-        return 77
+        print("PIL is not installed (tools/setup.sh installs python3-pil)", file=sys.stderr)
+        return 1
     def corpus():
         """The corpus folder given after the others, else the tree's own."""
         if len(argv) > 3:
@@ -382,8 +559,8 @@ def main(argv):
     if len(argv) >= 3 and argv[0] == "take":
         take(argv[1], argv[2], corpus())
         return 0
-    if len(argv) == 3 and argv[0] == "compare":
-        return compare(argv[1], argv[2])
+    if len(argv) in (3, 4) and argv[0] == "compare" and argv[3:] in ([], ["--all"]):
+        return compare(argv[1], argv[2], every=len(argv) == 4)
     if len(argv) in (3, 4) and argv[0] == "converters" and argv[1] == "--take":
         return converters(take_pairs(argv[2], corpus()))
     if len(argv) == 2 and argv[0] == "converters":

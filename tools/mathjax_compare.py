@@ -1,22 +1,50 @@
 #!/usr/bin/env python3
-"""Measures the corpus lines as Ostrevel draws them against MathJax 3, and keeps MathJax's
-measures and those of our last accepted drawing in the repository, for a test.
+"""Measures the corpus lines as Ostrevel draws them against MathJax 3's drawing of them, and holds
+every measure to MathJax's figure.
 
-    tools/mathjax_compare.py check BIN [--share N]       # the test: ours against the stored figures
-    tools/mathjax_compare.py record BIN                  # after a change: store ours
-    tools/mathjax_compare.py reference                   # store MathJax's measures (needs node)
+    tools/mathjax_compare.py check BIN [--share N]       # the test: ours against MathJax's figures
+    tools/mathjax_compare.py triage BIN [--write]        # propose open_faults.tsv from a drawing
+    tools/mathjax_compare.py reference [--all]           # store MathJax's measures (needs node)
+    tools/mathjax_compare.py record BIN                  # store ours in ours.tsv, a record only
     tools/mathjax_compare.py take BIN OUT [CORPUS_DIR]   # both drawings and their measures, into OUT/
     tools/mathjax_compare.py report OUT                  # what differs from MathJax, by class
     tools/mathjax_compare.py compare BEFORE AFTER        # which measures moved toward MathJax
 
-A change that moves our drawing re-records ours, from the top of the work tree:
+The lines are those of examples/corpus (expressions and the samples) and one in ten of the wide
+corpus (textbook-wide.txt). `check` draws them all with BIN's Tavenor on one page (no node, no network), with
+Ostrevel's image options (the programs draw alike: programs_agree and wide_corpus check that),
+measures it and judges every measure against MathJax's stored figure (mathjax.tsv). A measure
+passes when it is within 3 px of MathJax's (a line count: equal; the tokens that start the lines
+after a break: the same), or within the bound of an entry of
+- accepted.tsv: divergences that are facts of the fonts or of MathJax, each with its reason and
+  the figure that shows it ("STIX's text-size parenthesis is 29 px, MathJax's 32"); or
+- open_faults.tsv: faults of our layout known and left open, each with what is wrong; no fact.
+Anything else fails: a measure further off than any entry allows, a measure MathJax has and we
+have not (ink MathJax draws and we do not, judged where both break the line alike), a line broken
+elsewhere, a line not drawn, a corpus line whose text is not the one MathJax measured (`reference`
+measures it again). A line MathJax cannot draw (a labelled row spans the page) is named, not judged.
+An entry is: where (a line such as "katex-10", or "*" for every line), the measure (its name in
+that line, "height mo#12", or its class, "height mo\"(\"", where "*" stands for any text: "gap
+*mo\"−\"*"), the bound, and why. The bound is our figure less MathJax's: "-21" lets it be
+between -21 and 0 (give or take 3 px), "±4" either way, "12%" or "±12%" a share of MathJax's
+figure, "missing" lets us draw no ink there and "extra" ink where MathJax draws none, and for a
+line start the tokens our lines start at; "-5 at 8" holds only where MathJax's figure is 8 (a
+glyph at its text size, not stretched).
+Nothing writes accepted.tsv but a person, in the commit of the change that needs it, with the
+reason in the commit message. `--share N` measures every Nth line of each file only, as the
+suites do in the sanitizer build.
 
-    tools/mathjax_compare.py record build/bin
+After a change, or after merging layout work, the classification is run again:
 
-It runs `check` first and writes nothing while that fails, so that it never accepts a measure
-that moved away from MathJax without its reason in AWAY below; it rewrites ours.tsv only, never
-MathJax's figures. A conflict in ours.tsv after a merge is mended by taking either side of it and
-recording again.
+    tools/mathjax_compare.py triage build/bin            # counts, and the entries it proposes
+    tools/mathjax_compare.py triage build/bin --write    # writes open_faults.tsv: read, commit
+
+`triage` keeps the open entries still needed, drops those no longer needed (the measure is within
+3 px or accepted now), proposes one for each measure that fails (its figure as its bound, a few
+words of what is wrong), and lists the classes most often off, where a person looks for a fact
+of the fonts to write into accepted.tsv. It prints per kind of measure how many are within 3 px,
+accepted by which reason, open, and faults. ours.tsv (`record`) is a record of our last figures
+for `compare`, not what the check holds.
 
 Every presentation element of a line gets a colour of its own (`mathcolor`, from
 element_colours.txt, which the typesetting suite reads too), the same in both drawings: Ostrevel's
@@ -31,16 +59,10 @@ antialiasing (rsvg-convert). The same code then measures the ink of each element
 The image has the baseline of the first line only: an element after a break is measured by its
 width alone, and one that a break parts not at all.
 
-`check` draws every corpus line with BIN's Ostrevel (no node, no network), measures it and fails
-when a measure is further from MathJax's than our stored figure by more than 2 px (a line of the
-break more), unless that line and measure are listed in AWAY with the figure it moves to and the
-reason: a measure may move toward MathJax freely, away only with a reason. It also fails when a
-corpus line is not the one MathJax measured (run `reference` then) or lost a measure it had.
-`--share N` measures every Nth line of each file only, as the suites do in the sanitizer build.
-
 MathJax is a test oracle only (tools/mathjax_compare/, a pinned npm package; `npm ci` there
 installs it, and `reference` and `take` do when it is missing); the programs never run it.
-rsvg-convert is Debian's librsvg2-bin, which tools/setup.sh installs.
+rsvg-convert is Debian's librsvg2-bin, numpy and PIL Debian's python3-numpy and python3-pil,
+which tools/setup.sh installs; without them the check fails.
 """
 import concurrent.futures
 import hashlib
@@ -55,25 +77,24 @@ import sys
 import tempfile
 from collections import defaultdict
 
-from corpus_snapshot import SAMPLES, corpus_lines
+from corpus_snapshot import SAMPLES, WIDE, convert_page, corpus_lines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NODE_FOLDER = os.path.join(HERE, "mathjax_compare")
 CORPUS = os.path.join(HERE, "..", "examples", "corpus")
 FILES = ("expressions",) + SAMPLES
+# MathJax's figures are stored for one line in this many of the wide corpus.
+WIDE_SHARE = 10
 COLOURS_FILE = os.path.join(NODE_FOLDER, "element_colours.txt")
 MATHJAX_FILE = os.path.join(NODE_FOLDER, "mathjax.tsv")
 OURS_FILE = os.path.join(NODE_FOLDER, "ours.tsv")
 # A measure further than this from MathJax's is off, in the reports.
 OFF = 3
-# How much further from MathJax's than our stored figure a measure may move in `check`: whole
-# pixels round either way in both drawings.
-MOVED = 2
-
-# Measures that moved away from MathJax for a reason: (line, measure) -> (the figure it moved
-# to, or None for a measure that is gone, why). A listing is spent once its figure is recorded;
-# `check` names those to take off.
-AWAY = {}
+# The divergences a person has accepted as facts of the fonts or of MathJax, and the faults of
+# our layout known and left open: `check` holds every measure to MathJax's figure or to one of
+# these; nothing writes them but a person (`triage` proposes the open ones).
+ACCEPTED_FILE = os.path.join(NODE_FOLDER, "accepted.tsv")
+OPEN_FILE = os.path.join(NODE_FOLDER, "open_faults.tsv")
 
 PRESENTATION = set("""math mi mn mo mtext mspace ms mglyph mrow mfrac msqrt mroot mstyle merror
 mpadded mphantom mfenced menclose msub msup msubsup munder mover munderover mmultiscripts
@@ -249,9 +270,15 @@ def ink_boxes(png, elements):
     return total
 
 
+# A token whose text is markup typed as text, "<mi/>".
+MARKUP_TEXT = re.compile(r"<\w[^<>]*/?>")
+
+
 def kind(elements, i):
     """A neighbour's class: an operator by its text, a script by its base."""
     e = elements[i]
+    if e.name in TOKENS and MARKUP_TEXT.fullmatch(e.text.strip()):
+        return "%s(markup)" % e.name
     if e.name == "mo":
         return 'mo"%s"' % e.text.strip()
     if e.name == "mi":
@@ -435,11 +462,16 @@ def draw_mathjax(items, folder):
         key = os.path.basename(a["svg"])[:-4]
         if "error" in a:
             failed[key] = a["error"]
-            continue
-        subprocess.run(["rsvg-convert", "-b", "white", a["svg"], "-o", os.path.join(folder, key + ".png")],
-                       check=True)
-        os.remove(a["svg"])
-        baselines[key] = int(round(a["baseline"]))
+        else:
+            baselines[key] = int(round(a["baseline"]))
+
+    def convert(key):
+        svg = os.path.join(folder, key + ".svg")
+        subprocess.run(["rsvg-convert", "-b", "white", svg, "-o", os.path.join(folder, key + ".png")], check=True)
+        os.remove(svg)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        list(pool.map(convert, baselines))
     return baselines, failed
 
 
@@ -457,42 +489,29 @@ def png_baseline(png):
 
 
 def draw_ours(bindir, items, folder):
-    """Ostrevel's PNG of each (key, coloured MathML) in `folder`, drawn a few at a time: the
-    baseline's row by key, and the keys it could not draw with why."""
-    program = os.path.join(bindir, "Ostrevel")
-    if not os.access(program, os.X_OK):
-        sys.exit("%s: no program to run (`make build` builds it)" % program)
-
-    def draw(item):
-        key, mathml = item
-        source = os.path.join(folder, key + ".mml")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write(mathml)
-        p = subprocess.run([program, "-mathmlfile", source, "-imagetype", "png",
-                            "-pointsize", "24", "-imagefolder", folder, "-imagename", key],
-                           capture_output=True, cwd=folder, timeout=600,
-                           env=dict(os.environ, ULVO_REGISTRY_DIR=folder))
-        os.remove(source)
-        png = os.path.join(folder, key + ".png")
-        if not os.path.exists(png):
-            return key, None, (p.stdout + p.stderr).decode("utf-8", "replace").strip() or "no image"
-        return key, png_baseline(png), None
-
+    """Our PNG of each (key, coloured MathML) in `folder`, all on one page of Tavenor's with
+    Ostrevel's image options (the two programs draw alike, which programs_agree and wide_corpus
+    check): the baseline's row by key, and the keys it could not draw with why."""
+    if not os.access(os.path.join(bindir, "Tavenor"), os.X_OK):
+        sys.exit("%s: no Tavenor to run (`make build` builds it)" % bindir)
+    code, log, _, converted = convert_page(bindir, folder, items)
     baselines, failed = {}, {}
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        for key, baseline, failure in pool.map(draw, items):
-            if failure is None:
-                baselines[key] = baseline
-            else:
-                failed[key] = failure
+    for (key, _), c in zip(items, converted):
+        if c["image"] is None:
+            failed[key] = "\n".join(c["messages"]) or "no image (Tavenor exit %d): %s" % (code, log[-300:])
+        else:
+            png = os.path.join(folder, key + ".png")
+            os.replace(c["image"], png)
+            baselines[key] = png_baseline(png)
     return baselines, failed
 
 
 def prepared(corpus, share=1):
-    """(key, line, elements, coloured line) of each corpus line, every `share`th of each file."""
+    """(key, line, elements, coloured line) of each corpus line, every `share`th of each file (of
+    the wide corpus's share)."""
     out = []
-    for key, text in corpus_lines(corpus, FILES):
-        if (int(key.rsplit("-", 1)[1]) - 1) % share:
+    for key, text in corpus_lines(corpus, FILES + (WIDE,)):
+        if (int(key.rsplit("-", 1)[1]) - 1) % (share * (WIDE_SHARE if key.startswith("wide-") else 1)):
             continue
         elements = scan(text)
         out.append((key, text, elements, coloured(text, elements)))
@@ -510,6 +529,13 @@ def measure_side(lines, draw, folder):
         else:
             result[key] = measure_image(os.path.join(folder, key + ".png"), elements, baselines[key])
     return result
+
+
+def measure_ours(bindir, lines):
+    """key -> {measure: (class, value)} of the lines as BIN's Ostrevel draws them."""
+    bindir = os.path.abspath(bindir)
+    with tempfile.TemporaryDirectory(prefix="measure") as folder:
+        return measure_side(lines, lambda items, f: draw_ours(bindir, items, f), folder)
 
 
 def write_figures(path, lines, result, about):
@@ -537,113 +563,311 @@ def read_figures(path):
     return figures
 
 
-def reference():
-    """MathJax's measures of every corpus line, into MATHJAX_FILE."""
+def reference(every=False):
+    """MathJax's measures of the corpus lines into MATHJAX_FILE: of the lines new to it or changed
+    since (their digest differs), of every line with `every`; the others' figures stay."""
     ensure_node()
     lines = prepared(CORPUS)
+    stored = {} if every or not os.path.exists(MATHJAX_FILE) else read_figures(MATHJAX_FILE)
+    again = [line for line in lines if stored.get(line[0], {}).get("text") != digest(line[1])]
     with tempfile.TemporaryDirectory(prefix="mathjax") as folder:
-        result = measure_side(lines, draw_mathjax, folder)
+        result = measure_side(again, draw_mathjax, folder)
+    for key, _, _, _ in lines:
+        if key not in result:
+            result[key] = {name: (None, value) for name, value in stored[key].items() if name != "text"}
     write_figures(MATHJAX_FILE, lines, result, "MathJax 3's measures of the corpus lines, the reference of the check.")
-    print("%d lines measured into %s" % (len(lines), MATHJAX_FILE))
+    print("%d of %d lines measured again into %s" % (len(again), len(lines), MATHJAX_FILE))
     return 0
 
 
-def judge(lines, ours, mathjax, stored):
-    """The faults of our measures against MathJax's and the stored ones; prints how far ours are
-    from MathJax's by what is measured, and what moved."""
-    faults, spent = [], []
-    # by what is measured: measures, within 1 px, within OFF, the sum of distances, toward, away
-    summary = defaultdict(lambda: [0, 0, 0, 0, 0, 0])
-    toward_lines, away_lines = set(), set()
-    undrawn = []
+class Entry:
+    """A line of the accepted or the open file: where (a line, or "*" for every line), which
+    measure (its name in that line, or a class: "height mo\"(\"", where "*" stands for any
+    text), its bound and why."""
+
+    def __init__(self, source, number, where, measure, bound, why):
+        self.source, self.number = source, number
+        self.where, self.measure, self.bound, self.why = where, measure, bound, why
+        self.used = 0
+        # "-5 at 8": only where MathJax's figure is 8 (a glyph at its text size).
+        bound, _, at = bound.partition(" at ")
+        self.at = float(at) if numeric_text(at) else None
+        text = bound.lstrip("±")
+        self.percent = text.endswith("%")
+        self.both_ways = bound.startswith("±")
+        if not numeric_text(text.rstrip("%")):
+            self.figure = None
+        else:
+            self.figure = float(text.rstrip("%"))
+
+    def place(self):
+        return "%s:%d" % (os.path.basename(self.source), self.number)
+
+    def names(self, key, name, cls):
+        if self.where not in ("*", key):
+            return False
+        if "*" in self.measure:
+            pattern = ".*".join(re.escape(part) for part in self.measure.split("*"))
+            return re.fullmatch(pattern, measure_class(name, cls)) is not None
+        return self.measure in (name, measure_class(name, cls))
+
+    def covers(self, name, value, reference):
+        """Whether our `value` of the measure is within the bound of MathJax's `reference`:
+        "missing" for ink MathJax draws and we do not, the tokens that start the lines for a line
+        start, "extra" for ink we draw and MathJax does not, else a signed bound (our figure less MathJax's, between 0 and it, give or take
+        OFF), "±N" either way, "N%" of MathJax's figure."""
+        if value is None or reference is None:
+            return self.bound == ("missing" if value is None else "extra")
+        if not numeric(value):
+            return self.bound == value
+        if self.figure is None or (self.at is not None and reference != self.at):
+            return False
+        bound = self.figure * abs(reference) / 100 if self.percent else self.figure
+        d = value - reference
+        slack = 0 if name == "lines" else OFF
+        if self.both_ways:
+            return abs(d) <= max(abs(bound), slack)
+        return min(bound, 0) - slack <= d <= max(bound, 0) + slack
+
+
+def numeric_text(text):
+    try:
+        float(text)
+        return True
+    except ValueError:
+        return False
+
+
+def read_entries(path):
+    """The entries of an accepted or open file, in its order."""
+    entries = []
+    if not os.path.exists(path):
+        return entries
+    with open(path, encoding="utf-8") as f:
+        for number, row in enumerate(f, 1):
+            if row.startswith("#") or not row.strip():
+                continue
+            fields = row.rstrip("\n").split("\t")
+            if len(fields) != 4 or not fields[3].strip():
+                raise ValueError("%s:%d: not where, measure, bound and why, parted by tabs" %
+                                 (os.path.basename(path), number))
+            entries.append(Entry(path, number, *fields))
+    return entries
+
+
+def verdict(key, name, cls, value, reference, accepted, open_):
+    """How a measure stands: "within" OFF of MathJax's, "accepted" or "open" by an entry, or
+    "fault"; with the entry."""
+    if value is not None and reference is not None:
+        if numeric(value) and numeric(reference) and not off(name, value - reference):
+            return "within", None
+        if not numeric(value) and value == reference:
+            return "within", None
+    for kind, entries in (("accepted", accepted), ("open", open_)):
+        for entry in entries:
+            if entry.names(key, name, cls) and entry.covers(name, value, reference):
+                entry.used += 1
+                return kind, entry
+    return "fault", None
+
+
+def judged_measures(lines, ours, mathjax):
+    """(key, measure, class, ours, MathJax's) of every measure to judge, None for a side that has
+    none, and the faults of lines that cannot be judged. A line broken elsewhere than MathJax
+    breaks it is judged by its line starts and the measures both drawings have."""
+    judged, faults, undrawn = [], [], []
     for key, text, elements, _ in lines:
-        reference, before, now = mathjax.get(key, {}), stored.get(key, {}), ours[key]
+        reference, now = mathjax.get(key, {}), ours[key]
         if reference.get("text") != digest(text):
-            faults.append("%s: not the line MathJax measured: run `tools/mathjax_compare.py reference`" % key)
+            faults.append("%s: not the line MathJax measured: `tools/mathjax_compare.py reference` "
+                          "measures it again" % key)
             continue
-        if before and before.get("text") != digest(text):
-            # Figures of another line hold this one to nothing: it is judged as a line new to the corpus.
-            print("  %s: our stored figures are of another line: it is held once recorded" % key)
-            before = {}
         if "failed" in now:
             faults.append("%s: not drawn: %s" % (key, now["failed"][1][:200]))
             continue
         if "failed" in reference:
             undrawn.append(key)
             continue
-        same_breaks = before.get("starts") == now["starts"][1]
+        same_breaks = reference.get("starts") == now["starts"][1]
         for name, (cls, value) in now.items():
-            if name not in reference or not numeric(reference[name]):
-                continue
-            counts = summary[name.split()[0]]
-            distance = abs(value - reference[name])
-            counts[0] += 1
-            counts[1] += distance <= 1
-            counts[2] += not off(name, distance)
-            counts[3] += distance
-            if name not in before:
-                continue
-            was = abs(before[name] - reference[name])
-            if distance < was:
-                counts[4] += 1
-                toward_lines.add(key)
-            elif distance > was:
-                counts[5] += 1
-                away_lines.add(key)
-            if distance <= was + allowance(name):
-                continue
-            listed = AWAY.get((key, name))
-            if listed is not None and listed[0] is not None and abs(listed[0] - value) <= allowance(name):
-                continue
-            faults.append("%s %s (%s): %g, MathJax %g, stored %g: moved away from MathJax" %
-                          (key, name, cls, value, reference[name], before[name]))
-        if not same_breaks and "starts" in before:
-            print("  %s: the lines start at %s, before at %s" % (key, now["starts"][1], before["starts"]))
-        for name, value in before.items():
-            # A break moved parts other elements, and measures others: its lines are judged.
-            if name not in now and name in reference and same_breaks and numeric(value):
-                listed = AWAY.get((key, name))
-                if listed is not None and listed[0] is None:
-                    continue
-                faults.append("%s %s: measured before (%g, MathJax %g), not now" % (key, name, value, reference[name]))
-    for (key, name), (figure, _) in sorted(AWAY.items()):
-        before = stored.get(key, {}).get(name)
-        if figure is None:
-            if key in stored and before is None:
-                spent.append("%s %s: recorded as gone, take it off AWAY" % (key, name))
-        elif before is not None and abs(before - figure) <= allowance(name):
-            spent.append("%s %s: recorded at %g, take it off AWAY" % (key, name, figure))
-    print("%d lines (%d that MathJax does not draw: %s); our measures against MathJax's, and against our "
-          "stored ones:" % (len(lines), len(undrawn), " ".join(undrawn) or "none"))
-    print("%-8s %8s %9s %9s %6s %7s %5s" % ("measure", "count", "within 1", "within %d" % OFF, "mean", "toward", "away"))
-    for what, (count, close, near, total, toward, away) in sorted(summary.items(), key=lambda kv: -kv[1][0]):
-        print("%-8s %8d %9d %9d %6.2f %7d %5d" % (what, count, close, near, total / count, toward, away))
-    print("%d lines moved toward MathJax, %d away (within %d px or listed, but for the faults below)" %
-          (len(toward_lines), len(away_lines), MOVED))
-    for line in spent:
-        print("  spent: " + line)
-    return faults
+            if name in reference or same_breaks:
+                judged.append((key, name, cls, value, reference.get(name)))
+        if same_breaks:
+            for name, value in reference.items():
+                if name not in now and name not in TEXTS:
+                    judged.append((key, name, missing_class(name, elements), None, value))
+    return judged, faults, undrawn
 
 
-def check(bindir, share=1, record_to=None):
-    """Our drawing of the corpus lines against MathJax's stored measures and our stored ones;
-    with `record_to`, ours are written there when nothing fails."""
+def missing_class(name, elements):
+    """The class of a measure we do not have, from the elements it names."""
+    parts = name.split()
+    indices = [int(p.rsplit("#", 1)[1]) for p in parts[1:] if "#" in p]
+    if parts[0] in ("width", "height", "depth") and indices:
+        return kind(elements, indices[0])
+    return " ".join(kind(elements, i) for i in indices)
+
+
+KINDS = ("width", "height", "depth", "gap", "pitch", "lines", "starts")
+
+
+def judge(lines, ours, mathjax, accepted, open_):
+    """The faults of our measures against MathJax's and the entries, and per what is measured how
+    many are within OFF px, accepted by which reason, open, faults."""
+    judged, faults, undrawn = judged_measures(lines, ours, mathjax)
+    counts = defaultdict(lambda: defaultdict(int))
+    for key, name, cls, value, reference in judged:
+        what = name.split()[0]
+        state, entry = verdict(key, name, cls, value, reference, accepted, open_)
+        counts[what][state] += 1
+        if state == "accepted":
+            counts[what]["accepted: " + entry.why] += 1
+        if state == "fault":
+            if value is None:
+                faults.append("%s %s (%s): MathJax draws ink here (%s) and we draw none" %
+                              (key, name, measure_class(name, cls), value_text(reference)))
+            elif reference is None:
+                faults.append("%s %s (%s): we draw ink here (%s) and MathJax draws none" %
+                              (key, name, measure_class(name, cls), value_text(value)))
+            elif not numeric(value):
+                faults.append("%s %s: %s, MathJax's %s" % (key, name, value, reference))
+            else:
+                faults.append("%s %s (%s): %g, MathJax %g, off by %+g: neither within %d px nor within "
+                              "an entry's bound" % (key, name, measure_class(name, cls), value, reference,
+                                                    value - reference, OFF))
+    return judged, faults, undrawn, counts
+
+
+def value_text(value):
+    return "%g" % value if numeric(value) else str(value)
+
+
+def print_counts(counts, lines, undrawn):
+    print("%d lines (%d that MathJax does not draw: %s); our measures against MathJax's:" %
+          (len(lines), len(undrawn), " ".join(undrawn[:20]) + (" ..." if len(undrawn) > 20 else "") or "none"))
+    print("%-8s %8s %9s %9s %7s %7s" % ("measure", "count", "within %d" % OFF, "accepted", "open", "faults"))
+    for what in KINDS:
+        c = counts.get(what)
+        if not c:
+            continue
+        total = c["within"] + c["accepted"] + c["open"] + c["fault"]
+        print("%-8s %8d %9d %9d %7d %7d" % (what, total, c["within"], c["accepted"], c["open"], c["fault"]))
+        for reason, n in sorted((r, n) for r, n in c.items() if r.startswith("accepted: ")):
+            print("           %6d %s" % (n, reason[:150]))
+
+
+def check(bindir, share=1):
+    """Our drawing of the corpus lines against MathJax's stored measures, the accepted
+    divergences and the open faults."""
     lines = prepared(CORPUS, share)
-    bindir = os.path.abspath(bindir)
-    with tempfile.TemporaryDirectory(prefix="measure") as folder:
-        ours = measure_side(lines, lambda items, f: draw_ours(bindir, items, f), folder)
-    stored = read_figures(OURS_FILE) if os.path.exists(OURS_FILE) else {}
-    faults = judge(lines, ours, read_figures(MATHJAX_FILE), stored)
+    ours = measure_ours(bindir, lines)
+    accepted, open_ = read_entries(ACCEPTED_FILE), read_entries(OPEN_FILE)
+    _, faults, undrawn, counts = judge(lines, ours, read_figures(MATHJAX_FILE), accepted, open_)
+    print_counts(counts, lines, undrawn)
+    if share == 1:
+        for entry in open_:
+            if not entry.used and entry.where != "*":
+                print("  fixed? %s: %s %s is within %d px of MathJax's or accepted now; `triage` takes it "
+                      "off" % (entry.place(), entry.where, entry.measure, OFF))
     for fault in faults:
         print(fault)
     if faults:
-        print("%d faults%s: a measure that moved away for a reason is listed in AWAY with its figure; "
-              "then `tools/mathjax_compare.py record build/bin` records ours" %
-              (len(faults), ", nothing recorded" if record_to else ""))
+        print("%d faults: a measure further from MathJax's than %d px is a fault of our layout unless "
+              "tools/mathjax_compare/accepted.tsv names the fact of the fonts or of MathJax that "
+              "makes it, or open_faults.tsv lists it as a fault left open (`triage` proposes those)"
+              % (len(faults), OFF))
         return 1
-    if record_to:
-        write_figures(record_to, lines, ours, "Our measures of the corpus lines as last accepted: the check's figures to hold.")
-        print("recorded into %s" % record_to)
+    return 0
+
+
+def describe(name, cls, value, reference):
+    """What is wrong with a measure, in a few words, for an open entry."""
+    what = name.split()[0]
+    if value is None:
+        return "MathJax draws ink here (%s px) and we draw none" % value_text(reference)
+    if reference is None:
+        return "we draw ink here (%s px) and MathJax draws none" % value_text(value)
+    if not numeric(value):
+        return "lines start at other tokens than MathJax's (%s)" % reference
+    more = value > reference
+    fence = what in ("height", "depth") and cls.startswith('mo"') and cls[3:-1] in FENCES
+    words = {
+        "width": ("wider", "narrower"),
+        "height": ("reaches higher above the baseline", "reaches less high above the baseline"),
+        "depth": ("reaches deeper below the baseline", "reaches less deep below the baseline"),
+        "gap": ("a wider gap", "a narrower gap"),
+        "pitch": ("rows farther apart", "rows closer together"),
+        "lines": ("more lines", "fewer lines"),
+    }[what][0 if more else 1]
+    if fence:
+        words = "fence taller than MathJax's" if more else "fence shorter than MathJax's"
+    return "%s: %g px, MathJax %g" % (words, value, reference)
+
+
+FENCES = set("()[]{}|\u2016\u2223\u2225\u27e8\u27e9\u2329\u232a\u230a\u230b\u2308\u2309")
+
+
+def triage(bindir, write):
+    """Proposes the open file: an entry for each measure off and neither accepted nor within an
+    entry's bound, with its figure as the bound, the entries still used as they are, none of
+    those no longer needed; the most frequent classes of the measures off, for a person looking
+    for the facts behind them."""
+    lines = prepared(CORPUS)
+    ours = measure_ours(bindir, lines)
+    mathjax = read_figures(MATHJAX_FILE)
+    accepted, open_ = read_entries(ACCEPTED_FILE), read_entries(OPEN_FILE)
+    judged, faults, undrawn, counts = judge(lines, ours, mathjax, accepted, open_)
+    kept = [e for e in open_ if e.used]
+    proposed = []
+    classes = defaultdict(int)
+    for key, name, cls, value, reference in judged:
+        state, _ = verdict(key, name, cls, value, reference, accepted, kept)
+        if state in ("open", "fault"):
+            classes[measure_class(name, cls)] += 1
+        if state != "fault":
+            continue
+        if value is None:
+            bound = "missing"
+        elif reference is None:
+            bound = "extra"
+        elif not numeric(value):
+            bound = value
+        else:
+            bound = "%g" % (value - reference)
+        proposed.append("%s\t%s\t%s\t%s" % (key, name, bound, describe(name, cls, value, reference)))
+    text = [HEADER] + ["%s\t%s\t%s\t%s" % (e.where, e.measure, e.bound, e.why) for e in kept] + proposed
+    print_counts(counts, lines, undrawn)
+    print("%d open entries kept, %d taken off, %d proposed" % (len(kept), len(open_) - len(kept), len(proposed)))
+    print("the classes most often off and not accepted (a fact of the fonts or of MathJax behind one goes "
+          "into accepted.tsv, by a person, with its figure):")
+    for cls, n in sorted(classes.items(), key=lambda kv: -kv[1])[:25]:
+        print("  %5d %s" % (n, cls))
+    for fault in faults:
+        if " off by " not in fault and "draws ink" not in fault and "MathJax's" not in fault:
+            print(fault)
+    if write:
+        with open(OPEN_FILE, "w", encoding="utf-8") as f:
+            f.write("\n".join(text) + "\n")
+        print("written into %s: read its difference before committing it" % OPEN_FILE)
+    else:
+        print("(`triage BIN --write` writes them into %s)" % OPEN_FILE)
+    return 0
+
+
+HEADER = """# Faults of our layout known and left open: where (a corpus line), measure, bound (our figure less
+# MathJax's that the check lets pass, between 0 and it give or take 3 px; "missing" for ink that
+# MathJax draws and we do not; for a line start, the tokens our lines start at), and what is
+# wrong. These are no facts: each is a fault to mend. `tools/mathjax_compare.py triage build/bin`
+# proposes this file from a drawing (`--write` writes it); a person reads the difference and
+# commits it, saying why in the commit message. The check fails on any measure worse than here."""
+
+
+def record(bindir, share=1):
+    """Our measures, into OURS_FILE: a record for `compare`, not what the check holds."""
+    lines = prepared(CORPUS, share)
+    ours = measure_ours(bindir, lines)
+    write_figures(OURS_FILE, lines, ours, "Our measures of the corpus lines as last recorded: a record, not what the check holds.")
+    print("recorded into %s" % OURS_FILE)
     return 0
 
 
@@ -740,18 +964,22 @@ def main(argv):
         import numpy  # noqa: F401
         from PIL import Image  # noqa: F401
     except ImportError as e:
+        # A check that cannot run fails: it never passes for not having judged.
         print("%s: tools/setup.sh installs python3-numpy and python3-pil" % e)
-        return 77
-    if len(argv) in (2, 4) and argv[0] == "check" and (len(argv) == 2 or argv[2] == "--share"):
+        return 1
+    if shutil.which("rsvg-convert") is None and argv[:1] in (["reference"], ["take"]):
+        print("rsvg-convert is missing: tools/setup.sh installs it (Debian's librsvg2-bin)")
+        return 1
+    if len(argv) in (2, 4) and argv[0] in ("check", "record") and (len(argv) == 2 or argv[2] == "--share"):
         share = argv[3] if len(argv) == 4 else "1"
         if not share.isdigit() or int(share) < 1:
             print("--share takes a whole number of lines, 1 or more, not %r" % share)
             return 2
-        return check(argv[1], int(share))
-    if len(argv) == 2 and argv[0] == "record":
-        return check(argv[1], record_to=OURS_FILE)
-    if len(argv) == 1 and argv[0] == "reference":
-        return reference()
+        return (check if argv[0] == "check" else record)(argv[1], int(share))
+    if len(argv) in (2, 3) and argv[0] == "triage" and argv[2:] in ([], ["--write"]):
+        return triage(argv[1], len(argv) == 3)
+    if len(argv) in (1, 2) and argv[0] == "reference" and argv[1:] in ([], ["--all"]):
+        return reference(len(argv) == 2)
     if len(argv) >= 3 and argv[0] == "take":
         take(argv[1], argv[2], argv[3] if len(argv) > 3 else CORPUS)
     elif len(argv) == 2 and argv[0] == "report":

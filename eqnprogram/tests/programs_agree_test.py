@@ -12,7 +12,7 @@ document declares: each goes to Ostrevel as a MathML file and to Tavenor as a pa
 document type declares the same. And every line of the other samples and of the malformed corpus,
 on one page for Tavenor and one by one for Ostrevel, gets the same validation and missing-character
 messages from both.
-Exit 77 (skipped) when PIL is not installed.
+Fails when PIL is not installed: it never passes unjudged.
 """
 import os
 import re
@@ -21,7 +21,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from corpus_snapshot import CONVERTERS, STAMP, alttexts, red_count  # noqa: E402
+from corpus_snapshot import CONVERTERS, STAMP, alttexts, messages_by_page_line, red_count  # noqa: E402
+from corpus_snapshot import write_page as page_of  # noqa: E402
 
 SAMPLES = tuple(c + "-sample.txt" for c in CONVERTERS)
 # Lines whose MathML is invalid as the converter wrote it and that both programs mend, with the
@@ -61,12 +62,7 @@ def sample_lines(corpus, samples):
 
 def write_page(path, lines):
     """A page of the lines for Tavenor, line n of them as "<p>n: ..." on the page's line n + 2."""
-    page = ["<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>agree</title></head><body>"]
-    page += ["<p>%d: %s</p>" % (n, line) for n, (_, _, line) in enumerate(lines, 1)]
-    page.append("</body></html>")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(page) + "\n")
+    page_of(path, [(n, line) for n, (_, _, line) in enumerate(lines, 1)])
 
 
 def fault_messages(log):
@@ -83,19 +79,7 @@ def fault_messages(log):
 
 def tavenor_messages_by_line(log):
     """Tavenor's fault messages by the page line of the element each names."""
-    by_line = {}
-    pending = []
-    for line in log.splitlines():
-        place = re.search(r"math element \d+, line (\d+): ", line)
-        if place is None:
-            pending.append(line)
-            continue
-        before = line[:place.start()]
-        if before.strip():
-            pending.append(before)
-        by_line.setdefault(int(place.group(1)), []).extend(fault_messages("\n".join(pending)))
-        pending = []
-    return by_line
+    return {line: fault_messages("\n".join(found)) for line, found in messages_by_page_line(log).items()}
 
 
 def messages_agree(ostrevel, tavenor, corpus, work, faults):
@@ -123,8 +107,8 @@ def main(argv):
     try:
         from PIL import Image
     except ImportError:
-        print("PIL is not installed")
-        return 77
+        print("PIL is not installed (tools/setup.sh installs python3-pil): the test cannot run")
+        return 1
     ostrevel, tavenor, corpus = (os.path.abspath(a) for a in argv[:3])
     lines = sample_lines(corpus, SAMPLES)
 
