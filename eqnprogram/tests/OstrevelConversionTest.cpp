@@ -540,7 +540,7 @@ TEST_F(OstrevelFullStopTest, APointIsDrawnAndSaidByWhatItIsThereFor) {
        "<mo>.</mo><mi>y</mi>",
        true, "s period t period y \n"},
       {"<mi mathcolor='blue'>x</mi><% mathcolor='red'>.</%><mo>.</mo><mo>.</mo>", true, "x dot dot dot \n"},
-      {"<mn mathcolor='blue'>3</mn><% mathcolor='red'>.</%><mn>25</mn>", false, "3 point 25 \n"},
+      {"<mn mathcolor='blue'>3</mn><% mathcolor='red'>.</%><mn>25</mn>", false, "3 point 2 5 \n"},
       {"<mn mathcolor='blue'>0</mn><% mathcolor='red'>.</%><mover><mn>3</mn><mo>&#x2015;</mo></mover>", false,
        "0 point 3 bar \n"},
   };

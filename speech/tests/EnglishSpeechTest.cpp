@@ -603,7 +603,7 @@ TEST_F(EnglishSpeechTest, AFullStopIsAPointOnlyBeforeDigits) {
       {"<mo>{</mo><mi>P</mi><mo>.</mo><mo>}</mo>", "open brace P. close brace"},
       {"<mi>x</mi><mo>.</mo><mi>y</mi>", "x. y"},
       // Digits follow: a decimal point.
-      {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 25"},
+      {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 2 5"},
       {"<mo>.</mo><mn>4</mn>", "point 4"},
       {"<mn>3.25</mn>", "3.25"},
       {"<mn>1.</mn>", "1."},

@@ -463,7 +463,7 @@ TEST_F(SpeechMarkupTest, AFullStopAloneIsABreakInSsml) {
        "n</say-as> </prosody><break time=\"200ms\"/><break strength=\"strong\"/></speak>",
        "q sub <pitch absmiddle=\"-6\"/>n. <pitch absmiddle=\"0\"/>", "q sub \\pit=116\\n. \\pit=140\\"},
       {"<mtext>the end.</mtext>", "\">the end. </speak>", "the end. ", "the end. "},
-      {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 25 </speak>", "3 point 25 ", "3 point 25 "},
+      {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 2 5 </speak>", "3 point 2 5 ", "3 point 2 5 "},
       {"<mi mathvariant=\"normal\">s</mi><mo>.</mo><mi mathvariant=\"normal\">t</mi><mo>.</mo><mi>y</mi>",
        "s</say-as> period <say-as", "s period t period y ", "s period t period y "},
   };

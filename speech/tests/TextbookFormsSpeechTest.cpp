@@ -20,12 +20,12 @@ using EnglishSpeechCase = Ulvo::Test::SEnglishSpeechCase;
 TEST_F(TextbookFormsSpeechTest, ANumberThatBeginsWithItsPointKeepsIt) {
   const EnglishSpeechCase cases[] = {
       {"<mi>x</mi><mo>=</mo><mn>.5</mn>", "x equals point 5"},
-      {"<mo>(</mo><mn>.5</mn><mo>,</mo><mn>.25</mn><mo>)</mo>", "open paren point 5 comma point 25 close paren"},
+      {"<mo>(</mo><mn>.5</mn><mo>,</mo><mn>.25</mn><mo>)</mo>", "open paren point 5 comma point 2 5 close paren"},
       {"<mo>&#x2212;</mo><mn>.5</mn>", "minus point 5"},
-      {"<mi>x</mi><mo>=</mo><mn>&#x2212;.77</mn>", "x equals minus point 77"},
+      {"<mi>x</mi><mo>=</mo><mn>&#x2212;.77</mn>", "x equals minus point 7 7"},
       {"<mi>x</mi><mo>=</mo><mtext>.5</mtext>", "x equals point 5"},
       {"<mi>r</mi><mo>=</mo><mtext>rate .5 per year</mtext>", "r equals rate point 5 per year"},
-      {"<msub><mi>z</mi><mn>.05</mn></msub>", "z sub point 05"},
+      {"<msub><mi>z</mi><mn>.05</mn></msub>", "z sub point 0 5"},
       {"<mi>0</mi><mi>.30</mi>", "0 point 30"},
       // As the same number written with its point apart, and a point inside a number as written.
       {"<mi>x</mi><mo>=</mo><mo>.</mo><mn>5</mn>", "x equals point 5"},
@@ -160,7 +160,7 @@ TEST_F(TextbookFormsSpeechTest, APowerOfAWholeRowAndAFractionPower) {
       {"<msup><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow><mn>2</mn></msup>",
        "open paren a plus b close paren squared"},
       {"<msup><mrow><mi>x</mi></mrow><mn>2</mn></msup>", "x squared"},
-      {"<msup><mrow><mn>0</mn><mo>.</mo><mn>015</mn></mrow><mn>2</mn></msup>", "0 point 015 squared"},
+      {"<msup><mrow><mn>0</mn><mo>.</mo><mn>015</mn></mrow><mn>2</mn></msup>", "0 point 0 1 5 squared"},
       {"<msup><mn>16</mn><mfrac><mn>3</mn><mn>2</mn></mfrac></msup>", "16 to the 3 halves power"},
       {"<msup><mi>x</mi><mfrac><mn>1</mn><mn>3</mn></mfrac></msup>", "x to the 1 third power"},
       {"<msup><mi>x</mi><mfrac><mn>2</mn><mn>3</mn></mfrac></msup>", "x to the 2 thirds power"},
