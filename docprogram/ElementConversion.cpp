@@ -108,6 +108,8 @@ std::vector<Ulvo::CString> DrawnFaultMessages(IEqnLibEquation& renderer, const U
   for (const SStatusEntry& entry : StatusEntries(renderer)) {
     if (entry.code == kStatusValidationError)
       warnings.push_back(Lumidrax::MakeMessage(Lumidrax::kMsgDrawnInvalid, {entry.text.View(), place.View()}));
+    else if (entry.code == kStatusMarkupAsText)
+      warnings.push_back(Lumidrax::MakeMessage(Lumidrax::kMsgMarkupAsText, {entry.text.View(), place.View()}));
     else if (entry.code == kStatusCharacterNotFound)
       warnings.push_back(Lumidrax::MakeMessage(Lumidrax::kMsgCharacterNotFound, {place.View()}));
   }
@@ -185,8 +187,8 @@ Ulvo::CFSPath CLumidraxProcessor::GetImageFolderPath() const {
 }
 
 bool CLumidraxProcessor::IsImageFolderUsable(const Ulvo::CFSPath& folder) {
-  const char* reason = Platform::GetForeignFolderReason(folder.GetTextAfterPrefix());
-  if (reason == nullptr) return true;
+  const std::string reason = Platform::GetForeignFolderReason(folder.GetTextAfterPrefix());
+  if (reason.empty()) return true;
   AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderForeign, {folder.GetTextAfterPrefix(), reason}));
   return false;
 }

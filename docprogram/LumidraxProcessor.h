@@ -35,6 +35,8 @@ class CLumidraxProcessor {
   void ClearMessages() { m_messages.clear(); }
   void AddMessage(const Ulvo::CString& text) { m_messages.push_back(text); }
   const std::vector<Ulvo::CString>& GetMessages() const { return m_messages; }
+  /// The entities the current document declares.
+  const Ulvo::CDocumentEntities& GetEntities() const { return m_entities; }
   /// Every message followed by a line feed.
   Ulvo::CString JoinMessages() const;
 

@@ -339,9 +339,10 @@ int COstrevelApp::RunSteps() {
   // One that another user may have put there takes nothing, before it is made and after: it
   // may have been made meanwhile.
   auto foreign = [this, &imageFolder] {
-    const char* reason = Platform::GetForeignFolderReason(imageFolder.GetTextAfterPrefix());
-    if (reason) LogText(MakeMessage(Ostrevel::kMsgImageFolderForeign, {imageFolder.GetTextAfterPrefix(), reason}).GetText());
-    return reason != nullptr;
+    const std::string reason = Platform::GetForeignFolderReason(imageFolder.GetTextAfterPrefix());
+    if (!reason.empty())
+      LogText(MakeMessage(Ostrevel::kMsgImageFolderForeign, {imageFolder.GetTextAfterPrefix(), reason}).GetText());
+    return !reason.empty();
   };
   if (foreign()) return 1;
   // Made even with -noimage: the speech-string file may go there.
@@ -579,7 +580,13 @@ bool COstrevelApp::AreOwnEntitiesUsable(const Ulvo::CBStr& mathML) {
 }
 
 bool COstrevelApp::IsOutputAllowed(const CFSPath& output, const char* option) {
-  if (const CFSPath* input = m_inputs.FindSameFile(output)) {
+  CFSPath folder;
+  const std::string foreign = output.GetPart(Ulvo::kPartFolder, folder).Succeeded()
+                                  ? Platform::GetForeignFolderReason(folder.GetTextAfterPrefix())
+                                  : std::string();
+  if (!foreign.empty()) {
+    LogText(MakeMessage(Ostrevel::kMsgOutputFolderForeign, {option, folder.GetTextAfterPrefix(), foreign}).GetText());
+  } else if (const CFSPath* input = m_inputs.FindSameFile(output)) {
     LogText(MakeMessage(Ostrevel::kMsgOutputIsInput, {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
                 .GetText());
   } else if (const Ulvo::CRunOutputs::SOutput* other = m_outputs.FindSameFile(option, output)) {

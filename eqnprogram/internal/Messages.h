@@ -80,6 +80,7 @@ enum EMessage : int {
   kMsgEntityElementTooLong = 81,
   kMsgDeclarationsNotRead = 82,
   kMsgImageFolderForeign = 83,
+  kMsgOutputFolderForeign = 84,
 };
 
 /// The message with each "%s" replaced by the next argument.

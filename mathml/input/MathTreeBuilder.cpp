@@ -268,6 +268,17 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
     entityError = !ResolveEntities(text, html);
     if (tag->IsPresentationToken()) {
       if (CMathMLNode* spelledNode = MakeSpelledElement(text)) {
+        // The token's own attributes still style what it spells, as they style the elements
+        // a token holds (ReadTokenAsRow).
+        Ulvo::CAttributeCollection& own = node->GetOwnAttributes();
+        while (own.Remove(&AttrKw::Error)) {
+        }
+        if (!own.GetEntries().empty()) {
+          auto* style = new CMstyleNode(CMathMLNode::kFromRepair);
+          style->GetOwnAttributes() = std::move(own);
+          parent->InsertBefore(style, nullptr);
+          parent = style;
+        }
         made.reset(spelledNode);
         node = spelledNode;
         tag = node->GetTag();

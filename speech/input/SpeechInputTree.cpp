@@ -351,6 +351,9 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
     }
     first = false;
     if (!leaf) {
+      // A token's characters come before the glyphs and marks it holds beside them.
+      if (open.back() != -1 && node->GetTag() != nullptr && node->GetTag()->IsPresentationToken())
+        AppendCharacters(*node, parent, maxNodes);
       roles.Enter(*node);
       node = node->GetFirstChild();
       continue;
