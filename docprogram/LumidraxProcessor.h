@@ -88,7 +88,9 @@ class CLumidraxProcessor {
   /// option, so that no other output lands on one of them.
   Ulvo::CRunOutputs& GetOutputs() { return m_outputs; }
   /// False, with the message logged, when `output` (named by `option`) is one of the run's
-  /// input files or the output of another option; the run then fails.
+  /// input files or the output of another option, or when its folder is reached through what
+  /// another user may have put in a shared folder (Platform::GetForeignFolderReason); the run
+  /// then fails.
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
   bool WasOutputRefused() const { return m_outputRefused; }
   /// The log could not be opened or lines of it could not be written, or the -saveoptions file

@@ -354,6 +354,7 @@ int COstrevelApp::RunSteps() {
   CFSPath speechPath;
   if (m_speechStringWanted) {
     speechPath = SpeechStringPath(imageFolder, imageName, m_speechStringPath);
+    if (speechPath.IsSet() && !IsOutputFolderAllowed(speechPath, "-speechstring")) return 1;
     if (speechPath.IsSet()) CreateFolderOf(speechPath);
     const char* rulesFolder = m_speechPreferences.FindValue("SpeechRulesDir");
     if (!rulesFolder || fileSystem.DirectoryExists(CFSPath(rulesFolder)).Failed()) {
@@ -579,14 +580,20 @@ bool COstrevelApp::AreOwnEntitiesUsable(const Ulvo::CBStr& mathML) {
   return false;
 }
 
-bool COstrevelApp::IsOutputAllowed(const CFSPath& output, const char* option) {
+bool COstrevelApp::IsOutputFolderAllowed(const CFSPath& output, const char* option) {
   CFSPath folder;
   const std::string foreign = output.GetPart(Ulvo::kPartFolder, folder).Succeeded()
                                   ? Platform::GetForeignFolderReason(folder.GetTextAfterPrefix())
                                   : std::string();
-  if (!foreign.empty()) {
-    LogText(MakeMessage(Ostrevel::kMsgOutputFolderForeign, {option, folder.GetTextAfterPrefix(), foreign}).GetText());
-  } else if (const CFSPath* input = m_inputs.FindSameFile(output)) {
+  if (foreign.empty()) return true;
+  LogText(MakeMessage(Ostrevel::kMsgOutputFolderForeign, {option, folder.GetTextAfterPrefix(), foreign}).GetText());
+  m_outputRefused = true;
+  return false;
+}
+
+bool COstrevelApp::IsOutputAllowed(const CFSPath& output, const char* option) {
+  if (!IsOutputFolderAllowed(output, option)) return false;
+  if (const CFSPath* input = m_inputs.FindSameFile(output)) {
     LogText(MakeMessage(Ostrevel::kMsgOutputIsInput, {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
                 .GetText());
   } else if (const Ulvo::CRunOutputs::SOutput* other = m_outputs.FindSameFile(option, output)) {

@@ -164,8 +164,12 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   /// so that the log, which is opened first, is not one of them.
   void NotePlannedOutputs(const Ulvo::CArgList& list);
   /// False, with a message, when `output` (named by `option`) is one of the run's input files
-  /// or the output of another option.
+  /// or the output of another option, or IsOutputFolderAllowed is.
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
+  /// False, with the message logged, when the output's folder is reached through what another
+  /// user may have put in a shared folder (Platform::GetForeignFolderReason): asked before the
+  /// folder is made.
+  bool IsOutputFolderAllowed(const Ulvo::CFSPath& output, const char* option);
   /// False, with a message naming the entity, when an entity the text's own document type
   /// declares cannot be used in it, or makes it longer than its bound: Tavenor refuses such a
   /// math element alike.

@@ -12,6 +12,7 @@
 #include "framework/tests/Corpus.h"
 #include "framework/tests/EntityDeclarationCases.h"
 #include "framework/tests/PaddedMathCases.h"
+#include "mathml/tests/GlyphTokenCases.h"
 #include "mathml/tests/InvalidMathMLCases.h"
 #include "mathml/input/Validation.h"
 #include "platform/ComWrappers.h"
@@ -37,6 +38,15 @@ TEST_F(OstrevelConversionTest, ARunWritesTheImageAndTheSpeechString) {
   EXPECT_EQ(ImageTestSupport::DecodeGIF(Bytes(m_folder.ReadFile("g.gif"))).error, "");
   ASSERT_EQ(RunReal({"-mathml", kSum, "-imagetype", "eps", "-imagename", "e"}), 0) << RawErr();
   EXPECT_EQ(m_folder.ReadFile("e.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
+}
+
+TEST_F(OstrevelConversionTest, ATokenThatHoldsAGlyphIsSpokenAndDrawn) {
+  for (const Ulvo::Test::SGlyphTokenCase& c : Ulvo::Test::GlyphTokenCases()) {
+    SCOPED_TRACE(c.math);
+    ASSERT_EQ(RunReal({"-mathml", "<math>" + c.math + "</math>", "-imagetype", "png", "-speechstring"}), 0) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("img.txt"), c.speech + " \n");
+    EXPECT_EQ(ImageTestSupport::DecodePNG(Bytes(m_folder.ReadFile("img.png"))).error, "");
+  }
 }
 
 TEST_F(OstrevelConversionTest, EachSpeechEngineGetsItsMarkupInTheSpeechFile) {
@@ -360,11 +370,15 @@ TEST_F(OstrevelValidationTest, InvalidMathMLIsNamedAndMendedAsTheDocumentProgram
     SCOPED_TRACE(c.what);
     const SValidatedRun written = Convert(c.math);
     std::vector<std::string> expected;
-    for (const std::string& error : c.errors) expected.push_back("MathML Validation Error: " + error);
+    bool marked = false;
+    for (const std::string& error : c.errors) {
+      marked = marked || !Ulvo::Test::IsMarkupAsText(error);
+      expected.push_back((Ulvo::Test::IsMarkupAsText(error) ? "Warning: " : "MathML Validation Error: ") + error);
+    }
     for (int i = 0; i < c.missingCharacters; ++i) expected.push_back("Warning: character not found in any font");
     EXPECT_EQ(said(written.log), expected);
     EXPECT_EQ(written.speech, c.speech + " \n");
-    EXPECT_EQ(RedPixels(written.image) > 0, c.meant.empty() && !expected.empty());
+    EXPECT_EQ(RedPixels(written.image) > 0, c.meant.empty() && (marked || c.missingCharacters > 0));
     if (c.meant.empty()) continue;
     const SValidatedRun meant = Convert(c.meant);
     EXPECT_EQ(said(meant.log), std::vector<std::string>{});

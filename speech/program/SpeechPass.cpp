@@ -11,32 +11,9 @@
 #include "framework/text/ErrorMessage.h"
 #include "framework/text/Stream.h"
 
-#include <string>
-
 using Ulvo::CAttrTreeNode;
 using Ulvo::CString;
 using Ulvo::CStream;
-
-namespace {
-
-// A compile's own log, held until it is known whether anyone is to read it.
-class CHeldLog final : public CStream {
- public:
-  CHeldLog() { SetState(kOpen); }
-  bool Write(uint32_t count, const void* buffer, uint32_t& written) override {
-    m_bytes.append(static_cast<const char*>(buffer), count);
-    written = count;
-    return true;
-  }
-  void PassTo(CStream& log) const {
-    if (!m_bytes.empty()) log.WriteBytes(static_cast<uint32_t>(m_bytes.size()), m_bytes.data());
-  }
-
- private:
-  std::string m_bytes;
-};
-
-}  // namespace
 
 bool CLogErrors::ReportError(const char16_t* message) {
   if (m_stream) {
@@ -114,19 +91,15 @@ void CSpeechPass::Compile(Ulvo::IRuleEngineFunction* const* functions, CStream* 
   const CString mainFile = entry->GetName();
   // Read before compiling, so that an edit during the compile is seen next time.
   const int64_t mainTime = ReadRuleFileTime(mainFile.GetText());
-  // A compile that succeeds logs only for a manifest that asks for logs: a run of every day
-  // leaves no debug file behind.
-  CHeldLog held;
   try {
     if (!context->HasMainSource()) context->SetMainSource(entry);
     else delete entry;
     m_program = std::make_unique<CSpeechRuleProgram>(functions);
-    m_compiled = m_program->Compile(*context, log ? &held : nullptr, false);
+    m_compiled = m_program->Compile(*context, log, false);
   } catch (const Ulvo::CErrorMessage&) {
     // A sink that stops: the message went through it already.
     m_compiled = false;
   }
-  if (log && (!m_compiled || WantsRunLog())) held.PassTo(*log);
   m_sourceFiles.push_back(mainFile);
   m_sourceTimes.push_back(m_compiled ? mainTime : kUnsetFileTime);
   if (m_program) {
