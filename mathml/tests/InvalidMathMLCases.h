@@ -97,6 +97,14 @@ inline std::vector<SInvalidMathMLCase> InvalidMathMLCases() {
        "<math><mi>x</mi><mtext mathbackground=\"#0000ff\">&lt;mspace width=\"5em\"/&gt;</mtext><mi>y</mi></math>",
        "<math><mi>x</mi><mstyle mathbackground=\"#0000ff\"><mspace width=\"5em\"/></mstyle><mi>y</mi></math>",
        {spelled + "<mspace/> it spells"}, 0, "x y"},
+      // Text beside the children of an element that holds none is left out, and said.
+      {"an mprescripts that spells itself",
+       "<math><mmultiscripts><mi>F</mi><mprescripts>&lt;mprescripts/&gt;</mprescripts><none/><mo>&#xB0;</mo>"
+       "</mmultiscripts></math>",
+       "<math><mmultiscripts><mi>F</mi><mprescripts/><none/><mo>&#xB0;</mo></mmultiscripts></math>",
+       {"Text inside <mprescripts> node, which holds no text: left out"}, 0, "presuperscript degrees F"},
+      {"text in a row", "<math><mrow>a b<mi>x</mi></mrow></math>", "<math><mrow><mi>x</mi></mrow></math>",
+       {"Text inside <mrow> node, which holds no text: left out"}, 0, "x"},
       // Markup an XML reader refuses, or reads as another vocabulary's, stays text.
       {"markup with an attribute written twice", "<math><mi>&lt;mi a='1' a='2'/&gt;</mi></math>", "",
        {kept + "the attribute 'a' is written twice"}, 0,

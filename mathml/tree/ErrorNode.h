@@ -45,7 +45,8 @@ class CMathMLError {
     kElementsInToken = 28,
     kMarkupAsText = 29,
     kMarkupKeptAsText = 30,
-    kCodeCount = 31,
+    kTextLeftOut = 31,
+    kCodeCount = 32,
   };
 
   CMathMLError(uint32_t code, const char16_t* detail) : m_code(code), m_detail(detail != nullptr ? detail : u"") {}
