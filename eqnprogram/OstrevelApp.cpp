@@ -396,6 +396,8 @@ int COstrevelApp::RunSteps() {
     LogText(MakeMessage(Ostrevel::kMsgMathMLFileBeyondAscii, {m_mathMLFile.View()}).GetText());
   if (fromFile && notes.notUtf8)
     LogText(MakeMessage(Ostrevel::kMsgMathMLFileNotUtf8, {m_mathMLFile.View()}).GetText());
+  if (fromFile && notes.oddUtf16)
+    LogText(MakeMessage(Ostrevel::kMsgMathMLFileOddUtf16, {m_mathMLFile.View()}).GetText());
 
   if (!AreOwnEntitiesUsable(mathML)) return 1;
 
@@ -499,6 +501,7 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString
     if (!more) break;
   }
   file.Close();
+  if (utf16) notes.oddUtf16 = MathMLFileBytes(path).size() % 2 != 0;
   // The reading makes U+FFFD of a byte that is no UTF-8; the bytes tell whether one was.
   if (readAsUtf8 && text.FindChar(u'\uFFFD') >= 0) notes.notUtf8 = !Ulvo::IsValidUtf8(MathMLFileBytes(path));
   out = Ulvo::CBStr(text.GetText());

@@ -46,6 +46,7 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
     bool zeroByte = false;     ///< zero bytes were left out (outside UTF-16, where they are parts of characters)
     bool beyondAscii = false;  ///< declared US-ASCII, it holds bytes beyond it, read as Windows-1252
     bool notUtf8 = false;      ///< read as UTF-8, it holds bytes that are none, read as U+FFFD
+    bool oddUtf16 = false;     ///< UTF-16 of an odd number of bytes: the last one, half a character, is not read
   };
   /// The whole text of a file with a line feed after every line, the last one included, and
   /// without its zero bytes; false, and `out` unchanged, when the file is missing or cannot be

@@ -81,6 +81,7 @@ enum EMessage : int {
   kMsgDeclarationsNotRead = 82,
   kMsgImageFolderForeign = 83,
   kMsgOutputFolderForeign = 84,
+  kMsgMathMLFileOddUtf16 = 85,
 };
 
 /// The message with each "%s" replaced by the next argument.

@@ -388,6 +388,21 @@ TEST_F(OstrevelValidationTest, InvalidMathMLIsNamedAndMendedAsTheDocumentProgram
   }
 }
 
+// As the document program warns of an input document cut so.
+TEST_F(OstrevelConversionTest, AUtf16FileOfAnOddNumberOfBytesIsWarnedOf) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<math><mi>x</mi></math>\n")) utf16 += std::string{c, '\0'};
+  const std::string warning = "warning: the -mathmlfile file ('u.mml') is UTF-16 of an odd number of bytes; its last "
+                              "byte, half a character, is not read";
+  for (const bool odd : {false, true}) {
+    SCOPED_TRACE(odd);
+    m_folder.WriteFile("u.mml", odd ? utf16.substr(0, utf16.size() - 1) : utf16);
+    ASSERT_EQ(RunReal({"-mathmlfile", "u.mml", "-noimage", "-speechstring", "u.txt"}), 0) << RawErr();
+    EXPECT_EQ(HasLine(warning), odd) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("u.txt"), "x \n");
+  }
+}
+
 TEST_F(OstrevelConversionTest, AMathMLFileSavedAsAnXmlDocumentIsReadWithItsPrologAndEncoding) {
   const std::string body = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>&alpha;</mi><mo>\xB1</mo><mi>b</mi></math>\n";
   const std::string utf8Body = "<math><mi>&alpha;</mi><mo>\xC2\xB1</mo><mi>b</mi></math>";
