@@ -388,6 +388,30 @@ TEST_F(OstrevelValidationTest, InvalidMathMLIsNamedAndMendedAsTheDocumentProgram
   }
 }
 
+// Only the first math element is converted: whatever else the text holds is named as left out.
+TEST_F(OstrevelConversionTest, WhatStandsBesideTheMathElementIsSaidToBeLeftOut) {
+  const struct {
+    const char* text;
+    const char* beside;  // empty: nothing is
+  } cases[] = {
+      {"<math><mi>x</mi></math><math><mi>y</mi></math>", "a second element <math>"},
+      {"<math><mi>x</mi></math>\ntrailing words\n", "the text 'trailing words'"},
+      {"before <math><mi>x</mi></math>", "the text 'before'"},
+      {"<math><mi>x</mi></math> and a long tail of words after it", "the text 'and a long tail of w...'"},
+      {"<?xml version=\"1.0\"?>\n<!-- a note -->\n<math><mi>x</mi></math>\n<!-- after -->\n", ""},
+      {"  <math><mi>x</mi></math>  \n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    m_folder.WriteFile("m.mml", c.text);
+    ASSERT_EQ(RunReal({"-mathmlfile", "m.mml", "-noimage", "-speechstring", "m.txt"}), 0) << RawErr();
+    const std::string warning = std::string("Warning: left out, beside the math element: ") + c.beside;
+    EXPECT_EQ(HasLine(warning), *c.beside != '\0') << RawErr();
+    EXPECT_EQ(RawErr().find("left out, beside") != std::string::npos, *c.beside != '\0') << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("m.txt"), "x \n");
+  }
+}
+
 // As the document program warns of an input document cut so.
 TEST_F(OstrevelConversionTest, AUtf16FileOfAnOddNumberOfBytesIsWarnedOf) {
   std::string utf16 = "\xFF\xFE";
