@@ -324,9 +324,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgZeroByteInMath,
                                      {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
   if (FAILED(renderer->SetMathML(mathml))) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {place.View()}));
-    Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
-    if (!reason.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgMathMLNotRead, {reason.View()}));
+    // The reader's reason, when it gave one, is the message; never an empty one before it.
+    const Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
+    AddMessage(reason.IsEmpty() ? Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {place.View()})
+                                : Lumidrax::MakeMessage(Lumidrax::kMsgMathMLNotRead, {reason.View(), place.View()}));
     return E_FAIL;
   }
 

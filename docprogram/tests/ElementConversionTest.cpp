@@ -410,7 +410,9 @@ TEST_F(ElementConversionTest, ARejectedElementKeepsItsTextAndUsesUpItsNumber) {
   ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagename", "img"}), 1);
   const std::string messages = Messages();
   SCOPED_TRACE(messages);
-  EXPECT_EQ(Count(messages, "error: Unable to create image for MathML: \nmath element 2, line 1: " + bad), 1);
+  EXPECT_EQ(Count(messages, "error: the MathML could not be read: "), 1);
+  EXPECT_EQ(Count(messages, "\nmath element 2, line 1: " + bad), 1);
+  EXPECT_EQ(Count(messages, "Unable to create image"), 0) << "no message without its reason";
   EXPECT_TRUE(m_folder.Exists("_images/img1.gif"));
   EXPECT_FALSE(m_folder.Exists("_images/img2.gif"));
   EXPECT_TRUE(m_folder.Exists("_images/img3.gif"));
