@@ -252,6 +252,8 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_resolutionPastImages = false;
   m_asciiDeclared = false;
   m_readyImageFolder = "";
+  m_lostImagesCause = "";
+  m_lostImagesAgain = 0;
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
@@ -316,6 +318,10 @@ bool CLumidraxProcessor::ProcessDocument() {
 
   MathVisitor visitor(*document, readAsXML);
   document->Accept(visitor);
+  if (m_lostImagesAgain > 0) {
+    const Ulvo::CString again = Ulvo::FormatInteger(m_lostImagesAgain);
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgImagesLostAlike, {again.View()}));
+  }
 
   // Its folder is made as a log file's is: an image folder below it, which used to make it
   // along the way, is no longer made for a run without images.

@@ -128,6 +128,9 @@ class CLumidraxProcessor {
   /// False, with the message added, when the image folder is one that a run must not write
   /// into (Platform::GetForeignFolderReason).
   bool IsImageFolderUsable(const Ulvo::CFSPath& folder);
+  /// Adds the message of an image lost to its folder or file, unless the image before it was
+  /// lost of the same `cause` (ImageFailure), which is then counted.
+  void AddImageFailure(const Ulvo::CString& message, const Ulvo::CString& cause);
 
   std::vector<Ulvo::CString> m_messages;
   uint32_t m_encountered = 0;
@@ -158,6 +161,10 @@ class CLumidraxProcessor {
   // The image folder of the document being converted, once it was found or made: looked at
   // once per document, not for every image.
   Ulvo::CString m_readyImageFolder;
+  // What the last image lost to its folder or file failed of, and how many images after the
+  // one told of were lost of it again.
+  Ulvo::CString m_lostImagesCause;
+  uint32_t m_lostImagesAgain = 0;
 };
 
 /// CLumidraxProcessor::Log on the processing object.

@@ -91,6 +91,7 @@ enum EMessage : int {
   kMsgCharacterNotFound = 121,
   kMsgMarkupAsText = 122,
   kMsgOutputFolderForeign = 123,
+  kMsgImagesLostAlike = 124,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

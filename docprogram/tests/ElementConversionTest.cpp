@@ -633,7 +633,9 @@ TEST_F(ElementConversionTest, MalformedExpressionsGetAMessageOrAnImage) {
   const int converted = std::stoi(m[1]);
   const int encountered = std::stoi(m[2]);
   EXPECT_GT(encountered, 0);
-  EXPECT_EQ(Count(messages, "error: Unable to create "), encountered - converted) << messages;
+  EXPECT_EQ(Count(messages, "error: Unable to create ") + Count(messages, "error: the MathML could not be read: "),
+            encountered - converted)
+      << messages;
   EXPECT_EQ(Count(Output(), "altimg=\"_images/m"), converted) << Output();
 }
 
@@ -710,6 +712,20 @@ TEST_F(ElementConversionTest, TheOutputKeepsNoReferenceOrByteThatAReaderRefuses)
     for (const std::string& text : c.present) EXPECT_NE(output.find(text), std::string::npos) << text << "\n" << output;
     for (const std::string& text : c.absent) EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
   }
+}
+
+// An image folder that cannot be made or written loses every element's image alike: said once, with the
+// number of the others.
+TEST_F(ElementConversionTest, AnImageFolderThatCannotBeMadeIsSaidOnce) {
+  m_folder.WriteFile("blocker", "a file where the folder's parent would be");
+  ASSERT_EQ(RunOn({kSum, kSum, kSum}, {"-imagefolder", "blocker/images", "-imagetype", "png"}), 1);
+  const std::string messages = Messages();
+  EXPECT_EQ(Count(messages, "error: Unable to create PNG for MathML: "), 1) << messages;
+  EXPECT_EQ(Count(messages, "blocker/images"), 1) << messages;
+  EXPECT_NE(messages.find("math element 1, line 1: "), std::string::npos) << messages;
+  EXPECT_EQ(Count(messages, "math element 2"), 0) << messages;
+  EXPECT_EQ(Count(messages, "error: the images of 2 more math elements were lost the same way\n"), 1) << messages;
+  EXPECT_NE(messages.find("3 of the 3 math elements were not converted whole"), std::string::npos) << messages;
 }
 
 // A token of glyphs is converted whole, image and speech, as the equation program converts it.
