@@ -427,13 +427,13 @@ TEST_F(ElementConversionTest, UnwritableImageFolderGivesTheImageMessageAndStillW
   // Written, but nothing in it converted: the run failed.
   ASSERT_EQ(RunOn({kSum, kSum}, {"-imagefolder", "blocked/imgs", "-imagename", "img"}), 1);
   const std::string messages = Messages();
-  for (const char* image : {"img1", "img2"}) {
-    EXPECT_EQ(Count(messages, std::string("error: Unable to create GIF for MathML: could not write 'blocked/imgs/") +
-                                  image + ".gif': " + std::strerror(ENOTDIR) + "\nmath element " + (image + 3) +
-                                  ", line 1: <math>"),
-              1)
-        << messages;
-  }
+  // The first image's message names the reason; the second, lost alike, is counted.
+  EXPECT_EQ(Count(messages, std::string("error: Unable to create GIF for MathML: could not write 'blocked/imgs/img1.gif': ") +
+                                std::strerror(ENOTDIR) + "\nmath element 1, line 1: <math>"),
+            1)
+      << messages;
+  EXPECT_EQ(Count(messages, "img2.gif"), 0) << messages;
+  EXPECT_EQ(Count(messages, "error: the images of 1 more math elements were lost the same way\n"), 1) << messages;
   EXPECT_NE(messages.find("Successfully processed 0 equations out of 2"), std::string::npos) << messages;
   ASSERT_TRUE(m_folder.Exists("doc_out.xml"));
   EXPECT_EQ(Output().find("altimg"), std::string::npos);
