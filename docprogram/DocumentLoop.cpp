@@ -17,6 +17,7 @@
 #include "framework/files/WholeFile.h"
 #include "framework/text/StringStream.h"
 #include "framework/text/StringUtils.h"
+#include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "renderer/equation/RendererClient.h"
 #include "renderer/equation/Supersampling.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -58,6 +60,62 @@ bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
     }
   }
   return false;
+}
+
+// A reference the document itself does not resolve (an XML page with no DTD and "&ne;") as the
+// character the MathML reader takes it for, U+FFFD for a name it does not know, so that the
+// written document parses wherever it is read.
+void ResolveReferences(std::string_view text, const Ulvo::CDocumentEntities& entities, std::string& out) {
+  size_t from = 0;
+  for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', amp + 1)) {
+    const size_t semicolon = text.find(';', amp + 1);
+    if (semicolon == std::string_view::npos) break;
+    const std::string_view name = text.substr(amp + 1, semicolon - amp - 1);
+    const bool isName = !name.empty() && name.size() < 64 && name[0] != '#' &&
+                        std::all_of(name.begin(), name.end(), [](char c) {
+                          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                 c == '.' || c == '-' || c == '_' || c == ':';
+                        });
+    if (!isName || entities.ResolvesReference(name)) continue;
+    const char16_t code = Ulvo::LookupEntityName(std::string(name).c_str());
+    char reference[16];
+    const int length = std::snprintf(reference, sizeof reference, "&#x%X;", code != 0 ? unsigned{code} : 0xFFFDu);
+    out.append(text.substr(from, amp - from));
+    out.append(reference, static_cast<size_t>(length));
+    from = semicolon + 1;
+  }
+  if (from > 0) out.append(text.substr(from));
+}
+
+// What the output document keeps of a math element must parse as XML where the input did: no
+// zero byte, and no reference to an entity the document does not declare (`entities` null for a
+// document read as HTML, whose readers know the names).
+void MendForOutput(Ulvo::CHTMLElementNode& element, const Ulvo::CDocumentEntities* entities) {
+  class CMender : public Ulvo::CHTMLNode::CVisitor {
+   public:
+    explicit CMender(const Ulvo::CDocumentEntities* entities) : m_entities(entities) {}
+    bool VisitElement(Ulvo::CHTMLElementNode& inner, Ulvo::CHTMLNode*&) override {
+      if (!m_entities) return true;
+      const std::string raw = inner.GetRawAttributeText();
+      m_mended.clear();
+      ResolveReferences(raw, *m_entities, m_mended);
+      if (!m_mended.empty()) inner.SetRawAttributes(m_mended);
+      return true;
+    }
+    void VisitText(Ulvo::CHTMLTextNode& text, Ulvo::CHTMLNode*&) override {
+      m_mended.clear();
+      if (m_entities) ResolveReferences(text.GetView(), *m_entities, m_mended);
+      if (m_mended.empty() && text.GetView().find('\0') == std::string_view::npos) return;
+      if (m_mended.empty()) m_mended.assign(text.GetView());
+      std::erase(m_mended, '\0');
+      text.SetText(m_mended);
+    }
+
+   private:
+    const Ulvo::CDocumentEntities* m_entities;
+    std::string m_mended;
+  } mender(entities);
+  (void)element.Accept(mender);
 }
 
 bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*&) {
@@ -95,6 +153,7 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
     if (copied) copy.Write(stream);
     else element.Write(stream);
   }
+  MendForOutput(element, m_readAsXML ? &CLumidraxProcessor::Get().GetEntities() : nullptr);
   // The walk has taken the next sibling already, so the step may replace the element.
   if (!text.IsEmpty())
     CLumidraxProcessor::Get().ConvertMathElement(text, element, m_document.GetLine(element), zeroByte);
@@ -193,6 +252,8 @@ bool CLumidraxProcessor::ProcessDocument() {
   m_resolutionPastImages = false;
   m_asciiDeclared = false;
   m_readyImageFolder = "";
+  m_lostImagesCause = "";
+  m_lostImagesAgain = 0;
   ClearMessages();
   CLumidraxOptions& options = CLumidraxOptions::Get();
 
@@ -257,6 +318,10 @@ bool CLumidraxProcessor::ProcessDocument() {
 
   MathVisitor visitor(*document, readAsXML);
   document->Accept(visitor);
+  if (m_lostImagesAgain > 0) {
+    const Ulvo::CString again = Ulvo::FormatInteger(m_lostImagesAgain);
+    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgImagesLostAlike, {again.View()}));
+  }
 
   // Its folder is made as a log file's is: an image folder below it, which used to make it
   // along the way, is no longer made for a run without images.

@@ -108,6 +108,8 @@ std::vector<Ulvo::CString> DrawnFaultMessages(IEqnLibEquation& renderer, const U
   for (const SStatusEntry& entry : StatusEntries(renderer)) {
     if (entry.code == kStatusValidationError)
       warnings.push_back(Lumidrax::MakeMessage(Lumidrax::kMsgDrawnInvalid, {entry.text.View(), place.View()}));
+    else if (entry.code == kStatusMarkupAsText)
+      warnings.push_back(Lumidrax::MakeMessage(Lumidrax::kMsgMarkupAsText, {entry.text.View(), place.View()}));
     else if (entry.code == kStatusCharacterNotFound)
       warnings.push_back(Lumidrax::MakeMessage(Lumidrax::kMsgCharacterNotFound, {place.View()}));
   }
@@ -145,17 +147,25 @@ struct SImageFolder {
 
 // The message of an image that could not be made: the folder and the system's reason when the
 // folder could not be made, the file and the reason when writing it failed, the renderer's
-// reason ("image too large"), else `message`; each with the element's place.
+// reason ("image too large"), else `message`; each with the element's place. `cause` is set to
+// what the folder or the file failed of, which the next element's image fails of alike; it is
+// left empty for a failure of the image itself.
 Ulvo::CString ImageFailure(Lumidrax::EMessage message, const char* format, const Ulvo::CFSPath& image,
-                           const SImageFolder& folder, const Ulvo::CString& place, IEqnLibEquation& renderer) {
+                           const SImageFolder& folder, const Ulvo::CString& place, IEqnLibEquation& renderer,
+                           Ulvo::CString& cause) {
+  cause.Clear();
   const Ulvo::CString reason = Ulvo::GetWriteFailureReason(image);
+  Ulvo::CFSPath imageFolder;
+  (void)image.GetPart(Ulvo::kPartFolder, imageFolder);
   // The file found no folder because the folder could not be made: that is the reason.
   if (!reason.IsEmpty() && folder.systemError != 0 && Ulvo::GetLastWriteFailure().systemError == ENOENT) {
     const Ulvo::CString why = std::strerror(folder.systemError);
+    cause = Ulvo::CString(folder.path.GetTextAfterPrefix()) + ": " + why;
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderNotMade,
                                  {format, folder.path.GetTextAfterPrefix(), why.View(), place.View()});
   }
   if (!reason.IsEmpty()) {
+    cause = Ulvo::CString(imageFolder.IsSet() ? imageFolder.GetTextAfterPrefix() : "") + ": " + reason;
     return Lumidrax::MakeMessage(Lumidrax::kMsgImageNotWritten,
                                  {format, image.GetTextAfterPrefix(), reason.View(), place.View()});
   }
@@ -184,9 +194,19 @@ Ulvo::CFSPath CLumidraxProcessor::GetImageFolderPath() const {
   return folder;
 }
 
+void CLumidraxProcessor::AddImageFailure(const Ulvo::CString& message, const Ulvo::CString& cause) {
+  // A folder that takes no image takes none of the next element's either: said once, counted.
+  if (!cause.IsEmpty() && cause == m_lostImagesCause) {
+    ++m_lostImagesAgain;
+    return;
+  }
+  m_lostImagesCause = cause;
+  AddMessage(message);
+}
+
 bool CLumidraxProcessor::IsImageFolderUsable(const Ulvo::CFSPath& folder) {
-  const char* reason = Platform::GetForeignFolderReason(folder.GetTextAfterPrefix());
-  if (reason == nullptr) return true;
+  const std::string reason = Platform::GetForeignFolderReason(folder.GetTextAfterPrefix());
+  if (reason.empty()) return true;
   AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgImageFolderForeign, {folder.GetTextAfterPrefix(), reason}));
   return false;
 }
@@ -322,9 +342,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgZeroByteInMath,
                                      {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
   if (FAILED(renderer->SetMathML(mathml))) {
-    AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {place.View()}));
-    Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
-    if (!reason.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgMathMLNotRead, {reason.View()}));
+    // The reader's reason, when it gave one, is the message; never an empty one before it.
+    const Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
+    AddMessage(reason.IsEmpty() ? Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {place.View()})
+                                : Lumidrax::MakeMessage(Lumidrax::kMsgMathMLNotRead, {reason.View(), place.View()}));
     return E_FAIL;
   }
 
@@ -364,7 +385,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         const Ulvo::CString epsText = FromBSTR(eps);
         // A reference to a file that is not there would pass for a converted element.
         if (!Ulvo::WriteWholeFile(imagePath, epsText.View(), Ulvo::CStream::kTranslateLineEnds)) {
-          AddMessage(ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, place, *renderer.Get()));
+          Ulvo::CString cause;
+          const Ulvo::CString failure =
+              ImageFailure(Lumidrax::kMsgCannotWriteEPS, "EPS", imagePath, madeFolder, place, *renderer.Get(), cause);
+          AddImageFailure(failure, cause);
           return E_FAIL;
         }
         // A supersampled EPS is laid out at four times the resolution: its own box, not the
@@ -380,9 +404,13 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
         const bool lostToFile = !Ulvo::GetWriteFailureReason(imagePath).IsEmpty();
         toldOfResolution = m_resolutionPastImages && !lostToFile &&
                            !LastStatusMessage(*renderer.Get(), kStatusInternalError).IsEmpty();
-        if (!toldOfResolution)
-          AddMessage(ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
-                                  png ? "PNG" : "GIF", imagePath, madeFolder, place, *renderer.Get()));
+        if (!toldOfResolution) {
+          Ulvo::CString cause;
+          const Ulvo::CString failure = ImageFailure(png ? Lumidrax::kMsgCannotCreatePNG : Lumidrax::kMsgCannotCreateGIF,
+                                                     png ? "PNG" : "GIF", imagePath, madeFolder, place, *renderer.Get(),
+                                                     cause);
+          AddImageFailure(failure, cause);
+        }
         // Lost to its file, not refused: the element stays as it was.
         if (lostToFile) return refused;
       } else {

@@ -8,6 +8,9 @@
 #include "framework/app/Status.h"
 #include "framework/config/TimeStamp.h"
 #include "framework/files/FSPath.h"
+#include "platform/FileSystem.h"
+
+#include <string>
 
 namespace {
 
@@ -119,7 +122,14 @@ bool CLumidraxProcessor::OpenLog(const char* fileName) {
 }
 
 bool CLumidraxProcessor::IsOutputAllowed(const Ulvo::CFSPath& output, const char* option) {
-  if (const Ulvo::CFSPath* input = m_inputs.FindSameFile(output)) {
+  Ulvo::CFSPath folder;
+  const std::string foreign = output.GetPart(Ulvo::kPartFolder, folder).Succeeded()
+                                  ? Platform::GetForeignFolderReason(folder.GetTextAfterPrefix())
+                                  : std::string();
+  if (!foreign.empty()) {
+    Log(Lumidrax::MakeMessage(Lumidrax::kMsgOutputFolderForeign, {option, folder.GetTextAfterPrefix(), foreign})
+            .GetText());
+  } else if (const Ulvo::CFSPath* input = m_inputs.FindSameFile(output)) {
     Log(Lumidrax::MakeMessage(Lumidrax::kMsgOutputIsInput,
                               {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
             .GetText());

@@ -35,6 +35,8 @@ class CLumidraxProcessor {
   void ClearMessages() { m_messages.clear(); }
   void AddMessage(const Ulvo::CString& text) { m_messages.push_back(text); }
   const std::vector<Ulvo::CString>& GetMessages() const { return m_messages; }
+  /// The entities the current document declares.
+  const Ulvo::CDocumentEntities& GetEntities() const { return m_entities; }
   /// Every message followed by a line feed.
   Ulvo::CString JoinMessages() const;
 
@@ -86,7 +88,9 @@ class CLumidraxProcessor {
   /// option, so that no other output lands on one of them.
   Ulvo::CRunOutputs& GetOutputs() { return m_outputs; }
   /// False, with the message logged, when `output` (named by `option`) is one of the run's
-  /// input files or the output of another option; the run then fails.
+  /// input files or the output of another option, or when its folder is reached through what
+  /// another user may have put in a shared folder (Platform::GetForeignFolderReason); the run
+  /// then fails.
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
   bool WasOutputRefused() const { return m_outputRefused; }
   /// The log could not be opened or lines of it could not be written, or the -saveoptions file
@@ -124,6 +128,9 @@ class CLumidraxProcessor {
   /// False, with the message added, when the image folder is one that a run must not write
   /// into (Platform::GetForeignFolderReason).
   bool IsImageFolderUsable(const Ulvo::CFSPath& folder);
+  /// Adds the message of an image lost to its folder or file, unless the image before it was
+  /// lost of the same `cause` (ImageFailure), which is then counted.
+  void AddImageFailure(const Ulvo::CString& message, const Ulvo::CString& cause);
 
   std::vector<Ulvo::CString> m_messages;
   uint32_t m_encountered = 0;
@@ -154,6 +161,10 @@ class CLumidraxProcessor {
   // The image folder of the document being converted, once it was found or made: looked at
   // once per document, not for every image.
   Ulvo::CString m_readyImageFolder;
+  // What the last image lost to its folder or file failed of, and how many images after the
+  // one told of were lost of it again.
+  Ulvo::CString m_lostImagesCause;
+  uint32_t m_lostImagesAgain = 0;
 };
 
 /// CLumidraxProcessor::Log on the processing object.

@@ -212,9 +212,10 @@ int COstrevelApp::RunSteps() {
   // One that another user may have put there takes nothing, before it is made and after: it
   // may have been made meanwhile.
   auto foreign = [this, &imageFolder] {
-    const char* reason = Platform::GetForeignFolderReason(imageFolder.GetTextAfterPrefix());
-    if (reason) LogText(MakeMessage(Ostrevel::kMsgImageFolderForeign, {imageFolder.GetTextAfterPrefix(), reason}).GetText());
-    return reason != nullptr;
+    const std::string reason = Platform::GetForeignFolderReason(imageFolder.GetTextAfterPrefix());
+    if (!reason.empty())
+      LogText(MakeMessage(Ostrevel::kMsgImageFolderForeign, {imageFolder.GetTextAfterPrefix(), reason}).GetText());
+    return !reason.empty();
   };
   if (foreign()) return 1;
   // Made even with -noimage: the speech-string file may go there.
@@ -226,6 +227,7 @@ int COstrevelApp::RunSteps() {
   CFSPath speechPath;
   if (m_speechStringWanted) {
     speechPath = SpeechStringPath(imageFolder, imageName, m_speechStringPath);
+    if (speechPath.IsSet() && !IsOutputFolderAllowed(speechPath, "-speechstring")) return 1;
     if (speechPath.IsSet()) CreateFolderOf(speechPath);
     const char* rulesFolder = m_speechPreferences.FindValue("SpeechRulesDir");
     if (!rulesFolder || fileSystem.DirectoryExists(CFSPath(rulesFolder)).Failed()) {
@@ -267,6 +269,8 @@ int COstrevelApp::RunSteps() {
     LogText(MakeMessage(Ostrevel::kMsgMathMLFileBeyondAscii, {m_mathMLFile.View()}).GetText());
   if (fromFile && notes.notUtf8)
     LogText(MakeMessage(Ostrevel::kMsgMathMLFileNotUtf8, {m_mathMLFile.View()}).GetText());
+  if (fromFile && notes.oddUtf16)
+    LogText(MakeMessage(Ostrevel::kMsgMathMLFileOddUtf16, {m_mathMLFile.View()}).GetText());
 
   if (!AreOwnEntitiesUsable(mathML)) return 1;
 
@@ -370,6 +374,7 @@ bool COstrevelApp::ReadMathMLFile(const CFSPath& path, Ulvo::CBStr& out, CString
     if (!more) break;
   }
   file.Close();
+  if (utf16) notes.oddUtf16 = MathMLFileBytes(path).size() % 2 != 0;
   // The reading makes U+FFFD of a byte that is no UTF-8; the bytes tell whether one was.
   if (readAsUtf8 && text.FindChar(u'\uFFFD') >= 0) notes.notUtf8 = !Ulvo::IsValidUtf8(MathMLFileBytes(path));
   out = Ulvo::CBStr(text.GetText());
@@ -451,7 +456,19 @@ bool COstrevelApp::AreOwnEntitiesUsable(const Ulvo::CBStr& mathML) {
   return false;
 }
 
+bool COstrevelApp::IsOutputFolderAllowed(const CFSPath& output, const char* option) {
+  CFSPath folder;
+  const std::string foreign = output.GetPart(Ulvo::kPartFolder, folder).Succeeded()
+                                  ? Platform::GetForeignFolderReason(folder.GetTextAfterPrefix())
+                                  : std::string();
+  if (foreign.empty()) return true;
+  LogText(MakeMessage(Ostrevel::kMsgOutputFolderForeign, {option, folder.GetTextAfterPrefix(), foreign}).GetText());
+  m_outputRefused = true;
+  return false;
+}
+
 bool COstrevelApp::IsOutputAllowed(const CFSPath& output, const char* option) {
+  if (!IsOutputFolderAllowed(output, option)) return false;
   if (const CFSPath* input = m_inputs.FindSameFile(output)) {
     LogText(MakeMessage(Ostrevel::kMsgOutputIsInput, {option, output.GetTextAfterPrefix(), input->GetTextAfterPrefix()})
                 .GetText());

@@ -47,6 +47,7 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
     bool zeroByte = false;     ///< zero bytes were left out (outside UTF-16, where they are parts of characters)
     bool beyondAscii = false;  ///< declared US-ASCII, it holds bytes beyond it, read as Windows-1252
     bool notUtf8 = false;      ///< read as UTF-8, it holds bytes that are none, read as U+FFFD
+    bool oddUtf16 = false;     ///< UTF-16 of an odd number of bytes: the last one, half a character, is not read
   };
   /// The whole text of a file with a line feed after every line, the last one included, and
   /// without its zero bytes; false, and `out` unchanged, when the file is missing or cannot be
@@ -165,8 +166,12 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
   /// so that the log, which is opened first, is not one of them.
   void NotePlannedOutputs(const Ulvo::CArgList& list);
   /// False, with a message, when `output` (named by `option`) is one of the run's input files
-  /// or the output of another option.
+  /// or the output of another option, or IsOutputFolderAllowed is.
   bool IsOutputAllowed(const Ulvo::CFSPath& output, const char* option);
+  /// False, with the message logged, when the output's folder is reached through what another
+  /// user may have put in a shared folder (Platform::GetForeignFolderReason): asked before the
+  /// folder is made.
+  bool IsOutputFolderAllowed(const Ulvo::CFSPath& output, const char* option);
   /// False, with a message naming the entity, when an entity the text's own document type
   /// declares cannot be used in it, or makes it longer than its bound: Tavenor refuses such a
   /// math element alike.

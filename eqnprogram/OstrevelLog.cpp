@@ -39,6 +39,8 @@ const char16_t* StatusPrefix(int32_t code) {
       {4101, u"Warning: linebreak in a radical"},
       {4102, u"Warning: character not found in any font"},
       {4103, u"Warning: original character not found in any font, substitute character used"},
+      {4104, u"Warning: "},
+      {4105, u"Warning: left out, beside the math element: "},
       {-4608, u"Warning: unable to break expression into lines that fit in specified size: "},
       {-4607, u"MathML Validation Error: "},
       {-4606, u"Parse tree problem (error at start of equation?) "},

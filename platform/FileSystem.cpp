@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -472,17 +473,44 @@ int GetOpenFileLength(std::FILE* file, uint64_t& length) {
 
 int GetFileDescriptor(std::FILE* file) { return file ? ::fileno(file) : -1; }
 
-const char* GetForeignFolderReason(const char* folder) {
-  if (!folder || !*folder) return nullptr;
+std::string GetForeignFolderReason(const char* folder) {
+  if (!folder || !*folder) return {};
   std::error_code error;
   std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
-  if (error) return nullptr;
+  if (error) return {};
   if (!path.has_filename()) path = path.parent_path();
-  struct stat entry{};
-  if (::lstat(path.c_str(), &entry) != 0 || IsPrivateFolder(path.string())) return nullptr;
-  if (!IsSharedFolder(path.parent_path().c_str())) return nullptr;
-  if (S_ISLNK(entry.st_mode)) return "a symbolic link in a folder that every user may write into";
-  return S_ISDIR(entry.st_mode) ? "another user's folder in a folder that every user may write into" : nullptr;
+  // Each folder on the way as the kernel reaches it: in a shared folder, a link is followed
+  // only when it is the user's own or the folder owner's (the kernel's protected_symlinks
+  // rule), and another user's folder is refused, as its owner may swap what lies below it.
+  std::string reached = "/";
+  for (auto part = path.begin(); part != path.end(); ++part) {
+    if (*part == "/" || part->empty()) continue;
+    const bool last = std::next(part) == path.end();
+    const std::string candidate = (reached == "/" ? reached : reached + "/") + part->string();
+    struct stat entry{};
+    struct stat parent{};
+    if (::lstat(candidate.c_str(), &entry) != 0) return {};
+    const bool shared = ::stat(reached.c_str(), &parent) == 0 && (parent.st_mode & S_IWOTH) != 0;
+    const bool foreign = entry.st_uid != ::geteuid() && entry.st_uid != parent.st_uid;
+    if (shared && last && !IsPrivateFolder(candidate)) {
+      if (S_ISLNK(entry.st_mode)) return "a symbolic link in a folder that every user may write into";
+      return S_ISDIR(entry.st_mode) ? "another user's folder in a folder that every user may write into" : "";
+    }
+    if (shared && foreign && (S_ISLNK(entry.st_mode) || S_ISDIR(entry.st_mode))) {
+      return "reached through '" + candidate + "', " +
+             (S_ISLNK(entry.st_mode) ? "another user's symbolic link" : "another user's folder") +
+             " in a folder that every user may write into";
+    }
+    if (last) return {};
+    if (!S_ISLNK(entry.st_mode)) {
+      reached = candidate;
+      continue;
+    }
+    char resolved[PATH_MAX];
+    if (::realpath(candidate.c_str(), resolved) == nullptr) return {};
+    reached = resolved;
+  }
+  return {};
 }
 
 bool IsPrivateFolder(const std::string& folder) {

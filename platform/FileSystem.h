@@ -86,12 +86,14 @@ bool IsFile(const char* path, const SFileIdentity& identity);
 std::string GetPlacePath(const char* path);
 /// True when every user may write into the folder (world-writable, such as /tmp).
 bool IsSharedFolder(const char* folder);
-/// Why a run is not to read or write the files of `folder`, in words, or null. In a folder that
+/// Why a run is not to read or write the files of `folder`, in words, or empty. In a folder that
 /// every user may write into, a folder in that place that is not the user's own (a symbolic
 /// link, or another user's folder) may have been put there to lead the run's files where
-/// another user reads or swaps them; it is refused as the registry and cache folders are. Null
-/// when nothing is there yet, or when it is no folder at all (writing there fails by itself).
-const char* GetForeignFolderReason(const char* folder);
+/// another user reads or swaps them; it is refused as the registry and cache folders are. So is
+/// a folder reached on the way through another user's link or folder in such a place (naming
+/// it), unless that user owns the shared folder too. Empty when nothing is there yet, or when
+/// it is no folder at all (writing there fails by itself).
+std::string GetForeignFolderReason(const char* folder);
 /// The process id, asked of the system once (again in a child made by fork): what keeps the
 /// names of temporary files of processes apart.
 uint32_t GetProcessIdForNames();

@@ -89,6 +89,9 @@ enum EMessage : int {
   kMsgSpeechRefused = 114,
   kMsgDrawnInvalid = 120,
   kMsgCharacterNotFound = 121,
+  kMsgMarkupAsText = 122,
+  kMsgOutputFolderForeign = 123,
+  kMsgImagesLostAlike = 124,
 };
 
 /// The message with each "%s" replaced by the next argument, in order; the arguments are

@@ -332,9 +332,9 @@ TEST_F(DocumentLoopTest, AMessageNamesTheElementByItsNumberAndLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Convert(c.document), 1);
-    EXPECT_NE(Messages().find(std::string("error: Unable to create image for MathML: \n") + c.place + "<m"),
-              std::string::npos)
-        << Messages();
+    const size_t said = Messages().find("error: the MathML could not be read: ");
+    EXPECT_NE(said, std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("\n" + std::string(c.place) + "<m", said), std::string::npos) << Messages();
   }
 }
 

@@ -21,6 +21,7 @@
 #include "framework/tests/Corpus.h"
 #include "framework/text/DocumentEncoding.h"
 #include "graphics/tests/ImageTestSupport.h"
+#include "mathml/tests/GlyphTokenCases.h"
 #include "mathml/tests/InvalidMathMLCases.h"
 #include "speech/services/RendererSpeechServices.h"
 
@@ -409,7 +410,9 @@ TEST_F(ElementConversionTest, ARejectedElementKeepsItsTextAndUsesUpItsNumber) {
   ASSERT_EQ(Run({"-inputdoc", "doc.xml", "-imagename", "img"}), 1);
   const std::string messages = Messages();
   SCOPED_TRACE(messages);
-  EXPECT_EQ(Count(messages, "error: Unable to create image for MathML: \nmath element 2, line 1: " + bad), 1);
+  EXPECT_EQ(Count(messages, "error: the MathML could not be read: "), 1);
+  EXPECT_EQ(Count(messages, "\nmath element 2, line 1: " + bad), 1);
+  EXPECT_EQ(Count(messages, "Unable to create image"), 0) << "no message without its reason";
   EXPECT_TRUE(m_folder.Exists("_images/img1.gif"));
   EXPECT_FALSE(m_folder.Exists("_images/img2.gif"));
   EXPECT_TRUE(m_folder.Exists("_images/img3.gif"));
@@ -424,13 +427,13 @@ TEST_F(ElementConversionTest, UnwritableImageFolderGivesTheImageMessageAndStillW
   // Written, but nothing in it converted: the run failed.
   ASSERT_EQ(RunOn({kSum, kSum}, {"-imagefolder", "blocked/imgs", "-imagename", "img"}), 1);
   const std::string messages = Messages();
-  for (const char* image : {"img1", "img2"}) {
-    EXPECT_EQ(Count(messages, std::string("error: Unable to create GIF for MathML: could not write 'blocked/imgs/") +
-                                  image + ".gif': " + std::strerror(ENOTDIR) + "\nmath element " + (image + 3) +
-                                  ", line 1: <math>"),
-              1)
-        << messages;
-  }
+  // The first image's message names the reason; the second, lost alike, is counted.
+  EXPECT_EQ(Count(messages, std::string("error: Unable to create GIF for MathML: could not write 'blocked/imgs/img1.gif': ") +
+                                std::strerror(ENOTDIR) + "\nmath element 1, line 1: <math>"),
+            1)
+      << messages;
+  EXPECT_EQ(Count(messages, "img2.gif"), 0) << messages;
+  EXPECT_EQ(Count(messages, "error: the images of 1 more math elements were lost the same way\n"), 1) << messages;
   EXPECT_NE(messages.find("Successfully processed 0 equations out of 2"), std::string::npos) << messages;
   ASSERT_TRUE(m_folder.Exists("doc_out.xml"));
   EXPECT_EQ(Output().find("altimg"), std::string::npos);
@@ -630,7 +633,9 @@ TEST_F(ElementConversionTest, MalformedExpressionsGetAMessageOrAnImage) {
   const int converted = std::stoi(m[1]);
   const int encountered = std::stoi(m[2]);
   EXPECT_GT(encountered, 0);
-  EXPECT_EQ(Count(messages, "error: Unable to create "), encountered - converted) << messages;
+  EXPECT_EQ(Count(messages, "error: Unable to create ") + Count(messages, "error: the MathML could not be read: "),
+            encountered - converted)
+      << messages;
   EXPECT_EQ(Count(Output(), "altimg=\"_images/m"), converted) << Output();
 }
 
@@ -652,7 +657,12 @@ TEST_F(ElementConversionTest, InvalidMathMLIsNamedAndMendedAsTheEquationProgramD
     const std::string count = std::to_string(elements.size());
     ASSERT_EQ(RunOn(elements, {"-imagetype", "png", "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR}), 0);
     std::string expected;
-    for (const std::string& error : c.errors) expected += "warning: MathML Validation Error: " + error + "\n" + place(c.math);
+    bool marked = false;
+    for (const std::string& error : c.errors) {
+      marked = marked || !Ulvo::Test::IsMarkupAsText(error);
+      expected += (Ulvo::Test::IsMarkupAsText(error) ? "warning: " : "warning: MathML Validation Error: ") + error + "\n" +
+                  place(c.math);
+    }
     for (int i = 0; i < c.missingCharacters; ++i) expected += "warning: character not found in any font\n" + place(c.math);
     EXPECT_EQ(Messages(), expected + "Successfully processed " + count + " equations out of " + count +
                               " equations encountered.\n\n");
@@ -662,10 +672,83 @@ TEST_F(ElementConversionTest, InvalidMathMLIsNamedAndMendedAsTheEquationProgramD
     for (std::sregex_iterator at(output.begin(), output.end(), alttext), end; at != end; ++at) speech.push_back((*at)[1]);
     EXPECT_EQ(speech, std::vector<std::string>(elements.size(), c.speech)) << output;
     const ImageTestSupport::SPixels written = image(1);
-    EXPECT_EQ(ImageTestSupport::CountRedPixels(written) > 0, c.meant.empty() && !expected.empty());
+    EXPECT_EQ(ImageTestSupport::CountRedPixels(written) > 0, c.meant.empty() && (marked || c.missingCharacters > 0));
     if (!c.meant.empty()) {
       EXPECT_EQ(image(2).argb, written.argb);
     }
+  }
+}
+
+// What the output keeps of a math element parses where the page did: an XML page without a
+// document type gets no reference it does not declare, and no zero byte; one whose document
+// type may declare the names keeps them as written.
+TEST_F(ElementConversionTest, TheOutputKeepsNoReferenceOrByteThatAReaderRefuses) {
+  const std::string elements = std::string("<p><math><mi>a</mi><mo>&ne;</mo><mi>b</mi></math></p>") +
+                               "<p><math><mi>a</mi><mo>&amp;</mo><mi mathcolor='&myx;'>b&myx;</mi></math></p>" +
+                               "<p><math><mo>&foo;</mo><mi title=\"&ne;&#x41;\">x</mi></math></p>" +
+                               std::string("<p><math><mi>a\0b</mi></math></p>", 32);
+  const struct {
+    const char* what;
+    std::string prolog;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {"no document type", "",
+       {"<mo>&#x2260;</mo>", "<mo>&amp;</mo>", "<mo>&#xFFFD;</mo>", "title=\"&#x2260;&#x41;\"", "<mi>ab</mi>",
+        "mathcolor='&#xFFFD;'"},
+       {"&ne;", "&foo;", std::string(1, '\0')}},
+      {"an internal subset", "<!DOCTYPE html [<!ENTITY myx \"c\">]>\n",
+       {"<mo>&#x2260;</mo>", "b&myx;</mi>", "mathcolor='&myx;'", "<mi>ab</mi>"},
+       {"&ne;", std::string(1, '\0')}},
+      {"a document type of its own", "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" \"x.dtd\">\n",
+       {"<mo>&ne;</mo>", "<mo>&foo;</mo>", "<mi>ab</mi>"},
+       {std::string(1, '\0')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_folder.WriteFile("doc.xml", c.prolog + "<html><body>" + elements + "</body></html>");
+    Run({"-inputdoc", "doc.xml", "-imagetype", "png"});
+    const std::string output = Output();
+    for (const std::string& text : c.present) EXPECT_NE(output.find(text), std::string::npos) << text << "\n" << output;
+    for (const std::string& text : c.absent) EXPECT_EQ(output.find(text), std::string::npos) << text << "\n" << output;
+  }
+}
+
+// An image folder that cannot be made or written loses every element's image alike: said once, with the
+// number of the others.
+TEST_F(ElementConversionTest, AnImageFolderThatCannotBeMadeIsSaidOnce) {
+  m_folder.WriteFile("blocker", "a file where the folder's parent would be");
+  ASSERT_EQ(RunOn({kSum, kSum, kSum}, {"-imagefolder", "blocker/images", "-imagetype", "png"}), 1);
+  const std::string messages = Messages();
+  EXPECT_EQ(Count(messages, "error: Unable to create PNG for MathML: "), 1) << messages;
+  EXPECT_EQ(Count(messages, "blocker/images"), 1) << messages;
+  EXPECT_NE(messages.find("math element 1, line 1: "), std::string::npos) << messages;
+  EXPECT_EQ(Count(messages, "math element 2"), 0) << messages;
+  EXPECT_EQ(Count(messages, "error: the images of 2 more math elements were lost the same way\n"), 1) << messages;
+  EXPECT_NE(messages.find("3 of the 3 math elements were not converted whole"), std::string::npos) << messages;
+}
+
+// A token of glyphs is converted whole, image and speech, as the equation program converts it.
+TEST_F(ElementConversionTest, ATokenThatHoldsAGlyphIsSpokenAndDrawn) {
+  RegisterRendererSpeechServices();
+  const std::vector<Ulvo::Test::SGlyphTokenCase> cases = Ulvo::Test::GlyphTokenCases();
+  std::vector<std::string> elements;
+  for (const Ulvo::Test::SGlyphTokenCase& c : cases) elements.push_back("<math>" + c.math + "</math>");
+  ASSERT_EQ(RunOn(elements, {"-imagetype", "png", "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR}), 0)
+      << Messages();
+  EXPECT_EQ(Count(Messages(), "no speech text"), 0) << Messages();
+  const std::string output = Output();
+  const std::regex alttext("alttext=\"([^\"]*) \"");
+  std::vector<std::string> speech;
+  for (std::sregex_iterator at(output.begin(), output.end(), alttext), end; at != end; ++at) speech.push_back((*at)[1]);
+  ASSERT_EQ(speech.size(), cases.size()) << output;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    // The alttext escapes the quotes of an ms.
+    std::string expected = cases[i].speech;
+    for (size_t at = expected.find('"'); at != std::string::npos; at = expected.find('"', at + 6))
+      expected.replace(at, 1, "&quot;");
+    EXPECT_EQ(speech[i], expected) << cases[i].math;
+    EXPECT_TRUE(m_folder.Exists("_images/doc" + std::to_string(i + 1) + ".png")) << cases[i].math;
   }
 }
 

@@ -106,18 +106,40 @@ TEST_F(LumidraxOutputSafetyTest, AnImageFolderThatAnotherUserMayHavePutThereTake
   for (const Ulvo::Test::SSharedImageFolderCase& c : Ulvo::Test::SharedImageFolderCases(m_folder)) {
     SCOPED_TRACE(c.what);
     Ulvo::Test::MakeSharedImageFolder(m_folder, c);
-    const std::string folder = c.folder.substr(0, c.folder.find('/'));
-    m_folder.WriteFile(folder + "/doc.xml", kDocument);
-    std::filesystem::remove(m_folder.Native(folder + "/doc_out.xml"));
+    // The images' folder below the output's, as a page's images go.
+    const std::string folder = c.folder.substr(0, c.folder.rfind('/'));
     const bool refused = !c.reason.empty();
-    EXPECT_EQ(Run({"-inputdoc", folder + "/doc.xml"}), refused ? 1 : 0) << Messages();
+    const bool above = !c.at.empty();
+    if (!above) m_folder.WriteFile(folder + "/doc.xml", kDocument);
+    m_folder.WriteFile("doc.xml", kDocument);
+    std::filesystem::remove(m_folder.Native(folder + "/doc_out.xml"));
+    std::filesystem::remove(m_folder.Native("doc_out.xml"));
+    EXPECT_EQ(Run(above ? std::vector<std::string>{"-inputdoc", "doc.xml", "-imagefolder", c.folder}
+                        : std::vector<std::string>{"-inputdoc", folder + "/doc.xml"}),
+              refused ? 1 : 0)
+        << Messages();
     if (refused) {
       EXPECT_EQ(Messages(), "error: the image folder ('" + c.folder + "') is " + c.reason + "; nothing is written into it\n\n");
       EXPECT_TRUE(Ulvo::Test::NothingWrittenElsewhere(m_folder));
-      EXPECT_FALSE(m_folder.Exists(folder + "/doc_out.xml"));
+      EXPECT_FALSE(m_folder.Exists(above ? "doc_out.xml" : folder + "/doc_out.xml"));
     } else {
       EXPECT_TRUE(m_folder.Exists(c.folder + "/doc1.gif"));
     }
+  }
+}
+
+// The output document is refused as an image folder is, before anything is written.
+TEST_F(LumidraxOutputSafetyTest, AnOutputReachedThroughAnotherUsersLinkIsRefused) {
+  for (const Ulvo::Test::SSharedImageFolderCase& c : Ulvo::Test::SharedImageFolderCases(m_folder)) {
+    if (c.at.empty() || c.reason.empty()) continue;
+    SCOPED_TRACE(c.what);
+    Ulvo::Test::MakeSharedImageFolder(m_folder, c);
+    m_folder.WriteFile("doc.xml", kDocument);
+    EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-outputdoc", c.at + "/out/o.xml", "-imagefolder", "images"}), 1);
+    EXPECT_EQ(Messages(),
+              "error: the folder of -outputdoc ('" + c.at + "/out') is " + c.reason + "; nothing is written there\n\n");
+    EXPECT_TRUE(Ulvo::Test::NothingWrittenElsewhere(m_folder));
+    EXPECT_FALSE(m_folder.Exists("images"));
   }
 }
 

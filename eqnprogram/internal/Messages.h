@@ -80,6 +80,8 @@ enum EMessage : int {
   kMsgEntityElementTooLong = 81,
   kMsgDeclarationsNotRead = 82,
   kMsgImageFolderForeign = 83,
+  kMsgOutputFolderForeign = 84,
+  kMsgMathMLFileOddUtf16 = 85,
 };
 
 /// The message with each "%s" replaced by the next argument.

@@ -12,6 +12,7 @@
 #include "framework/tests/Corpus.h"
 #include "framework/tests/EntityDeclarationCases.h"
 #include "framework/tests/PaddedMathCases.h"
+#include "mathml/tests/GlyphTokenCases.h"
 #include "mathml/tests/InvalidMathMLCases.h"
 #include "mathml/input/Validation.h"
 #include "platform/ComWrappers.h"
@@ -37,6 +38,15 @@ TEST_F(OstrevelConversionTest, ARunWritesTheImageAndTheSpeechString) {
   EXPECT_EQ(ImageTestSupport::DecodeGIF(Bytes(m_folder.ReadFile("g.gif"))).error, "");
   ASSERT_EQ(RunReal({"-mathml", kSum, "-imagetype", "eps", "-imagename", "e"}), 0) << RawErr();
   EXPECT_EQ(m_folder.ReadFile("e.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
+}
+
+TEST_F(OstrevelConversionTest, ATokenThatHoldsAGlyphIsSpokenAndDrawn) {
+  for (const Ulvo::Test::SGlyphTokenCase& c : Ulvo::Test::GlyphTokenCases()) {
+    SCOPED_TRACE(c.math);
+    ASSERT_EQ(RunReal({"-mathml", "<math>" + c.math + "</math>", "-imagetype", "png", "-speechstring"}), 0) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("img.txt"), c.speech + " \n");
+    EXPECT_EQ(ImageTestSupport::DecodePNG(Bytes(m_folder.ReadFile("img.png"))).error, "");
+  }
 }
 
 TEST_F(OstrevelConversionTest, EachSpeechEngineGetsItsMarkupInTheSpeechFile) {
@@ -360,17 +370,60 @@ TEST_F(OstrevelValidationTest, InvalidMathMLIsNamedAndMendedAsTheDocumentProgram
     SCOPED_TRACE(c.what);
     const SValidatedRun written = Convert(c.math);
     std::vector<std::string> expected;
-    for (const std::string& error : c.errors) expected.push_back("MathML Validation Error: " + error);
+    bool marked = false;
+    for (const std::string& error : c.errors) {
+      marked = marked || !Ulvo::Test::IsMarkupAsText(error);
+      expected.push_back((Ulvo::Test::IsMarkupAsText(error) ? "Warning: " : "MathML Validation Error: ") + error);
+    }
     for (int i = 0; i < c.missingCharacters; ++i) expected.push_back("Warning: character not found in any font");
     EXPECT_EQ(said(written.log), expected);
     EXPECT_EQ(written.speech, c.speech + " \n");
-    EXPECT_EQ(RedPixels(written.image) > 0, c.meant.empty() && !expected.empty());
+    EXPECT_EQ(RedPixels(written.image) > 0, c.meant.empty() && (marked || c.missingCharacters > 0));
     if (c.meant.empty()) continue;
     const SValidatedRun meant = Convert(c.meant);
     EXPECT_EQ(said(meant.log), std::vector<std::string>{});
     EXPECT_EQ(meant.speech, written.speech);
     EXPECT_EQ(meant.image.width, written.image.width);
     EXPECT_EQ(meant.image.argb, written.image.argb);
+  }
+}
+
+// Only the first math element is converted: whatever else the text holds is named as left out.
+TEST_F(OstrevelConversionTest, WhatStandsBesideTheMathElementIsSaidToBeLeftOut) {
+  const struct {
+    const char* text;
+    const char* beside;  // empty: nothing is
+  } cases[] = {
+      {"<math><mi>x</mi></math><math><mi>y</mi></math>", "a second element <math>"},
+      {"<math><mi>x</mi></math>\ntrailing words\n", "the text 'trailing words'"},
+      {"before <math><mi>x</mi></math>", "the text 'before'"},
+      {"<math><mi>x</mi></math> and a long tail of words after it", "the text 'and a long tail of w...'"},
+      {"<?xml version=\"1.0\"?>\n<!-- a note -->\n<math><mi>x</mi></math>\n<!-- after -->\n", ""},
+      {"  <math><mi>x</mi></math>  \n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    m_folder.WriteFile("m.mml", c.text);
+    ASSERT_EQ(RunReal({"-mathmlfile", "m.mml", "-noimage", "-speechstring", "m.txt"}), 0) << RawErr();
+    const std::string warning = std::string("Warning: left out, beside the math element: ") + c.beside;
+    EXPECT_EQ(HasLine(warning), *c.beside != '\0') << RawErr();
+    EXPECT_EQ(RawErr().find("left out, beside") != std::string::npos, *c.beside != '\0') << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("m.txt"), "x \n");
+  }
+}
+
+// As the document program warns of an input document cut so.
+TEST_F(OstrevelConversionTest, AUtf16FileOfAnOddNumberOfBytesIsWarnedOf) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<math><mi>x</mi></math>\n")) utf16 += std::string{c, '\0'};
+  const std::string warning = "warning: the -mathmlfile file ('u.mml') is UTF-16 of an odd number of bytes; its last "
+                              "byte, half a character, is not read";
+  for (const bool odd : {false, true}) {
+    SCOPED_TRACE(odd);
+    m_folder.WriteFile("u.mml", odd ? utf16.substr(0, utf16.size() - 1) : utf16);
+    ASSERT_EQ(RunReal({"-mathmlfile", "u.mml", "-noimage", "-speechstring", "u.txt"}), 0) << RawErr();
+    EXPECT_EQ(HasLine(warning), odd) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("u.txt"), "x \n");
   }
 }
 

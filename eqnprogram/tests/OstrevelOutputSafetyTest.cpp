@@ -73,6 +73,20 @@ TEST_F(OstrevelOutputSafetyTest, AnImageFolderThatAnotherUserMayHavePutThereTake
   }
 }
 
+// The speech string and the log are refused as an image folder is, before anything is written.
+TEST_F(OstrevelOutputSafetyTest, AnOutputReachedThroughAnotherUsersLinkIsRefused) {
+  for (const Ulvo::Test::SSharedImageFolderCase& c : Ulvo::Test::SharedImageFolderCases(m_folder)) {
+    if (c.at.empty() || c.reason.empty()) continue;
+    SCOPED_TRACE(c.what);
+    Ulvo::Test::MakeSharedImageFolder(m_folder, c);
+    EXPECT_EQ(RunReal({"-mathml", kMath, "-imagefolder", "images", "-speechstring", Native(c.at + "/out/s.txt")}), 1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"error: the folder of -speechstring ('" + Native(c.at + "/out") +
+                                                "') is " + c.reason + "; nothing is written there"});
+    EXPECT_TRUE(Ulvo::Test::NothingWrittenElsewhere(m_folder));
+    EXPECT_FALSE(m_folder.Exists("images/img.gif"));
+  }
+}
+
 TEST_F(OstrevelOutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputStays) {
   const SOverInputCase cases[] = {
       {"the image", "e.gif", {"-mathmlfile", "e.gif", "-imagename", "e"}},

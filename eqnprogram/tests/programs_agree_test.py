@@ -66,13 +66,14 @@ def write_page(path, lines):
 
 
 def fault_messages(log):
-    """The validation and missing-character messages of a log, without time stamps and levels,
-    in order."""
+    """The validation, markup-as-text and missing-character messages of a log, without time
+    stamps and levels, in order."""
     found = []
     for line in log.splitlines():
         # Ostrevel writes "Warning: character not found in any font", Tavenor "warning: ...".
         line = re.sub(r"^(warning|error): ", "", STAMP.sub("", line), flags=re.IGNORECASE)
-        if line.startswith("MathML Validation Error") or line.startswith("character not found in any font"):
+        if line.startswith(("MathML Validation Error", "character not found in any font",
+                            "Markup typed as the text of a token")):
             found.append(line)
     return found
 

@@ -176,6 +176,7 @@ void CDocumentEntities::Reset(size_t documentBytes) {
   m_entities.clear();
   m_parameters.clear();
   m_declarationsStopped = false;
+  m_externalSubset = false;
   m_problem.clear();
   m_replacements.clear();
   m_documentBytes = documentBytes;
@@ -190,11 +191,21 @@ void CDocumentEntities::Read(const CHTMLDocumentNode& document, size_t documentB
     const std::string raw = element->GetRawAttributeText();
     if (raw.size() < 7 || StrICmpAscii(raw.substr(0, 7).c_str(), "DOCTYPE") != 0) continue;
     const SDocumentTypeEnds ends = FindDocumentTypeEnds(std::string_view(raw), 7);
+    // "SYSTEM" or "PUBLIC" before the internal subset names a DTD of its own.
+    const std::string_view head = std::string_view(raw).substr(7, std::min(ends.subsetOpen, ends.close) - 7);
+    m_externalSubset = head.find("SYSTEM") != std::string_view::npos || head.find("PUBLIC") != std::string_view::npos;
     if (ends.subsetOpen != ends.npos && ends.subsetClose == ends.npos) m_problem = kSubsetWithoutEnd;
     else if (ends.subsetOpen != ends.npos)
       ReadSubset(std::string_view(raw).substr(ends.subsetOpen + 1, ends.subsetClose - ends.subsetOpen - 1));
     return;
   }
+}
+
+bool CDocumentEntities::ResolvesReference(std::string_view name) const {
+  if (m_externalSubset || m_entities.contains(name)) return true;
+  for (std::string_view predefined : {"amp", "lt", "gt", "quot", "apos"})
+    if (name == predefined) return true;
+  return false;
 }
 
 size_t CDocumentEntities::ReadProlog(std::string_view text) {

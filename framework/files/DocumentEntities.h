@@ -39,6 +39,10 @@ class CDocumentEntities final {
   size_t ReadProlog(std::string_view text);
   /// Reads the declarations of an internal subset's text, parameter entities included.
   void ReadSubset(std::string_view subset);
+  /// True when an XML reader of the document that loads no external DTD takes "&name;" as
+  /// written: one of the five predefined names, a name the internal subset declares, or any
+  /// name once the document type names a DTD of its own, which may declare it.
+  bool ResolvesReference(std::string_view name) const;
   /// Why the declarations cannot be read as an XML reader reads them, in words; empty when they can.
   const std::string& GetDeclarationsProblem() const { return m_problem; }
 
@@ -90,6 +94,7 @@ class CDocumentEntities final {
   // Once a reference to a parameter entity that it does not declare is met, an XML reader
   // reads no later declaration: that entity might have changed it.
   bool m_declarationsStopped = false;
+  bool m_externalSubset = false;
   // The parameter entity text read so far, bounded as one entity's text is.
   size_t m_parameterText = 0;
   std::string m_problem;

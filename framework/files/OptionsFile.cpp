@@ -7,6 +7,9 @@
 #include "framework/text/FileStream.h"
 #include "framework/text/TextConversions.h"
 
+#include <string_view>
+#include <utility>
+
 namespace Ulvo {
 
 CFSPath ReadOptionsPath(const CString& name, CString* problem) {
@@ -30,6 +33,35 @@ CFSPath ReadOptionsPath(const CString& name, CString* problem) {
 
 namespace {
 
+// A file cut off on the way (a rewrite in place read half done) parses leniently into what came
+// before the cut; its reason, the cut first, or empty for a file whose every tag is whole and
+// closed.
+CString CutOffReason(CHTMLNode& document) {
+  class CFinder : public CHTMLNode::CVisitor {
+   public:
+    bool VisitElement(CHTMLElementNode& element, CHTMLNode*&) override {
+      const std::string_view name = element.GetNameView();
+      if (element.GetElementKind() == CHTMLElementNode::kCutOff && cut.IsEmpty()) {
+        if (element.IsComment()) {
+          cut = "it is not well-formed: a comment is not closed";
+        } else {
+          cut = "it is not well-formed: it ends inside the tag <";
+          cut.Append(name.data(), static_cast<int>(name.size()));
+        }
+      } else if (element.GetElementKind() == CHTMLElementNode::kUnclosed && unclosed.IsEmpty()) {
+        unclosed = "it is not well-formed: <";
+        unclosed.Append(name.data(), static_cast<int>(name.size()));
+        unclosed.Append("> has no end tag");
+      }
+      return cut.IsEmpty();
+    }
+    CString cut;
+    CString unclosed;
+  } finder;
+  for (CHTMLNode* child = document.GetFirstChild(); child && finder.cut.IsEmpty();) child = child->Accept(finder);
+  return finder.cut.IsEmpty() ? finder.unclosed : finder.cut;
+}
+
 CString OptionsFileProblem(const CFSPath& path) {
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
   if (fileSystem.DirectoryExists(path).Succeeded()) return "a folder";
@@ -49,7 +81,13 @@ std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLEl
   if (GetLocalFileSystem().FileExists(path).Failed() ||
       document->ParseFile(kParseXML, path, kMaxOptionsFileBytes).Failed() ||
       !(root = document->FindElement(false, "options", true))) {
+    root = nullptr;
     if (problem) *problem = OptionsFileProblem(path);
+    return nullptr;
+  }
+  if (CString reason = CutOffReason(*document); !reason.IsEmpty()) {
+    root = nullptr;
+    if (problem) *problem = std::move(reason);
     return nullptr;
   }
   return document;

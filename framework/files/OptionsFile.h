@@ -27,7 +27,8 @@ CFSPath ReadOptionsPath(const CString& name, CString* problem = nullptr);
 /// does not parse or has no such element, with `problem` (when given) saying why in words for
 /// a message: "no such file", "a folder", what a device or a pipe is (never opened, so that a
 /// pipe nobody writes holds nothing up), the system's reason, that it is larger than 1 MiB,
-/// that it holds binary data, or that it holds no options element (or does not parse).
+/// that it holds binary data, that it holds no options element (or does not parse), or that it
+/// is not well-formed: cut off inside a tag or a comment, or an element without its end tag.
 std::unique_ptr<CHTMLDocumentNode> ParseOptionsFile(const CFSPath& path, CHTMLElementNode*& root,
                                                     CString* problem = nullptr);
 /// An option element's value: its first child when that is text, trimmed and unescaped; false

@@ -27,7 +27,7 @@ TEST(OptionsFileTest, TheOptionsElementMustBeOneOfTheDocumentsOwnChildren) {
       {"<?xml version=\"1.0\"?>\n<OPTIONS/>", true},
       {"<q:options xmlns:q=\"urn:x\"/>", true},
       {"<settings><options/></settings>", false},
-      {"<options><dpi>96</dpi>", true},
+      {"<options><dpi>96</dpi></options>  ", true},
       {"", false},
   };
   for (const SCase& c : cases) {

@@ -26,6 +26,10 @@ inline std::vector<SUnreadableOptionsCase> UnreadableOptionsCases(const CTestFol
   folder.WriteFile("settings.xml", "<settings><dpi>150</dpi></settings>");
   folder.WriteFile("empty.xml", "");
   folder.WriteFile("utf16.xml", std::string("\xFF\xFE\x00<", 4));
+  // Cut off by a rewrite in place: a tag, a comment, the end tag.
+  folder.WriteFile("cuttag.xml", "<options><dpi>70</dpi><imagena");
+  folder.WriteFile("cutcomment.xml", "<options><dpi>70</dpi><imagename>a</imagename><!-- and");
+  folder.WriteFile("noend.xml", "<options><dpi>70</dpi><imagename>a</imagename>");
   folder.MakeFolder("folder.xml");
   ::mkfifo(folder.Native("fifo.xml").c_str(), 0600);
   std::vector<SUnreadableOptionsCase> cases = {
@@ -35,6 +39,9 @@ inline std::vector<SUnreadableOptionsCase> UnreadableOptionsCases(const CTestFol
       {"settings.xml", "it holds no options element"},
       {"empty.xml", "it holds no options element"},
       {"utf16.xml", "it holds no options element"},
+      {"cuttag.xml", "it is not well-formed: it ends inside the tag <imagena"},
+      {"cutcomment.xml", "it is not well-formed: a comment is not closed"},
+      {"noend.xml", "it is not well-formed: <options> has no end tag"},
       {"folder.xml", "a folder"},
       {"fifo.xml", "a pipe, which is never read as an input file"},
       {"/dev/zero", "a device, which is never read as an input file"},

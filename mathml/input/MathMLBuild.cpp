@@ -27,6 +27,33 @@ IHTMLElement* FindMathElement(IHTMLElement* element) {
   return found;
 }
 
+Ulvo::CWString DescribeBesideMath(const Ulvo::MyIHTMLElement& top, const Ulvo::IHTMLElement* math) {
+  const auto& children = top.GetChildren().GetItems();
+  bool found = false;
+  for (const Ulvo::MyIHTMLElement* child : children) found = found || static_cast<const Ulvo::IHTMLElement*>(child) == math;
+  if (!found) return {};
+  for (const Ulvo::MyIHTMLElement* child : children) {
+    if (static_cast<const Ulvo::IHTMLElement*>(child) == math) continue;
+    if (!child->IsTextNode()) {
+      CWString said(u"a second element <");
+      said.Append(child->GetLocalName().data(), static_cast<int>(child->GetLocalName().size()));
+      said += u">";
+      return said;
+    }
+    std::u16string_view text = child->GetText();
+    const size_t start = text.find_first_not_of(u" \t\r\n");
+    if (start == std::u16string_view::npos) continue;
+    text = text.substr(start, text.find_last_not_of(u" \t\r\n") + 1 - start);
+    const std::u16string_view shown = text.substr(0, 20);
+    CWString said(u"the text '");
+    said.Append(shown.data(), static_cast<int>(shown.size()));
+    if (text.size() > shown.size()) said += u"...";
+    said += u"'";
+    return said;
+  }
+  return {};
+}
+
 HRESULT BuildMathMLElement(IHTMLElement* element, Ulvo::IElementBehaviorSite* site, bool html,
                            IMathTreeEquation& equation, const Ulvo::CAttributeCollection& ambient,
                            std::shared_ptr<const COpDictFileTable> fileEntries,

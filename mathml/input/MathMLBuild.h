@@ -10,6 +10,7 @@
 #include "platform/Com.h"
 
 namespace Ulvo {
+class MyIHTMLElement;
 class CAttributeCollection;
 struct IElementBehaviorSite;
 struct IHTMLElement;
@@ -38,6 +39,12 @@ struct CMathMLBuildResult {
 /// The first element, depth first in document order from `element` itself, whose tagName is
 /// neither "html" nor "!"; null when there is none. Not a new reference.
 Ulvo::IHTMLElement* FindMathElement(Ulvo::IHTMLElement* element);
+
+/// What a parsed text holds beside its math element, which is left out, in words for a warning
+/// ("a second element <math>", "the text 'abc'"): an element or text that is not white space
+/// among the children of the wrapping around the text (`top`, the parse's root); empty when
+/// there is none, or when the math element is not one of those children.
+Ulvo::CWString DescribeBesideMath(const Ulvo::MyIHTMLElement& top, const Ulvo::IHTMLElement* math);
 
 /// Builds the tree of a math element: E_INVALIDARG for null, E_FAIL when its tagName is not
 /// "math" or the build fails (no memory); else S_OK and the root. `site` may be null.

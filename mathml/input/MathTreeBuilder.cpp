@@ -15,6 +15,7 @@
 #include "mathml/input/MathTreeEquation.h"
 #include "mathml/internal/ElementReading.h"
 #include "mathml/input/Validation.h"
+#include "mathml/input/XmlName.h"
 #include "mathml/tree/ActionNode.h"
 #include "mathml/tree/ContentNodes.h"
 #include "mathml/tree/EmptyNodes.h"
@@ -236,7 +237,22 @@ std::unique_ptr<CMainMathMLNode> CMathTreeBuilder::Build(IHTMLElement* element, 
 bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, bool html) {
   CWString name;
   if (!ElementReading::GetTagName(element, name)) return false;
-  if (name == u"!") return true;
+  if (name == u"!") {
+    // Only a token holds text: what stands beside the children of another presentation element
+    // (an mprescripts that spells itself) is left out, and said.
+    const CTagKeyword* parentTag = parent->GetTag();
+    if (parentTag == nullptr || (parentTag->IsToken() && !parentTag->IsEmpty()) || parentTag->IsContent() ||
+        m_hiddenDepth > 0 || InsideAnnotationXml(parent))
+      return true;
+    CWString text;
+    (void)ElementReading::AppendTextNodeData(element, text);
+    for (int i = 0; i < text.GetLength(); ++i) {
+      if (Ulvo::IsXmlSpace(text[i])) continue;
+      RecordRepair(CMathMLError::kTextLeftOut, parentTag->name);
+      break;
+    }
+    return true;
+  }
   // A cn's separator is kept as a position in its text.
   if (parent->GetTag() == &TagKw::Cn && name == u"sep") return true;
   bool nested = false;
@@ -268,6 +284,17 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
     entityError = !ResolveEntities(text, html);
     if (tag->IsPresentationToken()) {
       if (CMathMLNode* spelledNode = MakeSpelledElement(text)) {
+        // The token's own attributes still style what it spells, as they style the elements
+        // a token holds (ReadTokenAsRow).
+        Ulvo::CAttributeCollection& own = node->GetOwnAttributes();
+        while (own.Remove(&AttrKw::Error)) {
+        }
+        if (!own.GetEntries().empty()) {
+          auto* style = new CMstyleNode(CMathMLNode::kFromRepair);
+          style->GetOwnAttributes() = std::move(own);
+          parent->InsertBefore(style, nullptr);
+          parent = style;
+        }
         made.reset(spelledNode);
         node = spelledNode;
         tag = node->GetTag();

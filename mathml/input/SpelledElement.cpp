@@ -23,8 +23,9 @@ void SkipBlanks(std::u16string_view text, size_t& at) {
 }  // namespace
 
 // element -> '<' name { blank name blank? '=' blank? quoted } blank? '/>'
-bool ReadSpelledElement(std::u16string_view text, SSpelledElement& spelled) {
+bool ReadSpelledElement(std::u16string_view text, SSpelledElement& spelled, Ulvo::CWString* refused) {
   spelled = SSpelledElement{};
+  if (refused != nullptr) refused->Clear();
   SSpelledElement element;
   if (text.size() < 4 || text.front() != u'<' || text.substr(text.size() - 2) != u"/>") return false;
   size_t at = 1;
@@ -52,6 +53,20 @@ bool ReadSpelledElement(std::u16string_view text, SSpelledElement& spelled) {
     if (value.find(u'<') != std::u16string_view::npos) return false;
     element.attributes.emplace_back(Ulvo::CWString(attribute), Ulvo::CWString(value));
     at = close + 1;
+  }
+  // An XML reader refuses the first and reads the second as an element of another vocabulary.
+  for (size_t i = 0; i < element.attributes.size(); ++i) {
+    const Ulvo::CWString& name = element.attributes[i].first;
+    for (size_t j = 0; j < i; ++j) {
+      if (!(element.attributes[j].first == name)) continue;
+      if (refused != nullptr) *refused = Ulvo::CWString(u"the attribute '") + name + u"' is written twice";
+      return false;
+    }
+    if (name == u"xmlns" && !(element.attributes[i].second == u"http://www.w3.org/1998/Math/MathML")) {
+      if (refused != nullptr)
+        *refused = Ulvo::CWString(u"its namespace '") + element.attributes[i].second + u"' is not MathML's";
+      return false;
+    }
   }
   element.tag = tag;
   spelled = std::move(element);

@@ -21,5 +21,8 @@ struct SSpelledElement {
 
 /// True when the whole text (trimmed) is one empty element written as markup: "<", a MathML
 /// presentation element's name, attributes with quoted values, "/>". Any other text, a name
-/// of no presentation element, or one with a prefix, answers false.
-bool ReadSpelledElement(std::u16string_view text, SSpelledElement& element);
+/// of no presentation element, or one with a prefix, answers false; so does markup that an XML
+/// reader would refuse or read as no MathML (an attribute written twice, a default namespace
+/// other than MathML's), with `refused` (when given) saying why, for a warning; `refused` is
+/// left empty for text that spells no element at all.
+bool ReadSpelledElement(std::u16string_view text, SSpelledElement& element, Ulvo::CWString* refused = nullptr);

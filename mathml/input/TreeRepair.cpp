@@ -203,7 +203,11 @@ CMathMLNode* CMathTreeBuilder::ReadTokenAsRow(CMathMLNode* token) {
 
 CMathMLNode* CMathTreeBuilder::MakeSpelledElement(const CWString& text) {
   SSpelledElement spelled;
-  if (!ReadSpelledElement(text.View(), spelled)) return nullptr;
+  CWString refused;
+  if (!ReadSpelledElement(text.View(), spelled, &refused)) {
+    if (!refused.IsEmpty()) RecordRepair(CMathMLError::kMarkupKeptAsText, refused.GetText());
+    return nullptr;
+  }
   CMathMLNode* node = CreateNode(spelled.tag);
   for (auto& [name, value] : spelled.attributes) {
     const Ulvo::CAttrKeyword* keyword = spelled.tag->FindAttribute(name.GetText());

@@ -15,15 +15,22 @@ struct SInvalidMathMLCase {
   std::string what;
   std::string math;    // the math element as written
   std::string meant;   // valid MathML drawn and spoken the same; empty: no such form (error marks)
-  std::vector<std::string> errors;  // each "MathML Validation Error: " message, in order
+  std::vector<std::string> errors;  // each message, in order (IsMarkupAsText tells its label)
   int missingCharacters;            // "character not found in any font" messages
   std::string speech;               // the plain speech, without its final blank
 };
+
+/// Markup typed as a token's text is valid MathML: its message is a warning, never a
+/// "MathML Validation Error", and the image has no error mark for it.
+inline bool IsMarkupAsText(const std::string& message) {
+  return message.rfind("Markup typed as the text of a token", 0) == 0;
+}
 
 inline std::vector<SInvalidMathMLCase> InvalidMathMLCases() {
   const std::string dropped = " node: an invisible operator among them is dropped";
   const std::string asRow = " node: read as a row in its place";
   const std::string spelled = "Markup typed as the text of a token: read as the empty element ";
+  const std::string kept = "Markup typed as the text of a token: kept as text, as ";
   return {
       // A stray invisible operator, dropped where that leaves the count the element takes.
       {"MathLive's msub with a function application", "<math><msub><mi>f</mi><mo>&#x2061;</mo><mi>c</mi></msub></math>",
@@ -81,6 +88,30 @@ inline std::vector<SInvalidMathMLCase> InvalidMathMLCases() {
        "x y"},
       {"text that spells another element", "<math><mi>x</mi><mtext> &lt;mspace width='1em'/&gt; </mtext><mi>y</mi></math>",
        "<math><mi>x</mi><mspace width='1em'/><mi>y</mi></math>", {spelled + "<mspace/> it spells"}, 0, "x y"},
+      // One message for the element, however many tokens spell markup.
+      {"tokens that spell elements, three times",
+       "<math><mi>&lt;mi/&gt;</mi><mo>&lt;mo/&gt;</mo><mi>&lt;mi/&gt;</mi><mi>x</mi></math>",
+       "<math><mi/><mo/><mi/><mi>x</mi></math>", {spelled + "<mi/> it spells (3 places)"}, 0, "x"},
+      // The token's own attributes style what it spells, as they style elements inside it.
+      {"a token with a background that spells a space",
+       "<math><mi>x</mi><mtext mathbackground=\"#0000ff\">&lt;mspace width=\"5em\"/&gt;</mtext><mi>y</mi></math>",
+       "<math><mi>x</mi><mstyle mathbackground=\"#0000ff\"><mspace width=\"5em\"/></mstyle><mi>y</mi></math>",
+       {spelled + "<mspace/> it spells"}, 0, "x y"},
+      // Text beside the children of an element that holds none is left out, and said.
+      {"an mprescripts that spells itself",
+       "<math><mmultiscripts><mi>F</mi><mprescripts>&lt;mprescripts/&gt;</mprescripts><none/><mo>&#xB0;</mo>"
+       "</mmultiscripts></math>",
+       "<math><mmultiscripts><mi>F</mi><mprescripts/><none/><mo>&#xB0;</mo></mmultiscripts></math>",
+       {"Text inside <mprescripts> node, which holds no text: left out"}, 0, "presuperscript degrees F"},
+      {"text in a row", "<math><mrow>a b<mi>x</mi></mrow></math>", "<math><mrow><mi>x</mi></mrow></math>",
+       {"Text inside <mrow> node, which holds no text: left out"}, 0, "x"},
+      // Markup an XML reader refuses, or reads as another vocabulary's, stays text.
+      {"markup with an attribute written twice", "<math><mi>&lt;mi a='1' a='2'/&gt;</mi></math>", "",
+       {kept + "the attribute 'a' is written twice"}, 0,
+       "is less than m i a equals prime 1 prime a equals prime 2 prime divided by is greater than"},
+      {"markup in another namespace", "<math><mi>&lt;mi xmlns='http://example.org/'/&gt;</mi></math>", "",
+       {kept + "its namespace 'http://example.org/' is not MathML's"}, 0,
+       "is less than mi xmlns='http://example.org/'/ is greater than"},
       // Text that is not one empty element stays as written.
       {"a less-than sign", "<math><mi>x</mi><mo>&lt;</mo><mi>y</mi></math>", "", {}, 0, "x is less than y"},
       {"an element left open", "<math><mi>&lt;mi&gt;</mi></math>", "", {}, 0,

@@ -44,7 +44,9 @@ class CMathMLError {
     kInvisibleOperatorDropped = 27,
     kElementsInToken = 28,
     kMarkupAsText = 29,
-    kCodeCount = 30,
+    kMarkupKeptAsText = 30,
+    kTextLeftOut = 31,
+    kCodeCount = 32,
   };
 
   CMathMLError(uint32_t code, const char16_t* detail) : m_code(code), m_detail(detail != nullptr ? detail : u"") {}

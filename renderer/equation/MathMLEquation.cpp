@@ -182,6 +182,9 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
     AddStatus(kStatusNoMathElement, nullptr);
     return E_FAIL;
   }
+  // A second expression, or text after the first, is not read: said, so that it is not lost unseen.
+  if (Ulvo::CWString beside = DescribeBesideMath(*root, element); !beside.IsEmpty())
+    AddStatus(kStatusBesideMath, std::make_unique<Ulvo::CWString>(beside));
   auto* site = new Ulvo::FakeIElementBehaviorSite(element);
   site->AddRef();
   const HRESULT hr = SetMathElement(element, site, false);

@@ -61,7 +61,7 @@ HRESULT CopyEntries(size_t entries, CodeAt codeAt, TextAt textAt, HRESULT countA
 }  // namespace
 
 Ulvo::CWString GetStatusDescription(int32_t code) {
-  if (code >= kStatusBreakInToken && code <= kStatusCharacterSubstituted) {
+  if (code >= kStatusBreakInToken && code <= kStatusBesideMath) {
     return LoadText(kWarningFirst + (code - kStatusBreakInToken));
   }
   if (code <= kStatusInternalError && code >= kStatusTooWide) return LoadText(kErrorFirst + (kStatusInternalError - code));

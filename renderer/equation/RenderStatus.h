@@ -12,7 +12,7 @@
 
 class CMainEqnNode;
 
-/// Warnings 4096-4103 come from layout; errors -4604 to -4608.
+/// Warnings 4096-4103 come from layout, 4104 and 4105 from reading; errors -4604 to -4608.
 enum ERenderStatus : int32_t {
   kStatusBreakInToken = 4096,
   kStatusTokenOnOwnLine = 4097,
@@ -22,6 +22,10 @@ enum ERenderStatus : int32_t {
   kStatusBreakInRadical = 4101,
   kStatusCharacterNotFound = 4102,
   kStatusCharacterSubstituted = 4103,
+  /// Valid MathML that a token's text spells as markup: read as the element, or kept as text.
+  kStatusMarkupAsText = 4104,
+  /// What stands beside the math element in the text given (its message names it) is left out.
+  kStatusBesideMath = 4105,
   kStatusInternalError = -4604,
   kStatusParseError = -4605,
   kStatusNoMathElement = -4606,

@@ -77,11 +77,25 @@ std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode& root, boo
   if (layout != nullptr) {
     CAttributeErrorMarker marker(*layout);
     root.Accept(marker);
-    // Drawn as mended, with nothing to mark them: said with the marked errors.
-    for (const CMathMLError& repair : root.GetRepairs()) {
+    // Drawn as mended, with nothing to mark them: said with the marked errors, once per kind
+    // with the number of places, as a long row may repeat one a million times.
+    const std::vector<CMathMLError>& repairs = root.GetRepairs();
+    std::vector<bool> said(repairs.size(), false);
+    for (size_t i = 0; i < repairs.size(); ++i) {
+      if (said[i]) continue;
+      size_t places = 0;
+      for (size_t j = i; j < repairs.size(); ++j) {
+        if (said[j] || repairs[j].GetCode() != repairs[i].GetCode()) continue;
+        said[j] = true;
+        ++places;
+      }
       auto text = std::make_unique<Ulvo::CWString>();
-      repair.FormatMessage(*text);
-      layout->ReportMessage(kStatusValidationError, std::move(text));
+      repairs[i].FormatMessage(*text);
+      if (places > 1) text->AppendFormat(u" (%d places)", static_cast<int>(places));
+      // Markup typed as a token's text is valid MathML: no error, whichever way it is read.
+      const uint32_t code = repairs[i].GetCode();
+      const bool valid = code == CMathMLError::kMarkupAsText || code == CMathMLError::kMarkupKeptAsText;
+      layout->ReportMessage(valid ? kStatusMarkupAsText : kStatusValidationError, std::move(text));
     }
   }
   return layout;

@@ -1,6 +1,6 @@
 // speech/functions/TokenFunctions.cpp: prepare_tokens, which writes on the tokens what no rule
 // sees from one token: the mathvariant a style hands down to a token and the name upright
-// letters spell.
+// letters spell; and holds_glyph, which tells a token that holds glyphs.
 
 #include <algorithm>
 #include <string>
@@ -117,9 +117,24 @@ class CFunction_prepare_tokens : public CTreePass {
   }
 };
 
+/// holds_glyph(node): an mglyph among the node's children, which a token may hold where it holds
+/// characters; a rule that reads a token's characters must not be asked of such a token.
+class CFunction_holds_glyph : public Ulvo::CSimpleRuleEngineFunction {
+ public:
+  CFunction_holds_glyph() : CSimpleRuleEngineFunction(u"holds_glyph", 1, kNode) {}
+  bool Compute(int, CRuleValue* values, CRuleValue& result, CWString&) override {
+    const CAttrTreeNode* node = values[0].GetNode();
+    bool found = false;
+    for (int i = 0; node && !found && i < node->GetChildCount(); ++i) found = IsNamed(node->GetChild(i), u"mglyph");
+    result.SetBoolean(found);
+    return true;
+  }
+};
+
 void RegisterTokenFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) {
   static CFunction_prepare_tokens prepareTokens;
-  functions.push_back(&prepareTokens);
+  static CFunction_holds_glyph holdsGlyph;
+  functions.insert(functions.end(), {&prepareTokens, &holdsGlyph});
 }
 
 }  // namespace SpeechFunctions

@@ -44,6 +44,11 @@ const char16_t* MarkerTag(const CMathMLNode& element) {
 // kept.
 bool LeavesMarkers(const CMathMLNode& element) {
   if (IsEmptySpace(element)) return false;
+  // An alignment mark in a token only marks a place in its characters, which are read as one.
+  const CMathMLNode* parent = element.GetParent();
+  if (element.GetTag() == &TagKw::Malignmark && parent != nullptr && parent->GetTag() != nullptr &&
+      parent->GetTag()->IsPresentationToken())
+    return false;
   if (!IsNeutralWrapper(element, EWrapperReader::kSpeech)) return true;
   const CMathMLNode* source = element.GetContentLink();
   return source != nullptr && source->GetTag() == &TagKw::Semantics;
@@ -365,6 +370,9 @@ CAttrTreeNode& AppendSpeechNodes(const CMathMLNode& element, CAttrTreeNode& pare
     }
     first = false;
     if (!leaf) {
+      // A token's characters come before the glyphs it holds beside them.
+      if (open.back() != -1 && node->GetTag() != nullptr && node->GetTag()->IsPresentationToken())
+        AppendCharacters(*node, parent, maxNodes);
       roles.Enter(*node);
       node = node->GetFirstChild();
       continue;

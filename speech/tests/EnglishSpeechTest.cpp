@@ -13,6 +13,7 @@
 #include "speech/tests/ShippedRulesSupport.h"
 
 #include "framework/tests/Corpus.h"
+#include "mathml/tests/GlyphTokenCases.h"
 
 namespace {
 
@@ -1088,6 +1089,13 @@ TEST_F(EnglishSpeechTest, EveryPresentationElementSpeaksItsTokensInOrder) {
   }
   // An invisible phantom keeps the space of its content and says nothing.
   EXPECT_EQ(SpeakMath("<mi>a</mi><mphantom><mi>b</mi></mphantom>"), "a ");
+}
+
+TEST_F(EnglishSpeechTest, AGlyphInATokenIsSaidAsAGlyphAlone) {
+  for (const Ulvo::Test::SGlyphTokenCase& c : Ulvo::Test::GlyphTokenCases()) {
+    SCOPED_TRACE(c.math);
+    EXPECT_EQ(SpeakMath(c.math), c.speech + " ");
+  }
 }
 
 TEST_F(EnglishSpeechTest, SwitchableChoicesFollowTheSettings) {
