@@ -307,7 +307,7 @@ TEST_F(ImageExportTest, ATokenThatNoBitmapCouldHoldIsRefusedForImagesOnly) {
   const auto entries = ReadStatus(renderer);
   ASSERT_FALSE(entries.empty());
   // Refused as its characters are laid out, with the least they cover.
-  EXPECT_TRUE(entries.back().message.starts_with(u"image too large: its characters cover at least ")) << Ascii(entries.back().message);
+  EXPECT_TRUE(entries.back().message.starts_with(u"image too large: the characters laid out so far cover at least ")) << Ascii(entries.back().message);
   EXPECT_TRUE(entries.back().message.ends_with(u" pixels, beyond the 67108864 of the largest image")) << Ascii(entries.back().message);
   // An EPS has no pixels to run out of.
   CComBSTR eps;

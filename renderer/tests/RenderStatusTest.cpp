@@ -68,7 +68,8 @@ TEST(RenderStatusTest, RefusalsOfSizeNameTheSizeAndTheLimit) {
     const char16_t* expected;
   } cases[] = {
       {GetImageTooLargeMessage(SLayoutTooLarge{SLayoutTooLarge::kPixels, 128000000, 67108864}),
-       u"image too large: its characters cover at least 128000000 pixels, beyond the 67108864 of the largest image"},
+       u"image too large: the characters laid out so far cover at least 128000000 pixels, beyond the 67108864 of the "
+       u"largest image"},
       {GetImageTooLargeMessage(SLayoutTooLarge{SLayoutTooLarge::kTokenCharacters, 3000000, 2796202}),
        u"image too large: a token of 3000000 characters, beyond the 2796202 that the largest image holds"},
       {GetImageTooLargeMessage(30004, 40),
