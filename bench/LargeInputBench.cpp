@@ -4,13 +4,16 @@
 // that no image can hold (with and without a speech string, and the rows' speech alone, which
 // no rule run could make), 50 MB of white space or of comment before the math element and
 // inside it, and a comment of 200,000 different words before colons, each a prefix to declare.
-// Tavenor: pages holding the rows and the white space inside math.
+// Tavenor: pages holding the rows and the white space inside math, and a page of a thousand
+// elements of a thousand tokens each. Ostrevel also reads a row of a million tokens that each
+// spell an element as their text, which converts.
 // Each input is also read alone: Ostrevel -noimage reads its file and writes nothing, Tavenor
 // reads the page with its math elements renamed, which it leaves alone; and the rows are
 // parsed alone, with a wrong end tag at their end (Ostrevel) or -altimg and -alttext false
 // (Tavenor, which still reads each element's MathML).
 // Each line gives the exit status, processor and wall time (the time before a refusal), peak
-// memory and the length of the speech string written; the last lines give the peak of each
+// memory (the maximum resident set size, what `/usr/bin/time -v` reports), that peak against the
+// input file's size and the length of the speech string written; the last lines give the peak of each
 // refused or padded input against reading it alone and against its parse. Given the bin folders
 // of other builds, each input runs with all of them, side by side (this build first, then the
 // others in the order given).
@@ -108,6 +111,8 @@ int main(int argc, char** argv) {
       {"row of 1,000,000 tokens, image", O, "row1m.xml", image},
       {"row of 1,000,000 tokens, image and speech", O, "row1m.xml", both},
       {"row of 1,000,000 tokens, speech", O, "row1m.xml", speech},
+      {"row of 1,000,000 spelled tokens, read alone", O, "spelled1m.xml", alone},
+      {"row of 1,000,000 spelled tokens, image", O, "spelled1m.xml", image},
       {"row of 2,000,000 tokens, read alone", O, "row2m.xml", alone},
       {"row of 2,000,000 tokens, its parse", O, "row2m-cut.xml", image},
       {"row of 2,000,000 tokens, image", O, "row2m.xml", image},
@@ -130,6 +135,9 @@ int main(int argc, char** argv) {
       {"page, row of 2,000,000 tokens, its parse", T, "row2m.xhtml", pageRead},
       {"page, row of 2,000,000 tokens, image", T, "row2m.xhtml", pageImage},
       {"page, row of 2,000,000 tokens, speech", T, "row2m.xhtml", pageSpeech},
+      {"page, 1,000 elements of 1,000 tokens, read alone", T, "elements1k-none.xhtml", pageRead},
+      {"page, 1,000 elements of 1,000 tokens, its parse", T, "elements1k.xhtml", pageRead},
+      {"page, 1,000 elements of 1,000 tokens, image and speech", T, "elements1k.xhtml", page},
       {"page, 50 MB of white space in math, read alone", T, "blank50m-none.xhtml", pageRead},
       {"page, 50 MB of white space in math, its parse", T, "blank50m.xhtml", pageRead},
       {"page, 50 MB of white space in math, image and speech", T, "blank50m.xhtml", page},
@@ -147,6 +155,15 @@ int main(int argc, char** argv) {
                     std::string("</mrow></") + tag + ">" + kPageEnd);
     }
   }
+  WriteRepeated(work / "spelled1m.xml", "<math><mrow>", "<mi>&lt;mi/&gt;</mi>", 1000000, "</mrow></math>");
+  // A page of a thousand paragraphs, each holding one element.
+  std::string tokens;
+  for (int i = 0; i < 1000; ++i) tokens += "<mi>x</mi>";
+  for (const char* tag : {"math", "mathx"}) {
+    const std::string paragraph = std::string("<p><") + tag + kPageMath + "<mrow>" + tokens + "</mrow></" + tag + "></p>\n";
+    const std::string file = std::string(tag) == "math" ? "elements1k.xhtml" : "elements1k-none.xhtml";
+    WriteRepeated(work / file, "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>", paragraph, 1000, "</body></html>");
+  }
   WriteRepeated(work / "token2m.xml", "<math><mi>", std::string(1000, 'x'), 2000, "</mi></math>");
   WriteRepeated(work / "blank50m.xml", "", blanks, 50000, math);
   WriteRepeated(work / "comment50m.xml", "<!--", std::string(1000, 'c'), 50000, "-->" + math);
@@ -161,8 +178,8 @@ int main(int argc, char** argv) {
   WriteColonWords(work / "colons200k.xml", 200000);
 
   for (size_t b = 0; b < bins.size(); ++b) std::printf("bin %zu: %s\n", b, bins[b].c_str());
-  std::printf("%-54s %-4s %6s %10s %10s %9s %9s\n", "input", "bin", "exit", "cpu ms", "wall ms", "peak MiB",
-              "speech");
+  std::printf("%-54s %-4s %6s %10s %10s %9s %7s %9s\n", "input", "bin", "exit", "cpu ms", "wall ms", "peak MiB",
+              "x size", "speech");
   std::map<std::string, std::vector<double>> peaks;  // by input, one for each bin
   for (const SInput& input : inputs) {
     for (size_t b = 0; b < bins.size(); ++b) {
@@ -171,13 +188,15 @@ int main(int argc, char** argv) {
       std::vector<std::string> args = {bins[b] + "/" + input.program, tavenor ? "-inputdoc" : "-mathmlfile", input.file};
       args.insert(args.end(), input.args.begin(), input.args.end());
       const Bench::SChildRun run = Bench::RunChild(args, work.c_str());
-      std::printf("%-54s %-4zu %6d %10.0f %10.0f %9.1f %9ld\n", b == 0 ? input.name : "", b, run.status, run.cpuMs,
-                  run.wallMs, run.peakMiB, FileSize(work / "s.txt"));
+      const double size = static_cast<double>(FileSize(work / input.file)) / 1048576.0;
+      std::printf("%-54s %-4zu %6d %10.0f %10.0f %9.1f %7.2f %9ld\n", b == 0 ? input.name : "", b, run.status,
+                  run.cpuMs, run.wallMs, run.peakMiB, size > 0 ? run.peakMiB / size : 0.0, FileSize(work / "s.txt"));
       std::fflush(stdout);
       peaks[input.name].push_back(run.peakMiB);
     }
   }
-  std::printf("speech: the bytes of the speech string written, -1 for none\n");
+  std::printf("x size: the peak against the input file's size; speech: the bytes of the speech string written, -1 "
+              "for none\n");
   std::printf("peaks against reading the input alone / against its parse:\n");
   // Each input beside the reading alone and the parse of what it runs on, its name before the
   // last comma; comment inside math beside the reading of white space there, which costs the same.

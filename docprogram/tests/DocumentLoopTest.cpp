@@ -295,7 +295,7 @@ TEST_F(DocumentLoopTest, AnElementNotConvertedWholeFailsTheRunWithTheCount) {
       {"an entity that cannot be used", "<!DOCTYPE doc [<!ENTITY ext SYSTEM \"e.xml\">]>", "<math><mi>&ext;</mi></math>",
        {}, "error: the document's entity &ext; cannot be used in MathML: "},
       {"an image too large", "", "<math><mspace width=\"30000px\" height=\"10px\"/></math>", {"-imagetype", "png"},
-       "error: Unable to create PNG for MathML: image too large\n"},
+       "error: Unable to create PNG for MathML: image too large: 30001 x 13 pixels, beyond the largest image of 16384 pixels a side and 67108864 in all\n"},
       {"speech the rules stop in", "", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>",
        {"-altimg", "false", "-alttext", "true", "-speechrulesdir", m_folder.Native("stopping")},
        "error: no speech text for MathML (the speech rules failed or ran out of time): "},

@@ -482,7 +482,8 @@ TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFails
   std::string wide = "<math><mtable><mtr>";
   for (int i = 0; i < 900; ++i) wide += "<mtd><mi>x</mi><mo>+</mo><mn>1</mn></mtd>";
   wide += "</mtr></mtable></math>";
-  const std::string refusal = "error: Unable to create PNG for MathML: image too large\nmath element 1, line 1: <math>";
+  // The size, which the fonts decide, between the start and the largest image's.
+  const std::string refusal = " pixels, beyond the largest image of 16384 pixels a side and 67108864 in all\nmath element 1, line 1: <math>";
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -504,6 +505,7 @@ TEST_F(ElementConversionTest, AnElementWhoseImageIsRefusedKeepsItsSpeechAndFails
       args.insert(args.end(), c.args.begin(), c.args.end());
       ASSERT_EQ(alone ? RunOn({wide}, args) : RunOn({wide, kSum}, args), 1) << Messages();
       const std::string messages = Messages();
+      EXPECT_EQ(Count(messages, "error: Unable to create PNG for MathML: image too large: "), 1) << messages;
       EXPECT_EQ(Count(messages, refusal), 1) << messages;
       EXPECT_EQ(Count(messages, "without an image"), c.warning ? 1 : 0) << messages;
       if (c.warning) {

@@ -250,7 +250,8 @@ TEST_F(LumidraxOutputFilesTest, EachFailureSaysWhatHappenedWithTheSystemsReason)
   // An image beyond the largest bitmap.
   m_folder.WriteFile("wide.xml", "<doc><p><math><mspace width=\"30000px\" height=\"10px\"/></math></p></doc>");
   EXPECT_EQ(Run({"-inputdoc", "wide.xml", "-imagetype", "png"}), 1);
-  EXPECT_NE(Messages().find("error: Unable to create PNG for MathML: image too large\nmath element 1, line 1: <math><mspace"),
+  EXPECT_NE(Messages().find("error: Unable to create PNG for MathML: image too large: 30001 x 13 pixels, "
+                            "beyond the largest image of 16384 pixels a side and 67108864 in all\nmath element 1, line 1: <math><mspace"),
             std::string::npos)
       << Messages();
 }

@@ -184,7 +184,8 @@ TEST_F(LumidraxOutputSafetyTest, AnElementTooLargeToSpeakIsRefusedWithTheRendere
   EXPECT_EQ(Run({"-inputdoc", "doc.xml", "-altimg", "false", "-alttext", "true", "-speechrulesdir",
                  ULVO_SPEECH_RULES_DIR}),
             1);
-  EXPECT_NE(Messages().find("error: no speech text for MathML (expression too large to speak): "
+  EXPECT_NE(Messages().find("error: no speech text for MathML (expression too large to speak: 4 elements and 1100000 "
+                            "characters, whose speech would pass the 1000000 nodes that a speech may take): "
                             "math element 1, line 1: <math><mtext>aaa"),
             std::string::npos)
       << Messages().substr(0, 1000);

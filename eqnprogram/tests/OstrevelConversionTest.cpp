@@ -98,7 +98,11 @@ TEST_F(OstrevelConversionTest, AnImageTooLargeIsNotBlamedOnTheMathML) {
   for (const auto& [mathml, dpi] : sizes) {
     SCOPED_TRACE(mathml);
     EXPECT_EQ(RunReal({"-mathml", mathml, "-imagetype", "png", "-dpi", dpi, "-speechstring"}), 1);
-    EXPECT_TRUE(HasLine("Internal Error: image too large")) << RawErr();
+    // The line says the image's size beside the largest.
+    EXPECT_NE(RawErr().find("Internal Error: image too large: "), std::string::npos) << RawErr();
+    EXPECT_NE(RawErr().find(" pixels, beyond the largest image of 16384 pixels a side and 67108864 in all\n"),
+              std::string::npos)
+        << RawErr();
     EXPECT_EQ(RawErr().find("check MathML"), std::string::npos) << RawErr();
     EXPECT_FALSE(m_folder.Exists("img.png"));
     // The speech the document program keeps in the element has no file of its own here.

@@ -210,13 +210,24 @@ TEST_F(OstrevelOutputSafetyTest, ATokenTooLongForAnyImageIsRefusedInLittleMemory
 // More characters than a rule run may make nodes: refused before the speech input is all made,
 // with the renderer's reason rather than a failure of the rules.
 TEST_F(OstrevelOutputSafetyTest, AnExpressionTooLargeToSpeakIsRefusedBeforeTheRulesRun) {
-  for (const char* math : {"<math><mtext>%s</mtext></math>", "<math><mi>x</mi><mo>+</mo><mtext>%s</mtext></math>"}) {
-    SCOPED_TRACE(math);
-    std::string text = math;
+  // The refusal says the expression's size, its elements as the tree holds them and their
+  // characters, beside the bound.
+  const struct {
+    const char* math;
+    const char* size;
+  } cases[] = {
+      {"<math><mtext>%s</mtext></math>", "4 elements and 1100000 characters"},
+      {"<math><mi>x</mi><mo>+</mo><mtext>%s</mtext></math>", "6 elements and 1100002 characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.math);
+    std::string text = c.math;
     text.replace(text.find("%s"), 2, std::string(1'100'000, 'a'));
     m_folder.WriteFile("long.xml", text);
     EXPECT_EQ(RunReal({"-mathmlfile", "long.xml", "-noimage", "-speechstring", "t.txt"}), 1);
-    EXPECT_TRUE(HasLine("Internal Error: expression too large to speak")) << RawErr();
+    EXPECT_TRUE(HasLine(std::string("Internal Error: expression too large to speak: ") + c.size +
+                        ", whose speech would pass the 1000000 nodes that a speech may take"))
+        << RawErr();
     EXPECT_FALSE(HasLine("error: no speech text -- the speech rules failed or ran out of time")) << RawErr();
     EXPECT_FALSE(m_folder.Exists("t.txt"));
   }

@@ -67,13 +67,16 @@ void CLayoutContext::CInkCount::Add(const CEqnNode& child) {
   }
   const int64_t width = std::max(child.right - child.left, 0);
   m_area += width * std::max(child.bottom - child.top, 0);
-  if (m_area > m_limit) throw SLayoutTooLarge{};
+  if (m_area > m_limit) throw SLayoutTooLarge{SLayoutTooLarge::kPixels, m_area, m_limit};
   // A large operator is centred on the axis, not set on the baseline.
   int32_t centre = 0;
   if (child.GetLargeOpCenter(centre)) return;
   m_width += width;
   m_raisedArea += width * std::min<int64_t>(int64_t{child.bottom} - child.originY, 0);
-  if (m_side > 0 && m_width > m_side && LinesArea() > m_limit) throw SLayoutTooLarge{};
+  if (m_side > 0 && m_width > m_side) {
+    const int64_t lines = LinesArea();
+    if (lines > m_limit) throw SLayoutTooLarge{SLayoutTooLarge::kPixels, lines, m_limit};
+  }
 }
 
 int64_t CLayoutContext::CInkCount::LinesArea() {

@@ -39,7 +39,8 @@ CTokenSizeLimit::~CTokenSizeLimit() { t_tokenCharacterLimit = m_previous; }
 bool CTokenSizeLimit::IsBounding() { return t_tokenCharacterLimit > 0; }
 
 void CTokenSizeLimit::Check(int64_t characters) {
-  if (t_tokenCharacterLimit > 0 && characters > t_tokenCharacterLimit) throw SLayoutTooLarge{};
+  if (t_tokenCharacterLimit > 0 && characters > t_tokenCharacterLimit)
+    throw SLayoutTooLarge{SLayoutTooLarge::kTokenCharacters, characters, t_tokenCharacterLimit};
 }
 
 void LayoutRenderTree(CMainEqnNode& root, const Ulvo::CDistance& breakWidth, uint32_t dpi, int64_t inkAreaLimit,

@@ -20,8 +20,14 @@ int32_t GetLayoutWidth(const CMainEqnNode& root, const Ulvo::CDistance& breakWid
 
 /// Thrown out of LayoutRenderTree when a row of characters covers more than its ink area limit:
 /// broken into lines it could not cover less, so no bitmap of that many pixels could hold it.
-/// The tree is then partly laid out and is to be dropped.
-struct SLayoutTooLarge {};
+/// The tree is then partly laid out and is to be dropped. It says what was measured: the least
+/// that the refused part needs and the most the image holds, so that the refusal can say both.
+struct SLayoutTooLarge {
+  enum EMeasure { kPixels, kTokenCharacters };
+  EMeasure measure = kPixels;
+  int64_t size = 0;
+  int64_t limit = 0;
+};
 
 /// While it lives, the render tree builders refuse (SLayoutTooLarge) a token of more characters
 /// than an image of `inkAreaLimit` pixels at `dpi` could hold: each character's box covers at

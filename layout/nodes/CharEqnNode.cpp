@@ -34,7 +34,6 @@ CharFontInfo CharFontInfo::FromClass(const Ulvo::CCharClass& charClass) {
   CharFontInfo info(charClass.character);
   info.spacingClass = charClass.tokenType;
   info.fontKind = charClass.defaultStyle;
-  info.fontName = charClass.name;
   return info;
 }
 

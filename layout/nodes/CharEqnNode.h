@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "layout/base/EqnNode.h"
 #include "layout/base/SpacingClass.h"
@@ -38,8 +37,6 @@ struct CharFontInfo {
   /// 4 upper-case Greek, 5 mathematical symbols, 6 further symbols, 7 digits, 8 spaces,
   /// 9 control characters.
   int32_t fontKind = 0;
-  /// The name of the character definition that decided the class, when one did; carried only.
-  std::optional<Ulvo::CString> fontName;
 
   CharFontInfo() = default;
   explicit CharFontInfo(char16_t c) : code(c) {}

@@ -110,7 +110,7 @@ HRESULT MyIHTMLDOMNode::get_attributes(IHTMLAttributeCollection** attributes) {
 
 HRESULT MyIHTMLDOMNode::get_firstChild(IHTMLDOMNode** child) {
   if (!child) return E_POINTER;
-  const auto& children = m_element.GetChildren().GetItems();
+  const auto& children = m_element.GetChildItems();
   if (children.empty()) {
     *child = nullptr;
     return E_FAIL;
@@ -124,7 +124,31 @@ HRESULT MyIHTMLDOMNode::get_nextSibling(IHTMLDOMNode** sibling) {
   return S_OK;
 }
 
-MyIHTMLElement::MyIHTMLElement() : m_attributes(*this), m_children(*this) {}
+MyIHTMLElement::MyIHTMLElement() = default;
+
+MyIHTMLAttributeCollection& MyIHTMLElement::GetAttributes() {
+  if (!m_attributes) m_attributes = std::make_unique<MyIHTMLAttributeCollection>(*this);
+  return *m_attributes;
+}
+
+MyIHTMLElementCollection& MyIHTMLElement::GetChildren() {
+  if (!m_children) m_children = std::make_unique<MyIHTMLElementCollection>(*this);
+  return *m_children;
+}
+
+const std::vector<MyIHTMLDOMAttribute*>& MyIHTMLElement::GetAttributeItems() const {
+  static const std::vector<MyIHTMLDOMAttribute*> none;
+  return m_attributes ? m_attributes->GetItems() : none;
+}
+
+const std::vector<MyIHTMLElement*>& MyIHTMLElement::GetChildItems() const {
+  static const std::vector<MyIHTMLElement*> none;
+  return m_children ? m_children->GetItems() : none;
+}
+
+const MyIHTMLDOMAttribute* MyIHTMLElement::FindAttribute(std::u16string_view name) const {
+  return m_attributes ? m_attributes->FindLast(name) : nullptr;
+}
 
 MyIHTMLElement::MyIHTMLElement(std::u16string_view namespaceURI, std::u16string_view localName,
                                std::u16string_view qualifiedName)
@@ -188,7 +212,7 @@ HRESULT MyIHTMLElement::setAttribute(const OLECHAR*, VARIANT, LONG) { return E_N
 HRESULT MyIHTMLElement::getAttribute(const OLECHAR* name, LONG, VARIANT* value) {
   if (!value) return E_POINTER;
   VariantInit(value);
-  const MyIHTMLDOMAttribute* attribute = m_attributes.FindLast(name ? name : u"");
+  const MyIHTMLDOMAttribute* attribute = FindAttribute(name ? name : u"");
   if (!attribute) return S_OK;
   std::u16string raw;
   AppendUnmarkedText(raw, attribute->GetValue());
@@ -198,7 +222,7 @@ HRESULT MyIHTMLElement::getAttribute(const OLECHAR* name, LONG, VARIANT* value) 
 HRESULT MyIHTMLElement::GetMarkedAttribute(const OLECHAR* name, VARIANT* value) {
   if (!value) return E_POINTER;
   VariantInit(value);
-  const MyIHTMLDOMAttribute* attribute = m_attributes.FindLast(name ? name : u"");
+  const MyIHTMLDOMAttribute* attribute = FindAttribute(name ? name : u"");
   return attribute ? GiveVariantText(attribute->GetValue(), value) : S_OK;
 }
 
@@ -213,7 +237,7 @@ void MyIHTMLElement::AppendOuterHTML(std::u16string& out) const {
   }
   out += u'<';
   out += GetQualifiedName();
-  for (const MyIHTMLDOMAttribute* attribute : m_attributes.GetItems()) {
+  for (const MyIHTMLDOMAttribute* attribute : GetAttributeItems()) {
     out += u' ';
     out += attribute->GetName();
     out += u"=\"";
@@ -228,7 +252,7 @@ void MyIHTMLElement::AppendOuterHTML(std::u16string& out) const {
 }
 
 void MyIHTMLElement::AppendInnerHTML(std::u16string& out) const {
-  for (const MyIHTMLElement* child : m_children.GetItems()) child->AppendOuterHTML(out);
+  for (const MyIHTMLElement* child : GetChildItems()) child->AppendOuterHTML(out);
 }
 
 HRESULT MyIHTMLElement::get_outerHTML(BSTR* html) {
@@ -246,7 +270,7 @@ HRESULT MyIHTMLElement::get_innerHTML(BSTR* html) {
 HRESULT MyIHTMLElement::get_innerText(BSTR* text) { return get_innerHTML(text); }
 
 HRESULT MyIHTMLElement::get_children(IHTMLElementCollection** children) {
-  return GiveObject<IHTMLElementCollection>(&m_children, children);
+  return GiveObject<IHTMLElementCollection>(&GetChildren(), children);
 }
 
 MyIHTMLElement* AsOwnElement(IHTMLElement* element) {
@@ -257,7 +281,7 @@ MyIHTMLElement* AsOwnElement(IHTMLElement* element) {
 
 void AppendChildElement(MyIHTMLElement* parent, MyIHTMLElement* child) {
   child->m_parent = parent;
-  parent->m_children.Append(child);
+  parent->GetChildren().Append(child);
 }
 
 void AppendAttribute(MyIHTMLElement* element, MyIHTMLDOMAttribute* attribute) {

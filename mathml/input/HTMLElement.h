@@ -128,9 +128,15 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   std::u16string_view GetText() const { return m_isText ? std::u16string_view(m_chars) : std::u16string_view(); }
   /// Adds character data to a text node.
   void AppendText(std::u16string_view text) { m_chars += text; }
-  MyIHTMLAttributeCollection& GetAttributes() { return m_attributes; }
-  const MyIHTMLAttributeCollection& GetAttributes() const { return m_attributes; }
-  const MyIHTMLElementCollection& GetChildren() const { return m_children; }
+  /// The collections, made on first use: a text node has neither, and most elements no
+  /// attributes, which a long row would otherwise pay for per token.
+  MyIHTMLAttributeCollection& GetAttributes();
+  MyIHTMLElementCollection& GetChildren();
+  /// What they hold, empty before they are made.
+  const std::vector<MyIHTMLDOMAttribute*>& GetAttributeItems() const;
+  const std::vector<MyIHTMLElement*>& GetChildItems() const;
+  /// The last attribute of that name, or null.
+  const MyIHTMLDOMAttribute* FindAttribute(std::u16string_view name) const;
   /// Made on first use.
   MyIHTMLDOMNode& GetNode() { return GetParts().node; }
 
@@ -161,8 +167,8 @@ class MyIHTMLElement final : public HTMLTree::TRefCounted<IHTMLElement> {
   uint32_t m_qualifiedLength = 0;
   MyIHTMLElement* m_parent = nullptr;
   // Destroyed in reverse: the parts, the children, then the attributes.
-  MyIHTMLAttributeCollection m_attributes;
-  MyIHTMLElementCollection m_children;
+  std::unique_ptr<MyIHTMLAttributeCollection> m_attributes;
+  std::unique_ptr<MyIHTMLElementCollection> m_children;
   std::unique_ptr<SParts> m_parts;
 };
 

@@ -456,7 +456,7 @@ int32_t CMathTreeBuilder::GetAttributeText(IHTMLElement* element, const char16_t
   CWString held;
   CComVariant value;
   if (const Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
-    const Ulvo::MyIHTMLDOMAttribute* attribute = own->GetAttributes().FindLast(asked);
+    const Ulvo::MyIHTMLDOMAttribute* attribute = own->FindAttribute(asked);
     if (attribute == nullptr) return kTextAbsent;
     raw = attribute->GetValue();
   } else if (FAILED(element->GetMarkedAttribute(name, &value)) || value.vt == VT_EMPTY || value.vt == VT_NULL) {

@@ -32,7 +32,7 @@ inline bool GetTagName(Ulvo::IHTMLElement* element, Ulvo::CWString& name) {
 template <class F>
 void ForEachChild(Ulvo::IHTMLElement* element, F&& visit) {
   if (const Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
-    for (Ulvo::MyIHTMLElement* child : own->GetChildren().GetItems()) visit(static_cast<Ulvo::IHTMLElement*>(child));
+    for (Ulvo::MyIHTMLElement* child : own->GetChildItems()) visit(static_cast<Ulvo::IHTMLElement*>(child));
     return;
   }
   CComPtr<Ulvo::IHTMLElementCollection> children;
@@ -53,7 +53,7 @@ void ForEachChild(Ulvo::IHTMLElement* element, F&& visit) {
 template <class F>
 void ForEachAttributeName(Ulvo::IHTMLElement* element, F&& visit) {
   if (Ulvo::MyIHTMLElement* own = Ulvo::AsOwnElement(element)) {
-    for (const Ulvo::MyIHTMLDOMAttribute* attribute : own->GetAttributes().GetItems()) {
+    for (const Ulvo::MyIHTMLDOMAttribute* attribute : own->GetAttributeItems()) {
       if (!visit(std::u16string_view(attribute->GetName()))) return;
     }
     return;

@@ -621,7 +621,7 @@ TEST(ElementMirrorTest, NodesFindTheirElementsThroughInferredRowsAndWhiteSpace) 
   // The renderer hands over the math element inside the document the text was wrapped into.
   MyIHTMLElement* mathElement = handler->GetRootElement();
   while (mathElement != nullptr && mathElement->GetQualifiedName() != std::u16string_view(u"math")) {
-    const std::vector<MyIHTMLElement*>& items = mathElement->GetChildren().GetItems();
+    const std::vector<MyIHTMLElement*>& items = mathElement->GetChildItems();
     auto next = std::find_if(items.begin(), items.end(), [](MyIHTMLElement* e) { return !e->IsTextNode(); });
     mathElement = next != items.end() ? *next : nullptr;
   }

@@ -284,9 +284,9 @@ TEST(MathMLTextTest, AnnotationMarkupComesBackAsWritten) {
       "<math><annotation-xml encoding='SVG1.1'><svg xmlns='http://www.w3.org/2000/svg'><text x='1'>a&lt;b &amp;c"
       "</text></svg></annotation-xml></math>");
   ASSERT_EQ(parsed.Result(), S_OK);
-  MyIHTMLElement* math = parsed.handler->GetRootElement()->GetChildren().GetItems()[0];
+  MyIHTMLElement* math = parsed.handler->GetRootElement()->GetChildItems()[0];
   BSTR inner = nullptr;
-  math->GetChildren().GetItems()[0]->get_innerHTML(&inner);
+  math->GetChildItems()[0]->get_innerHTML(&inner);
   EXPECT_EQ(TakeText(inner), "<svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1\">a&lt;b &amp;c</text></svg>");
 }
 

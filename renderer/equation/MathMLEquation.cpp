@@ -276,10 +276,9 @@ HRESULT CMathMLEquation::Layout() {
       ++m_layoutCount;
     }
     return S_OK;
-  } catch (const SLayoutTooLarge&) {
+  } catch (const SLayoutTooLarge& refusal) {
     DropLayoutTree();
-    AddStatus(kStatusInternalError,
-              std::make_unique<Ulvo::CWString>(GetInternalErrorMessage(EInternalErrorMessage::kImageTooLarge)));
+    AddStatus(kStatusInternalError, std::make_unique<Ulvo::CWString>(GetImageTooLargeMessage(refusal)));
     return E_FAIL;
   } catch (...) {
     DropLayoutTree();

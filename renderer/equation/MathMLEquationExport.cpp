@@ -175,7 +175,7 @@ HRESULT CMathMLEquation::RenderImage(EImageFormat format, std::vector<uint8_t>& 
   const SBitmapFrame frame = ComputeBitmapFrame(m, factor);
   if (!IsBitmapSizeAllowed(frame.width, frame.height)) {
     AddStatus(kStatusInternalError,
-              std::make_unique<Ulvo::CWString>(GetInternalErrorMessage(EInternalErrorMessage::kImageTooLarge)));
+              std::make_unique<Ulvo::CWString>(GetImageTooLargeMessage(frame.width, frame.height)));
     return E_FAIL;
   }
   // The baseline must fall on a block boundary of the reduction.

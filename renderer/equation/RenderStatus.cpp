@@ -2,9 +2,11 @@
 
 #include "renderer/equation/RenderStatus.h"
 
+#include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
 #include "framework/app/ResString.h"
 #include "framework/text/PlainFormat.h"
+#include "renderer/equation/Supersampling.h"
 
 #include <algorithm>
 
@@ -14,6 +16,10 @@ constexpr int32_t kWarningFirst = 0;  // resource 25100 + n: warning 4096 + n
 constexpr int32_t kErrorFirst = 10;   // resource 25110 + n: error -4604 - n
 constexpr int32_t kMessageFirst = 20;
 constexpr int32_t kTooWideMessage = 30;  // resource 25130
+constexpr int32_t kBitmapTooLarge = 31;
+constexpr int32_t kPixelsTooMany = 32;
+constexpr int32_t kTokenTooLong = 33;
+constexpr int32_t kSpeechTooLarge = 34;
 
 Ulvo::CResStringArray& GetRendererStrings() {
   static Ulvo::CResStringArray table(25100, 50, nullptr);
@@ -75,6 +81,31 @@ Ulvo::CWString GetInternalErrorMessage(EInternalErrorMessage message) {
 Ulvo::CWString GetTooWideMessage(int32_t imageWidth, int32_t width) {
   return Widened(Ulvo::FillPlaces(LoadNarrowText(kTooWideMessage).View(),
                                   {Ulvo::FormatInteger(imageWidth).View(), Ulvo::FormatInteger(width).View()}));
+}
+
+namespace {
+
+Ulvo::CWString FillNumbers(int32_t index, std::initializer_list<int64_t> numbers) {
+  std::vector<Ulvo::CString> texts;
+  for (int64_t n : numbers) texts.push_back(Ulvo::FormatInteger(n));
+  const Ulvo::CString pattern = LoadNarrowText(index);
+  auto at = [&texts](size_t i) { return i < texts.size() ? texts[i].View() : std::string_view(); };
+  return Widened(Ulvo::FillPlaces(pattern.View(), {at(0), at(1), at(2), at(3)}));
+}
+
+}  // namespace
+
+Ulvo::CWString GetImageTooLargeMessage(const SLayoutTooLarge& refusal) {
+  return FillNumbers(refusal.measure == SLayoutTooLarge::kTokenCharacters ? kTokenTooLong : kPixelsTooMany,
+                     {refusal.size, refusal.limit});
+}
+
+Ulvo::CWString GetImageTooLargeMessage(int64_t width, int64_t height) {
+  return FillNumbers(kBitmapTooLarge, {width, height, kMaxBitmapSide, kMaxBitmapPixels});
+}
+
+Ulvo::CWString GetSpeechTooLargeMessage(int64_t elements, int64_t characters, int64_t limit) {
+  return FillNumbers(kSpeechTooLarge, {elements, characters, limit});
 }
 
 void CEquationStatusList::Add(int32_t code, std::unique_ptr<Ulvo::CWString> message) {

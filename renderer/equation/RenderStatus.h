@@ -11,6 +11,7 @@
 #include "platform/Com.h"
 
 class CMainEqnNode;
+struct SLayoutTooLarge;
 
 /// Warnings 4096-4103 come from layout, 4104 and 4105 from reading; errors -4604 to -4608.
 enum ERenderStatus : int32_t {
@@ -34,7 +35,7 @@ enum ERenderStatus : int32_t {
 };
 
 /// Messages that go with kStatusInternalError.
-enum class EInternalErrorMessage { kUnknownCause, kSpeechUnavailable, kImageTooLarge, kSpeechTooLarge };
+enum class EInternalErrorMessage { kUnknownCause, kSpeechUnavailable };
 
 /// What a code means ("warning: line break inside a token", ...); empty for any other code.
 Ulvo::CWString GetStatusDescription(int32_t code);
@@ -42,6 +43,14 @@ Ulvo::CWString GetStatusDescription(int32_t code);
 Ulvo::CWString GetInternalErrorMessage(EInternalErrorMessage message);
 /// The message of kStatusTooWide: how wide the image is and the width it was to fit, in pixels.
 Ulvo::CWString GetTooWideMessage(int32_t imageWidth, int32_t width);
+/// The messages of refusals that are expected ("image too large: ...", "expression too large
+/// to speak: ..."): what the expression needs at the least and the most that is allowed. A layout
+/// refused as it was made or laid out; a bitmap of that many pixels a side (the largest being
+/// kMaxBitmapSide a side and kMaxBitmapPixels in all); a speech of a tree of that many elements
+/// and characters whose input would pass `limit` nodes.
+Ulvo::CWString GetImageTooLargeMessage(const SLayoutTooLarge& refusal);
+Ulvo::CWString GetImageTooLargeMessage(int64_t width, int64_t height);
+Ulvo::CWString GetSpeechTooLargeMessage(int64_t elements, int64_t characters, int64_t limit);
 
 /// Status entries in the order they were added, each a code and an optional message.
 class CEquationStatusList {

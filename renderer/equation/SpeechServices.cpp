@@ -4,6 +4,8 @@
 
 #include "renderer/equation/RenderStatus.h"
 
+#include "mathml/tree/MathMLNode.h"
+
 #include <memory>
 
 namespace {
@@ -11,6 +13,29 @@ namespace {
 SSpeechServices& Services() {
   static SSpeechServices services;
   return services;
+}
+
+// The elements of the tree and the characters of their texts, without recursion: a refused
+// tree may be deep.
+struct SExpressionSize {
+  int64_t elements = 0;
+  int64_t characters = 0;
+};
+
+SExpressionSize MeasureExpression(const CMathMLNode& root) {
+  SExpressionSize size;
+  const CMathMLNode* node = &root;
+  while (node != nullptr) {
+    ++size.elements;
+    size.characters += node->GetText().GetLength();
+    if (const CMathMLNode* child = node->GetFirstChild()) {
+      node = child;
+      continue;
+    }
+    while (node != nullptr && node != &root && node->GetNext() == nullptr) node = node->GetParent();
+    node = node == nullptr || node == &root ? nullptr : node->GetNext();
+  }
+  return size;
 }
 
 }  // namespace
@@ -39,10 +64,11 @@ HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettin
     if (services.computeSpeechString(*root, text, settings)) return S_OK;
     text.Clear();
     return E_ABORT;
-  } catch (const SSpeechTooLarge&) {
+  } catch (const SSpeechTooLarge& refusal) {
     text.Clear();
-    status.Add(kStatusInternalError,
-               std::make_unique<Ulvo::CWString>(GetInternalErrorMessage(EInternalErrorMessage::kSpeechTooLarge)));
+    const SExpressionSize size = MeasureExpression(*root);
+    status.Add(kStatusInternalError, std::make_unique<Ulvo::CWString>(
+                                         GetSpeechTooLargeMessage(size.elements, size.characters, refusal.limit)));
     return E_ABORT;
   } catch (...) {
     return E_FAIL;

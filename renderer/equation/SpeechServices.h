@@ -4,6 +4,8 @@
 // registered, speech is not available: the renderer's speech operations answer E_NOTIMPL.
 #pragma once
 
+#include <cstdint>
+
 #include "framework/text/String.h"
 #include "platform/Com.h"
 
@@ -13,8 +15,11 @@ class CSpeechSettings;
 class CEquationStatusList;
 
 /// Thrown by computeSpeechString for a tree larger than any rule run could speak, before the
-/// rules run: the speech is refused as an image too large for any bitmap is.
-struct SSpeechTooLarge {};
+/// rules run: the speech is refused as an image too large for any bitmap is. `limit` is the
+/// most nodes the speech input may hold.
+struct SSpeechTooLarge {
+  uint32_t limit = 0;
+};
 
 struct SSpeechServices {
   /// The speech text of a tree (its root); false when the rules stopped before the end, so that
@@ -34,7 +39,8 @@ HRESULT LoadRendererSpeechRules(const char* rulesFolder, const CSpeechRuleManife
 /// The speech text for the equation's GetSpeechString: E_FAIL without a tree (null root).
 /// Without a speech library: E_NOTIMPL and status -4604 "speech output is not available" in
 /// `status`. E_ABORT, with the text empty, when the rules stopped before the end, and when the
-/// tree was too large for them (then with status -4604 "expression too large to speak"); any
+/// tree was too large for them (then with status -4604 "expression too large to speak: ..." with
+/// its elements and the bound); any
 /// other exception gives E_FAIL.
 HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettings& settings, Ulvo::CWString& text,
                                     CEquationStatusList& status);

@@ -32,6 +32,9 @@ using Ulvo::Testing::Text;
 
 constexpr const char16_t* kSum = u"<math><mi>x</mi><mo>+</mo><mn>1</mn></math>";
 
+// A message for the failure's report.
+std::string Ascii(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -287,7 +290,9 @@ TEST_F(ImageExportTest, AnOversizedImageIsRefusedBeforeItIsMade) {
   const auto entries = ReadStatus(renderer);
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries.back().code, kStatusInternalError);
-  EXPECT_EQ(entries.back().message, u"image too large");
+  // Its size, which the fonts decide, and the largest image's.
+  EXPECT_TRUE(entries.back().message.starts_with(u"image too large: ")) << Ascii(entries.back().message);
+  EXPECT_TRUE(entries.back().message.ends_with(u" pixels, beyond the largest image of 16384 pixels a side and 67108864 in all")) << Ascii(entries.back().message);
 }
 
 TEST_F(ImageExportTest, ATokenThatNoBitmapCouldHoldIsRefusedForImagesOnly) {
@@ -301,7 +306,9 @@ TEST_F(ImageExportTest, ATokenThatNoBitmapCouldHoldIsRefusedForImagesOnly) {
   EXPECT_EQ(renderer.GetImageData(png, &data, nullptr, 2), E_FAIL);
   const auto entries = ReadStatus(renderer);
   ASSERT_FALSE(entries.empty());
-  EXPECT_EQ(entries.back().message, u"image too large");
+  // Refused as its characters are laid out, with the least they cover.
+  EXPECT_TRUE(entries.back().message.starts_with(u"image too large: the characters laid out so far cover at least ")) << Ascii(entries.back().message);
+  EXPECT_TRUE(entries.back().message.ends_with(u" pixels, beyond the 67108864 of the largest image")) << Ascii(entries.back().message);
   // An EPS has no pixels to run out of.
   CComBSTR eps;
   EXPECT_EQ(renderer.GetEPS(&eps, 2), S_OK);

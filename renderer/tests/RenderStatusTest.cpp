@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
 
 namespace {
@@ -55,12 +56,31 @@ TEST(RenderStatusTest, InternalErrorsHaveTheirMessages) {
   } cases[] = {
       {EInternalErrorMessage::kUnknownCause, u"unknown cause"},
       {EInternalErrorMessage::kSpeechUnavailable, u"speech output is not available"},
-      {EInternalErrorMessage::kImageTooLarge, u"image too large"},
-      {EInternalErrorMessage::kSpeechTooLarge, u"expression too large to speak"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Text(GetInternalErrorMessage(c.message)), c.text) << static_cast<int>(c.message);
   }
+}
+
+// An expected refusal says what the expression needs at the least beside the most allowed, each
+// figure in its place.
+TEST(RenderStatusTest, RefusalsOfSizeNameTheSizeAndTheLimit) {
+  const struct {
+    Ulvo::CWString text;
+    const char16_t* expected;
+  } cases[] = {
+      {GetImageTooLargeMessage(SLayoutTooLarge{SLayoutTooLarge::kPixels, 128000000, 67108864}),
+       u"image too large: the characters laid out so far cover at least 128000000 pixels, beyond the 67108864 of the "
+       u"largest image"},
+      {GetImageTooLargeMessage(SLayoutTooLarge{SLayoutTooLarge::kTokenCharacters, 3000000, 2796202}),
+       u"image too large: a token of 3000000 characters, beyond the 2796202 that the largest image holds"},
+      {GetImageTooLargeMessage(30004, 40),
+       u"image too large: 30004 x 40 pixels, beyond the largest image of 16384 pixels a side and 67108864 in all"},
+      {GetSpeechTooLargeMessage(3, 1100000, 1000000),
+       u"expression too large to speak: 3 elements and 1100000 characters, whose speech would pass the 1000000 "
+       u"nodes that a speech may take"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Text(c.text), c.expected);
 }
 
 TEST(RenderStatusTest, TheTooWideMessageNamesBothWidthsInOrder) {

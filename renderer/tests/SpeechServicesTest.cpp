@@ -8,10 +8,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "mathml/tests/TreeTestSupport.h"
+#include "mathml/tree/RowNodes.h"
+#include "mathml/tree/TokenNodes.h"
 #include "renderer/equation/RenderStatus.h"
 #include "renderer/records/SpeechSettings.h"
 
 namespace {
+
+using TreeTesting::Add;
 
 // Stand for objects of the speech library, which these tests never look into.
 const int g_rootObject = 0;
@@ -29,7 +34,7 @@ bool Compute(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSetting
   if (g_throw) throw std::runtime_error("rules");
   if (g_tooLarge) {
     text = u"x plus";
-    throw SSpeechTooLarge{};
+    throw SSpeechTooLarge{1000};
   }
   text = settings.kind == kSpeechEngineSsml ? u"<speak>x</speak>" : u"x";
   // What a run that stops leaves: a part of the text.
@@ -98,14 +103,20 @@ TEST_F(SpeechServicesTest, ATreeTooLargeToSpeakLeavesNoTextAndSaysWhy) {
   services.computeSpeechString = &Compute;
   SetSpeechServices(&services);
   g_tooLarge = true;
+  // The refusal counts the tree's elements, the row's and its children's, and their characters.
+  CMrowNode row(CMathMLNode::kFromSource);
+  Add(&row, new CMiNode(u"x", 0));
+  Add(Add(&row, new CMrowNode(0)), new CMnNode(u"1", 0));
   CEquationStatusList status;
   Ulvo::CWString text(u"kept");
-  EXPECT_EQ(ComputeRendererSpeechString(kRoot, CSpeechSettings(), text, status), E_ABORT);
+  EXPECT_EQ(ComputeRendererSpeechString(&row, CSpeechSettings(), text, status), E_ABORT);
   EXPECT_TRUE(text.IsEmpty());
   ASSERT_EQ(status.GetCount(), 1u);
   EXPECT_EQ(status.GetCode(0), kStatusInternalError);
   ASSERT_NE(status.GetMessage(0), nullptr);
-  EXPECT_EQ(status.GetMessage(0)->View(), u"expression too large to speak");
+  EXPECT_EQ(status.GetMessage(0)->View(),
+            u"expression too large to speak: 4 elements and 2 characters, whose speech would pass the 1000 nodes that a "
+            u"speech may take");
 }
 
 }  // namespace

@@ -280,7 +280,8 @@ CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, cons
 // Throws SSpeechTooLarge when `parent` would hold more than `maxNodes` (0: any number) with
 // `more` nodes added.
 void CheckRoom(const CAttrTreeNode& parent, size_t more, uint32_t maxNodes) {
-  if (maxNodes != 0 && static_cast<size_t>(parent.GetChildCount()) + more > maxNodes) throw SSpeechTooLarge{};
+  if (maxNodes != 0 && static_cast<size_t>(parent.GetChildCount()) + more > maxNodes)
+    throw SSpeechTooLarge{maxNodes};
 }
 
 void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent, uint32_t maxNodes) {
