@@ -234,6 +234,22 @@ TEST_F(DrawnSpacingTest, AnInvisibleOperatorWithSideSpacesOfItsOwnIsASpaceThatWi
               BlueToRed(blue + "<mspace width='0.14em'/><mspace width='0.14em'/>" + red), 1);
 }
 
+TEST_F(DrawnSpacingTest, APrimeWrittenAsAnOperatorInARowIsNoSpacedOperator) {
+  // "P′ ~ N", "B'" and "i's" as textbooks write them: the prime marks the letter before it, with
+  // no more white on either side than its glyph keeps (MathJax leaves 1 or 2 px; a spaced
+  // operator 9).
+  for (const char* prime : {"'", "&#x2032;", "&#x2033;"}) {
+    EXPECT_LE(BlueToRed(std::string("<mi mathcolor='blue'>i</mi><mo mathcolor='red'>") + prime + "</mo><mi>s</mi>"), 5)
+        << prime;
+    EXPECT_LE(BlueToRed(std::string("<mi>i</mi><mo mathcolor='blue'>") + prime + "</mo><mi mathcolor='red'>s</mi>"), 5)
+        << prime;
+    EXPECT_LE(BlueToRed(std::string("<mi mathcolor='blue'>f</mi><msup><mo mathcolor='red'>") + prime +
+                        "</mo><mn>2</mn></msup><mi>x</mi>"),
+              5)
+        << prime;
+  }
+}
+
 TEST_F(DrawnSpacingTest, AFactorialSetsTightAgainstItsOperand) {
   // Each case ends in the red sign; the reference draws it as an ordinary identifier.
   for (const char* operand : {"<mi mathcolor='blue'>n</mi>", "<mrow><mo>(</mo><mi>n</mi><mo mathcolor='blue'>)</mo></mrow>",
