@@ -193,8 +193,16 @@ void CUnderOverAdornDir::PlaceItem(size_t i) {
   if (item == nullptr) return;
   const bool accent = (m_items[i].record->flags & A::kAccent) != 0;
   int64_t step = 0;
+  const CAdornEqnNode& node = m_layout.GetNode();
   if (accent) {
     step = item->GetRenderAttrPixels(RA::MinGap);
+  } else if ((node.GetKind() & A::kLargeOpBase) != 0) {
+    // TeX's spacing of a large operator's limits, of an em of the operator's style.
+    const int32_t size = node.GetFontSize();
+    step = m_over ? std::max<int64_t>(int64_t{TexLength(size, TexParam::kBigOpSpacing3)} - item->GetDescent(),
+                                      TexLength(size, TexParam::kBigOpSpacing1))
+                  : std::max<int64_t>(int64_t{TexLength(size, TexParam::kBigOpSpacing4)} - item->GetAscent(),
+                                      TexLength(size, TexParam::kBigOpSpacing2));
   } else if (m_over) {
     step = std::max<int64_t>(int64_t{item->GetRenderAttrPixels(RA::MinUpperLimitShift)} - item->GetDescent(),
                              item->GetRenderAttrPixels(RA::MinUpperLimitGap));

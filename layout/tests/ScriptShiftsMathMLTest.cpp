@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -158,6 +159,29 @@ TEST_F(ScriptShiftsMathMLTest, TheScriptsOfAnAccentedLetterStandAsTheLetters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.accented);
     EXPECT_EQ(ScriptRise(c.accented), ScriptRise(c.plain));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, ALargeOperatorsLimitsStandAtTeXsSpacingFromIt) {
+  // Of an em of the operator's style: the upper limit's baseline at least 0.2 above the
+  // operator's top and its bottom 0.111; the lower one's at least 0.6 below the bottom and its
+  // top 0.167.
+  for (const char* op : {"&#x2211;", "&#x222B;"}) {
+    SCOPED_TRACE(op);
+    STextTree tree(ShiftsMath(std::string("<munderover><mo>") + op +
+                                  "</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>",
+                              true)
+                       .c_str());
+    const CEqnNode* node = tree.Eqn(TagKw::Munderover);
+    ASSERT_NE(node, nullptr);
+    const CEqnNode* base = node->GetFirstChild();
+    const CEqnNode* under = base->GetNext();
+    const CEqnNode* over = under->GetNext();
+    const int32_t size = node->GetFontSize();
+    EXPECT_EQ(base->top - over->bottom, std::max(TexLength(size, TexParam::kBigOpSpacing1),
+                                                 TexLength(size, TexParam::kBigOpSpacing3) - over->GetDescent()));
+    EXPECT_EQ(under->top - base->bottom, std::max(TexLength(size, TexParam::kBigOpSpacing2),
+                                                  TexLength(size, TexParam::kBigOpSpacing4) - under->GetAscent()));
   }
 }
 
