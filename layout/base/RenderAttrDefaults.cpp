@@ -136,6 +136,7 @@ const std::vector<SDefault>& DefaultTable() {
       {&RA::MinUpperLimitShift, Font(38)},
       {&RA::MultiscriptAlignFactor, Int(50)},
       {&RA::ScriptsAtSameHeight, Bool(false)},
+      {&RA::PrimeSuperscripts, Bool(false)},
       {&RA::ArrowOverhang, Font(15)},
       {&RA::ExtraBefore, Pt(0)},
       {&RA::ExtraAfter, Pt(0)},
@@ -223,10 +224,11 @@ SNodeDefaults& NodeDefaults() {
     for (const SDefault& entry : DefaultTable()) {
       if (!entry.key->IsTableKey()) d.list.Set(*entry.key, entry.value);
     }
-    // A MathML tree exists before any layout: these three are never inherited once it does.
+    // A MathML tree exists before any layout: these are never inherited once it does.
     RenderAttr::FractBarThick.SetInherited(false);
     RenderAttr::SubShift.SetInherited(false);
     RenderAttr::SupShift.SetInherited(false);
+    RenderAttr::PrimeSuperscripts.SetInherited(false);
     ChooseDefaultFonts(d);
     return d;
   }();

@@ -101,6 +101,7 @@ constinit CRenderAttrKey MinLowerLimitShift{"MinLowerLimitShift", ERenderAttrKin
 constinit CRenderAttrKey MinUpperLimitShift{"MinUpperLimitShift", ERenderAttrKind::kLength};
 constinit CRenderAttrKey MultiscriptAlignFactor{"MultiscriptAlignFactor", ERenderAttrKind::kInt};
 constinit CRenderAttrKey ScriptsAtSameHeight{"ScriptsAtSameHeight", ERenderAttrKind::kBool};
+constinit CRenderAttrKey PrimeSuperscripts{"PrimeSuperscripts", ERenderAttrKind::kBool};
 constinit CRenderAttrKey ArrowOverhang{"ArrowOverhang", ERenderAttrKind::kLength};
 constinit CRenderAttrKey ExtraBefore{"ExtraBefore", ERenderAttrKind::kLength};
 constinit CRenderAttrKey ExtraAfter{"ExtraAfter", ERenderAttrKind::kLength};

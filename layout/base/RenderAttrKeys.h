@@ -96,6 +96,8 @@ extern CRenderAttrKey MinLowerLimitShift;
 extern CRenderAttrKey MinUpperLimitShift;
 extern CRenderAttrKey MultiscriptAlignFactor;
 extern CRenderAttrKey ScriptsAtSameHeight;
+/// The superscripts are primes at the base's size, whose glyphs stand raised already.
+extern CRenderAttrKey PrimeSuperscripts;
 extern CRenderAttrKey ArrowOverhang;
 extern CRenderAttrKey ExtraBefore;
 extern CRenderAttrKey ExtraAfter;

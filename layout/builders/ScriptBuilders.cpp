@@ -176,7 +176,7 @@ CEqnNode* CRenderTreeScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
   const bool primeFirst = m_position == CAdornEqnNode::kRightSuperscript && IsPrimeScript(script);
   const bool primeSecond = m_position == CAdornEqnNode::kRightSubscript && IsPrimeScript(second);
   // A prime stays at the base's size and on its baseline.
-  if (primeFirst || primeSecond) adorn->SetLength(RA::SupShift, 0, CDistanceUnit::kPx);
+  if (primeFirst || primeSecond) adorn->SetBool(RA::PrimeSuperscripts, true);
   AttachScript(*adorn, script, level, primeFirst ? level : scriptLevel, MirrorPosition(m_position, rtl), 0);
   if (second != nullptr) {
     AttachScript(*adorn, second, level, primeSecond ? level : scriptLevel,
@@ -299,7 +299,7 @@ CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
     anyPrime = anyPrime || prime;
     primesOnly = primesOnly && prime;
   }
-  if (anyPrime && primesOnly) adorn->SetLength(RA::SupShift, 0, CDistanceUnit::kPx);
+  if (anyPrime && primesOnly) adorn->SetBool(RA::PrimeSuperscripts, true);
   auto attach = [&](CMathMLNode& child, int32_t position) {
     std::unique_ptr<CEqnNode> script;
     const bool prime = position == postSup && IsPrimeScript(&child);

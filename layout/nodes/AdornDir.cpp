@@ -15,6 +15,7 @@
 #include "layout/linebreak/LineBreakEqnNode.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/MathStyle.h"
+#include "layout/nodes/StretchyCharEqnNode.h"
 
 namespace {
 
@@ -22,6 +23,27 @@ namespace RA = RenderAttr;
 using A = CAdornEqnNode;
 
 int32_t Half(int64_t sum) { return ClampLength(sum / 2); }
+
+/// A script's size by default, in percent of its base's.
+constexpr int64_t kScriptSizePercent = 71;
+
+/// TeX sets the scripts of a character by its style's shifts alone, and those of an accented
+/// character as the character's: a character drawn larger than its glyph, as an enlarged fence,
+/// is a box as a row is.
+bool IsSetAsCharacter(const CEqnNode& base) {
+  const CEqnNode* node = &base;
+  if (const CAdornEqnNode* adorn = base.AsAdorn()) {
+    for (size_t i = 0; i < adorn->GetAttachmentCount(); ++i) {
+      const SAdornAttachment& record = adorn->GetAttachment(i);
+      const bool mark = record.position >= A::kFirstMark && record.position <= A::kLastMark;
+      if (!mark && (record.position != A::kOver || (record.flags & A::kAccent) == 0)) return false;
+    }
+    node = adorn->GetBase();
+  }
+  if (dynamic_cast<const CCharEqnNode*>(node) == nullptr) return false;
+  const auto* stretchy = dynamic_cast<const CStretchyCharEqnNode*>(node);
+  return stretchy == nullptr || !stretchy->IsStretchedVertically();
+}
 
 }  // namespace
 
@@ -53,25 +75,31 @@ void CScriptAdornDir::Prepare(bool paired) {
   const CEqnNode& base = m_layout.GetBase();
   const int32_t size = node.GetFontSize();
   const CRenderAttrKey& key = m_superscript ? RA::SupShift : RA::SubShift;
-  int32_t shift = 0;
-  if (node.Has(key)) {
-    shift = node.GetRenderAttrPixels(key);
-  } else if (!m_superscript) {
-    shift = TexLength(size, paired ? TexParam::kSub2 : TexParam::kSub1);
+  int32_t styleShift = 0;
+  if (!m_superscript) {
+    styleShift = TexLength(size, paired ? TexParam::kSub2 : TexParam::kSub1);
   } else if (IsCramped(node)) {
-    shift = TexLength(size, TexParam::kSup3);
+    styleShift = TexLength(size, TexParam::kSup3);
   } else {
-    shift = TexLength(size, node.GetRenderAttr(RA::DisplayStyle).GetBool() ? TexParam::kSup1 : TexParam::kSup2);
+    styleShift = TexLength(size, node.GetRenderAttr(RA::DisplayStyle).GetBool() ? TexParam::kSup1 : TexParam::kSup2);
   }
-  const bool character =
-      (node.GetKind() & A::kLargeOpBase) == 0 && dynamic_cast<const CCharEqnNode*>(&base) != nullptr;
-  if (character) {
+  // A prime's glyph at the base's size stands as high as the style's shift sets a script.
+  const bool primes = m_superscript && node.GetRenderAttr(RA::PrimeSuperscripts).GetBool();
+  const int32_t shift = node.Has(key) ? node.GetRenderAttrPixels(key) : primes ? 0 : styleShift;
+  if ((node.GetKind() & A::kLargeOpBase) == 0 && IsSetAsCharacter(base)) {
     y = ClampLength(int64_t{base.GetBaseline()} + (m_superscript ? -int64_t{shift} : shift));
     return;
   }
   const CEqnNode* first = GetFirstNode();
-  const int32_t drop =
-      TexLength(first != nullptr ? first->GetFontSize() : size, m_superscript ? TexParam::kSupDrop : TexParam::kSubDrop);
+  int32_t drop = 0;
+  if (primes) {
+    // Beside a box a prime rises as far above its place beside a character as a script of the
+    // script size would.
+    drop = ClampLength(int64_t{TexLength(ClampLength(int64_t{size} * kScriptSizePercent / 100), TexParam::kSupDrop)} +
+                       styleShift);
+  } else {
+    drop = TexLength(first != nullptr ? first->GetFontSize() : size, m_superscript ? TexParam::kSupDrop : TexParam::kSubDrop);
+  }
   y = base.GetAlignOffset(GetSideCode(), shift, drop);
 }
 
@@ -165,8 +193,16 @@ void CUnderOverAdornDir::PlaceItem(size_t i) {
   if (item == nullptr) return;
   const bool accent = (m_items[i].record->flags & A::kAccent) != 0;
   int64_t step = 0;
+  const CAdornEqnNode& node = m_layout.GetNode();
   if (accent) {
     step = item->GetRenderAttrPixels(RA::MinGap);
+  } else if ((node.GetKind() & A::kLargeOpBase) != 0) {
+    // TeX's spacing of a large operator's limits, of an em of the operator's style.
+    const int32_t size = node.GetFontSize();
+    step = m_over ? std::max<int64_t>(int64_t{TexLength(size, TexParam::kBigOpSpacing3)} - item->GetDescent(),
+                                      TexLength(size, TexParam::kBigOpSpacing1))
+                  : std::max<int64_t>(int64_t{TexLength(size, TexParam::kBigOpSpacing4)} - item->GetAscent(),
+                                      TexLength(size, TexParam::kBigOpSpacing2));
   } else if (m_over) {
     step = std::max<int64_t>(int64_t{item->GetRenderAttrPixels(RA::MinUpperLimitShift)} - item->GetDescent(),
                              item->GetRenderAttrPixels(RA::MinUpperLimitGap));

@@ -106,6 +106,15 @@ bool IsBlank(const CEqnNode* node) {
   return node->IsSpaceLike() && node->advance == 0 && node->right <= node->left;
 }
 
+/// The side spaces written on an invisible operator: it stands in the row as a space that wide.
+int32_t OwnSideSpaces(const CEqnNode& node) {
+  int64_t sum = 0;
+  for (const CRenderAttrKey* key : {&RA::LeftSideSpace, &RA::RightSideSpace}) {
+    if (node.Has(*key)) sum += node.GetRenderAttrPixels(*key);
+  }
+  return ClampLength(sum);
+}
+
 CEqnNode* NextNotSpaceLike(CEqnNode* node) {
   for (node = node->GetNext(); node != nullptr; node = node->GetNext()) {
     if (!node->IsSpaceLike()) return node;
@@ -385,7 +394,7 @@ void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs, bool inScript) 
 
     pen += placement.width;
 
-    if (m_spacing && !u->IsSpaceLike()) pen += SpaceAfter(*u, *kern, pairs, k, inScript);
+    if (m_spacing) pen += u->IsSpaceLike() ? OwnSideSpaces(*u) : SpaceAfter(*u, *kern, pairs, k, inScript);
 
     // An invisible operator between two letters keeps them as close as juxtaposed ones.
     CEqnNode* w = v;

@@ -25,6 +25,12 @@ inline constexpr int32_t kSupDrop = 386;
 inline constexpr int32_t kSubDrop = 50;
 /// The default rule thickness, the unit of the scripts' clearance.
 inline constexpr int32_t kRuleThickness = 40;
+/// A large operator's limits: the least white above and below it (1, 2), and the least rise of
+/// the upper limit's baseline and drop of the lower one's (3, 4).
+inline constexpr int32_t kBigOpSpacing1 = 111;
+inline constexpr int32_t kBigOpSpacing2 = 167;
+inline constexpr int32_t kBigOpSpacing3 = 200;
+inline constexpr int32_t kBigOpSpacing4 = 600;
 }  // namespace TexParam
 
 /// `thousandths` of an em of the font size, rounded half away from zero.

@@ -143,12 +143,23 @@ void CRadicalEqnNode::LayoutAround(CEqnNode& base, CEqnNode* index) {
   if (index == nullptr) return;
   Outline points;
   ComputeOutline(points);
-  const int32_t y = points[1].y - index->GetRenderAttrPixels(RA::MinGap);
+  // As TeX sets a root's index: its baseline raised by 60 % of the sign's height less its depth,
+  // and never lower than a gap above the tick; its end the gap before the rising stroke's ink at
+  // its bottom, where the stroke comes nearest.
+  const int32_t gap = GetRenderAttrPixels(RA::MinGap);
+  const int64_t baseline = GetBaseline();
+  const int64_t raise = ((baseline - top) - (int64_t{bottom} - baseline)) * 6 / 10;
+  const int64_t depth = int64_t{index->bottom} - index->GetBaseline();
+  const int64_t indexBottom = std::min<int64_t>(baseline - raise + depth, int64_t{points[1].y} - gap);
+  // Where the rising stroke's ink begins at that height: a stroke's width from its line.
+  const SPoint64 from{points[7].x, points[7].y}, to{points[3].x, points[3].y};
+  const int64_t rise = from.y - to.y;
+  const int64_t along = rise > 0 ? from.x + (to.x - from.x) * (from.y - indexBottom) / rise : to.x;
+  const int64_t clear = m_rightToLeft ? along + std::max(s, 0) + gap : along - std::max(s, 0) - gap;
   if (m_rightToLeft) {
-    index->MoveTo(kLeftEdge, kBottomEdge, points[2].x, y);
+    index->MoveTo(kLeftEdge, kBottomEdge, ClampLength(clear), ClampLength(indexBottom));
   } else {
-    const int32_t x = std::min<int64_t>(points[2].x, points[1].x + (int64_t{index->right} - index->left) / 2);
-    index->MoveTo(kRightEdge, kBottomEdge, x, y);
+    index->MoveTo(kRightEdge, kBottomEdge, ClampLength(clear), ClampLength(indexBottom));
   }
 }
 

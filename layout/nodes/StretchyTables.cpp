@@ -291,6 +291,8 @@ char16_t FindSpacingAccentShape(char16_t code) {
   switch (code) {
     case u'^': return 0x02C6;
     case u'~': return 0x02DC;
+    // The overline's glyph is a hairline beside the macron's bar; as an accent both are that bar.
+    case 0x203E: return 0x00AF;
     default: return 0;
   }
 }

@@ -148,8 +148,9 @@ struct SStretchyCharChoice {
 /// The accent form of an arrow, 0 when the code has none. Accent forms have none themselves.
 char16_t FindArrowAccentForm(char16_t code);
 
-/// The spacing accent drawn for the ASCII circumflex and tilde as accents (U+02C6, U+02DC),
-/// 0 for any other code: the ASCII shapes are characters of a line, a caret set high.
+/// The spacing accent drawn for the ASCII circumflex and tilde as accents (U+02C6, U+02DC) and
+/// the macron's bar for the overline, 0 for any other code: the ASCII shapes are characters of a
+/// line, a caret set high.
 char16_t FindSpacingAccentShape(char16_t code);
 
 /// The class, record, variants and initial flags of `code` itself (no accent form); every code

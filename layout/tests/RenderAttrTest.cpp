@@ -88,7 +88,7 @@ TEST(RenderAttrListTest, ValuesKeepWhatTheirKindStores) {
 
 TEST(RenderAttrDefaultsTest, EveryNodeKeyHasOneDefaultAndTableKeysHaveTableWideOnes) {
   const CRenderAttrList& defaults = GetGlobalRenderAttrDefaults();
-  ASSERT_EQ(defaults.GetCount(), 97u);
+  ASSERT_EQ(defaults.GetCount(), 98u);
   EXPECT_EQ(defaults.GetAt(0).key, &RA::Font);
   EXPECT_EQ(defaults.GetAt(1).key, &RA::MainFont);
   for (const CRenderAttrValue& entry : defaults) {

@@ -1,5 +1,5 @@
 // Tests of the root and its radical sign: the box around the base, the sign width and its
-// factor, the index at the tick, the choice between the filled outline and the four strokes,
+// factor, the index raised beside the sign, the choice between the filled outline and the four strokes,
 // the mirrored sign, and signs too small for the outline's divisions.
 
 #include "layout/nodes/RootEqnNode.h"
@@ -106,17 +106,45 @@ TEST(RootLayoutTest, TheWidthFactorScalesTheSign) {
   }
 }
 
-TEST(RootIndexTest, TheIndexSitsAGapAboveTheTickAndNeverPastTheInnerCrossing) {
-  auto* index = new CTestLeaf(20, 20, 5);
-  SRoot r(new CTestLeaf(40, 30, 10), index);
-  r.tree.Lay();
-  CRadicalEqnNode::Outline p;
-  ASSERT_TRUE(r.Sign().ComputeOutline(p));
-  EXPECT_EQ(index->bottom, p[1].y - 8);
-  EXPECT_EQ(index->right, std::min(p[2].x, p[1].x + 10));
-  EXPECT_LE(index->right, p[2].x);
-  EXPECT_EQ(r.root->GetBox(), r.Sign().GetBox()) << "a small index stays inside";
-  EXPECT_EQ(r.root->advance, r.Sign().advance);
+/// Where the rising stroke's line crosses the row `y`.
+int64_t RisingStrokeAt(const CRadicalEqnNode::Outline& p, int64_t y) {
+  return p[7].x + (int64_t{p[3].x} - p[7].x) * (p[7].y - y) / (int64_t{p[7].y} - p[3].y);
+}
+
+TEST(RootIndexTest, TheIndexIsRaisedSixTenthsOfTheSignLessItsDepthAndKeepsAGapFromTheStrokes) {
+  // A narrow index, and one deep enough below its baseline that the raise would bring it down
+  // to the tick, which stops a gap above it; left to right and mirrored.
+  const struct {
+    int32_t indexDepth;
+    bool clamped;
+  } cases[] = {{5, false}, {30, true}};
+  for (const auto& c : cases) {
+    for (const bool rtl : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.indexDepth << (rtl ? " mirrored" : ""));
+      auto* index = new CTestLeaf(20, 20, c.indexDepth);
+      SRoot r(new CTestLeaf(40, 30, 10), index);
+      if (rtl) r.root->SetBool(RA::IsRTL, true);
+      r.tree.Lay();
+      const CRadicalEqnNode& sign = r.Sign();
+      CRadicalEqnNode::Outline p;
+      ASSERT_TRUE(sign.ComputeOutline(p));
+      const int32_t b = sign.GetBaseline();
+      const int32_t raised = b - ((b - sign.top) - (sign.bottom - b)) * 6 / 10;
+      EXPECT_LE(index->bottom, p[1].y - 8);
+      if (c.clamped) {
+        EXPECT_EQ(index->bottom, p[1].y - 8);
+      } else {
+        EXPECT_EQ(index->GetBaseline(), raised);
+      }
+      // The stroke is 5 wide: its ink lies within 5 of its line.
+      const int64_t stroke = RisingStrokeAt(p, index->bottom);
+      if (rtl) {
+        EXPECT_EQ(index->left, stroke + 5 + 8);
+      } else {
+        EXPECT_EQ(index->right, stroke - 5 - 8);
+      }
+    }
+  }
 }
 
 TEST(RootIndexTest, ATallOrWideIndexGrowsTheRootUpOrLeft) {
@@ -135,15 +163,11 @@ TEST(RootIndexTest, ATallOrWideIndexGrowsTheRootUpOrLeft) {
   EXPECT_EQ(r.root->bottom, sign.bottom);
 }
 
-TEST(RootIndexTest, RightToLeftTheIndexStartsAtTheMirroredCrossingAndWidensTheRoot) {
+TEST(RootIndexTest, RightToLeftAWideIndexWidensTheRootOnTheRight) {
   auto* index = new CTestLeaf(200, 20, 5);
   SRoot r(new CTestLeaf(40, 30, 10), index);
   r.root->SetBool(RA::IsRTL, true);
   r.tree.Lay();
-  CRadicalEqnNode::Outline p;
-  ASSERT_TRUE(r.Sign().ComputeOutline(p));
-  EXPECT_EQ(index->left, p[2].x);
-  EXPECT_EQ(index->bottom, p[1].y - 8);
   ASSERT_GT(index->right, r.Sign().right);
   EXPECT_EQ(r.root->right, index->right) << "the index must not overlap what follows";
   EXPECT_EQ(r.root->advance, r.Sign().advance + index->right - r.Sign().right);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -98,7 +99,10 @@ TEST_F(ScriptShiftsMathMLTest, BesideABoxScriptsHangTheirDropFromItsEdges) {
   // box's top, a subscript's its drop below the box's bottom.
   for (const char* body : {"<msup><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow><mn>2</mn></msup>",
                            "<msub><mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow><mn>2</mn></msub>",
-                           "<msub><mo>&#x2211;</mo><mi>k</mi></msub>"}) {
+                           "<msub><mo>&#x2211;</mo><mi>k</mi></msub>",
+                           // A fence drawn larger than its glyph is a box, alone or in a row.
+                           "<msup><mrow><mo minsize='1.623em' maxsize='1.623em'>)</mo></mrow><mn>2</mn></msup>",
+                           "<msub><mo minsize='2.047em' maxsize='2.047em'>|</mo><mn>0</mn></msub>"}) {
     SCOPED_TRACE(body);
     STextTree tree(ShiftsMath(body).c_str());
     const bool sup = tree.Eqn(TagKw::Msup) != nullptr;
@@ -113,6 +117,71 @@ TEST_F(ScriptShiftsMathMLTest, BesideABoxScriptsHangTheirDropFromItsEdges) {
     } else {
       EXPECT_EQ(script->GetBaseline(), base->bottom + TexLength(size, TexParam::kSubDrop));
     }
+  }
+}
+
+/// How far above its base's baseline the script node's first script stands.
+int32_t ScriptRise(const char* body) {
+  STextTree tree(ShiftsMath(body).c_str());
+  const CEqnNode* node = tree.Eqn(TagKw::Msup);
+  if (node == nullptr || node->GetFirstChild() == nullptr || node->GetFirstChild()->GetNext() == nullptr) {
+    ADD_FAILURE() << "no superscript";
+    return 0;
+  }
+  return node->GetFirstChild()->GetBaseline() - node->GetFirstChild()->GetNext()->GetBaseline();
+}
+
+TEST_F(ScriptShiftsMathMLTest, APrimeBesideABoxRisesAsASuperscriptDoes) {
+  // A prime is drawn at the base's size on the baseline beside a letter; beside a fenced group
+  // it rises above that place as far as a superscript rises above its own place beside a letter.
+  const int32_t primeOnLetter = ScriptRise("<msup><mi>f</mi><mo>&#x2032;</mo></msup>");
+  const int32_t supOnLetter = ScriptRise("<msup><mi>f</mi><mn>2</mn></msup>");
+  for (const char* group : {"<mrow><mo stretchy='false'>(</mo><mi>f</mi><mo>&#x2218;</mo><mi>g</mi>"
+                            "<mo stretchy='false'>)</mo></mrow>",
+                            "<mrow><mo>[</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo>]</mo></mrow>"}) {
+    SCOPED_TRACE(group);
+    const int32_t prime = ScriptRise(("<msup>" + std::string(group) + "<mo>&#x2032;</mo></msup>").c_str());
+    const int32_t sup = ScriptRise(("<msup>" + std::string(group) + "<mn>2</mn></msup>").c_str());
+    EXPECT_NEAR(prime - primeOnLetter, sup - supOnLetter, 1);
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, TheScriptsOfAnAccentedLetterStandAsTheLetters) {
+  // The accent over the letter moves neither a prime nor a superscript up.
+  const struct {
+    const char* accented;
+    const char* plain;
+  } cases[] = {
+      {"<msup><mover><mi>x</mi><mo stretchy='false'>&#x2192;</mo></mover><mo>&#x2032;</mo></msup>",
+       "<msup><mi>x</mi><mo>&#x2032;</mo></msup>"},
+      {"<msup><mover accent='true'><mi>x</mi><mo>^</mo></mover><mn>2</mn></msup>", "<msup><mi>x</mi><mn>2</mn></msup>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.accented);
+    EXPECT_EQ(ScriptRise(c.accented), ScriptRise(c.plain));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, ALargeOperatorsLimitsStandAtTeXsSpacingFromIt) {
+  // Of an em of the operator's style: the upper limit's baseline at least 0.2 above the
+  // operator's top and its bottom 0.111; the lower one's at least 0.6 below the bottom and its
+  // top 0.167.
+  for (const char* op : {"&#x2211;", "&#x222B;"}) {
+    SCOPED_TRACE(op);
+    STextTree tree(ShiftsMath(std::string("<munderover><mo>") + op +
+                                  "</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>",
+                              true)
+                       .c_str());
+    const CEqnNode* node = tree.Eqn(TagKw::Munderover);
+    ASSERT_NE(node, nullptr);
+    const CEqnNode* base = node->GetFirstChild();
+    const CEqnNode* under = base->GetNext();
+    const CEqnNode* over = under->GetNext();
+    const int32_t size = node->GetFontSize();
+    EXPECT_EQ(base->top - over->bottom, std::max(TexLength(size, TexParam::kBigOpSpacing1),
+                                                 TexLength(size, TexParam::kBigOpSpacing3) - over->GetDescent()));
+    EXPECT_EQ(under->top - base->bottom, std::max(TexLength(size, TexParam::kBigOpSpacing2),
+                                                  TexLength(size, TexParam::kBigOpSpacing4) - under->GetAscent()));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "mathml/dictionaries/OpDictionary.h"
 
 #include "graphics/fonts/CharClass.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/internal/OpDictionaryRecords.h"
 
@@ -99,7 +100,10 @@ int32_t CMathMLOpDictionary::GetSpacingClass(const COpKeyword& record, std::u16s
   switch (own) {
     case Ulvo::kTokenVar:
     case Ulvo::kTokenNum: {
-      const bool tight = text.size() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!');
+      // Primes are marks on what they follow, as a superscript prime is.
+      bool primes = !text.empty();
+      for (const char16_t c : text) primes = primes && IsInCharacterSet(c, ECharacterSet::kPrime);
+      const bool tight = primes || (text.size() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!'));
       return tight ? own : Ulvo::kTokenInner;
     }
     // As a binary operator with no operand before it in its row.

@@ -161,9 +161,11 @@ TEST_F(DrawnSpacingTest, AMinusAFunctionIsAppliedToIsItsArgumentsSign) {
   const int flat = BlueToRed("<mi mathcolor='blue'>sin</mi><mo>⁡</mo><mo mathcolor='red'>−</mo><mi>x</mi>");
   EXPECT_GE(flat, argument);
   EXPECT_EQ(BlueToRed("<mi mathcolor='blue'>sin</mi><mo>⁡</mo><mrow><mo mathcolor='red'>−</mo><mi>x</mi></mrow>"), flat);
-  // An operator that begins no operand stays between two: ZF + AC.
+  // An operator that begins no operand stays between two, spaced on both sides: ZF + AC.
   EXPECT_EQ(BlueToRed("<mi>ZF</mi><mo>⁡</mo><mo mathcolor='blue'>+</mo><mi mathcolor='red'>AC</mi>"),
             BlueToRed("<mi>ZF</mi><mo mathcolor='blue'>+</mo><mi mathcolor='red'>AC</mi>"));
+  EXPECT_EQ(BlueToRed("<mi mathcolor='blue'>ZF</mi><mo>⁡</mo><mo mathcolor='red'>+</mo><mi>AC</mi>"),
+            BlueToRed("<mi mathcolor='blue'>ZF</mi><mo mathcolor='red'>+</mo><mi>AC</mi>"));
 }
 
 TEST_F(DrawnSpacingTest, SymbolOperatorsBeforeAFunctionApplicationStayTight) {
@@ -212,6 +214,39 @@ TEST_F(DrawnSpacingTest, AnOperatorsSideSpaceIsCountedOnceWhateverRowsEncloseIt)
     for (const auto& enclosing : enclosings) {
       EXPECT_EQ(BlueToRed(enclosing[0] + bracket + enclosing[1] + after), flat) << enclosing[0] << after;
     }
+  }
+}
+
+TEST_F(DrawnSpacingTest, AnInvisibleOperatorWithSideSpacesOfItsOwnIsASpaceThatWide) {
+  // Between the blue letter and the red text, as a converter writes "E and F": an invisible
+  // times, plus or function application with lspace or rspace, alone or in a row of its own,
+  // leaves the gap a space of that width leaves.
+  const std::string blue = "<mi mathcolor='blue'>E</mi>";
+  const std::string red = "<mtext mathcolor='red'>and</mtext>";
+  const int spaced = BlueToRed(blue + "<mspace width='0.28em'/>" + red);
+  EXPECT_GE(spaced, BlueToRed(blue + red) + 8);
+  for (const char* op : {"<mo rspace='0.28em'>&#x2062;</mo>", "<mo lspace='0.28em'>&#x2062;</mo>",
+                         "<mo rspace='0.28em'>&#x2064;</mo>", "<mo lspace='0.28em'>&#x2061;</mo>",
+                         "<mrow><mo rspace='0.28em'>&#x2062;</mo></mrow>"}) {
+    EXPECT_NEAR(BlueToRed(blue + op + red), spaced, 1) << op;
+  }
+  EXPECT_NEAR(BlueToRed(blue + "<mo lspace='0.14em' rspace='0.14em'>&#x2062;</mo>" + red),
+              BlueToRed(blue + "<mspace width='0.14em'/><mspace width='0.14em'/>" + red), 1);
+}
+
+TEST_F(DrawnSpacingTest, APrimeWrittenAsAnOperatorInARowIsNoSpacedOperator) {
+  // "P′ ~ N", "B'" and "i's" as textbooks write them: the prime marks the letter before it, with
+  // no more white on either side than its glyph keeps (MathJax leaves 1 or 2 px; a spaced
+  // operator 9).
+  for (const char* prime : {"'", "&#x2032;", "&#x2033;"}) {
+    EXPECT_LE(BlueToRed(std::string("<mi mathcolor='blue'>i</mi><mo mathcolor='red'>") + prime + "</mo><mi>s</mi>"), 5)
+        << prime;
+    EXPECT_LE(BlueToRed(std::string("<mi>i</mi><mo mathcolor='blue'>") + prime + "</mo><mi mathcolor='red'>s</mi>"), 5)
+        << prime;
+    EXPECT_LE(BlueToRed(std::string("<mi mathcolor='blue'>f</mi><msup><mo mathcolor='red'>") + prime +
+                        "</mo><mn>2</mn></msup><mi>x</mi>"),
+              5)
+        << prime;
   }
 }
 

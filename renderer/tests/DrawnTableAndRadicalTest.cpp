@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,36 @@ TEST_F(DrawnTableAndRadicalTest, TheStrokesOfARadicalAreAtLeastAsThickAsItsBar) 
         }
       }
     }
+  }
+}
+
+TEST_F(DrawnTableAndRadicalTest, ARootsIndexIsRaisedAboveTheSignsMiddleAndClearOfItsInk) {
+  // The blue index over the red sign, around a letter, a fraction and a sum, at 24 pt: the
+  // index's ink ends above the middle of the sign's, as TeX raises it, and at least two blank
+  // pixels stand between the two inks every way (MathJax leaves 2 or 3).
+  for (const char* radicand : {"<mi>x</mi>", "<mfrac><mi>a</mi><mi>b</mi></mfrac>",
+                               "<mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow>"}) {
+    SCOPED_TRACE(radicand);
+    const ImageTestSupport::SPixels pixels = Draw(std::string("<mroot mathcolor='red'><mstyle mathcolor='black'>") +
+                                                  radicand + "</mstyle><mn mathcolor='blue'>3</mn></mroot>");
+    const SInkBox index = Ink(pixels, EInk::kBlue);
+    const SInkBox sign = Ink(pixels, EInk::kRed);
+    ASSERT_FALSE(index.Empty() || sign.Empty());
+    EXPECT_LE(2 * index.bottom, sign.Middle2());
+    int nearest = INT_MAX;
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = 0; x < pixels.width; ++x) {
+        if (!IsInk(pixels.argb[size_t(y) * pixels.width + x], EInk::kBlue)) continue;
+        for (int v = std::max(0, y - 4); v < std::min(pixels.height, y + 5); ++v) {
+          for (int u = std::max(0, x - 4); u < std::min(pixels.width, x + 5); ++u) {
+            if (IsInk(pixels.argb[size_t(v) * pixels.width + u], EInk::kRed)) {
+              nearest = std::min(nearest, std::max(std::abs(u - x), std::abs(v - y)) - 1);
+            }
+          }
+        }
+      }
+    }
+    EXPECT_GE(nearest, 2);
   }
 }
 

@@ -247,8 +247,9 @@ TEST_F(LetterImageTest, AnAccentThatDoesNotStretchHasTheAccentShape) {
   const struct {
     const char16_t* ascii;
     const char16_t* accent;
-  } cases[] = {{u"^", u"\u02C6"}, {u"~", u"\u02DC"}};
+  } cases[] = {{u"^", u"\u02C6"}, {u"~", u"\u02DC"}, {u"\u203E", u"\u00AF"}};
   for (const auto& c : cases) {
+    // The overline's own glyph is a hairline: as an accent it is the macron's bar.
     SCOPED_TRACE(static_cast<int>(c.ascii[0]));
     const std::u16string before = u"<mover accent='true'><mi>w</mi><mo mathcolor='red' stretchy='false'>";
     const auto image = Image(before + c.ascii + u"</mo></mover>");
