@@ -28,7 +28,7 @@ IHTMLElement* FindMathElement(IHTMLElement* element) {
 }
 
 Ulvo::CWString DescribeBesideMath(const Ulvo::MyIHTMLElement& top, const Ulvo::IHTMLElement* math) {
-  const auto& children = top.GetChildren().GetItems();
+  const auto& children = top.GetChildItems();
   bool found = false;
   for (const Ulvo::MyIHTMLElement* child : children) found = found || static_cast<const Ulvo::IHTMLElement*>(child) == math;
   if (!found) return {};
