@@ -25,7 +25,9 @@ for a person to read and commit). The checks:
   "...") is spoken;
 - letters: every one-letter identifier (a-z, A-Z) is heard as a word, but in an mphantom;
 - fences: every stretchy fence that opens or closes a row covers the ink it encloses: none of
-  the content's ink stands above the fence's top or below its bottom (1 px for rounding);
+  the content's ink stands above the fence's top or below its bottom (1 px for rounding; beside
+  a fence at its own size, what its glyph lacks of the em MathJax TeX's fences take; none
+  checked where the MathML fixes the fence's size);
 - overlap: no two neighbours of a row overlap by more than 3 px of ink unless the MathML asks
   for negative space there (a negative width, lspace, rspace or voffset);
 - width: no image wider than the break width (1024 px) without the warning that says so.
@@ -51,6 +53,16 @@ BREAK_WIDTH = 1024
 # Pixels of the content's ink that whole-pixel rounding may leave beyond a fence's.
 ROUNDING = 1
 OVERLAP = 3
+# Divergences of a fence from its content that are facts, not faults, each with its reason:
+# - our fences at their own size are Liberation Serif's glyphs, shorter than MathJax TeX's, whose
+#   parentheses, brackets and braces are all 0.75 + 0.25 em (32 px at 32 px per em): ours are
+#   ( 29 px, [ and { 26 px, | and the angle bracket 30 px. Content that a TeX font's fence of that
+#   size covers may stand past ours by what ours lacks of an em; a fence under an em tall is one
+#   at its own size.
+OWN_SIZE_EM = 32
+# - a fence whose size the MathML fixes (maxsize: MathJax 3 writes \binom's parentheses at 1.2em in
+#   text style) is drawn at that size, as MathJax draws it, and the content's ink reaches past it
+#   in both drawings.
 
 CHARACTER_NAMES = re.compile(r"\b(latin (small|capital) letter|greek (small|capital) letter|combining|"
                              r"mathematical (bold|italic|script|fraktur|double-struck|sans-serif|monospace)|"
@@ -92,14 +104,17 @@ ORDINALS = {"2": "half|halves|second|seconds|squared|square", "3": "third|thirds
 
 
 def spoken_forms(number):
-    """Patterns of a number as it may be heard: as written, with its point said, or a whole
-    number as an ordinal (a denominator, a root's index, a power)."""
+    """Patterns of a number as it may be heard: as written, with its point said, a whole number
+    as an ordinal (a denominator, a root's index, a power), or after a point token digit by
+    digit."""
     forms = [re.escape(number)]
     whole, _, fraction = number.partition(".")
     if fraction:
         forms.append((re.escape(whole) + " " if whole else "") + "point " + " ".join(fraction))
     elif number.isdigit():
         forms.append(number + "(?:st|nd|rd|th)s?")
+        # The digits after a decimal point written as a token of its own, one by one.
+        forms.append("point " + " ".join(number))
         if number in ORDINALS:
             forms.append(ORDINALS[number])
     return forms
@@ -209,10 +224,12 @@ def ink_faults(elements, boxes):
             top = min(boxes[c][1] for c in content)
             bottom = max(boxes[c][3] for c in content)
             for f in fences:
-                if elements[f].attributes.get("stretchy", "").strip() == "false":
+                if (elements[f].attributes.get("stretchy", "").strip() == "false"
+                        or elements[f].attributes.get("maxsize", "").strip()):
                     continue
                 above, below = boxes[f][1] - top, bottom - boxes[f][3]
-                if max(above, below) > ROUNDING:
+                allowed = max(ROUNDING, OWN_SIZE_EM - (boxes[f][3] - boxes[f][1]))
+                if max(above, below) > allowed:
                     faults.append(("fences", "mo#%d %r: the content's ink reaches %d px above it and %d px "
                                    "below it" % (f, elements[f].text.strip(), max(above, 0), max(below, 0))))
         for a, b in zip(inked, inked[1:]):

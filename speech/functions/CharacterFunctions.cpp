@@ -78,8 +78,8 @@ class CFunction_char_name : public Ulvo::CSimpleRuleEngineFunction {
 };
 
 /// accented_letter(code): a Latin letter with an accent as its letter and the accent ("e acute",
-/// "U diaeresis", as the plain letters are said), read from its Unicode name; "" for any other
-/// character.
+/// "U diaeresis", as the plain letters are said), or a letter of a name of its own ("dotless i"),
+/// read from its Unicode name; "" for any other character.
 class CFunction_accented_letter : public Ulvo::CSimpleRuleEngineFunction {
  public:
   CFunction_accented_letter() : CSimpleRuleEngineFunction(u"accented_letter", 1, kNumber) {}
@@ -92,7 +92,14 @@ class CFunction_accented_letter : public Ulvo::CSimpleRuleEngineFunction {
     if (!small && !name.starts_with("latin capital letter ")) return true;
     const size_t letter = small ? 19 : 21;
     constexpr std::string_view kWith = " with ";
-    if (name.size() <= letter + 1 + kWith.size() || name.compare(letter + 1, kWith.size(), kWith) != 0) return true;
+    if (name.size() <= letter + 1 + kWith.size() || name.compare(letter + 1, kWith.size(), kWith) != 0) {
+      // A letter of its own name ("dotless i", "sharp s", "eth"): that name.
+      if (name.size() <= letter || name.find(" with ", letter) != std::string::npos) return true;
+      CWString text(small ? u"" : u"capital ");
+      for (size_t i = letter; i < name.size(); ++i) text.AppendChar(static_cast<char16_t>(static_cast<unsigned char>(name[i])));
+      result.SetString(text);
+      return true;
+    }
     const char base = name[letter];
     if (base < 'a' || base > 'z') return true;
     CWString text;

@@ -47,6 +47,8 @@ struct SWords {
   /// False when no word stands before it.
   bool EndWord(char16_t mark) {
     if (!blank || wordEnd < 0) return false;
+    // A stop's pause holds a comma's: ".," would be read as a run of punctuation.
+    if (mark == u',' && wordEnd > 0 && text[wordEnd - 1] == u'.') return true;
     text.Insert(&mark, wordEnd, 1);
     ++wordEnd;
     return true;
@@ -105,7 +107,13 @@ bool AppendLeaf(const CAttrTreeNode& node, EEscape escape, SWords& out, const CA
     return true;
   }
   if (node.GetName() == u"markup") {
-    out.text += words->GetText();
+    const CWString& markup = words->GetText();
+    out.text += markup;
+    // A tag that closes around the word just written (say-as) holds it: a mark after the word
+    // goes after the tag, or the engine would read the mark as one of the word's characters.
+    if (!out.blank && markup.GetLength() > 1 && markup[0] == u'<' && markup[1] == u'/') {
+      out.wordEnd = out.text.GetLength();
+    }
     return true;
   }
   return false;

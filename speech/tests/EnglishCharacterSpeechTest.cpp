@@ -72,7 +72,7 @@ TEST_F(EnglishCharacterSpeechTest, StyledLettersSayTheirStyle) {
       {"<mi>&#x1D608;</mi>", "sans-serif italic A"},
       {"<mi>&#x1D63C;</mi>", "sans-serif bold italic A"},
       {"<mi>&#x1D670;</mi>", "monospace A"},
-      {"<mi>&#x1D6A4;</mi>", "italic latin small letter dotless i"},
+      {"<mi>&#x1D6A4;</mi>", "italic dotless i"},
       {"<mi>&#x1D6C2;</mi>", "bold alpha"},
       {"<mi>&#x1D70B;</mi>", "italic pi"},
       {"<mi>&#x1D736;</mi>", "bold italic alpha"},

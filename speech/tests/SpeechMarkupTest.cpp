@@ -466,6 +466,8 @@ TEST_F(SpeechMarkupTest, AFullStopAloneIsABreakInSsml) {
       {"<mn>3</mn><mo>.</mo><mn>25</mn>", "3 point 2 5 </speak>", "3 point 2 5 ", "3 point 2 5 "},
       {"<mi mathvariant=\"normal\">s</mi><mo>.</mo><mi mathvariant=\"normal\">t</mi><mo>.</mo><mi>y</mi>",
        "s</say-as> period <say-as", "s period t period y ", "s period t period y "},
+      // A comma alone goes after the tag that holds the word, never inside what it spells.
+      {"<mi>x</mi><mtext>,</mtext><mi>y</mi>", "x</say-as>, <say-as", "x, y ", "x, y "},
   };
   for (const SMarkupCase& c : cases) ExpectMarkup(c);
 }

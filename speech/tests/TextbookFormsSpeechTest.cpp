@@ -26,7 +26,7 @@ TEST_F(TextbookFormsSpeechTest, ANumberThatBeginsWithItsPointKeepsIt) {
       {"<mi>x</mi><mo>=</mo><mtext>.5</mtext>", "x equals point 5"},
       {"<mi>r</mi><mo>=</mo><mtext>rate .5 per year</mtext>", "r equals rate point 5 per year"},
       {"<msub><mi>z</mi><mn>.05</mn></msub>", "z sub point 0 5"},
-      {"<mi>0</mi><mi>.30</mi>", "0 point 30"},
+      {"<mi>0</mi><mi>.30</mi>", "0 point 3 0"},
       // As the same number written with its point apart, and a point inside a number as written.
       {"<mi>x</mi><mo>=</mo><mo>.</mo><mn>5</mn>", "x equals point 5"},
       {"<mi>x</mi><mo>=</mo><mn>0.5</mn>", "x equals 0.5"},
@@ -34,6 +34,8 @@ TEST_F(TextbookFormsSpeechTest, ANumberThatBeginsWithItsPointKeepsIt) {
       {"<mtext>Then .</mtext><mi>x</mi>", "Then. x"},
       {"<mn>2</mn><mtext>.)</mtext>", "2. )"},
       {"<mn>2</mn><mo>,</mo><mtext>...</mtext>", "2 comma..."},
+      // A comma after a stop adds no mark: ".," is no word.
+      {"<mi>v</mi><mtext>.</mtext><mtext>,</mtext>", "v."},
   };
   ExpectSpeech(cases);
 }
@@ -122,11 +124,12 @@ TEST_F(TextbookFormsSpeechTest, AccentedLettersAreLettersWithAccents) {
       {"<mtext>Poincaré map</mtext>", "Poincaré map"},
       {"<mi>café</mi>", "café"},
       {"<mi>é</mi>", "e acute"},
+      {"<mi>&#x131;</mi>", "dotless i"},
       {"<mi>Ü</mi>", "U diaeresis"},
       {"<mtext>é</mtext>", "e acute"},
       {"<mi>x</mi><mo>=</mo><mi>ç</mi>", "x equals c cedilla"},
-      // Letters that are no accented Latin letters keep their names.
-      {"<mi>ß</mi>", "latin small letter sharp s"},
+      // A Latin letter of a name of its own says that name; other letters keep their names.
+      {"<mi>ß</mi>", "sharp s"},
       {"<mtext>&#x3B1;β</mtext>", "alpha beta"},
   };
   ExpectSpeech(cases);
