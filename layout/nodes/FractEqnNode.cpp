@@ -134,9 +134,11 @@ int32_t CFractEqnNode::GetStyleSize() const {
 void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
   EnsureBar();
   const int32_t overhang = GetRenderAttrPixels(RA::FractBarOverhang);
-  const int32_t side = GetRenderAttrPixels(RA::StdSideBearing);
   const int32_t thick = GetBarThickness();
   const int32_t size = GetStyleSize();
+  // A typesetter sets a stacked fraction between null delimiters: their white keeps the bar's
+  // ends clear of its neighbours.
+  const int32_t side = TexLength(size, TexParam::kNullDelimiterSpace);
 
   const int32_t start = side + GetHorizPoint(kOriginX);
   const int32_t baseline = GetBaseline();

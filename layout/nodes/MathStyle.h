@@ -25,6 +25,8 @@ inline constexpr int32_t kSupDrop = 386;
 inline constexpr int32_t kSubDrop = 50;
 /// The default rule thickness, the unit of the scripts' clearance.
 inline constexpr int32_t kRuleThickness = 40;
+/// The null delimiters' width (1.2 pt at 10 pt) that stands either side of a stacked fraction.
+inline constexpr int32_t kNullDelimiterSpace = 120;
 /// A large operator's limits: the least white above and below it (1, 2), and the least rise of
 /// the upper limit's baseline and drop of the lower one's (3, 4).
 inline constexpr int32_t kBigOpSpacing1 = 111;

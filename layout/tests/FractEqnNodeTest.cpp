@@ -25,7 +25,7 @@ using Ulvo::Testing::SRootedTree;
 using F = CFractEqnNode;
 namespace RA = RenderAttr;
 
-// At a 100-px font the defaults give: overhang 8, MinGap 8, side bearing 8, bar 5 (3 in scripts),
+// At a 100-px font the defaults give: overhang 8, MinGap 8, null delimiters 12, bar 5 (3 in scripts),
 // fence overhang 10, SupShift 45, SubShift 25; TeX's shifts are 68 and 69 (num1, denom1) in
 // display style, 39 and 35 (num2, denom2) in text style; the fixed metrics put the axis of a bar
 // of thickness t at (30 + 25 + t) / 2 above the baseline.
@@ -70,26 +70,26 @@ TEST(FractBarLayoutTest, TheBarCentresOnTheAxisOneOverhangPastTheWiderPart) {
   ASSERT_EQ(f.fraction->GetChildCount(), 3u);
   const CBarEqnNode* bar = f.fraction->GetBar();
   ASSERT_NE(dynamic_cast<const CHorizBarEqnNode*>(bar), nullptr);
-  EXPECT_EQ(f.Box(*bar), CRect(8, -30, 64, -25));
-  EXPECT_EQ(f.Box(*f.numerator), CRect(16, -98, 56, -58)) << "baseline: num1, 68";
-  EXPECT_EQ(f.Box(*f.denominator), CRect(26, 39, 46, 79)) << "baseline: denom1, 69";
-  EXPECT_EQ(f.Box(*f.fraction), CRect(8, -98, 64, 79));
-  EXPECT_EQ(f.fraction->advance, 72);
+  EXPECT_EQ(f.Box(*bar), CRect(12, -30, 68, -25));
+  EXPECT_EQ(f.Box(*f.numerator), CRect(20, -98, 60, -58)) << "baseline: num1, 68";
+  EXPECT_EQ(f.Box(*f.denominator), CRect(30, 39, 50, 79)) << "baseline: denom1, 69";
+  EXPECT_EQ(f.Box(*f.fraction), CRect(12, -98, 68, 79));
+  EXPECT_EQ(f.fraction->advance, 80);
 }
 
 TEST(FractBarLayoutTest, EachPartIsAlignedOnTheWiderPartsAdvance) {
-  // The numerator (20 wide) over a 40-wide denominator: the span is 16 to 56.
+  // The numerator (20 wide) over a 40-wide denominator: the span is 20 to 60.
   struct Case {
     int32_t code;
     int32_t left;
   };
-  const Case cases[] = {{F::kAlignLeft, 16}, {F::kAlignCentre, 26}, {F::kAlignRight, 36}, {7, 26}, {-1, 26}};
+  const Case cases[] = {{F::kAlignLeft, 20}, {F::kAlignCentre, 30}, {F::kAlignRight, 40}, {7, 30}, {-1, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     SFraction numerator(new CTestLeaf(20, 30, 10), new CTestLeaf(40, 30, 10), F::kBarKind, c.code);
     numerator.tree.Lay();
     EXPECT_EQ(numerator.Box(*numerator.numerator).left, c.left);
-    EXPECT_EQ(numerator.Box(*numerator.denominator).left, 16);
+    EXPECT_EQ(numerator.Box(*numerator.denominator).left, 20);
 
     SFraction denominator(new CTestLeaf(40, 30, 10), new CTestLeaf(20, 30, 10), F::kBarKind, F::kAlignCentre,
                           c.code);
@@ -102,8 +102,8 @@ TEST(FractBarLayoutTest, LeftAlignmentPutsTheOriginNotTheInkAtTheStart) {
   auto* numerator = new CInkLeaf(20, 30, 10, 3);
   SFraction f(numerator, new CTestLeaf(40, 30, 10), F::kBarKind, F::kAlignLeft);
   f.tree.Lay();
-  EXPECT_EQ(numerator->originX - f.fraction->originX, 16);
-  EXPECT_EQ(f.Box(*numerator).left, 19);
+  EXPECT_EQ(numerator->originX - f.fraction->originX, 20);
+  EXPECT_EQ(f.Box(*numerator).left, 23);
 }
 
 TEST(FractBarLayoutTest, ThePartsStandAtTeXsShiftsOrTheirClearanceFromTheBar) {
@@ -240,7 +240,7 @@ TEST(FractBarStateTest, AlignmentSettersMarkTheTreeForLayout) {
   f.fraction->SetNumeratorAlignment(F::kAlignLeft);
   EXPECT_FALSE(f.tree.root.IsLaidOut());
   f.tree.Lay();
-  EXPECT_EQ(f.Box(*f.numerator).left, 16);
+  EXPECT_EQ(f.Box(*f.numerator).left, 20);
   f.fraction->SetDenominatorAlignment(F::kAlignRight);
   EXPECT_FALSE(f.fraction->IsLaidOut());
   EXPECT_EQ(f.fraction->GetDenominatorAlignment(), F::kAlignRight);

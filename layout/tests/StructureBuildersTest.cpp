@@ -214,6 +214,43 @@ TEST_F(StructureBuildersTest, FractionAttributes) {
   EXPECT_EQ(bevelled->GetKind(), CFractEqnNode::kSlashKind);
 }
 
+TEST_F(StructureBuildersTest, AStackedFractionStandsBetweenNullDelimitersWhateverItsNeighbours) {
+  // TeX's 1.2 pt at 10 pt either side of the bar, 12 px at 75 pt, beside a letter, a number, a
+  // fence or a relation alike: the fraction is spaced as an ordinary. A bevelled one has none.
+  struct SCase {
+    const char* row;
+    const CTagKeyword* before;
+    const CTagKeyword* after;
+    const CRenderAttrKey* space;  ///< the class spacing between the two, if any
+    bool delimited;
+  };
+  const SCase cases[] = {
+      {"<mi>x</mi><mfrac><mn>1</mn><mn>2</mn></mfrac>", &TagKw::Mi, &TagKw::Mfrac, nullptr, true},
+      {"<mn>2</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", &TagKw::Mn, &TagKw::Mfrac, nullptr, true},
+      {"<mfrac><mn>1</mn><mn>2</mn></mfrac><mi>x</mi>", &TagKw::Mfrac, &TagKw::Mi, nullptr, true},
+      {"<mfrac><mn>1</mn><mn>2</mn></mfrac><mo>(</mo><mi>x</mi><mo>)</mo>", &TagKw::Mfrac, &TagKw::Mo, nullptr, true},
+      {"<mfrac linethickness='0'><mn>5</mn><mn>2</mn></mfrac><mi>x</mi>", &TagKw::Mfrac, &TagKw::Mi, nullptr, false},
+      {"<mfrac><mn>1</mn><mn>2</mn></mfrac><mo>=</mo>", &TagKw::Mfrac, &TagKw::Mo, &RA::ThickSpace, true},
+      {"<mi>x</mi><mfrac bevelled='true'><mi>a</mi><mi>b</mi></mfrac>", &TagKw::Mi, &TagKw::Mfrac, nullptr, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string text = std::string("<math mathsize='75pt'>") + c.row + "</math>";
+    STextTree tree(std::u16string(text.begin(), text.end()).c_str());
+    const CEqnNode* left = tree.Eqn(*c.before);
+    const CEqnNode* right = tree.Eqn(*c.after);
+    const auto* fraction = dynamic_cast<const CFractEqnNode*>(c.before == &TagKw::Mfrac ? left : right);
+    ASSERT_TRUE(left != nullptr && right != nullptr && fraction != nullptr);
+    const int32_t space = c.space != nullptr ? left->GetRenderAttrPixels(*c.space) : 0;
+    EXPECT_EQ(right->originX - (left->originX + left->advance), space) << "the class spacing alone";
+    if (!c.delimited) continue;
+    const CEqnNode* bar = fraction->GetBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->left - fraction->originX, 12);
+    EXPECT_EQ(fraction->originX + fraction->advance - bar->right, 12);
+  }
+}
+
 // Enclosures, phantoms, actions.
 
 TEST_F(StructureBuildersTest, EnclosureNotations) {
