@@ -108,6 +108,7 @@ TEST_F(TextbookFormsSpeechTest, UnderscoresAreABlankOrALine) {
        "minus the absolute value of minus 2 end absolute value blank minus 2"},
       {"<mi>x</mi><mo>=</mo><mtext>______</mtext>", "x equals blank"},
       {"<mtext>Fill in: ____ and __.</mtext>", "Fill in: blank and blank."},
+      {"<mn>&#x2212;2</mn><mfrac><mn>1</mn><mn>4</mn></mfrac><mo>___</mo><mn>&#x2212;2</mn>", "minus 2 and 1 fourth blank minus 2"},
       {"<munder><mi>X</mi><mo stretchy=\"true\">________</mo></munder>", "X underbar"},
       {"<munder><mi>X</mi><mo stretchy=\"true\">_</mo></munder>", "X underbar"},
       {"<munder><mi>X</mi><mo>&#xAF;&#xAF;</mo></munder>", "X underbar"},
