@@ -453,6 +453,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
     // Rules that ran to their end and said nothing found nothing to speak (blanks, phantoms,
     // invisible characters): the alttext is rightly empty.
     if (trimmed.IsEmpty()) AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNothingToSpeak, {place.View()}));
+    // Without an image the speech step gave the messages of invalid or mended MathML.
+    if (!altImg)
+      for (const Ulvo::CString& warning : DrawnFaultMessages(*renderer.Get(), place)) AddMessage(warning);
   }
   if (FAILED(refused) && !spoken) return refused;
 

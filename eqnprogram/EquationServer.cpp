@@ -143,6 +143,7 @@ HRESULT CEquationServer::ReadSpeechMathML() {
   CMathMLRenderHolder& renderer = *m_speechRenderer;
   if (!renderer) return m_speechReadResult = E_FAIL;
   (void)renderer->ClearErrors();
+  (void)renderer->SetCollectErrors(m_speechReportsValidation);
   const CRenderOptions options(u"Times New Roman", 12, 0, u"0px");
   HRESULT hr = renderer->SetOptions(&options);
   // Validated like the image's tree, so that the speech says what the image shows, with or

@@ -71,6 +71,9 @@ class CEquationServer {
   /// waiting for the speech rules does it meanwhile; GetSpeechString does it when not done. The
   /// renderer's result.
   HRESULT ReadSpeechMathML();
+  /// The speech step reports the MathML's validation messages, for a run that makes no image
+  /// to report them; off by default.
+  void SetSpeechReportsValidation(bool reports) { m_speechReportsValidation = reports; }
   /// Keeps a copy of the text.
   virtual HRESULT SetMathML(const Ulvo::CBStr& text);
   /// "None", "SAPI4", "SAPI5" or "SSML" (ASCII case ignored); E_INVALIDARG for another name,
@@ -99,6 +102,7 @@ class CEquationServer {
   int32_t m_height = 0;
   int32_t m_ascent = 0;
   int32_t m_ttsKind = 0;
+  bool m_speechReportsValidation = false;
   Ulvo::CPreferenceManager* m_prefs;
   std::vector<int32_t> m_codes;
   std::vector<Ulvo::CBStr> m_messages;

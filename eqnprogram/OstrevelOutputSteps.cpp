@@ -83,6 +83,7 @@ COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& math
   outcome.mathML = mathML;
   outcome.server = std::make_unique<CEquationServer>(&GetSpeechPreferences());
   CEquationServer& server = *outcome.server;
+  server.SetSpeechReportsValidation(m_noImage);
   if (FAILED(server.SetMathML(mathML))) {
     outcome.step = SSpeechOutcome::kParseError;
     return outcome;

@@ -681,6 +681,36 @@ TEST_F(ElementConversionTest, InvalidMathMLIsNamedAndMendedAsTheEquationProgramD
   }
 }
 
+// Without images the speech step warns of the same faults in the same words; characters no
+// font has are a drawing's own.
+TEST_F(ElementConversionTest, InvalidMathMLIsNamedWithoutAnImageToo) {
+  RegisterRendererSpeechServices();
+  for (const Ulvo::Test::SInvalidMathMLCase& c : Ulvo::Test::InvalidMathMLCases()) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(RunOn({c.math}, {"-altimg", "false", "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR}), 0);
+    std::string expected;
+    for (const std::string& error : c.errors)
+      expected += (Ulvo::Test::IsMarkupAsText(error) ? "warning: " : "warning: MathML Validation Error: ") + error +
+                  "\nmath element 1, line 1: " + (c.math.size() <= 80 ? c.math : c.math.substr(0, 80) + "...") + "\n";
+    EXPECT_EQ(Messages(), expected + "Successfully processed 1 equations out of 1 equations encountered.\n\n");
+    EXPECT_NE(Output().find("alttext=\"" + c.speech + " \""), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("altimg="), std::string::npos) << Output();
+  }
+}
+
+// A framed empty table is drawn, so it is said, with an image or without.
+TEST_F(ElementConversionTest, AFramedEmptyTableIsSpoken) {
+  RegisterRendererSpeechServices();
+  for (const char* altImg : {"true", "false"}) {
+    SCOPED_TRACE(altImg);
+    ASSERT_EQ(RunOn({"<math><mtable frame=\"dashed\"><mtr><mtd/><mtd/></mtr></mtable></math>"},
+                    {"-altimg", altImg, "-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR}),
+              0)
+        << Messages();
+    EXPECT_NE(Output().find("alttext=\"empty table \""), std::string::npos) << Output();
+  }
+}
+
 // What the output keeps of a math element parses where the page did: an XML page without a
 // document type gets no reference it does not declare, and no zero byte; one whose document
 // type may declare the names keeps them as written.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,6 +163,28 @@ TEST_F(LumidraxOutputFilesTest, ASignalThatEndsTheRunLeavesNoTemporary) {
     EXPECT_EQ(Platform::Testing::WaitForProgram(child), 128 + signal);
     fs::remove(m_folder.Native("err.txt"));
     EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+  }
+}
+
+// The speech debug file is written only when asked for: an ordinary run leaves nothing in the
+// temporary folder; ULVO_SPEECH_DEBUG brings the compile log.
+TEST_F(LumidraxOutputFilesTest, TheSpeechDebugFileIsWrittenOnlyWhenAsked) {
+  const std::string program = Platform::Testing::BuiltProgram("Tavenor");
+  if (program.empty()) GTEST_SKIP() << "no built program";
+  m_folder.WriteFile("doc.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p><math "
+                                  "xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math></p></body></html>");
+  for (const char* asked : {"", "ULVO_SPEECH_DEBUG=1 "}) {
+    SCOPED_TRACE(asked);
+    fs::remove(m_folder.Native("speech-debug.txt"));
+    const std::string command = "cd '" + m_folder.Native() + "' && " + asked + "TMPDIR='" + m_folder.Native() + "' '" +
+                                program + "' -inputdoc doc.xhtml -outputdoc o.xhtml -altimg false -alttext true " +
+                                "-speechrulesdir '" + ULVO_SPEECH_RULES_DIR + "' 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << m_folder.ReadFile("err.txt");
+    EXPECT_NE(m_folder.ReadFile("o.xhtml").find("alttext=\"x \""), std::string::npos);
+    ASSERT_EQ(m_folder.Exists("speech-debug.txt"), *asked != '\0');
+    if (*asked) EXPECT_NE(m_folder.ReadFile("speech-debug.txt").find("compiling rule program (full)"), std::string::npos);
   }
 }
 

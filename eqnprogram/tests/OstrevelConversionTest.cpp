@@ -392,6 +392,38 @@ TEST_F(OstrevelValidationTest, InvalidMathMLIsNamedAndMendedAsTheDocumentProgram
   }
 }
 
+// A run that makes no image names the same faults in the same words: the speech step reads
+// the same mended MathML. Characters no font has are a drawing's own.
+TEST_F(OstrevelValidationTest, ARunWithoutAnImageNamesTheSameInvalidMathML) {
+  for (const Ulvo::Test::SInvalidMathMLCase& c : Ulvo::Test::InvalidMathMLCases()) {
+    SCOPED_TRACE(c.what);
+    m_folder.WriteFile("in.mml", c.math);
+    ASSERT_EQ(RunReal({"-noimage", "-mathmlfile", Native("in.mml"), "-speechstring", Native("s.txt")}), 0) << RawErr();
+    std::vector<std::string> expected;
+    for (const std::string& error : c.errors)
+      expected.push_back((Ulvo::Test::IsMarkupAsText(error) ? "Warning: " : "MathML Validation Error: ") + error);
+    std::vector<std::string> said;
+    for (const std::string& line : LinesWithoutStamps(RawErr()))
+      if (!line.empty() && line.rfind("generated ", 0) != 0) said.push_back(line);
+    EXPECT_EQ(said, expected);
+    EXPECT_EQ(m_folder.ReadFile("s.txt"), c.speech + " \n");
+    EXPECT_FALSE(m_folder.Exists("img.gif"));
+  }
+}
+
+// A framed empty table is drawn, so it is said, with an image or without.
+TEST_F(OstrevelConversionTest, AFramedEmptyTableIsSpoken) {
+  const std::string table = "<math><mtable frame=\"solid\"><mtr><mtd/></mtr></mtable></math>";
+  for (const bool image : {true, false}) {
+    SCOPED_TRACE(image);
+    std::vector<std::string> args = {"-mathml", table, "-speechstring", Native("s.txt")};
+    if (image) args.insert(args.end(), {"-imagetype", "png"});
+    else args.push_back("-noimage");
+    ASSERT_EQ(RunReal(args), 0) << RawErr();
+    EXPECT_EQ(m_folder.ReadFile("s.txt"), "empty table \n");
+  }
+}
+
 // Only the first math element is converted: whatever else the text holds is named as left out.
 TEST_F(OstrevelConversionTest, WhatStandsBesideTheMathElementIsSaidToBeLeftOut) {
   const struct {

@@ -233,6 +233,26 @@ TEST_F(OstrevelOutputSafetyTest, AnExpressionTooLargeToSpeakIsRefusedBeforeTheRu
   }
 }
 
+// The speech debug file is written only when asked for: an ordinary run leaves nothing in the
+// temporary folder; ULVO_SPEECH_DEBUG brings the compile log.
+TEST_F(OstrevelOutputSafetyTest, TheSpeechDebugFileIsWrittenOnlyWhenAsked) {
+  const std::filesystem::path program = Platform::Testing::BuiltProgram("Ostrevel");
+  if (program.empty()) GTEST_SKIP() << "no built program";
+  for (const char* asked : {"", "ULVO_SPEECH_DEBUG=1 "}) {
+    SCOPED_TRACE(asked);
+    std::filesystem::remove(Native("speech-debug.txt"));
+    const std::string command = "cd '" + Native() + "' && " + asked + "TMPDIR='" + Native() + "' '" + program.string() +
+                                "' -mathml '<math><mi>x</mi></math>' -noimage -speechstring t.txt -speechrulesdir '" +
+                                ULVO_SPEECH_RULES_DIR + "' 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << m_folder.ReadFile("err.txt");
+    EXPECT_EQ(m_folder.ReadFile("t.txt"), "x \n");
+    ASSERT_EQ(m_folder.Exists("speech-debug.txt"), *asked != '\0');
+    if (*asked) EXPECT_NE(m_folder.ReadFile("speech-debug.txt").find("compiling rule program (full)"), std::string::npos);
+  }
+}
+
 // The rules stop at the plus sign with a line in the speech debug file: only a speech that was
 // made leaves one.
 TEST_F(OstrevelOutputSafetyTest, AnExpressionWhoseImageIsRefusedGetsNoSpeech) {

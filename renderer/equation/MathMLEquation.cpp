@@ -216,6 +216,8 @@ HRESULT CMathMLEquation::SetMathElement(Ulvo::IHTMLElement* element, Ulvo::IElem
 void CMathMLEquation::DropMathML() {
   DropLayoutTree();
   m_root.reset();
+  m_validationInStatus = false;
+  m_validationCount = 0;
   // Whichever equation the highlighter serves: its nodes must not outlive their tree.
   DestroySpeechHighlighter(true);
   m_laidOut = false;
@@ -241,6 +243,7 @@ void CMathMLEquation::EnsureBuilt() {
     const CTokenSizeLimit tokens(m_inkAreaLimit, static_cast<uint32_t>(m_resolution));
     m_layoutTree = BuildEquationLayoutTree(*m_root, m_collect);
     m_layoutCount = 0;
+    if (m_layoutTree) ForgetValidationInStatus();
   } catch (const SLayoutTooLarge&) {
     DropLayoutTree();
     throw;
@@ -350,6 +353,7 @@ HRESULT CMathMLEquation::GetSpeechString(const CSpeechSettings* settings, BSTR* 
       return E_FAIL;
     }
   }
+  if (m_collect && !m_layoutTree) ReportValidationWithoutLayout();
   Ulvo::CWString speech;
   const HRESULT hr = ComputeRendererSpeechString(m_root.get(), *settings, speech, m_status);
   if (FAILED(hr)) return hr;
@@ -396,7 +400,26 @@ CMathMLNode* CMathMLEquation::FindNodeByIndex(int32_t n) const {
 HRESULT CMathMLEquation::ClearErrors() {
   if (m_layoutTree) m_layoutTree->ClearMessages();
   m_status.Clear();
+  m_validationInStatus = false;
+  m_validationCount = 0;
   return S_OK;
+}
+
+void CMathMLEquation::ReportValidationWithoutLayout() {
+  if (m_validationInStatus || !m_root) return;
+  m_validationInStatus = true;
+  m_validationFirst = m_status.GetCount();
+  ReportValidationMessages(*m_root, [this](int32_t code, std::unique_ptr<Ulvo::CWString> text) {
+    m_status.Add(code, std::move(text));
+  });
+  m_validationCount = m_status.GetCount() - m_validationFirst;
+}
+
+void CMathMLEquation::ForgetValidationInStatus() {
+  if (!m_validationInStatus) return;
+  m_status.Erase(m_validationFirst, m_validationCount);
+  m_validationInStatus = false;
+  m_validationCount = 0;
 }
 
 HRESULT CMathMLEquation::SetCollectErrors(bool collect) {

@@ -103,7 +103,9 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   // Speech.
 
   /// E_FAIL without a MathML tree; a highlighter bound to this equation is made first when a
-  /// highlight group is wanted. The speech library's failure (E_NOTIMPL without one).
+  /// highlight group is wanted. The speech library's failure (E_NOTIMPL without one). While
+  /// collecting without a layout tree, the tree's validation messages join the status first,
+  /// as a layout would give them.
   HRESULT GetSpeechString(const CSpeechSettings* settings, BSTR* text);
   /// E_FAIL unless this equation's highlighter exists and the text is not empty.
   HRESULT HighlightBookmark(BSTR bookmark);
@@ -186,6 +188,11 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   /// Deletes the layout tree and unlinks the MathML nodes from it.
   void DropLayoutTree();
   void ResetLayout();
+  /// While collecting, with no layout tree to say them: the tree's validation messages into the
+  /// own list, once per tree.
+  void ReportValidationWithoutLayout();
+  /// Takes them out of the own list again.
+  void ForgetValidationInStatus();
   /// Records -4604 with the text of the exception being handled.
   void RecordInternalError();
   /// The metrics of the laid-out tree, without text.
@@ -202,6 +209,11 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   bool m_laidOut = false;
   bool m_collect = false;
   CEquationStatusList m_status;
+  // The validation messages of a tree spoken without layout, own-list entries from
+  // m_validationFirst on; a layout built later says them itself.
+  bool m_validationInStatus = false;
+  size_t m_validationFirst = 0;
+  size_t m_validationCount = 0;
   int32_t m_nodeCount = 0;
   int32_t m_reserved2 = 0;
   int32_t m_layoutCount = 0;

@@ -118,6 +118,15 @@ void CEquationStatusList::Clear() {
   m_messages.clear();
 }
 
+void CEquationStatusList::Erase(size_t first, size_t count) {
+  first = std::min(first, m_codes.size());
+  count = std::min(count, m_codes.size() - first);
+  const auto at = static_cast<std::ptrdiff_t>(first);
+  const auto end = static_cast<std::ptrdiff_t>(first + count);
+  m_codes.erase(m_codes.begin() + at, m_codes.begin() + end);
+  m_messages.erase(m_messages.begin() + at, m_messages.begin() + end);
+}
+
 HRESULT CEquationStatusList::CopyTo(int32_t* codes, BSTR* messages, int32_t capacity, int32_t* count) const {
   return CopyEntries(
       m_codes.size(), [this](size_t i) { return m_codes[i]; }, [this](size_t i) { return m_messages[i].get(); },

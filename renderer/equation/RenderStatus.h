@@ -62,6 +62,8 @@ class CEquationStatusList {
   /// The message (null allowed) now belongs to the list.
   void Add(int32_t code, std::unique_ptr<Ulvo::CWString> message);
   void Clear();
+  /// Removes `count` entries from `first` on (those that exist).
+  void Erase(size_t first, size_t count);
 
   size_t GetCount() const { return m_codes.size(); }
   int32_t GetCode(size_t index) const { return m_codes[index]; }

@@ -26,12 +26,12 @@ std::unique_ptr<CMainMathMLNode> BuildEquationMathMLTree(CMathMLEquation& equati
 
 namespace {
 
-// The elements whose attribute errors no merror reports keep their place in the tree: each is
-// drawn in the error colour (unless it names its own), its messages go out in the order of
-// the tree, and the image gets the error frame.
+// The elements whose attribute errors no merror reports keep their place in the tree: their
+// messages go out in the order of the tree; with a layout each is drawn in the error colour
+// (unless it names its own) and the image gets the error frame.
 class CAttributeErrorMarker final : public TTreeNode<CMathMLNode>::CVisitor {
  public:
-  explicit CAttributeErrorMarker(CMainEqnNode& layout) : m_layout(layout) {}
+  CAttributeErrorMarker(CMainEqnNode* layout, const FValidationReport* report) : m_layout(layout), m_report(report) {}
 
   bool VisitEnter(CMathMLNode*) override { return true; }
 
@@ -40,14 +40,17 @@ class CAttributeErrorMarker final : public TTreeNode<CMathMLNode>::CVisitor {
     std::vector<CMathMLError> messages;
     CMathTreeBuilder::GetAttributeErrorMessages(*node, messages);
     if (messages.empty()) return true;
-    MarkInErrorColor(*node);
-    for (const CMathMLError& message : messages) {
-      auto text = std::make_unique<Ulvo::CWString>();
-      message.FormatMessage(*text);
-      m_layout.ReportMessage(kStatusValidationError, std::move(text));
+    if (m_report != nullptr) {
+      for (const CMathMLError& message : messages) {
+        auto text = std::make_unique<Ulvo::CWString>();
+        message.FormatMessage(*text);
+        (*m_report)(kStatusValidationError, std::move(text));
+      }
     }
-    m_layout.SetBool(RenderAttr::BkgndFrame, true);
-    m_layout.SetColor(RenderAttr::BkgndFrameColor, kErrorColorRef);
+    if (m_layout == nullptr) return true;
+    MarkInErrorColor(*node);
+    m_layout->SetBool(RenderAttr::BkgndFrame, true);
+    m_layout->SetColor(RenderAttr::BkgndFrameColor, kErrorColorRef);
     return true;
   }
 
@@ -67,36 +70,73 @@ class CAttributeErrorMarker final : public TTreeNode<CMathMLNode>::CVisitor {
     }
   }
 
-  CMainEqnNode& m_layout;
+  CMainEqnNode* m_layout;
+  const FValidationReport* m_report;
+};
+
+// Drawn as mended, with nothing to mark them: said after the marked errors, once per kind
+// with the number of places, as a long row may repeat one a million times.
+void ReportRepairs(const CMainMathMLNode& root, const FValidationReport& report) {
+  const std::vector<CMathMLError>& repairs = root.GetRepairs();
+  std::vector<bool> said(repairs.size(), false);
+  for (size_t i = 0; i < repairs.size(); ++i) {
+    if (said[i]) continue;
+    size_t places = 0;
+    for (size_t j = i; j < repairs.size(); ++j) {
+      if (said[j] || repairs[j].GetCode() != repairs[i].GetCode()) continue;
+      said[j] = true;
+      ++places;
+    }
+    auto text = std::make_unique<Ulvo::CWString>();
+    repairs[i].FormatMessage(*text);
+    if (places > 1) text->AppendFormat(u" (%d places)", static_cast<int>(places));
+    // Markup typed as a token's text is valid MathML: no error, whichever way it is read.
+    const uint32_t code = repairs[i].GetCode();
+    const bool valid = code == CMathMLError::kMarkupAsText || code == CMathMLError::kMarkupKeptAsText;
+    report(valid ? kStatusMarkupAsText : kStatusValidationError, std::move(text));
+  }
+}
+
+// The errors each repair merror holds, which the layout's build reports as it meets them.
+class CRepairErrorReporter final : public TTreeNode<CMathMLNode>::CVisitor {
+ public:
+  explicit CRepairErrorReporter(const FValidationReport& report) : m_report(report) {}
+
+  bool VisitEnter(CMathMLNode* node) override {
+    const auto* repair = dynamic_cast<const CMerrorNode*>(node);
+    if (repair == nullptr || node->GetOrigin() != CMathMLNode::kFromRepair) return true;
+    for (const CMathMLError& error : repair->GetErrors()) {
+      auto text = std::make_unique<Ulvo::CWString>();
+      error.FormatMessage(*text);
+      m_report(kStatusValidationError, std::move(text));
+    }
+    return true;
+  }
+  bool VisitLeave(CMathMLNode*) override { return true; }
+
+ private:
+  const FValidationReport& m_report;
 };
 
 }  // namespace
 
+void ReportValidationMessages(CMainMathMLNode& root, const FValidationReport& report) {
+  CRepairErrorReporter repairs(report);
+  root.Accept(repairs);
+  CAttributeErrorMarker marker(nullptr, &report);
+  root.Accept(marker);
+  ReportRepairs(root, report);
+}
+
 std::unique_ptr<CMainEqnNode> BuildEquationLayoutTree(CMainMathMLNode& root, bool collect) {
   std::unique_ptr<CMainEqnNode> layout(BuildRenderTree(root, collect));
   if (layout != nullptr) {
-    CAttributeErrorMarker marker(*layout);
+    const FValidationReport report = [&layout](int32_t code, std::unique_ptr<Ulvo::CWString> text) {
+      layout->ReportMessage(code, std::move(text));
+    };
+    CAttributeErrorMarker marker(layout.get(), &report);
     root.Accept(marker);
-    // Drawn as mended, with nothing to mark them: said with the marked errors, once per kind
-    // with the number of places, as a long row may repeat one a million times.
-    const std::vector<CMathMLError>& repairs = root.GetRepairs();
-    std::vector<bool> said(repairs.size(), false);
-    for (size_t i = 0; i < repairs.size(); ++i) {
-      if (said[i]) continue;
-      size_t places = 0;
-      for (size_t j = i; j < repairs.size(); ++j) {
-        if (said[j] || repairs[j].GetCode() != repairs[i].GetCode()) continue;
-        said[j] = true;
-        ++places;
-      }
-      auto text = std::make_unique<Ulvo::CWString>();
-      repairs[i].FormatMessage(*text);
-      if (places > 1) text->AppendFormat(u" (%d places)", static_cast<int>(places));
-      // Markup typed as a token's text is valid MathML: no error, whichever way it is read.
-      const uint32_t code = repairs[i].GetCode();
-      const bool valid = code == CMathMLError::kMarkupAsText || code == CMathMLError::kMarkupKeptAsText;
-      layout->ReportMessage(valid ? kStatusMarkupAsText : kStatusValidationError, std::move(text));
-    }
+    ReportRepairs(root, report);
   }
   return layout;
 }

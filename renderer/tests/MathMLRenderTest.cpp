@@ -107,6 +107,36 @@ TEST_F(RendererTest, ParseFailuresLeaveTheirStatusEntries) {
   }
 }
 
+// A tree spoken without a layout gives the validation messages a layout would, once: a layout
+// built afterwards says them in their place, and a second speech adds none.
+TEST_F(RendererTest, ValidationMessagesComeOnceWithOrWithoutALayout) {
+  const auto validation = [](IEqnLibEquation& renderer) {
+    std::vector<std::u16string> messages;
+    for (const auto& entry : ReadStatus(renderer))
+      if (entry.code == kStatusValidationError) messages.push_back(entry.message);
+    return messages;
+  };
+  const std::vector<std::u16string> expected = {u"Too many children in <mfrac> node",
+                                                u"Illegal attribute value 'foo' for attribute 'mathvariant'"};
+  const char16_t* const math = u"<math><mfrac><mi>a</mi><mi>b</mi><mi>c</mi></mfrac><mi mathvariant='foo'>x</mi></math>";
+  for (const bool collect : {true, false}) {
+    SCOPED_TRACE(collect);
+    IEqnLibEquation& renderer = Renderer();
+    ASSERT_EQ(renderer.SetCollectErrors(collect), S_OK);
+    ASSERT_EQ(Load(math), S_OK);
+    CSpeechSettings settings;
+    CComBSTR speech;
+    (void)renderer.GetSpeechString(&settings, &speech);  // no speech library here: the messages only
+    (void)renderer.GetSpeechString(&settings, &speech);
+    EXPECT_EQ(validation(renderer), collect ? expected : std::vector<std::u16string>{});
+    CEquationMetrics metrics;
+    ASSERT_EQ(renderer.GetMetrics(&metrics), S_OK);
+    SysFreeString(metrics.text);
+    (void)renderer.GetSpeechString(&settings, &speech);
+    EXPECT_EQ(validation(renderer), collect ? expected : std::vector<std::u16string>{});
+  }
+}
+
 TEST_F(RendererTest, GetErrorsCopiesWhatFitsAndSaysWhetherAllDid) {
   IEqnLibEquation& renderer = Renderer();
   EXPECT_EQ(Load(u"<math><mi>x</mi>"), E_FAIL);

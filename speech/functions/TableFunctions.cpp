@@ -1,6 +1,6 @@
 // speech/functions/TableFunctions.cpp: where the cells of a table and the rows of an
-// elementary-math layout stand: compute_table_rows_column_indexes, row_label and
-// compute_compute_elem_math_attrs_and_normalize.
+// elementary-math layout stand: compute_table_rows_column_indexes, row_label,
+// compute_compute_elem_math_attrs_and_normalize, and is_empty_table.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +19,23 @@ namespace {
 
 bool IsBookmark(const CWString& name) {
   return name.GetLength() >= 2 && (name[0] == u'b' || name[0] == u'e') && name[1] == u'_';
+}
+
+// A table whose rows hold only cells with nothing in them (or blanks): no rows at all, empty
+// rows, or empty cells.
+bool IsEmptyTable(const CAttrTreeNode* table) {
+  if (!IsNamed(table, u"mtable")) return false;
+  for (int r = 0; r < table->GetChildCount(); ++r) {
+    const CAttrTreeNode* row = table->GetChild(r);
+    if (!IsNamed(row, u"mtr") && !IsNamed(row, u"mlabeledtr")) return false;
+    for (int c = 0; c < row->GetChildCount(); ++c) {
+      const CAttrTreeNode* cell = row->GetChild(c);
+      if (!IsNamed(cell, u"mtd")) return false;
+      for (int i = 0; i < cell->GetChildCount(); ++i)
+        if (!IsBlank(cell->GetChild(i))) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -208,8 +225,9 @@ void RegisterTableFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) 
   static CFunction_row_label rowLabel;
   static CFunction_starts_equation startsEquation;
   static CFunction_compute_elem_math_attrs_and_normalize computeElemMathAttrsAndNormalize;
-  functions.insert(functions.end(),
-                   {&computeTableRowsColumnIndexes, &rowLabel, &startsEquation, &computeElemMathAttrsAndNormalize});
+  static CNodeTest isEmptyTable(u"is_empty_table", IsEmptyTable);
+  functions.insert(functions.end(), {&computeTableRowsColumnIndexes, &rowLabel, &startsEquation,
+                                     &computeElemMathAttrsAndNormalize, &isEmptyTable});
 }
 
 }  // namespace SpeechFunctions

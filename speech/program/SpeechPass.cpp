@@ -95,6 +95,7 @@ void CSpeechPass::Compile(Ulvo::IRuleEngineFunction* const* functions, CStream* 
     if (!context->HasMainSource()) context->SetMainSource(entry);
     else delete entry;
     m_program = std::make_unique<CSpeechRuleProgram>(functions);
+    ++m_compileCount;
     m_compiled = m_program->Compile(*context, log, false);
   } catch (const Ulvo::CErrorMessage&) {
     // A sink that stops: the message went through it already.

@@ -101,13 +101,15 @@ class CSpeechPass {
   const std::vector<int64_t>& GetSourceTimes() const { return m_sourceTimes; }
   /// A manifest switch of the program, false when absent or not a boolean.
   bool GetManifestFlag(const char16_t* name) const;
+  /// The manifest switches on a log of the program or of its runs.
+  bool WantsRunLog() const;
+  /// The number of full compiles begun (a source file opened) so far.
+  int GetCompileCount() const { return m_compileCount; }
 
  protected:
   Ulvo::IInputSource& GetInput() const;
 
  private:
-  bool WantsRunLog() const;
-
   Ulvo::CString m_name;
   std::vector<Ulvo::CString> m_sourceFiles;
   std::vector<int64_t> m_sourceTimes;
@@ -116,6 +118,7 @@ class CSpeechPass {
   Ulvo::ICompileError* m_sink;
   std::unique_ptr<CSpeechPassCompilerContext> m_context;
   bool m_compiled = false;
+  int m_compileCount = 0;
 };
 
 /// The pass of a rule file on disk.

@@ -3,6 +3,7 @@
 
 #include "speech/program/SpeechProgram.h"
 
+#include <cstring>
 #include <new>
 
 #include "speech/catalogue/SpeechRuleManifest.h"
@@ -13,6 +14,8 @@
 #include "rules/tree/RuleEngineTree.h"
 
 #include "framework/files/LocalFileSystem.h"
+#include "framework/text/StringStream.h"
+#include "platform/Kernel.h"
 
 using Ulvo::CFSPath;
 using Ulvo::CString;
@@ -78,9 +81,34 @@ void CSpeechProgram::CompileAll(const SSpeechFunctionTable& table) {
     m_errors.ReportError(table.faults.GetText());
     return;
   }
+  const bool logAll = IsSpeechDebugAsked();
   for (const auto& pass : m_passes) {
-    if (pass) pass->Compile(table.functions.data(), &m_debug);
+    if (!pass) continue;
+    const int before = pass->GetCompileCount();
+    if (logAll) {
+      pass->Compile(table.functions.data(), &m_debug);
+    } else {
+      // Held back, so that a pass that compiles leaves no file behind unless its manifest asks
+      // for logs; a failed compile keeps its log for the message that names the file.
+      CString held;
+      {
+        Ulvo::CStringStream log(held);
+        m_errors.SetStream(&log);
+        pass->Compile(table.functions.data(), &log);
+        m_errors.SetStream(&m_debug);
+      }
+      if (!held.IsEmpty() && (!pass->IsCompiled() || pass->WantsRunLog())) {
+        uint32_t written = 0;
+        m_debug.Write(static_cast<uint32_t>(held.GetLength()), held.GetText(), written);
+      }
+    }
+    m_compileCount += pass->GetCompileCount() - before;
   }
+}
+
+bool IsSpeechDebugAsked() {
+  const char* asked = Platform::GetEnv(kSpeechDebugVariable);
+  return asked && *asked && std::strcmp(asked, "0") != 0;
 }
 
 bool GetSpeechDebugFilePath(const char* name, CFSPath& path) {

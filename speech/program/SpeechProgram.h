@@ -9,9 +9,10 @@
 // program names the file of the first such pass (GetFailedPassFile) so that callers can say
 // which rule file is at fault.
 //
-// Debug files: "speech-debug.txt" (compile logs and errors, and run logs when a pass's manifest
-// asks for logs or a run fails) and "speech-trees.txt" (the trees that "log_show_speech_trees"
-// asks for) in the temporary folder, each made only when it gets content.
+// Debug files: "speech-debug.txt" (compile errors, run errors, and the logs a pass's manifest
+// asks for; every compile log when ULVO_SPEECH_DEBUG asks for them) and "speech-trees.txt" (the
+// trees that "log_show_speech_trees" asks for) in the temporary folder, each made only when it
+// gets content.
 #pragma once
 
 #include <array>
@@ -68,8 +69,12 @@ class CSpeechProgram {
 
   // ---- Computing ---------------------------------------------------------------------------
   /// Arms the debug files and asks every pass to compile with the functions of `table`; a
-  /// table with faults compiles nothing and writes its faults to the debug file instead.
+  /// table with faults compiles nothing and writes its faults to the debug file instead. A
+  /// compile's log reaches the debug file when it failed, when the pass's manifest asks for
+  /// logs, or when IsSpeechDebugAsked.
   void CompileAll(const SSpeechFunctionTable& table = GetSpeechFunctionTable());
+  /// The number of full compiles the passes made so far.
+  int GetCompileCount() const { return m_compileCount; }
   /// The pass loop over a converted input tree (taken over) with the globals node; the result
   /// is the speech text, or "Compile Error" when a pass is not compiled. A pass whose run stops
   /// before its end (a rule error or a limit) stops the loop: the text is empty, since what
@@ -119,6 +124,7 @@ class CSpeechProgram {
   Ulvo::CWString m_language;
   Ulvo::CString m_failedPassFile;
   Ulvo::CWString m_stoppedRunError;
+  int m_compileCount = 0;
 };
 
 /// The process-wide program, made at the first call and kept to the end of the process; null
@@ -132,6 +138,10 @@ HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& m
 /// compile. Throws SSpeechTooLarge for a tree whose input is longer than the first pass may
 /// make nodes.
 bool ComputeSpeechString(const CMathMLNode* root, Ulvo::CWString& text, const CSpeechSettings& settings);
+/// The environment variable that asks for every compile log in "speech-debug.txt".
+inline constexpr const char* kSpeechDebugVariable = "ULVO_SPEECH_DEBUG";
+/// The variable is set, neither empty nor "0".
+bool IsSpeechDebugAsked();
 /// Where the program's debug files go: `name` ("speech-debug.txt", "speech-trees.txt") in the
 /// temporary folder.
 bool GetSpeechDebugFilePath(const char* name, Ulvo::CFSPath& path);

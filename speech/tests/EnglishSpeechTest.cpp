@@ -833,6 +833,27 @@ TEST_F(EnglishSpeechTest, ATableOfOneRowSaysItsCellsInOrder) {
   ExpectSpeech(cases);
 }
 
+// A framed table with nothing in its cells is drawn as a box or a grid: of no row or one row
+// (which would say only its cells) it is an empty table; of more rows it says its rows; without
+// a frame it is invisible padding, and silent.
+TEST_F(EnglishSpeechTest, AFramedEmptyTableIsSaid) {
+  const EnglishSpeechCase cases[] = {
+      {"<mtable frame=\"solid\"><mtr><mtd/></mtr></mtable>", "empty table"},
+      {"<mtable frame=\"dashed\"><mtr><mtd/><mtd><mrow/></mtd></mtr></mtable>", "empty table"},
+      {"<mtable frame=\"solid\"><mtr/></mtable>", "empty table"},
+      {"<mtable frame=\"solid\"/>", "empty table"},
+      {"<mtable frame=\"solid\"><mlabeledtr><mtd/><mtd/></mlabeledtr></mtable>", "empty table"},
+      {"<mi>x</mi><mo>=</mo><mtable frame=\"solid\"><mtr><mtd/></mtr></mtable>", "x equals empty table"},
+      {"<mo>(</mo><mtable frame=\"solid\"><mtr><mtd/></mtr></mtable><mo>)</mo>", "open paren empty table close paren"},
+      {"<mtable frame=\"solid\"><mtr><mtd/></mtr><mtr><mtd/></mtr></mtable>",
+       "the table row 1 column 1 row 2 column 1 end table"},
+      {"<mtable frame=\"solid\"><mtr><mtd><mi>a</mi></mtd></mtr></mtable>", "a"},
+      {"<mtable frame=\"none\"><mtr><mtd/></mtr></mtable><mi>x</mi>", "x"},
+      {"<mtable><mtr><mtd/></mtr></mtable><mi>x</mi>", "x"},
+  };
+  ExpectSpeech(cases);
+}
+
 // A number in a style says it once, as a name does, in every form converters write it; a text of
 // one letter says its style as an identifier does, a text of words reads plain.
 TEST_F(EnglishSpeechTest, AStyledNumberSaysItsStyle) {

@@ -49,12 +49,13 @@ class SpeechProgramTest : public Ulvo::Test::SpeechFolderTest {
     program.ComputeFromTree(FlatTree(tree), text, settings);
     return U8(text);
   }
-  /// Speaks with the debug files removed first; the number of full compiles it logged.
+  /// Speaks with the debug files removed first; the number of full compiles it made.
   int CompilesWhileSpeaking(std::string* text = nullptr) {
     RemoveDebugFiles();
+    const int before = program.GetCompileCount();
     std::string spoken = Speak();
     if (text) *text = spoken;
-    return DebugFileExists() ? Count(DebugFile(), "compiling rule program (full)") : 0;
+    return program.GetCompileCount() - before;
   }
 
   CSpeechProgram program;
@@ -80,8 +81,10 @@ TEST_F(SpeechProgramTest, BuildsFourPassesAndSpeaks) {
 }
 
 TEST_F(SpeechProgramTest, CompilesOnceAndAgainOnlyForAChangedFile) {
+  const Ulvo::Test::CScopedEnvironment asked(kSpeechDebugVariable, "1");
   ASSERT_EQ(Build(), S_OK);
   EXPECT_EQ(CompilesWhileSpeaking(), 4);
+  EXPECT_EQ(Count(DebugFile(), "compiling rule program (full)"), 4);
   EXPECT_EQ(CompilesWhileSpeaking(), 0);
   EXPECT_FALSE(DebugFileExists()) << "an ordinary expression writes no file";
   ASSERT_EQ(Build(), S_OK);
@@ -117,7 +120,30 @@ TEST_F(SpeechProgramTest, CompilesOnceAndAgainOnlyForAChangedFile) {
   EXPECT_EQ(CompilesWhileSpeaking(), 1);
 }
 
+TEST_F(SpeechProgramTest, CompileLogsAreWrittenOnlyWhenAsked) {
+  ASSERT_EQ(Build(), S_OK);
+  const struct {
+    const char* value;
+    bool logged;
+  } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    const Ulvo::Test::CScopedEnvironment asked(kSpeechDebugVariable, c.value);
+    SetTime("R/en/simple.tdl", 50 + static_cast<int64_t>(&c - cases));
+    EXPECT_EQ(CompilesWhileSpeaking(), c.value ? 1 : 4);
+    EXPECT_EQ(DebugFileExists(), c.logged);
+    if (c.logged) EXPECT_EQ(Count(DebugFile(), "compiling rule program (full): \"" + Native("R/en/simple.tdl")), 1);
+  }
+  // A manifest that asks for logs brings its pass's compile log without the variable.
+  WriteRules("R/en/phase1.tdl", "manifest { log_rule_firings = true; }\n" + std::string(kIdentityRules));
+  SetTime("R/en/phase1.tdl", 60);
+  EXPECT_EQ(CompilesWhileSpeaking(), 1);
+  ASSERT_TRUE(DebugFileExists());
+  EXPECT_EQ(Count(DebugFile(), "compiling rule program (full): \"" + Native("R/en/phase1.tdl")), 1);
+}
+
 TEST_F(SpeechProgramTest, AnIncludedFileRecompilesOnlyItsPass) {
+  const Ulvo::Test::CScopedEnvironment asked(kSpeechDebugVariable, "1");
   WriteRules("R/en/words.inc", "  char ? unicode == 50 => string { text = \"two\"; };\n");
   SetTime("R/en/words.inc", 0);
   WriteRules("R/en/simple.tdl", Ulvo::Test::Manifest("en", "Simple Speech") +
@@ -322,6 +348,7 @@ TEST_F(SpeechProgramTest, RuleRefChoicesOfTheMainFileComeBeforePhaseIDefaults) {
 }
 
 TEST_F(SpeechProgramTest, DebugFilesArePrivateAndNeverFollowALink) {
+  const Ulvo::Test::CScopedEnvironment asked(kSpeechDebugVariable, "1");
   ASSERT_EQ(Build(), S_OK);
   RemoveDebugFiles();
   Speak();
