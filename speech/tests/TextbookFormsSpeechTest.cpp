@@ -27,6 +27,7 @@ TEST_F(TextbookFormsSpeechTest, ANumberThatBeginsWithItsPointKeepsIt) {
       {"<mi>r</mi><mo>=</mo><mtext>rate .5 per year</mtext>", "r equals rate point 5 per year"},
       {"<msub><mi>z</mi><mn>.05</mn></msub>", "z sub point 0 5"},
       {"<mi>0</mi><mi>.30</mi>", "0 point 3 0"},
+      {"<mn>1</mn><mo>&#x2212;</mo><mtext>0</mtext><mtext>.25</mtext>", "1 minus 0 point 2 5"},
       // As the same number written with its point apart, and a point inside a number as written.
       {"<mi>x</mi><mo>=</mo><mo>.</mo><mn>5</mn>", "x equals point 5"},
       {"<mi>x</mi><mo>=</mo><mn>0.5</mn>", "x equals 0.5"},
