@@ -237,6 +237,14 @@ CWString PointRoles(const CMathMLNode& element) {
   return roles;
 }
 
+// A number after a decimal point written as a token of its own: the rules say its digits one by
+// one, as after a number's own leading point. Found here once, where a rule would walk the row.
+bool FollowsDecimalPoint(const CMathMLNode& element) {
+  if (element.GetTag() != &TagKw::Mn) return false;
+  const CMathMLNode* before = ThroughWrappers(RowNeighbour(&element, false), EWrapperReader::kSpeech);
+  return before != nullptr && before->GetText() == u"." && FindPointRole(*before, 0) == EPointRole::kDecimal;
+}
+
 bool IsMissingPart(const CMathMLNode& element) {
   const CMathMLNode* parent = element.GetParent();
   if (element.GetOrigin() != CMathMLNode::kFromRepair || element.GetFirstChild() != nullptr || parent == nullptr) {
@@ -272,6 +280,7 @@ CAttrTreeNode* AppendBeginMarker(const CMathMLNode& element, int32_t index, cons
   if (const CWString roles = PointRoles(element); !roles.IsEmpty()) {
     marker->SetStringAttribute(u"point_roles", roles.GetText());
   }
+  if (FollowsDecimalPoint(element)) marker->SetStringAttribute(u"after_point", u"true");
   AttachExtensionText(element, *marker);
   parent.InsertChild(marker);
   return marker;
