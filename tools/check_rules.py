@@ -9,6 +9,8 @@ Rules:
 - No file includes another subsystem's internal/ headers.
 - platform/ includes no engine header.
 - A generated file (*.gen.cpp, *.gen.inc, *.gen.strings) names its generator on its first lines.
+- Every header is guarded by #pragma once (the header check compiles only the headers that no
+  own .cpp includes first, so a missing guard would go unseen there).
 """
 import os
 import re
@@ -17,6 +19,7 @@ import sys
 SYSTEM_ONLY = re.compile(
     r'#\s*include\s*<(unistd\.h|dlfcn\.h|fcntl\.h|dirent\.h|pthread\.h|signal\.h|sys/[^>]+|'
     r'ft2build\.h|freetype/[^>]+|fontconfig/[^>]+|expat\.h)>')
+PRAGMA_ONCE = re.compile(r'^\s*#\s*pragma\s+once\b', re.M)
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 SUBSYSTEMS = ('framework', 'graphics', 'mathml', 'layout', 'renderer', 'rules', 'speech',
               'docprogram', 'eqnprogram', 'windowing', 'platform')
@@ -44,6 +47,8 @@ def main():
                     continue
                 with open(path, encoding='utf-8', errors='replace') as f:
                     text = f.read()
+                if name.endswith('.h') and not PRAGMA_ONCE.search(text):
+                    problems.append(f'{rel}: header without #pragma once')
                 if top != 'platform' and not exempt:
                     for m in SYSTEM_ONLY.finditer(text):
                         problems.append(f'{rel}: includes <{m.group(1)}>, which only platform/ may')
