@@ -33,6 +33,7 @@
 #include "layout/base/EqnNode.h"
 #include "layout/ink/GlyphInkCache.h"
 #include "layout/nodes/StretchyCharEqnNode.h"
+#include "layout/tests/DelimiterRule.h"
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "framework/text/CombiningMarks.h"
 #include "mathml/dictionaries/CharacterSets.h"
@@ -645,15 +646,12 @@ class CLineChecks {
     return stretchy != nullptr && stretchy->GetValue();
   }
 
-  /// TeX's rule (delimiterfactor 901, delimitershortfall 5pt): a delimiter about the axis at
-  /// least 90.1% of twice the content's larger extent from the axis, and at most 5pt short of it;
-  /// of the sizes of its glyph the first that reaches that, or its written minsize. The axis is
-  /// where the fence is centred, as TeX centres it.
+  /// TeX's delimiter rule about the axis; of the sizes of its glyph the first that reaches that,
+  /// or its written minsize. The axis is where the fence is centred, as TeX centres it.
   void CheckFencePair(const std::vector<int>& items, size_t open, size_t close) {
     SBox content;
     for (size_t i = open + 1; i < close; ++i) content.Add(All(items[i]));
     if (content.Empty()) return;
-    const auto ask = [](double extent) { return std::max(0.901 * extent, extent - 5 * kPixelsPerPoint); };
     // From above, as MathML stretches a fence: over all that its row holds.
     SBox row;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -667,7 +665,7 @@ class CLineChecks {
       const SBox& f = Own(fence);
       const double axis = (f.top + f.bottom) / 2.0;
       const double extent = 2 * std::max(axis - content.top, content.bottom - axis);
-      const double asked = ask(extent);
+      const double asked = Ulvo::Testing::DelimiterRuleLeast(axis - content.top, content.bottom - axis);
       if (f.Height() < asked - kTolerance) {
         Find(kFence, {fence, CoreOperator(items[at == open ? close : open])},
              Px(f.Height()) + " tall, its content " + Px(extent) + " about its middle asks " + Px(asked),
@@ -675,8 +673,8 @@ class CLineChecks {
       }
       // TeX's rule reads boxes, which reach further than ink: a fence is not too tall that is no
       // taller than MathJax's of the line.
-      const double reach = 2 * std::max(axis - row.top, row.bottom - axis);
-      const double most = std::max(ask(reach), static_cast<double>(MinSize(fence)));
+      const double most =
+          std::max(Ulvo::Testing::DelimiterRuleLeast(axis - row.top, row.bottom - axis), static_cast<double>(MinSize(fence)));
       const int smallest = SmallestSizeReaching(fence, most);
       const std::string name = m_line.Describe(fence);
       const auto height = m_reference.find("height " + name), depth = m_reference.find("depth " + name);

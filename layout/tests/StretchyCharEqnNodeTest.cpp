@@ -20,6 +20,7 @@
 #include "layout/nodes/HRowEqnNode.h"
 #include "layout/nodes/StretchyCharFactory.h"
 #include "layout/nodes/StretchyTables.h"
+#include "layout/tests/DelimiterRule.h"
 #include "layout/tests/LayoutTestFonts.h"
 #include "layout/tests/LayoutTestSupport.h"
 #include "layout/tests/RecordingCanvas.h"
@@ -142,7 +143,9 @@ TEST_F(StretchyCharTest, AParenthesisTakesALargerSizeOrPiecesWhenAllowedAndIsSca
       // Both fences reach what the delimiter rule asks of the content (pieces and a scaled glyph
       // all of it; a size's pixels may fall 3 px short of its outline at 20 px) and keep it
       // through the row's second pass.
-      const int32_t asked = c.kind == EKind::kSize ? std::max((c.height * 901 + 999) / 1000, c.height - 20 / 3) - 3 : c.height - 2;
+      const double asked = c.kind == EKind::kSize
+                               ? Ulvo::Testing::DelimiterRuleLeast(c.height / 2, c.height - c.height / 2) - 3
+                               : c.height - 2;
       EXPECT_GE(fence->bottom - fence->top, asked);
       EXPECT_TRUE(fence->IsStretchedVertically());
     }

@@ -23,6 +23,7 @@
 #include "layout/nodes/RootEqnNode.h"
 #include "layout/nodes/StretchyTables.h"
 #include "layout/tests/BuilderTestSupport.h"
+#include "layout/tests/DelimiterRule.h"
 #include "layout/tests/LayoutTestFonts.h"
 #include "layout/tests/RecordingCanvas.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using namespace BuilderTesting;
+using Ulvo::Testing::DelimiterRuleLeast;
 namespace RA = RenderAttr;
 
 constexpr int32_t kSize = 20;
@@ -56,9 +58,6 @@ std::string Space(int32_t width, int32_t height, int32_t depth) {
 
 int32_t Height(const CEqnNode* node) { return node->bottom - node->top; }
 
-/// What TeX's delimiter rule asks of a fence around content `extent` px tall about the axis, at
-/// 96 dpi: 901/1000 of it, or all but 5 pt.
-int32_t DelimiterRuleAsks(int32_t extent) { return std::max((extent * 901 + 999) / 1000, extent - 20 / 3); }
 int32_t Width(const CEqnNode* node) { return node->right - node->left; }
 
 template <class T>
@@ -212,7 +211,7 @@ TEST_F(StretchyMathMLTest, AParenthesisTakesTheFirstSizeThatReachesThenPiecesUnl
     EXPECT_TRUE(fence->IsStretchedVertically());
     EXPECT_EQ(fence->IsAssembled(), c.face != nullptr && *c.face == 0);
     EXPECT_EQ(fence->IsSizeVariant(), c.face != nullptr && *c.face != 0);
-    EXPECT_GE(Height(fence), fence->IsSizeVariant() ? DelimiterRuleAsks(c.height) - 3 : c.height - 2);
+    EXPECT_GE(Height(fence), fence->IsSizeVariant() ? DelimiterRuleLeast(half, half) - 3 : c.height - 2);
     if (fence->IsAssembled()) {
       const char* face = fence->GetPiece(CSegStretchyCharEqnNode::kExtenderPiece).spec.font->GetFaceName().GetText();
       EXPECT_STREQ(face, "STIXSizeOneSym");
@@ -368,7 +367,7 @@ TEST_F(StretchyMathMLTest, ASymmetricFenceGrowsForContentOffTheAxisNoTallerThanI
   // reaches further, and the delimiter rule asks that much of the fence.
   const int32_t axis = AxisAt20Px();
   ASSERT_GT(axis, 0);
-  const int32_t asked = DelimiterRuleAsks(2 * (10 + axis));
+  const double asked = DelimiterRuleLeast(-axis, 10 + axis);
   for (const char* slash : {"/", "\\"}) {
     SCOPED_TRACE(slash);
     const std::string mo = std::string("<mo fence='true' stretchy='true' symmetric='true'>") + slash + "</mo>";

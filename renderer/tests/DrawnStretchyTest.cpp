@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "layout/tests/DelimiterRule.h"
 #include "renderer/tests/DrawnImageTest.h"
 
 namespace {
@@ -17,14 +18,12 @@ using Ulvo::Testing::SInkBox;
 class DrawnStretchyTest : public Ulvo::Testing::DrawnImageTest {
  protected:
   /// The red fence's height and the least height the delimiter rule gives a fence about the blue
-  /// ink, with the green minus on the axis, both in units of Middle2; zeros when one is not drawn.
-  /// With δ the ink's larger distance from the axis, the rule asks 2δ × 901/1000 and 2δ − 5 pt
-  /// (5 pt are 6⅔ px): four times δ in those units.
-  static std::pair<int, double> FenceAndRuleLeast2(const ImageTestSupport::SPixels& pixels) {
+  /// ink, with the green minus on the axis, in pixels; zeros when one is not drawn.
+  static std::pair<int, double> FenceAndRuleLeast(const ImageTestSupport::SPixels& pixels) {
     const SInkBox fence = Ink(pixels, EInk::kRed), ink = Ink(pixels, EInk::kBlue), axis = Ink(pixels, EInk::kGreen);
     if (fence.Empty() || ink.Empty() || axis.Empty()) return {0, 0};
-    const int reach4 = 2 * std::max(axis.Middle2() - 2 * ink.top, 2 * ink.bottom - axis.Middle2());
-    return {fence.Height() * 2, std::max(reach4 * 0.901, reach4 - 4 * 20 / 3.0)};
+    return {fence.Height(), Ulvo::Testing::DelimiterRuleLeast((axis.Middle2() - 2 * ink.top) / 2.0,
+                                                              (2 * ink.bottom - axis.Middle2()) / 2.0)};
   }
 };
 
@@ -49,10 +48,10 @@ TEST_F(DrawnStretchyTest, AFenceReachesWhatTheDelimiterRuleAsksOfItsContent) {
       const ImageTestSupport::SPixels pixels =
           Draw(std::string("<mi>J</mi><mrow><mo mathcolor='red'>") + pair[0] + "</mo>" + content +
                "<mo mathcolor='red'>" + pair[1] + "</mo></mrow><mo mathcolor='#00ff00'>−</mo>");
-      const auto [fence2, least2] = FenceAndRuleLeast2(pixels);
-      ASSERT_GT(least2, 0);
+      const auto [fence, least] = FenceAndRuleLeast(pixels);
+      ASSERT_GT(least, 0);
       // A pixel either way for the rounding of the ink and of the axis.
-      EXPECT_GE(fence2 + 2, least2);
+      EXPECT_GE(fence + 1, least);
     }
   }
 }
@@ -72,10 +71,10 @@ TEST_F(DrawnStretchyTest, AStretchedSlashIsAsLongAsTheDelimiterRuleAsks) {
                              "</mo>";
       const ImageTestSupport::SPixels pixels =
           Draw("<mrow>" + mo + content + mo + "</mrow><mo mathcolor='#00ff00'>−</mo>");
-      const auto [fence2, least2] = FenceAndRuleLeast2(pixels);
-      ASSERT_GT(least2, 0);
-      EXPECT_GE(fence2 + 2, least2);
-      EXPECT_LE(fence2 - 4, least2);
+      const auto [fence, least] = FenceAndRuleLeast(pixels);
+      ASSERT_GT(least, 0);
+      EXPECT_GE(fence + 1, least);
+      EXPECT_LE(fence - 2, least);
     }
   }
 }
