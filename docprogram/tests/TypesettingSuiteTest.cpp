@@ -6,6 +6,8 @@
 // no further from what it follows than a comma; an operator of several characters is not
 // stretched; a stretchy fence covers its content as far as TeX's delimiter rule asks, or its
 // written maxsize lets it, and takes no larger size of its glyph than the first that covers it.
+// Which points end what they follow and which bars pair is a reader's reading of each line
+// (CorpusReadings.h), and the answer that layout and speech share is held to it.
 // A case a rule allows is listed with its reason; a fault that a change under way mends is
 // listed apart, with the figure measured.
 
@@ -27,8 +29,8 @@
 #include <vector>
 
 #include "docprogram/tests/CorpusDrawing.h"
+#include "docprogram/tests/CorpusReadings.h"
 #include "docprogram/tests/MeaningRewrites.h"
-#include "graphics/fonts/CharClass.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "layout/base/EqnNode.h"
 #include "layout/ink/GlyphInkCache.h"
@@ -61,7 +63,8 @@ constexpr const char* kStrut = "strut";
 constexpr const char* kPunctuation = "punctuation";
 constexpr const char* kStretched = "stretched";
 constexpr const char* kFence = "fence";
-const char* const kChecks[] = {kTouch, kStrut, kPunctuation, kStretched, kFence};
+constexpr const char* kRole = "role";
+const char* const kChecks[] = {kTouch, kStrut, kPunctuation, kStretched, kFence, kRole};
 
 /// A case that a check finds and that the rules of typesetting allow.
 struct SAllowed {
@@ -110,6 +113,10 @@ const std::vector<SListedFault> kOpenFaults = {
     // pixel above it and is shorter than the divides sign it encloses.
     {"mathlive-10", "fence", "mo#8 mo#14", "26 px tall, its content 30 px about its middle asks 27 px"},
     {"mathlive-10", "fence", "mo#14 mo#8", "26 px tall, its content 30 px about its middle asks 27 px"},
+    // Bars written as identifiers pair with none when an invisible times stands on either side of
+    // what they hold (MathLive's |A|), where every other converter's |A| pairs.
+    {"mathlive-17", "role", "mi#2", "the bar is alone, a reader's opens the pair that mi#6 closes"},
+    {"mathlive-17", "role", "mi#6", "the bar is alone, a reader's closes the pair that mi#2 opens"},
 };
 
 /// The ink box of pixels: left and top inclusive, right and bottom exclusive.
@@ -221,11 +228,56 @@ bool IsClosingFence(char16_t c) {
   return (kMathMLOpDictionary.Find(EOpForm::kPostfix, std::u16string_view(&c, 1)).flags & COpKeyword::kClosingFence) != 0;
 }
 
-/// Punctuation by its character's class (a comma, a semicolon) or by its postfix record (a
-/// stop, a question mark).
-bool IsPunctuationMark(char16_t c) {
-  return Ulvo::LookupCharFontClass(c, 0).tokenType == Ulvo::kTokenPunct ||
-         kMathMLOpDictionary.Find(EOpForm::kPostfix, std::u16string_view(&c, 1)).IsPunctuation();
+/// The marks that a reader takes for punctuation wherever they close what they follow. A colon
+/// or an exclamation mark at a row's end is as often a relation or a factorial; a point is read
+/// by the line's reading.
+bool IsPunctuationMark(char16_t c) { return c == u',' || c == u';' || c == u'?'; }
+
+/// What a reader takes a line's lone points and bars for, by element ("mo#4").
+struct SReading {
+  std::map<std::string, EPointRole> points;
+  /// Each bar's reading in words, to compare with the one the shared answer gives it.
+  std::map<std::string, std::string> bars;
+  /// The bars that pair: the opening one's element, then the closing one's.
+  std::map<std::string, std::string> pairs;
+};
+
+std::string OpensPair(const std::string& closing) { return "opens the pair that " + closing + " closes"; }
+std::string ClosesPair(const std::string& opening) { return "closes the pair that " + opening + " opens"; }
+constexpr const char* kPartsASet = "parts a set";
+constexpr const char* kAloneBar = "is alone";
+
+/// The reading of line `key` from lists of points and bars.
+SReading ReadingOf(const std::string& key, const std::vector<CorpusReadings::SPoint>& points,
+                   const std::vector<CorpusReadings::SBars>& bars) {
+  SReading reading;
+  for (const CorpusReadings::SPoint& p : points)
+    if (key == p.line) reading.points[p.element] = p.role;
+  for (const CorpusReadings::SBars& b : bars) {
+    if (key != b.line) continue;
+    const std::string elements = b.elements;
+    const size_t space = elements.find(' ');
+    if (b.reading == CorpusReadings::EBar::kPair && space != std::string::npos) {
+      const std::string opening = elements.substr(0, space), closing = elements.substr(space + 1);
+      reading.bars[opening] = OpensPair(closing);
+      reading.bars[closing] = ClosesPair(opening);
+      reading.pairs[opening] = closing;
+    } else {
+      reading.bars[elements] = b.reading == CorpusReadings::EBar::kSeparator ? kPartsASet : kAloneBar;
+    }
+  }
+  return reading;
+}
+
+const char* RoleName(EPointRole role) {
+  switch (role) {
+    case EPointRole::kNone: return "none";
+    case EPointRole::kDecimal: return "a decimal point";
+    case EPointRole::kDot: return "a dot";
+    case EPointRole::kPeriod: return "a period";
+    case EPointRole::kStop: return "a stop";
+  }
+  return "?";
 }
 
 /// A line drawn in its colours and measured: the ink of each element, which elements' ink
@@ -372,10 +424,16 @@ class CLineChecks {
   /// `draw` makes the text drawn for the measure from the line in its colours; the comparisons
   /// are drawn from the line in its colours as it is.
   /// `reference` holds MathJax's measures of the line.
-  CLineChecks(const std::string& key, const std::string& text, const SReference& reference,
+  /// `reading` is a reader's of its points and bars.
+  CLineChecks(const std::string& key, const std::string& text, const SReference& reference, const SReading& reading,
               std::map<std::string, int>& measured, std::vector<SFinding>& findings,
               const std::function<std::string(const std::string&)>& draw = {})
-      : m_key(key), m_line(ScanLine(text)), m_reference(reference), m_measured(measured), m_findings(findings) {
+      : m_key(key),
+        m_line(ScanLine(text)),
+        m_reference(reference),
+        m_reading(reading),
+        m_measured(measured),
+        m_findings(findings) {
     m_colouredText = Coloured(m_line);
     m_coloured = ScanLine(m_colouredText);
     Measure(m_line, draw ? draw(m_colouredText) : m_colouredText, m_m);
@@ -476,13 +534,17 @@ class CLineChecks {
         if (node == nullptr || !IsToken(Element(items[i]).name)) continue;
         const std::u16string text = TextOf(*node);
         if (text.size() != 1) continue;
-        const bool ends = text[0] == u'.' ? IsSetAsPunctuation(FindPointRole(*node, 0))
+        const bool ends = text[0] == u'.' ? IsSetAsPunctuation(ReadPoint(items[i]))
                                           : IsPunctuationMark(text[0]) && (i + 1 == items.size() || IsClosingFence(items[i + 1]));
         if (!ends) continue;
         cases.push_back({items[i - 1], items[i], Own(items[i]).left - All(items[i - 1]).right});
         commas[items[i]] = ",";
       }
     });
+    for (const auto& [element, role] : m_reading.points) {
+      if (m_pointsRead.count(element) == 0)
+        ADD_FAILURE() << m_key << ": the reading names " << element << ", which is no lone point of a row";
+    }
     if (cases.empty()) return;
     SMeasured comma;
     if (!MeasureCompared(ReplaceContent(m_coloured, commas), comma)) return;
@@ -523,27 +585,16 @@ class CLineChecks {
   }
 
   void CheckFences() {
-    ForEachRow([&](int row, const std::vector<int>& items) {
-      // The bars that pair, as layout and speech pair them.
-      std::map<int, EBarRole> barRoles;
-      if (const CMathMLNode* node = m_m.nodes[static_cast<size_t>(row)]) {
-        const CMathMLNode* inferred = node->GetFirstChild();
-        if (!IsBarRow(*node) && inferred != nullptr && inferred->GetNext() == nullptr && IsBarRow(*inferred))
-          node = inferred;
-        std::vector<SRowBar> bars;
-        if (IsBarRow(*node)) FindRowBars(*node, bars);
-        for (const SRowBar& bar : bars) barRoles[m_m.ElementOf(bar.token)] = bar.role;
-      }
-      std::vector<size_t> open, openBars;
+    CheckBarReadings();
+    ForEachRow([&](int, const std::vector<int>& items) {
+      std::vector<size_t> open;
+      // The bars pair as the reader pairs them.
+      std::map<std::string, size_t> bars;
       for (size_t i = 0; i < items.size(); ++i) {
         const int core = CoreOperator(items[i]);
         if (core < 0) continue;
-        if (const auto bar = barRoles.find(core); bar != barRoles.end()) {
-          if (bar->second == EBarRole::kOpen) openBars.push_back(i);
-          if (bar->second == EBarRole::kClose && !openBars.empty()) {
-            CheckFencePair(items, openBars.back(), i);
-            openBars.pop_back();
-          }
+        if (m_reading.bars.count(m_line.Describe(core)) != 0) {
+          bars[m_line.Describe(core)] = i;
           continue;
         }
         const std::u16string text = Characters(TextOf(*m_m.nodes[static_cast<size_t>(core)]));
@@ -555,6 +606,10 @@ class CLineChecks {
           open.pop_back();
         }
       }
+      for (const auto& [opening, closing] : m_reading.pairs) {
+        const auto a = bars.find(opening), b = bars.find(closing);
+        if (a != bars.end() && b != bars.end()) CheckFencePair(items, a->second, b->second);
+      }
     });
   }
 
@@ -565,6 +620,78 @@ class CLineChecks {
     Measure(m_line, text, m);
     if (!m.drawing.failure.empty()) ADD_FAILURE() << m_key << ": the copy compared: " << m.drawing.failure;
     return m.drawing.failure.empty();
+  }
+
+  /// The reader's role of a lone point, held to the shared answer. A text's point is the text's
+  /// own: that answer gives it a role only as a number's point.
+  EPointRole ReadPoint(int element) {
+    const std::string name = m_line.Describe(element);
+    m_pointsRead.insert(name);
+    ++m_measured[kRole];
+    const auto listed = m_reading.points.find(name);
+    if (listed == m_reading.points.end()) {
+      Find(kRole, {element}, "a point that the line's reading does not list");
+      return EPointRole::kNone;
+    }
+    const EPointRole shared = FindPointRole(*m_m.nodes[static_cast<size_t>(element)], 0);
+    const bool text = Element(element).name == "mtext";
+    const EPointRole asked = text && listed->second != EPointRole::kDecimal ? EPointRole::kNone : listed->second;
+    if (shared != asked)
+      Find(kRole, {element}, std::string("read as ") + RoleName(shared) + ", a reader's " + RoleName(listed->second));
+    return listed->second;
+  }
+
+  /// Holds the bars of every row, as layout and speech pair them, to the reader's reading.
+  void CheckBarReadings() {
+    std::map<std::string, std::string> shared;
+    ForEachRow([&](int row, const std::vector<int>&) {
+      const CMathMLNode* node = m_m.nodes[static_cast<size_t>(row)];
+      if (node == nullptr) return;
+      const CMathMLNode* inferred = node->GetFirstChild();
+      if (!IsBarRow(*node) && inferred != nullptr && inferred->GetNext() == nullptr && IsBarRow(*inferred))
+        node = inferred;
+      std::vector<SRowBar> bars;
+      if (IsBarRow(*node)) FindRowBars(*node, bars);
+      std::vector<std::string> open;
+      for (const SRowBar& bar : bars) {
+        const std::string name = m_line.Describe(m_m.ElementOf(bar.token));
+        if (bar.role == EBarRole::kOpen) open.push_back(name);
+        if (bar.role == EBarRole::kClose && !open.empty()) {
+          shared[open.back()] = OpensPair(name);
+          shared[name] = ClosesPair(open.back());
+          open.pop_back();
+        }
+        if (bar.role == EBarRole::kSeparator) shared[name] = kPartsASet;
+        // A bar alone in a row of its own may pair in the row around it.
+        shared.emplace(name, kAloneBar);
+      }
+    });
+    std::set<std::string> names;
+    for (const auto& [name, reading] : shared) names.insert(name);
+    for (const auto& [name, reading] : m_reading.bars) names.insert(name);
+    for (const std::string& name : names) {
+      ++m_measured[kRole];
+      const int element = ElementNamed(name);
+      if (element < 0) {
+        ADD_FAILURE() << m_key << ": the reading names " << name << ", which the line does not hold";
+        continue;
+      }
+      const auto own = shared.find(name);
+      const auto reader = m_reading.bars.find(name);
+      const std::string ours = own == shared.end() ? "is no bar" : own->second;
+      if (reader == m_reading.bars.end()) {
+        Find(kRole, {element}, "a bar that the line's reading does not list, which " + ours);
+      } else if (ours != reader->second) {
+        Find(kRole, {element}, "the bar " + ours + ", a reader's " + reader->second);
+      }
+    }
+  }
+
+  /// The element that the suite names `name` ("mo#4"); -1 for none.
+  int ElementNamed(const std::string& name) const {
+    const size_t hash = name.find('#');
+    const int element = hash == std::string::npos ? -1 : std::atoi(name.c_str() + hash + 1);
+    return element >= 0 && element < Count() && m_line.Describe(element) == name ? element : -1;
   }
 
   int Count() const { return static_cast<int>(m_line.elements.size()); }
@@ -794,9 +921,12 @@ class CLineChecks {
   std::string m_key;
   SLine m_line;
   const SReference& m_reference;
+  const SReading& m_reading;
   std::string m_colouredText;
   SLine m_coloured;
   SMeasured m_m;
+  /// The lone points that the punctuation check read.
+  std::set<std::string> m_pointsRead;
   /// The line with its stretchy fences unstretched, drawn when a fence's sizes are asked.
   SMeasured m_unstretched;
   std::map<std::string, int>& m_measured;
@@ -820,7 +950,8 @@ TEST_P(TypesettingSuiteTest, EveryLineKeepsTheRulesOfTypesetting) {
   std::map<std::string, int> measured;
   std::vector<SFinding> findings;
   for (size_t n = 0; n < corpus.lines.size(); ++n) {
-    CLineChecks line(corpus.keys[n], corpus.lines[n], MathJaxMeasures(corpus.keys[n]), measured, findings);
+    const SReading reading = ReadingOf(corpus.keys[n], CorpusReadings::kPoints, CorpusReadings::kBars);
+    CLineChecks line(corpus.keys[n], corpus.lines[n], MathJaxMeasures(corpus.keys[n]), reading, measured, findings);
     ASSERT_EQ(line.Failure(), "") << corpus.keys[n];
     ASSERT_TRUE(line.InkOfElementsFound()) << corpus.keys[n] << ": no element's colour is in its drawing";
     // Colours that moved ink would make every measure wrong.
@@ -895,6 +1026,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, TypesettingSuiteTest, ::testing::ValuesIn(Corpu
 class TypesettingChecksTest : public TypesettingSuiteTest {};
 
 TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
+  using namespace CorpusReadings;
   // A fault is put into the drawing alone (`drawnFrom` replaced by `drawnAs` in the line in its
   // colours), so that what is measured is the fault and the MathML measured asks for none.
   constexpr const char* kHeldFences =
@@ -911,6 +1043,9 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
     /// A measure of MathJax's drawing of the line, and its figure.
     const char* reference = nullptr;
     double mathjax = 0;
+    /// A reader's reading of the line's points and bars, of the line "fixture".
+    std::vector<CorpusReadings::SPoint> points = {};
+    std::vector<CorpusReadings::SBars> bars = {};
   } cases[] = {
       {kTouch, "<mi>x</mi><mo>+</mo><mi>y</mi>", "", "", 2, 0, 0},
       {kTouch, "<mi>V</mi><mspace width='0em'/><mi>W</mi>", "'0em'", "'-0.4em'", 1, 1, 0},
@@ -929,10 +1064,25 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
        "<mtr><mtd><mpadded><mfrac><mi>c</mi><mi>d</mi></mfrac></mpadded></mtd></mtr></mtable>",
        "<mpadded ", "<mpadded voffset='1em' ", 1, 1, 0, "pitch mtr#2 mtr#7", 49.5},
       {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mo>,</mo>", "", "", 1, 0, 0},
-      {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mo lspace='0em'>.</mo>", "", "", 1, 0, 0},
-      {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mspace width='0em'/><mo>.</mo>", "'0em'", "'0.3em'", 1, 1, 0},
+      {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mo lspace='0em'>.</mo>", "", "", 1, 0, 0, nullptr, 0,
+       {{"fixture", "mo#4", kStop}}},
+      {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mspace width='0em'/><mo>.</mo>", "'0em'", "'0.3em'", 1, 1, 0,
+       nullptr, 0, {{"fixture", "mo#5", kStop}}},
       {kPunctuation, "<mo>(</mo><mi>a</mi><mspace width='0em'/><mo>?</mo><mo>)</mo>", "'0em'", "'0.3em'", 1, 1, 0},
-      {kPunctuation, "<mn>3</mn><mo>.</mo><mn>5</mn>", "", "", 0, 0, 0},
+      {kPunctuation, "<mn>3</mn><mo>.</mo><mn>5</mn>", "", "", 0, 0, 0, nullptr, 0, {{"fixture", "mo#2", kDecimal}}},
+      // A stop written as a text is punctuation too.
+      {kPunctuation, "<mi>y</mi><mo>=</mo><mn>2</mn><mspace width='0em'/><mtext>.</mtext>", "'0em'", "'0.3em'", 1,
+       1, 0, nullptr, 0, {{"fixture", "mtext#5", kStop}}},
+      // A point or a bar that layout and speech read otherwise than the reader, or that the
+      // reading leaves unread.
+      {kRole, "<mi>y</mi><mo>=</mo><mn>2</mn><mo>.</mo>", "", "", 1, 0, 0, nullptr, 0, {{"fixture", "mo#4", kStop}}},
+      {kRole, "<mi>y</mi><mo>=</mo><mn>2</mn><mo>.</mo>", "</mo></math>", "</mo><mn>5</mn></math>", 1, 1, 0, nullptr,
+       0, {{"fixture", "mo#4", kStop}}},
+      {kRole, "<mi>y</mi><mo>=</mo><mn>2</mn><mo>.</mo>", "", "", 1, 1, 0},
+      {kRole, "<mo>|</mo><mi>x</mi><mo>|</mo>", "", "", 2, 0, 0, nullptr, 0, {}, {{"fixture", kPair, "mo#1 mo#3"}}},
+      {kRole, "<mo>|</mo><mi>x</mi><mo>|</mo>", "</mi>", "</mi><mo>=</mo>", 2, 2, 0, nullptr, 0, {},
+       {{"fixture", kPair, "mo#1 mo#3"}}},
+      {kRole, "<mo>|</mo><mi>x</mi><mo>|</mo>", "", "", 2, 2, 0, nullptr, 0, {}, {{"fixture", kAlone, "mo#1"}}},
       {kStretched, "<mfrac><mi>a</mi><mi>b</mi></mfrac><mo stretchy='false'>&lt;=</mo><mi>c</mi>", "", "", 1, 0, 0},
       {kStretched, "<mfrac><mi>a</mi><mi>b</mi></mfrac><mo>&lt;=</mo><mi>c</mi>", ">&lt;=", " mathsize='200%'>&lt;=",
        1, 1, 0},
@@ -941,7 +1091,10 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
        " maxsize='1em'>(", 2, 1, 0},
       {kFence,
        "<mo>{</mo><mi>x</mi><mo>|</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>}</mo>", ">{",
-       " maxsize='1em'>{", 2, 1, 0},
+       " maxsize='1em'>{", 2, 1, 0, nullptr, 0, {}, {{"fixture", kSeparator, "mo#3"}}},
+      // Bars pair as the reader pairs them.
+      {kFence, "<mo>|</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>|</mo>", ">|",
+       " maxsize='1em'>|", 2, 1, 0, nullptr, 0, {}, {{"fixture", kPair, "mo#1 mo#7"}}},
       {kFence, "<mo stretchy='false'>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo stretchy='false'>)</mo>", "", "",
        0, 0, 0},
       // A descender or a subscript asks more than a bracket's or a brace's own glyph reaches.
@@ -968,7 +1121,8 @@ TEST_F(TypesettingChecksTest, EachCheckFindsItsFaultAndLetsTheRestPass) {
     std::vector<SFinding> findings;
     SReference reference;
     if (c.reference != nullptr) reference[c.reference] = c.mathjax;
-    CLineChecks line("fixture", math, reference, measured, findings, draw);
+    const SReading reading = ReadingOf("fixture", c.points, c.bars);
+    CLineChecks line("fixture", math, reference, reading, measured, findings, draw);
     ASSERT_EQ(line.Failure(), "");
     ASSERT_TRUE(line.InkOfElementsFound());
     EXPECT_EQ(changed, std::string(c.drawnFrom) != "");
