@@ -226,6 +226,24 @@ TEST_F(StretchyMathMLTest, AParenthesisTakesTheFirstSizeThatReachesThenPiecesUnl
   }
 }
 
+TEST_F(StretchyMathMLTest, AboutTallContentAFenceFallsShortOfItByNoMoreThanFivePoints) {
+  // At 60 px a size of a parenthesis 147 px tall covers 90.1 % of content 160 px tall, but falls
+  // more than 5 pt short of it: the fence takes the next size.
+  constexpr int32_t kHeight = 160;
+  STextTree probe(Math("<mstyle mathsize='60px'><mo>(</mo></mstyle>").c_str());
+  const CEqnNode* plain = probe.Eqn(TagKw::Mo);
+  ASSERT_NE(plain, nullptr);
+  const int32_t axis = plain->GetSizeMetrics(plain->GetFontSize()).GetAxis(0);
+  const int32_t half = kHeight / 2;
+  STextTree tree(Math("<mstyle mathsize='60px'><mrow><mo>(</mo>" + Space(10, half + axis, half - axis) +
+                      "<mo>)</mo></mrow></mstyle>")
+                     .c_str());
+  auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
+  ASSERT_NE(fence, nullptr);
+  EXPECT_TRUE(fence->IsSizeVariant());
+  EXPECT_GE(Height(fence), DelimiterRuleLeast(half, half) - 3);
+}
+
 TEST_F(StretchyMathMLTest, AFixedSizeTakesTheFirstSizeAtLeastItAndOnlyPiecesAreCutToIt) {
   // Minimum and maximum alike, around content taller still: 1.2 em is 24 px.
   struct SCase {
