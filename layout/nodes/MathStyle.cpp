@@ -21,6 +21,8 @@ SMathStyle SMathStyle::FromCode(int32_t code) {
   return SMathStyle{(code & 1) != 0, std::clamp(code >> 2, int32_t{kText}, int32_t{kScriptScript}), (code & 2) != 0};
 }
 
-SMathStyle GetMathStyle(const CEqnNode& node) { return SMathStyle::FromCode(node.GetRenderAttr(RenderAttr::MathStyle).GetInt()); }
+SMathStyle GetMathStyle(const CEqnNode& node) {
+  return SMathStyle::FromCode(node.GetRenderAttr(RenderAttr::MathStyle).GetInt());
+}
 
 void SetMathStyle(CEqnNode& node, SMathStyle style) { node.SetInt(RenderAttr::MathStyle, style.Code()); }

@@ -262,7 +262,8 @@ TEST_F(ScriptShiftsMathMLTest, AFractionIsSetInTheStyleOfItsOwnLevelWhereverItSt
   };
   auto shape = [](const char* body) {
     // Large enough that a script's bar and a text bar differ by whole pixels.
-    const std::string text = std::string("<math display='inline'><mstyle mathsize='100px'>") + body + "</mstyle></math>";
+    const std::string text =
+        std::string("<math display='inline'><mstyle mathsize='100px'>") + body + "</mstyle></math>";
     STextTree tree(std::u16string(text.begin(), text.end()).c_str());
     const auto* fraction = dynamic_cast<const CFractEqnNode*>(tree.Eqn(TagKw::Mfrac));
     if (fraction == nullptr || fraction->GetBar() == nullptr) {
