@@ -68,10 +68,10 @@ const std::vector<SDefault>& DefaultTable() {
       {&RA::MinFontSize, Pt(5)},
       {&RA::CharStyle, Int(0)},
       {&RA::TextColor, Colour(black)},
-      {&RA::IsScript, Bool(false)},
       {&RA::IsSubSupScript, Bool(false)},
       {&RA::IsAccent, Bool(false)},
-      {&RA::DisplayStyle, Bool(true)},
+      // Display text style, uncramped.
+      {&RA::MathStyle, Int(1)},
       {&RA::Draw, Bool(true)},
       {&RA::BkgndFill, Bool(false)},
       {&RA::BkgndFillColor, Colour(white)},

@@ -1,4 +1,4 @@
-// layout/base/RenderAttrKeys.h: the 124 render attribute keys, grouped as the layout reads them.
+// layout/base/RenderAttrKeys.h: the 123 render attribute keys, grouped as the layout reads them.
 // Each is one static record; its default value is in RenderAttrDefaults.cpp. Lengths of the
 // groups below are stored with their unit and turned into pixels when read.
 #pragma once
@@ -23,10 +23,10 @@ extern CRenderAttrKey FontSize;
 extern CRenderAttrKey MinFontSize;
 extern CRenderAttrKey CharStyle;
 extern CRenderAttrKey TextColor;
-extern CRenderAttrKey IsScript;
 extern CRenderAttrKey IsSubSupScript;
 extern CRenderAttrKey IsAccent;
-extern CRenderAttrKey DisplayStyle;
+/// SMathStyle's code (layout/nodes/MathStyle.h).
+extern CRenderAttrKey MathStyle;
 extern CRenderAttrKey Draw;
 extern CRenderAttrKey BkgndFill;
 extern CRenderAttrKey BkgndFillColor;

@@ -20,17 +20,16 @@
 
 using namespace Ulvo;
 using BuilderLookup::CTemporaryAttribute;
-using BuilderLookup::LookupBool;
 namespace RA = RenderAttr;
 
 namespace {
 
 // The part's node, or an empty row where the part is missing or builds nothing: the layouts of
 // fractions, roots and boxes place a part that is always there.
-CEqnNode* BuildPart(CMathMLNode* part, CEqnNode& parent, int32_t level) {
+CEqnNode* BuildPart(CMathMLNode* part, CEqnNode& parent, int32_t level, bool cramped = false) {
   CEqnNode* built = nullptr;
   if (part != nullptr) {
-    uint32_t flags = BuildFlag::kCarried;
+    uint32_t flags = BuildFlag::kCarried | (cramped ? BuildFlag::kCramped : 0);
     built = BuildElement(*part, &parent, level, flags);
   }
   return built != nullptr ? built : new CHRowEqnNode(true);
@@ -43,7 +42,7 @@ CRootEqnNode* BuildSquareRoot(CMathMLNode& node, int32_t level) {
   auto root = std::make_unique<CRootEqnNode>();
   root->SetBool(RA::IsRTL, node.IsRightToLeft());
   node.SetEqnNode(root.get());
-  root->AppendChild(BuildPart(node.GetFirstChild(), *root, level));
+  root->AppendChild(BuildPart(node.GetFirstChild(), *root, level, true));
   return root.release();
 }
 
@@ -56,7 +55,7 @@ CEqnNode* CRenderTreeFracBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
                                                   CFractEqnNode::kBarKind, true);
   node.SetEqnNode(fraction.get());
   flags = 0;
-  const bool display = LookupBool(node, AttrKw::Displaystyle);
+  const bool display = StyleBeingBuilt().display;
   const int32_t partLevel = display ? level : ApplyLevelChange(level, 1, true);
   CMathMLNode* numerator = node.GetFirstChild();
   CMathMLNode* denominator = numerator != nullptr ? numerator->GetNext() : nullptr;
@@ -65,7 +64,7 @@ CEqnNode* CRenderTreeFracBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
     CTemporaryAttribute numeratorStyle(numerator, AttrKw::Displaystyle, u"false", display);
     CTemporaryAttribute denominatorStyle(denominator, AttrKw::Displaystyle, u"false", display);
     fraction->AppendChild(BuildPart(numerator, *fraction, partLevel));
-    fraction->AppendChild(BuildPart(denominator, *fraction, partLevel));
+    fraction->AppendChild(BuildPart(denominator, *fraction, partLevel, true));
   }
   if (partLevel != level) {
     double m1 = 0;
@@ -105,7 +104,6 @@ void CRenderTreeFracBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, C
     fraction->SetKind(bevelled->GetValue() ? CFractEqnNode::kSlashKind : CFractEqnNode::kBarKind);
     eqn.SetBool(RA::IsRTL, node.IsRightToLeft());
   }
-  eqn.SetBool(RA::DisplayStyle, LookupBool(node, AttrKw::Displaystyle));
 }
 
 // msqrt, mroot

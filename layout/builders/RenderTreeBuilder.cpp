@@ -11,6 +11,7 @@
 #include "layout/base/PadEqnNode.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/base/SpacingClass.h"
+#include "layout/builders/AttributeLookups.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
@@ -25,6 +26,19 @@
 namespace {
 
 thread_local bool t_collectMessages = false;
+thread_local SMathStyle t_building;
+
+// Restores the style of the element being built when its part is done, however it ends.
+class CBuildingStyle {
+ public:
+  CBuildingStyle() : m_saved(t_building) {}
+  ~CBuildingStyle() { t_building = m_saved; }
+  CBuildingStyle(const CBuildingStyle&) = delete;
+  CBuildingStyle& operator=(const CBuildingStyle&) = delete;
+
+ private:
+  SMathStyle m_saved;
+};
 
 bool IsOwnTag(const CMathMLNode& node, const CTagKeyword& tag) { return node.GetTag() == &tag; }
 
@@ -227,12 +241,22 @@ void CRenderTreeBuilder::ApplyFencedBars(const CMathMLNode& fenced, CEqnNode* op
 
 bool GetBuildCollectFlag() { return t_collectMessages; }
 
+SMathStyle StyleOfElement(const CMathMLNode& node, int32_t level) {
+  return SMathStyle::AtLevel(level, BuilderLookup::LookupBool(node, Ulvo::AttrKw::Displaystyle), t_building.cramped);
+}
+
+SMathStyle StyleBeingBuilt() { return t_building; }
+
 CEqnNode* BuildElement(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) {
+  // What the element holds is built in its style: the cramping passes down the parts.
+  const CBuildingStyle building;
+  if ((flags & BuildFlag::kCramped) != 0) t_building.cramped = true;
+  if ((flags & BuildFlag::kUncramped) != 0) t_building.cramped = false;
+  flags &= ~(BuildFlag::kCramped | BuildFlag::kUncramped);
+  const SMathStyle style = StyleOfElement(node, level);
+  t_building = style;
   CEqnNode* built = GetRenderTreeBuilder(node).Build(node, parent, level, flags);
-  // Text style is the default, and what a part inherits from its ancestors otherwise.
-  if (built != nullptr && IsScriptStyleLevel(level) && !built->Has(RenderAttr::IsScript)) {
-    built->SetBool(RenderAttr::IsScript, true);
-  }
+  if (built != nullptr && !built->Has(RenderAttr::MathStyle)) SetMathStyle(*built, style);
   return built;
 }
 
@@ -242,6 +266,8 @@ CMainEqnNode* BuildRenderTree(CMathMLNode& root, bool collectMessages) {
   CRenderTreeBuilder::ClearLayoutLinks(root);
   uint32_t flags = 0;
   std::unique_ptr<CEqnNode> built;
+  const CBuildingStyle building;
+  t_building = SMathStyle::AtLevel(0, BuilderLookup::LookupBool(root, Ulvo::AttrKw::Displaystyle), false);
   try {
     built.reset(GetRenderTreeBuilder(root).Build(root, nullptr, 0, flags));
   } catch (...) {
@@ -253,6 +279,7 @@ CMainEqnNode* BuildRenderTree(CMathMLNode& root, bool collectMessages) {
     CRenderTreeBuilder::ClearLayoutLinks(root);
     return nullptr;
   }
+  if (!main->Has(RenderAttr::MathStyle)) SetMathStyle(*main, t_building);
   built.release();
   return main;
 }

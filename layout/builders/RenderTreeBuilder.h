@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "layout/nodes/MathStyle.h"
+
 namespace Ulvo {
 class CAttrKeyword;
 class CAttrValue;
@@ -32,6 +34,10 @@ namespace BuildFlag {
 inline constexpr uint32_t kCarried = 0x1;
 /// The subtree holds an alignment group.
 inline constexpr uint32_t kHasAlignGroup = 0x2;
+/// Given to BuildElement: the part and all it holds are set cramped (a denominator, a subscript,
+/// a radicand, an accented base), or start uncramped again (a table's cells).
+inline constexpr uint32_t kCramped = 0x4;
+inline constexpr uint32_t kUncramped = 0x8;
 }  // namespace BuildFlag
 
 /// Style codes of ApplyFontStyle and the CharStyle render attribute.
@@ -113,11 +119,16 @@ class CRenderTreeBuilder {
 /// The builder for the node's tag.
 const CRenderTreeBuilder& GetRenderTreeBuilder(const CMathMLNode& node);
 
-/// The node that the element's builder makes of it at a script level, set in that level's
-/// script style (IsScriptStyleLevel, the IsScript render attribute, which what it holds
-/// inherits) unless its builder set a style of its own: the one place a part's style follows
-/// from its level.
+/// The node that the element's builder makes of it at a script level, set in the element's
+/// style (StyleOfElement, the MathStyle render attribute, which what it holds inherits) unless
+/// its builder set a style of its own: the one place a part's style follows from its level, its
+/// displaystyle and its place (the kCramped and kUncramped flags).
 CEqnNode* BuildElement(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags);
+
+/// The style of an element at a script level, cramped as what is being built around it.
+SMathStyle StyleOfElement(const CMathMLNode& node, int32_t level);
+/// The style of the element whose builder runs now (display text style outside any).
+SMathStyle StyleBeingBuilt();
 
 /// The layout tree of a MathML tree's root, or null when its builder makes no main node.
 /// `collectMessages` is the main node's collection switch.
@@ -147,7 +158,7 @@ int32_t ApplyLevelChange(int32_t level, int32_t value, bool isStep);
 /// parts of a fraction in text style: no operator takes the dictionary's spaces, and a row
 /// spaces its children by the script table, with no medium space about a binary operator and
 /// no thick space about a relation.
-inline bool IsScriptStyleLevel(int32_t level) { return level > 0; }
+inline bool IsScriptStyleLevel(int32_t level) { return SMathStyle::AtLevel(level, false, false).IsScript(); }
 
 /// The font for a fontfamily value and a mathvariant value (each may be null); null when none
 /// fits.

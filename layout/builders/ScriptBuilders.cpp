@@ -33,24 +33,37 @@ CMathMLNode* ChildAt(CMathMLNode& node, int32_t index) {
   return child;
 }
 
-// Builds the base; an element without one still gets a base to attach to.
-void AppendBase(CAdornEqnNode& adorn, CMathMLNode* child, int32_t level) {
+// Builds the base, cramped under an accent; an element without one still gets a base to attach to.
+void AppendBase(CAdornEqnNode& adorn, CMathMLNode* child, int32_t level, bool cramped = false) {
   CEqnNode* base = nullptr;
   if (child != nullptr) {
-    uint32_t childFlags = BuildFlag::kCarried;
+    uint32_t childFlags = BuildFlag::kCarried | (cramped ? BuildFlag::kCramped : 0);
     base = BuildElement(*child, &adorn, level, childFlags);
   }
   adorn.AppendChild(base != nullptr ? base : new CHRowEqnNode(true));
 }
 
-// Scripts take the script flags and never display style.
-void MarkScripts(CEqnNode& adorn, bool subSup) {
+// Scripts take the script flag.
+void MarkSubSupScripts(CEqnNode& adorn) {
   CEqnNode* base = adorn.GetFirstChild();
   if (base == nullptr) return;
   for (CEqnNode* child = base->GetNext(); child != nullptr; child = child->GetNext()) {
-    if (subSup) child->SetBool(RA::IsSubSupScript, true);
-    child->SetBool(RA::DisplayStyle, false);
+    child->SetBool(RA::IsSubSupScript, true);
   }
+}
+
+// A subscript and what stands under the base are set cramped, as TeX sets them.
+bool CrampsScript(int32_t position) {
+  return position == CAdornEqnNode::kRightSubscript || position == CAdornEqnNode::kLeftSubscript ||
+         position == CAdornEqnNode::kUnder;
+}
+
+// A script and all it holds are built at its level in text style unless it sets a display style
+// of its own, and cramped where it stands cramped.
+CEqnNode* BuildScript(CMathMLNode& child, CAdornEqnNode& adorn, int32_t level, int32_t position) {
+  const CTemporaryAttribute textStyle(&child, AttrKw::Displaystyle, u"false", true);
+  uint32_t childFlags = BuildFlag::kCarried | (CrampsScript(position) ? BuildFlag::kCramped : 0);
+  return BuildElement(child, &adorn, level, childFlags);
 }
 
 // Through the wrappers that converters put around every script and group, to the one element
@@ -139,16 +152,13 @@ CAdornEqnNode* CRenderTreeScriptBuilder::CreateAdornNode(CMathMLNode& node) {
   const bool largeOp = core != nullptr && core->GetOperatorEntry().IsLargeOp();
   auto adorn = std::make_unique<CAdornEqnNode>(nullptr, largeOp ? CAdornEqnNode::kLargeOpBase : 0);
   node.SetEqnNode(adorn.get());
-  // Its own style sets its scripts' shifts, whatever style what it holds is built in.
-  adorn->SetBool(RA::DisplayStyle, LookupBool(node, AttrKw::Displaystyle));
   return adorn.release();
 }
 
 void CRenderTreeScriptBuilder::AttachScript(CAdornEqnNode& adorn, CMathMLNode* child, int32_t level,
                                             int32_t scriptLevel, int32_t position, uint32_t attachFlags) const {
   if (child == nullptr) return;
-  uint32_t childFlags = BuildFlag::kCarried;
-  std::unique_ptr<CEqnNode> script(BuildElement(*child, &adorn, scriptLevel, childFlags));
+  std::unique_ptr<CEqnNode> script(BuildScript(*child, adorn, scriptLevel, position));
   if (script == nullptr) return;
   CEqnNode* attached = script.get();
   adorn.Attach(position, script.release(), attachFlags);
@@ -199,7 +209,7 @@ void CRenderTreeScriptBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node,
   CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
   ApplyScriptShifts(eqn, node);
   if (LookupBool(node, AttrKw::QxiScriptsatsameheight)) eqn.SetBool(RA::ScriptsAtSameHeight, true);
-  MarkScripts(eqn, true);
+  MarkSubSupScripts(eqn);
 }
 
 // Under and over.
@@ -233,16 +243,21 @@ CEqnNode* CRenderTreeOScriptBuilder::Build(CMathMLNode& node, CEqnNode* parent, 
   const CTemporaryAttribute textStyle(&node, AttrKw::Displaystyle, u"false", HasDefaultDisplayStyle(node));
   const bool rtl = node.IsRightToLeft();
   flags = 0;
-  AppendBase(*adorn, node.GetFirstChild(), level);
   const bool asScripts = LimitsAsScripts(node);
-  if (CMathMLNode* first = ChildAt(node, 1)) {
-    const int32_t step = IsAccent(node, 1);
-    const int32_t position = asScripts ? GetPosition() : m_limitPosition;
+  CMathMLNode* first = ChildAt(node, 1);
+  CMathMLNode* second = first != nullptr ? first->GetNext() : nullptr;
+  const int32_t step = first != nullptr ? IsAccent(node, 1) : 1;
+  const int32_t position = asScripts ? GetPosition() : m_limitPosition;
+  const int32_t overStep = second != nullptr ? IsAccent(node, 2) : 1;
+  const int32_t overPosition = asScripts ? int32_t{CAdornEqnNode::kRightSuperscript} : int32_t{CAdornEqnNode::kOver};
+  // An accent over the base cramps it.
+  const bool accentOver = (step == 0 && position == CAdornEqnNode::kOver) ||
+                          (overStep == 0 && overPosition == CAdornEqnNode::kOver);
+  AppendBase(*adorn, node.GetFirstChild(), level, accentOver);
+  if (first != nullptr) {
     AttachScript(*adorn, first, level, ApplyLevelChange(level, step, true), MirrorPosition(position, rtl),
                  step == 0 ? uint32_t{CAdornEqnNode::kAccent} : 0u);
-    if (CMathMLNode* second = first->GetNext()) {
-      const int32_t overStep = IsAccent(node, 2);
-      const int32_t overPosition = asScripts ? int32_t{CAdornEqnNode::kRightSuperscript} : int32_t{CAdornEqnNode::kOver};
+    if (second != nullptr) {
       AttachScript(*adorn, second, level, ApplyLevelChange(level, overStep, true), MirrorPosition(overPosition, rtl),
                    overStep == 0 ? uint32_t{CAdornEqnNode::kAccent} : 0u);
     }
@@ -260,7 +275,6 @@ void CRenderTreeOScriptBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node
       JoinStretchGroup(eqn, *core);
     }
   }
-  MarkScripts(eqn, false);
 }
 
 // mmultiscripts
@@ -269,7 +283,6 @@ CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
   flags = 0;
   auto adorn = std::make_unique<CAdornEqnNode>(nullptr, CAdornEqnNode::kMultiscript);
   node.SetEqnNode(adorn.get());
-  adorn->SetBool(RA::DisplayStyle, LookupBool(node, AttrKw::Displaystyle));
   CMathMLNode* base = node.GetFirstChild();
   AppendBase(*adorn, base, level);
   const bool rtl = node.IsRightToLeft();
@@ -304,8 +317,7 @@ CEqnNode* CRenderTreeMultiBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
     std::unique_ptr<CEqnNode> script;
     const bool prime = position == postSup && IsPrimeScript(&child);
     if (child.GetEffectiveTag(true) != &TagKw::None) {
-      uint32_t childFlags = BuildFlag::kCarried;
-      script.reset(BuildElement(child, adorn.get(), prime ? level : scriptLevel, childFlags));
+      script.reset(BuildScript(child, *adorn, prime ? level : scriptLevel, position));
     }
     // A script that builds nothing keeps its slot, so the pairs stay aligned.
     if (script == nullptr) {
@@ -348,5 +360,5 @@ void CRenderTreeMultiBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, 
   CRenderTreeBuilder::ApplyAttributes(eqn, node, parent, level);
   ApplyScriptShifts(eqn, node);
   if (LookupBool(node, AttrKw::QxiScriptsatsameheight)) eqn.SetBool(RA::ScriptsAtSameHeight, true);
-  MarkScripts(eqn, true);
+  MarkSubSupScripts(eqn);
 }

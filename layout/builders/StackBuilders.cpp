@@ -255,7 +255,7 @@ void AddDigitCells(SStackFrame& frame, CMathMLNode& mn, CTableEqnNode& table, CE
 
 /// Builds a child of a row with the table as its parent.
 CEqnNode* BuildInTable(CMathMLNode& child, CTableEqnNode& table, int32_t level) {
-  uint32_t flags = BuildFlag::kCarried;
+  uint32_t flags = BuildFlag::kCarried | BuildFlag::kUncramped;
   return BuildElement(child, &table, level, flags);
 }
 

@@ -207,9 +207,8 @@ CEqnNode* CRenderTreeStyleBuilder::Build(CMathMLNode& node, CEqnNode* parent, in
   } else if (HasOwn(node, AttrKw::Fontsize)) {
     childLevel = 0;
   }
-  // Its row holds what it sets at the other level.
-  const bool script = IsScriptStyleLevel(childLevel);
-  if (script != IsScriptStyleLevel(level)) eqn->SetBool(RA::IsScript, script);
+  // Its row holds what it sets at its level.
+  SetMathStyle(*eqn, StyleOfElement(node, childLevel));
   BuildChildren(*eqn, node, childLevel, flags);
   ApplyAttributes(*eqn, node, parent, level);
   return eqn.release();

@@ -47,7 +47,8 @@ class CTableTextStyle {
 /// Builds a cell's content or a label; null when it builds nothing.
 CEqnNode* BuildPart(CMathMLNode* part, CTableEqnNode& table, int32_t level, bool& hasGroup) {
   if (part == nullptr) return nullptr;
-  uint32_t flags = BuildFlag::kCarried;
+  // A cell starts uncramped, whatever holds the table.
+  uint32_t flags = BuildFlag::kCarried | BuildFlag::kUncramped;
   CEqnNode* node = BuildElement(*part, &table, level, flags);
   if ((flags & BuildFlag::kHasAlignGroup) != 0) hasGroup = true;
   return node;

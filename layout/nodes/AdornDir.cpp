@@ -75,13 +75,14 @@ void CScriptAdornDir::Prepare(bool paired) {
   const CEqnNode& base = m_layout.GetBase();
   const int32_t size = node.GetFontSize();
   const CRenderAttrKey& key = m_superscript ? RA::SupShift : RA::SubShift;
+  const SMathStyle style = GetMathStyle(node);
   int32_t styleShift = 0;
   if (!m_superscript) {
     styleShift = TexLength(size, paired ? TexParam::kSub2 : TexParam::kSub1);
-  } else if (IsCramped(node)) {
+  } else if (style.cramped) {
     styleShift = TexLength(size, TexParam::kSup3);
   } else {
-    styleShift = TexLength(size, node.GetRenderAttr(RA::DisplayStyle).GetBool() ? TexParam::kSup1 : TexParam::kSup2);
+    styleShift = TexLength(size, style.display ? TexParam::kSup1 : TexParam::kSup2);
   }
   // A prime's glyph at the base's size stands as high as the style's shift sets a script.
   const bool primes = m_superscript && node.GetRenderAttr(RA::PrimeSuperscripts).GetBool();

@@ -10,7 +10,6 @@
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
-#include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/MathStyle.h"
 
 namespace RA = RenderAttr;
@@ -100,15 +99,9 @@ void CFractEqnNode::EnsureBar() {
   AppendChild(bar);
 }
 
-bool CFractEqnNode::IsInScript() const {
-  for (const CEqnNode* node = this; node != nullptr; node = node->GetParent()) {
-    if (CAdornEqnNode::IsScript(*node)) return true;
-  }
-  return false;
-}
-
 int32_t CFractEqnNode::GetBarThickness() const {
-  return GetRenderAttrPixels(IsInScript() ? RA::SubFractBarThick : RA::FractBarThick);
+  // A fraction in script style is set compact, with a script's bar.
+  return GetRenderAttrPixels(GetMathStyle(*this).IsScript() ? RA::SubFractBarThick : RA::FractBarThick);
 }
 
 bool CFractEqnNode::Layout(int32_t) {
@@ -156,7 +149,7 @@ void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
   }
   // TeX's shifts of the parts (num1 and denom1 in display style, num2 and denom2 in text style),
   // each part kept 3 rule widths (display) or one from the bar.
-  const bool display = GetRenderAttr(RA::DisplayStyle).GetBool();
+  const bool display = GetMathStyle(*this).display;
   const int64_t clearance = int64_t{thick} * (display ? 3 : 1);
   const int64_t up = TexLength(size, display ? TexParam::kNum1 : TexParam::kNum2);
   const int64_t down = TexLength(size, display ? TexParam::kDenom1 : TexParam::kDenom2);
@@ -173,7 +166,7 @@ void CFractEqnNode::PlaceWithoutRule(CEqnNode& numerator, CEqnNode& denominator,
                                      int32_t size, int32_t thick) {
   // TeX's shifts of the parts of a fraction without a rule (num1 and denom1 in display style,
   // num3 and denom2 in text style), and its clearance of 7 or 3 rule widths between them.
-  const bool display = GetRenderAttr(RA::DisplayStyle).GetBool();
+  const bool display = GetMathStyle(*this).display;
   int64_t up = TexLength(size, display ? TexParam::kNum1 : TexParam::kNum3);
   int64_t down = TexLength(size, display ? TexParam::kDenom1 : TexParam::kDenom2);
   const int64_t clearance = int64_t{thick} * (display ? 7 : 3);

@@ -71,8 +71,6 @@ class CFractEqnNode : public CEqnNode {
   void LayoutWithSlash(CEqnNode& numerator, CEqnNode& denominator);
   void LayoutWithSlashLeftToRight(CEqnNode& numerator, CEqnNode& denominator, const SSlashMetrics& m);
   void LayoutWithSlashRightToLeft(CEqnNode& numerator, CEqnNode& denominator, const SSlashMetrics& m);
-  /// Within a script of a script node, where a fraction is set compact with a script's bar.
-  bool IsInScript() const;
   int32_t GetBarThickness() const;
   /// Makes the bar of the kind as the third child when the bar is shown and there is no third
   /// child yet.

@@ -12,6 +12,7 @@
 #include "layout/ink/BandProfile.h"
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/MathStyle.h"
 #include "layout/tables/TableEqnNode.h"
 
 namespace {
@@ -309,7 +310,7 @@ CHRowEqnNode::CHRowEqnNode(bool spacing, std::initializer_list<CEqnNode*> childr
   }
 }
 
-bool CHRowEqnNode::IsScriptStyle() const { return GetRenderAttr(RA::IsScript).GetBool(); }
+bool CHRowEqnNode::IsScriptStyle() const { return GetMathStyle(*this).IsScript(); }
 
 void CHRowEqnNode::CollectSpacingClasses(CSpacingClassList& pairs) const {
   const int32_t start = m_rightToLeft ? kRightSide : kLeftSide;

@@ -61,7 +61,7 @@ class CHRowEqnNode : public CEqnNode {
 
   bool HasSpacing() const { return m_spacing; }
   /// The children stand in script style (a script, a fraction's part in text style), as the
-  /// IsScript render attribute says: their classes are spaced by the script table.
+  /// row's style says: their classes are spaced by the script table.
   bool IsScriptStyle() const;
   /// The children stand in reverse reading order: spacing classes, side spaces and the
   /// demotion of binary operators are read in reading order and mirrored onto the line.

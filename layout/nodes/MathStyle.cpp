@@ -1,38 +1,28 @@
-// layout/nodes/MathStyle.cpp: the parameters' lengths and the cramped styles.
+// layout/nodes/MathStyle.cpp: the parameters' lengths and the style's render attribute.
 
 #include "layout/nodes/MathStyle.h"
 
+#include <algorithm>
+
+#include "layout/base/EqnNode.h"
 #include "layout/base/PixelRounding.h"
-#include "layout/nodes/AdornEqnNode.h"
-#include "layout/nodes/FractEqnNode.h"
-#include "layout/nodes/RootEqnNode.h"
-#include "layout/tables/TableEqnNode.h"
+#include "layout/base/RenderAttrKeys.h"
 
 int32_t TexLength(int32_t fontSize, int32_t thousandths) { return RoundLength(fontSize * (thousandths / 1000.0)); }
 
-namespace {
-
-/// Whether `child` of `parent` is set cramped, whatever the parent's own style.
-bool CrampsChild(const CEqnNode& parent, const CEqnNode& child) {
-  if (const auto* fraction = dynamic_cast<const CFractEqnNode*>(&parent)) return fraction->GetDenominator() == &child;
-  if (const auto* root = dynamic_cast<const CRootEqnNode*>(&parent)) return root->GetBase() == &child;
-  const CAdornEqnNode* adorn = parent.AsAdorn();
-  if (adorn == nullptr) return false;
-  if (const SAdornAttachment* record = adorn->GetAttachmentOf(child)) {
-    return record->position == CAdornEqnNode::kRightSubscript || record->position == CAdornEqnNode::kLeftSubscript ||
-           record->position == CAdornEqnNode::kUnder;
-  }
-  return adorn->GetBase() == &child && adorn->HasAccentOver();
+SMathStyle SMathStyle::AtLevel(int32_t level, bool display, bool cramped) {
+  const int32_t depth = level <= 0 ? kText : level == 1 ? kScript : kScriptScript;
+  return SMathStyle{display, depth, cramped};
 }
 
-}  // namespace
+int32_t SMathStyle::Code() const { return (display ? 1 : 0) | (cramped ? 2 : 0) | depth << 2; }
 
-bool IsCramped(const CEqnNode& node) {
-  for (const CEqnNode* child = &node; const CEqnNode* parent = child->GetParent(); child = parent) {
-    // Most ancestors are rows, which neither cramp nor start afresh.
-    if (parent->IsRowNode()) continue;
-    if (dynamic_cast<const CTableEqnNode*>(parent) != nullptr) return false;
-    if (CrampsChild(*parent, *child)) return true;
-  }
-  return false;
+SMathStyle SMathStyle::FromCode(int32_t code) {
+  return SMathStyle{(code & 1) != 0, std::clamp(code >> 2, int32_t{kText}, int32_t{kScriptScript}), (code & 2) != 0};
 }
+
+SMathStyle GetMathStyle(const CEqnNode& node) {
+  return SMathStyle::FromCode(node.GetRenderAttr(RenderAttr::MathStyle).GetInt());
+}
+
+void SetMathStyle(CEqnNode& node, SMathStyle style) { node.SetInt(RenderAttr::MathStyle, style.Code()); }

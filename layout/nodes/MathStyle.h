@@ -1,5 +1,6 @@
 // layout/nodes/MathStyle.h: what TeX's rules for fractions and scripts read of a node's style:
-// the font parameters of the rules, and whether the style is cramped.
+// the font parameters of the rules, and the style itself (display or not, its script depth,
+// cramped or not).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,27 @@ inline constexpr int32_t kBigOpSpacing4 = 600;
 /// `thousandths` of an em of the font size, rounded half away from zero.
 int32_t TexLength(int32_t fontSize, int32_t thousandths);
 
-/// Whether the node is set in a cramped style, as TeX sets a denominator, a subscript, a radicand
-/// and an accent's base with all they hold (a table's cells start afresh): a superscript there
-/// rises less.
-bool IsCramped(const CEqnNode& node);
+/// The style a node is set in. The builder gives every element's node its style once; what it
+/// holds inherits it. `display` is the element's displaystyle (MathML keeps it apart from the
+/// script level, so a script may be set in display style); `depth` is its script level, capped at
+/// scriptscript. A cramped style (a denominator, a subscript, a radicand and an accent's base with
+/// all they hold; a table's cells start afresh) raises a superscript less.
+struct SMathStyle {
+  enum EDepth : int32_t { kText = 0, kScript = 1, kScriptScript = 2 };
+  bool display = true;
+  int32_t depth = kText;
+  bool cramped = false;
+
+  /// At a script level: text size at level 0 and below, scriptscript from level 2.
+  static SMathStyle AtLevel(int32_t level, bool display, bool cramped);
+  bool IsScript() const { return depth > kText; }
+  /// As the MathStyle render attribute stores it.
+  int32_t Code() const;
+  static SMathStyle FromCode(int32_t code);
+  bool operator==(const SMathStyle&) const = default;
+};
+
+/// The node's style: its own, else that of its nearest ancestor that has one; display text style
+/// at the top.
+SMathStyle GetMathStyle(const CEqnNode& node);
+void SetMathStyle(CEqnNode& node, SMathStyle style);

@@ -73,9 +73,6 @@ void ApplyTableLevel(CTableEqnNode& table, const CMathMLNode& mtable) {
     table.AddInt(Scope::WholeTable(), RA::TableVertAlign, MapRowAlign(align->GetValue()));
     if (align->GetRow() != 0) table.AddInt(Scope::WholeTable(), RA::TableAlignRow, align->GetRow());
   }
-  if (const auto* display = Given<Ulvo::CBoolAttrVal>(mtable, AttrKw::Displaystyle)) {
-    table.SetBool(RA::DisplayStyle, display->GetValue());
-  }
   if (const auto* equal = Given<Ulvo::CBoolAttrVal>(mtable, AttrKw::Equalrows)) {
     table.AddBool(Scope::WholeTable(), RA::EqualRows, equal->GetValue());
   }

@@ -16,6 +16,7 @@
 #include "layout/base/SizingInfo.h"
 #include "layout/base/SpacingClass.h"
 #include "layout/nodes/AdornDir.h"
+#include "layout/nodes/MathStyle.h"
 #include "layout/tests/LayoutTestSupport.h"
 #include "mathml/values/Distance.h"
 
@@ -126,7 +127,7 @@ TEST(AdornScriptTest, ScriptsStandByTeXsRulesForABoxBase) {
     if (c.supShift >= 0) SetPx(*node, RA::SupShift, c.supShift);
     if (c.subShift >= 0) SetPx(*node, RA::SubShift, c.subShift);
     SAdornTree tree(node);
-    tree.root.SetBool(RA::DisplayStyle, false);
+    SetMathStyle(tree.root, SMathStyle{false, SMathStyle::kText, false});
     ASSERT_NO_FATAL_FAILURE(tree.Lay());
     if (sup != nullptr) {
       EXPECT_EQ(sup->originY - base->originY, c.supY);

@@ -12,6 +12,7 @@
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "layout/nodes/MathStyle.h"
 #include "layout/tests/RootedTestTree.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST(FractBarLayoutTest, ThePartsStandAtTeXsShiftsOrTheirClearanceFromTheBar) {
     auto* numerator = new CTestLeaf(40, c.ascent, c.descent);
     auto* denominator = new CTestLeaf(20, c.ascent, c.descent);
     auto* fraction = new CFractEqnNode(F::kAlignCentre, F::kAlignCentre, F::kBarKind, true, numerator, denominator);
-    fraction->SetBool(RA::DisplayStyle, c.display);
+    SetMathStyle(*fraction, SMathStyle{c.display, c.script ? SMathStyle::kScript : SMathStyle::kText, false});
     CEqnNode* top = fraction;
     if (c.script) {
       // The superscript of a base.
@@ -152,7 +153,7 @@ TEST(FractBarLayoutTest, TheBarAndTheShiftsAreOfTheStylesSizeNotTheParts) {
                                      new CTestLeaf(20, 10, 0));
   SetFontSizePx(*fraction, kFractFont / 2);
   fraction->SetPartScale(50);
-  fraction->SetBool(RA::DisplayStyle, false);
+  SetMathStyle(*fraction, SMathStyle{false, SMathStyle::kText, false});
   SRootedTree tree(fraction, kFractFont);
   tree.Lay();
   const CRect bar = BoxFrom(*fraction, *fraction->GetBar());
@@ -187,7 +188,7 @@ TEST(FractBarLayoutTest, WithoutTheBarThePartsTakeTheShiftsOfAFractionWithoutARu
     with.tree.Lay();
     SFraction without(new CTestLeaf(40, c.ascent, c.descent), new CTestLeaf(20, c.ascent, c.descent), F::kBarKind,
                       F::kAlignCentre, F::kAlignCentre, false);
-    without.fraction->SetBool(RA::DisplayStyle, c.display);
+    SetMathStyle(*without.fraction, SMathStyle{c.display, SMathStyle::kText, false});
     without.tree.Lay();
     EXPECT_EQ(without.fraction->GetChildCount(), 2u);
     EXPECT_EQ(without.fraction->GetBar(), nullptr);

@@ -16,6 +16,7 @@
 #include "layout/base/SpacingClass.h"
 #include "layout/ink/BandProfile.h"
 #include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/MathStyle.h"
 #include "layout/tests/LayoutTestSupport.h"
 
 namespace {
@@ -239,7 +240,7 @@ TEST(HRowPlacementTest, NeighboursAreSpacedByTheirClasses) {
 
 TEST(HRowPlacementTest, InScriptsTheScriptTableIsUsed) {
   auto* row = new CHRowEqnNode(true, {new CTestLeaf(7, 5, 1, SC::kOrdinary), new CTestLeaf(7, 5, 1, SC::kRelation)});
-  row->SetBool(RA::IsScript, true);
+  SetMathStyle(*row, SMathStyle{false, SMathStyle::kScript, false});
   SRowTree tree(row);
   tree.Lay();
   EXPECT_EQ(Origins(*row)[1], 7 + 1) << "VeryVeryThinSpace, 1 px";

@@ -14,6 +14,7 @@
 #include "layout/base/RenderAttrDefaults.h"
 #include "layout/base/RenderAttrKeys.h"
 #include "layout/nodes/AdornEqnNode.h"
+#include "layout/nodes/MathStyle.h"
 #include "layout/tests/LayoutTestSupport.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST(RenderAttrListTest, ValuesKeepWhatTheirKindStores) {
 
 TEST(RenderAttrDefaultsTest, EveryNodeKeyHasOneDefaultAndTableKeysHaveTableWideOnes) {
   const CRenderAttrList& defaults = GetGlobalRenderAttrDefaults();
-  ASSERT_EQ(defaults.GetCount(), 98u);
+  ASSERT_EQ(defaults.GetCount(), 97u);
   EXPECT_EQ(defaults.GetAt(0).key, &RA::Font);
   EXPECT_EQ(defaults.GetAt(1).key, &RA::MainFont);
   for (const CRenderAttrValue& entry : defaults) {
@@ -119,7 +120,7 @@ TEST(RenderAttrDefaultsTest, ANodeWithoutEntriesReadsTheDefaults) {
     EXPECT_EQ(root.GetRenderAttrPixels(c.key), c.pixels);
   }
   EXPECT_TRUE(root.GetRenderAttr(RA::Draw).GetBool());
-  EXPECT_TRUE(root.GetRenderAttr(RA::DisplayStyle).GetBool());
+  EXPECT_EQ(GetMathStyle(root), (SMathStyle{true, SMathStyle::kText, false}));
   EXPECT_EQ(root.GetRenderAttr(RA::TextColor).GetColor(), 0x000000u);
   EXPECT_EQ(root.GetRenderAttr(RA::BkgndFillColor).GetColor(), 0xFFFFFFu);
   EXPECT_EQ(root.GetRenderAttr(RA::LineBreak).GetInt(), 5);

@@ -98,15 +98,31 @@ TEST_F(ScriptShiftsMathMLTest, AScriptOfALoneCharacterStandsAtItsStylesShift) {
 }
 
 TEST_F(ScriptShiftsMathMLTest, ASuperscriptInADenominatorOrASubscriptRisesLess) {
-  for (const char* body : {"<mfrac><mn>1</mn><msup><mi>x</mi><mn>2</mn></msup></mfrac>",
-                           "<msub><mi>y</mi><msup><mi>x</mi><mn>2</mn></msup></msub>"}) {
-    SCOPED_TRACE(body);
-    STextTree tree(ShiftsMath(body).c_str());
+  // Cramped with all a cramped part holds, down to a table's cells, which start afresh.
+  const struct {
+    const char* body;
+    double parameter;
+  } cases[] = {
+      {"<mfrac><mn>1</mn><msup><mi>x</mi><mn>2</mn></msup></mfrac>", TeX::kSup3},
+      {"<msub><mi>y</mi><msup><mi>x</mi><mn>2</mn></msup></msub>", TeX::kSup3},
+      {"<munder><mi>y</mi><msup><mi>x</mi><mn>2</mn></msup></munder>", TeX::kSup3},
+      {"<mmultiscripts><mi>y</mi><msup><mi>x</mi><mn>2</mn></msup><none/></mmultiscripts>", TeX::kSup3},
+      {"<mmultiscripts><mi>y</mi><mprescripts/><msup><mi>x</mi><mn>2</mn></msup><none/></mmultiscripts>",
+       TeX::kSup3},
+      {"<mfrac><mn>1</mn><mrow><mn>2</mn><mo>+</mo><msqrt><msup><mi>x</mi><mn>2</mn></msup></msqrt></mrow></mfrac>",
+       TeX::kSup3},
+      {"<mfrac><msup><mi>x</mi><mn>2</mn></msup><mn>1</mn></mfrac>", TeX::kSup2},
+      {"<mfrac><mn>1</mn><mtable><mtr><mtd><msup><mi>x</mi><mn>2</mn></msup></mtd></mtr></mtable></mfrac>",
+       TeX::kSup2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    STextTree tree(ShiftsMath(c.body).c_str());
     const CEqnNode* script = tree.Eqn(TagKw::Msup);
     ASSERT_NE(script, nullptr);
     const CEqnNode* base = script->GetFirstChild();
     const CEqnNode* sup = base->GetNext();
-    EXPECT_EQ(base->GetBaseline() - sup->GetBaseline(), Px(TeX::kSup3, script->GetFontSize()));
+    EXPECT_EQ(base->GetBaseline() - sup->GetBaseline(), Px(c.parameter, script->GetFontSize()));
   }
 }
 
@@ -250,6 +266,51 @@ TEST_F(ScriptShiftsMathMLTest, AFractionsPartsStandAtItsStylesShifts) {
     ASSERT_NE(fraction, nullptr);
     EXPECT_EQ(fraction->GetBaseline() - fraction->GetNumerator()->GetBaseline(), Px(c.up, kShiftsFont));
     EXPECT_EQ(fraction->GetDenominator()->GetBaseline() - fraction->GetBaseline(), Px(c.down, kShiftsFont));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, AFractionIsSetInTheStyleOfItsOwnLevelWhereverItStands) {
+  // The same fraction at the same level and display style, once inside a script: the same bar,
+  // parts and shifts.
+  struct SCase {
+    const char* alone;
+    const char* inScript;
+  };
+  const SCase cases[] = {
+      {"<mfrac><mi>a</mi><mi>b</mi></mfrac>",
+       "<msup><mi>x</mi><mstyle scriptlevel='0'><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle></msup>"},
+      {"<mstyle displaystyle='true'><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>",
+       "<msup><mi>x</mi><mstyle scriptlevel='0' displaystyle='true'><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>"
+       "</msup>"},
+      {"<mstyle scriptlevel='1'><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>",
+       "<msup><mi>x</mi><mfrac><mi>a</mi><mi>b</mi></mfrac></msup>"},
+  };
+  struct SShape {
+    int32_t bar, up, down, partSize;
+  };
+  auto shape = [](const char* body) {
+    // Large enough that a script's bar and a text bar differ by whole pixels.
+    const std::string text =
+        std::string("<math display='inline'><mstyle mathsize='100px'>") + body + "</mstyle></math>";
+    STextTree tree(std::u16string(text.begin(), text.end()).c_str());
+    const auto* fraction = dynamic_cast<const CFractEqnNode*>(tree.Eqn(TagKw::Mfrac));
+    if (fraction == nullptr || fraction->GetBar() == nullptr) {
+      ADD_FAILURE() << "no fraction with a bar";
+      return SShape{};
+    }
+    const CEqnNode& bar = *fraction->GetBar();
+    return SShape{bar.bottom - bar.top, fraction->GetBaseline() - fraction->GetNumerator()->GetBaseline(),
+                  fraction->GetDenominator()->GetBaseline() - fraction->GetBaseline(),
+                  fraction->GetNumerator()->GetFontSize()};
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.inScript);
+    const SShape alone = shape(c.alone);
+    const SShape inScript = shape(c.inScript);
+    EXPECT_EQ(inScript.bar, alone.bar);
+    EXPECT_EQ(inScript.up, alone.up);
+    EXPECT_EQ(inScript.down, alone.down);
+    EXPECT_EQ(inScript.partSize, alone.partSize);
   }
 }
 

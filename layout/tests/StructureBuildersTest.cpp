@@ -21,6 +21,7 @@
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/FractEqnNode.h"
 #include "layout/nodes/HRowEqnNode.h"
+#include "layout/nodes/MathStyle.h"
 #include "layout/nodes/RootEqnNode.h"
 #include "layout/tests/BuilderTestSupport.h"
 #include "layout/tests/LayoutTestFonts.h"
@@ -105,7 +106,8 @@ TEST_F(StructureBuildersTest, MultiscriptsTakeTheirChildrenInOrder) {
                                                      tree.Find(TagKw::Mi, 2), tree.Find(TagKw::Mi, 4),
                                                      tree.Find(TagKw::Mi, 3)}));
   for (const CEqnNode* child = adorn->GetFirstChild()->GetNext(); child != nullptr; child = child->GetNext()) {
-    EXPECT_TRUE(OwnBool(child, RA::IsScript));
+    ASSERT_TRUE(child->Has(RA::MathStyle));
+    EXPECT_TRUE(GetMathStyle(*child).IsScript());
     EXPECT_TRUE(OwnBool(child, RA::IsSubSupScript));
   }
 }
@@ -194,8 +196,10 @@ TEST_F(StructureBuildersTest, FractionPartsInTextAndDisplayStyle) {
   // The inner fraction was built in text style; the attribute that made it so is gone again.
   EXPECT_DOUBLE_EQ(FontSizeNumber(display.Eqn(TagKw::Mfrac, 1)), 71);
   EXPECT_EQ(display.Find(TagKw::Mfrac, 1)->GetOwnAttributes().Find(&Ulvo::AttrKw::Displaystyle), nullptr);
-  EXPECT_TRUE(OwnBool(display.Eqn(TagKw::Mfrac), RA::DisplayStyle));
-  EXPECT_FALSE(OwnBool(display.Eqn(TagKw::Mfrac, 1), RA::DisplayStyle));
+  ASSERT_TRUE(display.Eqn(TagKw::Mfrac)->Has(RA::MathStyle));
+  EXPECT_TRUE(GetMathStyle(*display.Eqn(TagKw::Mfrac)).display);
+  ASSERT_TRUE(display.Eqn(TagKw::Mfrac, 1)->Has(RA::MathStyle));
+  EXPECT_FALSE(GetMathStyle(*display.Eqn(TagKw::Mfrac, 1)).display);
 }
 
 TEST_F(StructureBuildersTest, FractionAttributes) {
