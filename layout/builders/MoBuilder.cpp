@@ -103,18 +103,13 @@ int32_t SpacingClassOf(const CMathMLNode& node, const CMoNode* mo, std::optional
                                               IsSetAsPunctuation(FindPointRole(node, 0)));
 }
 
-bool IsScriptElement(const CMathMLNode& node) {
-  const SScriptElement* element = FindScriptElement(node.GetEffectiveTag(true));
-  return element != nullptr && !element->pairs;
-}
-
 // Which part of the nearest script element holds the node: 1 its base, 2 a script, 0 none.
 int ScriptPart(const CMathMLNode& node) {
   const CMathMLNode* current = &node;
   for (const CMathMLNode* parent = node.GetParent(); parent != nullptr; parent = parent->GetParent()) {
     if (IsTag(*parent, TagKw::Mrow)) {
       if (parent->GetFirstChild() != parent->GetLastChild()) return 0;
-    } else if (IsScriptElement(*parent)) {
+    } else if (IsScriptElement(parent->GetEffectiveTag(true), EScriptKind::kFixed)) {
       return parent->GetFirstChild() == current ? 1 : 2;
     }
     current = parent;

@@ -1,8 +1,8 @@
 // mathml/dictionaries/CharacterSets.h: the sets of characters that layout and speech both tell
 // apart, in one table: blanks, characters that show nothing, primes, stars, signs, daggers, the
 // perpendicular, the lines that stand over or under a base as a bar, the differential
-// operators, braces and colons, the invisible operators, parallels and degrees. A character is
-// in one set at most.
+// operators, braces and colons, the invisible operators, parallels, degrees and slashes. A
+// character is in one set at most.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,8 @@ enum class ECharacterSet : uint8_t {
   kParallel,
   /// The degree sign and the ring operator that TeX writes for it as a superscript.
   kDegree,
+  /// The solidus and the fraction and division slashes, which a fraction written on a line has.
+  kSlash,
 };
 
 struct SCharacterRange {
@@ -49,6 +51,8 @@ struct SCharacterRange {
 /// The set `code` is in, kNone for most characters.
 ECharacterSet FindCharacterSet(char32_t code);
 inline bool IsInCharacterSet(char32_t code, ECharacterSet set) { return FindCharacterSet(code) == set; }
+/// The signs that negate: the hyphen-minus and the minus sign.
+inline bool IsMinusSign(char32_t code) { return code == u'-' || code == 0x2212; }
 /// The set's name as the speech rules spell it ("space", "prime"); "" for kNone.
 const char16_t* GetCharacterSetName(ECharacterSet set);
 /// Every range, in code order, for tests that go through them all.

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(CharacterSetsTest, EachSetHasItsOwnName) {
   std::set<std::u16string_view> names;
   for (Set set : {Set::kSpace, Set::kInvisible, Set::kPrime, Set::kStar, Set::kSign, Set::kDagger, Set::kPerpendicular,
                   Set::kHorizontalLine, Set::kDifferential, Set::kBrace, Set::kColon,
-                  Set::kInvisibleOperator, Set::kParallel, Set::kDegree}) {
+                  Set::kInvisibleOperator, Set::kParallel, Set::kDegree, Set::kSlash}) {
     const std::u16string_view name = GetCharacterSetName(set);
     EXPECT_FALSE(name.empty());
     EXPECT_TRUE(names.insert(name).second);
@@ -78,7 +79,8 @@ TEST(CharacterSetsTest, CharactersAreInTheirSets) {
       {0xEF29, Set::kSpace},    {0xEF0B, Set::kNone},           {0xE000, Set::kNone},
       {'a', Set::kNone},        {'.', Set::kNone},              {0x2216, Set::kNone},
       {'(', Set::kNone},        {'|', Set::kNone},              {'Z', Set::kNone},
-      {0x2038, Set::kNone},     {0x1D400, Set::kNone},
+      {0x2038, Set::kNone},     {0x1D400, Set::kNone},          {'/', Set::kSlash},
+      {0x2044, Set::kSlash},    {0x2215, Set::kSlash},          {'\\', Set::kNone},
   };
   for (const auto& [code, set] : cases) {
     SCOPED_TRACE(static_cast<uint32_t>(code));
@@ -127,6 +129,33 @@ TEST(ScriptElementsTest, ChildrenStandInTheirPlaces) {
   EXPECT_FALSE(FindScriptElement(&TagKw::Mmultiscripts)->IsSubSup());
   EXPECT_FALSE(FindScriptElement(&TagKw::Mover)->IsSubSup());
   EXPECT_TRUE(FindScriptElement(&TagKw::Munder)->limits);
+}
+
+TEST(ScriptElementsTest, KindsAnswerByTagAndByName) {
+  using Kind = EScriptKind;
+  struct SKindCase {
+    const CTagKeyword* tag;
+    bool any;
+    bool fixed;
+    bool subSup;
+  };
+  const SKindCase cases[] = {
+      {&TagKw::Msub, true, true, true},         {&TagKw::Msup, true, true, true},
+      {&TagKw::Msubsup, true, true, true},      {&TagKw::Munder, true, true, false},
+      {&TagKw::Mover, true, true, false},       {&TagKw::Munderover, true, true, false},
+      {&TagKw::Mmultiscripts, true, false, false}, {&TagKw::Mprescripts, false, false, false},
+      {&TagKw::Mrow, false, false, false},      {&TagKw::Mfrac, false, false, false},
+  };
+  for (const SKindCase& c : cases) {
+    const std::u16string_view name(c.tag->name);
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    for (const auto& [kind, expected] : {std::pair{Kind::kAny, c.any}, std::pair{Kind::kFixed, c.fixed},
+                                         std::pair{Kind::kSubSup, c.subSup}}) {
+      EXPECT_EQ(IsScriptElement(c.tag, kind), expected);
+      EXPECT_EQ(IsScriptElement(name, kind), expected);
+    }
+  }
+  EXPECT_FALSE(IsScriptElement(static_cast<const CTagKeyword*>(nullptr)));
 }
 
 }  // namespace

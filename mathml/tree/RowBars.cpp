@@ -53,11 +53,6 @@ uint16_t FenceFlags(const CMathMLNode* node) {
   return mo->GetOperatorEntry().flags & (COpKeyword::kOpeningFence | COpKeyword::kClosingFence);
 }
 
-bool IsScript(const CMathMLNode* node) {
-  const SScriptElement* element = FindScriptElement(node->GetTag());
-  return element != nullptr && element->IsSubSup();
-}
-
 /// The bar token a row's child is, bare or as the base of scripts; null when it is none.
 const CMathMLNode* BarTokenOf(const CMathMLNode* child, const SBarCharacter*& bar, bool& scripted) {
   const CMathMLNode* node = child;
@@ -65,7 +60,7 @@ const CMathMLNode* BarTokenOf(const CMathMLNode* child, const SBarCharacter*& ba
   scripted = false;
   if (node->GetFirstChild() != nullptr) {
     node = Unwrapped(node);
-    scripted = IsScript(node) && node->GetFirstChild() != node->GetLastChild();
+    scripted = IsScriptElement(node->GetTag(), EScriptKind::kSubSup) && node->GetFirstChild() != node->GetLastChild();
     if (scripted) node = Unwrapped(node->GetFirstChild());
   }
   const CTagKeyword* tag = node->GetTag();
