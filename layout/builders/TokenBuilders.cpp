@@ -16,6 +16,7 @@
 #include "layout/nodes/CharFactory.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
 #include "mathml/values/ColorAttrVal.h"
@@ -259,7 +260,9 @@ CEqnNode* CRenderTreeCharBuilder::BuildCluster(CCharClusterIterator& clusters, u
   while (clusters.GetLength() > 0) {
     const CWString& text = clusters.GetText();
     const char16_t* start = text.GetText() + clusters.GetStart();
-    const uint32_t lookup = !options.hyphenIsMinus && *start == u'-' ? lookupFlags & ~kVariantSymbols : lookupFlags;
+    // Without the symbol variants a text's hyphen stays a hyphen.
+    const bool hyphen = !options.hyphenIsMinus && IsMinusSign(*start);
+    const uint32_t lookup = hyphen ? lookupFlags & ~kVariantSymbols : lookupFlags;
     bases.emplace_back(CreateComposedCharNode(start, static_cast<size_t>(clusters.GetLength()), lookup, factoryFlags,
                                               options.stretchGroup, options.sizePercent));
     if (bases.back() == nullptr) return nullptr;
