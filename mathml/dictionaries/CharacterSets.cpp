@@ -78,6 +78,12 @@ ECharacterSet FindCharacterSet(char32_t code) {
   return code <= range.last ? range.set : Set::kNone;
 }
 
+size_t ShownLength(std::u16string_view text) {
+  size_t length = text.size();
+  while (length > 1 && IsInCharacterSet(text[length - 1], Set::kInvisible)) --length;
+  return length;
+}
+
 const char16_t* GetCharacterSetName(ECharacterSet set) {
   switch (set) {
     case Set::kSpace: return u"space";

@@ -5,8 +5,10 @@
 // character is in one set at most.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 enum class ECharacterSet : uint8_t {
   kNone,
@@ -51,6 +53,10 @@ struct SCharacterRange {
 /// The set `code` is in, kNone for most characters.
 ECharacterSet FindCharacterSet(char32_t code);
 inline bool IsInCharacterSet(char32_t code, ECharacterSet set) { return FindCharacterSet(code) == set; }
+/// The length of a token's text without the invisible characters at its end: what it shows (a
+/// variation selector after an operator chooses its glyph, not the operator). The first
+/// character is kept: a text of one invisible character shows it.
+size_t ShownLength(std::u16string_view text);
 /// The signs that negate: the hyphen-minus and the minus sign.
 inline bool IsMinusSign(char32_t code) { return code == u'-' || code == 0x2212; }
 /// The set's name as the speech rules spell it ("space", "prime"); "" for kNone.

@@ -88,6 +88,18 @@ TEST(CharacterSetsTest, CharactersAreInTheirSets) {
   }
 }
 
+TEST(CharacterSetsTest, ATextShowsAllButTheInvisibleCharactersAtItsEnd) {
+  const std::pair<std::u16string_view, size_t> cases[] = {
+      {u"", 0},          {u"|", 1},          {u"|\uFE00", 1},        {u"|\u200B", 1},
+      {u"|\u200E\uFE0F", 1}, {u"\u200B", 1},    {u"\u200B\u200B", 1},    {u"a\u200Bb", 3},
+      {u"ab\u00AD", 2},   {u"a ", 2},         {u"\u2062\u2062", 2},
+  };
+  for (const auto& [text, length] : cases) {
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    EXPECT_EQ(ShownLength(text), length);
+  }
+}
+
 TEST(ScriptElementsTest, EachIsFoundByItsTagAndItsName) {
   for (const SScriptElement& element : GetScriptElements()) {
     const std::string name(element.name.begin(), element.name.end());

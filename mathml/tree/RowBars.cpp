@@ -23,13 +23,11 @@ constexpr EWrapperReader kReader = EWrapperReader::kSpeech;
 
 const CMathMLNode* Unwrapped(const CMathMLNode* node) { return ThroughWrappers(node, kReader); }
 
-/// The one character a token shows: its text but for what the character sets call invisible
-/// (a variation selector after a bar, as Temml writes one); 0 for a text of more or none.
+/// The one character a token shows (a variation selector after a bar, as Temml writes one, shows
+/// nothing); 0 for a text of more or none.
 char16_t TokenChar(const CMathMLNode& node) {
   const Ulvo::CWString& text = node.GetText();
-  int length = text.GetLength();
-  while (length > 1 && IsInCharacterSet(text[length - 1], ECharacterSet::kInvisible)) --length;
-  return length == 1 ? text[0] : 0;
+  return ShownLength(text.View()) == 1 ? text[0] : 0;
 }
 
 /// The character of an mo of one character; 0 for anything else.
