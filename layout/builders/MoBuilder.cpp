@@ -100,7 +100,8 @@ int32_t SpacingClassOf(const CMathMLNode& node, const CMoNode* mo, std::optional
   const CWString& text = mo != nullptr && !mo->IsTextTheOperator() ? spelled : node.GetText();
   return CMathMLOpDictionary::GetSpacingClass(record, text.View(), drawn,
                                               BeginsAppliedArgument(node, EWrapperReader::kLayout),
-                                              IsSetAsPunctuation(FindPointRole(node, 0)));
+                                              IsSetAsPunctuation(FindPointRole(node, 0)),
+                                              CRenderTreeBuilder::GetBarPlace(node));
 }
 
 // Which part of the nearest script element holds the node: 1 its base, 2 a script, 0 none.
