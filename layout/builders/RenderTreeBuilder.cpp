@@ -4,8 +4,6 @@
 #include "layout/builders/RenderTreeBuilder.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/PadEqnNode.h"
