@@ -195,4 +195,14 @@ CCharClass LookupCharFontClassByEntity(const char* entityName, uint32_t flags) {
 
 bool IsSymbolStyle(const CCharClass& charClass) { return charClass.defaultStyle == kStyleSymbol; }
 
+int32_t GetCharBoxHeight(char16_t code) {
+  // Below both dots: most characters are answered without the private-use look-up.
+  if (code < 0x22EE) return 0;
+  switch (MapPUAToUnicode(code)) {
+    case 0x22EE: return 1300;
+    case 0x22F1: return 1520;
+    default: return 0;
+  }
+}
+
 }  // namespace Ulvo

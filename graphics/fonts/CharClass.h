@@ -2,7 +2,8 @@
 // drawn. Before laying out a character the layout engine asks for its token type (number,
 // variable, operator, relation, fence ...), its default style (the font that draws it) and its
 // variant (minus for hyphen, prime for apostrophe, double-struck, Fraktur and script letters,
-// the fonts' private-use codes); it also composes a base character with a combining mark.
+// the fonts' private-use codes) and the height of a box taller than its glyph; it also composes
+// a base character with a combining mark.
 #pragma once
 
 #include <cstdint>
@@ -58,5 +59,9 @@ CCharClass LookupCharFontClass(char16_t c, uint32_t flags);
 CCharClass LookupCharFontClassByEntity(const char* entityName, uint32_t flags);
 /// Whether the class's default style is "Symbol".
 bool IsSymbolStyle(const CCharClass& charClass);
+/// The height, in thousandths of an em, of the box TeX sets a character in where it stands
+/// above the glyph: the vertical and diagonal dots have a kern above them, so that a matrix row
+/// of them stands as far from its neighbours as a row of entries. 0 for every other character.
+int32_t GetCharBoxHeight(char16_t code);
 
 }  // namespace Ulvo

@@ -1,4 +1,5 @@
-// graphics/fonts/FontFaces.cpp: the preferred faces, the phi face lists and the technology names.
+// graphics/fonts/FontFaces.cpp: the preferred faces, the phi and set-minus face lists and the
+// technology names.
 
 #include "graphics/fonts/FontFaces.h"
 
@@ -50,6 +51,9 @@ constexpr const char* kLacksStraightPhi[] = {
     "serif.plain", "serif.bold", "serif.bolditalic", "serif.italic"};
 static_assert(std::size(kLacksStraightPhi) == 43);
 
+// Faces whose glyph at U+2216 is the small set minus.
+constexpr const char* kSmallSetMinus[] = {"STIXGeneral"};
+
 template <size_t N>
 bool InList(const char* const (&list)[N], const char* face) {
   if (!face) return false;
@@ -61,6 +65,8 @@ bool InList(const char* const (&list)[N], const char* face) {
 
 constexpr char16_t kCurlyPhi = 0x03C6;
 constexpr char16_t kStraightPhi = 0x03D5;
+constexpr char16_t kSetMinus = 0x2216;
+constexpr char16_t kReverseSolidusOperator = 0x29F5;
 
 }  // namespace
 
@@ -85,6 +91,10 @@ bool FaceLacksPhi(const char* faceName, char16_t c) {
   if (c == kCurlyPhi) return InList(kLacksCurlyPhi, faceName);
   if (c == kStraightPhi) return InList(kLacksStraightPhi, faceName);
   return false;
+}
+
+char16_t MapSetMinusForFace(const char* faceName, char16_t c) {
+  return c == kSetMinus && InList(kSmallSetMinus, faceName) ? kReverseSolidusOperator : c;
 }
 
 const char* GetTechnologyName(int technology) {

@@ -1,6 +1,6 @@
 // graphics/fonts/FontFaces.h: what the program knows about font faces by name: the preferred
-// face of each font class, the faces whose two Greek phi glyphs are swapped or missing, and the
-// names of the font technologies. The installed-font lookups (FontSetup.h) build on these.
+// face of each font class, the faces whose two Greek phi glyphs are swapped or missing, the
+// faces whose set minus is the small one, and the names of the font technologies. The installed-font lookups (FontSetup.h) build on these.
 #pragma once
 
 #include <span>
@@ -29,6 +29,11 @@ void ResetPreferredFaces();
 char16_t MapPhiForFace(const char* faceName, char16_t c);
 /// True when the face has no usable glyph for U+03C6 or U+03D5 (`c` one of them).
 bool FaceLacksPhi(const char* faceName, char16_t c);
+
+/// The character a face draws for U+2216 set minus: U+29F5 in a face whose set minus is TeX's
+/// small one (STIXGeneral), so that the operator keeps its full size; every other character,
+/// and every other face, is returned as it is. The caller checks the face has the substitute.
+char16_t MapSetMinusForFace(const char* faceName, char16_t c);
 
 /// "PostScript", "TrueType", "OpenType (PostScript)", "OpenType (TrueType)" for 0-3;
 /// "(unknown)" otherwise.

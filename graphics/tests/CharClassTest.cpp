@@ -1,4 +1,5 @@
-// Tests of the character classes, the variant mapping and the composition of marks.
+// Tests of the character classes, the variant mapping, the boxes taller than their glyphs and the
+// composition of marks.
 
 #include "graphics/fonts/CharClass.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "graphics/fonts/CharTables.h"
@@ -108,6 +110,16 @@ TEST(CharClassTest, ZRCodeDefinitionDecidesWhateverTheFlags) {
   }
   ClearZRCodeDefs();
   EXPECT_EQ(LookupCharFontClass('q', 0).tokenType, kTokenVar);
+}
+
+TEST(CharClassTest, OnlyTheVerticalAndDiagonalDotsStandInTallerBoxes) {
+  const std::pair<char16_t, int32_t> cases[] = {
+      {0x22EE, 1300}, {0x22F1, 1520}, {0x22EF, 0}, {0x22F0, 0}, {0x2026, 0}, {u'.', 0}, {0x22ED, 0}, {0xFFFF, 0},
+  };
+  for (const auto& [code, height] : cases) {
+    SCOPED_TRACE(static_cast<uint32_t>(code));
+    EXPECT_EQ(GetCharBoxHeight(code), height);
+  }
 }
 
 TEST(CharClassTest, CompositionHoldsEveryDecompositionWithAMark) {

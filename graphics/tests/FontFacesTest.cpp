@@ -1,4 +1,4 @@
-// Tests of the face-name tables: phi faces and technology names.
+// Tests of the face-name tables: phi and set-minus faces and technology names.
 
 #include "graphics/fonts/FontFaces.h"
 
@@ -25,6 +25,21 @@ TEST(FontFacesTest, FacesLackingAPhi) {
   EXPECT_TRUE(FaceLacksPhi("SimSun", 0x03D5));
   EXPECT_FALSE(FaceLacksPhi("SimSun", 0x03B1));
   EXPECT_FALSE(FaceLacksPhi("Liberation Serif", 0x03C6));
+}
+
+TEST(FontFacesTest, OnlyTheSmallSetMinusFaceDrawsTheReverseSolidus) {
+  const struct {
+    const char* face;
+    char16_t code;
+    char16_t drawn;
+  } cases[] = {
+      {"STIXGeneral", 0x2216, 0x29F5}, {"STIXGeneral", 0x29F5, 0x29F5}, {"STIXGeneral", u'\\', u'\\'},
+      {"stixgeneral", 0x2216, 0x2216}, {"Times New Roman", 0x2216, 0x2216}, {nullptr, 0x2216, 0x2216},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face != nullptr ? c.face : "(none)");
+    EXPECT_EQ(MapSetMinusForFace(c.face, c.code), c.drawn);
+  }
 }
 
 TEST(FontFacesTest, TechnologyNames) {

@@ -100,12 +100,8 @@ int32_t SpacingClassOf(const CMathMLNode& node, const CMoNode* mo, std::optional
   const CWString& text = mo != nullptr && !mo->IsTextTheOperator() ? spelled : node.GetText();
   return CMathMLOpDictionary::GetSpacingClass(record, text.View(), drawn,
                                               BeginsAppliedArgument(node, EWrapperReader::kLayout),
-                                              IsSetAsPunctuation(FindPointRole(node, 0)));
-}
-
-bool IsScriptElement(const CMathMLNode& node) {
-  const SScriptElement* element = FindScriptElement(node.GetEffectiveTag(true));
-  return element != nullptr && !element->pairs;
+                                              IsSetAsPunctuation(FindPointRole(node, 0)),
+                                              CRenderTreeBuilder::GetBarPlace(node));
 }
 
 // Which part of the nearest script element holds the node: 1 its base, 2 a script, 0 none.
@@ -114,7 +110,7 @@ int ScriptPart(const CMathMLNode& node) {
   for (const CMathMLNode* parent = node.GetParent(); parent != nullptr; parent = parent->GetParent()) {
     if (IsTag(*parent, TagKw::Mrow)) {
       if (parent->GetFirstChild() != parent->GetLastChild()) return 0;
-    } else if (IsScriptElement(*parent)) {
+    } else if (IsScriptElement(parent->GetEffectiveTag(true), EScriptKind::kFixed)) {
       return parent->GetFirstChild() == current ? 1 : 2;
     }
     current = parent;

@@ -1,11 +1,9 @@
 // layout/builders/RenderTreeBuilder.cpp: the build protocol of the builder base (with the
-// wrappers built in their content's place), its row rules (stretch groups, the spacing of bars,
-// Mrow) and BuildRenderTree.
+// wrappers built in their content's place), its row rules (stretch groups, Mrow), the places of
+// the bars its tokens ask for and BuildRenderTree.
 #include "layout/builders/RenderTreeBuilder.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/PadEqnNode.h"
@@ -49,34 +47,36 @@ bool IsDroppedRow(const CMathMLNode& node) {
   return IsOwnTag(node, TagKw::Mrow) && IsNeutralWrapper(node, EWrapperReader::kLayout);
 }
 
-// The class a bar is spaced by where it stands; kNone leaves its character's own. An infix bar
-// sets a thin space from an operand on either side, as a large operator does.
-int32_t BarSpacingClass(EBarPlace place) {
-  switch (place) {
-    case EBarPlace::kOpening: return SpacingClass::kOpening;
-    case EBarPlace::kClosing: return SpacingClass::kClosing;
-    case EBarPlace::kInfix: return SpacingClass::kLargeOperator;
-    case EBarPlace::kOrdinary: return SpacingClass::kOrdinary;
-    case EBarPlace::kOwn: break;
-  }
-  return SpacingClass::kNone;
+// The bar places of the tree BuildRenderTree builds; null outside it.
+thread_local CRowBarPlaces* t_barPlaces = nullptr;
+
+// Points t_barPlaces at one tree's places while it is built, and back when it is done.
+class CBarPlacesOfBuild {
+ public:
+  CBarPlacesOfBuild() : m_outer(t_barPlaces) { t_barPlaces = &m_places; }
+  ~CBarPlacesOfBuild() { t_barPlaces = m_outer; }
+  CBarPlacesOfBuild(const CBarPlacesOfBuild&) = delete;
+  CBarPlacesOfBuild& operator=(const CBarPlacesOfBuild&) = delete;
+
+ private:
+  CRowBarPlaces m_places;
+  CRowBarPlaces* m_outer;
+};
+
+}  // namespace
+
+EBarPlace CRenderTreeBuilder::GetBarPlace(const CMathMLNode& token) {
+  if (t_barPlaces != nullptr) return t_barPlaces->Find(token);
+  // Built outside a whole tree's build: its rows are read for this token alone.
+  CRowBarPlaces places;
+  return places.Find(token);
 }
 
-void SetBarSpacingClass(CEqnNode* node, int32_t spacingClass) {
+void CRenderTreeBuilder::SetBarSpacing(CEqnNode* node, EBarPlace place) {
+  const int32_t spacingClass = CMathMLOpDictionary::GetBarSpacingClass(place);
   if (spacingClass == SpacingClass::kNone) return;
   if (auto* bar = dynamic_cast<CCharEqnNode*>(node)) bar->SetSpacingOverride(spacingClass);
 }
-
-void ApplyRowBars(const CMathMLNode& row) {
-  // Most rows hold no bar: the list then never allocates.
-  std::vector<SRowBar> bars;
-  FindRowBars(row, bars);
-  for (const SRowBar& bar : bars) {
-    SetBarSpacingClass(bar.token->GetEqnNode(), BarSpacingClass(bar.place));
-  }
-}
-
-}  // namespace
 
 CEqnNode* CRenderTreeBuilder::Build(CMathMLNode& node, CEqnNode* parent, int32_t level, uint32_t& flags) const {
   std::unique_ptr<CEqnNode> eqn(CreateNode(node, parent, level));
@@ -132,7 +132,6 @@ void CRenderTreeBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEqnN
     JoinVerticalStretchGroups(eqn, node);
   }
   if (!isRow) return;
-  ApplyRowBars(node);
   const CMathMLNode* parentElement = node.GetParent();
   if (parentElement == nullptr || parentElement->GetEffectiveTag(true) != &TagKw::Mstyle) {
     eqn.SetBool(RenderAttr::Mrow, true);
@@ -228,17 +227,6 @@ void CRenderTreeBuilder::ClearLayoutLinks(CMathMLNode& top) {
   }
 }
 
-void CRenderTreeBuilder::ApplyFencedBars(const CMathMLNode& fenced, CEqnNode* open, CEqnNode* close) {
-  const bool pair = FindFencedBarPair(fenced) != nullptr;
-  for (auto [node, atStart] : {std::pair{open, true}, std::pair{close, false}}) {
-    const auto* fence = dynamic_cast<const CCharEqnNode*>(node);
-    const SBarCharacter* bar = fence != nullptr ? FindBarCharacter(fence->GetCharInfo().code) : nullptr;
-    if (bar == nullptr) continue;
-    const EBarPlace place = !pair ? GetEndBarPlace(*bar, atStart) : atStart ? EBarPlace::kOpening : EBarPlace::kClosing;
-    SetBarSpacingClass(node, BarSpacingClass(place));
-  }
-}
-
 bool GetBuildCollectFlag() { return t_collectMessages; }
 
 SMathStyle StyleOfElement(const CMathMLNode& node, int32_t level) {
@@ -264,6 +252,7 @@ CMainEqnNode* BuildRenderTree(CMathMLNode& root, bool collectMessages) {
   t_collectMessages = collectMessages;
   // Links left from an earlier layout tree point at freed nodes.
   CRenderTreeBuilder::ClearLayoutLinks(root);
+  const CBarPlacesOfBuild barPlaces;
   uint32_t flags = 0;
   std::unique_ptr<CEqnNode> built;
   const CBuildingStyle building;

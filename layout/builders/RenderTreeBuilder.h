@@ -27,6 +27,7 @@ class CEqnNode;
 class CMainEqnNode;
 class CMathMLNode;
 class CRenderAttrKey;
+enum class EBarPlace : uint8_t;
 
 /// Bits of the build-flag word a builder passes to each child's Build.
 namespace BuildFlag {
@@ -108,9 +109,13 @@ class CRenderTreeBuilder {
   /// Unless the element is an embellished operator itself, every child whose core operator is
   /// vertically stretchy joins the group.
   static void JoinVerticalStretchGroups(CEqnNode& group, const CMathMLNode& node);
-  /// The classes of an mfenced's open and close fences (either may be null) that are bars, as
-  /// the same fences written as operators around its content take.
-  static void ApplyFencedBars(const CMathMLNode& fenced, CEqnNode* open, CEqnNode* close);
+  /// Where a token stands as a bar of the rows around it (CRowBarPlaces in RowBars.h), each row
+  /// read once per tree built; kOwn for a token that is no bar.
+  static EBarPlace GetBarPlace(const CMathMLNode& token);
+  /// Spaces a bar's character node by its place (CMathMLOpDictionary::GetBarSpacingClass), as an
+  /// identifier's or a text's bar and an mfenced's fence are; kOwn, or a node of no one
+  /// character, keeps its character's class.
+  static void SetBarSpacing(CEqnNode* node, EBarPlace place);
   /// Clears the layout-node link of every node of the subtree (their layout nodes are gone or
   /// about to go).
   static void ClearLayoutLinks(CMathMLNode& top);

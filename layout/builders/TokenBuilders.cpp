@@ -13,11 +13,14 @@
 #include "layout/builders/AttributeLookups.h"
 #include "layout/builders/TokenStyle.h"
 #include "layout/builders/TokenText.h"
+#include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/CharFactory.h"
 #include "layout/nodes/HRowEqnNode.h"
 #include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
+#include "mathml/tree/RowBars.h"
 #include "mathml/values/ColorAttrVal.h"
 #include "mathml/values/EnumAttrVal.h"
 #include "mathml/values/ListAttrVal.h"
@@ -143,7 +146,14 @@ CEqnNode* CRenderTreeCharBuilder::CreateSingleCharNode(char16_t code, const STok
 CEqnNode* CRenderTreeCharBuilder::CreateEmptyTokenNode(CMathMLNode& node) const {
   CEqnNode* eqn = CreateCharNodeForCode(kZeroWidthSpace, kVariantPUA | (m_mathToken ? kVariantSymbols : 0),
                                         kEmptyTokenFactoryFlags, 1, 70);
-  if (eqn != nullptr) node.SetEqnNode(eqn);
+  if (eqn == nullptr) return nullptr;
+  node.SetEqnNode(eqn);
+  if (IsTag(node, TagKw::Mi)) {
+    // TeX's empty group as converters write it, where an alignment begins its right-hand
+    // cells with one so that their relation keeps its space: an ordinary of no width.
+    eqn->SetSpaceLike(false);
+    eqn->SetSpacingOverride(SpacingClass::kOrdinary);
+  }
   return eqn;
 }
 
@@ -164,12 +174,6 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
     flags = 0;
     std::unique_ptr<CEqnNode> eqn(CreateEmptyTokenNode(node));
     if (eqn == nullptr) return nullptr;
-    if (IsTag(node, TagKw::Mi)) {
-      // TeX's empty group as converters write it, where an alignment begins its right-hand
-      // cells with one so that their relation keeps its space: an ordinary of no width.
-      eqn->SetSpaceLike(false);
-      eqn->SetSpacingOverride(SpacingClass::kOrdinary);
-    }
     ApplyAttributes(*eqn, node, parent, level);
     return eqn.release();
   }
@@ -190,6 +194,7 @@ CEqnNode* CRenderTreeCharBuilder::Build(CMathMLNode& node, CEqnNode* parent, int
     if (eqn != nullptr && (IsTag(node, TagKw::Mi) || IsTag(node, TagKw::Ms))) eqn->SetBool(RA::Identifier, true);
     // Text is set as text: one character of it is no operator ("1-1" with a hyphen).
     if (eqn != nullptr && IsTag(node, TagKw::Mtext)) eqn->SetSpacingOverride(m_rowSpacingClass);
+    if (eqn != nullptr) SetBarSpacing(eqn.get(), GetBarPlace(node));
   } else {
     eqn.reset(BuildGlyphChildren(node, parent, level));
     fromGlyph = true;
@@ -259,7 +264,9 @@ CEqnNode* CRenderTreeCharBuilder::BuildCluster(CCharClusterIterator& clusters, u
   while (clusters.GetLength() > 0) {
     const CWString& text = clusters.GetText();
     const char16_t* start = text.GetText() + clusters.GetStart();
-    const uint32_t lookup = !options.hyphenIsMinus && *start == u'-' ? lookupFlags & ~kVariantSymbols : lookupFlags;
+    // Without the symbol variants a text's hyphen stays a hyphen.
+    const bool hyphen = !options.hyphenIsMinus && IsMinusSign(*start);
+    const uint32_t lookup = hyphen ? lookupFlags & ~kVariantSymbols : lookupFlags;
     bases.emplace_back(CreateComposedCharNode(start, static_cast<size_t>(clusters.GetLength()), lookup, factoryFlags,
                                               options.stretchGroup, options.sizePercent));
     if (bases.back() == nullptr) return nullptr;
@@ -434,10 +441,15 @@ CEqnNode* CRenderTreeFencedBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
     }
   };
   uint32_t partFlags = 0;
-  CEqnNode* openNode = nullptr;
-  CEqnNode* closeNode = nullptr;
+  // A bar fence is spaced as the same fence written as an operator around the content.
+  const auto spaceBar = [&](CEqnNode* part, bool atStart) {
+    if (const auto* bar = dynamic_cast<const CCharEqnNode*>(part)) {
+      SetBarSpacing(part, GetFencedBarPlace(node, bar->GetCharInfo().code, atStart));
+    }
+  };
   if (open != nullptr && !open->GetText().IsEmpty()) {
-    openNode = CreateSingleCharNode(open->GetText()[0], fence, partFlags);
+    CEqnNode* openNode = CreateSingleCharNode(open->GetText()[0], fence, partFlags);
+    spaceBar(openNode, true);
     insert(openNode);
   }
   int separatorIndex = 0;
@@ -451,10 +463,10 @@ CEqnNode* CRenderTreeFencedBuilder::Build(CMathMLNode& node, CEqnNode* parent, i
     BuildChild(*row, *child, level, false, flags);
   }
   if (close != nullptr && !close->GetText().IsEmpty()) {
-    closeNode = CreateSingleCharNode(close->GetText()[0], fence, partFlags);
+    CEqnNode* closeNode = CreateSingleCharNode(close->GetText()[0], fence, partFlags);
+    spaceBar(closeNode, false);
     insert(closeNode);
   }
-  ApplyFencedBars(node, openNode, closeNode);
   flags = 0;
   ApplyAttributes(*row, node, parent, level);
   return row.release();

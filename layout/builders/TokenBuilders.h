@@ -68,7 +68,8 @@ class CRenderTreeCharBuilder : public CRenderTreeBuilder {
   CEqnNode* CreateSingleCharNode(char16_t code, const STokenCharOptions& options, uint32_t& flags) const;
   /// Builds the mglyph children of a one-item token; the last one built is the result.
   CEqnNode* BuildGlyphChildren(CMathMLNode& node, CEqnNode* parent, int32_t level) const;
-  /// The zero-width space node of an empty token, linked to the element.
+  /// The zero-width space node of an empty token, linked to the element; an empty mi's is an
+  /// ordinary of no width, as TeX's empty group.
   CEqnNode* CreateEmptyTokenNode(CMathMLNode& node) const;
 
  private:

@@ -67,25 +67,9 @@ const Ulvo::GlyphInk& CFontCharEqnNode::GetInk() const {
   return Ulvo::LookupGlyphInk(m_spec, m_drawnCode, static_cast<int32_t>(GetDpi()));
 }
 
-namespace {
-
-// TeX's vertical and diagonal dots are boxes with a kern above the dots, so that a matrix row
-// of them stands as far from its neighbours as a row of entries: their height in thousandths of
-// an em, 0 for other characters.
-int32_t DotsBoxHeight(char16_t code) {
-  if (code < 0x22EE) return 0;
-  switch (Ulvo::MapPUAToUnicode(code)) {
-    case 0x22EE: return 1300;
-    case 0x22F1: return 1520;
-    default: return 0;
-  }
-}
-
-}  // namespace
-
 void CFontCharEqnNode::SetBoxFromInk() {
   Ulvo::GlyphInk::SetNodeBox(GetInk(), *this);
-  if (const int32_t height = DotsBoxHeight(m_info.code); height > 0)
+  if (const int32_t height = Ulvo::GetCharBoxHeight(m_info.code); height > 0)
     top = std::min(top, originY - TexLength(GetFontSize(), height));
 }
 

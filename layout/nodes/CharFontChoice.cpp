@@ -14,6 +14,7 @@
 #include "graphics/fonts/CharClass.h"
 #include "graphics/fonts/CharTables.h"
 #include "graphics/fonts/Encoding.h"
+#include "graphics/fonts/FontFaces.h"
 #include "graphics/fonts/SystemFontList.h"
 #include "mathml/values/Distance.h"
 
@@ -29,9 +30,6 @@ bool FaceIsOneOf(const char* face, std::initializer_list<const char*> names) {
   }
   return false;
 }
-
-// Its set minus is the small one of TeX's \smallsetminus.
-bool HasSmallSetMinus(const char* face) { return FaceIsOneOf(face, {"STIXGeneral"}); }
 
 // Interchangeable characters; a character belongs to the first group that holds it.
 constexpr const char16_t* kAltCharGroups[] = {
@@ -135,13 +133,9 @@ bool IsItalicPhiExceptionFace(const char* face) {
 bool IsTigerFace(const char* face) { return FaceIsOneOf(face, {"Tiger", "Tiger Expert"}); }
 
 char16_t MapSetMinusForFont(CSystemFont* font, char16_t code, int32_t style) {
-  constexpr char16_t kSetMinus = 0x2216;
-  constexpr char16_t kReverseSolidusOperator = 0x29F5;
-  if (code == kSetMinus && font != nullptr && HasSmallSetMinus(font->GetFaceName().GetText()) &&
-      FontHasCharInStyle(font, kReverseSolidusOperator, style)) {
-    return kReverseSolidusOperator;
-  }
-  return code;
+  if (font == nullptr) return code;
+  const char16_t substitute = Ulvo::MapSetMinusForFace(font->GetFaceName().GetText(), code);
+  return substitute != code && FontHasCharInStyle(font, substitute, style) ? substitute : code;
 }
 
 char16_t MapCharForFont(const CSystemFont* font, char16_t code, int32_t style) {

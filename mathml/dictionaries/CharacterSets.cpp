@@ -15,6 +15,7 @@ constexpr SCharacterRange kRanges[] = {
     {0x002A, 0x002A, Set::kStar},
     {0x002B, 0x002B, Set::kSign},
     {0x002D, 0x002D, Set::kSign},            // hyphen-minus
+    {0x002F, 0x002F, Set::kSlash},           // solidus
     {0x003A, 0x003A, Set::kColon},
     {0x005F, 0x005F, Set::kHorizontalLine},  // low line
     {0x007B, 0x007B, Set::kBrace},
@@ -38,6 +39,7 @@ constexpr SCharacterRange kRanges[] = {
     {0x202F, 0x202F, Set::kSpace},
     {0x2032, 0x2037, Set::kPrime},
     {0x203E, 0x203E, Set::kHorizontalLine},  // overline
+    {0x2044, 0x2044, Set::kSlash},           // fraction slash
     {0x2057, 0x2057, Set::kPrime},           // quadruple prime
     {0x205F, 0x205F, Set::kSpace},
     {0x2060, 0x2060, Set::kInvisible},       // word joiner
@@ -46,6 +48,7 @@ constexpr SCharacterRange kRanges[] = {
     {0x2202, 0x2202, Set::kDifferential},    // partial differential
     {0x2206, 0x2207, Set::kDifferential},    // increment, nabla
     {0x2212, 0x2212, Set::kSign},            // minus sign
+    {0x2215, 0x2215, Set::kSlash},           // division slash
     {0x2217, 0x2217, Set::kStar},            // asterisk operator
     {0x2218, 0x2218, Set::kDegree},          // ring operator
     {0x2225, 0x2226, Set::kParallel},
@@ -75,6 +78,12 @@ ECharacterSet FindCharacterSet(char32_t code) {
   return code <= range.last ? range.set : Set::kNone;
 }
 
+size_t ShownLength(std::u16string_view text) {
+  size_t length = text.size();
+  while (length > 1 && IsInCharacterSet(text[length - 1], Set::kInvisible)) --length;
+  return length;
+}
+
 const char16_t* GetCharacterSetName(ECharacterSet set) {
   switch (set) {
     case Set::kSpace: return u"space";
@@ -91,6 +100,7 @@ const char16_t* GetCharacterSetName(ECharacterSet set) {
     case Set::kInvisibleOperator: return u"invisible_operator";
     case Set::kParallel: return u"parallel";
     case Set::kDegree: return u"degree";
+    case Set::kSlash: return u"slash";
     case Set::kNone: break;
   }
   return u"";

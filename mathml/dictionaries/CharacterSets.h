@@ -1,12 +1,14 @@
 // mathml/dictionaries/CharacterSets.h: the sets of characters that layout and speech both tell
 // apart, in one table: blanks, characters that show nothing, primes, stars, signs, daggers, the
 // perpendicular, the lines that stand over or under a base as a bar, the differential
-// operators, braces and colons, the invisible operators, parallels and degrees. A character is
-// in one set at most.
+// operators, braces and colons, the invisible operators, parallels, degrees and slashes. A
+// character is in one set at most.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 enum class ECharacterSet : uint8_t {
   kNone,
@@ -38,6 +40,8 @@ enum class ECharacterSet : uint8_t {
   kParallel,
   /// The degree sign and the ring operator that TeX writes for it as a superscript.
   kDegree,
+  /// The solidus and the fraction and division slashes, which a fraction written on a line has.
+  kSlash,
 };
 
 struct SCharacterRange {
@@ -49,6 +53,12 @@ struct SCharacterRange {
 /// The set `code` is in, kNone for most characters.
 ECharacterSet FindCharacterSet(char32_t code);
 inline bool IsInCharacterSet(char32_t code, ECharacterSet set) { return FindCharacterSet(code) == set; }
+/// The length of a token's text without the invisible characters at its end: what it shows (a
+/// variation selector after an operator chooses its glyph, not the operator). The first
+/// character is kept: a text of one invisible character shows it.
+size_t ShownLength(std::u16string_view text);
+/// The signs that negate: the hyphen-minus and the minus sign.
+inline bool IsMinusSign(char32_t code) { return code == u'-' || code == 0x2212; }
 /// The set's name as the speech rules spell it ("space", "prime"); "" for kNone.
 const char16_t* GetCharacterSetName(ECharacterSet set);
 /// Every range, in code order, for tests that go through them all.

@@ -5,6 +5,7 @@
 #include "mathml/dictionaries/OpDictionary.h"
 
 #include "graphics/fonts/CharClass.h"
+#include "mathml/dictionaries/BarCharacters.h"
 #include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpSupplement.h"
 #include "mathml/internal/OpDictionaryRecords.h"
@@ -89,8 +90,21 @@ const COpKeyword* const* CMathMLOpDictionary::GetTable() const { return kOpTable
 
 const COpKeyword& CMathMLOpDictionary::GetDefaultRecord() { return kDefaultRecord; }
 
+int32_t CMathMLOpDictionary::GetBarSpacingClass(EBarPlace place) {
+  switch (place) {
+    case EBarPlace::kOpening: return Ulvo::kTokenOpen;
+    case EBarPlace::kClosing: return Ulvo::kTokenClose;
+    case EBarPlace::kInfix: return Ulvo::kTokenOper;
+    case EBarPlace::kOrdinary: return Ulvo::kTokenVar;
+    case EBarPlace::kOwn: break;
+  }
+  return Ulvo::kTokenNone;
+}
+
 int32_t CMathMLOpDictionary::GetSpacingClass(const COpKeyword& record, std::u16string_view text,
-                                             std::optional<int32_t> drawnClass, bool beginsOperand, bool stop) {
+                                             std::optional<int32_t> drawnClass, bool beginsOperand, bool stop,
+                                             EBarPlace bar) {
+  if (const int32_t barClass = GetBarSpacingClass(bar); barClass != Ulvo::kTokenNone) return barClass;
   if (stop || record.IsPunctuation()) return Ulvo::kTokenPunct;
   int32_t own = drawnClass.value_or(Ulvo::kTokenVar);
   if (!drawnClass && !text.empty()) {
@@ -103,7 +117,7 @@ int32_t CMathMLOpDictionary::GetSpacingClass(const COpKeyword& record, std::u16s
       // Primes are marks on what they follow, as a superscript prime is.
       bool primes = !text.empty();
       for (const char16_t c : text) primes = primes && IsInCharacterSet(c, ECharacterSet::kPrime);
-      const bool tight = primes || (text.size() == 1 && (text[0] == u'/' || text[0] == 0x2207 || text[0] == u'!'));
+      const bool tight = primes || (text.size() == 1 && record.SetsTight());
       return tight ? own : Ulvo::kTokenInner;
     }
     // As a binary operator with no operand before it in its row.

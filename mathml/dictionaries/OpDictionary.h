@@ -10,6 +10,8 @@
 
 #include "mathml/dictionaries/Dictionary.h"
 
+enum class EBarPlace : uint8_t;
+
 /// The form of an operator: where it stands among its neighbours, or what its own "form" says.
 enum class EOpForm : uint8_t { kPrefix, kInfix, kPostfix };
 
@@ -31,6 +33,9 @@ struct COpKeyword {
     kStretchInLevels = 0x800,
     /// Set as punctuation: no space before it, as a comma.
     kPunctuation = 0x1000,
+    /// An ordinary symbol set tight against its neighbours ("1/2", "∇×E", "n!"), not as an
+    /// inner one.
+    kSetsTight = 0x2000,
   };
 
   /// The operator text for the infix form, "_pre_" and the text for the prefix form, "_post_"
@@ -62,6 +67,7 @@ struct COpKeyword {
   /// "qxi:stretchsizing": "levels" when true, else "exact".
   constexpr bool StretchesInLevels() const { return (flags & kStretchInLevels) != 0; }
   constexpr bool IsPunctuation() const { return (flags & kPunctuation) != 0; }
+  constexpr bool SetsTight() const { return (flags & kSetsTight) != 0; }
 };
 
 /// The built-in operator dictionary: 413 records sorted by key in UTF-16 code-unit order, and
@@ -97,15 +103,20 @@ class CMathMLOpDictionary final : public TDictionary<COpKeyword> {
   /// (CMoNode::GetOperatorText); `drawnClass` the class of the one character drawn for it, when
   /// one is (an mglyph's too); `beginsOperand` whether the operator begins what a function
   /// applies to (AppliedFunction.h); `stop` whether it is a full stop that ends what it follows
-  /// (FullStops.h). Without a character drawn, the operator is spaced as the first character of
-  /// its text, or, a word ("lim", "mod"), as a large operator; then:
-  /// - a stop, or punctuation by its record (a question mark after what it ends), is
-  ///   punctuation, as a comma is;
-  /// - an ordinary symbol is an inner one, but "/", "∇" and "!", which set tight ("1/2", "∇×E",
-  ///   "n!");
+  /// (FullStops.h); `bar` where it stands as a bar of its row (CRowBarPlaces in RowBars.h, kOwn
+  /// for any other operator). Without a character drawn, the operator is spaced as the first
+  /// character of its text, or, a word ("lim", "mod"), as a large operator; then:
+  /// - a bar that fences or stands between parts is spaced by its place (GetBarSpacingClass);
+  /// - a stop, or punctuation by its record (a comma, a semicolon, a question mark after what it
+  ///   ends), is punctuation;
+  /// - an ordinary symbol is an inner one, but one whose record sets it tight ("/", "∇", "!");
   /// - a binary operator that begins its operand is a sign (sin −x).
   static int32_t GetSpacingClass(const COpKeyword& record, std::u16string_view text,
-                                 std::optional<int32_t> drawnClass, bool beginsOperand, bool stop);
+                                 std::optional<int32_t> drawnClass, bool beginsOperand, bool stop, EBarPlace bar);
+  /// The class a bar is spaced by where it stands: a fence's, an infix bar's (set off from
+  /// both sides as a large operator is) or an ordinary symbol's; kTokenNone for kOwn, where its
+  /// character's class spaces it.
+  static int32_t GetBarSpacingClass(EBarPlace place);
 
   /// The key of a text in a form, as the records and the operator dictionary file spell it.
   static std::u16string MakeKey(EOpForm form, std::u16string_view text);

@@ -15,12 +15,12 @@ constinit const COpKeyword kAsciiOpRecords[] = {
     {u")", 0x92, 0, 1},
     {u"*", 0x20, 39000},
     {u"+", 0x0, 28000},
-    {u",", 0x0, 3000},
+    {u",", 0x1000, 3000},
     {u"-", 0x0, 28000},
     {u".", 0x20, 39000},
-    {u"/", 0x0, 46000},
+    {u"/", 0x2000, 46000},
     {u":", 0x0, 10000},
-    {u";", 0x0, 5000},
+    {u";", 0x1000, 5000},
     {u"<", 0x100, 25970},
     {u"=", 0x0, 26000},
     {u">", 0x100, 25960},
@@ -29,7 +29,7 @@ constinit const COpKeyword kAsciiOpRecords[] = {
     {u"]", 0x92, 0, 2},
     {u"^", 0x24, 68000},
     {u"_", 0x24, 68000},
-    {u"_post_!", 0x0, 61000},
+    {u"_post_!", 0x2000, 61000},
     {u"_post_'", 0x0, 60000},
     {u"_post_.", 0x20, 39000},
     {u"_post_?", 0x1000, 0},
@@ -94,7 +94,7 @@ constinit const COpKeyword kAsciiOpRecords[] = {
     {u"_pre_\u2202", 0x0, 54000},             // partial differential
     {u"_pre_\u2203", 0x0, 22000},             // there exists
     {u"_pre_\u2204", 0x0, 22000},             // there does not exist
-    {u"_pre_\u2207", 0x0, 54000},             // nabla
+    {u"_pre_\u2207", 0x2000, 54000},          // nabla
     {u"_pre_\u2207\u00D7", 0x200, 53700},     // nabla, multiplication sign
     {u"_pre_\u2207\u22C5", 0x200, 53500},     // nabla, dot operator
     {u"_pre_\u220F", 0x9, 35000},             // n-ary product

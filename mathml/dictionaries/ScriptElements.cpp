@@ -43,4 +43,14 @@ const SScriptElement* FindScriptElement(std::u16string_view name) {
   return nullptr;
 }
 
+bool IsScriptElement(const CTagKeyword* tag, EScriptKind kind) {
+  const SScriptElement* element = FindScriptElement(tag);
+  return element != nullptr && element->Is(kind);
+}
+
+bool IsScriptElement(std::u16string_view name, EScriptKind kind) {
+  const SScriptElement* element = FindScriptElement(name);
+  return element != nullptr && element->Is(kind);
+}
+
 std::span<const SScriptElement> GetScriptElements() { return kElements; }

@@ -11,6 +11,16 @@ struct CTagKeyword;
 
 enum class EScriptPlace : uint8_t { kNone, kBase, kSub, kSuper, kUnder, kOver };
 
+/// The kinds of script element that the tree, layout and speech tell apart.
+enum class EScriptKind : uint8_t {
+  /// Every script element.
+  kAny,
+  /// One child in each place: scripts or limits, not mmultiscripts.
+  kFixed,
+  /// Scripts beside the base: msub, msup or msubsup.
+  kSubSup,
+};
+
 struct SScriptElement {
   const CTagKeyword* tag;
   std::u16string_view name;
@@ -23,6 +33,9 @@ struct SScriptElement {
 
   /// msub, msup or msubsup.
   bool IsSubSup() const { return !limits && !pairs; }
+  bool Is(EScriptKind kind) const {
+    return kind == EScriptKind::kAny || (kind == EScriptKind::kFixed ? !pairs : IsSubSup());
+  }
   /// The place of the script at `position`, counted from 1 after the base (for mmultiscripts,
   /// after the base or after mprescripts).
   EScriptPlace PlaceAt(int position) const;
@@ -31,5 +44,8 @@ struct SScriptElement {
 /// The record of a script element, null for any other element.
 const SScriptElement* FindScriptElement(const CTagKeyword* tag);
 const SScriptElement* FindScriptElement(std::u16string_view name);
+/// Whether the element of a tag or a name is a script element of the kind.
+bool IsScriptElement(const CTagKeyword* tag, EScriptKind kind = EScriptKind::kAny);
+bool IsScriptElement(std::u16string_view name, EScriptKind kind = EScriptKind::kAny);
 /// Every record, for tests that go through them all.
 std::span<const SScriptElement> GetScriptElements();

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(CharacterSetsTest, EachSetHasItsOwnName) {
   std::set<std::u16string_view> names;
   for (Set set : {Set::kSpace, Set::kInvisible, Set::kPrime, Set::kStar, Set::kSign, Set::kDagger, Set::kPerpendicular,
                   Set::kHorizontalLine, Set::kDifferential, Set::kBrace, Set::kColon,
-                  Set::kInvisibleOperator, Set::kParallel, Set::kDegree}) {
+                  Set::kInvisibleOperator, Set::kParallel, Set::kDegree, Set::kSlash}) {
     const std::u16string_view name = GetCharacterSetName(set);
     EXPECT_FALSE(name.empty());
     EXPECT_TRUE(names.insert(name).second);
@@ -78,11 +79,24 @@ TEST(CharacterSetsTest, CharactersAreInTheirSets) {
       {0xEF29, Set::kSpace},    {0xEF0B, Set::kNone},           {0xE000, Set::kNone},
       {'a', Set::kNone},        {'.', Set::kNone},              {0x2216, Set::kNone},
       {'(', Set::kNone},        {'|', Set::kNone},              {'Z', Set::kNone},
-      {0x2038, Set::kNone},     {0x1D400, Set::kNone},
+      {0x2038, Set::kNone},     {0x1D400, Set::kNone},          {'/', Set::kSlash},
+      {0x2044, Set::kSlash},    {0x2215, Set::kSlash},          {'\\', Set::kNone},
   };
   for (const auto& [code, set] : cases) {
     SCOPED_TRACE(static_cast<uint32_t>(code));
     EXPECT_EQ(FindCharacterSet(code), set);
+  }
+}
+
+TEST(CharacterSetsTest, ATextShowsAllButTheInvisibleCharactersAtItsEnd) {
+  const std::pair<std::u16string_view, size_t> cases[] = {
+      {u"", 0},          {u"|", 1},          {u"|\uFE00", 1},        {u"|\u200B", 1},
+      {u"|\u200E\uFE0F", 1}, {u"\u200B", 1},    {u"\u200B\u200B", 1},    {u"a\u200Bb", 3},
+      {u"ab\u00AD", 2},   {u"a ", 2},         {u"\u2062\u2062", 2},
+  };
+  for (const auto& [text, length] : cases) {
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    EXPECT_EQ(ShownLength(text), length);
   }
 }
 
@@ -127,6 +141,33 @@ TEST(ScriptElementsTest, ChildrenStandInTheirPlaces) {
   EXPECT_FALSE(FindScriptElement(&TagKw::Mmultiscripts)->IsSubSup());
   EXPECT_FALSE(FindScriptElement(&TagKw::Mover)->IsSubSup());
   EXPECT_TRUE(FindScriptElement(&TagKw::Munder)->limits);
+}
+
+TEST(ScriptElementsTest, KindsAnswerByTagAndByName) {
+  using Kind = EScriptKind;
+  struct SKindCase {
+    const CTagKeyword* tag;
+    bool any;
+    bool fixed;
+    bool subSup;
+  };
+  const SKindCase cases[] = {
+      {&TagKw::Msub, true, true, true},         {&TagKw::Msup, true, true, true},
+      {&TagKw::Msubsup, true, true, true},      {&TagKw::Munder, true, true, false},
+      {&TagKw::Mover, true, true, false},       {&TagKw::Munderover, true, true, false},
+      {&TagKw::Mmultiscripts, true, false, false}, {&TagKw::Mprescripts, false, false, false},
+      {&TagKw::Mrow, false, false, false},      {&TagKw::Mfrac, false, false, false},
+  };
+  for (const SKindCase& c : cases) {
+    const std::u16string_view name(c.tag->name);
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    for (const auto& [kind, expected] : {std::pair{Kind::kAny, c.any}, std::pair{Kind::kFixed, c.fixed},
+                                         std::pair{Kind::kSubSup, c.subSup}}) {
+      EXPECT_EQ(IsScriptElement(c.tag, kind), expected);
+      EXPECT_EQ(IsScriptElement(name, kind), expected);
+    }
+  }
+  EXPECT_FALSE(IsScriptElement(static_cast<const CTagKeyword*>(nullptr)));
 }
 
 }  // namespace

@@ -177,6 +177,10 @@ TEST_F(MoTest, AnOverlayOrAnAsciiSpellingNamesAnotherOperatorInTheTextAndRecord)
       {{u"\u0338"}, {u"\u0338"}, {u""}},
       {{u"\u0338", u"\u0338"}, {u"\u0338", u"\u0338"}, {u"", u""}},
       {{u"\u2261\uFE0E"}, {u"\u2261"}, {u"\u2261"}},
+      // What shows nothing after it is no part of the operator, as RowBars reads a bar too.
+      {{u"|\u200B"}, {u"|"}, {u"|"}},
+      {{u"=\u2060\uFE00"}, {u"="}, {u"="}},
+      {{u"\u200B"}, {u"\u200B"}, {u""}},
       {{u"\u02C9"}, {u"\u00AF"}, {u""}},
       // Two ASCII characters that spell one operator name it.
       {{u"!="}, {u"\u2260"}, {u"\u2260"}},
@@ -217,6 +221,7 @@ TEST_F(MoTest, TheTextAsWrittenIsTheOperatorWhenNothingInOrAfterItChangesIt) {
       {{u"\u2261\u0338"}, false},
       {{u"\u2261", u"\u0338"}, false},
       {{u"\u2261\uFE0E"}, false},
+      {{u"|\u200B"}, false},
       {{u"\u02C9"}, false},
       {{u"!="}, false},
       {{u"=<"}, true},

@@ -3,6 +3,8 @@
 // it, with its names of two words in every spelling.
 
 #include "mathml/dictionaries/OpDictionary.h"
+#include "graphics/fonts/CharClass.h"
+#include "mathml/dictionaries/BarCharacters.h"
 #include "mathml/dictionaries/OpSupplement.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +169,7 @@ TEST(OpDictionaryTableTest, UnassignedBitsSitOnTheirFewRecordsAndNoRecordStretch
     if (record->flags & 0x100) found100.insert(record->name);
     if (record->flags & 0x200) found200.insert(record->name);
     EXPECT_FALSE(record->StretchesInLevels()) << Show(record->name);
-    EXPECT_EQ(record->flags & ~0x1FFF, 0) << Show(record->name);
+    EXPECT_EQ(record->flags & ~0x3FFF, 0) << Show(record->name);
   }
   EXPECT_EQ(found100, bit100);
   EXPECT_EQ(found200, bit200);
@@ -220,7 +222,7 @@ TEST(OpDictionaryRecordTest, KnownOperatorsCarryTheirProperties) {
       {u"_pre_\u2A01", 0x18, 0, 0, 70},
       {u"_pre_\u2207\u22C5", 0x200, 53500, 0, 70},
       {u"\u27F6", 0x4, 27000, 1, 70},
-      {u"_post_!", 0, 61000, 0, 70},
+      {u"_post_!", COpKeyword::kSetsTight, 61000, 0, 70},
       {u"\u2061", 0, 65000, 0, 70},
       {u"\uFE38", 0x24, 68000, 0, 70},
   };
@@ -417,6 +419,47 @@ TEST(OpSupplementTest, TheLookUpAnswersWithTheRecordsItCompletes) {
   // A name before its operand is a prefix operator in whichever form it is asked.
   EXPECT_EQ(CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kInfix, u"det")), EOpForm::kPrefix);
   EXPECT_EQ(CMathMLOpDictionary::GetForm(kMathMLOpDictionary.Find(EOpForm::kInfix, u"\u23B4")), EOpForm::kInfix);
+}
+
+// TeX's classes of the characters: a comma and a semicolon are punctuation, a slash, a nabla
+// and a factorial sign ordinary symbols set tight; a bar is a fence or a relation by its place.
+TEST(OpDictionarySpacingTest, TheClassFollowsTheRecordTheStopAndTheBarsPlace) {
+  using Place = EBarPlace;
+  struct SCase {
+    EOpForm form;
+    const char16_t* text;
+    int32_t drawn;
+    bool beginsOperand;
+    bool stop;
+    Place bar;
+    int32_t spaced;
+  };
+  const SCase cases[] = {
+      {EOpForm::kInfix, u",", Ulvo::kTokenPunct, false, false, Place::kOwn, Ulvo::kTokenPunct},
+      {EOpForm::kInfix, u";", Ulvo::kTokenVar, false, false, Place::kOwn, Ulvo::kTokenPunct},
+      {EOpForm::kPostfix, u"?", Ulvo::kTokenVar, false, false, Place::kOwn, Ulvo::kTokenPunct},
+      {EOpForm::kPostfix, u".", Ulvo::kTokenVar, false, true, Place::kOwn, Ulvo::kTokenPunct},
+      {EOpForm::kInfix, u".", Ulvo::kTokenVar, false, false, Place::kOwn, Ulvo::kTokenInner},
+      {EOpForm::kInfix, u"/", Ulvo::kTokenVar, false, false, Place::kOwn, Ulvo::kTokenVar},
+      {EOpForm::kPrefix, u"\u2207", Ulvo::kTokenVar, false, false, Place::kOwn, Ulvo::kTokenVar},
+      {EOpForm::kPostfix, u"!", Ulvo::kTokenVar, false, false, Place::kOwn, Ulvo::kTokenVar},
+      {EOpForm::kInfix, u"#", Ulvo::kTokenVar, false, false, Place::kOwn, Ulvo::kTokenInner},
+      {EOpForm::kPrefix, u"\u2212", Ulvo::kTokenBinop, true, false, Place::kOwn, Ulvo::kTokenNum},
+      {EOpForm::kInfix, u"\u2212", Ulvo::kTokenBinop, false, false, Place::kOwn, Ulvo::kTokenBinop},
+      {EOpForm::kPrefix, u"|", Ulvo::kTokenRelop, false, false, Place::kOpening, Ulvo::kTokenOpen},
+      {EOpForm::kPostfix, u"|", Ulvo::kTokenRelop, false, false, Place::kClosing, Ulvo::kTokenClose},
+      {EOpForm::kInfix, u"|", Ulvo::kTokenRelop, false, false, Place::kInfix, Ulvo::kTokenOper},
+      {EOpForm::kInfix, u"|", Ulvo::kTokenRelop, false, false, Place::kOrdinary, Ulvo::kTokenVar},
+      {EOpForm::kInfix, u"|", Ulvo::kTokenRelop, false, false, Place::kOwn, Ulvo::kTokenRelop},
+      // The place of a bar comes before a stop's and a sign's.
+      {EOpForm::kInfix, u"|", Ulvo::kTokenBinop, true, true, Place::kClosing, Ulvo::kTokenClose},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(Show(c.text));
+    const COpKeyword& record = kMathMLOpDictionary.Find(c.form, c.text);
+    EXPECT_EQ(CMathMLOpDictionary::GetSpacingClass(record, c.text, c.drawn, c.beginsOperand, c.stop, c.bar), c.spaced);
+  }
+  EXPECT_EQ(CMathMLOpDictionary::GetBarSpacingClass(Place::kOwn), Ulvo::kTokenNone);
 }
 
 }  // namespace

@@ -179,6 +179,63 @@ TEST(RowBarsTest, ABarAloneIsPlacedByItsNeighboursAndOneWrittenAsAnIdentifierOrT
   ExpectRoles(cases);
 }
 
+/// What every row of a tree says of a token, the outermost first: the place it is asked for.
+std::unordered_map<const CMathMLNode*, EBarPlace> OutermostPlaces(const CMathMLNode& root,
+                                                                   std::vector<const CMathMLNode*>& tokens) {
+  std::unordered_map<const CMathMLNode*, EBarPlace> places;
+  std::vector<SRowBar> bars;
+  std::vector<const CMathMLNode*> pending{&root};
+  while (!pending.empty()) {
+    const CMathMLNode* node = pending.back();
+    pending.pop_back();
+    if (node->GetFirstChild() == nullptr) tokens.push_back(node);
+    if (IsBarRow(*node)) {
+      FindRowBars(*node, bars);
+      for (const SRowBar& bar : bars) {
+        if (bar.place != EBarPlace::kOwn) places.emplace(bar.token, bar.place);
+      }
+    }
+    for (const CMathMLNode* child = node->GetLastChild(); child != nullptr; child = child->GetPrevious()) {
+      pending.push_back(child);
+    }
+  }
+  return places;
+}
+
+TEST(RowBarsTest, EachTokenIsAskedThePlaceTheOutermostRowThatHoldsItGives) {
+  const char* const cases[] = {
+      "<mo>|</mo><mi>x</mi><mo>|</mo>",
+      "<mrow><mrow><mo>|</mo></mrow></mrow><mi>n</mi><mrow><mo>|</mo></mrow>",
+      "<mstyle mathcolor='red'><mrow><mo>|</mo></mrow></mstyle><mi>x</mi><mi>|</mi>",
+      "<mi>a</mi><msup><mrow><mo>|</mo></mrow><mn>2</mn></msup><mi>b</mi><mtext>|</mtext>",
+      "<munder><mrow><mo>|</mo></mrow><mi>x</mi></munder><mi>y</mi>",
+      "<mi>y</mi><mrow><mtext>a</mtext><mspace width='1em'/><mo>&#x2016;</mo></mrow>",
+      "<maction actiontype='toggle'><mo>|</mo><mi>a</mi></maction><mi>x</mi>",
+      "<mo>{</mo><mi>n</mi><mrow><mo>|</mo></mrow><mi>n</mi><mo>&gt;</mo><mn>0</mn><mo>}</mo>",
+      "<mrow><mi>a</mi><mo>|</mo><mi>b</mi></mrow><mo>|</mo><mrow><mo>|</mo><mi>c</mi></mrow>",
+      "<mi>&#x2223;</mi>",
+  };
+  for (const char* mathml : cases) {
+    SCOPED_TRACE(mathml);
+    CMathMLBuildResult built = Build(std::string("<math>") + mathml + "</math>");
+    ASSERT_NE(built.root, nullptr);
+    std::vector<const CMathMLNode*> tokens;
+    const std::unordered_map<const CMathMLNode*, EBarPlace> expected = OutermostPlaces(*built.root, tokens);
+    const auto expectedOf = [&](const CMathMLNode* token) {
+      const auto found = expected.find(token);
+      return found != expected.end() ? found->second : EBarPlace::kOwn;
+    };
+    // Asked in either order, each row read once, the answers are the same.
+    CRowBarPlaces forward;
+    CRowBarPlaces backward;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      EXPECT_EQ(forward.Find(*tokens[i]), expectedOf(tokens[i])) << "token " << i;
+      const size_t j = tokens.size() - 1 - i;
+      EXPECT_EQ(backward.Find(*tokens[j]), expectedOf(tokens[j])) << "token " << j;
+    }
+  }
+}
+
 TEST(RowBarsTest, AnMfencedPairsWhenItOpensAndClosesWithOneBarAroundMatchedAngles) {
   const struct {
     const char* mathml;

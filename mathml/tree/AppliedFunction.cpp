@@ -4,6 +4,7 @@
 
 #include "framework/text/CodePage.h"
 #include "framework/text/CombiningMarks.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
@@ -11,8 +12,6 @@
 #include "mathml/tree/MoNode.h"
 
 namespace {
-
-bool IsScriptElement(const CMathMLNode& node) { return FindScriptElement(node.GetTag()) != nullptr; }
 
 /// A text of two characters or more: a surrogate pair and a character with its marks are one.
 bool IsWordText(const Ulvo::CWString& text) {
@@ -29,7 +28,7 @@ bool IsWordText(const Ulvo::CWString& text) {
 bool IsFunctionName(const CMathMLNode* node) {
   while (node != nullptr && node->GetFirstChild() != nullptr) {
     const bool group = IsGroup(*node) && node->GetFirstChild() == node->GetLastChild();
-    if (!group && !IsScriptElement(*node)) return false;
+    if (!group && !IsScriptElement(node->GetTag())) return false;
     node = node->GetFirstChild();
   }
   if (node == nullptr) return false;
@@ -44,7 +43,7 @@ bool BeginsOperand(const CMoNode& core) {
   const COpKeyword& record = core.GetOperatorEntry();
   if ((record.flags & (COpKeyword::kOpeningFence | COpKeyword::kLargeOp)) != 0) return true;
   const Ulvo::CWString& text = core.GetText();
-  if (text.GetLength() == 1 && (text[0] == u'-' || text[0] == 0x2212)) return true;
+  if (text.GetLength() == 1 && IsMinusSign(text[0])) return true;
   return CMathMLOpDictionary::GetForm(record) == EOpForm::kPrefix || IsWordText(text);
 }
 
@@ -96,8 +95,7 @@ bool IsFunctionApplication(const CMathMLNode& node) {
 }
 
 SApplicationInBase FindApplicationInBase(const CMathMLNode& script, EWrapperReader reader) {
-  const SScriptElement* element = FindScriptElement(script.GetTag());
-  if (element == nullptr || element->pairs) return {};
+  if (!IsScriptElement(script.GetTag(), EScriptKind::kFixed)) return {};
   const CMathMLNode* row = ThroughWrappers(script.GetFirstChild(), reader);
   if (row == nullptr || row->GetTag() != &TagKw::Mrow) return {};
   const CMathMLNode* name = row->GetFirstChild();
@@ -130,8 +128,7 @@ SAppliedFunction FindAppliedFunction(const CMathMLNode& application, EWrapperRea
   applied.word = IsFunctionName(named);
   applied.argument = FindArgument(outer, reader);
   if (const CMathMLNode* name = ThroughWrappers(applied.name, reader)) {
-    const SScriptElement* element = FindScriptElement(name->GetTag());
-    applied.scripted = element != nullptr && !element->pairs;
+    applied.scripted = IsScriptElement(name->GetTag(), EScriptKind::kFixed);
   }
   applied.spaced = applied.word && IsSpacedApart(OutermostWrapper(application, reader), reader);
   return applied;

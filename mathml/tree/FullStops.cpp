@@ -26,7 +26,7 @@ bool IsScriptPart(const CMathMLNode* at) {
     at = parent;
     parent = at->GetParent();
   }
-  return parent != nullptr && FindScriptElement(parent->GetTag()) != nullptr;
+  return parent != nullptr && IsScriptElement(parent->GetTag());
 }
 
 /// The token at the edge of `node` that faces a point beside it: its first when `after` (the point
@@ -38,7 +38,7 @@ const CMathMLNode* EdgeToken(const CMathMLNode* node, bool after) {
     if (IsGroup(*node)) {
       node = after ? node->GetFirstChild() : node->GetLastChild();
       while (node != nullptr && IsSpaceElement(*node)) node = after ? node->GetNext() : node->GetPrevious();
-    } else if (after && (FindScriptElement(node->GetTag()) != nullptr || IsTag(node, TagKw::Menclose))) {
+    } else if (after && (IsScriptElement(node->GetTag()) || IsTag(node, TagKw::Menclose))) {
       node = node->GetFirstChild();
     } else {
       return nullptr;

@@ -9,6 +9,7 @@
 
 #include "graphics/fonts/CharClass.h"
 #include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "mathml/tree/MathNode.h"
 #include "mathml/values/DistanceAttrVal.h"
@@ -94,9 +95,6 @@ EOpForm CMoNode::GetForm() const {
 
 namespace {
 
-// U+FE00 to U+FE0F choose how a glyph is drawn, not which operator it is.
-bool IsVariationSelector(char16_t c) { return c >= 0xFE00 && c <= 0xFE0F; }
-
 bool IsNegationAlone(const CMathMLNode* node) {
   if (node == nullptr || typeid(*node) != typeid(CMoNode)) return false;
   const Ulvo::CWString& text = node->GetText();
@@ -131,7 +129,7 @@ bool CMoNode::IsTextTheOperator() const {
   const Ulvo::CWString& text = GetText();
   for (int i = 0; i < text.GetLength(); ++i) {
     const char16_t c = text[i];
-    if (c == kNegation || c == 0x02C9 || IsVariationSelector(c)) return false;
+    if (c == kNegation || c == 0x02C9 || IsInCharacterSet(c, ECharacterSet::kInvisible)) return false;
   }
   if (SpelledOperator(text) != 0) return false;
   const CMathMLNode* next = GetNext();
@@ -163,8 +161,7 @@ char16_t CMoNode::GetOperatorChar() const {
 }
 
 Ulvo::CWString CMoNode::GlyphTextOf(const Ulvo::CWString& text) {
-  int length = text.GetLength();
-  while (length > 1 && IsVariationSelector(text[length - 1])) --length;
+  const int length = static_cast<int>(ShownLength(text.View()));
   // The modifier letter macron converters set over a base is the macron.
   if (length == 1 && text[0] == 0x02C9) return Ulvo::CWString(u"\u00AF");
   bool negated = false;

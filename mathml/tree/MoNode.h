@@ -36,8 +36,9 @@ class CMoNode final : public TElementNode<CMoNode, TagKw::Mo> {
   /// The own "form", else the place of the embellished operator this mo is the core of among
   /// its container's children that are not space-like.
   EOpForm GetForm() const;
-  /// The text as drawn: without the variation selectors after its characters (U+FE00 to
-  /// U+FE0F), which choose how a glyph is drawn, not which operator it is, the modifier letter
+  /// The text as drawn: without the invisible characters after its characters (ShownLength in
+  /// CharacterSets.h: a variation selector chooses how a glyph is drawn, not which operator it
+  /// is; a zero-width space shows nothing), the modifier letter
   /// macron (U+02C9) as the macron (U+00AF), and a character followed by the combining long
   /// solidus overlay (U+0338) as its negation where Unicode composes one (≢). An overlay
   /// (U+0338) in an mo of its own right after another mo is part of that operator's text, and

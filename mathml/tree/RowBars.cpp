@@ -4,6 +4,7 @@
 #include "mathml/tree/RowBars.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "mathml/dictionaries/AttrKeywords.h"
 #include "mathml/dictionaries/BarCharacters.h"
@@ -23,13 +24,11 @@ constexpr EWrapperReader kReader = EWrapperReader::kSpeech;
 
 const CMathMLNode* Unwrapped(const CMathMLNode* node) { return ThroughWrappers(node, kReader); }
 
-/// The one character a token shows: its text but for what the character sets call invisible
-/// (a variation selector after a bar, as Temml writes one); 0 for a text of more or none.
+/// The one character a token shows (a variation selector after a bar, as Temml writes one, shows
+/// nothing); 0 for a text of more or none.
 char16_t TokenChar(const CMathMLNode& node) {
   const Ulvo::CWString& text = node.GetText();
-  int length = text.GetLength();
-  while (length > 1 && IsInCharacterSet(text[length - 1], ECharacterSet::kInvisible)) --length;
-  return length == 1 ? text[0] : 0;
+  return ShownLength(text.View()) == 1 ? text[0] : 0;
 }
 
 /// The character of an mo of one character; 0 for anything else.
@@ -53,11 +52,6 @@ uint16_t FenceFlags(const CMathMLNode* node) {
   return mo->GetOperatorEntry().flags & (COpKeyword::kOpeningFence | COpKeyword::kClosingFence);
 }
 
-bool IsScript(const CMathMLNode* node) {
-  const SScriptElement* element = FindScriptElement(node->GetTag());
-  return element != nullptr && element->IsSubSup();
-}
-
 /// The bar token a row's child is, bare or as the base of scripts; null when it is none.
 const CMathMLNode* BarTokenOf(const CMathMLNode* child, const SBarCharacter*& bar, bool& scripted) {
   const CMathMLNode* node = child;
@@ -65,7 +59,7 @@ const CMathMLNode* BarTokenOf(const CMathMLNode* child, const SBarCharacter*& ba
   scripted = false;
   if (node->GetFirstChild() != nullptr) {
     node = Unwrapped(node);
-    scripted = IsScript(node) && node->GetFirstChild() != node->GetLastChild();
+    scripted = IsScriptElement(node->GetTag(), EScriptKind::kSubSup) && node->GetFirstChild() != node->GetLastChild();
     if (scripted) node = Unwrapped(node->GetFirstChild());
   }
   const CTagKeyword* tag = node->GetTag();
@@ -108,6 +102,17 @@ bool HoldsUnmatchedFence(const CMathMLNode* first, const CMathMLNode* end) {
     }
   }
   return depth != 0;
+}
+
+/// Whether `child` is the first of `parent`'s children that is no space: a row above the parent
+/// may hold a bar token below only so, through a wrapper, a script element's base or an
+/// embellished operator.
+bool HoldsFirst(const CMathMLNode& parent, const CMathMLNode& child) {
+  const CMathMLNode* first = parent.GetFirstChild();
+  while (first != nullptr && first != &child && (first->IsSpaceLike() || IsSpaceElement(*first))) {
+    first = first->GetNext();
+  }
+  return first == &child;
 }
 
 /// The row's children and its bars, with the tests of the pairing on them.
@@ -297,6 +302,47 @@ void FindRowBars(const CMathMLNode& row, std::vector<SRowBar>& bars) {
     pairing.PlaceLoneBars();
   }
   pairing.AddEmbellishedEnds();
+}
+
+EBarPlace GetFencedBarPlace(const CMathMLNode& fenced, char16_t code, bool atStart) {
+  const SBarCharacter* bar = FindBarCharacter(code);
+  if (bar == nullptr) return EBarPlace::kOwn;
+  if (FindFencedBarPair(fenced) == nullptr) return GetEndBarPlace(*bar, atStart);
+  return atStart ? EBarPlace::kOpening : EBarPlace::kClosing;
+}
+
+EBarPlace CRowBarPlaces::Find(const CMathMLNode& token) {
+  const CTagKeyword* tag = token.GetTag();
+  // Most tokens are no bar: they are told so before any row is read.
+  const bool barTag = tag == &TagKw::Mo || tag == &TagKw::Mi || tag == &TagKw::Mtext;
+  if (!barTag || FindBarCharacter(TokenChar(token)) == nullptr) return EBarPlace::kOwn;
+  EBarPlace place = EBarPlace::kOwn;
+  const CMathMLNode* below = &token;
+  for (const CMathMLNode* above = token.GetParent(); above != nullptr; below = above, above = above->GetParent()) {
+    if (IsBarRow(*above)) {
+      const CPlaces& places = PlacesOf(*above);
+      const auto found =
+          std::lower_bound(places.begin(), places.end(), &token, [](const auto& entry, const CMathMLNode* key) {
+            return std::less<const CMathMLNode*>()(entry.first, key);
+          });
+      if (found != places.end() && found->first == &token && found->second != EBarPlace::kOwn) place = found->second;
+    }
+    if (!HoldsFirst(*above, *below)) break;
+  }
+  return place;
+}
+
+const CRowBarPlaces::CPlaces& CRowBarPlaces::PlacesOf(const CMathMLNode& row) {
+  auto [at, added] = m_rows.try_emplace(&row);
+  if (!added) return at->second;
+  FindRowBars(row, m_bars);
+  CPlaces& places = at->second;
+  places.reserve(m_bars.size());
+  for (const SRowBar& bar : m_bars) places.emplace_back(bar.token, bar.place);
+  std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+    return std::less<const CMathMLNode*>()(a.first, b.first);
+  });
+  return places;
 }
 
 const SBarCharacter* FindFencedBarPair(const CMathMLNode& fenced) {

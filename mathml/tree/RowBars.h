@@ -19,9 +19,12 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
-struct SBarCharacter;
+#include "mathml/dictionaries/BarCharacters.h"
+
 class CMathMLNode;
 
 /// What a bar of a row is there for.
@@ -33,21 +36,6 @@ enum class EBarRole : uint8_t {
   kSeparator,
   /// A bar in no pair and parting no set.
   kAlone,
-};
-
-/// Where a bar stands, which spaces it.
-enum class EBarPlace : uint8_t {
-  /// A fence: a pair's two bars; a bar that fences the row's start or end, or opens or closes a
-  /// part by its neighbours (after an operator it opens, before one it closes).
-  kOpening,
-  kClosing,
-  /// Between two parts (⟨ψ|H|ψ⟩, θ(z|τ)), set off from both.
-  kInfix,
-  /// Where its character's class spaces it: a relation (a ∣ b), a bar with scripts or one that
-  /// fences only a row's ends inside the row.
-  kOwn,
-  /// An ordinary symbol: a bar written as an identifier or text that pairs with none.
-  kOrdinary,
 };
 
 /// One bar of a row.
@@ -75,3 +63,26 @@ EBarPlace GetEndBarPlace(const SBarCharacter& bar, bool atStart);
 /// The bar that an mfenced opens and closes with when the two pair around its content; null when
 /// its fences are no such pair.
 const SBarCharacter* FindFencedBarPair(const CMathMLNode& fenced);
+/// The place of an mfenced's open (`atStart`) or close fence of the character `code`, which
+/// spaces it as the same fence written as an operator around the content; kOwn for a fence that
+/// is no bar.
+EBarPlace GetFencedBarPlace(const CMathMLNode& fenced, char16_t code, bool atStart);
+
+/// The places of the bar tokens of a tree, as its builder asks them token by token: each row's
+/// bars are found once, when one of its tokens is first asked about. Valid while the tree stands
+/// unchanged.
+class CRowBarPlaces {
+ public:
+  /// The place of a token among the bars of the rows that hold it: a bar in rows of its own (a
+  /// row of one element around it, wrappers) takes the place that the outermost of them gives
+  /// it, unless that is kOwn; kOwn for a token that is no bar.
+  EBarPlace Find(const CMathMLNode& token);
+
+ private:
+  /// Per row, its bar tokens and their places, ordered by token for the search.
+  using CPlaces = std::vector<std::pair<const CMathMLNode*, EBarPlace>>;
+  const CPlaces& PlacesOf(const CMathMLNode& row);
+
+  std::unordered_map<const CMathMLNode*, CPlaces> m_rows;
+  std::vector<SRowBar> m_bars;  // each row's, found in the room of the last
+};

@@ -10,6 +10,7 @@
 #include "speech/functions/SpeechRuleEngineFunction.h"
 
 #include "framework/text/WideChar.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/ScriptElements.h"
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/tree/AttrTreeNode.h"
@@ -27,12 +28,10 @@ constexpr uint32_t kDigitKinds[] = {CRuleValue::kNumber, CRuleValue::kString, CR
 
 }  // namespace
 
-bool IsMinusSign(int32_t code) { return code == u'-' || code == 0x2212; }
-
 bool IsWholeNumber(const CAttrTreeNode* node, bool sign) {
   const int count = IsNamed(node, u"mn") ? node->GetChildCount() : 0;
   int32_t code = 0;
-  const int first = sign && count > 1 && GetUnicode(node->GetChild(0), code) && IsMinusSign(code) ? 1 : 0;
+  const int first = sign && count > 1 && GetUnicode(node->GetChild(0), code) && IsMinusSign(static_cast<char32_t>(code)) ? 1 : 0;
   if (count == 0) return false;
   for (int i = first; i < count; ++i) {
     if (!GetUnicode(node->GetChild(i), code) || code < u'0' || code > u'9') return false;
@@ -152,13 +151,14 @@ class CFunction_is_mixed_fraction : public CNodeTest {
   /// A script, whose sibling is its base, not a whole number before it ("16^{3/2}").
   static bool IsScriptPart(const CAttrTreeNode* node) {
     const CAttrTreeNode* parent = node->GetParent();
-    return parent != nullptr && node->GetIndex() > 0 && FindScriptElement(parent->GetName().View()) != nullptr;
+    return parent != nullptr && node->GetIndex() > 0 && IsScriptElement(parent->GetName().View());
   }
   static bool IsPart(const CAttrTreeNode* node, bool joined) {
     return IsWholeNumber(node, false) || (joined && IsNamed(node, u"mi") && node->GetChildCount() > 0);
   }
   static bool IsWhole(const CAttrTreeNode* node) {
-    if (IsNamed(node, u"mrow") && node->GetChildCount() == 2 && IsMinusSign(OperatorChar(node->GetChild(0)))) {
+    if (IsNamed(node, u"mrow") && node->GetChildCount() == 2 &&
+        IsMinusSign(static_cast<char32_t>(OperatorChar(node->GetChild(0))))) {
       node = node->GetChild(1);
     }
     return IsWholeNumber(node, true);

@@ -56,8 +56,8 @@ bool IsEmptyBaseScript(const CAttrTreeNode* node, const char16_t* name) {
 /// A slash of one character, as an operator or as an identifier.
 bool IsSlash(const CAttrTreeNode* node) {
   int32_t code = 0;
-  return (IsNamed(node, u"mo") || IsNamed(node, u"mi")) && GetUnicode(OnlyChar(node), code) &&
-         (code == u'/' || code == 0x2044 || code == 0x2215);
+  return (IsNamed(node, u"mo") || IsNamed(node, u"mi")) && GetUnicode(OnlyChar(node), code) && code > 0 &&
+         IsInCharacterSet(static_cast<char32_t>(code), ECharacterSet::kSlash);
 }
 
 /// The part `steps` parts after the node (before it for a negative count), the spaces between
@@ -123,8 +123,7 @@ class CFunction_is_script_base : public CNodeTest {
   static bool Test(const CAttrTreeNode* node) {
     const CAttrTreeNode* parent = node ? node->GetParent() : nullptr;
     if (!parent || parent->GetChild(0) != node) return false;
-    const SScriptElement* element = FindScriptElement(parent->GetName().View());
-    return element != nullptr && !element->pairs;
+    return IsScriptElement(parent->GetName().View(), EScriptKind::kFixed);
   }
 };
 

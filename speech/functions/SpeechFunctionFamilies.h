@@ -150,8 +150,6 @@ const Ulvo::CAttrTreeNode* SlantedFractionStart(const Ulvo::CAttrTreeNode* node)
 const Ulvo::CAttrTreeNode* SlantedFractionDenominator(const Ulvo::CAttrTreeNode* start);
 /// The sibling before the node, spaces passed over, or null (ScriptFunctions.cpp).
 const Ulvo::CAttrTreeNode* PartBefore(const Ulvo::CAttrTreeNode* node);
-/// A hyphen-minus or a minus sign (NumberFunctions.cpp).
-bool IsMinusSign(int32_t code);
 /// A number of digits alone; with `sign`, also one that a minus sign begins ("−1"), as
 /// converters write a negative number in one token (NumberFunctions.cpp).
 bool IsWholeNumber(const Ulvo::CAttrTreeNode* node, bool sign);

@@ -28,8 +28,7 @@ bool GetUnicode(const Ulvo::CAttrTreeNode* node, int32_t& code) {
 }
 
 bool IsScript(const Ulvo::CAttrTreeNode* node) {
-  const SScriptElement* element = node ? FindScriptElement(node->GetName().View()) : nullptr;
-  return element != nullptr && element->IsSubSup();
+  return node && IsScriptElement(node->GetName().View(), EScriptKind::kSubSup);
 }
 
 bool IsBlank(const Ulvo::CAttrTreeNode* node) {

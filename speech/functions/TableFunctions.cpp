@@ -1,6 +1,6 @@
 // speech/functions/TableFunctions.cpp: where the cells of a table and the rows of an
 // elementary-math layout stand: compute_table_rows_column_indexes, row_label,
-// compute_compute_elem_math_attrs_and_normalize, and is_empty_table.
+// compute_compute_elem_math_attrs_and_normalize, is_empty_table and is_parenthesized_label.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +16,16 @@
 namespace SpeechFunctions {
 
 namespace {
+
+/// A cell of one text in parentheses, as an equation's number is written: "(1)".
+bool IsParenthesizedLabel(const CAttrTreeNode* cell) {
+  const CAttrTreeNode* text = IsNamed(cell, u"mtd") && cell->GetChildCount() == 1 ? cell->GetChild(0) : nullptr;
+  const int count = IsNamed(text, u"mtext") ? text->GetChildCount() : 0;
+  int32_t first = 0;
+  int32_t last = 0;
+  return count > 2 && GetUnicode(text->GetChild(0), first) && first == u'(' &&
+         GetUnicode(text->GetChild(count - 1), last) && last == u')';
+}
 
 bool IsBookmark(const CWString& name) {
   return name.GetLength() >= 2 && (name[0] == u'b' || name[0] == u'e') && name[1] == u'_';
@@ -103,24 +113,16 @@ class CFunction_row_label : public Ulvo::CSimpleRuleEngineFunction {
     if (IsNamed(row, u"mlabeledtr")) return row->GetChildCount() > 0 && !IsEmptyCell(row->GetChild(0)) ? 0 : -1;
     const int count = IsNamed(row, u"mtr") ? row->GetChildCount() : 0;
     if (count < 3) return -1;
-    if (IsNumberText(row->GetChild(count - 1)) &&
+    if (IsParenthesizedLabel(row->GetChild(count - 1)) &&
         (IsEmptyCell(row->GetChild(count - 2)) || (count == 3 && IsEmptyCell(row->GetChild(0))))) {
       return count - 1;
     }
-    if (IsNumberText(row->GetChild(0)) && IsEmptyCell(row->GetChild(1))) return 0;
+    if (IsParenthesizedLabel(row->GetChild(0)) && IsEmptyCell(row->GetChild(1))) return 0;
     return -1;
   }
   static bool IsEmptyCell(const CAttrTreeNode* cell) {
     return IsNamed(cell, u"mtd") &&
            (cell->GetChildCount() == 0 || (cell->GetChildCount() == 1 && IsBlank(cell->GetChild(0))));
-  }
-  static bool IsNumberText(const CAttrTreeNode* cell) {
-    const CAttrTreeNode* text = IsNamed(cell, u"mtd") && cell->GetChildCount() == 1 ? cell->GetChild(0) : nullptr;
-    const int count = IsNamed(text, u"mtext") ? text->GetChildCount() : 0;
-    int32_t first = 0;
-    int32_t last = 0;
-    return count > 2 && GetUnicode(text->GetChild(0), first) && first == u'(' &&
-           GetUnicode(text->GetChild(count - 1), last) && last == u')';
   }
 };
 
@@ -226,8 +228,9 @@ void RegisterTableFunctions(std::vector<Ulvo::IRuleEngineFunction*>& functions) 
   static CFunction_starts_equation startsEquation;
   static CFunction_compute_elem_math_attrs_and_normalize computeElemMathAttrsAndNormalize;
   static CNodeTest isEmptyTable(u"is_empty_table", IsEmptyTable);
+  static CNodeTest isParenthesizedLabel(u"is_parenthesized_label", IsParenthesizedLabel);
   functions.insert(functions.end(), {&computeTableRowsColumnIndexes, &rowLabel, &startsEquation,
-                                     &computeElemMathAttrsAndNormalize, &isEmptyTable});
+                                     &computeElemMathAttrsAndNormalize, &isEmptyTable, &isParenthesizedLabel});
 }
 
 }  // namespace SpeechFunctions
