@@ -113,10 +113,6 @@ const std::vector<SListedFault> kOpenFaults = {
     // pixel above it and is shorter than the divides sign it encloses.
     {"mathlive-10", "fence", "mo#8 mo#14", "26 px tall, its content 30 px about its middle asks 27 px"},
     {"mathlive-10", "fence", "mo#14 mo#8", "26 px tall, its content 30 px about its middle asks 27 px"},
-    // Bars written as identifiers pair with none when an invisible times stands on either side of
-    // what they hold (MathLive's |A|), where every other converter's |A| pairs.
-    {"mathlive-17", "role", "mi#2", "the bar is alone, a reader's opens the pair that mi#6 closes"},
-    {"mathlive-17", "role", "mi#6", "the bar is alone, a reader's closes the pair that mi#2 opens"},
 };
 
 /// The ink box of pixels: left and top inclusive, right and bottom exclusive.

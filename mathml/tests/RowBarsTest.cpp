@@ -116,6 +116,12 @@ TEST(RowBarsTest, TwoEqualBarsPairAroundAPartUnlessAPartStandsOutsideOnBothSides
       {"<mrow><mo>|</mo></mrow><mi>n</mi><mrow><mo>|</mo></mrow>", "oc"},
       {"<mstyle mathcolor='red'><mo>|</mo></mstyle><mi>x</mi><mstyle mathcolor='red'><mo>|</mo></mstyle>", "oc"},
       {"<mi>x</mi><mo>|</mo><mi>y</mi><mi>a|b</mi>", "i"},
+      // An invisible operator before a closing bar says nothing of it (MathLive writes one
+      // between every two tokens); before an opening bar it still makes that bar begin an operand.
+      {"<mi>&#x2223;</mi><mo>&#x2062;</mo><mi>A</mi><mo>&#x2062;</mo><mi>&#x2223;</mi>", "oc"},
+      {"<mi>&#x2223;</mi><mo>&#x2062;</mo><mi>a</mi><mo>&#x2062;</mo><mi>&#x2223;</mi><mo>&#x2062;</mo>"
+       "<mi>&#x2223;</mi><mo>&#x2062;</mo><mi>b</mi><mo>&#x2062;</mo><mi>&#x2223;</mi>", "ococ"},
+      {"<mi>a</mi><mo>&#x2062;</mo><mo>|</mo><mi>x</mi><mo>|</mo><mo>&#x2062;</mo><mi>b</mi>", "oc"},
   };
   ExpectRoles(cases);
 }

@@ -37,6 +37,13 @@ char16_t OperatorChar(const CMathMLNode* node) {
   return TokenChar(*node);
 }
 
+/// An mo of an invisible times, separator or plus alone: it shows no mark of its own.
+bool IsInvisibleOperator(const CMathMLNode* node) {
+  if (node == nullptr || node->GetTag() != &TagKw::Mo) return false;
+  const Ulvo::CWString& text = node->GetText();
+  return text.GetLength() == 1 && IsInCharacterSet(text[0], ECharacterSet::kInvisibleOperator);
+}
+
 /// Which brace of a set an mo is: +1 an opening, -1 a closing one, 0 none.
 int BraceOf(const CMathMLNode* node) {
   if (!IsInCharacterSet(OperatorChar(node), ECharacterSet::kBrace)) return 0;
@@ -128,7 +135,7 @@ class CRowPairing {
       if (!open.empty()) {
         SRowBar& opening = m_bars[open.back()];
         const int32_t before = Neighbour(opening.index, -1);
-        if (opening.bar == bar.bar && EndsPart(Neighbour(bar.index, -1)) &&
+        if (opening.bar == bar.bar && EndsPart(ContentBefore(bar.index)) &&
             !(EndsPart(before) && BeginsPart(Neighbour(bar.index, 1))) &&
             !HoldsUnmatchedFence(Child(opening.index + 1), Child(bar.index))) {
           opening.role = EBarRole::kOpen;
@@ -195,6 +202,15 @@ class CRowPairing {
       if (!IsSpaceElement(*Child(i))) return i;
     }
     return -1;
+  }
+
+  /// What a closing bar at the child `i` would close: its neighbour before it, through the
+  /// invisible operators that some converters write between every two tokens, bars too (MathLive's
+  /// ∣⁢A⁢∣), and that so say nothing of the bar.
+  int32_t ContentBefore(int32_t i) const {
+    int32_t before = Neighbour(i, -1);
+    while (before >= 0 && IsInvisibleOperator(Unwrapped(Child(before)))) before = Neighbour(before, -1);
+    return before;
   }
 
   /// The bar the child `i` holds; null for another child.

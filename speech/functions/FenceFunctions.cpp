@@ -9,6 +9,7 @@
 #include "speech/functions/SpeechFunctionFamilies.h"
 
 #include "mathml/dictionaries/BarCharacters.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/OpDictionary.h"
 #include "rules/functions/RuleEngineFunction.h"
 #include "rules/tree/AttrTreeNode.h"
@@ -125,12 +126,25 @@ class CFunction_compute_fence_roles : public CTreePass {
   /// The bars at `opening` and `closing` of the row, a pair.
   static void MarkPair(const CAttrTreeNode& row, int opening, int closing, bool scripted, bool held,
                        const SBarCharacter& bar, CAttrTreeNode& first, CAttrTreeNode& last) {
-    const CAttrTreeNode* operand = closing == opening + 2 ? row.GetChild(opening + 1) : nullptr;
+    const CAttrTreeNode* operand = OnlyPartBetween(row, opening, closing);
     const bool whole = opening == 0 && closing + 1 == row.GetChildCount();
     const SPairWords words =
         PairWords(bar, operand, scripted || held || (whole && IsScriptBase(row)), row.GetChild(closing + 1));
     SetWords(first, words.kind, words.open);
     SetWords(last, words.kind, words.close);
+  }
+  /// The one part between the children `opening` and `closing` of the row, through the invisible
+  /// operators that some converters write between every two tokens (MathLive's ∣⁢A⁢∣); null for
+  /// none or several.
+  static const CAttrTreeNode* OnlyPartBetween(const CAttrTreeNode& row, int opening, int closing) {
+    const CAttrTreeNode* part = nullptr;
+    for (int i = opening + 1; i < closing; ++i) {
+      const CAttrTreeNode* child = row.GetChild(i);
+      if (IsInCharacterSet(static_cast<char32_t>(OperatorChar(child)), ECharacterSet::kInvisibleOperator)) continue;
+      if (part != nullptr) return nullptr;
+      part = child;
+    }
+    return part;
   }
   /// An mfenced whose fences pair says them as the same bars written as operators would be.
   static void MarkFencedPair(CAttrTreeNode& fenced, bool held, std::vector<bool>& heldChildren) {

@@ -480,6 +480,10 @@ TEST_F(EnglishSpeechTest, AbsoluteValuesAreHeardWithTheirExtent) {
        "vertical bar the table row 1 column 1 a column 2 b end table vertical bar"},
       {"<mo>&#x2223;</mo><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable><mo>&#x2223;</mo>",
        "vertical bar the table row 1 column 1 a end table vertical bar"},
+      // Invisible operators around the one token, as MathLive writes them, change nothing.
+      {"<mi>&#x2223;</mi><mo>&#x2062;</mo><mi>A</mi><mo>&#x2062;</mo><mi>&#x2223;</mi>", "the absolute value of A"},
+      {"<mi>&#x2223;</mi><mo>&#x2062;</mo><mi>a</mi><mo>&#x2062;</mo><mi>b</mi><mo>&#x2062;</mo><mi>&#x2223;</mi>",
+       "the absolute value of a b end absolute value"},
       // Bars that are no pair stay bars or relations.
       {"<mi>a</mi><mo>&#x2223;</mo><mi>b</mi>", "a divides b"},
       {"<mi>P</mi><mo>(</mo><mi>A</mi><mo>|</mo><mi>B</mi><mo>)</mo>", "P open paren A vertical bar B close paren"},
