@@ -165,8 +165,9 @@ TEST_F(ScriptShiftsMathMLTest, TheScriptsOfAnAccentedLetterStandAsTheLetters) {
 TEST_F(ScriptShiftsMathMLTest, ALargeOperatorsLimitsStandAtTeXsSpacingFromIt) {
   // Of an em of the operator's style: the upper limit's baseline at least 0.2 above the
   // operator's top and its bottom 0.111; the lower one's at least 0.6 below the bottom and its
-  // top 0.167.
-  for (const char* op : {"&#x2211;", "&#x222B;"}) {
+  // top 0.167. The n-ary operators of sets and logic are large operators as the sum is.
+  for (const char* op : {"&#x2211;", "&#x222B;", "&#x22C3;", "&#x22C2;", "&#x22C0;", "&#x22C1;", "&#x2A01;", "&#x2A02;",
+                         "&#x2A06;", "&#x2A09;"}) {
     SCOPED_TRACE(op);
     STextTree tree(ShiftsMath(std::string("<munderover><mo>") + op +
                                   "</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>",
@@ -182,6 +183,24 @@ TEST_F(ScriptShiftsMathMLTest, ALargeOperatorsLimitsStandAtTeXsSpacingFromIt) {
                                                  TexLength(size, TexParam::kBigOpSpacing3) - over->GetDescent()));
     EXPECT_EQ(under->top - base->bottom, std::max(TexLength(size, TexParam::kBigOpSpacing2),
                                                   TexLength(size, TexParam::kBigOpSpacing4) - under->GetAscent()));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, AnNaryOperatorIsDrawnLargerInDisplayAndItsLimitsMoveBesideItInline) {
+  for (const char* op : {"&#x2211;", "&#x22C3;", "&#x22C2;", "&#x22C0;", "&#x2A01;", "&#x2A03;", "&#x2AFF;"}) {
+    SCOPED_TRACE(op);
+    const std::string body = std::string("<munder><mo>") + op + "</mo><mi>i</mi></munder>";
+    STextTree display(ShiftsMath(body, true).c_str());
+    STextTree inlined(ShiftsMath(body).c_str());
+    const CEqnNode* big = display.Eqn(TagKw::Mo);
+    const CEqnNode* small = inlined.Eqn(TagKw::Mo);
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    EXPECT_GT(big->bottom - big->top, small->bottom - small->top);
+    // Inline the limit is a subscript: it starts right of the operator.
+    const CEqnNode* limit = inlined.Eqn(TagKw::Mi);
+    ASSERT_NE(limit, nullptr);
+    EXPECT_GE(limit->left, small->right - small->GetFontSize() / 4);
   }
 }
 
