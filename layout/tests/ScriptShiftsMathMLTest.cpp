@@ -204,6 +204,30 @@ TEST_F(ScriptShiftsMathMLTest, AnNaryOperatorIsDrawnLargerInDisplayAndItsLimitsM
   }
 }
 
+TEST_F(ScriptShiftsMathMLTest, ALargeOperatorIsItsFontsTextGlyphInTextStyleAndTeXsDisplaySizeInDisplay) {
+  // TeX's text-style operator is the font's text glyph; in display the sum and its kin grow
+  // by 1.35 and the integral doubles, as MathJax draws them.
+  struct SCase {
+    const char* op;
+    int32_t displayPercent;
+  };
+  const SCase cases[] = {{"&#x222B;", 200}, {"&#x222C;", 200}, {"&#x222E;", 200},
+                         {"&#x2A01;", 135}, {"&#x2A02;", 135}, {"&#x2211;", 135}};
+  const auto height = [](const std::string& body, bool display) {
+    STextTree tree(ShiftsMath(body, display).c_str());
+    const CEqnNode* op = tree.Eqn(TagKw::Mo);
+    return op != nullptr ? op->bottom - op->top : 0;
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.op);
+    const std::string op = std::string("<mo>") + c.op + "</mo>";
+    const int32_t glyph = height(std::string("<mo largeop='false'>") + c.op + "</mo>", false);
+    ASSERT_GT(glyph, 0);
+    EXPECT_NEAR(height(op, false), glyph, 1);
+    EXPECT_NEAR(height(op, true), glyph * c.displayPercent / 100, 2);
+  }
+}
+
 TEST_F(ScriptShiftsMathMLTest, ASubscriptAndASuperscriptTogetherKeepFourRulesApart) {
   for (const char* body : {"<msubsup><mi>x</mi><mi>k</mi><mn>2</mn></msubsup>",
                            "<msubsup><mi>x</mi><mi>j</mi><mrow><mo>&#x2032;</mo></mrow></msubsup>",
