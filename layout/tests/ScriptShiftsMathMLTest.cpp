@@ -228,6 +228,50 @@ TEST_F(ScriptShiftsMathMLTest, ALargeOperatorIsItsFontsTextGlyphInTextStyleAndTe
   }
 }
 
+TEST_F(ScriptShiftsMathMLTest, ScriptsAreFollowedByTeXsScriptSpace) {
+  // A relation after a scripted base stands its thick space and the script space after the
+  // scripts' ink, in either reading direction, whether the space is the class's or the
+  // operator's own.
+  struct SCase {
+    const char* scripted;
+    const char* relation;
+    bool rightToLeft;
+  };
+  const SCase cases[] = {
+      {"<msup><mi>x</mi><mn>2</mn></msup>", "<mo>=</mo>", false},
+      {"<msub><mi>x</mi><mi>k</mi></msub>", "<mo>=</mo>", false},
+      {"<msubsup><mi>x</mi><mi>k</mi><mn>2</mn></msubsup>", "<mo>=</mo>", false},
+      {"<msubsup><mo>&#x2211;</mo><mi>k</mi><mi>n</mi></msubsup>", "<mo>=</mo>", false},
+      {"<msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup>", "<mo>=</mo>", false},
+      {"<mmultiscripts><mi>x</mi><mi>k</mi><none/></mmultiscripts>", "<mo>=</mo>", false},
+      {"<msup><mi>x</mi><mn>2</mn></msup>", "<mo lspace='thickmathspace' rspace='thickmathspace'>=</mo>", false},
+      {"<msup><mi>x</mi><mn>2</mn></msup>", "<mo>=</mo>", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.scripted) + c.relation);
+    const std::string text = std::string("<math") + (c.rightToLeft ? " dir='rtl'" : "") + "><mstyle mathsize='32px'>" +
+                             c.scripted + c.relation + "<mi>y</mi></mstyle></math>";
+    STextTree tree(std::u16string(text.begin(), text.end()).c_str());
+    const CEqnNode* scripted = nullptr;
+    for (const CTagKeyword* tag : {&TagKw::Msup, &TagKw::Msub, &TagKw::Msubsup, &TagKw::Mmultiscripts}) {
+      if (const CEqnNode* node = tree.Eqn(*tag)) scripted = node;
+    }
+    const CEqnNode* next = nullptr;
+    for (int32_t skip = 0; const CMathMLNode* mo = tree.Find(TagKw::Mo, skip); ++skip) {
+      if (mo->GetText().GetLength() == 1 && mo->GetText()[0] == u'=') next = mo->GetEqnNode();
+    }
+    ASSERT_NE(scripted, nullptr);
+    ASSERT_NE(next, nullptr);
+    const int32_t space = next->GetRenderAttrPixels(RenderAttr::ThickSpace) +
+                          TexLength(scripted->GetFontSize(), TexParam::kScriptSpace);
+    if (c.rightToLeft) {
+      EXPECT_GE(scripted->left - (next->originX + next->advance), space);
+    } else {
+      EXPECT_GE(next->originX - scripted->right, space);
+    }
+  }
+}
+
 TEST_F(ScriptShiftsMathMLTest, ASubscriptAndASuperscriptTogetherKeepFourRulesApart) {
   for (const char* body : {"<msubsup><mi>x</mi><mi>k</mi><mn>2</mn></msubsup>",
                            "<msubsup><mi>x</mi><mi>j</mi><mrow><mo>&#x2032;</mo></mrow></msubsup>",
