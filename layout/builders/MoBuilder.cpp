@@ -41,6 +41,9 @@ constexpr char16_t kNothingOperator = 0xEF41;
 constexpr char16_t kFunctionApplication = 0x2061;
 constexpr char16_t kInvisibleTimes = 0x2062;
 constexpr double kLargeOpDisplayScale = 1.35;
+/// TeX's display integral is twice as tall as its text one and no wider than the other large
+/// operators grow: the height stretched by this percent on top of the display scale.
+constexpr int32_t kDisplayIntegralStretch = 148;
 
 /// One character: a code unit, or a pair of surrogates (the letters of plane 1).
 bool IsOneLetter(const CWString& text) {
@@ -334,7 +337,12 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
       unit = sizeLength->GetUnit();
     }
     // Few operators are large: that lookup first spares most the climb for displaystyle.
-    if (LookupBool(node, AttrKw::Largeop) && LookupBool(node, AttrKw::Displaystyle)) number *= kLargeOpDisplayScale;
+    if (LookupBool(node, AttrKw::Largeop) && LookupBool(node, AttrKw::Displaystyle)) {
+      number *= kLargeOpDisplayScale;
+      if (auto* op = dynamic_cast<CLargeOpCharEqnNode*>(&eqn); op != nullptr && op->IsIntegral()) {
+        op->SetStretch(kDisplayIntegralStretch);
+      }
+    }
     eqn.SetLength(RA::FontSize, number, *unit);
   }
   const int32_t style = ApplyTokenColorsAndStyle(*this, eqn, node, values);

@@ -6,6 +6,7 @@
 #include "layout/base/SizingInfo.h"
 #include "layout/internal/InlineBuffer.h"
 #include "layout/nodes/AdornDir.h"
+#include "layout/nodes/MathStyle.h"
 
 namespace {
 
@@ -94,6 +95,12 @@ bool CAdornEqnNode::HasAttachmentAt(int32_t position) const {
     if (record.position == position) return true;
   }
   return false;
+}
+
+int32_t CAdornEqnNode::GetScriptSpaceAfter(bool rightToLeft) const {
+  const bool after = HasAttachmentAt(rightToLeft ? kLeftSubscript : kRightSubscript) ||
+                     HasAttachmentAt(rightToLeft ? kLeftSuperscript : kRightSuperscript);
+  return after ? TexLength(GetFontSize(), TexParam::kScriptSpace) : 0;
 }
 
 const SAdornAttachment* CAdornEqnNode::GetAttachmentOf(const CEqnNode& child) const {

@@ -91,6 +91,9 @@ class CAdornEqnNode : public CHiddenToStretchEqnNode {
   const SAdornAttachment* GetAttachmentOf(const CEqnNode& child) const;
   /// Whether an accent stands over the base.
   bool HasAccentOver() const;
+  /// TeX's script space, which a row puts after the scripts that follow the base in its reading
+  /// order (a mirrored row's scripts stand left of the base); 0 without such a script.
+  int32_t GetScriptSpaceAfter(bool rightToLeft) const;
 
   /// Places base and attachments; never an overflow. Without a base the box is empty.
   bool Layout(int32_t width) override;

@@ -152,6 +152,9 @@ class CTransformCharEqnNode : public CFontCharEqnNode {
   /// The size the font choice gave, before the size percent.
   int32_t GetBaseSize() const { return m_baseSize; }
   int32_t GetSizePercent() const { return m_sizePercent; }
+  int32_t GetStretch() const { return m_stretch; }
+  /// The stretch percent of the next layout (0 none).
+  void SetStretch(int32_t percent) { m_stretch = percent; }
 
  private:
   int32_t m_xShift = 0;
@@ -161,9 +164,11 @@ class CTransformCharEqnNode : public CFontCharEqnNode {
   int32_t m_baseSize = 0;
 };
 
+/// A large operator at the size its style gives: TeX draws the text style's from the font's text
+/// size, and its row centres it on the axis.
 class CLargeOpCharEqnNode : public CTransformCharEqnNode {
  public:
-  explicit CLargeOpCharEqnNode(CharFontInfo info) : CTransformCharEqnNode(std::move(info), 0, 10, 0, 120) {}
+  explicit CLargeOpCharEqnNode(CharFontInfo info) : CTransformCharEqnNode(std::move(info)) {}
 
   /// 4, a large operator, on both sides.
   int32_t GetSpacingClass(int32_t side) const override;

@@ -356,16 +356,20 @@ int32_t CHRowEqnNode::SpaceAfter(CEqnNode& u, CEqnNode& kern, const CSpacingClas
   const CEqnNode* r = ScriptBase(LastLeaf(&kern));
   const bool hasNext = l != nullptr && l->Has(nextKey);
   const bool hasEnd = r->Has(endKey);
+  // TeX's script space after the scripts of the child that reads first, whichever spaces follow.
+  const CEqnNode* reader = m_rightToLeft ? next : &u;
+  const CAdornEqnNode* scripted = next != nullptr ? reader->AsAdorn() : nullptr;
+  const int32_t scriptSpace = scripted != nullptr ? scripted->GetScriptSpaceAfter(m_rightToLeft) : 0;
   if (hasNext || hasEnd) {
     ++k;
-    return SideSpaceBetween(u, hasNext ? l : nullptr, hasEnd ? r : nullptr, nextKey, endKey);
+    return SideSpaceBetween(u, hasNext ? l : nullptr, hasEnd ? r : nullptr, nextKey, endKey) + scriptSpace;
   }
   if (u.GetNext() == nullptr || k + 1 >= pairs.GetCount()) return 0;
   // The pairs are in reading order: in a mirrored row place k on the line holds the child that
   // reads at count - 1 - k.
   const size_t i = m_rightToLeft ? pairs.GetCount() - 2 - k : k;
   ++k;
-  return GetSpaceBetween(pairs[i].right, pairs[i + 1].left, inScript);
+  return GetSpaceBetween(pairs[i].right, pairs[i + 1].left, inScript) + scriptSpace;
 }
 
 void CHRowEqnNode::PlaceChildren(const CSpacingClassList& pairs, bool inScript) {

@@ -24,6 +24,8 @@ inline constexpr int32_t kSub2 = 247;
 /// Of the script's own size.
 inline constexpr int32_t kSupDrop = 386;
 inline constexpr int32_t kSubDrop = 50;
+/// The white a row leaves after the scripts that follow a base (0.5 pt at 10 pt).
+inline constexpr int32_t kScriptSpace = 50;
 /// The default rule thickness, the unit of the scripts' clearance.
 inline constexpr int32_t kRuleThickness = 40;
 /// The null delimiters' width (1.2 pt at 10 pt) that stands either side of a stacked fraction.

@@ -197,22 +197,23 @@ TEST_F(CharFactoryTest, LargeOperatorFlagGivesPlainNaryFormsOrEnlargedLoweredOpe
   EXPECT_EQ(static_cast<const CCharEqnNode*>(Make(0x03A3).get())->GetCharInfo().code, 0x03A3);
 }
 
-TEST_F(CharFactoryTest, ALargeIntegralIsDrawnAtOneHundredTwentyPercentATenthOfItsSizeLower) {
+TEST_F(CharFactoryTest, ALargeIntegralIsDrawnAtTheSizeItsStyleGivesUnshifted) {
+  // TeX draws a text-style integral from the font's text size; its row centres it on the axis.
   SCharTree large(CreateCharNodeForCode(0x222B, 0, Flag::kLargeOp, 0, 100));
   large.Lay();
   const auto* op = dynamic_cast<const CLargeOpCharEqnNode*>(large.node);
   ASSERT_NE(op, nullptr);
   EXPECT_EQ(op->GetBaseSize(), kCharFactoryFont);
-  EXPECT_EQ(op->GetFontSpec().size, kCharFactoryFont * 120 / 100);
-  EXPECT_EQ(op->GetTransformOffset(), Ulvo::CPoint(0, kCharFactoryFont / 10));
+  EXPECT_EQ(op->GetFontSpec().size, kCharFactoryFont);
+  EXPECT_EQ(op->GetTransformOffset(), Ulvo::CPoint(0, 0));
   EXPECT_EQ(op->GetSpacingClass(0), SpacingClass::kLargeOperator);
   EXPECT_EQ(op->GetSpacingClass(1), SpacingClass::kLargeOperator);
 
   const Ulvo::GlyphInk& ink = Ulvo::LookupGlyphInk(op->GetFontSpec(), op->GetDrawnCode(), 96);
   const Ulvo::CRect box = op->GetBox();
   const Ulvo::CPoint at(op->originX, op->originY);
-  EXPECT_EQ(box.top - at.y, ink.box.top + kCharFactoryFont / 10);
-  EXPECT_EQ(box.bottom - at.y, ink.box.bottom + kCharFactoryFont / 10);
+  EXPECT_EQ(box.top - at.y, ink.box.top);
+  EXPECT_EQ(box.bottom - at.y, ink.box.bottom);
   EXPECT_EQ(box.right - box.left, ink.box.right - ink.box.left);
 }
 

@@ -303,8 +303,8 @@ TEST(HRowPlacementTest, SideSpacesAreThoseOfTheLeavesInsideRowsAndScriptsAndATra
   const std::vector<int32_t> x = Origins(*tree.row);
   EXPECT_EQ(x[1], 7 + 4) << "the left space of the row's first leaf";
   EXPECT_EQ(x[2], x[1] + 7 + 2) << "the left space of the script's base";
-  // The script: base 7, MinGap 2, superscript 3.
-  EXPECT_EQ(x[3], x[2] + 12);
+  // The script: base 7, MinGap 2, superscript 3, TeX's script space.
+  EXPECT_EQ(x[3], x[2] + 12 + TexLength(script->GetFontSize(), TexParam::kScriptSpace));
   EXPECT_EQ(x[4], x[3]);
   EXPECT_EQ(tree.row->advance, x[4] + 5 + 6) << "the last child's right space after it";
 }

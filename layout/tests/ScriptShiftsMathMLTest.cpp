@@ -197,8 +197,9 @@ TEST_F(ScriptShiftsMathMLTest, TheScriptsOfAnAccentedLetterStandAsTheLetters) {
 TEST_F(ScriptShiftsMathMLTest, ALargeOperatorsLimitsStandAtTeXsSpacingFromIt) {
   // Of an em of the operator's style: the upper limit's baseline at least 0.2 above the
   // operator's top and its bottom 0.111; the lower one's at least 0.6 below the bottom and its
-  // top 0.167.
-  for (const char* op : {"&#x2211;", "&#x222B;"}) {
+  // top 0.167. The n-ary operators of sets and logic are large operators as the sum is.
+  for (const char* op : {"&#x2211;", "&#x222B;", "&#x22C3;", "&#x22C2;", "&#x22C0;", "&#x22C1;", "&#x2A01;", "&#x2A02;",
+                         "&#x2A06;", "&#x2A09;"}) {
     SCOPED_TRACE(op);
     STextTree tree(ShiftsMath(std::string("<munderover><mo>") + op +
                                   "</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>",
@@ -214,6 +215,92 @@ TEST_F(ScriptShiftsMathMLTest, ALargeOperatorsLimitsStandAtTeXsSpacingFromIt) {
               std::max(Px(TeX::kBigOpSpacing1, size), Px(TeX::kBigOpSpacing3, size) - over->GetDescent()));
     EXPECT_EQ(under->top - base->bottom,
               std::max(Px(TeX::kBigOpSpacing2, size), Px(TeX::kBigOpSpacing4, size) - under->GetAscent()));
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, AnNaryOperatorIsDrawnLargerInDisplayAndItsLimitsMoveBesideItInline) {
+  for (const char* op : {"&#x2211;", "&#x22C3;", "&#x22C2;", "&#x22C0;", "&#x2A01;", "&#x2A03;", "&#x2AFF;"}) {
+    SCOPED_TRACE(op);
+    const std::string body = std::string("<munder><mo>") + op + "</mo><mi>i</mi></munder>";
+    STextTree display(ShiftsMath(body, true).c_str());
+    STextTree inlined(ShiftsMath(body).c_str());
+    const CEqnNode* big = display.Eqn(TagKw::Mo);
+    const CEqnNode* small = inlined.Eqn(TagKw::Mo);
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    EXPECT_GT(big->bottom - big->top, small->bottom - small->top);
+    // Inline the limit is a subscript: it starts right of the operator.
+    const CEqnNode* limit = inlined.Eqn(TagKw::Mi);
+    ASSERT_NE(limit, nullptr);
+    EXPECT_GE(limit->left, small->right - small->GetFontSize() / 4);
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, ALargeOperatorIsItsFontsTextGlyphInTextStyleAndTeXsDisplaySizeInDisplay) {
+  // TeX's text-style operator is the font's text glyph; in display the sum and its kin grow
+  // by 1.35 and the integral doubles, as MathJax draws them.
+  struct SCase {
+    const char* op;
+    int32_t displayPercent;
+  };
+  const SCase cases[] = {{"&#x222B;", 200}, {"&#x222C;", 200}, {"&#x222E;", 200},
+                         {"&#x2A01;", 135}, {"&#x2A02;", 135}, {"&#x2211;", 135}};
+  const auto height = [](const std::string& body, bool display) {
+    STextTree tree(ShiftsMath(body, display).c_str());
+    const CEqnNode* op = tree.Eqn(TagKw::Mo);
+    return op != nullptr ? op->bottom - op->top : 0;
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.op);
+    const std::string op = std::string("<mo>") + c.op + "</mo>";
+    const int32_t glyph = height(std::string("<mo largeop='false'>") + c.op + "</mo>", false);
+    ASSERT_GT(glyph, 0);
+    EXPECT_NEAR(height(op, false), glyph, 1);
+    EXPECT_NEAR(height(op, true), glyph * c.displayPercent / 100, 2);
+  }
+}
+
+TEST_F(ScriptShiftsMathMLTest, ScriptsAreFollowedByTeXsScriptSpace) {
+  // A relation after a scripted base stands its thick space and the script space after the
+  // scripts' ink, in either reading direction, whether the space is the class's or the
+  // operator's own.
+  struct SCase {
+    const char* scripted;
+    const char* relation;
+    bool rightToLeft;
+  };
+  const SCase cases[] = {
+      {"<msup><mi>x</mi><mn>2</mn></msup>", "<mo>=</mo>", false},
+      {"<msub><mi>x</mi><mi>k</mi></msub>", "<mo>=</mo>", false},
+      {"<msubsup><mi>x</mi><mi>k</mi><mn>2</mn></msubsup>", "<mo>=</mo>", false},
+      {"<msubsup><mo>&#x2211;</mo><mi>k</mi><mi>n</mi></msubsup>", "<mo>=</mo>", false},
+      {"<msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup>", "<mo>=</mo>", false},
+      {"<mmultiscripts><mi>x</mi><mi>k</mi><none/></mmultiscripts>", "<mo>=</mo>", false},
+      {"<msup><mi>x</mi><mn>2</mn></msup>", "<mo lspace='thickmathspace' rspace='thickmathspace'>=</mo>", false},
+      {"<msup><mi>x</mi><mn>2</mn></msup>", "<mo>=</mo>", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.scripted) + c.relation);
+    const std::string text = std::string("<math") + (c.rightToLeft ? " dir='rtl'" : "") + "><mstyle mathsize='32px'>" +
+                             c.scripted + c.relation + "<mi>y</mi></mstyle></math>";
+    STextTree tree(std::u16string(text.begin(), text.end()).c_str());
+    const CEqnNode* scripted = nullptr;
+    for (const CTagKeyword* tag : {&TagKw::Msup, &TagKw::Msub, &TagKw::Msubsup, &TagKw::Mmultiscripts}) {
+      if (const CEqnNode* node = tree.Eqn(*tag)) scripted = node;
+    }
+    const CEqnNode* next = nullptr;
+    for (int32_t skip = 0; const CMathMLNode* mo = tree.Find(TagKw::Mo, skip); ++skip) {
+      if (mo->GetText().GetLength() == 1 && mo->GetText()[0] == u'=') next = mo->GetEqnNode();
+    }
+    ASSERT_NE(scripted, nullptr);
+    ASSERT_NE(next, nullptr);
+    const int32_t space = next->GetRenderAttrPixels(RenderAttr::ThickSpace) +
+                          TexLength(scripted->GetFontSize(), TexParam::kScriptSpace);
+    if (c.rightToLeft) {
+      EXPECT_GE(scripted->left - (next->originX + next->advance), space);
+    } else {
+      EXPECT_GE(next->originX - scripted->right, space);
+    }
   }
 }
 

@@ -115,15 +115,15 @@ constinit const COpKeyword kAsciiOpRecords[] = {
     {u"_pre_\u2297", 0x9, 35000},             // circled times
     {u"_pre_\u2298", 0x9, 35000},             // circled division slash
     {u"_pre_\u2299", 0x9, 35000},             // circled dot operator
-    {u"_pre_\u22C0", 0x18, 0},                // n-ary logical and
-    {u"_pre_\u22C1", 0x18, 0},                // n-ary logical or
-    {u"_pre_\u22C2", 0x18, 0},                // n-ary intersection
-    {u"_pre_\u22C3", 0x18, 0},                // n-ary union
-    {u"_pre_\u2A00", 0x18, 0},                // n-ary circled dot operator
-    {u"_pre_\u2A01", 0x18, 0},                // n-ary circled plus operator
-    {u"_pre_\u2A02", 0x18, 0},                // n-ary circled times operator
-    {u"_pre_\u2A04", 0x18, 0},                // n-ary union operator with plus
-    {u"_pre_\u2A06", 0x18, 0},                // n-ary square union operator
+    {u"_pre_\u22C0", 0x19, 0},                // n-ary logical and
+    {u"_pre_\u22C1", 0x19, 0},                // n-ary logical or
+    {u"_pre_\u22C2", 0x19, 0},                // n-ary intersection
+    {u"_pre_\u22C3", 0x19, 0},                // n-ary union
+    {u"_pre_\u2A00", 0x19, 0},                // n-ary circled dot operator
+    {u"_pre_\u2A01", 0x19, 0},                // n-ary circled plus operator
+    {u"_pre_\u2A02", 0x19, 0},                // n-ary circled times operator
+    {u"_pre_\u2A04", 0x19, 0},                // n-ary union operator with plus
+    {u"_pre_\u2A06", 0x19, 0},                // n-ary square union operator
     {u"_pre_\u2A10", 0x419, 31000, 0, 85},    // circulation function
     {u"_pre_\u2A12", 0x419, 31000, 0, 85},    // line integration with rectangular path around pole
     {u"_pre_\u2A13", 0x419, 31000, 0, 85},    // line integration with semicircular path around pole

@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint16_t kSideways = COpKeyword::kStretchyHorizontal;
 constexpr uint16_t kMovable = COpKeyword::kMovableLimits;
+constexpr uint16_t kNary = COpKeyword::kLargeOp | COpKeyword::kMovableLimits | COpKeyword::kSymmetric;
 
 // Few records: a search in order costs less than a sorted table would save.
 // Alone as a script of munder or mover an operator is in its infix form.
@@ -23,15 +24,16 @@ constexpr SOpSupplementRecord kRecords[] = {
     {u"\u23B5", kSideways, 0, kOver},  // bottom square bracket
     {u"\uFE35", kSideways, 0, kOver},  // top parenthesis, as read
     {u"\uFE36", kSideways, 0, kOver},  // bottom parenthesis, as read
-    // Names and n-ary operators that the MathML operator dictionary gives movable limits.
+    // Names that the MathML operator dictionary gives movable limits, and n-ary operators that
+    // it makes large as well.
     {u"det", kMovable, 0, kBefore},
     {u"gcd", kMovable, 0, kBefore},
     {u"Pr", kMovable, 0, kBefore},
-    {u"\u2A03", kMovable, 0, kBefore},  // n-ary union operator with dot
-    {u"\u2A05", kMovable, 0, kBefore},  // n-ary square intersection operator
-    {u"\u2A09", kMovable, 0, kBefore},  // n-ary times operator
-    {u"\u2AFC", kMovable, 0, kBefore},  // large triple vertical bar operator
-    {u"\u2AFF", kMovable, 0, kBefore},  // n-ary white vertical bar
+    {u"\u2A03", kNary, 0, kBefore},     // n-ary union operator with dot
+    {u"\u2A05", kNary, 0, kBefore},     // n-ary square intersection operator
+    {u"\u2A09", kNary, 0, kBefore},     // n-ary times operator
+    {u"\u2AFC", kNary, 0, kBefore},     // large triple vertical bar operator
+    {u"\u2AFF", kNary, 0, kBefore},     // n-ary white vertical bar
     // The limit operators of two words.
     {u"limsup", kMovable, 3, kBefore},
     {u"liminf", kMovable, 3, kBefore},
