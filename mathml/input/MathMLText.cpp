@@ -466,14 +466,14 @@ CWString WrapMathMLDocument(const CWString& text) {
 
 KvContentHandler* ParseMathMLText(const CWString& text) { return ParseMathMLUnits(text.View()); }
 
-KvContentHandler* ParseMathMLUnits(std::u16string_view text) {
+KvContentHandler* ParseMathMLUnits(std::u16string_view text, IMathContentSink* sink) {
   CComPtr<ISAXXMLReader> reader;
   if (FAILED(CoCreateInstance(CLSID_SAXXMLReader, nullptr, CLSCTX_ALL, IID_ISAXXMLReader,
                               reinterpret_cast<void**>(&reader))) ||
       !reader) {
     return nullptr;
   }
-  auto* handler = new KvContentHandler;
+  auto* handler = new KvContentHandler(sink);
   handler->AddRef();
   reader->putContentHandler(handler);
 
