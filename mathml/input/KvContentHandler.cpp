@@ -29,12 +29,14 @@ bool IsXmlWhitespace(std::u16string_view text) {
 }  // namespace
 
 KvContentHandler::~KvContentHandler() {
-  // A parse cut off inside the math element leaves elements open that no parent holds.
+  // A parse cut off inside the math element leaves text and elements open that no parent
+  // holds; the text first, which a released element may hold.
+  if (m_currentText != nullptr && m_currentText->GetParent() == nullptr && m_currentText != m_root)
+    m_currentText->Release();
+  // From the innermost: what an element holds is never released before it.
   for (size_t i = m_open.size(); i-- > 0;) {
     if (m_open[i]->GetParent() == nullptr && m_open[i] != m_root) m_open[i]->Release();
   }
-  if (m_currentText != nullptr && m_currentText->GetParent() == nullptr && m_currentText != m_root)
-    m_currentText->Release();
   if (m_root) m_root->Release();
 }
 

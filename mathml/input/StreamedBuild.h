@@ -32,9 +32,11 @@ class CStreamedMathBuild final : public Ulvo::IMathContentSink {
   void AddChild(Ulvo::IHTMLElement* child) override;
   void EndContainer() override;
 
-  /// The math element the build was made of, once it has ended without a failure; else null.
-  Ulvo::IHTMLElement* GetMath() const { return m_root ? m_math : nullptr; }
-  /// The tree, with a behaviour site around the math element; null unless GetMath.
+  /// Whether the content of that math element came here: the element tree holds none of it,
+  /// so its tree is TakeRoot's or none.
+  bool Took(const Ulvo::IHTMLElement* math) const { return m_math != nullptr && m_math == math; }
+  /// The tree, with a behaviour site around the math element, once that has ended; null before,
+  /// or when the build failed (no memory).
   std::unique_ptr<CMainMathMLNode> TakeRoot();
 
  private:

@@ -66,7 +66,7 @@ SBuilt BuiltStreamed(const std::string& text, size_t* childrenKept = nullptr) {
   out.message = Narrow(handler->GetErrorMessage());
   if (handler->GetParseResult() < 0 || handler->GetRootElement() == nullptr) return out;
   Ulvo::IHTMLElement* math = FindMathElement(handler->GetRootElement());
-  if (math == nullptr || build.GetMath() != math) return out;
+  if (math == nullptr || !build.Took(math)) return out;
   if (childrenKept != nullptr) *childrenKept = Ulvo::AsOwnElement(math)->GetChildItems().size();
   std::unique_ptr<CMainMathMLNode> root = build.TakeRoot();
   if (!root) return out;

@@ -194,15 +194,21 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
   if (Ulvo::CWString beside = DescribeBesideMath(*root, element); !beside.IsEmpty())
     AddStatus(kStatusBesideMath, std::make_unique<Ulvo::CWString>(beside));
   HRESULT hr = E_FAIL;
-  if (streamed && streamed->GetMath() == element) {
-    try {
-      DropMathML();
-      m_contentFlags = record.contentFlags;
-      SetNodeCount(record.nodeCount);
-      m_root = streamed->TakeRoot();
-      DropLayoutTree();
-      hr = S_OK;
-    } catch (...) {
+  if (streamed && streamed->Took(element)) {
+    // The element tree holds nothing of the math element's content: its tree is this or none.
+    std::unique_ptr<CMainMathMLNode> built = streamed->TakeRoot();
+    if (built) {
+      try {
+        DropMathML();
+        m_contentFlags = record.contentFlags;
+        SetNodeCount(record.nodeCount);
+        m_root = std::move(built);
+        DropLayoutTree();
+        hr = S_OK;
+      } catch (...) {
+        DropMathML();
+      }
+    } else {
       DropMathML();
     }
   } else {
