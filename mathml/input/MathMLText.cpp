@@ -491,7 +491,11 @@ KvContentHandler* ParseMathMLUnits(std::u16string_view text, IMathContentSink* s
   CComVariant input;
   input.vt = VT_BSTR;
   input.bstrVal = SysAllocStringLen(document.data(), static_cast<UINT>(document.size()));
-  HRESULT hr = input.bstrVal || document.empty() ? reader->parse(input) : E_OUTOFMEMORY;
+  const bool empty = document.empty();
+  // The reader's string is the one copy the parse needs: the wrapped text held beside it would
+  // cost a second while the tree is built.
+  std::u16string().swap(wrapping);
+  HRESULT hr = input.bstrVal || empty ? reader->parse(input) : E_OUTOFMEMORY;
 
   HRESULT result = errors->GetParseResult();
   CWString message = errors->GetMessage();
