@@ -10,7 +10,8 @@
 // Each input is also read alone: Ostrevel -noimage reads its file and writes nothing, Tavenor
 // reads the page with its math elements renamed, which it leaves alone; and the rows are
 // parsed alone, with a wrong end tag at their end (Ostrevel) or -altimg and -alttext false
-// (Tavenor, which still reads each element's MathML).
+// (Tavenor, which still reads each element's MathML); the MathML tree is built as the text is
+// read, so a parse is the build of the tree too.
 // Each line gives the exit status, processor and wall time (the time before a refusal), peak
 // memory (the maximum resident set size, what `/usr/bin/time -v` reports), that peak against the
 // input file's size and the length of the speech string written; the last lines give the peak of each

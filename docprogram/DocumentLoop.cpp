@@ -156,7 +156,8 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
   MendForOutput(element, m_readAsXML ? &CLumidraxProcessor::Get().GetEntities() : nullptr);
   // The walk has taken the next sibling already, so the step may replace the element.
   if (!text.IsEmpty())
-    CLumidraxProcessor::Get().ConvertMathElement(text, element, m_document.GetLine(element), zeroByte);
+    CLumidraxProcessor::Get().ConvertMathElement(text, element, m_document.GetLine(element),
+                                                  m_document.GetColumn(element), zeroByte);
   return false;
 }
 

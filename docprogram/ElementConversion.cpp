@@ -7,6 +7,7 @@
 #include "docprogram/LumidraxOptions.h"
 #include "docprogram/internal/ImageBox.h"
 #include "docprogram/internal/Messages.h"
+#include "docprogram/internal/ReaderPlace.h"
 #include "framework/files/FSPath.h"
 #include "framework/files/HTMLElementNode.h"
 #include "framework/files/LocalFileSystem.h"
@@ -219,7 +220,7 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
 }
 
 HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element,
-                                               int32_t line, bool zeroBytesLeftOut) {
+                                               int32_t line, int32_t column, bool zeroBytesLeftOut) {
   // An element that finds no fonts still counts as one that was there, converted or not.
   ++m_encountered;
   const Ulvo::CString place = ElementPlace(m_encountered, line, text);
@@ -305,7 +306,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   Ulvo::CString entity;
   Ulvo::CString why;
   std::string expanded;
-  const Ulvo::CDocumentEntities::EReferences references = m_entities.Expand(text.View(), expanded, entity, why);
+  std::vector<Ulvo::STextExpansion> expansions;
+  const Ulvo::CDocumentEntities::EReferences references =
+      m_entities.Expand(text.View(), expanded, entity, why, &expansions);
   switch (references) {
     case Ulvo::CDocumentEntities::kUsable:
       break;
@@ -343,7 +346,9 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
                                      {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
   if (FAILED(renderer->SetMathML(mathml))) {
     // The reader's reason, when it gave one, is the message; never an empty one before it.
-    const Ulvo::CString reason = FirstStatusMessage(*renderer.Get());
+    const Lumidrax::SElementSource source{text.View(), &expansions, line, column};
+    const Ulvo::CString reason = Lumidrax::PlaceInDocument(FirstStatusMessage(*renderer.Get()),
+                                                           expanded.empty() ? text.View() : std::string_view(expanded), source);
     AddMessage(reason.IsEmpty() ? Lumidrax::MakeMessage(Lumidrax::kMsgCannotCreateImage, {place.View()})
                                 : Lumidrax::MakeMessage(Lumidrax::kMsgMathMLNotRead, {reason.View(), place.View()}));
     return E_FAIL;

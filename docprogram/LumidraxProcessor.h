@@ -54,7 +54,7 @@ class CLumidraxProcessor {
   /// was written; every failure leaves a message.
   bool ProcessDocument();
   /// One math element, serialised with CR LF line ends, which starts on `line` of the input
-  /// document (0: not known): the font step, then the image file beside the output document
+  /// document at `column` (0: not known), where the reader's error is placed: the font step, then the image file beside the output document
   /// and the element's rewriting (its image and speech attributes, or an img element in its
   /// place). S_OK when converted whole; otherwise a message naming the element's number and
   /// line was added and the failure's code is answered (E_FAIL without fonts or MathML). The
@@ -62,7 +62,7 @@ class CLumidraxProcessor {
   /// its speech without an image. The element may be destroyed by the call. `zeroBytesLeftOut`:
   /// the element held zero bytes, which `text` leaves out.
   HRESULT ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element, int32_t line,
-                             bool zeroBytesLeftOut);
+                             int32_t column, bool zeroBytesLeftOut);
   /// The text between double quotation marks, the form SetAttribute takes as a quoted value.
   static Ulvo::CString QuoteAttributeValue(const Ulvo::CString& text);
   /// The font step of an element. While the fonts are not ready: PrepareFonts with the font

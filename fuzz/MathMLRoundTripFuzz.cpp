@@ -14,9 +14,11 @@
 
 #include "framework/text/String.h"
 #include "framework/text/StringStream.h"
+#include "mathml/input/HTMLElement.h"
 #include "mathml/input/KvContentHandler.h"
 #include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathMLText.h"
+#include "mathml/input/MathTreeDump.h"
 #include "mathml/input/MathMLWriter.h"
 #include "mathml/input/MathTreeEquation.h"
 #include "mathml/input/Validation.h"
@@ -63,6 +65,19 @@ std::string Utf8(const CWString& text) {
   std::abort();
 }
 
+// The tree of the whole element tree, dumped: what the build made while parsing must be it.
+std::string WholeTreeDump(const CWString& text) {
+  CComPtr<KvContentHandler> handler;
+  handler.Attach(ParseMathMLText(text));
+  if (!handler || handler->GetParseResult() < 0 || handler->GetRootElement() == nullptr) return "";
+  IHTMLElement* math = FindMathElement(handler->GetRootElement());
+  CMathTreeEquationRecord equation;
+  std::unique_ptr<CMainMathMLNode> root;
+  if (BuildMathMLElement(math, nullptr, false, equation, CAttributeCollection(), nullptr, root) != S_OK || !root)
+    return "";
+  return DumpMathMLTree(*root);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetMathMLValidation(validating);
     CMathTreeEquationRecord equation;
     CMathMLBuildResult built = BuildMathMLFromText(text, equation, CAttributeCollection());
+    const std::string whole = WholeTreeDump(text);
+    const std::string streamed = built.root ? DumpMathMLTree(*built.root) : "";
+    if (streamed != whole) Fail("built while parsing, the tree is not the whole element tree's", streamed, whole);
     if (built.root == nullptr) break;
     // Every option set is written; to keep each run short, one of the texts that differ is
     // checked, the one the input picks.

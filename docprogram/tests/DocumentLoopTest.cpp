@@ -344,6 +344,35 @@ TEST_F(DocumentLoopTest, MathThatCannotBeReadGivesLineColumnAndReason) {
   EXPECT_NE(Messages().find(Summary(0, 1)), std::string::npos) << Messages();
 }
 
+// The reader's place is the document's, wherever in it the element starts, and whatever the
+// document's own entities made of the text before it.
+TEST_F(DocumentLoopTest, TheReaderPlacesItsErrorInTheDocumentsLinesAndColumns) {
+  const struct {
+    const char* what;
+    std::string document;
+    const char* place;
+  } cases[] = {
+      {"on the element's first line, after text of two- and four-byte characters",
+       "<doc>\n<p>a \xC3\xA9\xF0\x9D\x91\xA5 <math><mi>a</mo></math></p></doc>", "At line 2, col 23:"},
+      {"on a later line of an indented element",
+       "<doc>\n<p>\n  <math>\n    <mrow>\n      <mi>x</mi>\n      <mo>+</mi>\n    </mrow>\n  </math>\n</p></doc>",
+       "At line 6, col 14:"},
+      {"with CR LF line ends", "<doc>\r\n<p>\r\n<math>\r\n<mi>x</mo></math></p></doc>", "At line 4, col 8:"},
+      {"after a reference to the document's entity on the same line",
+       "<!DOCTYPE doc [<!ENTITY long \"<mi>abcdefghij</mi>\">]>\n<doc><math><mrow>&long;<mi>a</mo></mrow></math></doc>",
+       "At line 2, col 31:"},
+      {"inside the replacement of the document's entity: at its reference",
+       "<!DOCTYPE doc [<!ENTITY bad \"<mi a='x' a='y'>a</mi>\">]>\n<doc>\n<math><mrow>&bad;</mrow></math></doc>",
+       "At line 3, col 13:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Convert(c.document), 1);
+    EXPECT_NE(Messages().find(std::string("error: the MathML could not be read: ") + c.place), std::string::npos)
+        << Messages();
+  }
+}
+
 TEST_F(DocumentLoopTest, EntitiesReadAsXMLReadsThemAndThoseThatCannotFailTheirElementWithTheReason) {
   // Markup in a value is markup, as in a MathML file; the element's markup stays as written.
   const std::string document =

@@ -399,9 +399,21 @@ const CDocumentEntities::SReplacement& CDocumentEntities::Replacement(const std:
   return replacement;
 }
 
+size_t UnexpandedOffset(const std::vector<STextExpansion>& expansions, size_t offset) {
+  size_t shifted = offset;
+  for (const STextExpansion& expansion : expansions) {
+    if (offset < expansion.at) break;
+    if (offset < expansion.at + expansion.length) return expansion.from;
+    shifted = offset - (expansion.at + expansion.length) + expansion.from + expansion.fromLength;
+  }
+  return shifted;
+}
+
 CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, std::string& expanded,
-                                                         CString& name, CString& why) {
+                                                         CString& name, CString& why,
+                                                         std::vector<STextExpansion>* expansions) {
   expanded.clear();
+  if (expansions) expansions->clear();
   if (!m_problem.empty()) {
     name.Clear();
     why = CString(std::string_view(m_problem));
@@ -462,9 +474,11 @@ CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, 
     if (failure != kUsable) {
       name = CString(std::string_view(reference));
       expanded.clear();
+      if (expansions) expansions->clear();
       return failure;
     }
     expanded.append(text.substr(copied, i - copied));
+    const size_t at = expanded.size();
     if (inTag) {
       // The value's own delimiter ends it: in there it is a character of the value.
       for (char v : replacement.text) {
@@ -474,6 +488,7 @@ CDocumentEntities::EReferences CDocumentEntities::Expand(std::string_view text, 
     } else {
       expanded += replacement.text;
     }
+    if (expansions) expansions->push_back({i, p + 1 - i, at, expanded.size() - at});
     copied = p + 1;
     i = p;
   }

@@ -12,12 +12,26 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/text/String.h"
 
 namespace Ulvo {
 
 class CHTMLDocumentNode;
+
+/// A reference replaced in a text: its place and length there, and the replacement's in the
+/// expanded text.
+struct STextExpansion {
+  size_t from;
+  size_t fromLength;
+  size_t at;
+  size_t length;
+};
+
+/// The place in the text of a place in its expanded text; a place inside a replacement is its
+/// reference's.
+size_t UnexpandedOffset(const std::vector<STextExpansion>& expansions, size_t offset);
 
 class CDocumentEntities final {
  public:
@@ -63,7 +77,10 @@ class CDocumentEntities final {
   /// name of the entity that fails (or whose reference passes the bound) and, for kUnusable,
   /// why in words; nothing is counted then. kDeclarationsUnusable, with `why` and no name, for
   /// every text of a document whose declarations cannot be read.
-  EReferences Expand(std::string_view text, std::string& expanded, CString& name, CString& why);
+  /// With `expansions`, each replacement made, in order, so that a place in the expanded text
+  /// can be found in the text.
+  EReferences Expand(std::string_view text, std::string& expanded, CString& name, CString& why,
+                     std::vector<STextExpansion>* expansions = nullptr);
 
  private:
   /// No declarations, and the bounds of a document of that many bytes with nothing expanded.

@@ -238,15 +238,23 @@ class CHTMLDocumentNode : public CHTMLNode {
   /// failed; 0 after one that succeeded.
   int32_t GetFailedLine() const { return m_failedLine; }
   void SetFailedLine(int32_t line) { m_failedLine = line; }
-  /// Before a parse: the parse notes the line (from 1, line ends folded) on which each element
-  /// of this local name (any letter case) starts, so that a message can name its place.
+  /// Before a parse: the parse notes the line (from 1, line ends folded) and column (from 1, in
+  /// UTF-16 units) at which each element of this local name (any letter case) starts, so that
+  /// a message can name its place.
   void NoteLinesOf(std::string_view localName) { m_linesOf.assign(localName); }
   const std::string& GetLinesOf() const { return m_linesOf; }
-  void NoteLine(const CHTMLElementNode& element, int32_t line) { m_lines[&element] = line; }
+  void NoteLine(const CHTMLElementNode& element, int32_t line, int32_t column = 1) {
+    m_lines[&element] = {line, column};
+  }
   /// The line an element of the noted name starts on; 0 for any other.
   int32_t GetLine(const CHTMLElementNode& element) const {
     const auto found = m_lines.find(&element);
-    return found != m_lines.end() ? found->second : 0;
+    return found != m_lines.end() ? found->second.line : 0;
+  }
+  /// The column of its "<" on that line; 0 for an element of another name.
+  int32_t GetColumn(const CHTMLElementNode& element) const {
+    const auto found = m_lines.find(&element);
+    return found != m_lines.end() ? found->second.column : 0;
   }
 
  private:
@@ -254,7 +262,11 @@ class CHTMLDocumentNode : public CHTMLNode {
   SFileForm m_form;
   int32_t m_failedLine = 0;
   std::string m_linesOf;
-  std::unordered_map<const CHTMLElementNode*, int32_t> m_lines;
+  struct SStart {
+    int32_t line;
+    int32_t column;
+  };
+  std::unordered_map<const CHTMLElementNode*, SStart> m_lines;
 
   friend class CHTMLNode;
 };

@@ -132,11 +132,21 @@ class CParser {
   }
 
  private:
-  // Counted on from the last noted tag, so that noting every element costs one pass.
+  // Counted on from the last noted tag, so that noting every element costs one pass. Columns
+  // are UTF-16 units, as the MathML reader counts its own: a four-byte sequence is two, a
+  // continuation byte none.
   void NoteLine(const CHTMLElementNode& element) {
-    m_line += static_cast<int32_t>(std::count(m_lineFrom, m_tag, '\n'));
+    for (const char* p = m_lineFrom; p < m_tag; ++p) {
+      const auto byte = static_cast<unsigned char>(*p);
+      if (byte == '\n') {
+        ++m_line;
+        m_column = 1;
+      } else if ((byte & 0xC0) != 0x80) {
+        m_column += byte >= 0xF0 ? 2 : 1;
+      }
+    }
     m_lineFrom = m_tag;
-    m_linesFor->NoteLine(element, m_line);
+    m_linesFor->NoteLine(element, m_line, m_column);
   }
 
   // The next "<" that opens a tag or complete marker, or the end. Characters that only begin
@@ -306,6 +316,7 @@ class CParser {
   CHTMLDocumentNode* m_linesFor = nullptr;  // the document that notes the lines of some elements
   const char* m_lineFrom;
   int32_t m_line = 1;  // of m_lineFrom
+  int32_t m_column = 1;  // of m_lineFrom
   std::vector<CHTMLNode*> m_open;  // the node parsed into, then the open elements inside it
   std::string m_pending;           // an end tag's name that no element has taken yet
 };

@@ -291,17 +291,22 @@ TEST(HTMLReaderTest, FilesAreReadWithTheirLineEndsFolded) {
   EXPECT_EQ(missing.ToText(), "<a>\xC3\xA9</a>");
 }
 
-// The lines of the elements of one name, in document order, and whether others got none.
+// The lines and columns of the elements of one name, in document order, and whether others got none.
 struct SLines : CHTMLNode::CVisitor {
   explicit SLines(const CHTMLDocumentNode& document) : document(document) {}
   bool VisitElement(CHTMLElementNode& element, CHTMLNode*&) override {
     const int32_t line = document.GetLine(element);
-    if (element.NameMatches("math", true)) lines.push_back(line);
-    else if (line != 0) others = true;
+    if (element.NameMatches("math", true)) {
+      lines.push_back(line);
+      columns.push_back(document.GetColumn(element));
+    } else if (line != 0 || document.GetColumn(element) != 0) {
+      others = true;
+    }
     return true;
   }
   const CHTMLDocumentNode& document;
   std::vector<int32_t> lines;
+  std::vector<int32_t> columns;
   bool others = false;
 };
 
@@ -329,6 +334,13 @@ TEST(HTMLReaderTest, ADocumentNotesTheLinesOnWhichTheElementsOfANameStart) {
     EXPECT_EQ(lines.lines, c.lines);
     EXPECT_FALSE(lines.others);
   }
+  // Columns count UTF-16 units from 1, on from the line's start, as the MathML reader counts.
+  CHTMLDocumentNode columns;
+  columns.NoteLinesOf("math");
+  ASSERT_EQ(columns.ParseMemory(kParseXML, "<doc><math/>\n  <p>\xC3\xA9\xF0\x9D\x91\xA5<math/></p><math/>\n<math/></doc>"), Ok);
+  SLines noted(columns);
+  columns.Accept(noted);
+  EXPECT_EQ(noted.columns, (std::vector<int32_t>{6, 9, 20, 1}));
   // Read from a file, whose line ends are folded first.
   CTestFolder folder;
   folder.WriteFile("doc.xml", "<doc>\r\n<math/>\r\r<math/>\n</doc>");

@@ -40,10 +40,15 @@ bool IsPresentationAnnotation(const CMathMLNode* node) {
   return encoding != nullptr && EqualsIgnoringAsciiCase(encoding->GetText().View(), u"MathML-Presentation");
 }
 
-// The element tree's markup of the annotation's content, escaped and with its attributes.
-void KeepForeignMarkup(CMathMLNode* node) {
+// The element tree's markup of the annotation's content, escaped and with its attributes. The
+// element is the one the node was built from, or null to find it through the tree's site.
+void KeepForeignMarkup(CMathMLNode* node, Ulvo::IHTMLElement* source) {
   CComPtr<Ulvo::IHTMLElement> element;
-  element.Attach(node->GetHTMLElement());
+  if (source != nullptr) {
+    element = source;
+  } else {
+    element.Attach(node->GetHTMLElement());
+  }
   if (element == nullptr) return;
   CComBSTR markup;
   if (FAILED(element->get_innerHTML(&markup))) return;
@@ -65,9 +70,9 @@ bool IsHiddenAnnotation(const CMathMLNode* node) {
   return tag == &TagKw::Annotation || (tag == &TagKw::AnnotationXml && !IsPresentationAnnotation(node));
 }
 
-CMathMLNode* HideAnnotation(CMathMLNode* node) {
+CMathMLNode* HideAnnotation(CMathMLNode* node, Ulvo::IHTMLElement* element) {
   auto* hidden = new CContentPlaceholder(CMathMLNode::kFromConversion);
-  if (node->GetTag() == &TagKw::AnnotationXml && node->GetFirstChild() == nullptr) KeepForeignMarkup(node);
+  if (node->GetTag() == &TagKw::AnnotationXml && node->GetFirstChild() == nullptr) KeepForeignMarkup(node, element);
   if (const Ulvo::CAttrValue* id = node->GetOwnAttributes().Find(&Ulvo::AttrKw::Id)) {
     hidden->GetOwnAttributes().Set(&Ulvo::AttrKw::Id, id->Clone());
   }
@@ -90,7 +95,7 @@ CMathMLNode* ConvertAnnotation(CMathMLNode* node) {
     return row;
   }
   auto* hidden = new CContentPlaceholder(CMathMLNode::kFromConversion);
-  if (node->GetTag() == &TagKw::AnnotationXml && node->GetFirstChild() == nullptr) KeepForeignMarkup(node);
+  if (node->GetTag() == &TagKw::AnnotationXml && node->GetFirstChild() == nullptr) KeepForeignMarkup(node, nullptr);
   MoveChildren(node, hidden, 0, -1);
   return hidden;
 }

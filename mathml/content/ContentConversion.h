@@ -11,6 +11,9 @@
 #include <cstdint>
 
 class CMathMLNode;
+namespace Ulvo {
+struct IHTMLElement;
+}
 
 /// Converts the content element (which must stand in a tree) and answers whether it was
 /// replaced. `flags` is set to 1 only for a sep element, whose after-build checks the builder
@@ -23,5 +26,6 @@ bool ConvertContentElement(CMathMLNode* node, uint32_t& flags);
 bool IsHiddenAnnotation(const CMathMLNode* node);
 
 /// Puts a placeholder linked to the hidden annotation (which must stand in a tree) in its
-/// place; the annotation keeps its children as they were built. Answers the placeholder.
-CMathMLNode* HideAnnotation(CMathMLNode* node);
+/// place; the annotation keeps its children as they were built, and an annotation-xml of no
+/// MathML children the markup of `element`, the one it was built from. Answers the placeholder.
+CMathMLNode* HideAnnotation(CMathMLNode* node, Ulvo::IHTMLElement* element);

@@ -29,7 +29,24 @@ bool IsXmlWhitespace(std::u16string_view text) {
 }  // namespace
 
 KvContentHandler::~KvContentHandler() {
+  // A parse cut off inside the math element leaves text and elements open that no parent
+  // holds; the text first, which a released element may hold.
+  if (m_currentText != nullptr && m_currentText->GetParent() == nullptr && m_currentText != m_root)
+    m_currentText->Release();
+  // From the innermost: what an element holds is never released before it.
+  for (size_t i = m_open.size(); i-- > 0;) {
+    if (m_open[i]->GetParent() == nullptr && m_open[i] != m_root) m_open[i]->Release();
+  }
   if (m_root) m_root->Release();
+}
+
+void KvContentHandler::HandOverText() {
+  if (m_currentText == nullptr) return;
+  MyIHTMLElement* text = m_currentText;
+  m_currentText = nullptr;
+  if (text->GetParent() != nullptr || text == m_root) return;
+  m_sink->AddChild(text);
+  text->Release();
 }
 
 HRESULT KvContentHandler::QueryInterface(REFIID iid, void** object) {
@@ -55,16 +72,24 @@ HRESULT KvContentHandler::startElement(const OLECHAR* uri, int uriLength, const 
     m_namespace = std::make_shared<const std::u16string>(space);
   }
   auto* element = new MyIHTMLElement(m_namespace, View(localName, localLength), View(qName, qLength));
-  m_currentText = nullptr;
+  const bool inTaken = IsTaken(m_current);
+  if (inTaken) {
+    HandOverText();
+  } else {
+    m_currentText = nullptr;
+  }
   if (!m_current) {
     element->AddRef();
     if (m_root) m_root->Release();
     m_root = element;
-  } else {
+  } else if (!inTaken) {
     AppendChildElement(m_current, element);
+  } else {
+    element->AddRef();
   }
+  // A child of a taken container is the handler's until the sink has it.
   m_current = element;
-  if (m_foreign == nullptr && element->GetLocalName() == std::u16string_view(u"annotation-xml")) m_foreign = element;
+  m_open.push_back(element);
   int count = 0;
   if (attributes && SUCCEEDED(attributes->getLength(&count))) {
     if (count > 0) element->GetAttributes().Reserve(static_cast<size_t>(count));
@@ -79,13 +104,39 @@ HRESULT KvContentHandler::startElement(const OLECHAR* uri, int uriLength, const 
       AppendAttribute(element, new MyIHTMLDOMAttribute(View(name, nameLength), View(value, valueLength)));
     }
   }
+  if (m_sink != nullptr && inTaken) {
+    if (m_sink->BeginContainer(element)) m_taken.push_back(element);
+  } else if (m_sink != nullptr && !m_mathSeen && element->GetLocalName() != std::u16string_view(u"html")) {
+    // The element the builder would look for: the first that is no html wrapper.
+    m_mathSeen = true;
+    if (element->GetLocalName() == std::u16string_view(u"math") && m_sink->BeginMath(element)) m_taken.push_back(element);
+  }
+  if (m_foreign == nullptr && element->GetLocalName() == std::u16string_view(u"annotation-xml")) m_foreign = element;
   return S_OK;
 }
 
 HRESULT KvContentHandler::endElement(const OLECHAR*, int, const OLECHAR*, int, const OLECHAR*, int) {
-  m_currentText = nullptr;
+  if (IsTaken(m_current)) {
+    HandOverText();
+  } else {
+    m_currentText = nullptr;
+  }
   if (m_current == m_foreign) m_foreign = nullptr;
-  if (m_current) m_current = m_current->GetParent();
+  if (m_open.empty()) {
+    m_current = nullptr;
+    return S_OK;
+  }
+  MyIHTMLElement* ended = m_open.back();
+  m_open.pop_back();
+  m_current = m_open.empty() ? nullptr : m_open.back();
+  if (IsTaken(ended)) {
+    m_taken.pop_back();
+    m_sink->EndContainer();
+    if (ended->GetParent() == nullptr && ended != m_root) ended->Release();
+  } else if (IsTaken(m_current)) {
+    m_sink->AddChild(ended);
+    ended->Release();
+  }
   return S_OK;
 }
 
@@ -116,8 +167,11 @@ HRESULT KvContentHandler::characters(const OLECHAR* chars, int length) {
     if (m_root) m_root->Release();
     m_root = node;
     m_current = node;
-  } else {
+    m_open.push_back(node);
+  } else if (!IsTaken(m_current)) {
     AppendChildElement(m_current, node);
+  } else {
+    node->AddRef();
   }
   m_currentText = node;
   return S_OK;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/text/String.h"
 #include "mathml/internal/HTMLObject.h"
@@ -14,6 +15,7 @@
 namespace Ulvo {
 
 class MyIHTMLElement;
+struct IHTMLElement;
 
 /// Whether the reader drops white space alone between the children of the MathML element of
 /// that local name (a terminated text): the tree builder reads a container's element children
@@ -21,10 +23,34 @@ class MyIHTMLElement;
 /// annotation-xml).
 bool IsWhitespaceDroppedIn(const char16_t* localName);
 
+/// Takes the content of the math element while it is parsed, so that no element tree of the
+/// whole expression is kept: a long row costs its MathML nodes, not an element per token
+/// beside them. Each node handed over is released once the call returns.
+class IMathContentSink {
+ public:
+  /// The first element that is no html wrapper starts, its attributes read; true to take its
+  /// content.
+  virtual bool BeginMath(IHTMLElement* math) = 0;
+  /// An element starts inside an open container (the math element first), its attributes
+  /// read; true when it is a container too: its children are handed over one by one as they
+  /// end, and EndContainer follows. Otherwise it is kept whole and handed over at its end.
+  virtual bool BeginContainer(IHTMLElement* element) = 0;
+  /// A child of the innermost open container, whole: an element with all it holds, or text.
+  virtual void AddChild(IHTMLElement* child) = 0;
+  /// The innermost open container ends.
+  virtual void EndContainer() = 0;
+
+ protected:
+  ~IMathContentSink() = default;
+};
+
 /// Free-standing: the last Release deletes it and releases the root.
 class KvContentHandler final : public HTMLTree::TRefCounted<ISAXContentHandler> {
  public:
   KvContentHandler() = default;
+  /// With a sink, the math element's content goes there instead of into the tree; the math
+  /// element itself stays in it, empty. The sink must outlive the parse.
+  explicit KvContentHandler(IMathContentSink* sink) : m_sink(sink) {}
   KvContentHandler(const KvContentHandler&) = delete;
   KvContentHandler& operator=(const KvContentHandler&) = delete;
 
@@ -61,9 +87,19 @@ class KvContentHandler final : public HTMLTree::TRefCounted<ISAXContentHandler> 
  private:
   ~KvContentHandler() override;
   bool IsDroppedWhitespace(std::u16string_view text) const;
+  bool IsTaken(const MyIHTMLElement* element) const { return !m_taken.empty() && m_taken.back() == element; }
+  // The text that ends a taken container's run of character data goes to the sink.
+  void HandOverText();
 
   MyIHTMLElement* m_root = nullptr;
   MyIHTMLElement* m_current = nullptr;
+  // The open elements, outermost first: an element the sink takes has no parent in the tree.
+  std::vector<MyIHTMLElement*> m_open;
+  IMathContentSink* m_sink = nullptr;
+  bool m_mathSeen = false;
+  // The open containers whose children go to the sink, each held by one reference but the
+  // math element, which the tree holds.
+  std::vector<MyIHTMLElement*> m_taken;
   MyIHTMLElement* m_currentText = nullptr;
   // The outermost open annotation-xml: its markup is kept as written, white space included.
   MyIHTMLElement* m_foreign = nullptr;

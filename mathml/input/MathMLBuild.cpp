@@ -9,6 +9,8 @@
 #include "mathml/input/KvContentHandler.h"
 #include "mathml/input/MathMLText.h"
 #include "mathml/input/MathTreeBuilder.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/input/StreamedBuild.h"
 #include "mathml/internal/ElementReading.h"
 #include "mathml/tree/MathNode.h"
 
@@ -77,8 +79,14 @@ CMathMLBuildResult BuildMathMLFromText(const CWString& text, IMathTreeEquation& 
                                        std::shared_ptr<const COpDictFileTable> fileEntries) {
   CMathMLBuildResult out;
   Ulvo::KvContentHandler* handler = nullptr;
+  // Built as it is parsed, as the renderer builds it, into a record of its own: a text that
+  // fails to parse adds nothing to the equation.
+  CMathTreeEquationRecord record;
+  record.host = equation.GetEntityHost();
+  std::unique_ptr<CStreamedMathBuild> streamed;
   try {
-    handler = Ulvo::ParseMathMLText(text);
+    streamed = std::make_unique<CStreamedMathBuild>(record, ambient, fileEntries);
+    handler = Ulvo::ParseMathMLUnits(text.View(), streamed.get());
   } catch (const std::exception&) {
     out.result = E_FAIL;
     return out;
@@ -104,6 +112,16 @@ CMathMLBuildResult BuildMathMLFromText(const CWString& text, IMathTreeEquation& 
   if (math == nullptr) {
     out.result = E_FAIL;
     out.status = kMathMLStatusNoMathElement;
+    return out;
+  }
+  if (streamed->Took(math)) {
+    out.root = streamed->TakeRoot();
+    if (!out.root) {
+      out.result = E_FAIL;
+      return out;
+    }
+    equation.AddContentFlags(record.contentFlags);
+    equation.SetNodeCount(record.nodeCount);
     return out;
   }
   CComPtr<Ulvo::IElementBehaviorSite> site;

@@ -466,14 +466,14 @@ CWString WrapMathMLDocument(const CWString& text) {
 
 KvContentHandler* ParseMathMLText(const CWString& text) { return ParseMathMLUnits(text.View()); }
 
-KvContentHandler* ParseMathMLUnits(std::u16string_view text) {
+KvContentHandler* ParseMathMLUnits(std::u16string_view text, IMathContentSink* sink) {
   CComPtr<ISAXXMLReader> reader;
   if (FAILED(CoCreateInstance(CLSID_SAXXMLReader, nullptr, CLSCTX_ALL, IID_ISAXXMLReader,
                               reinterpret_cast<void**>(&reader))) ||
       !reader) {
     return nullptr;
   }
-  auto* handler = new KvContentHandler;
+  auto* handler = new KvContentHandler(sink);
   handler->AddRef();
   reader->putContentHandler(handler);
 
@@ -491,7 +491,11 @@ KvContentHandler* ParseMathMLUnits(std::u16string_view text) {
   CComVariant input;
   input.vt = VT_BSTR;
   input.bstrVal = SysAllocStringLen(document.data(), static_cast<UINT>(document.size()));
-  HRESULT hr = input.bstrVal || document.empty() ? reader->parse(input) : E_OUTOFMEMORY;
+  const bool empty = document.empty();
+  // The reader's string is the one copy the parse needs: the wrapped text held beside it would
+  // cost a second while the tree is built.
+  std::u16string().swap(wrapping);
+  HRESULT hr = input.bstrVal || empty ? reader->parse(input) : E_OUTOFMEMORY;
 
   HRESULT result = errors->GetParseResult();
   CWString message = errors->GetMessage();

@@ -11,6 +11,7 @@
 namespace Ulvo {
 
 class KvContentHandler;
+class IMathContentSink;
 
 /// The text in front of a prefix that forms the namespace name declared for a prefix the text
 /// uses without declaring it. Points at text that outlives every parse.
@@ -30,7 +31,8 @@ CWString WrapMathMLDocument(const CWString& text);
 /// counted in `text`); the result is negative exactly when the message is not empty. Null when
 /// the SAX reader cannot be created.
 KvContentHandler* ParseMathMLText(const CWString& text);
-/// ParseMathMLText of a text held elsewhere (a BSTR), without a copy of its own.
-KvContentHandler* ParseMathMLUnits(std::u16string_view text);
+/// ParseMathMLText of a text held elsewhere (a BSTR), without a copy of its own; with a sink,
+/// the math element's content goes there (KvContentHandler).
+KvContentHandler* ParseMathMLUnits(std::u16string_view text, IMathContentSink* sink = nullptr);
 
 }  // namespace Ulvo

@@ -208,16 +208,27 @@ class CMathTreeBuilder::CSetElementAttributeVisitor final : public CElementAttri
   CMathMLNode* m_node;
 };
 
+CMathTreeBuilder::CMathTreeBuilder(IMathTreeEquation& equation) : m_equation(equation) {}
+CMathTreeBuilder::~CMathTreeBuilder() = default;
+
 bool CMathTreeBuilder::IsValidating() const { return GetMathMLValidation(); }
 
 std::unique_ptr<CMainMathMLNode> CMathTreeBuilder::Build(IHTMLElement* element, Ulvo::IElementBehaviorSite* site,
                                                          const Ulvo::CAttributeCollection& environment,
                                                          std::shared_ptr<const COpDictFileTable> fileEntries,
                                                          bool html) {
-  const uint32_t before = TTreeNode<CMathMLNode>::GetConstructedCount();
-  auto root = std::make_unique<CMainMathMLNode>(&TagKw::Math, environment, std::move(fileEntries), site);
-  m_root = root.get();
-  CMathMLNode* math = root->InsertBefore(new CMathNode(CMathMLNode::kFromSource), nullptr);
+  CMathMLNode* target = BeginBuild(element, site, environment, std::move(fileEntries));
+  if (element != nullptr) BuildChildren(target, element, html);
+  return FinishBuild(target);
+}
+
+CMathMLNode* CMathTreeBuilder::BeginBuild(IHTMLElement* element, Ulvo::IElementBehaviorSite* site,
+                                          const Ulvo::CAttributeCollection& environment,
+                                          std::shared_ptr<const COpDictFileTable> fileEntries) {
+  m_countBefore = TTreeNode<CMathMLNode>::GetConstructedCount();
+  m_building = std::make_unique<CMainMathMLNode>(&TagKw::Math, environment, std::move(fileEntries), site);
+  m_root = m_building.get();
+  CMathMLNode* math = m_root->InsertBefore(new CMathNode(CMathMLNode::kFromSource), nullptr);
   CMathMLNode* target = math;
   if (element != nullptr) {
     CopyAttributes(element, math);
@@ -227,23 +238,38 @@ std::unique_ptr<CMainMathMLNode> CMathTreeBuilder::Build(IHTMLElement* element, 
     }
   }
   SetEquationFlags(target);
-  if (element != nullptr) BuildChildren(target, element, html);
-  EnforceMaximumChildren(target->GetTag(), target);
-  m_equation.SetNodeCount(TTreeNode<CMathMLNode>::GetConstructedCount() - before);
-  m_root = nullptr;
-  return root;
+  return target;
 }
 
-bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, bool html) {
+std::unique_ptr<CMainMathMLNode> CMathTreeBuilder::FinishBuild(CMathMLNode* target) {
+  if (target == nullptr) {
+    m_root = nullptr;
+    m_building.reset();
+    return nullptr;
+  }
+  EnforceMaximumChildren(target->GetTag(), target);
+  m_equation.SetNodeCount(TTreeNode<CMathMLNode>::GetConstructedCount() - m_countBefore);
+  m_root = nullptr;
+  return std::move(m_building);
+}
+
+const CTagKeyword* CMathTreeBuilder::ReadTag(CMathMLNode* parent, IHTMLElement* element, bool& nested, bool& handled,
+                                             bool& result) {
+  nested = false;
+  handled = true;
+  result = true;
   CWString name;
-  if (!ElementReading::GetTagName(element, name)) return false;
+  if (!ElementReading::GetTagName(element, name)) {
+    result = false;
+    return nullptr;
+  }
   if (name == u"!") {
     // Only a token holds text: what stands beside the children of another presentation element
     // (an mprescripts that spells itself) is left out, and said.
     const CTagKeyword* parentTag = parent->GetTag();
     if (parentTag == nullptr || (parentTag->IsToken() && !parentTag->IsEmpty()) || parentTag->IsContent() ||
         m_hiddenDepth > 0 || InsideAnnotationXml(parent))
-      return true;
+      return nullptr;
     CWString text;
     (void)ElementReading::AppendTextNodeData(element, text);
     for (int i = 0; i < text.GetLength(); ++i) {
@@ -251,21 +277,57 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
       RecordRepair(CMathMLError::kTextLeftOut, parentTag->name);
       break;
     }
-    return true;
+    return nullptr;
   }
   // A cn's separator is kept as a position in its text.
-  if (parent->GetTag() == &TagKw::Cn && name == u"sep") return true;
-  bool nested = false;
+  if (parent->GetTag() == &TagKw::Cn && name == u"sep") return nullptr;
   if (EqualsIgnoringAsciiCase(name.View(), u"math")) {
     name = u"mrow";
     nested = true;
   }
   const CTagKeyword* tag = kMathMLTagDictionary.Find(name);
   if (tag == nullptr) {
-    if (InsideAnnotationXml(parent)) return true;
+    if (InsideAnnotationXml(parent)) return nullptr;
     ReportUnknownTag(parent, name);
-    return false;
+    result = false;
+    return nullptr;
   }
+  handled = false;
+  return tag;
+}
+
+bool CMathTreeBuilder::OpenContainer(CMathMLNode* parent, IHTMLElement* element, SOpenContainer& open) {
+  // Read without a word: whatever is no container is read, and any message given, by BuildElement.
+  CWString name;
+  if (!ElementReading::GetTagName(element, name) || name == u"!") return false;
+  if (parent->GetTag() == &TagKw::Cn && name == u"sep") return false;
+  open.nested = EqualsIgnoringAsciiCase(name.View(), u"math");
+  const CTagKeyword* tag = kMathMLTagDictionary.Find(open.nested ? CWString(u"mrow") : name);
+  if (tag == nullptr || tag->IsToken() || tag->IsContent()) return false;
+  open.tag = tag;
+  std::unique_ptr<CMathMLNode> made(CreateNode(tag));
+  CopyAttributes(element, made.get());
+  open.attributeErrors = HasReportableAttributeErrors(made.get());
+  open.node = parent->InsertBefore(made.release(), nullptr);
+  SetEquationFlags(open.node);
+  return true;
+}
+
+bool CMathTreeBuilder::CloseContainer(const SOpenContainer& open) {
+  return FinishElement(open.node, open.tag, nullptr, open.nested, open.attributeErrors, false, nullptr, false);
+}
+
+bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, bool html) {
+  SOpenContainer open;
+  if (OpenContainer(parent, element, open)) {
+    const bool built = BuildChildren(open.node, element, html);
+    return CloseContainer(open) && built;
+  }
+  bool nested = false;
+  bool handled = false;
+  bool result = true;
+  const CTagKeyword* tag = ReadTag(parent, element, nested, handled, result);
+  if (handled) return result;
 
   std::unique_ptr<CMathMLNode> made(CreateNode(tag));
   CMathMLNode* node = made.get();
@@ -320,7 +382,6 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
   parent->InsertBefore(made.release(), nullptr);
   SetEquationFlags(node);
 
-  bool result;
   uint32_t converted = 0;
   CMathMLNode* convertedNode = nullptr;
   // Content inside a hidden annotation is kept as read: its presentation would be neither
@@ -330,7 +391,7 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
     ++m_hiddenDepth;
     result = BuildChildren(node, element, html);
     --m_hiddenDepth;
-    convertedNode = HideAnnotation(node);
+    convertedNode = HideAnnotation(node, element);
   } else if (tag->IsContent() && !inHidden) {
     result = BuildChildrenAndConvert(node, element, html, converted);
     convertedNode = parent->GetLastChild();
@@ -346,6 +407,13 @@ bool CMathTreeBuilder::BuildElement(CMathMLNode* parent, IHTMLElement* element, 
     node = ReadTokenAsRow(node);
     tag = node->GetTag();
   }
+  return FinishElement(node, tag, convertedNode, nested, attributeErrors, entityError, element, html) && result;
+}
+
+bool CMathTreeBuilder::FinishElement(CMathMLNode* node, const CTagKeyword* tag, CMathMLNode* convertedNode,
+                                     bool nested, bool attributeErrors, bool entityError, IHTMLElement* element,
+                                     bool html) {
+  bool result = true;
   const CTagKeyword* effective = node->GetEffectiveTag(true);
   if (effective == nullptr || !effective->IsContent()) {
     DropInvisibleOperators(tag, node);

@@ -39,7 +39,8 @@ class CMathTreeBuilder {
   /// Answers of GetAttributeText.
   enum EAttributeText : int32_t { kTextFound = 0, kTextAbsent = 1, kTextUnresolved = 2 };
 
-  explicit CMathTreeBuilder(IMathTreeEquation& equation) : m_equation(equation) {}
+  explicit CMathTreeBuilder(IMathTreeEquation& equation);
+  ~CMathTreeBuilder();
   CMathTreeBuilder(const CMathTreeBuilder&) = delete;
   CMathTreeBuilder& operator=(const CMathTreeBuilder&) = delete;
 
@@ -49,6 +50,30 @@ class CMathTreeBuilder {
   std::unique_ptr<CMainMathMLNode> Build(Ulvo::IHTMLElement* element, Ulvo::IElementBehaviorSite* site,
                                          const Ulvo::CAttributeCollection& environment,
                                          std::shared_ptr<const COpDictFileTable> fileEntries, bool html);
+
+  /// Build in steps, for a math element whose content arrives while it is parsed: BeginBuild
+  /// at its start (the attributes read), which answers the node its children go into; then
+  /// its content through BuildElement and OpenContainer/CloseContainer; FinishBuild at its end.
+  CMathMLNode* BeginBuild(Ulvo::IHTMLElement* element, Ulvo::IElementBehaviorSite* site,
+                          const Ulvo::CAttributeCollection& environment,
+                          std::shared_ptr<const COpDictFileTable> fileEntries);
+  /// A null target drops the build.
+  std::unique_ptr<CMainMathMLNode> FinishBuild(CMathMLNode* target);
+
+  /// A presentation element that is no token, placed as the parent's last child before its
+  /// children are built into it.
+  struct SOpenContainer {
+    CMathMLNode* node = nullptr;
+    const CTagKeyword* tag = nullptr;
+    bool nested = false;
+    bool attributeErrors = false;
+  };
+  /// When the element is such a container, its node is made and placed (true); otherwise
+  /// nothing is made.
+  bool OpenContainer(CMathMLNode* parent, Ulvo::IHTMLElement* element, SOpenContainer& open);
+  /// The repairs and marks of a container once its children are in; true when none was
+  /// reportable.
+  bool CloseContainer(const SOpenContainer& open);
 
   /// Builds the element as the parent's last child; true when nothing reportable was met.
   bool BuildElement(CMathMLNode* parent, Ulvo::IHTMLElement* element, bool html);
@@ -131,6 +156,15 @@ class CMathTreeBuilder {
   class CSetElementAttributeVisitor;
 
   bool IsValidating() const;
+  // The element's dictionary tag, with its name: "math" inside math reads as mrow (`nested`).
+  // Null for text, a cn's separator and an unknown name, which `handled` says BuildElement
+  // dealt with, answering `result`.
+  const CTagKeyword* ReadTag(CMathMLNode* parent, Ulvo::IHTMLElement* element, bool& nested, bool& handled,
+                             bool& result);
+  // What follows the children of every element but converted content: the structure repairs
+  // and the marks.
+  bool FinishElement(CMathMLNode* node, const CTagKeyword* tag, CMathMLNode* convertedNode, bool nested,
+                     bool attributeErrors, bool entityError, Ulvo::IHTMLElement* element, bool html);
   // An error entry that will give a message (the flags of the collection never clear).
   bool HasReportableAttributeErrors(const CMathMLNode* node) const;
   void SetDisplayStyle(Ulvo::IHTMLElement* element, CMathMLNode* math);
@@ -140,4 +174,7 @@ class CMathTreeBuilder {
   CMainMathMLNode* m_root = nullptr;
   // Above 0 while the children of a hidden annotation are built.
   int m_hiddenDepth = 0;
+  // Between BeginBuild and FinishBuild: the tree, and the node count before it.
+  std::unique_ptr<CMainMathMLNode> m_building;
+  uint32_t m_countBefore = 0;
 };

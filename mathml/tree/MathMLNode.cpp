@@ -61,11 +61,11 @@ CMathMLNode* FindSourceNode(CMathMLNode* node, int32_t& counter) {
 }  // namespace
 
 CMathMLNode::CMathMLNode(const CTagKeyword* tag, int32_t origin)
-    : m_tag(tag), m_mayResolve(tag == &TagKw::Csymbol || tag == &TagKw::Bind), m_origin(origin) {}
+    : m_tag(tag), m_origin(origin), m_mayResolve(tag == &TagKw::Csymbol || tag == &TagKw::Bind) {}
 
 CMathMLNode::CMathMLNode(const CMathMLNode& other)
-    : TTreeNode(other), CSdEventTarget(), m_tag(other.m_tag), m_mayResolve(other.m_mayResolve), m_text(other.m_text),
-      m_attributes(other.m_attributes), m_origin(other.m_origin) {}
+    : TTreeNode(other), CSdEventTarget(), m_tag(other.m_tag), m_text(other.m_text), m_attributes(other.m_attributes),
+      m_origin(other.m_origin), m_mayResolve(other.m_mayResolve) {}
 
 CMathMLNode::~CMathMLNode() {
   m_dying = true;

@@ -228,17 +228,18 @@ class CMathMLNode : public TTreeNode<CMathMLNode>, public CSdEventTarget {
   // Clears the other end of the link to `target`.
   void ReleaseContentLink(CMathMLNode* target);
 
+  // A long row has a node per token: the small fields share one word after the pointers.
   const CTagKeyword* m_tag;
-  // Only a csymbol or bind may stand for another tag.
-  bool m_mayResolve;
   Ulvo::CWString m_text;
   IEqnNodeLink* m_eqnNode = nullptr;
   Ulvo::CAttributeCollection m_attributes;
   CMathMLNode* m_contentLink = nullptr;
-  int32_t m_origin;
   // The node whose content link points here, so that the link can be cleared when this node
   // dies first. A proxy's represented node is not counted here.
   CMathMLNode* m_linkedFrom = nullptr;
+  int32_t m_origin;
+  // Only a csymbol or bind may stand for another tag.
+  bool m_mayResolve;
   bool m_dying = false;
 
   friend class CContentProxyNode;

@@ -19,6 +19,8 @@
 #include "mathml/input/KvContentHandler.h"
 #include "mathml/input/MathMLBuild.h"
 #include "mathml/input/MathMLText.h"
+#include "mathml/input/MathTreeEquation.h"
+#include "mathml/input/StreamedBuild.h"
 #include "mathml/tree/IEqnLibMouseHost.h"
 #include "mathml/tree/MathNode.h"
 #include "graphics/canvas/PortCanvas.h"
@@ -162,9 +164,15 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
   // Read where the caller holds it.
   const std::u16string_view source =
       text != nullptr ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
+  // The tree is built as the text is read, into a record of its own: a text that fails to
+  // parse leaves this equation as it was.
+  CMathTreeEquationRecord record;
+  record.host = GetEntityHost();
+  std::unique_ptr<CStreamedMathBuild> streamed;
   std::unique_ptr<Ulvo::KvContentHandler, SHandlerRelease> handler;
   try {
-    handler.reset(Ulvo::ParseMathMLUnits(source));
+    if (m_environment) streamed = std::make_unique<CStreamedMathBuild>(record, *m_environment, m_environment->GetOpDictTable());
+    handler.reset(Ulvo::ParseMathMLUnits(source, streamed.get()));
   } catch (...) {
     return E_FAIL;
   }
@@ -185,10 +193,30 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
   // A second expression, or text after the first, is not read: said, so that it is not lost unseen.
   if (Ulvo::CWString beside = DescribeBesideMath(*root, element); !beside.IsEmpty())
     AddStatus(kStatusBesideMath, std::make_unique<Ulvo::CWString>(beside));
-  auto* site = new Ulvo::FakeIElementBehaviorSite(element);
-  site->AddRef();
-  const HRESULT hr = SetMathElement(element, site, false);
-  site->Release();
+  HRESULT hr = E_FAIL;
+  if (streamed && streamed->Took(element)) {
+    // The element tree holds nothing of the math element's content: its tree is this or none.
+    std::unique_ptr<CMainMathMLNode> built = streamed->TakeRoot();
+    if (built) {
+      try {
+        DropMathML();
+        m_contentFlags = record.contentFlags;
+        SetNodeCount(record.nodeCount);
+        m_root = std::move(built);
+        DropLayoutTree();
+        hr = S_OK;
+      } catch (...) {
+        DropMathML();
+      }
+    } else {
+      DropMathML();
+    }
+  } else {
+    auto* site = new Ulvo::FakeIElementBehaviorSite(element);
+    site->AddRef();
+    hr = SetMathElement(element, site, false);
+    site->Release();
+  }
   // The element tree is this parse's own: nobody reads it once the MathML tree is built, and
   // kept it would cost more than both trees after it.
   if (m_root) m_root->ReleaseBehaviorSite();

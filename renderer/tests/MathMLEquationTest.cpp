@@ -89,6 +89,14 @@ TEST_F(RendererTest, AFailedLoadLeavesNothingButAnUnparsedTextKeepsTheTree) {
   const CMathMLEquation& equation = Render().GetEquation();
   EXPECT_EQ(Load(u"<math><mi>x</mi>"), E_FAIL);
   EXPECT_NE(equation.GetMathMLRoot(), nullptr) << "the parse failed before anything was dropped";
+  // The tree is built as the text is read: one that fails after much of it was built, links
+  // and all, still leaves the loaded tree and its flags.
+  ASSERT_EQ(Load(u"<math dir='rtl'><mi>x</mi></math>"), S_OK);
+  const CMainMathMLNode* loaded = equation.GetMathMLRoot();
+  const uint32_t flags = equation.GetContentFlags();
+  EXPECT_EQ(Load(u"<math><mrow href='#a'><mi>y</mi><mstack><mn>1</mn></mstack></mrow><mi>z</mo></math>"), E_FAIL);
+  EXPECT_EQ(equation.GetMathMLRoot(), loaded);
+  EXPECT_EQ(equation.GetContentFlags(), flags);
   EXPECT_EQ(Load(u"<mtext>no math</mtext>"), E_FAIL);
   EXPECT_EQ(equation.GetMathMLRoot(), nullptr);
 }
