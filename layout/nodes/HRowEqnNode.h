@@ -89,6 +89,8 @@ class CHRowEqnNode : public CEqnNode {
   /// An only child's answer; false otherwise.
   bool IsStretchable() const override;
   bool IsRowNode() const final { return true; }
+  /// An only child's content; else the box.
+  bool WidenToContent(int64_t& top, int64_t& bottom) const override;
   /// 2 without spacing; else the class of the first (last) child that is not space-like, or of
   /// the first (last) child when all are; 0 without children.
   int32_t GetSpacingClass(int32_t side) const override;
