@@ -34,12 +34,25 @@ class CSizingInfo : public CGlyph {
   bool HasInk() const { return m_hasInk; }
   int32_t GetInkTop() const { return m_inkTop; }
   int32_t GetInkBottom() const { return m_inkBottom; }
+  /// The ink of all the fence encloses, in the box's coordinates: tokens, scripts and cells too,
+  /// which choose no size. A size is drawn a pixel or two off its centre where that keeps this
+  /// ink inside it at both ends.
+  void SetEnclosedInk(int32_t inkTop, int32_t inkBottom) {
+    m_enclosedTop = inkTop;
+    m_enclosedBottom = inkBottom;
+    m_hasEnclosedInk = true;
+  }
+  bool HasEnclosedInk() const { return m_hasEnclosedInk; }
+  int32_t GetEnclosedInkTop() const { return m_enclosedTop; }
+  int32_t GetEnclosedInkBottom() const { return m_enclosedBottom; }
 
  private:
   int32_t m_request;
   uint8_t m_flag;
   bool m_hasInk = false;
+  bool m_hasEnclosedInk = false;
   int32_t m_inkTop = 0, m_inkBottom = 0;
+  int32_t m_enclosedTop = 0, m_enclosedBottom = 0;
 };
 
 /// A request whose axis is that of the issuing node's font size.

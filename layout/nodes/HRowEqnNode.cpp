@@ -4,6 +4,7 @@
 #include "layout/nodes/HRowEqnNode.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
@@ -249,6 +250,43 @@ bool WidenToFencedInk(const CEqnNode& row, int64_t& top, int64_t& bottom) {
 
 }  // namespace
 
+namespace {
+
+/// Widens `top` and `bottom` to the ink of what the node holds: its leaves through rows and
+/// scripts, whose boxes stand out of their ink; through a table to the ink of its cells, not their
+/// struts; else the node's content, which is its ink.
+void WidenToEnclosedInk(const CEqnNode& node, int64_t& top, int64_t& bottom) {
+  if (node.IsSpaceLike()) return;
+  if (node.GetFirstChild() == nullptr) {
+    node.WidenToBox(top, bottom);
+    return;
+  }
+  if (!IsRow(&node) && node.AsAdorn() == nullptr) {
+    int64_t contentTop = top, contentBottom = bottom;
+    if (node.WidenToContent(contentTop, contentBottom)) {
+      top = contentTop;
+      bottom = contentBottom;
+      return;
+    }
+  }
+  for (const CEqnNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    WidenToEnclosedInk(*child, top, bottom);
+  }
+}
+
+}  // namespace
+
+bool CHRowEqnNode::GetEnclosedInk(int32_t& top, int32_t& bottom) const {
+  int64_t inkTop = INT64_MAX, inkBottom = INT64_MIN;
+  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (!child->IsStretchable()) WidenToEnclosedInk(*child, inkTop, inkBottom);
+  }
+  if (inkTop >= inkBottom) return false;
+  top = ClampLength(inkTop);
+  bottom = ClampLength(inkBottom);
+  return true;
+}
+
 bool CHRowEqnNode::GetFencedInk(int32_t& top, int32_t& bottom) const {
   int64_t inkTop = originY, inkBottom = originY;
   const bool any = WidenToFencedInk(*this, inkTop, inkBottom);
@@ -451,6 +489,7 @@ bool CHRowEqnNode::Layout(int32_t width) {
   CSizingInfo& request = ruled ? static_cast<CSizingInfo&>(ruledRequest) : ownRequest;
   int32_t inkTop = 0, inkBottom = 0;
   if ((ruled || tooTall) && GetFencedInk(inkTop, inkBottom)) request.SetInk(inkTop, inkBottom);
+  if ((ruled || tooTall) && GetEnclosedInk(inkTop, inkBottom)) request.SetEnclosedInk(inkTop, inkBottom);
   ApplyStretchToSubtree(0, request);
   // Laid out again, the stretchy children keep what the request made of them.
   if (tooTall || ruled) m_stretchState = kStretchAgain;

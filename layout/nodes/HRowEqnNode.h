@@ -124,6 +124,9 @@ class CHRowEqnNode : public CEqnNode {
   /// The ink that the row's fences must cover whatever the delimiter rule allows: that of its
   /// children other than tokens, scripts, spaces and tables; false without one.
   bool GetFencedInk(int32_t& top, int32_t& bottom) const;
+  /// The ink of all the row's children but its stretchy ones, which its fences' sizes are
+  /// placed to cover; false without any.
+  bool GetEnclosedInk(int32_t& top, int32_t& bottom) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 

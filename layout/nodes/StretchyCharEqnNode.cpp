@@ -227,15 +227,21 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
     // by their own design.
     m_sizeTarget = SizeTargetFor(request);
     m_fencedInk = {};
+    m_enclosedInk = {};
     // A size the author fixed stays, whatever stands out of it.
     if (request.HasInk() && !Has(RA::FenceMaxSize)) {
       m_fencedInk = {Clamp(int64_t{request.GetInkTop()} - request.originY),
                      Clamp(int64_t{request.GetInkBottom()} - request.originY)};
     }
+    if (request.HasEnclosedInk() && !Has(RA::FenceMaxSize)) {
+      m_enclosedInk = {Clamp(int64_t{request.GetEnclosedInkTop()} - request.originY),
+                       Clamp(int64_t{request.GetEnclosedInkBottom()} - request.originY)};
+    }
     AdjustSpan(2, vertical);
   } else if (GrowsToMinSize(request, minVertical, 2, vertical = {m_target.top, m_target.bottom})) {
     m_sizeTarget = vertical.Length() * 1000;
     m_fencedInk = {};
+    m_enclosedInk = {};
     horizontal = {m_target.left, m_target.right};
     m_flags = static_cast<uint16_t>((m_flags & ~SF::kHorizontal) | SF::kVertical);
     grewVertically = true;

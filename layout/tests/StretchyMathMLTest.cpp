@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -331,6 +332,45 @@ TEST_F(StretchyMathMLTest, AFenceLeavesNoInkOfWhatItEnclosesOutsideButForAPixel)
       ASSERT_NE(fraction, nullptr);
       EXPECT_EQ(fence->top <= fraction->top + 1 && fence->bottom >= fraction->bottom - 1, c.covers)
           << fence->top << " " << fence->bottom << " about " << fraction->top << " " << fraction->bottom;
+    }
+  }
+}
+
+TEST_F(StretchyMathMLTest, ASizeThatWouldLeaveTwoPixelsOfInkAtOneEndMovesTowardIt) {
+  // At 32 px. The size the rule takes covers the ink but for a pixel at either end when centred
+  // as its outline; its whole pixels can leave both at one end: a display fraction in
+  // parentheses, a superscript on a closing fence inside a larger pair. Both fences of the pair
+  // then keep the ink inside but for a pixel, and stay within a sixteenth of an em of the axis.
+  struct SCase {
+    std::string body;
+    int32_t close;  ///< which mo closes, in document order
+    const CTagKeyword* inked;  ///< what stands nearest the fence's ends
+    int32_t skip;  ///< which of them
+  };
+  const SCase cases[] = {
+      {"<mstyle displaystyle='true'><mrow><mo>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo>)</mo></mrow></mstyle>", 1,
+       &TagKw::Mfrac, 0},
+      {"<mrow><mo>(</mo><mi>x</mi><mo>&#x2212;</mo><mstyle displaystyle='true'><mfrac><mi>&#x3C0;</mi><mn>3</mn>"
+       "</mfrac></mstyle><mo>)</mo></mrow>",
+       2, &TagKw::Mfrac, 0},
+      {"<mstyle displaystyle='true'><mrow><mo>(</mo><mn>100</mn><mo stretchy='false'>(</mo><mn>1.08</mn><msup>"
+       "<mo stretchy='false'>)</mo><mi>k</mi></msup><mo>)</mo></mrow></mstyle>",
+       3, &TagKw::Mi, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'>" + c.body + "</mstyle>").c_str());
+    const CEqnNode* ink = tree.Eqn(*c.inked, c.skip);
+    ASSERT_NE(ink, nullptr);
+    for (int32_t which : {0, c.close}) {
+      const auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, which));
+      ASSERT_NE(fence, nullptr);
+      ASSERT_TRUE(fence->IsSizeVariant());
+      EXPECT_LE(fence->top, ink->top + 1);
+      EXPECT_GE(fence->bottom, ink->bottom - 1) << fence->top << " " << fence->bottom << " about " << ink->top
+                                                << " " << ink->bottom;
+      const int32_t axis = fence->GetSizeMetrics(fence->GetFontSize()).GetAxis(0);
+      EXPECT_LE(std::abs(fence->top + fence->bottom - 2 * fence->originY + 2 * axis), 2 * 2);
     }
   }
 }
