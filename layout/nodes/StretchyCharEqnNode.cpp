@@ -223,8 +223,8 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
     AdjustSpan(1, horizontal);
   } else if (v && GrowsFor(request, taller)) {
     vertical = VerticalTargetFor(request);
-    // The overhang is for a glyph cut to length: a typesetter's sizes reach past what they hold
-    // by their own design.
+    // No overhang down the line: a typesetter's sizes reach past what they hold by their own
+    // design, and its pieces are cut to the delimiter rule, which asks no more than the content.
     m_sizeTarget = SizeTargetFor(request);
     m_fencedInk = {};
     m_enclosedInk = {};
@@ -237,7 +237,7 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
       m_enclosedInk = {Clamp(int64_t{request.GetEnclosedInkTop()} - request.originY),
                        Clamp(int64_t{request.GetEnclosedInkBottom()} - request.originY)};
     }
-    AdjustSpan(2, vertical);
+    LimitSpan(2, vertical);
   } else if (GrowsToMinSize(request, minVertical, 2, vertical = {m_target.top, m_target.bottom})) {
     m_sizeTarget = vertical.Length() * 1000;
     m_fencedInk = {};

@@ -655,6 +655,33 @@ TEST_F(StretchyMathMLTest, FencesAroundHugeContentLayOutAndDrawAtOnce) {
   EXPECT_LT(canvas.CountCalls("DrawText"), 2 + 200) << canvas.Joined().substr(0, 600);
 }
 
+TEST_F(StretchyMathMLTest, AFenceCutToLengthReachesItsContentAboutTheAxisAndNoFurther) {
+  // Past its largest size a fence is its pieces cut to what it encloses, made symmetric about the
+  // axis: as a typesetter builds one to the delimiter rule over the content's box, with nothing
+  // beyond it (a pixel for rounding).
+  struct SCase {
+    const char* fence;
+    int32_t height, depth;  ///< of the content, in px at 20 px an em
+  };
+  const SCase cases[] = {
+      {"(", 150, 90}, {")", 90, 150}, {"[", 120, 120}, {"{", 200, 60}, {"|", 130, 110}, {"&#x2016;", 100, 140},
+  };
+  const int32_t axis = AxisAt20Px();
+  ASSERT_GT(axis, 0);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.fence);
+    const std::string mo = std::string("<mo>") + c.fence + "</mo>";
+    STextTree tree(Math("<mrow>" + mo + Space(10, c.height, c.depth) + mo + "</mrow>").c_str());
+    const CEqnNode* fence = tree.Eqn(TagKw::Mo);
+    ASSERT_NE(fence, nullptr);
+    // Bars are strokes drawn to length; the others are pieces.
+    if (const auto* glyph = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo))) EXPECT_TRUE(glyph->IsAssembled());
+    const int32_t half = std::max(c.height - axis, c.depth + axis);
+    EXPECT_NEAR(fence->top - fence->originY, -(half + axis), 1);
+    EXPECT_NEAR(fence->bottom - fence->originY, half - axis, 1);
+  }
+}
+
 TEST_F(StretchyMathMLTest, AParenthesisPastItsLastSizeIsAssembledHoweverItsHeightIsAsked) {
   // About 300 px at 32 px an em, three times the largest size: pieces, never a size scaled up.
   const std::string tall = "<mspace width='5px' height='160px' depth='140px'/>";
