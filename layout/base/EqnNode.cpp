@@ -5,6 +5,8 @@
 
 #include "layout/base/EqnNode.h"
 
+#include <algorithm>
+
 #include "layout/base/LayoutContext.h"
 #include "layout/base/MainEqnNode.h"
 #include "layout/base/PixelRounding.h"
@@ -98,6 +100,18 @@ bool CEqnNode::IsStretchable() const { return false; }
 const CAdornEqnNode* CEqnNode::AsAdorn() const { return nullptr; }
 
 bool CEqnNode::IsRowNode() const { return false; }
+
+bool CEqnNode::WidenToContent(int64_t& top, int64_t& bottom) const {
+  WidenToBox(top, bottom);
+  return true;
+}
+
+void CEqnNode::WidenToBox(int64_t& top, int64_t& bottom) const {
+  if (this->top < this->bottom) {
+    top = std::min<int64_t>(top, this->top);
+    bottom = std::max<int64_t>(bottom, this->bottom);
+  }
+}
 
 void CEqnNode::ReportMessage(int32_t code, std::unique_ptr<Ulvo::CWString> text) {
   // Without a tree there is no root to keep the message: the text goes with `text`.

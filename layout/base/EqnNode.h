@@ -88,6 +88,12 @@ class CEqnNode : public CGlyph,
   virtual const CAdornEqnNode* AsAdorn() const;
   /// Whether the node is a row (CHRowEqnNode), for the same reason.
   virtual bool IsRowNode() const;
+  /// Widens `top` and `bottom` to what the node's content reaches, which a fence around it is
+  /// sized to: its box here. True when that is ink a fence must cover whatever the delimiter rule
+  /// allows; a table answers its cells and false, its rows standing apart by their struts.
+  virtual bool WidenToContent(int64_t& top, int64_t& bottom) const;
+  /// Widens `top` and `bottom` to the box; a box without height, as a space's, leaves them.
+  void WidenToBox(int64_t& top, int64_t& bottom) const;
   /// Hands the message to the tree's root, which keeps it when collecting; the text is owned
   /// (null allowed). A node outside any tree drops it.
   void ReportMessage(int32_t code, std::unique_ptr<Ulvo::CWString> text) override;

@@ -26,20 +26,27 @@ class CSizingInfo : public CGlyph {
   /// The ink of what the fence encloses, in the box's coordinates: whatever the delimiter rule
   /// allows over the box, a fence's size leaves none of it outside but for a pixel at either
   /// end. Without it, the rule alone holds.
-  void SetInk(int32_t inkTop, int32_t inkBottom) {
-    m_inkTop = inkTop;
-    m_inkBottom = inkBottom;
-    m_hasInk = true;
-  }
-  bool HasInk() const { return m_hasInk; }
-  int32_t GetInkTop() const { return m_inkTop; }
-  int32_t GetInkBottom() const { return m_inkBottom; }
+  void SetInk(int32_t inkTop, int32_t inkBottom) { m_ink = {inkTop, inkBottom, true}; }
+  bool HasInk() const { return m_ink.given; }
+  int32_t GetInkTop() const { return m_ink.top; }
+  int32_t GetInkBottom() const { return m_ink.bottom; }
+  /// The ink of all the fence encloses, in the box's coordinates: tokens, scripts and cells too,
+  /// which choose no size. A size is drawn a pixel or two off its centre where that keeps this
+  /// ink inside it at both ends.
+  void SetEnclosedInk(int32_t inkTop, int32_t inkBottom) { m_enclosed = {inkTop, inkBottom, true}; }
+  bool HasEnclosedInk() const { return m_enclosed.given; }
+  int32_t GetEnclosedInkTop() const { return m_enclosed.top; }
+  int32_t GetEnclosedInkBottom() const { return m_enclosed.bottom; }
 
  private:
+  struct SInk {
+    int32_t top = 0, bottom = 0;
+    bool given = false;
+  };
+
   int32_t m_request;
   uint8_t m_flag;
-  bool m_hasInk = false;
-  int32_t m_inkTop = 0, m_inkBottom = 0;
+  SInk m_ink, m_enclosed;
 };
 
 /// A request whose axis is that of the issuing node's font size.

@@ -142,8 +142,10 @@ void CFractEqnNode::LayoutWithBar(CEqnNode& numerator, CEqnNode& denominator) {
   if (auto* bar = dynamic_cast<CHorizBarEqnNode*>(GetBar())) bar->SetGeometry(start, start + length, barTop, thick);
 
   if (!m_showBar) {
-    PlaceWithoutRule(numerator, denominator, start + overhang, w, size, thick);
-    advance = length + 2 * side;
+    // Without a rule nothing overhangs the parts: what stands beside them is the null
+    // delimiters' white alone.
+    PlaceWithoutRule(numerator, denominator, start, w, size, thick);
+    advance = w + 2 * side;
     SetBoxToChildren();
     return;
   }

@@ -4,6 +4,7 @@
 #include "layout/nodes/HRowEqnNode.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "layout/base/PixelRounding.h"
 #include "layout/base/RenderAttrKeys.h"
@@ -13,7 +14,6 @@
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/MathStyle.h"
-#include "layout/tables/TableEqnNode.h"
 
 namespace {
 
@@ -176,20 +176,12 @@ int32_t HeldRightSpace(const CEqnNode& kern, const CEqnNode& r, int32_t rightSpa
   return space - HeldRightSpace(*ScriptBase(&u), *end, endSpace);
 }
 
-/// Widens `top` and `bottom` to the node's box; one without height, as a space's, leaves them.
-void WidenToBox(const CEqnNode& node, int64_t& top, int64_t& bottom) {
-  if (node.top < node.bottom) {
-    top = std::min<int64_t>(top, node.top);
-    bottom = std::max<int64_t>(bottom, node.bottom);
-  }
-}
-
 /// Letters, numbers and operators, alone, in rows or with scripts: nothing that a fence must
 /// enclose whole, as a fraction, a root or a table. Widens `top` and `bottom` to the boxes of
 /// the leaves, which are their glyphs' ink.
 bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64_t& bottom) {
   if (node->GetFirstChild() == nullptr) {
-    WidenToBox(*node, top, bottom);
+    node->WidenToBox(top, bottom);
     return !node->Has(RA::LargeOp);
   }
   const bool adorn = node->AsAdorn() != nullptr;
@@ -202,26 +194,13 @@ bool IsTokensAndScripts(const CEqnNode* node, bool& scripts, int64_t& top, int64
   return true;
 }
 
-/// Widens `top` and `bottom` to the node's box, but to a table's cells (the table alone or in a
-/// row of its own): a table's rows hold a line's strut, which a fence's own glyph covers by its
-/// box in TeX's fonts and not in ours, whose boxes are their ink. A strut alone makes no row
-/// taller than a line, and takes no fence a size up.
-void WidenToContent(const CEqnNode* node, int64_t& top, int64_t& bottom) {
-  const CEqnNode* only = node->GetFirstChild();
-  if (IsRow(node) && only != nullptr && only->GetNext() == nullptr) {
-    WidenToContent(only, top, bottom);
-    return;
-  }
-  if (only != nullptr && dynamic_cast<const CTableEqnNode*>(node) != nullptr) {
-    for (const CEqnNode* child = node->GetFirstChild(); child != nullptr; child = child->GetNext()) {
-      WidenToContent(child, top, bottom);
-    }
-    return;
-  }
-  WidenToBox(*node, top, bottom);
-}
-
 }  // namespace
+
+bool CHRowEqnNode::WidenToContent(int64_t& top, int64_t& bottom) const {
+  const CEqnNode* only = GetFirstChild();
+  if (only != nullptr && only->GetNext() == nullptr) return only->WidenToContent(top, bottom);
+  return CEqnNode::WidenToContent(top, bottom);
+}
 
 bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& axis) const {
   // Most rows hold no fence: they are told apart before any subtree is walked.
@@ -233,7 +212,7 @@ bool CHRowEqnNode::GetFenceStretchTarget(bool floor, CGlyph& target, int32_t& ax
   for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsStretchable() || IsTokensAndScripts(child, scripts, top, bottom)) continue;
     if (!floor) return false;
-    WidenToContent(child, top, bottom);
+    child->WidenToContent(top, bottom);
   }
   if (!floor && !scripts) return false;
   // Scripts' boxes stand far out of their ink: the leaves' ink is what a fence around them
@@ -254,7 +233,6 @@ bool WidenToFencedInk(const CEqnNode& row, int64_t& top, int64_t& bottom) {
   bool any = false, scripts = false;
   for (const CEqnNode* child = row.GetFirstChild(); child != nullptr; child = child->GetNext()) {
     if (child->IsStretchable() || child->IsSpaceLike()) continue;
-    if (dynamic_cast<const CTableEqnNode*>(child) != nullptr) continue;
     int64_t leavesTop = row.originY, leavesBottom = row.originY;
     if (IsTokensAndScripts(child, scripts, leavesTop, leavesBottom)) continue;
     // A fenced group inside: its fences are not what the outer ones cover.
@@ -262,13 +240,53 @@ bool WidenToFencedInk(const CEqnNode& row, int64_t& top, int64_t& bottom) {
       any = WidenToFencedInk(*child, top, bottom) || any;
       continue;
     }
-    WidenToContent(child, top, bottom);
+    int64_t contentTop = top, contentBottom = bottom;
+    if (!child->WidenToContent(contentTop, contentBottom)) continue;
+    top = contentTop;
+    bottom = contentBottom;
     any = true;
   }
   return any;
 }
 
 }  // namespace
+
+namespace {
+
+/// Widens `top` and `bottom` to the ink of what the node holds: its leaves through rows and
+/// scripts, whose boxes stand out of their ink; through a table to the ink of its cells, not their
+/// struts; else the node's content, which is its ink.
+void WidenToEnclosedInk(const CEqnNode& node, int64_t& top, int64_t& bottom) {
+  if (node.IsSpaceLike()) return;
+  if (node.GetFirstChild() == nullptr) {
+    node.WidenToBox(top, bottom);
+    return;
+  }
+  if (!IsRow(&node) && node.AsAdorn() == nullptr) {
+    int64_t contentTop = top, contentBottom = bottom;
+    if (node.WidenToContent(contentTop, contentBottom)) {
+      top = contentTop;
+      bottom = contentBottom;
+      return;
+    }
+  }
+  for (const CEqnNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    WidenToEnclosedInk(*child, top, bottom);
+  }
+}
+
+}  // namespace
+
+bool CHRowEqnNode::GetEnclosedInk(int32_t& top, int32_t& bottom) const {
+  int64_t inkTop = INT64_MAX, inkBottom = INT64_MIN;
+  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (!child->IsStretchable()) WidenToEnclosedInk(*child, inkTop, inkBottom);
+  }
+  if (inkTop >= inkBottom) return false;
+  top = ClampLength(inkTop);
+  bottom = ClampLength(inkBottom);
+  return true;
+}
 
 bool CHRowEqnNode::GetFencedInk(int32_t& top, int32_t& bottom) const {
   int64_t inkTop = originY, inkBottom = originY;
@@ -459,14 +477,11 @@ bool CHRowEqnNode::Layout(int32_t width) {
   const auto taller = [&](int64_t above, int64_t below) {
     return above > int64_t{metrics.ascent} * 110 / 100 || below > int64_t{metrics.descent} * 110 / 100;
   };
-  bool tooTall = taller(GetAscent(), GetDescent());
-  if (tooTall) {
-    int64_t contentTop = originY, contentBottom = originY;
-    for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
-      WidenToContent(child, contentTop, contentBottom);
-    }
-    tooTall = taller(originY - contentTop, contentBottom - originY);
+  int64_t contentTop = originY, contentBottom = originY;
+  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    child->WidenToContent(contentTop, contentBottom);
   }
+  const bool tooTall = taller(originY - contentTop, contentBottom - originY);
   // While the request goes out, a stretchy descendant sees state 0 for a row of ordinary height
   // and the previous state for a too-tall one.
   if (!tooTall) m_stretchState = kStretchIdle;
@@ -479,6 +494,7 @@ bool CHRowEqnNode::Layout(int32_t width) {
   CSizingInfo& request = ruled ? static_cast<CSizingInfo&>(ruledRequest) : ownRequest;
   int32_t inkTop = 0, inkBottom = 0;
   if ((ruled || tooTall) && GetFencedInk(inkTop, inkBottom)) request.SetInk(inkTop, inkBottom);
+  if ((ruled || tooTall) && GetEnclosedInk(inkTop, inkBottom)) request.SetEnclosedInk(inkTop, inkBottom);
   ApplyStretchToSubtree(0, request);
   // Laid out again, the stretchy children keep what the request made of them.
   if (tooTall || ruled) m_stretchState = kStretchAgain;

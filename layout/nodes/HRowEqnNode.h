@@ -89,6 +89,8 @@ class CHRowEqnNode : public CEqnNode {
   /// An only child's answer; false otherwise.
   bool IsStretchable() const override;
   bool IsRowNode() const final { return true; }
+  /// An only child's content; else the box.
+  bool WidenToContent(int64_t& top, int64_t& bottom) const override;
   /// 2 without spacing; else the class of the first (last) child that is not space-like, or of
   /// the first (last) child when all are; 0 without children.
   int32_t GetSpacingClass(int32_t side) const override;
@@ -122,6 +124,9 @@ class CHRowEqnNode : public CEqnNode {
   /// The ink that the row's fences must cover whatever the delimiter rule allows: that of its
   /// children other than tokens, scripts, spaces and tables; false without one.
   bool GetFencedInk(int32_t& top, int32_t& bottom) const;
+  /// The ink of all the row's children but its stretchy ones, which its fences' sizes are
+  /// placed to cover; false without any.
+  bool GetEnclosedInk(int32_t& top, int32_t& bottom) const;
   /// After the stretch request: the children it left not laid out, and stretchable leaves.
   bool RelayoutChildren(int32_t width);
 

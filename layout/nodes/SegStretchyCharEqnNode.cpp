@@ -367,7 +367,29 @@ bool CSegStretchyCharEqnNode::TakeSize(int64_t length, SStretchSpan vertical) {
   }
   SetBoxFromInk();
   CentreOn(vertical);
+  KeepInkInside();
   return true;
+}
+
+void CSegStretchyCharEqnNode::KeepInkInside() {
+  const SStretchSpan ink = GetEnclosedInk();
+  if (ink.Length() <= 0) return;
+  // A size covers what it must but for a pixel at either end, centred as its outline is; its
+  // whole pixels can put both of them at one end. It moves toward that end as far as the other
+  // keeps within a pixel, and no further than a sixteenth of an em, so that it still reads as on
+  // the axis and beside its partner.
+  const int64_t above = int64_t{top} - ink.start;
+  const int64_t below = int64_t{ink.end} - bottom;
+  const int64_t most = std::max(GetFontSize() / 16, 1);
+  int64_t move = 0;
+  if (below > 1) {
+    move = std::min({below - 1, 1 - above, most});
+  } else if (above > 1) {
+    move = -std::min({above - 1, 1 - below, most});
+  }
+  if (move == 0 || (move > 0) != (below > 1)) return;
+  m_offset = Clamp(int64_t{m_offset} + move);
+  SetBox({left, Clamp(int64_t{top} + move), right, Clamp(int64_t{bottom} + move)});
 }
 
 bool CSegStretchyCharEqnNode::AssemblePieces(bool horizontal, SStretchSpan span) {

@@ -223,19 +223,25 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
     AdjustSpan(1, horizontal);
   } else if (v && GrowsFor(request, taller)) {
     vertical = VerticalTargetFor(request);
-    // The overhang is for a glyph cut to length: a typesetter's sizes reach past what they hold
-    // by their own design.
+    // No overhang down the line: a typesetter's sizes reach past what they hold by their own
+    // design, and its pieces are cut to the delimiter rule, which asks no more than the content.
     m_sizeTarget = SizeTargetFor(request);
     m_fencedInk = {};
+    m_enclosedInk = {};
     // A size the author fixed stays, whatever stands out of it.
     if (request.HasInk() && !Has(RA::FenceMaxSize)) {
       m_fencedInk = {Clamp(int64_t{request.GetInkTop()} - request.originY),
                      Clamp(int64_t{request.GetInkBottom()} - request.originY)};
     }
-    AdjustSpan(2, vertical);
+    if (request.HasEnclosedInk() && !Has(RA::FenceMaxSize)) {
+      m_enclosedInk = {Clamp(int64_t{request.GetEnclosedInkTop()} - request.originY),
+                       Clamp(int64_t{request.GetEnclosedInkBottom()} - request.originY)};
+    }
+    LimitSpan(2, vertical);
   } else if (GrowsToMinSize(request, minVertical, 2, vertical = {m_target.top, m_target.bottom})) {
     m_sizeTarget = vertical.Length() * 1000;
     m_fencedInk = {};
+    m_enclosedInk = {};
     horizontal = {m_target.left, m_target.right};
     m_flags = static_cast<uint16_t>((m_flags & ~SF::kHorizontal) | SF::kVertical);
     grewVertically = true;

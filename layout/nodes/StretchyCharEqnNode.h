@@ -96,6 +96,9 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   /// The ink of what the last stretch encloses, relative to the origin, that a size must cover
   /// but for a pixel at either end; empty when the request carried none.
   SStretchSpan GetFencedInk() const { return m_fencedInk; }
+  /// The ink of all the last stretch encloses, relative to the origin; empty when the request
+  /// carried none.
+  SStretchSpan GetEnclosedInk() const { return m_enclosedInk; }
   /// Whether the node grows down the line for a request, `taller` when the request is taller
   /// than its target: here where its target falls short of the request's SizeTargetFor, as a
   /// glyph of sizes keeps its own.
@@ -127,6 +130,7 @@ class CBaseStretchyCharEqnNode : public CStretchyCharEqnNode {
   bool m_horizontalOnly = false;
   int64_t m_sizeTarget = 0;
   SStretchSpan m_fencedInk;
+  SStretchSpan m_enclosedInk;
   Ulvo::CRect m_target;
   /// The glyph's own extent down the line, relative to the origin, from the last layout.
   SStretchSpan m_glyphSpan;
@@ -192,6 +196,9 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   void RestoreGlyph();
   /// The ink centred on the middle of the vertical span.
   void CentreOn(SStretchSpan vertical);
+  /// Moves the centred size toward the end where the enclosed ink stands out of it, while the
+  /// other end has room.
+  void KeepInkInside();
   bool AssemblePieces(bool horizontal, SStretchSpan span);
   void SetStretchedBoxFromInk();
   /// The span along, the glyph's ink across; false for records of other shapes.

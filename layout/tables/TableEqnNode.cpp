@@ -151,6 +151,14 @@ CEqnNode* CTableEqnNode::GetCellNode(int32_t row, int32_t column) const {
 
 // ---- layout
 
+bool CTableEqnNode::WidenToContent(int64_t& top, int64_t& bottom) const {
+  if (GetFirstChild() == nullptr) WidenToBox(top, bottom);
+  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    child->WidenToContent(top, bottom);
+  }
+  return false;
+}
+
 bool CTableEqnNode::Layout(int32_t width) {
   DeleteRuleNodes();
   Sort();

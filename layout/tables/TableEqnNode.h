@@ -35,6 +35,10 @@ class CTableEqnNode : public CEqnNode, public CTableAttrList {
 
   /// Lays the cells out in the grid (see TableLayout.h); never asks for a line break.
   bool Layout(int32_t width) override;
+  /// The cells' content: a table's rows hold a line's strut, which a fence's own glyph covers
+  /// by its box in TeX's fonts and not in ours, whose boxes are their ink. A strut alone makes
+  /// no row taller than a line, and takes no fence a size up. The box without cells.
+  bool WidenToContent(int64_t& top, int64_t& bottom) const override;
 
   // Building.
 

@@ -172,6 +172,8 @@ TEST(FractBarLayoutTest, TheBarAndTheShiftsAreOfTheStylesSizeNotTheParts) {
 TEST(FractBarLayoutTest, WithoutTheBarThePartsTakeTheShiftsOfAFractionWithoutARule) {
   // TeX's shifts at the 100-px font, 44 up and 35 down in text style, 68 and 69 in display
   // style, grown alike until 3 (text) or 7 (display) bar widths of 5 lie between the parts.
+  // Without a bar nothing overhangs the parts: they stand the bar's overhang of 8 further left,
+  // and the fraction is twice that narrower, its null delimiters beside the wider part.
   const struct {
     bool display;
     int32_t ascent, descent;
@@ -193,11 +195,13 @@ TEST(FractBarLayoutTest, WithoutTheBarThePartsTakeTheShiftsOfAFractionWithoutARu
     EXPECT_EQ(without.fraction->GetChildCount(), 2u);
     EXPECT_EQ(without.fraction->GetBar(), nullptr);
     const CRect numerator = with.Box(*with.numerator), denominator = with.Box(*with.denominator);
+    const int32_t overhang = 8;
     EXPECT_EQ(without.Box(*without.numerator),
-              CRect(numerator.left, -c.up - c.ascent, numerator.right, -c.up + c.descent));
-    EXPECT_EQ(without.Box(*without.denominator),
-              CRect(denominator.left, c.down - c.ascent, denominator.right, c.down + c.descent));
-    EXPECT_EQ(without.fraction->advance, with.fraction->advance);
+              CRect(numerator.left - overhang, -c.up - c.ascent, numerator.right - overhang, -c.up + c.descent));
+    EXPECT_EQ(without.Box(*without.denominator), CRect(denominator.left - overhang, c.down - c.ascent,
+                                                       denominator.right - overhang, c.down + c.descent));
+    EXPECT_EQ(without.fraction->advance, with.fraction->advance - 2 * overhang);
+    EXPECT_EQ(without.fraction->advance, 40 + 2 * 12);
   }
 }
 

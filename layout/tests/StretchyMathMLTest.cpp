@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -352,6 +353,45 @@ TEST_F(StretchyMathMLTest, AFenceLeavesNoInkOfWhatItEnclosesOutsideButForAPixel)
   }
 }
 
+TEST_F(StretchyMathMLTest, ASizeThatWouldLeaveTwoPixelsOfInkAtOneEndMovesTowardIt) {
+  // At 32 px. The size the rule takes covers the ink but for a pixel at either end when centred
+  // as its outline; its whole pixels can leave both at one end: a display fraction in
+  // parentheses, a superscript on a closing fence inside a larger pair. Both fences of the pair
+  // then keep the ink inside but for a pixel, and stay within a sixteenth of an em of the axis.
+  struct SCase {
+    std::string body;
+    int32_t close;  ///< which mo closes, in document order
+    const CTagKeyword* inked;  ///< what stands nearest the fence's ends
+    int32_t skip;  ///< which of them
+  };
+  const SCase cases[] = {
+      {"<mstyle displaystyle='true'><mrow><mo>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo>)</mo></mrow></mstyle>", 1,
+       &TagKw::Mfrac, 0},
+      {"<mrow><mo>(</mo><mi>x</mi><mo>&#x2212;</mo><mstyle displaystyle='true'><mfrac><mi>&#x3C0;</mi><mn>3</mn>"
+       "</mfrac></mstyle><mo>)</mo></mrow>",
+       2, &TagKw::Mfrac, 0},
+      {"<mstyle displaystyle='true'><mrow><mo>(</mo><mn>100</mn><mo stretchy='false'>(</mo><mn>1.08</mn><msup>"
+       "<mo stretchy='false'>)</mo><mi>k</mi></msup><mo>)</mo></mrow></mstyle>",
+       3, &TagKw::Mi, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'>" + c.body + "</mstyle>").c_str());
+    const CEqnNode* ink = tree.Eqn(*c.inked, c.skip);
+    ASSERT_NE(ink, nullptr);
+    for (int32_t which : {0, c.close}) {
+      const auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, which));
+      ASSERT_NE(fence, nullptr);
+      ASSERT_TRUE(fence->IsSizeVariant());
+      EXPECT_LE(fence->top, ink->top + 1);
+      EXPECT_GE(fence->bottom, ink->bottom - 1) << fence->top << " " << fence->bottom << " about " << ink->top
+                                                << " " << ink->bottom;
+      const int32_t axis = fence->GetSizeMetrics(fence->GetFontSize()).GetAxis(0);
+      EXPECT_LE(std::abs(fence->top + fence->bottom - 2 * fence->originY + 2 * axis), 2 * 2);
+    }
+  }
+}
+
 TEST_F(StretchyMathMLTest, AFenceAroundAOneRowTableIsSizedByItsCellsNotTheRowsStrut) {
   // At 32 px. The strut of the row (a line's height and depth) reaches past the fence's own
   // glyph; what the cells hold decides, as it would without the table.
@@ -630,6 +670,33 @@ TEST_F(StretchyMathMLTest, FencesAroundHugeContentLayOutAndDrawAtOnce) {
   fence->Draw(canvas, 0);
   EXPECT_GT(canvas.CountCalls("DrawText"), 2);
   EXPECT_LT(canvas.CountCalls("DrawText"), 2 + 200) << canvas.Joined().substr(0, 600);
+}
+
+TEST_F(StretchyMathMLTest, AFenceCutToLengthReachesItsContentAboutTheAxisAndNoFurther) {
+  // Past its largest size a fence is its pieces cut to what it encloses, made symmetric about the
+  // axis: as a typesetter builds one to the delimiter rule over the content's box, with nothing
+  // beyond it (a pixel for rounding).
+  struct SCase {
+    const char* fence;
+    int32_t height, depth;  ///< of the content, in px at 20 px an em
+  };
+  const SCase cases[] = {
+      {"(", 150, 90}, {")", 90, 150}, {"[", 120, 120}, {"{", 200, 60}, {"|", 130, 110}, {"&#x2016;", 100, 140},
+  };
+  const int32_t axis = AxisAt20Px();
+  ASSERT_GT(axis, 0);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.fence);
+    const std::string mo = std::string("<mo>") + c.fence + "</mo>";
+    STextTree tree(Math("<mrow>" + mo + Space(10, c.height, c.depth) + mo + "</mrow>").c_str());
+    const CEqnNode* fence = tree.Eqn(TagKw::Mo);
+    ASSERT_NE(fence, nullptr);
+    // Bars are strokes drawn to length; the others are pieces.
+    if (const auto* glyph = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo))) EXPECT_TRUE(glyph->IsAssembled());
+    const int32_t half = std::max(c.height - axis, c.depth + axis);
+    EXPECT_NEAR(fence->top - fence->originY, -(half + axis), 1);
+    EXPECT_NEAR(fence->bottom - fence->originY, half - axis, 1);
+  }
 }
 
 TEST_F(StretchyMathMLTest, AParenthesisPastItsLastSizeIsAssembledHoweverItsHeightIsAsked) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -220,7 +221,8 @@ TEST_F(StructureBuildersTest, FractionAttributes) {
 
 TEST_F(StructureBuildersTest, AStackedFractionStandsBetweenNullDelimitersWhateverItsNeighbours) {
   // TeX's 1.2 pt at 10 pt either side of the bar, 12 px at 75 pt, beside a letter, a number, a
-  // fence or a relation alike: the fraction is spaced as an ordinary. A bevelled one has none.
+  // fence or a relation alike: the fraction is spaced as an ordinary. Without a rule they stand
+  // beside the parts, which no bar overhangs, within fences too. A bevelled one has none.
   struct SCase {
     const char* row;
     const CTagKeyword* before;
@@ -233,7 +235,12 @@ TEST_F(StructureBuildersTest, AStackedFractionStandsBetweenNullDelimitersWhateve
       {"<mn>2</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", &TagKw::Mn, &TagKw::Mfrac, nullptr, true},
       {"<mfrac><mn>1</mn><mn>2</mn></mfrac><mi>x</mi>", &TagKw::Mfrac, &TagKw::Mi, nullptr, true},
       {"<mfrac><mn>1</mn><mn>2</mn></mfrac><mo>(</mo><mi>x</mi><mo>)</mo>", &TagKw::Mfrac, &TagKw::Mo, nullptr, true},
-      {"<mfrac linethickness='0'><mn>5</mn><mn>2</mn></mfrac><mi>x</mi>", &TagKw::Mfrac, &TagKw::Mi, nullptr, false},
+      {"<mfrac linethickness='0'><mn>5</mn><mn>2</mn></mfrac><mi>x</mi>", &TagKw::Mfrac, &TagKw::Mi, nullptr, true},
+      {"<mo>(</mo><mfrac linethickness='0'><mi>n</mi><mi>k</mi></mfrac><mo>)</mo>", &TagKw::Mo, &TagKw::Mfrac, nullptr,
+       true},
+      {"<mrow><mo minsize='1.2em' maxsize='1.2em'>(</mo><mfrac linethickness='0'><mi>n</mi><mi>k</mi></mfrac>"
+       "<mo minsize='1.2em' maxsize='1.2em'>)</mo></mrow>",
+       &TagKw::Mo, &TagKw::Mfrac, nullptr, true},
       {"<mfrac><mn>1</mn><mn>2</mn></mfrac><mo>=</mo>", &TagKw::Mfrac, &TagKw::Mo, &RA::ThickSpace, true},
       {"<mi>x</mi><mfrac bevelled='true'><mi>a</mi><mi>b</mi></mfrac>", &TagKw::Mi, &TagKw::Mfrac, nullptr, false},
   };
@@ -248,6 +255,15 @@ TEST_F(StructureBuildersTest, AStackedFractionStandsBetweenNullDelimitersWhateve
     const int32_t space = c.space != nullptr ? left->GetRenderAttrPixels(*c.space) : 0;
     EXPECT_EQ(right->originX - (left->originX + left->advance), space) << "the class spacing alone";
     if (!c.delimited) continue;
+    if (!fraction->GetShowBar()) {
+      const CEqnNode* numerator = fraction->GetNumerator();
+      const CEqnNode* denominator = fraction->GetDenominator();
+      ASSERT_TRUE(numerator != nullptr && denominator != nullptr);
+      const CEqnNode* part = numerator->advance >= denominator->advance ? numerator : denominator;
+      EXPECT_EQ(fraction->advance, part->advance + 2 * 12);
+      EXPECT_LE(std::abs(part->left + part->right - (2 * fraction->originX + fraction->advance)), 1);
+      continue;
+    }
     const CEqnNode* bar = fraction->GetBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->left - fraction->originX, 12);
