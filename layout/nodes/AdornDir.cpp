@@ -343,7 +343,8 @@ void CAdornLayout::ResolveScriptCollision(CScriptAdornDir& sup, CScriptAdornDir&
     if (!sub.IsEmpty()) sub.y = ClampLength(std::max<int64_t>(sub.y, b + a - x * 4 / 5));
     return;
   }
-  const int64_t clearance = 4 * int64_t{TexLength(size, TexParam::kRuleThickness)};
+  // Rounded once: four rules rounded one by one stand a pixel closer than TeX's 0.16 em.
+  const int64_t clearance = TexLength(size, 4 * TexParam::kRuleThickness);
   const int64_t gap = (int64_t{sub.y} - a) - (int64_t{sup.y} + d);
   if (gap < clearance) sub.y = ClampLength(sub.y + clearance - gap);
   const int64_t rise = x * 4 / 5 - (b - (int64_t{sup.y} + d));

@@ -109,7 +109,7 @@ TEST(AdornScriptTest, ScriptsStandByTeXsRulesForABoxBase) {
       {"subscript by sub1 under a shallow base", 0, 6, 0, -1, -1, 4, 1, -1, -1, 0, 3},
       {"a tall subscript's top at most four fifths of the x-height up", 0, 16, 4, -1, -1, 20, 1, -1, -1, 0, 12},
       {"both, the superscript raised to four fifths of the x-height", 0, 16, 4, 4, 1, 4, 1, -1, -1, -9, 4},
-      {"both, kept four rules apart", 0, 16, 4, 10, 10, 10, 10, -1, -1, -18, 6},
+      {"both, kept four rules apart (0.16 em, 3 px)", 0, 16, 4, 10, 10, 10, 10, -1, -1, -18, 5},
       {"both under a shallow base, by sub2 and raised", 0, 6, 0, 4, 1, 4, 1, -1, -1, -9, 3},
       {"a large operator's scripts hang from its top and bottom", A::kLargeOpBase, 30, 20, 6, 2, 6, 2, -1, -1, -22,
        21},

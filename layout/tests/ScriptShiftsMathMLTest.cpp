@@ -305,31 +305,19 @@ TEST_F(ScriptShiftsMathMLTest, ScriptsAreFollowedByTeXsScriptSpace) {
 }
 
 TEST_F(ScriptShiftsMathMLTest, ASubscriptAndASuperscriptTogetherKeepFourRulesApart) {
-  // An open fault: the clearance is four rule thicknesses each rounded to a pixel, 4 px at 32 px,
-  // where TeX's 0.16 em is 5. A case listed with the gap measured now fails once that is mended:
-  // then it takes TeX's clearance like the rest.
-  const struct {
-    const char* body;
-    int32_t openFaultGap;
-  } cases[] = {
-      {"<msubsup><mi>x</mi><mi>k</mi><mn>2</mn></msubsup>", 4},
-      {"<msubsup><mi>x</mi><mi>j</mi><mrow><mo>&#x2032;</mo></mrow></msubsup>", 0},
-      {"<msubsup><mi>x</mi><mfrac><mi>a</mi><mi>b</mi></mfrac><mfrac><mi>c</mi><mi>d</mi></mfrac></msubsup>", 4},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.body);
-    STextTree tree(ShiftsMath(c.body).c_str());
+  // TeX's 0.16 em is 5 px at 32 px: four rule thicknesses each rounded to a pixel would be 4.
+  for (const char* body : {"<msubsup><mi>x</mi><mi>k</mi><mn>2</mn></msubsup>",
+                           "<msubsup><mi>x</mi><mi>j</mi><mrow><mo>&#x2032;</mo></mrow></msubsup>",
+                           "<msubsup><mi>x</mi><mfrac><mi>a</mi><mi>b</mi></mfrac><mfrac><mi>c</mi><mi>d</mi></mfrac></msubsup>"}) {
+    SCOPED_TRACE(body);
+    STextTree tree(ShiftsMath(body).c_str());
     const CEqnNode* node = tree.Eqn(TagKw::Msubsup);
     ASSERT_NE(node, nullptr);
     const CEqnNode* base = node->GetFirstChild();
     const CEqnNode* sub = base->GetNext();
     const CEqnNode* sup = sub->GetNext();
     EXPECT_GE(sub->GetBaseline() - base->GetBaseline(), Px(TeX::kSub2, kShiftsFont));
-    if (c.openFaultGap > 0) {
-      EXPECT_EQ(sub->top - sup->bottom, c.openFaultGap) << "the open fault changed: mended, take its gap off";
-    } else {
-      EXPECT_GE(sub->top - sup->bottom, Px(4 * TeX::kDefaultRuleThickness, kShiftsFont));
-    }
+    EXPECT_GE(sub->top - sup->bottom, Px(4 * TeX::kDefaultRuleThickness, kShiftsFont));
   }
 }
 
