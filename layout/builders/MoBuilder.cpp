@@ -12,6 +12,7 @@
 #include "layout/builders/TokenBuilders.h"
 #include "layout/builders/TokenStyle.h"
 #include "layout/builders/BuilderMaps.h"
+#include "layout/builders/RenderTreeBuilder.h"
 #include "layout/nodes/CharEqnNode.h"
 #include "layout/nodes/CharFactory.h"
 #include "layout/nodes/HRowEqnNode.h"
@@ -336,8 +337,7 @@ void CRenderTreeMoBuilder::ApplyAttributes(CEqnNode& eqn, CMathMLNode& node, CEq
       number = sizeLength->GetNumber();
       unit = sizeLength->GetUnit();
     }
-    // Few operators are large: that lookup first spares most the climb for displaystyle.
-    if (LookupBool(node, AttrKw::Largeop) && LookupBool(node, AttrKw::Displaystyle)) {
+    if (StyleBeingBuilt().display && LookupBool(node, AttrKw::Largeop)) {
       number *= kLargeOpDisplayScale;
       if (auto* op = dynamic_cast<CLargeOpCharEqnNode*>(&eqn); op != nullptr && op->IsIntegral()) {
         op->SetStretch(kDisplayIntegralStretch);

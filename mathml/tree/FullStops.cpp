@@ -3,6 +3,7 @@
 #include "mathml/tree/FullStops.h"
 
 #include "mathml/dictionaries/AttrKeywords.h"
+#include "mathml/dictionaries/CharacterSets.h"
 #include "mathml/dictionaries/ScriptElements.h"
 #include "mathml/dictionaries/TagKeywords.h"
 #include "mathml/tree/MathMLNode.h"
@@ -54,7 +55,7 @@ bool BeginsWithDigit(const CMathMLNode* token) {
   return IsTag(token, TagKw::Mn) && token->GetText().GetLength() > 0 && IsDigit(token->GetText()[0]);
 }
 
-bool IsSign(char16_t c) { return c == u'-' || c == u'+' || c == u'\u2212' || c == u'\u00B1'; }
+bool IsSign(char16_t c) { return IsMinusSign(c) || c == u'+' || c == u'\u00B1'; }
 
 /// A point that begins a number written in the token, before its digits: first in a number or
 /// an identifier (".30"), or after a number's sign (".5", "−.77"), or first in a text or after a
