@@ -46,8 +46,8 @@ int32_t InkStartInBox(CRadicalEqnNode& sign) {
 TEST_F(RootMathMLTest, TheSignsInkBeginsAtOnePlaceWhateverTheRadicandsHeight) {
   // MathJax's sign begins its tick 13-14 px after "=" at 32 px for every radicand, a letter to a
   // stacked fraction: the white before a root is the row's, never the radicand's. The radicands
-  // span the signs drawn in strokes and those filled as an outline; at 20 px the stroke is one
-  // pixel.
+  // span the signs drawn in strokes and those filled as an outline, at 32 px and at 20 px, where
+  // the stroke is thinner.
   const struct {
     const char* radicand;
     bool display;
