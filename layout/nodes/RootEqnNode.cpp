@@ -74,7 +74,10 @@ bool ComputeInnerPoints(SPoint64 (&p)[11], int64_t height, int64_t s) {
 
   const int64_t len3 = Length({p[1].x - p[0].x, p[1].y - p[0].y});
   if (len3 == 0) return false;
-  const int64_t t = s * 70 / 100;
+  // The tick is thinner than the strokes, but never under two pixels (or the stroke, if less):
+  // a band a pixel across along a slanted edge misses whole rows of the fill's pixel centres,
+  // and the tick, the sign's leftmost ink, came and went with the radicand's height.
+  const int64_t t = std::max(s * 70 / 100, std::min<int64_t>(s, 2));
   p[10] = {(p[0].y - p[1].y) * t / len3 + p[0].x, (p[1].x - p[0].x) * t / len3 + p[0].y};
 
   const double m3 = double(p[0].y - p[1].y) / trunc.Divisor(double(p[0].x - p[1].x));
