@@ -345,25 +345,17 @@ bool CSegStretchyCharEqnNode::TakeSize(int64_t length, SStretchSpan vertical) {
   RestoreGlyph();
   m_assembled = false;
   m_offset = 0;
-  const int32_t dpi = static_cast<int32_t>(GetDpi());
-  const SSizeLadder& ladder = SizeLadder(m_spec, m_drawnCode, m_info.code, dpi);
+  const SSizeLadder& ladder = SizeLadder(m_spec, m_drawnCode, m_info.code, static_cast<int32_t>(GetDpi()));
   // The rule is TeX's over boxes that reach past their ink; over ours, which are their ink, a
   // size it allows can leave what the fence encloses standing out of it. Its outline, centred
   // as it will be, must cover that ink but for a pixel at either end, the same for both fences
-  // of a pair. At its own size a fence meets the rule as a TeX font's fence of an em does, and
-  // covers what the font's parenthesis there covers: ours are shorter than an em and unequal (a
-  // bracket 26 px, a parenthesis 29 at 32 px per em), and a bracket around a parenthesis or a
-  // bar is still the smallest that fits.
+  // of a pair.
   const SStretchSpan ink = GetFencedInk();
   const int64_t middle = (int64_t{vertical.start} + vertical.end) * 1000;
-  const int64_t em = int64_t{GetFontSize()} * 1000;
-  const int64_t ownInk = std::max(ladder.steps[0].height, OutlineHeight(m_spec, u'(', dpi));
   const auto reaches = [&](const SSizeLadder::SStep& step) {
-    const bool own = step.face == nullptr;
-    const int64_t outline = own ? ownInk : step.height;
-    return (own ? std::max(step.height, em) : step.height) >= length &&
-           (ink.Length() <= 0 || (middle - outline <= (int64_t{ink.start} + 1) * 2000 &&
-                                  middle + outline >= (int64_t{ink.end} - 1) * 2000));
+    return step.height >= length &&
+           (ink.Length() <= 0 || (middle - step.height <= (int64_t{ink.start} + 1) * 2000 &&
+                                  middle + step.height >= (int64_t{ink.end} - 1) * 2000));
   };
   const SSizeLadder::SStep* step = std::find_if(ladder.steps.begin(), ladder.steps.begin() + ladder.count, reaches);
   if (step == ladder.steps.begin() + ladder.count) return false;

@@ -291,7 +291,10 @@ TEST_F(StretchyMathMLTest, AFenceTakesTheFirstSizeThatMeetsTheDelimiterRuleOfIts
       {"<mrow><mo>{</mo><msub><mi>A</mi><mi>j</mi></msub><mo>,</mo><mrow><mo>{</mo><mn>1</mn><mo>,</mo><mi>N</mi>"
        "<mo>}</mo></mrow><mo>}</mo></mrow>",
        0, "STIXSizeOneSym"},
-      // A fraction's parts at TeX's shifts: one size up.
+      // A subscript, a fraction's parts at TeX's shifts: one size up.
+      {"<mrow><mi>J</mi><mo>(</mo><msub><mi>j</mi><mrow><mi>&#x3BD;</mi><mo>,</mo><mi>m</mi></mrow></msub><mo>)</mo>"
+       "</mrow>",
+       0, "STIXSizeOneSym"},
       {"<mrow><mo>(</mo><mfrac><mn>40</mn><mn>52</mn></mfrac><mo>)</mo></mrow>", 0, "STIXSizeOneSym"},
       {"<mrow><mo>&#x230A;</mo><mfrac><mi>n</mi><mn>2</mn></mfrac><mo>&#x230B;</mo></mrow>", 0, "STIXSizeOneSym"},
       // Its content asks a hair more than the first larger size reaches.
@@ -414,42 +417,6 @@ TEST_F(StretchyMathMLTest, AFenceAroundAOneRowTableIsSizedByItsCellsNotTheRowsSt
       ASSERT_NE(fence, nullptr);
       EXPECT_EQ(fence->IsSizeVariant(), c.grows);
     }
-  }
-}
-
-TEST_F(StretchyMathMLTest, AFenceAtItsOwnSizeIsHeldToTheRuleAsATexFontsFenceOfAnEm) {
-  // At 32 px. Our fences at their own size are shorter than an em and unequal (a bracket or brace
-  // 26 px, a parenthesis 29, a bar 30): one around another of them, or around content the rule
-  // finds within an em, stays at its own size, as a TeX font's does; content that needs more
-  // still takes a larger one. The fence asked about is the first mo.
-  struct SCase {
-    std::string body;
-    bool grows;
-  };
-  const std::string paren = "<mi>C</mi><mo stretchy='false'>(</mo><mi>T</mi><mo stretchy='false'>)</mo>";
-  const SCase cases[] = {
-      {"<mo>[</mo>" + paren + "<mo>]</mo>", false},
-      {"<mo>[</mo><mtable><mtr><mtd><mrow>" + paren + "</mrow></mtd><mtd><mo>&#x22EF;</mo></mtd></mtr></mtable>"
-       "<mo>]</mo>",
-       false},
-      {"<mo>{</mo><mrow><mi>x</mi><mo>|</mo><mi>a</mi><mo>&lt;</mo><mi>x</mi><mo>&#x2264;</mo><mi>b</mi></mrow>"
-       "<mo>}</mo>",
-       false},
-      {"<mo>[</mo><mrow><mo>|</mo><mi>A</mi><mo>|</mo></mrow><mo>,</mo><mi>&#x221E;</mi><mo>)</mo>", false},
-      {"<mfrac><mn>1</mn><mrow><mo>(</mo><mi>e</mi><msup><mi>f</mi><mn>2</mn></msup><mo>)</mo></mrow></mfrac>", false},
-      // A subscript of several tokens at TeX's shifts asks less than an em.
-      {"<mo>(</mo><msub><mi>j</mi><mrow><mi>&#x3BD;</mi><mo>,</mo><mi>m</mi></mrow></msub><mo>)</mo>", false},
-      {"<mo>[</mo><mfrac><mn>40</mn><mn>52</mn></mfrac><mo>]</mo>", true},
-      {"<mfrac><mrow><mo>(</mo><mover accent='true'><mi>X</mi><mo>&#xAF;</mo></mover><mo>)</mo></mrow><mn>2</mn>"
-       "</mfrac>",
-       true},
-  };
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.body);
-    STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'><mrow>" + c.body + "</mrow></mstyle>").c_str());
-    auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo));
-    ASSERT_NE(fence, nullptr);
-    EXPECT_EQ(fence->IsSizeVariant(), c.grows);
   }
 }
 
