@@ -43,6 +43,7 @@ SPEECH_CASES = (
 )
 
 ROW = "<mrow><mo%s>(</mo><mi>x</mi><mo>)</mo></mrow>"
+SCRIPTED_ROW = "<mrow><mo>(</mo><mi>x</mi><msup><mo>)</mo><mn>2</mn></msup></mrow>"
 # (MathML inside math, ink boxes by element index, the checks that find a fault)
 INK_CASES = (
     # math#0 mrow#1 mo#2 mi#3 mo#4: the letter inside the parentheses, or reaching past them.
@@ -50,6 +51,14 @@ INK_CASES = (
     (ROW % "", {2: [0, 3, 8, 40], 3: [10, 0, 20, 43], 4: [22, 3, 30, 40]}, ["fences", "fences"]),
     (ROW % ' stretchy="false"', {2: [0, 3, 8, 40], 3: [10, 0, 20, 43], 4: [22, 3, 30, 40]}, ["fences"]),
     (ROW % "", {2: [0, 0, 8, 37], 3: [4, 5, 20, 30], 4: [22, 0, 30, 37]}, ["overlap"]),
+    # math#0 mrow#1 mo#2 mi#3 msup#4 mo#5 mn#6: the closer's script reaching above the opener is
+    # the closer's; the letter reaching past both is the content.
+    (SCRIPTED_ROW, {2: [0, 8, 8, 37], 3: [10, 10, 20, 30], 5: [22, 8, 30, 37], 6: [31, 0, 38, 12]}, []),
+    (SCRIPTED_ROW, {2: [0, 8, 8, 37], 3: [10, 3, 20, 42], 5: [22, 8, 30, 37], 6: [31, 0, 38, 12]},
+     ["fences", "fences"]),
+    # math#0 mrow#1 mo#2 mi#3 msup#4 mo#5 mn#6 mi#7: the closer mid-row, and its script, are content.
+    (SCRIPTED_ROW.replace("</msup>", "</msup><mi>y</mi>"),
+     {2: [0, 8, 8, 37], 3: [10, 10, 20, 30], 5: [22, 8, 30, 37], 6: [31, 0, 38, 12], 7: [40, 10, 48, 30]}, []),
     ('<mrow><mi>x</mi><mspace width="-0.5em"/><mi>y</mi></mrow>', {2: [0, 5, 10, 20], 4: [5, 5, 15, 20]}, []),
     ('<mrow><mi>x</mi><mspace width="negativethinmathspace"/><mi>y</mi></mrow>',
      {2: [0, 5, 10, 20], 4: [5, 5, 15, 20]}, []),

@@ -24,7 +24,8 @@ for a person to read and commit). The checks:
   attribute word that the line's own text does not hold, no raw run of punctuation ("__",
   "...") is spoken;
 - letters: every one-letter identifier (a-z, A-Z) is heard as a word, but in an mphantom;
-- fences: every stretchy fence that opens or closes a row covers the ink it encloses: none of
+- fences: every stretchy fence that opens or closes a row, alone or as the base of scripts
+  (which are not content the other fence covers), covers the ink it encloses: none of
   the content's ink stands above the fence's top or below its bottom (1 px for rounding; beside
   a fence at its own size, what its glyph lacks of the em MathJax TeX's fences take; none
   checked where the MathML fixes the fence's size);
@@ -177,6 +178,17 @@ FENCE_OPENERS = set("([{|\u2016\u2223\u2225\u27e8\u2329\u230a\u2308")
 FENCE_CLOSERS = set(")]}|\u2016\u2223\u2225\u27e9\u232a\u230b\u2309")
 
 
+def fence_mo(elements, boxes, i, chars):
+    """The fence `mo` that element i is, itself or as the base of its scripts, or None. A script
+    on a closer is the closer's, not content the opener covers: TeX sets it on the fenced group,
+    and MathJax stretches the opener from the row's other children."""
+    e = elements[i]
+    if e.name in ("msub", "msup", "msubsup") and e.children:
+        i = e.children[0]
+        e = elements[i]
+    return i if e.name == "mo" and e.text.strip() in chars and i in boxes else None
+
+
 def negative(elements, begin, end):
     """Whether an element from `begin` to `end` asks for negative space."""
     for e in elements[begin:end]:
@@ -214,15 +226,20 @@ def ink_faults(elements, boxes):
         inked = [c for c in e.children if c in boxes]
         if any(mathjax_compare.parted(boxes[a], boxes[b]) for a, b in zip(inked, inked[1:])):
             continue
-        fences = []
-        if inked and elements[inked[0]].name == "mo" and elements[inked[0]].text.strip() in FENCE_OPENERS:
-            fences.append(inked[0])
-        if len(inked) > 1 and elements[inked[-1]].name == "mo" and elements[inked[-1]].text.strip() in FENCE_CLOSERS:
-            fences.append(inked[-1])
-        content = [c for c in inked if c not in fences]
+        # The row's first and last children that are fences: (child, its fence mo).
+        sides = []
+        for ends_of, chars in ((inked[:1], FENCE_OPENERS), (inked[1:][-1:], FENCE_CLOSERS)):
+            for c in ends_of:
+                f = fence_mo(elements, boxes, c, chars)
+                if f is not None:
+                    sides.append((c, f))
+        content = [c for c in inked if c not in [child for child, _ in sides]]
+        fences = [f for _, f in sides]
         if content and fences and not broken(elements, boxes, ends, r):
-            top = min(boxes[c][1] for c in content)
-            bottom = max(boxes[c][3] for c in content)
+            # A fence inside with scripts of its own (a closer mid-row) is content; its scripts are its.
+            inner = [fence_mo(elements, boxes, c, FENCE_OPENERS | FENCE_CLOSERS) or c for c in content]
+            top = min(boxes[c][1] for c in inner)
+            bottom = max(boxes[c][3] for c in inner)
             for f in fences:
                 if (elements[f].attributes.get("stretchy", "").strip() == "false"
                         or elements[f].attributes.get("maxsize", "").strip()):
@@ -376,6 +393,8 @@ def main(argv):
         print("%-9s %5d lines fail (%d listed open, %d new)%s" % (
             check, len(lines), len(known), len(fresh),
             "; %d listed lines pass now: take them off" % len(gone) if gone else ""))
+        for key in gone:
+            print("  %s passes now" % key)
         for key in fresh:
             detail = "; ".join(lines[key][:3])
             if propose:
