@@ -54,7 +54,12 @@ constexpr const char* kTextContentNames[] = {"script", "style", "title", "textar
 bool HoldsZeroByte(const Ulvo::CHTMLNode& node) {
   for (const Ulvo::CHTMLNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
     if (const Ulvo::CHTMLTextNode* textNode = child->AsText()) {
-      if (textNode->GetView().find('\0') != std::string_view::npos) return true;
+      if (textNode->GetView().find('\0') == std::string_view::npos) continue;
+      // Kept markup: a zero byte in its character data, not in a tag.
+      if (!textNode->HoldsMarkup()) return true;
+      Ulvo::CTemporaryNodeScope temporary;
+      const std::unique_ptr<Ulvo::CHTMLDocumentNode> nodes = textNode->ParseMarkup();
+      if (!nodes || HoldsZeroByte(*nodes)) return true;
     } else if (HoldsZeroByte(*child)) {
       return true;
     }
@@ -106,6 +111,21 @@ void MendForOutput(Ulvo::CHTMLElementNode& element, const Ulvo::CDocumentEntitie
       m_mended.clear();
       if (m_entities) ResolveReferences(text.GetView(), *m_entities, m_mended);
       if (m_mended.empty() && text.GetView().find('\0') == std::string_view::npos) return;
+      // Kept markup is mended as its nodes are, tag names and all but the character data's
+      // zero bytes left alone; all of it when it no longer parses.
+      if (text.HoldsMarkup()) {
+        std::unique_ptr<Ulvo::CHTMLDocumentNode> nodes;
+        {
+          Ulvo::CTemporaryNodeScope temporary;
+          nodes = text.ParseMarkup();
+          CMender inner(m_entities);
+          if (nodes) (void)nodes->Accept(inner);
+        }
+        if (nodes) {
+          text.SetMarkup(*nodes);
+          return;
+        }
+      }
       if (m_mended.empty()) m_mended.assign(text.GetView());
       std::erase(m_mended, '\0');
       text.SetText(m_mended);
@@ -194,12 +214,15 @@ std::unique_ptr<Ulvo::CHTMLDocumentNode> ParseDocument(const Ulvo::CFSPath& path
   // the math elements are kept for the messages that name them.
   auto document = std::make_unique<Ulvo::CHTMLDocumentNode>();
   document->NoteLinesOf("math");
+  // What is read of a math element is its text: it costs that, not a node for each element in it.
+  document->KeepMarkupOf("math");
   status = document->ParseFile(Ulvo::kParseXML, path, 0, &bytes);
   readAsXML = status.Succeeded();
   if (readAsXML) return document;
   if (status != Ulvo::E_HTMLUnknownEncoding && status != Ulvo::E_Read && status != Ulvo::E_TooMuchData) {
     document = std::make_unique<Ulvo::CHTMLDocumentNode>();
     document->NoteLinesOf("math");
+    document->KeepMarkupOf("math");
     status = document->ParseDocumentBytes(Ulvo::kParseHTML, bytes);
     if (status.Succeeded()) return document;
     reason = MarkupFailureReason(status, document->GetFailedLine());

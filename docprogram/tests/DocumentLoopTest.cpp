@@ -588,4 +588,98 @@ TEST_F(DocumentLoopTest, AFinishedElementKeepsNothingOfItsWorkButItsNewAttribute
   EXPECT_LE(with, without + (size_t{2} << 20)) << "tree with images " << with << ", without " << without;
 }
 
+// A math element's content is read as its text, not as nodes: what the output keeps of it, what
+// the MathML reader is given of it and the places its messages name are those of its nodes, on
+// pages that reach every path of the walk. (The expectations are those of the program that kept
+// the nodes.)
+TEST_F(DocumentLoopTest, MathReadAsTextKeepsEveryByteAndMessageOfItsNodes) {
+  RegisterRendererSpeechServices();
+  const struct {
+    const char* what;
+    std::string page;
+    std::string output;
+    std::string messages;
+    int exit;
+  } cases[] = {
+      {"XML with comments, sections and references inside",
+       "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\n<p>a <math><mrow><mi>x</mi><mo>&lt;"
+       "</mo><!-- a <mi> --><mi>y</mi><mo>&#x2062;</mo><![CDATA[z]]></mrow></math></p>\n<p><m:math xmlns:m=\"http://www.w3."
+       "org/1998/Math/MathML\"><m:mi>q</m:mi></m:math></p>\n</body></html>\n",
+       "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\n<p>a <math alttext=\"x is less than y "
+       "\"><mrow><mi>x</mi><mo>&lt;</mo><!-- a <mi> --><mi>y</mi><mo>&#x2062;</mo><![CDATA[z]]></mrow></math></p>\n<p><m:"
+       "math xmlns:m=\"http://www.w3.org/1998/Math/MathML\" alttext=\"q \"><m:mi>q</m:mi></m:math></p>\n</body></html>\n",
+       "warning: MathML Validation Error: Text inside <mrow> node, which holds no text: left out\nmath element 1, line 3: "
+       "<math><mrow><mi>x</mi><mo>&lt;</mo><!-- a <mi> --><mi>y</mi><mo>&#x2062;</mo><![...\nSuccessfully processed 2 "
+       "equations out of 2 equations encountered.\n\n",
+       0},
+      {"references the page does not declare, in text and in an attribute",
+       "<html><body><p><math><mi>a</mi><mo>&ne;</mo><mi title=\"&ne;&amp;\">b&foo;</mi></math></p></body></html>",
+       "<html><body><p><math alttext=\"a is not equal to b replacement character \"><mi>a</mi><mo>&#x2260;</mo><mi "
+       "title=\"&#x2260;&amp;\">b&#xFFFD;</mi></math></p></body></html>",
+       "warning: MathML Validation Error: Unknown entity: b&foo;\nmath element 1, line 1: <math><mi>a</mi><mo>&ne;</mo><mi "
+       "title=\"&ne;&amp;\">b&foo;</mi></math>\nSuccessfully processed 1 equations out of 1 equations encountered.\n\n",
+       0},
+      {"zero bytes in text and in an attribute",
+       std::string("<html><body><p><math><mi>a\0b</mi><mi title=\"c\0d\">e</mi></math></p></body></html>", 80),
+       std::string("<html><body><p><math alttext=\"ab e \"><mi>ab</mi><mi title=\"c\0d\">e</mi></math></p></body></html>", 95),
+       "warning: the inputdoc file ('doc.xml') holds a zero byte, which is left out of the MathML: math element 1, line 1: "
+       "<math><mi>ab</mi><mi title=\"cd\">e</mi></math>\nSuccessfully processed 1 equations out of 1 equations "
+       "encountered.\n\n",
+       0},
+      {"a page read as HTML, bare values inside math",
+       "<html><body><p>a<br>b<math><mi mathvariant=bold>x</mi><mspace width=1em/></math></p></body></html>",
+       "<html><body><p>a<br>b<math alttext=\"bold x \"><mi mathvariant=bold>x</mi><mspace width=1em /></math></p></body>"
+       "</html>",
+       "Successfully processed 1 equations out of 1 equations encountered.\n\n", 0},
+      {"an end tag that closes the paragraph around an open math element",
+       "<html><body><p><math><mrow><mi>x</mi></p><p>after <math><mi>y</mi></math></p></body></html>",
+       "<html><body><p><math><mrow><mi>x</mi></p><p>after <math><mi>y</mi></math></p></body></html>",
+       "error: the MathML could not be read: At line 1, col 40:  mismatched tag\nmath element 1, line 1: <math><mrow><mi>x"
+       "</mi></p><p />after <math><mi>y</mi></math></p>\nSuccessfully processed 0 equations out of 1 equations "
+       "encountered.\nerror: 1 of the 1 math elements were not converted whole; the messages above say why\n\n",
+       1},
+      {"MathML the reader refuses, placed in the page's lines",
+       "<html><body>\n<p>\n  <math>\n    <mi>x</mi>\n    <mi>y</mo>\n  </math></p></body></html>",
+       "<html><body>\n<p>\n  <math>\n    <mi>x</mi>\n    <mi>y</mo>\n  </math></p></body></html>",
+       "error: the MathML could not be read: At line 5, col 12:  mismatched tag\nmath element 1, line 3: <math>\r\n    "
+       "<mi>x</mi>\r\n    <mi>y</mo>\r\n  </math>\nSuccessfully processed 0 equations out of 1 equations encountered.\nerror: "
+       "1 of the 1 math elements were not converted whole; the messages above say why\n\n",
+       1},
+      {"empty math elements",
+       "<doc><math></math><math/><math> </math><math><mi>x</mi></math></doc>",
+       "<doc><math alttext=\"\"></math><math alttext=\"\" /><math alttext=\"\"> </math><math alttext=\"x \"><mi>x</mi></math>"
+       "</doc>",
+       "warning: the MathML has nothing to speak; its alttext is empty: math element 1, line 1: <math></math>\nwarning: "
+       "the MathML has nothing to speak; its alttext is empty: math element 2, line 1: <math />\nwarning: the MathML has "
+       "nothing to speak; its alttext is empty: math element 3, line 1: <math> </math>\nSuccessfully processed 4 "
+       "equations out of 4 equations encountered.\n\n",
+       0},
+      {"an alttext of its own, and math inside math",
+       "<doc><math alttext=\"old\"><mi>x</mi></math><math><mrow><math><mi>y</mi></math></mrow></math></doc>",
+       "<doc><math alttext=\"x \"><mi>x</mi></math><math alttext=\"y \"><mrow><math><mi>y</mi></math></mrow></math></doc>",
+       "warning: MathML Validation Error: <math> tag contained within another\nmath element 2, line 1: <math><mrow><math>"
+       "<mi>y</mi></math></mrow></math>\nSuccessfully processed 2 equations out of 2 equations encountered.\n\n",
+       0},
+      {"math in a script", "<doc><script><math><mi>x</mi></math></script><math><mi>z</mi></math></doc>",
+       "<doc><script><math><mi>x</mi></math></script><math alttext=\"z \"><mi>z</mi></math></doc>",
+       "Successfully processed 1 equations out of 1 equations encountered.\n\n", 0},
+      {"CR LF line ends", "<doc>\r\n<p>\r\n<math>\r\n<mi>x</mi>\r\n</math>\r\n</p>\r\n</doc>\r\n",
+       "<doc>\r\n<p>\r\n<math alttext=\"x \">\r\n<mi>x</mi>\r\n</math>\r\n</p>\r\n</doc>\r\n",
+       "Successfully processed 1 equations out of 1 equations encountered.\n\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Convert(c.page, {"-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR}), c.exit);
+    EXPECT_EQ(Output(), c.output);
+    EXPECT_EQ(Messages(), c.messages);
+  }
+  // An element replaced by its image takes its content with it; the rest of the page stays.
+  ASSERT_EQ(Convert(cases[3].page, {"-alttext", "true", "-speechrulesdir", ULVO_SPEECH_RULES_DIR, "-altimg", "true",
+                                    "-imagetype", "png", "-outputtype", "images"}),
+            0)
+      << Messages();
+  EXPECT_EQ(std::regex_replace(Output(), std::regex(" width=\"\\d+\" height=\"\\d+\" style=\"vertical-align: -?\\d+px\""), ""),
+            "<html><body><p>a<br>b<img src=\"_images/doc1.png\" alt=\"bold x \" /></p></body></html>");
+}
+
 }  // namespace

@@ -66,7 +66,11 @@ CHTMLNode* CHTMLNode::Clone() const {
     copy->SetEndTagName(element->GetEndTagName());
     return copy;
   }
-  if (const CHTMLTextNode* text = AsText()) return CHTMLTextNode::Create(text->GetView());
+  if (const CHTMLTextNode* text = AsText()) {
+    CHTMLTextNode* copy = CHTMLTextNode::Create(text->GetView());
+    copy->m_flags |= text->m_flags & (CHTMLTextNode::kMarkupModes | CHTMLTextNode::kMarkupNotNormal);
+    return copy;
+  }
   return new CHTMLDocumentNode();
 }
 
@@ -294,12 +298,15 @@ CHTMLNode* CHTMLNode::Accept(CVisitor& visitor, const char* filter) {
 void CHTMLNode::Normalize() {
   for (const CHTMLNode* n = this; n; n = NextInSubtree(n, this, true)) {
     if (const CHTMLElementNode* element = n->AsElement()) const_cast<CHTMLElementNode*>(element)->NormalizeSelf();
+    else if (const CHTMLTextNode* text = n->AsText(); text && !text->IsNormalMarkup())
+      const_cast<CHTMLTextNode*>(text)->NormalizeMarkup();
   }
 }
 
 bool CHTMLNode::IsNormalized() const {
   for (const CHTMLNode* n = this; n; n = NextInSubtree(n, this, true)) {
     if (const CHTMLElementNode* element = n->AsElement(); element && !element->IsNormal()) return false;
+    if (const CHTMLTextNode* text = n->AsText(); text && !text->IsNormalMarkup()) return false;
   }
   return true;
 }
@@ -450,6 +457,34 @@ void CHTMLTextNode::AppendText(std::string_view text) {
   Reserve(size_t{m_length} + text.size());
   std::memcpy(Own()->chars + m_length, text.data(), text.size());
   m_length += static_cast<uint32_t>(text.size());
+}
+
+CHTMLTextNode* CHTMLTextNode::CreateMarkup(std::string_view markup, int mode, bool normal) {
+  CHTMLTextNode* node = Create(markup);
+  node->m_flags |= static_cast<uint8_t>(((std::clamp(mode, 0, 2) + 1) << kMarkupModeShift) | (normal ? 0 : kMarkupNotNormal));
+  return node;
+}
+
+void CHTMLTextNode::SetMarkup(const CHTMLNode& nodes) {
+  std::string markup;
+  bool normal = true;
+  for (const CHTMLNode* child = nodes.GetFirstChild(); child; child = child->GetNextSibling()) {
+    child->AppendToText(markup);
+    normal = normal && child->IsNormalized();
+  }
+  SetText(markup);
+  m_flags = static_cast<uint8_t>((m_flags & ~kMarkupNotNormal) | (normal || !HoldsMarkup() ? 0 : kMarkupNotNormal));
+}
+
+void CHTMLTextNode::NormalizeMarkup() {
+  std::unique_ptr<CHTMLDocumentNode> nodes;
+  {
+    CTemporaryNodeScope temporary;
+    nodes = ParseMarkup();
+    if (nodes) nodes->Normalize();
+  }
+  // Made outside the scope: the text stays with the tree.
+  if (nodes) SetMarkup(*nodes);
 }
 
 bool CHTMLTextNode::Aliases(std::string_view text) const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -174,6 +175,8 @@ class CHTMLNode {
   void Write(CStream& stream) const;
   /// The markup as a text (line ends as stored).
   std::string ToText() const;
+  /// The markup appended to `text`.
+  void AppendToText(std::string& text) const;
   /// Writes the markup into a new file beside `path` with line-end translation, then puts it in
   /// the path's place, so that a failed write leaves the old file alone; a symbolic link there
   /// is replaced, and the file it names left as it was. `extraFlags` are
@@ -243,6 +246,12 @@ class CHTMLDocumentNode : public CHTMLNode {
   /// a message can name its place.
   void NoteLinesOf(std::string_view localName) { m_linesOf.assign(localName); }
   const std::string& GetLinesOf() const { return m_linesOf; }
+  /// Before a parse: each element of this local name (any letter case) keeps its content as one
+  /// text node of markup (CHTMLTextNode::HoldsMarkup), which writes what the content's nodes
+  /// would, so that a document of many such elements costs their text, not a node for each
+  /// element inside. Searches and visits see that text, not the elements in it.
+  void KeepMarkupOf(std::string_view localName) { m_markupOf.assign(localName); }
+  const std::string& GetMarkupOf() const { return m_markupOf; }
   void NoteLine(const CHTMLElementNode& element, int32_t line, int32_t column = 1) {
     m_lines[&element] = {line, column};
   }
@@ -262,6 +271,7 @@ class CHTMLDocumentNode : public CHTMLNode {
   SFileForm m_form;
   int32_t m_failedLine = 0;
   std::string m_linesOf;
+  std::string m_markupOf;
   struct SStart {
     int32_t line;
     int32_t column;
@@ -285,6 +295,18 @@ class CHTMLTextNode : public CHTMLNode {
   void SetText(std::string_view text);
   void AppendText(std::string_view text);
 
+  /// Content kept as markup (CHTMLDocumentNode::KeepMarkupOf), read in the parse mode `mode`;
+  /// `normal` says whether Normalize would leave its nodes as they are.
+  static CHTMLTextNode* CreateMarkup(std::string_view markup, int mode, bool normal);
+  /// The text is the markup of nodes kept as written, not character data.
+  bool HoldsMarkup() const { return (m_flags & kMarkupModes) != 0; }
+  /// The nodes of the markup, parsed as they were read, as a document's children; null for a
+  /// text that holds no markup or for one that no longer parses. Parsed in a
+  /// CTemporaryNodeScope of the caller's when they are gone before the tree.
+  std::unique_ptr<CHTMLDocumentNode> ParseMarkup() const;
+  /// The markup of the children of `nodes` (a ParseMarkup, edited) becomes the text.
+  void SetMarkup(const CHTMLNode& nodes);
+
  private:
   CHTMLTextNode();
 
@@ -295,6 +317,13 @@ class CHTMLTextNode : public CHTMLNode {
     uint32_t blockBytes;
   };
   static constexpr uint8_t kOwnText = 1;
+  // Markup: the parse mode plus one, in two bits; and whether its nodes are not normalised.
+  static constexpr uint8_t kMarkupModeShift = 1;
+  static constexpr uint8_t kMarkupModes = 3 << kMarkupModeShift;
+  static constexpr uint8_t kMarkupNotNormal = 8;
+  int MarkupMode() const { return ((m_flags & kMarkupModes) >> kMarkupModeShift) - 1; }
+  bool IsNormalMarkup() const { return (m_flags & kMarkupNotNormal) == 0; }
+  void NormalizeMarkup();
   static size_t BlockBytesFor(size_t length);
 
   char* Trailing() const { return reinterpret_cast<char*>(const_cast<CHTMLTextNode*>(this) + 1); }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ class CParser {
     m_open.push_back(&root);
     if (root.IsDocument() && !static_cast<CHTMLDocumentNode&>(root).GetLinesOf().empty())
       m_linesFor = static_cast<CHTMLDocumentNode*>(&root);
+    if (root.IsDocument()) m_markupOf = static_cast<CHTMLDocumentNode&>(root).GetMarkupOf();
   }
 
   RStatus Run() {
@@ -105,7 +107,8 @@ class CParser {
       std::string_view raw = ReadTagRest(name, close, kind);
       auto* element = CHTMLElementNode::Create(kind, name, marker, raw);
       node->InsertChild(element);
-      if (m_linesFor && element->NameMatches(m_linesFor->GetLinesOf(), true)) NoteLine(*element);
+      // Inside kept markup an element is no node of the tree.
+      if (m_linesFor && m_keptAt == 0 && element->NameMatches(m_linesFor->GetLinesOf(), true)) NoteLine(*element);
       if (kind != CHTMLElementNode::kUnclosed) continue;
       if ((m_mode >= kParseXHTML && IsListed(kStartOnlyNames, name)) ||
           (m_mode == kParseHTML && IsListed(kFlatNames, name))) {
@@ -113,14 +116,25 @@ class CParser {
         continue;
       }
       m_open.push_back(element);
+      if (m_keptAt == 0 && !m_markupOf.empty() && element->NameMatches(m_markupOf, true)) {
+        m_keptAt = m_open.size() - 1;
+        m_kept = element;
+        // The content's nodes die when it becomes text: a slab of their own, used again for
+        // the next element's, leaves none of the tree's slabs half empty.
+        m_temporary.emplace();
+      }
       if (m_mode == kParseHTML && IsListed(kRawTextNames, name)) ReadRawText(*element);
     }
     // Open elements stay unclosed; an end tag still waiting fails.
+    if (m_keptAt != 0) KeepMarkup();
     return m_pending.empty() ? Ok : E_HTMLUnexpectedEndTag;
   }
 
   /// The failing element goes with every element open around it; completed top-level nodes stay.
   RStatus Fail(RStatus status) {
+    m_temporary.reset();
+    m_keptAt = 0;
+    m_kept = nullptr;
     if (m_open.size() > 1) delete m_open[1];
     m_open.clear();
     return status;
@@ -290,6 +304,7 @@ class CParser {
           !Internal::EqualsIgnoringAsciiCase(ancestor->GetNameView(), m_pending))
         continue;
       m_open.resize(i + 1);
+      if (m_keptAt > i) KeepMarkup();
       Close();
       return Ok;
     }
@@ -302,10 +317,31 @@ class CParser {
 
   void Close() {
     CHTMLElementNode* element = m_open.back()->AsElement();
+    const bool kept = m_keptAt != 0 && m_keptAt == m_open.size() - 1;
+    // The element's own end tag spelling stays with it, out of the content's slab.
+    if (kept) m_temporary.reset();
     element->SetElementKind(CHTMLElementNode::kClosed);
     if (element->GetNameView() != m_pending) element->SetEndTagName(m_pending);
+    if (kept) KeepMarkup();
     m_open.pop_back();
     m_pending.clear();
+  }
+
+  // The kept element's content, complete, becomes one text of its markup.
+  void KeepMarkup() {
+    CHTMLNode* element = m_kept;
+    m_keptAt = 0;
+    m_kept = nullptr;
+    m_temporary.reset();
+    if (!element->GetFirstChild()) return;
+    m_markup.clear();
+    bool normal = true;
+    for (const CHTMLNode* child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
+      child->AppendToText(m_markup);
+      normal = normal && child->IsNormalized();
+    }
+    element->DeleteChildren();
+    element->InsertChild(CHTMLTextNode::CreateMarkup(m_markup, m_mode, normal));
   }
 
   int m_mode;
@@ -319,6 +355,11 @@ class CParser {
   int32_t m_column = 1;  // of m_lineFrom
   std::vector<CHTMLNode*> m_open;  // the node parsed into, then the open elements inside it
   std::string m_pending;           // an end tag's name that no element has taken yet
+  std::string m_markupOf;          // the name of the elements whose content is kept as markup
+  size_t m_keptAt = 0;             // the open element of that name, as an index of m_open; 0: none
+  CHTMLNode* m_kept = nullptr;     // that element
+  std::optional<CTemporaryNodeScope> m_temporary;  // while it is open
+  std::string m_markup;
 };
 
 // Parses, turning exceptions (allocation, a stream's throw flag) into their statuses.
@@ -401,6 +442,12 @@ RStatus ParseBytes(CHTMLNode& node, int mode, std::string_view bytes, CHTMLDocum
       }
       form.byteEncoding = encoding;
     }
+  }
+  // UTF-8 without a CR is parsed where it lies: the document is never copied.
+  if (encoding == kDocUtf8 && bytes.find('\r') == std::string_view::npos) {
+    if (form.lineEnd < 0 && bytes.find('\n') != std::string_view::npos) form.lineEnd = CStream::kLf;
+    if (node.IsDocument()) static_cast<CHTMLDocumentNode&>(node).SetFileForm(form);
+    return ParseText(node, mode, bytes);
   }
   std::string text;
   if (owned && encoding == kDocUtf8) text = std::move(*owned);
@@ -496,6 +543,12 @@ std::unique_ptr<CHTMLDocumentNode> ParseFragment(int mode, std::string_view text
 }
 
 }  // namespace
+
+std::unique_ptr<CHTMLDocumentNode> CHTMLTextNode::ParseMarkup() const {
+  if (!HoldsMarkup()) return nullptr;
+  RStatus status;
+  return ParseFragment(MarkupMode(), GetView(), status);
+}
 
 RStatus CHTMLNode::InsertParsedAfter(int mode, std::string_view text, CHTMLNode* after) {
   if (after && after->GetParent() != this) return E_BadArgument;

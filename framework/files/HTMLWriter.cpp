@@ -181,9 +181,13 @@ void CHTMLNode::Write(CStream& stream) const { WriteTo(*this, stream, false); }
 
 std::string CHTMLNode::ToText() const {
   std::string text;
+  AppendToText(text);
+  return text;
+}
+
+void CHTMLNode::AppendToText(std::string& text) const {
   CTextOutput output(text);
   CHTMLWriter(output).Write(*this);
-  return text;
 }
 
 RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {

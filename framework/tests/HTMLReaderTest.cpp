@@ -358,6 +358,104 @@ TEST(HTMLReaderTest, ADocumentNotesTheLinesOnWhichTheElementsOfANameStart) {
   EXPECT_EQ(none.lines, (std::vector<int32_t>{0}));
 }
 
+// Content kept as markup writes, normalises, clones and fails as its nodes would, whatever
+// closes the element; only the kept elements' content becomes text.
+TEST(HTMLReaderTest, ContentKeptAsMarkupIsWhatItsNodesWouldBe) {
+  const struct {
+    const char* what;
+    int mode;
+    const char* text;
+    std::vector<std::string> markup;  // the kept texts, in document order
+  } cases[] = {
+      {"nested, prefixed, with comments and sections", kParseXML,
+       "<doc><p>a</p><math><mrow><mi>x</mi><!-- <mi> --><![CDATA[<z>]]><?pi x?></mrow></math> t <m:MATH a='1'>"
+       "<m:mi>y</m:mi></m:MATH></doc>",
+       {"<mrow><mi>x</mi><!-- <mi> --><![CDATA[<z>]]><?pi x?></mrow>", "<m:mi>y</m:mi>"}},
+      {"math in math", kParseXML, "<doc><math><mrow><math><mi>y</mi></math></mrow></math></doc>",
+       {"<mrow><math><mi>y</mi></math></mrow>"}},
+      {"empty ones", kParseXML, "<d><math/><math></math><math> </math></d>", {" "}},
+      {"the marker form", kParseXML, "[!QXTAG math][!QXTAG mi]x[!QXTAG /mi][!QXTAG /math]", {"[!QXTAG mi]x[!QXTAG /mi]"}},
+      {"open at the end, a tag cut off", kParseXML, "<doc><math><mi>x</mi><mo", {"<mi>x</mi>"}},
+      {"bare and unquoted values", kParseHTML, "<p><math><mi mathvariant=bold>x</mi><mspace linebreak/></math></p>",
+       {"<mi mathvariant=bold>x</mi><mspace linebreak />"}},
+      {"an end tag that closes an element around it", kParseHTML,
+       "<html><div><math><mrow><mi>x</div>after<math>y</html>", {"<mrow><mi>x", "y"}},
+      {"its end tag in other letters, a stray end tag inside", kParseHTML, "<p><MATH><mi>x</mi></mo></math></p>",
+       {"<mi>x</mi></mo>"}},
+      {"a script inside", kParseHTML, "<p><math><script>if (a<b) x = '</mi>';</script></math></p>",
+       {"<script>if (a<b) x = '</mi>';</script>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CHTMLDocumentNode nodes;
+    nodes.NoteLinesOf("math");
+    CHTMLDocumentNode kept;
+    kept.NoteLinesOf("math");
+    kept.KeepMarkupOf("math");
+    ASSERT_EQ(nodes.ParseMemory(c.mode, c.text), Ok);
+    ASSERT_EQ(kept.ParseMemory(c.mode, c.text), Ok);
+    EXPECT_EQ(kept.ToText(), nodes.ToText());
+    EXPECT_EQ(kept.IsNormalized(), nodes.IsNormalized());
+    struct SMarkup : CHTMLNode::CVisitor {
+      std::vector<std::string> texts;
+      void VisitText(CHTMLTextNode& text, CHTMLNode*&) override {
+        if (text.HoldsMarkup()) texts.emplace_back(text.GetView());
+      }
+    } markup;
+    kept.Accept(markup);
+    EXPECT_EQ(markup.texts, c.markup);
+    nodes.Normalize();
+    kept.Normalize();
+    EXPECT_EQ(kept.ToText(), nodes.ToText());
+    EXPECT_EQ(kept.IsNormalized(), nodes.IsNormalized());
+  }
+  // A parse that fails keeps what a parse of nodes keeps.
+  for (const char* text : {"<math><mi>x</mo></math>", "<a/><math><mi>x</mi></math><b><math><mi>y</mi></c>"}) {
+    CHTMLDocumentNode nodes;
+    CHTMLDocumentNode kept;
+    kept.KeepMarkupOf("math");
+    EXPECT_EQ(kept.ParseMemory(kParseXML, text), nodes.ParseMemory(kParseXML, text));
+    EXPECT_EQ(kept.ToText(), nodes.ToText());
+  }
+  // The nodes of kept markup, edited, go back into it.
+  CHTMLDocumentNode page;
+  page.KeepMarkupOf("math");
+  ASSERT_EQ(page.ParseMemory(kParseXML, "<p><math><mi a='1'>x</mi></math></p>"), Ok);
+  CHTMLTextNode* text = page.FindElement(true, "math", false)->GetFirstChild()->AsText();
+  ASSERT_TRUE(text && text->HoldsMarkup());
+  std::unique_ptr<CHTMLDocumentNode> inside = text->ParseMarkup();
+  ASSERT_TRUE(inside);
+  inside->FindElement(true, "mi", false)->SetAttribute("a", "'2'");
+  text->SetMarkup(*inside);
+  EXPECT_EQ(page.ToText(), "<p><math><mi a='2'>x</mi></math></p>");
+  // A clone is markup of the same mode.
+  std::unique_ptr<CHTMLNode> clone(text->Clone());
+  ASSERT_TRUE(clone->AsText()->HoldsMarkup());
+  EXPECT_EQ(clone->AsText()->ParseMarkup()->ToText(), "<mi a='2'>x</mi>");
+  EXPECT_EQ(CHTMLTextNode::Create("<mi/>")->ParseMarkup(), nullptr);
+}
+
+TEST(HTMLReaderTest, ADocumentOfKeptElementsCostsTheirTextNotTheirNodes) {
+  // Counted memory of the markup trees, not time.
+  std::string element = "<p><math><mrow>";
+  for (int i = 0; i < 1000; ++i) element += "<mi>x</mi>";
+  element += "</mrow></math></p>\n";
+  std::string text = "<html><body>\n";
+  for (int i = 0; i < 200; ++i) text += element;
+  text += "</body></html>\n";
+  (void)TakeNodeSlabPeak();
+  const size_t before = GetNodeMemoryInUse();
+  {
+    CHTMLDocumentNode document;
+    document.KeepMarkupOf("math");
+    ASSERT_EQ(document.ParseMemory(kParseXML, text), Ok);
+    EXPECT_LE(GetNodeMemoryInUse() - before, text.size() + (size_t{64} << 10));
+    EXPECT_EQ(document.ToText(), text);
+  }
+  // Each element's nodes live only while it is read, in one slab used again for the next.
+  EXPECT_LE(TakeNodeSlabPeak(), size_t{3} << 21);
+}
+
 TEST(HTMLReaderTest, HundredThousandLevelsParseWriteCloneAndDie) {
   const int depth = 100000;
   std::string text;
