@@ -35,16 +35,22 @@
 
 namespace {
 
-/// Hands every math element (any prefix, any case) to the per-element step and keeps the walk
-/// out of it, so that a math element inside another is converted only with the outer one.
+/// Hands every math element (any prefix, any case) to the per-element step, or to the mending
+/// of what the output document keeps of it, and keeps the walk out of it, so that a math element
+/// inside another is converted only with the outer one.
 class MathVisitor : public Ulvo::CHTMLNode::CVisitor {
  public:
-  MathVisitor(const Ulvo::CHTMLDocumentNode& document, bool readAsXML) : m_document(document), m_readAsXML(readAsXML) {}
+  enum EStep { kConvert, kMend };
+  MathVisitor(const Ulvo::CHTMLDocumentNode& document, bool readAsXML, EStep step)
+      : m_document(document), m_readAsXML(readAsXML), m_step(step) {}
   bool VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*& next) override;
 
  private:
+  void Convert(Ulvo::CHTMLElementNode& element) const;
+
   const Ulvo::CHTMLDocumentNode& m_document;
   const bool m_readAsXML;
+  const EStep m_step;
 };
 
 // Elements whose content a browser takes as text, whatever it looks like: math there is part of
@@ -146,6 +152,12 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
   }
   // A stray end tag is no element.
   if (element.GetElementKind() == Ulvo::CHTMLElementNode::kEndOnly) return false;
+  if (m_step == kMend) MendForOutput(element, m_readAsXML ? &CLumidraxProcessor::Get().GetEntities() : nullptr);
+  else Convert(element);
+  return false;
+}
+
+void MathVisitor::Convert(Ulvo::CHTMLElementNode& element) const {
   Ulvo::CString text;
   // A zero byte, which no XML text holds, is left out, as the equation program leaves it out of
   // a MathML file; written into the text, it would cut it or stand as a blank.
@@ -173,12 +185,10 @@ bool MathVisitor::VisitElement(Ulvo::CHTMLElementNode& element, Ulvo::CHTMLNode*
     if (copied) copy.Write(stream);
     else element.Write(stream);
   }
-  MendForOutput(element, m_readAsXML ? &CLumidraxProcessor::Get().GetEntities() : nullptr);
   // The walk has taken the next sibling already, so the step may replace the element.
   if (!text.IsEmpty())
     CLumidraxProcessor::Get().ConvertMathElement(text, element, m_document.GetLine(element),
                                                   m_document.GetColumn(element), zeroByte);
-  return false;
 }
 
 // Why the markup reader gave up on a document, in words, with the line where it did; the
@@ -238,6 +248,14 @@ bool EndsWithOpenElement(const Ulvo::CHTMLDocumentNode& document) {
   if (!element) return false;
   const int kind = element->GetElementKind();
   return kind == Ulvo::CHTMLElementNode::kUnclosed || kind == Ulvo::CHTMLElementNode::kCutOff;
+}
+
+// A document whose tree writes its file's bytes back as they are: UTF-8 without a mark, LF line
+// ends, nothing the reader drops or spells otherwise (a tag cut off, "</p >").
+bool WritesBackAsRead(const Ulvo::CHTMLDocumentNode& document, std::string_view bytes) {
+  const Ulvo::CHTMLDocumentNode::SFileForm& form = document.GetFileForm();
+  return form.encoding == Ulvo::CStream::kAnsi && form.byteEncoding == Ulvo::kDocUtf8 &&
+         (form.lineEnd < 0 || form.lineEnd == Ulvo::CStream::kLf) && document.WritesAs(bytes);
 }
 
 // The bytes as they were read, through the same replacing write as a converted document.
@@ -335,12 +353,15 @@ bool CLumidraxProcessor::ProcessDocument() {
                                       bound.View()}));
   }
   m_entities.Read(*document, bytes.size());
+  // A document written back as read needs no copy of its bytes while its elements convert.
+  const bool treeWritesBytes = WritesBackAsRead(*document, bytes);
+  if (treeWritesBytes) std::string().swap(bytes);
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
   // Before any element: an image folder that another user may have put there takes none.
   if (options.GetAltImg() && !IsImageFolderUsable(GetImageFolderPath())) return false;
 
-  MathVisitor visitor(*document, readAsXML);
+  MathVisitor visitor(*document, readAsXML, MathVisitor::kConvert);
   document->Accept(visitor);
   if (m_lostImagesAgain > 0) {
     const Ulvo::CString again = Ulvo::FormatInteger(m_lostImagesAgain);
@@ -356,11 +377,16 @@ bool CLumidraxProcessor::ProcessDocument() {
     (void)fileSystem.CreateDirectories(outputFolder);
   // A document without a changed element goes out byte for byte as it came in.
   Ulvo::RStatus written;
-  if (m_converted == 0 && m_keptInPart == 0) {
+  const bool changed = m_converted > 0 || m_keptInPart > 0;
+  if (!changed && !treeWritesBytes) {
     document.reset();
     written = WriteUnchanged(output, bytes);
   } else {
     std::string().swap(bytes);
+    // Mended only for a document written from its tree with changed elements: else every byte
+    // goes out as it came in.
+    MathVisitor mender(*document, readAsXML, MathVisitor::kMend);
+    if (changed) document->Accept(mender);
     written = document->WriteFile(output);
   }
   if (written.Failed()) {

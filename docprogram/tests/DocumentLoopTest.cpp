@@ -663,6 +663,21 @@ TEST_F(DocumentLoopTest, MathReadAsTextKeepsEveryByteAndMessageOfItsNodes) {
       {"math in a script", "<doc><script><math><mi>x</mi></math></script><math><mi>z</mi></math></doc>",
        "<doc><script><math><mi>x</mi></math></script><math alttext=\"z \"><mi>z</mi></math></doc>",
        "Successfully processed 1 equations out of 1 equations encountered.\n\n", 0},
+      {"an element not converted: the page goes out as it came in, unmended",
+       std::string("<html><body><p><math><mi>&ne;\0</mi><mi>y</mo></math></p></body></html>", 70),
+       std::string("<html><body><p><math><mi>&ne;\0</mi><mi>y</mo></math></p></body></html>", 70),
+       "warning: the inputdoc file ('doc.xml') holds a zero byte, which is left out of the MathML: math element 1, line 1: "
+       "<math><mi>&ne;</mi><mi>y</mo></math>\nerror: the MathML could not be read: At line 1, col 42:  mismatched tag\nmath "
+       "element 1, line 1: <math><mi>&ne;</mi><mi>y</mo></math>\nSuccessfully processed 0 equations out of 1 equations "
+       "encountered.\nerror: 1 of the 1 math elements were not converted whole; the messages above say why\n\n",
+       1},
+      {"and one whose tree writes it otherwise",
+       "<html><body><p >a</p ><math><mi>&ne;</mi><mi>y</mo></math></body></html>",
+       "<html><body><p >a</p ><math><mi>&ne;</mi><mi>y</mo></math></body></html>",
+       "error: the MathML could not be read: At line 1, col 49:  mismatched tag\nmath element 1, line 1: <math><mi>&ne;</mi>"
+       "<mi>y</mo></math>\nSuccessfully processed 0 equations out of 1 equations encountered.\nerror: 1 of the 1 math "
+       "elements were not converted whole; the messages above say why\n\n",
+       1},
       {"CR LF line ends", "<doc>\r\n<p>\r\n<math>\r\n<mi>x</mi>\r\n</math>\r\n</p>\r\n</doc>\r\n",
        "<doc>\r\n<p>\r\n<math alttext=\"x \">\r\n<mi>x</mi>\r\n</math>\r\n</p>\r\n</doc>\r\n",
        "Successfully processed 1 equations out of 1 equations encountered.\n\n", 0},

@@ -177,6 +177,8 @@ class CHTMLNode {
   std::string ToText() const;
   /// The markup appended to `text`.
   void AppendToText(std::string& text) const;
+  /// The markup is exactly `text` (line ends as stored), found without a copy of it.
+  bool WritesAs(std::string_view text) const;
   /// Writes the markup into a new file beside `path` with line-end translation, then puts it in
   /// the path's place, so that a failed write leaves the old file alone; a symbolic link there
   /// is replaced, and the file it names left as it was. `extraFlags` are

@@ -190,6 +190,24 @@ void CHTMLNode::AppendToText(std::string& text) const {
   CHTMLWriter(output).Write(*this);
 }
 
+bool CHTMLNode::WritesAs(std::string_view text) const {
+  class CComparison : public CHTMLWriter::COutput {
+   public:
+    explicit CComparison(std::string_view text) : m_rest(text) {}
+    void Put(std::string_view piece) override {
+      m_same = m_same && m_rest.starts_with(piece);
+      if (m_same) m_rest.remove_prefix(piece.size());
+    }
+    bool Same() const { return m_same && m_rest.empty(); }
+
+   private:
+    std::string_view m_rest;
+    bool m_same = true;
+  } comparison(text);
+  CHTMLWriter(comparison).Write(*this);
+  return comparison.Same();
+}
+
 RStatus CHTMLNode::WriteFile(const CFSPath& path, uint32_t extraFlags) const {
   CLocalFileSystem& fileSystem = GetLocalFileSystem();
   if (!fileSystem.IsLocalPath(path) || !*path.GetTextAfterPrefix()) return E_BadArgument;
