@@ -123,6 +123,14 @@ class CStreamOutput : public CHTMLWriter::COutput {
   ~CStreamOutput() override { Flush(); }
 
   void Put(std::string_view text) override {
+    // A long text (a page padded with megabytes of blanks) goes out a block at a time, never
+    // copied whole (the encoder carries a character cut at a block's end into the next).
+    while (m_buffer.size() + text.size() > kBlock) {
+      const size_t take = kBlock - m_buffer.size();
+      m_buffer.append(text.substr(0, take));
+      text.remove_prefix(take);
+      Flush();
+    }
     m_buffer += text;
     if (m_buffer.size() >= kBlock) Flush();
   }

@@ -11,6 +11,7 @@
 
 #include "framework/files/HTMLElementNode.h"
 #include "framework/tests/TestFolder.h"
+#include "framework/text/DocumentEncoding.h"
 #include "framework/text/FileStream.h"
 #include "framework/text/MemStream.h"
 
@@ -160,6 +161,27 @@ TEST_F(HTMLFileTest, DocumentsInOtherEncodingsComeBackInTheirBytes) {
   for (const std::string& input : cases) {
     SCOPED_TRACE(input);
     EXPECT_EQ(RoundTrip(input, kParseXML), input);
+  }
+}
+
+TEST_F(HTMLFileTest, ALongTextGoesOutInBlocksWithItsCharactersWhole) {
+  // Characters of two, three and four bytes fall across the ends of the writer's blocks.
+  std::string text;
+  for (int i = 0; i < 60000; ++i) text += i % 3 == 0 ? "\xC3\xA9" : i % 3 == 1 ? "\xE2\x88\x9A" : "\xF0\x9D\x91\xA5\n";
+  CHTMLDocumentNode document;
+  auto* element = CHTMLElementNode::Create(CHTMLElementNode::kClosed, "a");
+  element->InsertChild(CHTMLTextNode::Create(text));
+  document.InsertChild(element);
+  for (int encoding : {kDocUtf8, kDocUtf16LittleEndian}) {
+    SCOPED_TRACE(encoding);
+    CHTMLDocumentNode::SFileForm form;
+    form.lineEnd = CStream::kCrLf;
+    if (encoding != kDocUtf8) form.encoding = CStream::kUtf16;
+    document.SetFileForm(form);
+    ASSERT_EQ(document.WriteFile(folder.Path("long.xml")), Ok);
+    CHTMLDocumentNode read;
+    ASSERT_EQ(read.ParseFile(kParseXML, folder.Path("long.xml")), Ok);
+    EXPECT_EQ(read.ToText(), "<a>" + text + "</a>");
   }
 }
 
