@@ -210,8 +210,13 @@ TEST_F(TextbookFormsSpeechTest, CharactersWrittenForOthersAreHeardAsThoseOnes) {
       {"<mn>0.333...</mn>", "0.333 dot dot dot"},
       {"<mn>1</mn><mo>,</mo><mo>&#x2026;</mo>", "1 comma dot dot dot"},
       {"<mn>1</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "1 comma dot dot dot"},
+      {"<mn>1</mn><mo>,</mo><mi mathvariant=\"normal\">.</mi><mi mathvariant=\"normal\">.</mi>"
+       "<mi mathvariant=\"normal\">.</mi><mo>,</mo><mi>n</mi>",
+       "1 comma dot dot dot comma n"},
+      {"<mn>1</mn><mo>,</mo><mtext>.</mtext><mtext>.</mtext><mtext>.</mtext><mo>,</mo><mi>n</mi>", "1 comma dot dot dot comma n"},
       // Two stay two: the stop of an abbreviation, a number's point.
       {"<mtext>etc..</mtext>", "etc.."},
+      {"<mi>x</mi><mtext>.</mtext><mtext>.</mtext>", "x.."},
       // TeX's dashes and ties that a converter left in a text: "--" is an en dash, "~~" a blank.
       {"<mn>1</mn><mtext>--</mtext><mn>1</mn>", "1 to 1"},
       {"<mtext>pages 3--7</mtext>", "pages 3 to 7"},
