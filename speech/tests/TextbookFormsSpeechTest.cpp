@@ -208,6 +208,7 @@ TEST_F(TextbookFormsSpeechTest, CharactersWrittenForOthersAreHeardAsThoseOnes) {
        "open brace 4, 11, dot dot dot close brace"},
       {"<msqrt><mn>5</mn></msqrt><mo>=</mo><mtext>2.236067978.....</mtext>", "the square root of 5 end root equals 2.236067978 dot dot dot"},
       {"<mn>0.333...</mn>", "0.333 dot dot dot"},
+      {"<mtext>rate .5 ... and more</mtext>", "rate point 5 dot dot dot and more"},
       {"<mn>1</mn><mo>,</mo><mo>&#x2026;</mo>", "1 comma dot dot dot"},
       {"<mn>1</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "1 comma dot dot dot"},
       {"<mn>1</mn><mo>,</mo><mi mathvariant=\"normal\">.</mi><mi mathvariant=\"normal\">.</mi>"
