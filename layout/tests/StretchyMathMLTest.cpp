@@ -368,6 +368,8 @@ TEST_F(StretchyMathMLTest, AFenceAroundAFenceOfItsOwnSizeKeepsThatSize) {
       {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", false},
       {"<mtable><mtr><mtd><mrow>" + paren + "</mrow></mtd><mtd><mo>&#x22EF;</mo></mtd></mtr></mtable>", false},
       {"<mrow><mo>&#x230A;</mo><mi>x</mi><mo>&#x230B;</mo></mrow><mo>+</mo><mi>y</mi>", false},
+      {"<mrow><mi>x</mi><mo>|</mo><mi>a</mi><mo>&lt;</mo><mi>x</mi><mo>&#x2264;</mo><mi>b</mi></mrow>", false},
+      {"<mrow><mo>|</mo><mi>A</mi><mo>|</mo></mrow><mo>,</mo><mi>&#x221E;</mi>", false},
       {"<mrow><mo>(</mo><mi>x</mi><msup><mo>)</mo><mn>2</mn></msup></mrow>", true},
       {paren + "<mo>+</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>", true},
   };
