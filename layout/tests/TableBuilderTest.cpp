@@ -223,6 +223,29 @@ TEST(TableBuilderTest, WithoutAFrameNothingStandsBeforeTheFirstColumnOrAfterTheL
   }
 }
 
+TEST(TableBuilderTest, ACellBrokenIntoLinesStaysWithinTheBreakWidth) {
+  // A textbook's step and its reason: the reason's text is broken to its column, and its lines,
+  // which fit from their first ink, stand no further right than the column from its origin (the
+  // bearing before the ink took the table a pixel past the line at some widths).
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  const std::string text =
+      "<math><mstyle mathsize='32px'><mtable columnalign='left'><mtr><mtd><mrow><msup><mi>b</mi><mn>2</mn></msup>"
+      "<mo>=</mo><msup><mn>10</mn><mn>2</mn></msup><mo>+</mo><msup><mn>12</mn><mn>2</mn></msup><mo>&#x2212;</mo>"
+      "<mn>2</mn><mo stretchy='false'>(</mo><mn>10</mn><mo stretchy='false'>)</mo><mo stretchy='false'>(</mo>"
+      "<mn>12</mn><mo stretchy='false'>)</mo><mi>cos</mi><mo stretchy='false'>(</mo><msup><mn>30</mn><mo>&#x2218;</mo>"
+      "</msup><mo stretchy='false'>)</mo></mrow></mtd><mtd><mrow><mtext>Substitute the measurements for the known "
+      "quantities</mtext><mo>.</mo></mrow></mtd></mtr></mtable></mstyle></math>";
+  // From where its longest word fits beside the step.
+  for (int32_t width = 740; width <= 1100; width += 4) {
+    SCOPED_TRACE(testing::Message() << "at " << width);
+    SBuilt built(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_NE(built.layout, nullptr);
+    LayoutRenderTree(*built.layout, Ulvo::CDistance(width, &Ulvo::CDistanceUnit::kPx), 96);
+    // The image holds the box's right edge as a column of its own.
+    EXPECT_LT(built.layout->right, width);
+  }
+}
+
 TEST(TableBuilderTest, EmptyListsHugeSpansAndOddTablesLayOutWithoutError) {
   ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
   for (const char16_t* text : {
