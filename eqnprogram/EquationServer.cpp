@@ -7,6 +7,7 @@
 #include "framework/files/PreferenceManager.h"
 #include "framework/files/WholeFile.h"
 #include "framework/text/StringUtils.h"
+#include "mathml/input/BuildBound.h"
 #include "mathml/input/Validation.h"
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
@@ -93,6 +94,8 @@ HRESULT CEquationServer::RenderImage(const char* path, const SServerImageOptions
   (void)renderer->SetOptions(&renderOptions);
   (void)renderer->SetHost(&CSdMathMLHost::Get());
   SetMathMLValidation(true);
+  // A bitmap too large for any is refused as its MathML is read, before the tree is all kept.
+  (void)renderer->SetOutputsAsked(options.format == kServerEPS ? kBuildForOther : kBuildForBitmap);
 
   if (FAILED(renderer->SetMathML(m_mathML.Get()))) {
     CollectRenderErrors(*renderer.Get());
@@ -149,6 +152,7 @@ HRESULT CEquationServer::ReadSpeechMathML() {
   // Validated like the image's tree, so that the speech says what the image shows, with or
   // without an image and on whichever thread it runs.
   SetMathMLValidation(true);
+  (void)renderer->SetOutputsAsked(kBuildForSpeech);
   if (SUCCEEDED(hr)) hr = renderer->SetMathML(m_mathML.Get());
   return m_speechReadResult = hr;
 }
