@@ -98,10 +98,10 @@ void CBuildBoundCount::Add(const CMathMLNode& child) {
   }
 }
 
-bool CBuildBoundCount::ImageRefused() {
+bool CBuildBoundCount::ImageRefused(bool atEnd) {
   if (m_imageEnded) return false;
   if (m_refusedImage) return true;
-  if (m_counted < m_nextCheck) return false;
+  if (m_counted < (atEnd ? kCheckEvery : m_nextCheck)) return false;
   m_nextCheck = m_counted + kCheckEvery;
   // Side by side the characters cover their boxes; the same bound as the layout's.
   int64_t area = 0;
@@ -153,13 +153,13 @@ void CBuildBoundCount::NoteFault() {
   if (m_bound.keepsFaults) m_faultKept = true;
 }
 
-bool CBuildBoundCount::Refuses() {
+bool CBuildBoundCount::Refuses(bool atEnd) {
   const uint32_t asked = m_bound.outputs;
   if (asked == 0 || (asked & kBuildForOther) != 0 || m_faultKept) return false;
   if (!m_refusedSpeech && m_bound.speechNodeLimit > 0 && m_speechNodes > m_bound.speechNodeLimit)
     m_refusedSpeech = true;
   if ((asked & kBuildForSpeech) != 0 && !m_refusedSpeech) return false;
-  return (asked & kBuildForBitmap) == 0 || ImageRefused();
+  return (asked & kBuildForBitmap) == 0 || ImageRefused(atEnd);
 }
 
 SBuildRefusal CBuildBoundCount::GetRefusal() const {

@@ -84,8 +84,9 @@ class CBuildBoundCount {
 
   /// A fault of the MathML was met, which its tree reports.
   void NoteFault();
-  /// Every output asked is refused, and no other is asked.
-  bool Refuses();
+  /// Every output asked is refused, and no other is asked. The image is measured once enough
+  /// tokens have come, then at intervals, and at the end (`atEnd`, the whole expression read).
+  bool Refuses(bool atEnd = false);
   /// Nothing counted so far, nor anything yet to come, can undo the refusal: false once an
   /// element that may overlap its neighbours has come after Refuses answered true.
   bool Holds() const { return !m_faultKept && (!m_imageEnded || !m_refusedImage); }
@@ -98,7 +99,7 @@ class CBuildBoundCount {
 
   void CountNode(const CMathMLNode& node, bool inRow);
   bool EndsImageCount(const CMathMLNode& node) const;
-  bool ImageRefused();
+  bool ImageRefused(bool atEnd);
 
   SBuildBound m_bound;
   // Of the open containers: whether their children stand in a row that counts.

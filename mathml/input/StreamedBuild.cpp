@@ -34,11 +34,11 @@ void CStreamedMathBuild::CountAdded(const CMathMLNode& parent, const CMathMLNode
     m_count->Add(*added);
 }
 
-void CStreamedMathBuild::StopIfRefused() {
+void CStreamedMathBuild::StopIfRefused(bool atEnd) {
   if (m_stopped) return;
   // Measuring a token builds a tree of its own, which is none of this one's nodes.
   const uint32_t made = TTreeNode<CMathMLNode>::GetConstructedCount();
-  const bool refuses = m_count->Refuses();
+  const bool refuses = m_count->Refuses(atEnd);
   m_builder.LeaveOutNodes(TTreeNode<CMathMLNode>::GetConstructedCount() - made);
   if (!refuses) return;
   // Nothing of the tree is wanted any more: what follows is only read and counted.
@@ -128,7 +128,9 @@ void CStreamedMathBuild::EndContainer() {
     m_open.pop_back();
     if (m_count) m_count->Close();
     if (m_open.empty()) {
-      m_root = m_builder.FinishBuild(open.node);
+      // Read whole, it may still be refused without a layout.
+      if (m_count) StopIfRefused(true);
+      if (!m_stopped) m_root = m_builder.FinishBuild(open.node);
     } else {
       const uint64_t repairs = m_builder.GetRepairsMet();
       if ((!m_builder.CloseContainer(open) || m_builder.GetRepairsMet() != repairs) && m_count) m_count->NoteFault();

@@ -53,7 +53,7 @@ class CStreamedMathBuild final : public Ulvo::IMathContentSink {
   void Fail();
   // Counts what the builder placed after `last` (null: from the first child) in `parent`.
   void CountAdded(const CMathMLNode& parent, const CMathMLNode* last);
-  void StopIfRefused();
+  void StopIfRefused(bool atEnd = false);
 
   CMathTreeBuilder m_builder;
   const Ulvo::CAttributeCollection& m_environment;
