@@ -107,7 +107,6 @@ bool CBuildBoundCount::ImageRefused(bool atEnd) {
   int64_t area = 0;
   int64_t width = 0;
   int64_t raised = 0;
-  int64_t highest = 0;
   for (int t = 0; t < kTagCount; ++t) {
     for (int c = 0; c < kCharacters; ++c) {
       const int64_t count = m_tokens[t][c];
@@ -122,7 +121,6 @@ bool CBuildBoundCount::ImageRefused(bool atEnd) {
       width += count * box.width;
       const int64_t below = std::min<int64_t>(box.depth, 0);
       raised += count * box.width * below;
-      if (box.width > 0) highest = std::min(highest, below);
     }
   }
   if (area > m_bound.areaLimit) {
@@ -134,16 +132,10 @@ bool CBuildBoundCount::ImageRefused(bool atEnd) {
   if (m_lineFont <= 0) return false;
   // No wider than the longest side, the lines are more than one, each as tall as the font
   // above its baseline, its lowest character below it and the leading under all but the last.
-  const int64_t pitch = m_lineFont + m_leading;
-  const int64_t linesArea = raised + pitch * width - m_leading * m_bound.sideLimit;
+  // (Lines too tall for the side alone would cover more than its square, and the area holds less.)
+  const int64_t linesArea = raised + (m_lineFont + m_leading) * width - m_leading * m_bound.sideLimit;
   if (linesArea > m_bound.areaLimit) {
     m_area = linesArea;
-    return m_refusedImage = true;
-  }
-  const int64_t lines = (width + m_bound.sideLimit - 1) / m_bound.sideLimit;
-  const int64_t height = lines * (pitch + highest) - m_leading;
-  if (height > m_bound.sideLimit) {
-    m_height = height;
     return m_refusedImage = true;
   }
   return false;
@@ -156,7 +148,7 @@ void CBuildBoundCount::NoteFault() {
 bool CBuildBoundCount::Refuses(bool atEnd) {
   const uint32_t asked = m_bound.outputs;
   if (asked == 0 || (asked & kBuildForOther) != 0 || m_faultKept) return false;
-  if (!m_refusedSpeech && m_bound.speechNodeLimit > 0 && m_speechNodes > m_bound.speechNodeLimit)
+  if ((asked & kBuildForSpeech) != 0 && m_bound.speechNodeLimit > 0 && m_speechNodes > m_bound.speechNodeLimit)
     m_refusedSpeech = true;
   if ((asked & kBuildForSpeech) != 0 && !m_refusedSpeech) return false;
   return (asked & kBuildForBitmap) == 0 || ImageRefused(atEnd);
@@ -165,8 +157,7 @@ bool CBuildBoundCount::Refuses(bool atEnd) {
 SBuildRefusal CBuildBoundCount::GetRefusal() const {
   SBuildRefusal refusal;
   refusal.image = m_refusedImage;
-  refusal.byHeight = m_height > 0;
-  refusal.pixels = m_height > 0 ? m_height : m_area;
+  refusal.pixels = m_area;
   refusal.speech = m_refusedSpeech;
   refusal.speechLimit = m_bound.speechNodeLimit;
   refusal.elements = m_elements;

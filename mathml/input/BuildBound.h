@@ -52,8 +52,7 @@ struct SBuildBound {
 /// What a build found that each output asked is refused.
 struct SBuildRefusal {
   bool image = false;
-  /// The image's least height, when its lines need more than the longest side; else its least area.
-  bool byHeight = false;
+  /// The pixels the image covers at the least.
   int64_t pixels = 0;
   bool speech = false;
   /// The speech input's bound.
@@ -118,7 +117,6 @@ class CBuildBoundCount {
   int64_t m_counted = 0;
   int64_t m_nextCheck = 0;
   int64_t m_area = 0;
-  int64_t m_height = 0;
   int64_t m_speechNodes = 0;
   int64_t m_elements = 0;
   int64_t m_characters = 0;

@@ -22,7 +22,6 @@ constexpr int32_t kPixelsTooMany = 32;
 constexpr int32_t kTokenTooLong = 33;
 constexpr int32_t kSpeechTooLarge = 34;
 constexpr int32_t kCharactersTooMany = 35;
-constexpr int32_t kLinesTooTall = 36;
 
 Ulvo::CResStringArray& GetRendererStrings() {
   static Ulvo::CResStringArray table(25100, 50, nullptr);
@@ -108,8 +107,7 @@ Ulvo::CWString GetImageTooLargeMessage(int64_t width, int64_t height) {
 }
 
 Ulvo::CWString GetImageTooLargeMessage(const SBuildRefusal& refusal) {
-  return refusal.byHeight ? FillNumbers(kLinesTooTall, {refusal.pixels, kMaxBitmapSide, kMaxBitmapPixels})
-                          : FillNumbers(kCharactersTooMany, {refusal.pixels, kMaxBitmapPixels});
+  return FillNumbers(kCharactersTooMany, {refusal.pixels, kMaxBitmapPixels});
 }
 
 Ulvo::CWString GetSpeechTooLargeMessage(int64_t elements, int64_t characters, int64_t limit) {

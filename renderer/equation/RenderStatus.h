@@ -51,8 +51,7 @@ Ulvo::CWString GetTooWideMessage(int32_t imageWidth, int32_t width);
 /// and characters whose input would pass `limit` nodes.
 Ulvo::CWString GetImageTooLargeMessage(const SLayoutTooLarge& refusal);
 Ulvo::CWString GetImageTooLargeMessage(int64_t width, int64_t height);
-/// An image refused while its MathML was read: the pixels its characters cover at the least, or
-/// the least height of its lines.
+/// An image refused while its MathML was read: the pixels its characters cover at the least.
 Ulvo::CWString GetImageTooLargeMessage(const SBuildRefusal& refusal);
 Ulvo::CWString GetSpeechTooLargeMessage(int64_t elements, int64_t characters, int64_t limit);
 
