@@ -80,7 +80,6 @@ Ulvo::RStatus COstrevelApp::GenerateImage(const Ulvo::CFSPath& imagePath, const 
 COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& mathML) {
   CComInitScope com;
   SSpeechOutcome outcome;
-  outcome.mathML = mathML;
   outcome.server = std::make_unique<CEquationServer>(&GetSpeechPreferences());
   CEquationServer& server = *outcome.server;
   server.SetSpeechReportsValidation(m_noImage);
@@ -114,6 +113,9 @@ void COstrevelApp::StartSpeechAhead(const Ulvo::CBStr& mathML) {
     const Ulvo::CRuleRunContext::CStopRequest stop(&m_speechAheadStop);
     try {
       m_speechAheadOutcome = ComputeSpeech(mathML);
+      // What the speech step compares its own text with; a long text, made no speech ahead of,
+      // is held once less.
+      m_speechAheadOutcome.mathML = mathML;
     } catch (...) {
       // Not run: the speech step runs again where it stands and meets the failure there.
       m_speechAheadOutcome = SSpeechOutcome();
