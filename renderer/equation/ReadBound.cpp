@@ -26,17 +26,11 @@ namespace {
 const CCharEqnNode* FindFirstCharacter(const CEqnNode& top, int& characters) {
   characters = 0;
   const CCharEqnNode* first = nullptr;
-  for (const CEqnNode* node = &top; node != nullptr;) {
+  for (const CEqnNode* node = &top; node != nullptr; node = node->GetNextWithin(&top)) {
     if (const auto* character = dynamic_cast<const CCharEqnNode*>(node)) {
       ++characters;
       if (first == nullptr) first = character;
     }
-    if (const CEqnNode* child = node->GetFirstChild()) {
-      node = child;
-      continue;
-    }
-    while (node != nullptr && node != &top && node->GetNext() == nullptr) node = node->GetParent();
-    node = node == nullptr || node == &top ? nullptr : node->GetNext();
   }
   return first;
 }

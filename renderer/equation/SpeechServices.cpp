@@ -25,16 +25,9 @@ struct SExpressionSize {
 
 SExpressionSize MeasureExpression(const CMathMLNode& root) {
   SExpressionSize size;
-  const CMathMLNode* node = &root;
-  while (node != nullptr) {
+  for (const CMathMLNode* node = &root; node != nullptr; node = node->GetNextWithin(&root)) {
     ++size.elements;
     size.characters += node->GetText().GetLength();
-    if (const CMathMLNode* child = node->GetFirstChild()) {
-      node = child;
-      continue;
-    }
-    while (node != nullptr && node != &root && node->GetNext() == nullptr) node = node->GetParent();
-    node = node == nullptr || node == &root ? nullptr : node->GetNext();
   }
   return size;
 }
