@@ -91,7 +91,7 @@ std::optional<SBuildBound> MakeReadBound(uint32_t outputs, bool reportsFaults, c
   bound.areaLimit = kMaxBitmapPixels;
   bound.sideLimit = kMaxBitmapSide;
   const SSpeechServices& speech = GetSpeechServices();
-  if (speech.computeSpeechString != nullptr && speech.speechInputNodeLimit != nullptr)
+  if ((outputs & kBuildForSpeech) != 0 && speech.computeSpeechString != nullptr && speech.speechInputNodeLimit != nullptr)
     bound.speechNodeLimit = speech.speechInputNodeLimit();
   bound.source = &boxes;
   // A speech without an image reports them; the refused image's layout would not.

@@ -28,7 +28,8 @@ struct SSpeechServices {
   bool (*computeSpeechString)(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) = nullptr;
   /// Sets the speech program's passes from a rules folder (a native path) and a manifest.
   HRESULT (*buildSpeechProgram)(const char* rulesFolder, const CSpeechRuleManifest& manifest) = nullptr;
-  /// The most nodes a speech input may hold; 0 for no bound.
+  /// The most nodes a speech input may hold, as known before the speech program is ready (its
+  /// set-up may still run on another thread); 0 for no bound.
   uint32_t (*speechInputNodeLimit)() = nullptr;
 };
 

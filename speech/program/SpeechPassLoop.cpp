@@ -110,18 +110,16 @@ bool CSpeechProgram::ComputeFromTree(std::unique_ptr<CRuleEngineTree> input, CWS
   return m_stoppedRunError.IsEmpty();
 }
 
-uint32_t GetSpeechInputNodeLimit() {
-  // Canonicalisation makes as many nodes as it reads (an element and its output of each marker
-  // pair, the output of each character): an input longer than a run may make nodes would stop
-  // it, so it is refused before it is all made.
-  CSpeechProgram* program = GetSpeechProgram();
-  const CSpeechPass* first = program ? program->GetPass(0) : nullptr;
-  return first && first->GetProgram() ? first->GetProgram()->GetRunNodeLimit() : 0;
-}
+uint32_t GetDefaultSpeechInputNodeLimit() { return Ulvo::CRuleRunContext::kMaxNodesMade; }
 
 bool ComputeSpeechString(const CMathMLNode* root, CWString& text, const CSpeechSettings& settings) {
   CSpeechProgram* program = GetSpeechProgram();
-  std::unique_ptr<CRuleEngineTree> input = ConvertMathMLToSpeechTree(root, true, GetSpeechInputNodeLimit());
+  // Canonicalisation makes as many nodes as it reads (an element and its output of each marker
+  // pair, the output of each character): an input longer than a run may make nodes would stop
+  // it, so it is refused before it is all made.
+  const CSpeechPass* first = program ? program->GetPass(0) : nullptr;
+  const uint32_t bound = first && first->GetProgram() ? first->GetProgram()->GetRunNodeLimit() : 0;
+  std::unique_ptr<CRuleEngineTree> input = ConvertMathMLToSpeechTree(root, true, bound);
   return !program || program->ComputeFromTree(std::move(input), text, settings);
 }
 

@@ -17,6 +17,6 @@ void RegisterRendererSpeechServices() {
   SSpeechServices services;
   services.computeSpeechString = &ComputeFromRoot;
   services.buildSpeechProgram = &BuildSpeechProgram;
-  services.speechInputNodeLimit = &GetSpeechInputNodeLimit;
+  services.speechInputNodeLimit = &GetDefaultSpeechInputNodeLimit;
   SetSpeechServices(&services);
 }
