@@ -5,7 +5,7 @@ where it fits, and both programs say the same.
     early_refusal_test.py OSTREVEL TAVENOR
 
 Each case is one expression, given to Ostrevel as a MathML file and to Tavenor as a page, as a PNG
-at 600 dpi (where a row of 10,293 "x" is the first whose characters cover more than the largest
+(or an EPS, which no bitmap limit bounds) at 600 dpi (where a row of 10,293 "x" is the first whose characters cover more than the largest
 image, and one of 9,727 the first whose bitmap is too large) or as a speech string alone (where a
 row of 333,334 "x" is the first whose speech input, three nodes a token, passes the million nodes
 a speech may take). Each says which refusal comes: the reading's ("image too large: its
@@ -37,6 +37,11 @@ CASES = (
     ("a row inside mpadded", "<mpadded><mrow>%s</mrow></mpadded>" % (X * 10293), ["-dpi", "600"], LAID),
     ("a row of a tiny mathsize", "<mstyle mathsize=\"1px\">%s</mstyle>" % (X * 20000), ["-dpi", "600"], None),
     ("a row of operators", "<mrow>%s</mrow>" % ("<mi>x</mi><mo>+</mo>" * 10000), ["-dpi", "600"], READ),
+    ("a row of a function applied", "<mrow>%s</mrow>" % ("<mi>s</mi><mi>i</mi><mi>n</mi>" * 4718), ["-dpi", "600"],
+     READ),
+    ("the last row of a function applied that the bound lets through",
+     "<mrow>%s</mrow>" % ("<mi>s</mi><mi>i</mi><mi>n</mi>" * 4717), ["-dpi", "600"], BITMAP),
+    ("an EPS, which no bitmap bounds", "<mrow>%s</mrow>" % (X * 20000), ["-dpi", "600", "-imagetype", "eps"], None),
     ("the speech of the last row the bound lets through", "<mrow>%s</mrow>" % (X * 333333), ["-speech"], SPEECH),
     ("the speech of the first row the bound refuses", "<mrow>%s</mrow>" % (X * 333334), ["-speech"], SPEECH),
 )
@@ -72,9 +77,11 @@ def main(argv):
                 theirs = run([tavenor, "-inputdoc", "e.xhtml", "-outputdoc", "o.xhtml", "-altimg", "false",
                               "-alttext", "true"], work)
             else:
-                mine = run([ostrevel, "-mathmlfile", "e.mml", "-imagefile", "e.png", "-imagetype", "png"] + args, work)
+                if "-imagetype" not in args:
+                    args = args + ["-imagetype", "png"]
+                mine = run([ostrevel, "-mathmlfile", "e.mml"] + args, work)
                 theirs = run([tavenor, "-inputdoc", "e.xhtml", "-outputdoc", "o.xhtml", "-imagefolder", "imgs",
-                              "-imagetype", "png", "-alttext", "false"] + args, work)
+                              "-alttext", "false"] + args, work)
             said = [refusal(mine[1]), refusal(theirs[1])]
             for program, (code, log), words in (("Ostrevel", mine, said[0]), ("Tavenor", theirs, said[1])):
                 if expected is None:
