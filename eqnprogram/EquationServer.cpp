@@ -40,9 +40,16 @@ CEquationServer::CEquationServer(Ulvo::CPreferenceManager* prefs) : m_prefs(pref
 CEquationServer::~CEquationServer() { ClearStatus(); }
 
 HRESULT CEquationServer::SetMathML(const Ulvo::CBStr& text) {
-  m_mathML = text;
+  m_ownMathML = text;
+  m_mathML = &m_ownMathML;
   m_speechRenderer.reset();
   return S_OK;
+}
+
+void CEquationServer::LendMathML(const Ulvo::CBStr& text) {
+  m_ownMathML = Ulvo::CBStr(u"");
+  m_mathML = &text;
+  m_speechRenderer.reset();
 }
 
 HRESULT CEquationServer::SetTTSKind(const char* name) { return ReadTTSKind(name, m_ttsKind) ? S_OK : E_INVALIDARG; }
@@ -97,7 +104,7 @@ HRESULT CEquationServer::RenderImage(const char* path, const SServerImageOptions
   // A bitmap too large for any is refused as its MathML is read, before the tree is all kept.
   (void)renderer->SetOutputsAsked(options.format == kServerEPS ? kBuildForOther : kBuildForBitmap);
 
-  if (FAILED(renderer->SetMathML(m_mathML.Get()))) {
+  if (FAILED(renderer->SetMathML(m_mathML->Get()))) {
     CollectRenderErrors(*renderer.Get());
     return E_FAIL;
   }
@@ -153,7 +160,7 @@ HRESULT CEquationServer::ReadSpeechMathML() {
   // without an image and on whichever thread it runs.
   SetMathMLValidation(true);
   (void)renderer->SetOutputsAsked(kBuildForSpeech);
-  if (SUCCEEDED(hr)) hr = renderer->SetMathML(m_mathML.Get());
+  if (SUCCEEDED(hr)) hr = renderer->SetMathML(m_mathML->Get());
   return m_speechReadResult = hr;
 }
 

@@ -43,10 +43,8 @@ Ulvo::RStatus COstrevelApp::GenerateImage(const Ulvo::CFSPath& imagePath, const 
                                           bool scriptsAtSameHeight) {
   CComInitScope com;
   CEquationServer server(nullptr);
-  if (FAILED(server.SetMathML(mathML))) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgParseError).GetText());
-    return Ulvo::Failure;
-  }
+  // The server ends here, before the caller's text: a long text is held once less.
+  server.LendMathML(mathML);
   SServerImageOptions options;
   options.format = format;
   options.pointSize = pointSize;
