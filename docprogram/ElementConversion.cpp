@@ -17,6 +17,7 @@
 #include "framework/text/PlainFormat.h"
 #include "framework/text/StringUtils.h"
 #include "framework/text/TextConversions.h"
+#include "mathml/input/BuildBound.h"
 #include "platform/ComWrappers.h"
 #include "platform/FileSystem.h"
 #include "renderer/equation/RenderStatus.h"
@@ -344,6 +345,10 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   if (zeroBytesLeftOut)
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgZeroByteInMath,
                                      {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
+  // An image and a speech that could only be refused are refused as the MathML is read.
+  const bool eps = Ulvo::StrICmpAscii(imageType.GetText(), "eps") == 0;
+  (void)renderer->SetOutputsAsked((options.GetAltImg() ? (eps ? kBuildForOther : kBuildForBitmap) : 0) |
+                                  (altText ? kBuildForSpeech : 0));
   if (FAILED(renderer->SetMathML(mathml))) {
     // The reader's reason, when it gave one, is the message; never an empty one before it.
     const Lumidrax::SElementSource source{text.View(), &expansions, line, column};

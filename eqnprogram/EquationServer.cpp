@@ -7,6 +7,7 @@
 #include "framework/files/PreferenceManager.h"
 #include "framework/files/WholeFile.h"
 #include "framework/text/StringUtils.h"
+#include "mathml/input/BuildBound.h"
 #include "mathml/input/Validation.h"
 #include "renderer/equation/RendererClient.h"
 #include "renderer/records/RenderOptions.h"
@@ -39,9 +40,16 @@ CEquationServer::CEquationServer(Ulvo::CPreferenceManager* prefs) : m_prefs(pref
 CEquationServer::~CEquationServer() { ClearStatus(); }
 
 HRESULT CEquationServer::SetMathML(const Ulvo::CBStr& text) {
-  m_mathML = text;
+  m_ownMathML = text;
+  m_mathML = &m_ownMathML;
   m_speechRenderer.reset();
   return S_OK;
+}
+
+void CEquationServer::LendMathML(const Ulvo::CBStr& text) {
+  m_ownMathML = Ulvo::CBStr(u"");
+  m_mathML = &text;
+  m_speechRenderer.reset();
 }
 
 HRESULT CEquationServer::SetTTSKind(const char* name) { return ReadTTSKind(name, m_ttsKind) ? S_OK : E_INVALIDARG; }
@@ -93,8 +101,10 @@ HRESULT CEquationServer::RenderImage(const char* path, const SServerImageOptions
   (void)renderer->SetOptions(&renderOptions);
   (void)renderer->SetHost(&CSdMathMLHost::Get());
   SetMathMLValidation(true);
+  // A bitmap too large for any is refused as its MathML is read, before the tree is all kept.
+  (void)renderer->SetOutputsAsked(options.format == kServerEPS ? kBuildForOther : kBuildForBitmap);
 
-  if (FAILED(renderer->SetMathML(m_mathML.Get()))) {
+  if (FAILED(renderer->SetMathML(m_mathML->Get()))) {
     CollectRenderErrors(*renderer.Get());
     return E_FAIL;
   }
@@ -149,7 +159,8 @@ HRESULT CEquationServer::ReadSpeechMathML() {
   // Validated like the image's tree, so that the speech says what the image shows, with or
   // without an image and on whichever thread it runs.
   SetMathMLValidation(true);
-  if (SUCCEEDED(hr)) hr = renderer->SetMathML(m_mathML.Get());
+  (void)renderer->SetOutputsAsked(kBuildForSpeech);
+  if (SUCCEEDED(hr)) hr = renderer->SetMathML(m_mathML->Get());
   return m_speechReadResult = hr;
 }
 

@@ -76,6 +76,9 @@ class CEquationServer {
   void SetSpeechReportsValidation(bool reports) { m_speechReportsValidation = reports; }
   /// Keeps a copy of the text.
   virtual HRESULT SetMathML(const Ulvo::CBStr& text);
+  /// Reads the caller's text where it is held, without a copy: it must stay as it is while the
+  /// server lives.
+  void LendMathML(const Ulvo::CBStr& text);
   /// "None", "SAPI4", "SAPI5" or "SSML" (ASCII case ignored); E_INVALIDARG for another name,
   /// the kind unchanged.
   virtual HRESULT SetTTSKind(const char* name);
@@ -95,7 +98,9 @@ class CEquationServer {
   void CollectRenderErrors(IEqnLibEquation& renderer);
   void ClearStatus();
 
-  Ulvo::CBStr m_mathML{u""};
+  Ulvo::CBStr m_ownMathML{u""};
+  // The text read: the own copy, or the caller's.
+  const Ulvo::CBStr* m_mathML = &m_ownMathML;
   std::unique_ptr<CMathMLRenderHolder> m_speechRenderer;  ///< read ahead, for the held MathML
   HRESULT m_speechReadResult = S_OK;
   int32_t m_width = 0;

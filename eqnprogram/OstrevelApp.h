@@ -117,7 +117,7 @@ class COstrevelApp : public Ulvo::CCmdApplication, public COstrevelBase {
     EStep step = kNotRun;
     std::unique_ptr<CEquationServer> server;
     HRESULT result = S_OK;  ///< of the speech call
-    Ulvo::CBStr mathML;
+    Ulvo::CBStr mathML;  ///< the text, of a speech made ahead
     Ulvo::CString error;  ///< the rules' message
     Ulvo::CString speech;
   };

@@ -43,10 +43,8 @@ Ulvo::RStatus COstrevelApp::GenerateImage(const Ulvo::CFSPath& imagePath, const 
                                           bool scriptsAtSameHeight) {
   CComInitScope com;
   CEquationServer server(nullptr);
-  if (FAILED(server.SetMathML(mathML))) {
-    LogText(Ostrevel::MakeMessage(Ostrevel::kMsgParseError).GetText());
-    return Ulvo::Failure;
-  }
+  // The server ends here, before the caller's text: a long text is held once less.
+  server.LendMathML(mathML);
   SServerImageOptions options;
   options.format = format;
   options.pointSize = pointSize;
@@ -80,7 +78,6 @@ Ulvo::RStatus COstrevelApp::GenerateImage(const Ulvo::CFSPath& imagePath, const 
 COstrevelApp::SSpeechOutcome COstrevelApp::ComputeSpeech(const Ulvo::CBStr& mathML) {
   CComInitScope com;
   SSpeechOutcome outcome;
-  outcome.mathML = mathML;
   outcome.server = std::make_unique<CEquationServer>(&GetSpeechPreferences());
   CEquationServer& server = *outcome.server;
   server.SetSpeechReportsValidation(m_noImage);
@@ -114,6 +111,9 @@ void COstrevelApp::StartSpeechAhead(const Ulvo::CBStr& mathML) {
     const Ulvo::CRuleRunContext::CStopRequest stop(&m_speechAheadStop);
     try {
       m_speechAheadOutcome = ComputeSpeech(mathML);
+      // What the speech step compares its own text with; a long text, made no speech ahead of,
+      // is held once less.
+      m_speechAheadOutcome.mathML = mathML;
     } catch (...) {
       // Not run: the speech step runs again where it stands and meets the failure there.
       m_speechAheadOutcome = SSpeechOutcome();

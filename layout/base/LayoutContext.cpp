@@ -79,23 +79,29 @@ void CLayoutContext::CInkCount::Add(const CEqnNode& child) {
   }
 }
 
+bool GetLeastLineSpacing(const CEqnNode& node, int64_t& font, int64_t& leading) {
+  // Only a row breaks lines: the node itself or a row it stands in, each with its own font
+  // and leading. A leading below 0 lets lines overlap, and gives no bound.
+  if (dynamic_cast<const CHRowEqnNode*>(&node) == nullptr) return false;
+  font = INT64_MAX;
+  leading = INT64_MAX;
+  for (const CEqnNode* row = &node; row != nullptr; row = row->GetParent()) {
+    if (dynamic_cast<const CHRowEqnNode*>(row) == nullptr) continue;
+    // The leading may be a share of the line width: its least is at a width of 0 or of no limit.
+    const int32_t atNone = row->GetRenderAttrPixels(RenderAttr::LineLeading, nullptr, 0);
+    const int32_t atAny = row->GetRenderAttrPixels(RenderAttr::LineLeading, nullptr, kUnlimitedWidth);
+    font = std::min<int64_t>(font, row->GetFontSize());
+    leading = std::min<int64_t>({leading, atNone, atAny});
+  }
+  return leading >= 0;
+}
+
 int64_t CLayoutContext::CInkCount::LinesArea() {
   if (m_linePitch < 0) {
-    // Only a row breaks lines: the node itself or a row it stands in, each with its own font
-    // and leading. A leading below 0 lets lines overlap, and gives no bound.
     m_linePitch = 0;
-    if (dynamic_cast<const CHRowEqnNode*>(&m_node) == nullptr) return 0;
-    int64_t font = INT64_MAX;
-    int64_t leading = INT64_MAX;
-    for (const CEqnNode* row = &m_node; row != nullptr; row = row->GetParent()) {
-      if (dynamic_cast<const CHRowEqnNode*>(row) == nullptr) continue;
-      // The leading may be a share of the line width: its least is at a width of 0 or of no limit.
-      const int32_t atNone = row->GetRenderAttrPixels(RenderAttr::LineLeading, nullptr, 0);
-      const int32_t atAny = row->GetRenderAttrPixels(RenderAttr::LineLeading, nullptr, kUnlimitedWidth);
-      font = std::min<int64_t>(font, row->GetFontSize());
-      leading = std::min<int64_t>({leading, atNone, atAny});
-    }
-    if (leading < 0) return 0;
+    int64_t font = 0;
+    int64_t leading = 0;
+    if (!GetLeastLineSpacing(m_node, font, leading)) return 0;
     m_leading = leading;
     m_linePitch = font + leading;
   }

@@ -106,6 +106,11 @@ class CLayoutContext {
   CLayoutContext* m_previous;
 };
 
+/// The least font size and leading (pixels) of the rows that may break the node's lines into
+/// more: the node itself when it is a row, and the rows it stands in. False when it is no row,
+/// or when lines may overlap (a leading below 0).
+bool GetLeastLineSpacing(const CEqnNode& node, int64_t& font, int64_t& leading);
+
 /// The record of a size for the given fonts at a resolution, outside any size table.
 Ulvo::SizeMetrics ComputeSizeMetrics(int32_t size, uint32_t dpi, Ulvo::CSystemFont* mainFont,
                                      Ulvo::CSystemFont* mathFont);

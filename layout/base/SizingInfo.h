@@ -37,6 +37,10 @@ class CSizingInfo : public CGlyph {
   bool HasEnclosedInk() const { return m_enclosed.given; }
   int32_t GetEnclosedInkTop() const { return m_enclosed.top; }
   int32_t GetEnclosedInkBottom() const { return m_enclosed.bottom; }
+  /// The font size of a fence glyph at its own size that the content lies within, 0 when none:
+  /// its own size is a fence of that size's, whose box TeX's fonts make the same for every fence.
+  void SetOwnSizeFence(int32_t fontSize) { m_ownSizeFence = fontSize; }
+  int32_t GetOwnSizeFence() const { return m_ownSizeFence; }
 
  private:
   struct SInk {
@@ -47,6 +51,7 @@ class CSizingInfo : public CGlyph {
   int32_t m_request;
   uint8_t m_flag;
   SInk m_ink, m_enclosed;
+  int32_t m_ownSizeFence = 0;
 };
 
 /// A request whose axis is that of the issuing node's font size.

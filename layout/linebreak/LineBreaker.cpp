@@ -509,7 +509,11 @@ std::pair<size_t, size_t> CLineBreaker::ChooseBreak(size_t start, size_t from, i
       // The item itself first: at an operator it answers at once.
       const bool factors = p > 0 && p != kForbidden && e + 1 < count && IsFactor(m_items[i]) &&
                            IsFactor(m_items[i == e ? e + 1 : e]);
+      // Between factors the rows a writer grouped them in are no reason to prefer one end: the
+      // same product breaks alike however it was grouped.
       if (factors) {
+        p = Penalty(previous, m_items[i], nextItem, 0, ClampLength(w), s, best);
+        if (m_splitsProduct[e] && LineBreakOf(GetBaseNode(m_items[i])) == kAuto) p *= 4;
         if (p <= between) {
           between = p;
           betweenNext = i;

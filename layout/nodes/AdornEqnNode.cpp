@@ -170,8 +170,11 @@ CEqnNode* CAdornEqnNode::GetCoreNode(int32_t code) {
 }
 
 int32_t CAdornEqnNode::GetHorizAnchor(int32_t kind, int32_t y) const {
+  // TeX skews an accent by its base's slant only over a character: over an accented or scripted
+  // base the accent is centred on the box, as an outer accent of two is (a character with marks
+  // drawn on it is still the character).
   const CEqnNode* base = GetBase();
-  return base ? base->GetHorizAnchor(kind, y) : Ulvo::RoundedMidpoint(left, right);
+  return base != nullptr && m_attachedNodes == 0 ? base->GetHorizAnchor(kind, y) : Ulvo::RoundedMidpoint(left, right);
 }
 
 bool CAdornEqnNode::FindAnchorPart(int32_t kind) const {

@@ -102,7 +102,8 @@ class CAdornEqnNode : public CHiddenToStretchEqnNode {
   /// under a base with only under parts, the base's core: scripts kern against the letter, not
   /// the accent. Otherwise this node.
   CEqnNode* GetCoreNode(int32_t code) override;
-  /// The base's answers; without a base the box centre, false and the default.
+  /// The anchor of what stands over or under the node: the base's over a base with nothing but
+  /// marks, else the box centre. The other two: the base's; without a base false and the default.
   int32_t GetHorizAnchor(int32_t kind, int32_t y) const override;
   bool FindAnchorPart(int32_t kind) const override;
   bool GetLargeOpCenter(int32_t& y) const override;

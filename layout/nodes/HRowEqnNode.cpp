@@ -14,6 +14,7 @@
 #include "layout/ink/FontMathMetrics.h"
 #include "layout/nodes/AdornEqnNode.h"
 #include "layout/nodes/MathStyle.h"
+#include "layout/nodes/StretchyCharEqnNode.h"
 
 namespace {
 
@@ -288,6 +289,32 @@ bool CHRowEqnNode::GetEnclosedInk(int32_t& top, int32_t& bottom) const {
   return true;
 }
 
+namespace {
+
+/// Widens `top` and `bottom` to the boxes of the fences at their own size and at `size` that the
+/// node holds.
+void WidenToOwnSizeFences(const CEqnNode& node, int32_t size, int64_t& top, int64_t& bottom) {
+  if (node.GetFirstChild() == nullptr) {
+    if (node.GetFontSize() == size && IsOwnSizeFenceGlyph(node)) node.WidenToBox(top, bottom);
+    return;
+  }
+  for (const CEqnNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    WidenToOwnSizeFences(*child, size, top, bottom);
+  }
+}
+
+}  // namespace
+
+int32_t CHRowEqnNode::GetOwnSizeFenceAround(const CGlyph& content) const {
+  const int32_t size = GetFontSize();
+  int64_t top = INT64_MAX, bottom = INT64_MIN;
+  for (const CEqnNode* child = GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (!child->IsStretchable()) WidenToOwnSizeFences(*child, size, top, bottom);
+  }
+  // Within the glyph's ink but for a pixel at either end, the content is as tall as the fence.
+  return top < bottom && content.top >= top - 1 && content.bottom <= bottom + 1 ? size : 0;
+}
+
 bool CHRowEqnNode::GetFencedInk(int32_t& top, int32_t& bottom) const {
   int64_t inkTop = originY, inkBottom = originY;
   const bool any = WidenToFencedInk(*this, inkTop, inkBottom);
@@ -490,6 +517,7 @@ bool CHRowEqnNode::Layout(int32_t width) {
   // A fence in a row of ordinary height still takes the size the delimiter rule asks of it.
   const bool ruled = GetFenceStretchTarget(!tooTall, fenceTarget, axis);
   CInsideSizingInfo ruledRequest(fenceTarget, 2, axis);
+  if (ruled) ruledRequest.SetOwnSizeFence(GetOwnSizeFenceAround(fenceTarget));
   COutsideSizingInfo ownRequest(*this, 2, *this);
   CSizingInfo& request = ruled ? static_cast<CSizingInfo&>(ruledRequest) : ownRequest;
   int32_t inkTop = 0, inkBottom = 0;

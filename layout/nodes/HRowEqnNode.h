@@ -124,6 +124,9 @@ class CHRowEqnNode : public CEqnNode {
   /// The ink that the row's fences must cover whatever the delimiter rule allows: that of its
   /// children other than tokens, scripts, spaces and tables; false without one.
   bool GetFencedInk(int32_t& top, int32_t& bottom) const;
+  /// The row's font size when its content, the fence stretch target, lies within the fences at
+  /// their own size that it holds: the row's fences need no size above theirs. Else 0.
+  int32_t GetOwnSizeFenceAround(const CGlyph& content) const;
   /// The ink of all the row's children but its stretchy ones, which its fences' sizes are
   /// placed to cover; false without any.
   bool GetEnclosedInk(int32_t& top, int32_t& bottom) const;

@@ -335,6 +335,8 @@ bool CSegStretchyCharEqnNode::GrowsFor(const CSizingInfo& request, bool taller) 
   // The glyph is measured as its larger sizes are: a glyph off the axis reaches only its own
   // ink, short of the room its target makes about the axis.
   if (!TakesSizes() || IsOwnRequest(request)) return CBaseStretchyCharEqnNode::GrowsFor(request, taller);
+  // Beside a fence of its own size that holds the content, it is that fence's size.
+  if (request.GetOwnSizeFence() == GetFontSize()) return false;
   const Ulvo::CFontSpec& spec = m_changed ? m_glyphSpec : m_spec;
   const char16_t code = m_changed ? m_glyphCode : m_drawnCode;
   const SSizeLadder& ladder = SizeLadder(spec, code, m_info.code, static_cast<int32_t>(GetDpi()));

@@ -265,3 +265,24 @@ void CBaseStretchyCharEqnNode::Stretch(const CSizingInfo& request) {
   InvalidateAncestors(nullptr);
   SetLaidOut(true);
 }
+
+bool IsOwnSizeFenceGlyph(const CEqnNode& node) {
+  const auto* glyph = dynamic_cast<const CFontCharEqnNode*>(&node);
+  if (glyph == nullptr || glyph->IsIntegral()) return false;
+  // A glyph of sizes may take its own glyph as the size that reaches; one drawn with strokes is
+  // at its own size until it stretches.
+  if (const auto* stretchy = dynamic_cast<const CStretchyCharEqnNode*>(&node)) {
+    const auto* sized = dynamic_cast<const CSegStretchyCharEqnNode*>(&node);
+    if (sized != nullptr ? !sized->IsOwnGlyph() : stretchy->IsStretchedVertically()) return false;
+  }
+  const SStretchyCharChoice choice = LookupStretchyChar(glyph->GetCharInfo().code);
+  switch (choice.kind) {
+    case EStretchyKind::kGlyph:
+      return choice.record != nullptr && (choice.initialFlags & SF::kVertical) != 0 &&
+             (choice.initialFlags & SF::kSymmetric) != 0;
+    case EStretchyKind::kVertBar:
+    case EStretchyKind::kDblVertBar:
+    case EStretchyKind::kAngleBracket: return true;
+    default: return false;
+  }
+}

@@ -166,6 +166,8 @@ class CSegStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
   int32_t GetOverlapStep() const;
   /// Whether the glyph drawn is one of a larger size of its character from a face of sizes.
   bool IsSizeVariant() const { return m_sizeVariant; }
+  /// Whether it draws its own glyph: no larger size, no scale, no pieces.
+  bool IsOwnGlyph() const { return !m_changed && !m_assembled && !m_drawnFence; }
   /// Where it takes sizes, when its own glyph falls short of the request's SizeTargetFor: a
   /// fence that its own glyph holds keeps it, however tall the request's box.
   bool GrowsFor(const CSizingInfo& request, bool taller) override;
@@ -336,3 +338,8 @@ class CMultiStretchyCharEqnNode : public CBaseStretchyCharEqnNode {
  private:
   const WideAccentVariants& m_variants;
 };
+
+/// Whether the node is a fence that draws its own glyph, stretchy or not: a parenthesis, bracket,
+/// brace, bar or angle bracket that no request enlarged. TeX's fonts give every fence of that
+/// size the same box, so that a fence of it encloses another.
+bool IsOwnSizeFenceGlyph(const CEqnNode& node);

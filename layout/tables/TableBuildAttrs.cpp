@@ -187,10 +187,11 @@ void ApplyFrame(CTableEqnNode& table, const CMathMLNode& mtable, const STableSha
       vertical = Length(spacing->GetSecond());
     }
   } else {
-    // Row spacing stands between rows only: without a frame nothing is above the first row or
-    // below the last.
-    horizontal = CRenderAttrData::FromLength(8, &CDistanceUnit::kPercentFont);
-    vertical = CRenderAttrData::FromLength(0, &CDistanceUnit::kPercentFont);
+    // Row and column spacing stand between rows and columns only: without a frame nothing is
+    // above the first row or below the last, nor before the first column or after the last, as
+    // TeX sets a matrix (no column separation outside it) and MathJax a table.
+    horizontal = CRenderAttrData::FromLength(0, &CDistanceUnit::kPercentFont);
+    vertical = horizontal;
   }
   if (vertical) {
     table.Add(Rows(0, 0), RA::RowTopPadding, *vertical);

@@ -140,6 +140,15 @@ bool CTableLayout::FitCell(CTableCell& cell, int32_t width) {
     wrapped = node->InsertLineBreakNode(width);
     // A line-broken row may now stand between the table and the node.
     cell.node = node = m_table.GetCellChild(node);
+    // The lines fit the width from their first ink, the column from the cell's origin: lines that
+    // stand past it by the bearing before that ink are broken again narrower, a few times at most.
+    for (int32_t narrower = width, tries = 0; wrapped && tries < 3; ++tries) {
+      const int32_t over = node->right - node->originX - width;
+      if (over <= 0 || narrower <= over) break;
+      narrower -= over;
+      node->InsertLineBreakNode(narrower);
+      cell.node = node = m_table.GetCellChild(node);
+    }
     if (wrapped) node->ReportMessage(kCellBroken, nullptr);
   }
   if (!wrapped && cell.groupAligned) {

@@ -388,3 +388,46 @@ TEST_F(LineBreakMathMLTest, ALongRowBreaksAtAnOperatorRatherThanBetweenTwoFactor
 }
 
 }  // namespace
+
+namespace {
+
+// S_BH = (n−1)V/4G_nR ≡ 2πE_BH R/n as writers group it: MathJax 3 (a slash in a row of its own, a
+// script's row), MathJax 2 (rows with a class) and with the fence and what it holds in a row. Where
+// no break at an operator fits, the line ends between the same two factors in each (the depth of
+// the rows chose an end before ")V" in one and inside "GₙR" in another).
+TEST_F(LineBreakMathMLTest, AProductBrokenBetweenItsFactorsBreaksAlikeHoweverItsRowsGroupIt) {
+  const std::u16string mathjax3 =
+      u"<math><msub><mi>S</mi><mrow data-mjx-texclass='ORD'><mi mathvariant='normal'>B</mi><mi mathvariant='normal'>H"
+      u"</mi></mrow></msub><mo>=</mo><mo stretchy='false'>(</mo><mi>n</mi><mo>&#x2212;</mo><mn>1</mn>"
+      u"<mo stretchy='false'>)</mo><mi>V</mi><mrow data-mjx-texclass='ORD'><mo>/</mo></mrow><mn>4</mn><msub><mi>G</mi>"
+      u"<mrow data-mjx-texclass='ORD'><mi>n</mi></mrow></msub><mi>R</mi><mo>&#x2261;</mo><mn>2</mn><mi>&#x3C0;</mi>"
+      u"<msub><mi>E</mi><mrow data-mjx-texclass='ORD'><mi mathvariant='normal'>B</mi><mi mathvariant='normal'>H</mi>"
+      u"</mrow></msub><mi>R</mi><mrow data-mjx-texclass='ORD'><mo>/</mo></mrow><mi>n</mi></math>";
+  const std::u16string mathjax2 =
+      u"<math><msub><mi>S</mi><mrow class='MJX-TeXAtom-ORD'><mi mathvariant='normal'>B</mi><mi mathvariant='normal'>H"
+      u"</mi></mrow></msub><mo>=</mo><mo stretchy='false'>(</mo><mi>n</mi><mo>&#x2212;</mo><mn>1</mn>"
+      u"<mo stretchy='false'>)</mo><mi>V</mi><mrow class='MJX-TeXAtom-ORD'><mo>/</mo></mrow><mn>4</mn><msub><mi>G</mi>"
+      u"<mrow class='MJX-TeXAtom-ORD'><mi>n</mi></mrow></msub><mi>R</mi><mo>&#x2261;</mo><mn>2</mn><mi>&#x3C0;</mi>"
+      u"<msub><mi>E</mi><mrow class='MJX-TeXAtom-ORD'><mi mathvariant='normal'>B</mi><mi mathvariant='normal'>H</mi>"
+      u"</mrow></msub><mi>R</mi><mrow class='MJX-TeXAtom-ORD'><mo>/</mo></mrow><mi>n</mi></math>";
+  // The fence and what it holds in a row of their own, as several writers put them.
+  std::u16string grouped = mathjax3;
+  grouped.replace(grouped.find(u"<mo stretchy='false'>(</mo>"), 0, u"<mrow>");
+  grouped.replace(grouped.find(u"</mo><mi>V</mi>") + 5, 0, u"</mrow>");
+  for (const int32_t width : {60, 70, 80, 90, 100, 110, 120}) {
+    SCOPED_TRACE(testing::Message() << "at " << width);
+    std::vector<std::vector<std::u16string>> broken;
+    for (const std::u16string* text : {&mathjax3, &mathjax2, static_cast<const std::u16string*>(&grouped)}) {
+      SLaidOut t(text->c_str(), width);
+      ASSERT_NE(t.root, nullptr);
+      auto* node = t.Find<CLineBreakEqnNode>(t.root.get());
+      ASSERT_NE(node, nullptr);
+      broken.push_back(LineTexts(*node));
+      ASSERT_GE(broken.back().size(), 4u) << "the product itself is broken";
+    }
+    EXPECT_TRUE(broken[1] == broken[0]) << "MathJax 2's rows";
+    EXPECT_TRUE(broken[2] == broken[0]) << "the fence in a row";
+  }
+}
+
+}  // namespace

@@ -353,6 +353,41 @@ TEST_F(StretchyMathMLTest, AFenceLeavesNoInkOfWhatItEnclosesOutsideButForAPixel)
   }
 }
 
+TEST_F(StretchyMathMLTest, AFenceAroundAFenceOfItsOwnSizeKeepsThatSize) {
+  // At 32 px. TeX's fonts give every fence at its own size the box of an em; ours are their
+  // glyphs' ink and unequal (a bracket 26 px, a parenthesis 29): content no taller than a fence
+  // of the size it holds keeps the outer one at that size, stretchy or not, in a row or a table
+  // cell. A script above the inner fence, or a fraction beside it, still asks the rule for more.
+  struct SCase {
+    std::string body;
+    bool grows;
+  };
+  const std::string paren = "<mi>C</mi><mo stretchy='false'>(</mo><mi>T</mi><mo stretchy='false'>)</mo>";
+  const SCase cases[] = {
+      {paren, false},
+      {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>", false},
+      {"<mtable><mtr><mtd><mrow>" + paren + "</mrow></mtd><mtd><mo>&#x22EF;</mo></mtd></mtr></mtable>", false},
+      {"<mrow><mo>&#x230A;</mo><mi>x</mi><mo>&#x230B;</mo></mrow><mo>+</mo><mi>y</mi>", false},
+      {"<mrow><mi>x</mi><mo>|</mo><mi>a</mi><mo>&lt;</mo><mi>x</mi><mo>&#x2264;</mo><mi>b</mi></mrow>", false},
+      {"<mrow><mo>|</mo><mi>A</mi><mo>|</mo></mrow><mo>,</mo><mi>&#x221E;</mi>", false},
+      {"<mrow><mo>(</mo><mi>x</mi><msup><mo>)</mo><mn>2</mn></msup></mrow>", true},
+      {paren + "<mo>+</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    STextTree tree(Math("<mstyle mathsize='32px' displaystyle='false'><mrow><mo>[</mo>" + c.body +
+                        "<mo>]</mo></mrow></mstyle>")
+                       .c_str());
+    int32_t last = 0;
+    while (tree.Find(TagKw::Mo, last + 1) != nullptr) ++last;
+    for (int32_t which : {0, last}) {
+      auto* fence = As<CSegStretchyCharEqnNode>(tree.Eqn(TagKw::Mo, which));
+      ASSERT_NE(fence, nullptr);
+      EXPECT_EQ(fence->IsSizeVariant(), c.grows);
+    }
+  }
+}
+
 TEST_F(StretchyMathMLTest, ASizeThatWouldLeaveTwoPixelsOfInkAtOneEndMovesTowardIt) {
   // At 32 px. The size the rule takes covers the ink but for a pixel at either end when centred
   // as its outline; its whole pixels can leave both at one end: a display fraction in

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "layout/base/RenderAttrKeys.h"
@@ -75,7 +76,7 @@ TEST(TableColumnCountTest, HugeSpansAreCut) {
   EXPECT_EQ(CountTableColumns(*table, labels), CTableEqnNode::kMaxSpan + 1);
 }
 
-TEST(TableBuildAttrsTest, RowSpacingHalvesGoToBothSidesOfEachGapNoneOutsideTheRowsAndColumnsHaveEightPercent) {
+TEST(TableBuildAttrsTest, RowSpacingHalvesGoToBothSidesOfEachGapAndNoneStandsOutsideTheRowsOrTheColumns) {
   std::unique_ptr<CMathMLNode> mtable(El(TagKw::Mtable, {{&AttrKw::Rowspacing, u"1ex 2ex"}}));
   CTableEqnNode table;
   ApplyTableAttributes(table, *mtable, {4, 2, 0});
@@ -98,8 +99,11 @@ TEST(TableBuildAttrsTest, RowSpacingHalvesGoToBothSidesOfEachGapNoneOutsideTheRo
     EXPECT_EQ(length.unit, k.unit) << k.row << " " << k.key->GetName();
     EXPECT_DOUBLE_EQ(length.number, k.number) << k.row << " " << k.key->GetName();
   }
-  EXPECT_EQ(LengthAt(table, Scope::Column(0), RA::ColLeftPadding).unit, &CDistanceUnit::kPercentFont);
-  EXPECT_EQ(LengthAt(table, Scope::Column(1), RA::ColRightPadding).unit, &CDistanceUnit::kPercentFont);
+  for (const auto& [column, key] : {std::pair{0, &RA::ColLeftPadding}, std::pair{1, &RA::ColRightPadding}}) {
+    const SLength length = LengthAt(table, Scope::Column(column), *key);
+    EXPECT_EQ(length.unit, &CDistanceUnit::kPercentFont) << column;
+    EXPECT_DOUBLE_EQ(length.number, 0) << column;
+  }
   EXPECT_EQ(LengthAt(table, Scope::Column(0), RA::ColRightPadding).unit, &CDistanceUnit::kEm) << "the default";
 }
 

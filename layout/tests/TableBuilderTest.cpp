@@ -5,6 +5,8 @@
 #include "layout/builders/TableBuilders.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +187,62 @@ TEST(TableBuilderTest, ATableIsAsTallAsItsRowsAndTheSpacingBetweenThem) {
     const CTableEqnNode* table = built.Table();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->bottom - table->top, c.height);
+  }
+}
+
+TEST(TableBuilderTest, WithoutAFrameNothingStandsBeforeTheFirstColumnOrAfterTheLast) {
+  // At 32 px, as TeX sets a matrix and MathJax a table: the table's box begins at its first
+  // cell and ends at its last (8 % of the font size either side stood 3 px too far from a fence
+  // or a letter beside it); a frame takes its framespacing outside the columns.
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  struct SCase {
+    const char* attributes;
+    int32_t outside;  ///< from the table's box to its first and last columns, each side
+  };
+  for (const SCase& c : {SCase{"", 0}, SCase{" columnspacing='0em'", 0},
+                         SCase{" frame='solid' framespacing='10px 0px'", 10}}) {
+    SCOPED_TRACE(c.attributes);
+    const std::string text = std::string("<math><mstyle mathsize='32px'><mtable") + c.attributes +
+                             "><mtr><mtd><mi>n</mi></mtd><mtd><mi>m</mi></mtd></mtr></mtable></mstyle></math>";
+    SBuilt built(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_NE(built.layout, nullptr);
+    LayoutRenderTree(*built.layout, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
+    const CTableEqnNode* table = built.Table();
+    ASSERT_NE(table, nullptr);
+    const CEqnNode* first = table->GetFirstChild();
+    ASSERT_NE(first, nullptr);
+    const CEqnNode* last = first->GetNext();
+    ASSERT_NE(last, nullptr);
+    // A cell's column holds its ink and its advance; a frame's rule adds its own thickness.
+    const int32_t before = std::min(first->left, first->originX) - table->left;
+    const int32_t after = table->right - std::max(last->right, last->originX + last->advance);
+    EXPECT_GE(before, c.outside);
+    EXPECT_LE(before, c.outside + (c.outside > 0 ? 4 : 0));
+    EXPECT_GE(after, c.outside);
+    EXPECT_LE(after, c.outside + (c.outside > 0 ? 4 : 0));
+  }
+}
+
+TEST(TableBuilderTest, ACellBrokenIntoLinesStaysWithinTheBreakWidth) {
+  // A textbook's step and its reason: the reason's text is broken to its column, and its lines,
+  // which fit from their first ink, stand no further right than the column from its origin (the
+  // bearing before the ink took the table a pixel past the line at some widths).
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  const std::string text =
+      "<math><mstyle mathsize='32px'><mtable columnalign='left'><mtr><mtd><mrow><msup><mi>b</mi><mn>2</mn></msup>"
+      "<mo>=</mo><msup><mn>10</mn><mn>2</mn></msup><mo>+</mo><msup><mn>12</mn><mn>2</mn></msup><mo>&#x2212;</mo>"
+      "<mn>2</mn><mo stretchy='false'>(</mo><mn>10</mn><mo stretchy='false'>)</mo><mo stretchy='false'>(</mo>"
+      "<mn>12</mn><mo stretchy='false'>)</mo><mi>cos</mi><mo stretchy='false'>(</mo><msup><mn>30</mn><mo>&#x2218;</mo>"
+      "</msup><mo stretchy='false'>)</mo></mrow></mtd><mtd><mrow><mtext>Substitute the measurements for the known "
+      "quantities</mtext><mo>.</mo></mrow></mtd></mtr></mtable></mstyle></math>";
+  // From where its longest word fits beside the step.
+  for (int32_t width = 740; width <= 1100; width += 4) {
+    SCOPED_TRACE(testing::Message() << "at " << width);
+    SBuilt built(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_NE(built.layout, nullptr);
+    LayoutRenderTree(*built.layout, Ulvo::CDistance(width, &Ulvo::CDistanceUnit::kPx), 96);
+    // The image holds the box's right edge as a column of its own.
+    EXPECT_LT(built.layout->right, width);
   }
 }
 

@@ -59,6 +59,10 @@ class CMathTreeBuilder {
                           std::shared_ptr<const COpDictFileTable> fileEntries);
   /// A null target drops the build.
   std::unique_ptr<CMainMathMLNode> FinishBuild(CMathMLNode* target);
+  /// Nodes made meanwhile for another tree, which the node count leaves out.
+  void LeaveOutNodes(uint32_t count) { m_countBefore += count; }
+  /// The repairs met so far that leave no merror, in a Build or not.
+  uint64_t GetRepairsMet() const { return m_repairsMet; }
 
   /// A presentation element that is no token, placed as the parent's last child before its
   /// children are built into it.
@@ -177,4 +181,5 @@ class CMathTreeBuilder {
   // Between BeginBuild and FinishBuild: the tree, and the node count before it.
   std::unique_ptr<CMainMathMLNode> m_building;
   uint32_t m_countBefore = 0;
+  uint64_t m_repairsMet = 0;
 };

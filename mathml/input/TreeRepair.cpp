@@ -135,6 +135,7 @@ void CMathTreeBuilder::ReportUnknownTag(CMathMLNode* parent, const CWString& nam
 }
 
 void CMathTreeBuilder::RecordRepair(uint32_t code, const char16_t* detail) {
+  ++m_repairsMet;
   if (m_root != nullptr) m_root->AddRepair(code, detail);
 }
 

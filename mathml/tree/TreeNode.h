@@ -106,6 +106,15 @@ class TTreeNode {
     return 0;
   }
 
+  /// The node after this one in document order inside `top`'s subtree (children first); null
+  /// after its last node. Walks without recursion, however deep the tree.
+  T* GetNextWithin(const TTreeNode* top) const {
+    if (m_firstChild != nullptr) return AsT(m_firstChild);
+    const TTreeNode* node = this;
+    while (node != nullptr && node != top && node->m_next == nullptr) node = node->m_parent;
+    return node == nullptr || node == top ? nullptr : AsT(node->m_next);
+  }
+
   /// Visits the node and its subtree; answers the next sibling, read after the visit.
   T* Accept(CVisitor& visitor) {
     T* self = AsT(this);

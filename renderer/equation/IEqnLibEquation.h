@@ -114,6 +114,11 @@ class IEqnLibEquation : public IEqnLibUnknown {
   virtual HRESULT GetTranslatorInfo(BSTR plugin, BSTR* version, BSTR* description) = 0;
   virtual HRESULT GetTranslatorForTranslation(BSTR translation, BSTR* plugin) = 0;
   virtual HRESULT SetTranslatorForTranslation(BSTR translation, BSTR plugin) = 0;
+  /// 39: the outputs the texts that follow are read for (EBuildOutputs of
+  /// mathml/input/BuildBound.h; 0, the default, for any): an expression each of them would
+  /// refuse is then not kept whole, and SetMathML succeeds; the bitmap and the speech string
+  /// give the refusals. S_OK.
+  virtual HRESULT SetOutputsAsked(uint32_t outputs) = 0;
 
  protected:
   ~IEqnLibEquation() = default;

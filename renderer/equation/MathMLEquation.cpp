@@ -3,6 +3,7 @@
 
 #include "renderer/equation/MathMLEquation.h"
 
+#include "renderer/equation/ReadBound.h"
 #include "renderer/equation/SpeechServices.h"
 #include "renderer/internal/EquationTrees.h"
 #include "renderer/records/AmbientEnvironment.h"
@@ -164,14 +165,29 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
   // Read where the caller holds it.
   const std::u16string_view source =
       text != nullptr ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
+  bool again = false;
+  const HRESULT hr = ReadMathML(source, true, again);
+  // What came after the refusal could overlap what came before: only the whole tree tells.
+  return again ? ReadMathML(source, false, again) : hr;
+}
+
+HRESULT CMathMLEquation::ReadMathML(std::u16string_view source, bool bounded, bool& again) {
+  again = false;
   // The tree is built as the text is read, into a record of its own: a text that fails to
   // parse leaves this equation as it was.
   CMathTreeEquationRecord record;
   record.host = GetEntityHost();
   std::unique_ptr<CStreamedMathBuild> streamed;
   std::unique_ptr<Ulvo::KvContentHandler, SHandlerRelease> handler;
+  std::optional<CTokenBoxes> boxes;
   try {
-    if (m_environment) streamed = std::make_unique<CStreamedMathBuild>(record, *m_environment, m_environment->GetOpDictTable());
+    if (m_environment) {
+      boxes.emplace(*m_environment, m_resolution);
+      const std::optional<SBuildBound> bound =
+          bounded ? MakeReadBound(m_outputsAsked, m_collect, *m_environment, *boxes) : std::nullopt;
+      streamed = std::make_unique<CStreamedMathBuild>(record, *m_environment, m_environment->GetOpDictTable(),
+                                                      bound ? &*bound : nullptr);
+    }
     handler.reset(Ulvo::ParseMathMLUnits(source, streamed.get()));
   } catch (...) {
     return E_FAIL;
@@ -190,11 +206,21 @@ HRESULT CMathMLEquation::SetMathML(BSTR text) {
     AddStatus(kStatusNoMathElement, nullptr);
     return E_FAIL;
   }
+  if (streamed && streamed->Took(element) && streamed->MustReadAgain()) {
+    again = true;
+    return E_FAIL;
+  }
   // A second expression, or text after the first, is not read: said, so that it is not lost unseen.
   if (Ulvo::CWString beside = DescribeBesideMath(*root, element); !beside.IsEmpty())
     AddStatus(kStatusBesideMath, std::make_unique<Ulvo::CWString>(beside));
   HRESULT hr = E_FAIL;
-  if (streamed && streamed->Took(element)) {
+  if (streamed && streamed->Took(element) && streamed->Refused()) {
+    // Each output asked would be refused: there is no tree, only the refusal the outputs give.
+    DropMathML();
+    m_contentFlags = record.contentFlags;
+    m_readRefusal = streamed->GetRefusal();
+    hr = S_OK;
+  } else if (streamed && streamed->Took(element)) {
     // The element tree holds nothing of the math element's content: its tree is this or none.
     std::unique_ptr<CMainMathMLNode> built = streamed->TakeRoot();
     if (built) {
@@ -244,6 +270,7 @@ HRESULT CMathMLEquation::SetMathElement(Ulvo::IHTMLElement* element, Ulvo::IElem
 void CMathMLEquation::DropMathML() {
   DropLayoutTree();
   m_root.reset();
+  m_readRefusal.reset();
   m_validationInStatus = false;
   m_validationCount = 0;
   // Whichever equation the highlighter serves: its nodes must not outlive their tree.
@@ -295,6 +322,10 @@ void CMathMLEquation::NameTooWideWidths(int32_t factor) {
 }
 
 HRESULT CMathMLEquation::Layout() {
+  if (!m_root && m_readRefusal && m_readRefusal->image) {
+    AddStatus(kStatusInternalError, std::make_unique<Ulvo::CWString>(GetImageTooLargeMessage(*m_readRefusal)));
+    return E_FAIL;
+  }
   if (!m_root) return E_FAIL;
   try {
     EnsureBuilt();
@@ -372,6 +403,7 @@ HRESULT CMathMLEquation::MouseEvent(int32_t kind, int32_t x, int32_t y, IEqnLibM
 
 HRESULT CMathMLEquation::GetSpeechString(const CSpeechSettings* settings, BSTR* text) {
   if (text == nullptr || settings == nullptr) return E_POINTER;
+  if (!m_root && m_readRefusal && m_readRefusal->speech) return ReportRefusedSpeech(*m_readRefusal, m_status);
   if (!m_root) return E_FAIL;
   const uint32_t* masks = settings->groupMasks;
   if ((masks[0] | masks[1] | masks[2] | masks[3]) != 0) {

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "renderer/equation/IEqnLibEquation.h"
 #include "renderer/equation/IMathMLTextSource.h"
 #include "renderer/equation/RenderStatus.h"
 #include "renderer/equation/SpeechHighlighter.h"
+#include "mathml/input/BuildBound.h"
 #include "mathml/input/MathTreeEquation.h"
 #include "mathml/values/Distance.h"
 #include "platform/Com.h"
@@ -71,12 +73,20 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   /// which may stand under html wrappers. A parse failure records -4605 with the parser's
   /// text, no usable element -4606; both E_FAIL. CO_E_CLASS_CREATE_FAILED without a reader.
   HRESULT SetMathML(BSTR text);
+  /// The outputs the next texts are read for (EBuildOutputs; 0, the default, for any): when
+  /// only a bitmap and a speech string are asked, and the text read so far shows each can only
+  /// be refused, its tree is not kept. SetMathML then succeeds with no tree, and the bitmap's
+  /// layout and the speech string give their refusals ("image too large: ...", "expression
+  /// too large to speak: ...").
+  void SetOutputsAsked(uint32_t outputs) { m_outputsAsked = outputs; }
   /// The MathML tree of an element whose local name is "math" (any letter case).
   /// E_INVALIDARG for null; E_FAIL without options, for another element or when building
   /// fails (the equation is then empty).
   HRESULT SetMathElement(Ulvo::IHTMLElement* element, Ulvo::IElementBehaviorSite* site, bool fromDocument);
   /// Drops both trees and the process's highlighter (whichever equation it serves).
   void DropMathML();
+  /// What the read of the last text refused, when it kept no tree for that.
+  const std::optional<SBuildRefusal>& GetReadRefusal() const { return m_readRefusal; }
 
   // Layout and drawing.
 
@@ -185,6 +195,9 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   HRESULT LayOutAgain() override;
 
  private:
+  /// SetMathML's read; `bounded` reads with the bound of the outputs asked. `again` is set when
+  /// the bound dropped a tree it then needed.
+  HRESULT ReadMathML(std::u16string_view source, bool bounded, bool& again);
   /// Deletes the layout tree and unlinks the MathML nodes from it.
   void DropLayoutTree();
   void ResetLayout();
@@ -221,6 +234,8 @@ class CMathMLEquation final : public IMathMLTextSource, public IHighlightTarget,
   int64_t m_inkAreaLimit = 0;
   int64_t m_imageSideLimit = 0;
   uint32_t m_contentFlags = 0;
+  uint32_t m_outputsAsked = 0;
+  std::optional<SBuildRefusal> m_readRefusal;
   class CHostEntityResolver;
   /// The host seen as the tree builder's entity resolver.
   std::unique_ptr<CHostEntityResolver> m_entityHost;

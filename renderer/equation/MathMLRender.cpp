@@ -23,6 +23,11 @@ HRESULT CMathMLRender::SetMathElement(Ulvo::IHTMLElement* element, Ulvo::IElemen
 
 HRESULT CMathMLRender::SetMathML(BSTR text) { return m_equation.SetMathML(text); }
 
+HRESULT CMathMLRender::SetOutputsAsked(uint32_t outputs) {
+  m_equation.SetOutputsAsked(outputs);
+  return S_OK;
+}
+
 HRESULT CMathMLRender::Layout() { return m_equation.Layout(); }
 
 HRESULT CMathMLRender::Draw(HDC dc, const RECT* clip, uint16_t flags) { return m_equation.Draw(dc, clip, flags); }

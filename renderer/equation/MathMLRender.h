@@ -19,6 +19,7 @@ class CMathMLRender final : public IEqnLibEquation {
   HRESULT SetHost(IEqnLibMathMLHost* host) override;
   HRESULT SetMathElement(Ulvo::IHTMLElement* element, Ulvo::IElementBehaviorSite* site) override;
   HRESULT SetMathML(BSTR text) override;
+  HRESULT SetOutputsAsked(uint32_t outputs) override;
   HRESULT Layout() override;
   HRESULT Draw(HDC dc, const RECT* clip, uint16_t flags) override;
   HRESULT GetData(FORMATETC* format, STGMEDIUM* medium, const CMathMLOutputOptions* options) override;

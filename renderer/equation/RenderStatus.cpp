@@ -4,6 +4,7 @@
 
 #include "layout/base/LayoutDriver.h"
 #include "layout/base/MainEqnNode.h"
+#include "mathml/input/BuildBound.h"
 #include "framework/app/ResString.h"
 #include "framework/text/PlainFormat.h"
 #include "renderer/equation/Supersampling.h"
@@ -20,6 +21,7 @@ constexpr int32_t kBitmapTooLarge = 31;
 constexpr int32_t kPixelsTooMany = 32;
 constexpr int32_t kTokenTooLong = 33;
 constexpr int32_t kSpeechTooLarge = 34;
+constexpr int32_t kCharactersTooMany = 35;
 
 Ulvo::CResStringArray& GetRendererStrings() {
   static Ulvo::CResStringArray table(25100, 50, nullptr);
@@ -102,6 +104,10 @@ Ulvo::CWString GetImageTooLargeMessage(const SLayoutTooLarge& refusal) {
 
 Ulvo::CWString GetImageTooLargeMessage(int64_t width, int64_t height) {
   return FillNumbers(kBitmapTooLarge, {width, height, kMaxBitmapSide, kMaxBitmapPixels});
+}
+
+Ulvo::CWString GetImageTooLargeMessage(const SBuildRefusal& refusal) {
+  return FillNumbers(kCharactersTooMany, {refusal.pixels, kMaxBitmapPixels});
 }
 
 Ulvo::CWString GetSpeechTooLargeMessage(int64_t elements, int64_t characters, int64_t limit) {

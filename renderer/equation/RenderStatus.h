@@ -12,6 +12,7 @@
 
 class CMainEqnNode;
 struct SLayoutTooLarge;
+struct SBuildRefusal;
 
 /// Warnings 4096-4103 come from layout, 4104 and 4105 from reading; errors -4604 to -4608.
 enum ERenderStatus : int32_t {
@@ -50,6 +51,8 @@ Ulvo::CWString GetTooWideMessage(int32_t imageWidth, int32_t width);
 /// and characters whose input would pass `limit` nodes.
 Ulvo::CWString GetImageTooLargeMessage(const SLayoutTooLarge& refusal);
 Ulvo::CWString GetImageTooLargeMessage(int64_t width, int64_t height);
+/// An image refused while its MathML was read: the pixels its characters cover at the least.
+Ulvo::CWString GetImageTooLargeMessage(const SBuildRefusal& refusal);
 Ulvo::CWString GetSpeechTooLargeMessage(int64_t elements, int64_t characters, int64_t limit);
 
 /// Status entries in the order they were added, each a code and an optional message.

@@ -4,6 +4,7 @@
 
 #include "renderer/equation/RenderStatus.h"
 
+#include "mathml/input/BuildBound.h"
 #include "mathml/tree/MathMLNode.h"
 
 #include <memory>
@@ -24,16 +25,9 @@ struct SExpressionSize {
 
 SExpressionSize MeasureExpression(const CMathMLNode& root) {
   SExpressionSize size;
-  const CMathMLNode* node = &root;
-  while (node != nullptr) {
+  for (const CMathMLNode* node = &root; node != nullptr; node = node->GetNextWithin(&root)) {
     ++size.elements;
     size.characters += node->GetText().GetLength();
-    if (const CMathMLNode* child = node->GetFirstChild()) {
-      node = child;
-      continue;
-    }
-    while (node != nullptr && node != &root && node->GetNext() == nullptr) node = node->GetParent();
-    node = node == nullptr || node == &root ? nullptr : node->GetNext();
   }
   return size;
 }
@@ -51,15 +45,29 @@ HRESULT LoadRendererSpeechRules(const char* rulesFolder, const CSpeechRuleManife
   return services.buildSpeechProgram(rulesFolder, *manifest);
 }
 
+namespace {
+
+bool ReportUnavailable(CEquationStatusList& status) {
+  if (Services().computeSpeechString != nullptr) return false;
+  status.Add(kStatusInternalError,
+             std::make_unique<Ulvo::CWString>(GetInternalErrorMessage(EInternalErrorMessage::kSpeechUnavailable)));
+  return true;
+}
+
+}  // namespace
+
+HRESULT ReportRefusedSpeech(const SBuildRefusal& refusal, CEquationStatusList& status) {
+  if (ReportUnavailable(status)) return E_NOTIMPL;
+  status.Add(kStatusInternalError, std::make_unique<Ulvo::CWString>(GetSpeechTooLargeMessage(
+                                       refusal.elements, refusal.characters, refusal.speechLimit)));
+  return E_ABORT;
+}
+
 HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettings& settings, Ulvo::CWString& text,
                                     CEquationStatusList& status) {
   if (root == nullptr) return E_FAIL;
   const SSpeechServices& services = Services();
-  if (services.computeSpeechString == nullptr) {
-    status.Add(kStatusInternalError,
-               std::make_unique<Ulvo::CWString>(GetInternalErrorMessage(EInternalErrorMessage::kSpeechUnavailable)));
-    return E_NOTIMPL;
-  }
+  if (ReportUnavailable(status)) return E_NOTIMPL;
   try {
     if (services.computeSpeechString(*root, text, settings)) return S_OK;
     text.Clear();

@@ -13,6 +13,7 @@ class CMathMLNode;
 class CSpeechRuleManifest;
 class CSpeechSettings;
 class CEquationStatusList;
+struct SBuildRefusal;
 
 /// Thrown by computeSpeechString for a tree larger than any rule run could speak, before the
 /// rules run: the speech is refused as an image too large for any bitmap is. `limit` is the
@@ -27,6 +28,9 @@ struct SSpeechServices {
   bool (*computeSpeechString)(const CMathMLNode& root, Ulvo::CWString& text, const CSpeechSettings& settings) = nullptr;
   /// Sets the speech program's passes from a rules folder (a native path) and a manifest.
   HRESULT (*buildSpeechProgram)(const char* rulesFolder, const CSpeechRuleManifest& manifest) = nullptr;
+  /// The most nodes a speech input may hold, as known before the speech program is ready (its
+  /// set-up may still run on another thread); 0 for no bound.
+  uint32_t (*speechInputNodeLimit)() = nullptr;
 };
 
 /// Installs the entry points (copied); null removes them.
@@ -44,3 +48,7 @@ HRESULT LoadRendererSpeechRules(const char* rulesFolder, const CSpeechRuleManife
 /// other exception gives E_FAIL.
 HRESULT ComputeRendererSpeechString(const CMathMLNode* root, const CSpeechSettings& settings, Ulvo::CWString& text,
                                     CEquationStatusList& status);
+/// The speech of an expression refused as it was read: as ComputeRendererSpeechString answers
+/// a tree too large for the rules (E_ABORT and "expression too large to speak: ..."), or
+/// E_NOTIMPL without a speech library.
+HRESULT ReportRefusedSpeech(const SBuildRefusal& refusal, CEquationStatusList& status);

@@ -94,9 +94,11 @@ class CFunction_accent_word : public Ulvo::CSimpleRuleEngineFunction {
   }
 
  private:
-  /// The character of an operator of one, or of a run of one drawn as a rule ("________").
+  /// The character of an operator of one, or of a run of one drawn as a rule ("________"), an
+  /// operator's or a text's (converters write \overset{\text{–}}{6}).
   static int32_t RepeatedChar(const CAttrTreeNode* node) {
-    if (!IsNamed(node, u"mo") || node->GetChildCount() < 2) return OperatorChar(node);
+    const bool text = IsNamed(node, u"mtext") && node->GetChildCount() > 0;
+    if (!text && (!IsNamed(node, u"mo") || node->GetChildCount() < 2)) return OperatorChar(node);
     int32_t code = 0;
     for (int i = 0; i < node->GetChildCount(); ++i) {
       int32_t at = 0;

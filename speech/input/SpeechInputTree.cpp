@@ -25,6 +25,7 @@
 #include "rules/tree/AttrTreeNode.h"
 #include "rules/tree/RuleEngineTree.h"
 #include "rules/tree/SharedNames.h"
+#include "speech/input/SpokenDashes.h"
 
 using Ulvo::CAttrTreeNode;
 using Ulvo::CWString;
@@ -299,7 +300,8 @@ void AppendCharacters(const CMathMLNode& element, CAttrTreeNode& parent, uint32_
   const bool other = mo != nullptr && !mo->IsTextTheOperator();
   CWString operatorText;
   if (other) operatorText = mo->GetOperatorText();
-  const CWString& text = other ? operatorText : element.GetText();
+  // Its dashes as a listener hears them (SpokenDashes.h).
+  const CWString text = SpokenDashes(element, other ? operatorText : element.GetText());
   CheckRoom(parent, static_cast<size_t>(text.GetLength()), maxNodes);
   const SInputNames& names = InputNames();
   for (int i = 0; i < text.GetLength(); ++i) {

@@ -110,6 +110,8 @@ bool CSpeechProgram::ComputeFromTree(std::unique_ptr<CRuleEngineTree> input, CWS
   return m_stoppedRunError.IsEmpty();
 }
 
+uint32_t GetDefaultSpeechInputNodeLimit() { return Ulvo::CRuleRunContext::kMaxNodesMade; }
+
 bool ComputeSpeechString(const CMathMLNode* root, CWString& text, const CSpeechSettings& settings) {
   CSpeechProgram* program = GetSpeechProgram();
   // Canonicalisation makes as many nodes as it reads (an element and its output of each marker

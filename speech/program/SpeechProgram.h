@@ -138,6 +138,10 @@ HRESULT BuildSpeechProgram(const char* rulesFolder, const CSpeechRuleManifest& m
 /// compile. Throws SSpeechTooLarge for a tree whose input is longer than the first pass may
 /// make nodes.
 bool ComputeSpeechString(const CMathMLNode* root, Ulvo::CWString& text, const CSpeechSettings& settings);
+/// The most nodes a speech input may hold under the node limit every rule run takes unless its
+/// program is given another (CRuleProgram::SetRunLimits): read without touching the program,
+/// which may be being set up on another thread meanwhile.
+uint32_t GetDefaultSpeechInputNodeLimit();
 /// The environment variable that asks for every compile log in "speech-debug.txt".
 inline constexpr const char* kSpeechDebugVariable = "ULVO_SPEECH_DEBUG";
 /// The variable is set, neither empty nor "0".

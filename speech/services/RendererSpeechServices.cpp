@@ -17,5 +17,6 @@ void RegisterRendererSpeechServices() {
   SSpeechServices services;
   services.computeSpeechString = &ComputeFromRoot;
   services.buildSpeechProgram = &BuildSpeechProgram;
+  services.speechInputNodeLimit = &GetDefaultSpeechInputNodeLimit;
   SetSpeechServices(&services);
 }

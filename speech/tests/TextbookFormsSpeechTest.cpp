@@ -1,7 +1,8 @@
 // Tests of forms that textbooks and their converters write and listeners misheard: numbers that
 // begin with their point, hand-made slanted fractions, rows of several equations, blanks and rules
 // of underscores, accented letters, overlined decimals, powers of whole rows, sentences, members
-// and missing parts.
+// and missing parts, minus signs written as en dashes, ellipses and dashes written with full stops
+// and hyphens, cancelled digits and circled ones.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ TEST_F(TextbookFormsSpeechTest, ANumberThatBeginsWithItsPointKeepsIt) {
       // A point that no digit follows is still a stop on the word before it.
       {"<mtext>Then .</mtext><mi>x</mi>", "Then. x"},
       {"<mn>2</mn><mtext>.)</mtext>", "2. )"},
-      {"<mn>2</mn><mo>,</mo><mtext>...</mtext>", "2 comma..."},
+      // Three are an ellipsis, no stop (below).
+      {"<mn>2</mn><mo>,</mo><mtext>...</mtext>", "2 comma dot dot dot"},
       // A comma after a stop adds no mark: ".," is no word.
       {"<mi>v</mi><mtext>.</mtext><mtext>,</mtext>", "v."},
   };
@@ -175,6 +177,70 @@ TEST_F(TextbookFormsSpeechTest, APowerOfAWholeRowAndAFractionPower) {
       {"<mn>2</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", "2 and 1 half"},
   };
   ExpectSpeech(cases);
+}
+
+// Textbook converters write characters for others a listener hears: each is heard as the one it
+// stands for in the same place, by class.
+TEST_F(TextbookFormsSpeechTest, CharactersWrittenForOthersAreHeardAsThoseOnes) {
+  const EnglishSpeechCase minusSigns[] = {
+      // An en dash is the minus sign in a number, before one and between operands, as U+2212 is.
+      {"<mn>&#x2013;6</mn>", "minus 6"},
+      {"<mo>(</mo><mn>&#x2013;6</mn><mo>,</mo><mtext>&#x2013;2</mtext><mo>)</mo>", "open paren minus 6 comma minus 2 close paren"},
+      {"<mn>3</mn><mi>t</mi><mo>&#x2013;</mo><mn>1</mn>", "3 t minus 1"},
+      {"<mo>&#x2013;</mo><mn>4</mn>", "minus 4"},
+      {"<msup><mi>f</mi><mn>&#x2013;1</mn></msup>", "f to the power minus 1 end power"},
+      {"<mn>&#x2013;2</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", "minus 2 and 1 half"},
+      {"<mfrac><mtext>700&#xA0;&#x2013;&#xA0;514</mtext><mn>117</mn></mfrac>", "the fraction 700 minus 514 over 117 end fraction"},
+      {"<mi>x</mi><mo>=</mo><mtext>factor of &#x2013;1</mtext>", "x equals factor of minus 1"},
+      // In a text between two numbers it is a range, and between two letters a hyphen.
+      {"<mtext>pages 1&#x2013;5</mtext>", "pages 1 to 5"},
+      {"<mn>1</mn><mtext>&#x2013;</mtext><mn>5</mn>", "1 to 5"},
+      {"<mtext>Cauchy&#x2013;Schwarz</mtext>", "Cauchy-Schwarz"},
+      // Over or under a base it is the bar drawn there.
+      {"<mn>0.81</mn><mover accent=\"true\"><mn>6</mn><mtext>&#x2013;</mtext></mover>", "0.81 6 bar"},
+      {"<msub><mover accent=\"true\"><mi>X</mi><mo>&#x2013;</mo></mover><mn>1</mn></msub>", "X bar sub 1"},
+      {"<munder accentunder=\"true\"><mtext>and</mtext><mtext>&#x2013;&#x2013;&#x2013;</mtext></munder>", "and underbar"},
+  };
+  const EnglishSpeechCase punctuation[] = {
+      // Three full stops or more in a text, a number or a name are an ellipsis, as U+2026 is.
+      {"<mn>0</mn><mo>,</mo><mn>1</mn><mo>,</mo><mtext>...</mtext><mo>,</mo><mi>n</mi>", "0 comma 1 comma dot dot dot comma n"},
+      {"<mo>{</mo><mn>4</mn><mtext>,&#xA0;</mtext><mn>11</mn><mtext>,&#xA0;</mtext><mn>...</mn><mo>}</mo>",
+       "open brace 4, 11, dot dot dot close brace"},
+      {"<msqrt><mn>5</mn></msqrt><mo>=</mo><mtext>2.236067978.....</mtext>", "the square root of 5 end root equals 2.236067978 dot dot dot"},
+      {"<mn>0.333...</mn>", "0.333 dot dot dot"},
+      {"<mtext>rate .5 ... and more</mtext>", "rate point 5 dot dot dot and more"},
+      {"<mn>1</mn><mo>,</mo><mo>&#x2026;</mo>", "1 comma dot dot dot"},
+      {"<mn>1</mn><mo>,</mo><mo>.</mo><mo>.</mo><mo>.</mo>", "1 comma dot dot dot"},
+      {"<mn>1</mn><mo>,</mo><mi mathvariant=\"normal\">.</mi><mi mathvariant=\"normal\">.</mi>"
+       "<mi mathvariant=\"normal\">.</mi><mo>,</mo><mi>n</mi>",
+       "1 comma dot dot dot comma n"},
+      {"<mn>1</mn><mo>,</mo><mtext>.</mtext><mtext>.</mtext><mtext>.</mtext><mo>,</mo><mi>n</mi>", "1 comma dot dot dot comma n"},
+      // Two stay two: the stop of an abbreviation, a number's point.
+      {"<mtext>etc..</mtext>", "etc.."},
+      {"<mi>x</mi><mtext>.</mtext><mtext>.</mtext>", "x.."},
+      // TeX's dashes and ties that a converter left in a text: "--" is an en dash, "~~" a blank.
+      {"<mn>1</mn><mtext>--</mtext><mn>1</mn>", "1 to 1"},
+      {"<mtext>pages 3--7</mtext>", "pages 3 to 7"},
+      {"<mi>a</mi><mtext> ~~ for some </mtext><mi>b</mi>", "a for some b"},
+  };
+  const EnglishSpeechCase overlays[] = {
+      // A digit with a slash over it is crossed out, as the enclosure says; a name with one is a
+      // negated relation, as an operator is.
+      {"<mn>5&#x338;</mn><mo>&#xB7;</mo><mn>3</mn>", "crossed out 5 end enclosure dot 3"},
+      {"<menclose notation=\"updiagonalstrike\"><mn>5</mn></menclose><mo>&#xB7;</mo><mn>3</mn>", "crossed out 5 end enclosure dot 3"},
+      {"<mn>3&#x20E5;</mn>", "crossed out 3 end enclosure"},
+      {"<msub><mi>a</mi><mn>2</mn></msub><mi>R&#x338;</mi><msub><mi>a</mi><mn>1</mn></msub>", "a sub 2 R negated a sub 1"},
+      {"<mi>a</mi><mo>R&#x338;</mo><mi>b</mi>", "a R negated b"},
+      // Enclosed digits and letters say their enclosure as an enclosure does.
+      {"<mn>&#x2460;</mn>", "circled 1"},
+      {"<mn>&#x2461;</mn>", "circled 2"},
+      {"<mi>&#x2473;</mi>", "circled 20"},
+      {"<mi>&#x24B6;</mi>", "circled A"},
+      {"<menclose notation=\"circle\"><mn>1</mn></menclose>", "circled 1 end enclosure"},
+  };
+  ExpectSpeech(minusSigns);
+  ExpectSpeech(punctuation);
+  ExpectSpeech(overlays);
 }
 
 // Small forms: a stop that ends a sentence, a member's dot, a styled letter after a blank, Temml's
