@@ -106,11 +106,13 @@ void MendForOutput(Ulvo::CHTMLElementNode& element, const Ulvo::CDocumentEntitie
    public:
     explicit CMender(const Ulvo::CDocumentEntities* entities) : m_entities(entities) {}
     bool VisitElement(Ulvo::CHTMLElementNode& inner, Ulvo::CHTMLNode*&) override {
-      if (!m_entities) return true;
       const std::string raw = inner.GetRawAttributeText();
       m_mended.clear();
-      ResolveReferences(raw, *m_entities, m_mended);
-      if (!m_mended.empty()) inner.SetRawAttributes(m_mended);
+      if (m_entities) ResolveReferences(raw, *m_entities, m_mended);
+      if (m_mended.empty() && raw.find('\0') == std::string::npos) return true;
+      if (m_mended.empty()) m_mended = raw;
+      std::erase(m_mended, '\0');
+      inner.SetRawAttributes(m_mended);
       return true;
     }
     void VisitText(Ulvo::CHTMLTextNode& text, Ulvo::CHTMLNode*&) override {

@@ -621,7 +621,7 @@ TEST_F(DocumentLoopTest, MathReadAsTextKeepsEveryByteAndMessageOfItsNodes) {
        0},
       {"zero bytes in text and in an attribute",
        std::string("<html><body><p><math><mi>a\0b</mi><mi title=\"c\0d\">e</mi></math></p></body></html>", 80),
-       std::string("<html><body><p><math alttext=\"ab e \"><mi>ab</mi><mi title=\"c\0d\">e</mi></math></p></body></html>", 95),
+       "<html><body><p><math alttext=\"ab e \"><mi>ab</mi><mi title=\"cd\">e</mi></math></p></body></html>",
        "warning: the inputdoc file ('doc.xml') holds a zero byte, which is left out of the MathML: math element 1, line 1: "
        "<math><mi>ab</mi><mi title=\"cd\">e</mi></math>\nSuccessfully processed 1 equations out of 1 equations "
        "encountered.\n\n",

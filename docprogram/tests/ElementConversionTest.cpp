@@ -718,7 +718,8 @@ TEST_F(ElementConversionTest, TheOutputKeepsNoReferenceOrByteThatAReaderRefuses)
   const std::string elements = std::string("<p><math><mi>a</mi><mo>&ne;</mo><mi>b</mi></math></p>") +
                                "<p><math><mi>a</mi><mo>&amp;</mo><mi mathcolor='&myx;'>b&myx;</mi></math></p>" +
                                "<p><math><mo>&foo;</mo><mi title=\"&ne;&#x41;\">x</mi></math></p>" +
-                               std::string("<p><math><mi>a\0b</mi></math></p>", 32);
+                               std::string("<p><math><mi>a\0b</mi></math></p>", 32) +
+                               std::string("<p><math><mi title=\"c\0d\">e</mi><!-- f\0g --></math></p>", 54);
   const struct {
     const char* what;
     std::string prolog;
@@ -727,13 +728,13 @@ TEST_F(ElementConversionTest, TheOutputKeepsNoReferenceOrByteThatAReaderRefuses)
   } cases[] = {
       {"no document type", "",
        {"<mo>&#x2260;</mo>", "<mo>&amp;</mo>", "<mo>&#xFFFD;</mo>", "title=\"&#x2260;&#x41;\"", "<mi>ab</mi>",
-        "mathcolor='&#xFFFD;'"},
+        "mathcolor='&#xFFFD;'", "title=\"cd\"", "<!-- fg -->"},
        {"&ne;", "&foo;", std::string(1, '\0')}},
       {"an internal subset", "<!DOCTYPE html [<!ENTITY myx \"c\">]>\n",
-       {"<mo>&#x2260;</mo>", "b&myx;</mi>", "mathcolor='&myx;'", "<mi>ab</mi>"},
+       {"<mo>&#x2260;</mo>", "b&myx;</mi>", "mathcolor='&myx;'", "<mi>ab</mi>", "title=\"cd\"", "<!-- fg -->"},
        {"&ne;", std::string(1, '\0')}},
       {"a document type of its own", "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" \"x.dtd\">\n",
-       {"<mo>&ne;</mo>", "<mo>&foo;</mo>", "<mi>ab</mi>"},
+       {"<mo>&ne;</mo>", "<mo>&foo;</mo>", "<mi>ab</mi>", "title=\"cd\"", "<!-- fg -->"},
        {std::string(1, '\0')}},
   };
   for (const auto& c : cases) {
