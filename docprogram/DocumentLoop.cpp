@@ -358,6 +358,8 @@ bool CLumidraxProcessor::ProcessDocument() {
   // A document written back as read needs no copy of its bytes while its elements convert.
   const bool treeWritesBytes = WritesBackAsRead(*document, bytes);
   if (treeWritesBytes) std::string().swap(bytes);
+  // The slabs that held a long element's nodes while it was read are empty now.
+  Ulvo::TrimNodeSlabs();
   ReadSpeechPreferences(*document);
   if (options.GetAltText() && !InitSpeech()) return false;
   // Before any element: an image folder that another user may have put there takes none.

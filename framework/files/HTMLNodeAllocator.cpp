@@ -97,6 +97,15 @@ class CPool {
     --m_temporaryDepth;
   }
 
+  void Trim() noexcept {
+    CLock lock(m_busy);
+    for (SSlab* slab : m_empty) {
+      Platform::DiscardPages(slab, kSlabBytes);
+      m_discarded.push_back(slab);
+    }
+    m_empty.clear();
+  }
+
   size_t TakeSlabPeak() noexcept {
     CLock lock(m_busy);
     const size_t peak = m_peakSlabs;
@@ -233,6 +242,8 @@ void FreeNodeBlock(void* block, size_t size) noexcept {
 size_t GetNodeMemoryInUse() noexcept { return g_inUse.load(std::memory_order_relaxed); }
 
 size_t TakeNodeSlabPeak() noexcept { return Pool().TakeSlabPeak(); }
+
+void TrimNodeSlabs() noexcept { Pool().Trim(); }
 
 CTemporaryNodeScope::CTemporaryNodeScope() noexcept { Pool().EnterTemporary(); }
 

@@ -24,6 +24,9 @@ void FreeNodeMemory(void* memory, size_t size) noexcept;
 size_t GetNodeMemoryInUse() noexcept;
 /// The most slab memory that held objects at once since the last call (for the memory checks).
 size_t TakeNodeSlabPeak() noexcept;
+/// Gives the memory of the empty slabs kept for a next document back to the system: for a
+/// reader done with reading, whose next work needs memory of other kinds.
+void TrimNodeSlabs() noexcept;
 
 /// While one lives, the nodes and strings made come from slabs apart from the long-lived ones:
 /// for a copy that is gone before the scope ends, so that objects made beside it for a tree
