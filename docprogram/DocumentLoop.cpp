@@ -189,7 +189,7 @@ void MathVisitor::Convert(Ulvo::CHTMLElementNode& element) const {
   }
   // The walk has taken the next sibling already, so the step may replace the element.
   if (!text.IsEmpty())
-    CLumidraxProcessor::Get().ConvertMathElement(text, element, m_document.GetLine(element),
+    CLumidraxProcessor::Get().ConvertMathElement(std::move(text), element, m_document.GetLine(element),
                                                   m_document.GetColumn(element), zeroByte);
 }
 

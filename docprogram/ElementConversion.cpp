@@ -220,7 +220,7 @@ Ulvo::CString CLumidraxProcessor::QuoteAttributeValue(const Ulvo::CString& text)
   return quoted;
 }
 
-HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element,
+HRESULT CLumidraxProcessor::ConvertMathElement(Ulvo::CString text, Ulvo::CHTMLElementNode& element,
                                                int32_t line, int32_t column, bool zeroBytesLeftOut) {
   // An element that finds no fonts still counts as one that was there, converted or not.
   ++m_encountered;
@@ -336,7 +336,8 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   if (!expanded.empty()) mathml = MakeBSTR(Ulvo::CString(std::string_view(expanded)));
   // Bytes of a UTF-8 document that are no UTF-8 reach the MathML as U+FFFD, and those of a
   // US-ASCII one beyond ASCII as the Windows-1252 characters of their numbers.
-  if (!Ulvo::IsValidUtf8(text.View()))
+  const bool validUtf8 = Ulvo::IsValidUtf8(text.View());
+  if (!validUtf8)
     AddMessage(Lumidrax::MakeMessage(Lumidrax::kMsgNotUtf8,
                                      {options.GetInputDoc().GetTextAfterPrefix(), place.View()}));
   else if (m_asciiDeclared && Ulvo::HoldsNonAscii(text.View()))
@@ -349,7 +350,12 @@ HRESULT CLumidraxProcessor::ConvertMathElement(const Ulvo::CString& text, Ulvo::
   const bool eps = Ulvo::StrICmpAscii(imageType.GetText(), "eps") == 0;
   (void)renderer->SetOutputsAsked((options.GetAltImg() ? (eps ? kBuildForOther : kBuildForBitmap) : 0) |
                                   (altText ? kBuildForSpeech : 0));
+  // A text the reading's own copy says again exactly is not held beside it while the tree is
+  // built: only a failure needs it, and gets it back from that copy.
+  const bool textInBSTR = validUtf8 && expanded.empty();
+  if (textInBSTR) text = Ulvo::CString();
   if (FAILED(renderer->SetMathML(mathml))) {
+    if (textInBSTR) text = FromBSTR(mathml);
     // The reader's reason, when it gave one, is the message; never an empty one before it.
     const Lumidrax::SElementSource source{text.View(), &expansions, line, column};
     const Ulvo::CString reason = Lumidrax::PlaceInDocument(FirstStatusMessage(*renderer.Get()),

@@ -61,7 +61,7 @@ class CLumidraxProcessor {
   /// element is unchanged then, but for one whose image the renderer would not make: it keeps
   /// its speech without an image. The element may be destroyed by the call. `zeroBytesLeftOut`:
   /// the element held zero bytes, which `text` leaves out.
-  HRESULT ConvertMathElement(const Ulvo::CString& text, Ulvo::CHTMLElementNode& element, int32_t line,
+  HRESULT ConvertMathElement(Ulvo::CString text, Ulvo::CHTMLElementNode& element, int32_t line,
                              int32_t column, bool zeroBytesLeftOut);
   /// The text between double quotation marks, the form SetAttribute takes as a quoted value.
   static Ulvo::CString QuoteAttributeValue(const Ulvo::CString& text);
