@@ -335,6 +335,31 @@ TEST_F(MathTreeBuilderRepairTest, RepairsWithoutAMarkAreKeptOnTheRoot) {
   }
 }
 
+// A long row may repeat one repair a million times: met again at once, a repair is counted,
+// not kept again, and met later it is kept again, in the order repairs were first made.
+TEST(MathTreeBuilderTest, ARepairMetAgainAtOnceIsCountedNotKept) {
+  std::string text = "<math>";
+  for (int i = 0; i < 1000; ++i) text += "<mi>&lt;mi/&gt;</mi>";
+  text += "<mo>x<mrow/></mo><mi>&lt;mi/&gt;</mi><mn>&lt;mi/&gt;</mn><mn>&lt;mn/&gt;</mn></math>";
+  SetMathMLValidation(false);
+  CMathMLBuildResult built = Build(text);
+  ASSERT_NE(built.root, nullptr);
+  std::vector<std::pair<std::string, uint32_t>> repairs;
+  for (size_t i = 0; i < built.root->GetRepairs().size(); ++i) {
+    Ulvo::CWString message;
+    built.root->GetRepairs()[i].FormatMessage(message);
+    repairs.emplace_back(Narrow(message), built.root->GetRepairPlaces()[i]);
+  }
+  const std::string spelledMi = "Markup typed as the text of a token: read as the empty element <mi/> it spells";
+  const std::vector<std::pair<std::string, uint32_t>> expected = {
+      {spelledMi, 1000},
+      {"Elements inside <mo> node: read as a row in its place", 1},
+      {spelledMi, 2},
+      {"Markup typed as the text of a token: read as the empty element <mn/> it spells", 1},
+  };
+  EXPECT_EQ(repairs, expected);
+}
+
 // Only one whole empty presentation element, as markup writes it, is read as one.
 TEST(SpelledElementTest, OnlyOneWholeEmptyPresentationElementIsRead) {
   const struct {

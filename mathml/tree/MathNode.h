@@ -52,13 +52,26 @@ class CMainMathMLNode final : public CMathMLNode {
   void ReleaseBehaviorSite();
 
   /// Records a repair that leaves no merror behind (the tree is drawn and spoken as mended):
-  /// no mark shows it, so the renderer reports it with the marked errors. A copy has none.
-  void AddRepair(uint32_t code, const char16_t* detail) { m_repairs.emplace_back(code, detail); }
-  /// In the order they were made.
+  /// no mark shows it, so the renderer reports it with the marked errors. A copy has none. The
+  /// same repair met again at once is counted, not kept again: a long row may repeat one a
+  /// million times.
+  void AddRepair(uint32_t code, const char16_t* detail) {
+    if (!m_repairs.empty() && m_repairs.back().GetCode() == code &&
+        m_repairs.back().GetDetail().View() == std::u16string_view(detail != nullptr ? detail : u"")) {
+      ++m_repairPlaces.back();
+      return;
+    }
+    m_repairs.emplace_back(code, detail);
+    m_repairPlaces.push_back(1);
+  }
+  /// In the order they were first made.
   const std::vector<CMathMLError>& GetRepairs() const { return m_repairs; }
+  /// The places each repair of GetRepairs stands for, in the same order.
+  const std::vector<uint32_t>& GetRepairPlaces() const { return m_repairPlaces; }
 
  private:
   std::shared_ptr<const COpDictFileTable> m_fileEntries;
   std::vector<CMathMLError> m_repairs;
+  std::vector<uint32_t> m_repairPlaces;
   Ulvo::IElementBehaviorSite* m_site = nullptr;
 };

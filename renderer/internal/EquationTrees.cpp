@@ -78,6 +78,7 @@ class CAttributeErrorMarker final : public TTreeNode<CMathMLNode>::CVisitor {
 // with the number of places, as a long row may repeat one a million times.
 void ReportRepairs(const CMainMathMLNode& root, const FValidationReport& report) {
   const std::vector<CMathMLError>& repairs = root.GetRepairs();
+  const std::vector<uint32_t>& counts = root.GetRepairPlaces();
   std::vector<bool> said(repairs.size(), false);
   for (size_t i = 0; i < repairs.size(); ++i) {
     if (said[i]) continue;
@@ -85,7 +86,7 @@ void ReportRepairs(const CMainMathMLNode& root, const FValidationReport& report)
     for (size_t j = i; j < repairs.size(); ++j) {
       if (said[j] || repairs[j].GetCode() != repairs[i].GetCode()) continue;
       said[j] = true;
-      ++places;
+      places += counts[j];
     }
     auto text = std::make_unique<Ulvo::CWString>();
     repairs[i].FormatMessage(*text);
