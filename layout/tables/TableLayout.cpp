@@ -35,6 +35,15 @@ int32_t AxisOf(const CEqnNode& node) { return node.GetSizeMetrics(node.GetFontSi
 constexpr double kStrutAbove = 0.75;
 constexpr double kStrutBelow = 0.25;
 
+/// Whether everything below `node` was put in by the reader, none of it written: an mtr written
+/// empty reads as one inferred mtd holding an empty inferred mrow.
+bool OnlyInferred(const CMathMLNode& node) {
+  for (const CMathMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNext()) {
+    if (child->GetOrigin() != CMathMLNode::kInferred || !OnlyInferred(*child)) return false;
+  }
+  return true;
+}
+
 /// Explicit lengths and named spaces are lengths; auto and fit are not.
 bool IsLengthKeyword(int32_t keyword) {
   return keyword == kNoKeyword || (keyword >= kFirstNamedSpace && keyword <= kLastNamedSpace);
@@ -87,9 +96,16 @@ CTableLayout::CTableLayout(CTableEqnNode& table)
   const auto rowLineThickness = [&](int32_t r) { return lineThickness(true, r); };
   const auto columnLineThickness = [&](int32_t c) { return lineThickness(false, c); };
 
+  // As MathJax sets an mtr written without an mtd: its cell is padding, so the row takes only the
+  // spacing about it (two such rows stood 64 px of strut above a table at 32 px).
+  const CMathMLNode* sourceRow = IsMathTable() ? m_table.GetMathNode()->GetFirstChild() : nullptr;
   for (int32_t r = 0; r < m_rowCount; ++r) {
     CTableRow& row = GetRow(r);
     row.index = r;
+    if (sourceRow != nullptr) {
+      row.holdsStrut = !OnlyInferred(*sourceRow);
+      sourceRow = sourceRow->GetNext();
+    }
     row.topPadding = m_table.GetTableAttrPixels(Scope::Row(r), RA::RowTopPadding);
     row.bottomPadding = m_table.GetTableAttrPixels(Scope::Row(r), RA::RowBottomPadding);
     int32_t keyword = 0;
@@ -261,23 +277,25 @@ void CTableLayout::MeasureCell(CTableCell& cell, bool stretchy) {
   if (node == nullptr || IsStretchyCellNode(*node) != stretchy) return;
   if (cell.rowExtent == -1 && cell.rowAlign >= 0) {
     CTableRow& row = *cell.row;
+    const int32_t strutAbove = row.holdsStrut ? m_strutAbove : 0;
+    const int32_t strutBelow = row.holdsStrut ? m_strutBelow : 0;
     switch (cell.rowAlign) {
       case 0:
       case 1:
       case 2:
-        row.height = std::max({row.height, node->bottom - node->top, Clamp64(int64_t{m_strutAbove} + m_strutBelow)});
+        row.height = std::max({row.height, node->bottom - node->top, Clamp64(int64_t{strutAbove} + strutBelow)});
         break;
       case 3: {
-        row.maxAscent = std::max({row.maxAscent, node->GetAscent(), m_strutAbove});
-        row.maxDescent = std::max({row.maxDescent, node->GetDescent(), m_strutBelow});
+        row.maxAscent = std::max({row.maxAscent, node->GetAscent(), strutAbove});
+        row.maxDescent = std::max({row.maxDescent, node->GetDescent(), strutBelow});
         row.height = std::max(row.height, Clamp64(int64_t{row.maxAscent} + row.maxDescent));
         break;
       }
       case 4: {
         const int32_t axis = AxisOf(*node);
         const int32_t tableAxis = TableAxis();
-        row.maxAbove = std::max({row.maxAbove, node->GetAscent() - axis, m_strutAbove - tableAxis});
-        row.maxBelow = std::max({row.maxBelow, axis + node->GetDescent(), tableAxis + m_strutBelow});
+        row.maxAbove = std::max({row.maxAbove, node->GetAscent() - axis, strutAbove - tableAxis});
+        row.maxBelow = std::max({row.maxBelow, axis + node->GetDescent(), tableAxis + strutBelow});
         row.height = std::max(row.height, Clamp64(int64_t{row.maxAbove} + row.maxBelow));
         break;
       }

@@ -49,6 +49,8 @@ struct CTableRow {
   int32_t maxBelow = 0;
   /// A RowHeight the row does not get smaller than.
   int32_t minHeight = 0;
+  /// Whether the row's cells hold the strut: a row written without cells stands empty.
+  bool holdsStrut = true;
 };
 
 struct CTableColumn {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/base/LayoutDriver.h"
@@ -187,6 +188,37 @@ TEST(TableBuilderTest, ATableIsAsTallAsItsRowsAndTheSpacingBetweenThem) {
     const CTableEqnNode* table = built.Table();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->bottom - table->top, c.height);
+  }
+}
+
+TEST(TableBuilderTest, ARowWrittenWithoutCellsTakesOnlyTheSpacingAboutIt) {
+  // At 32 px, as MathJax sets such rows: an mtr with no mtd holds no strut, so only the row
+  // spacing (15 px, rounded to 16 by its halves) marks it; a written mtd, even an empty one,
+  // holds the strut of 1 em. Two of them above a table stood its content 32 px too low.
+  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
+  struct SCase {
+    const char* rows;
+    int32_t height;
+  };
+  const std::string n = "<mtr><mtd><mi>n</mi></mtd></mtr>";
+  const std::string k = "<mtr><mtd><mi>k</mi></mtd></mtr>";
+  for (const SCase& c : {SCase{"<mtr/>N", 48}, SCase{"<mtr/><mtr></mtr>N", 64}, SCase{"N<mtr/>K", 96},
+                         SCase{"N<mtr><mtd/></mtr>K", 128}, SCase{"N<mtr><mtd><mrow/></mtd></mtr>K", 128}}) {
+    SCOPED_TRACE(c.rows);
+    std::string rows = c.rows;
+    for (const auto& [mark, row] : {std::pair<std::string, std::string>{"N", n}, {"K", k}}) {
+      const size_t at = rows.find(mark);
+      if (at != std::string::npos) rows.replace(at, 1, row);
+    }
+    const std::string text = "<math><mstyle mathsize='32px'><mtable>" + rows + "</mtable></mstyle></math>";
+    SBuilt built(std::u16string(text.begin(), text.end()).c_str());
+    ASSERT_NE(built.layout, nullptr);
+    LayoutRenderTree(*built.layout, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
+    const CTableEqnNode* table = built.Table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->bottom - table->top, c.height);
+    // Centred on the axis (8 px) as every table is.
+    EXPECT_NEAR(table->GetAscent() - table->GetDescent(), 16, 1);
   }
 }
 
