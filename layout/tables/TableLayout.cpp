@@ -402,12 +402,13 @@ void CTableLayout::SeparateTouchingRows(Ulvo::CRect& box) {
   if (m_rowCount < 2 || !IsMathTable()) return;
   const int32_t clearance = m_table.GetTableAttrPixels(Scope::WholeTable(), RA::RowLineThick);
   // Where the placed content of a row reaches; cells that span rows and rows with nothing of
-  // their own do not count.
+  // their own (an empty cell's box has no height) do not count.
   const auto reach = [this](int32_t r, bool downward, int64_t& edge) {
     bool found = false;
     for (int32_t c = 0; c < m_columnCount; ++c) {
       const CTableCell& cell = GetCell(r, c);
       if (cell.node == nullptr || cell.rowExtent != -1 || cell.columnExtent != -1) continue;
+      if (cell.node->bottom == cell.node->top) continue;
       const int64_t at = downward ? cell.node->bottom : cell.node->top;
       edge = !found ? at : downward ? std::max(edge, at) : std::min(edge, at);
       found = true;

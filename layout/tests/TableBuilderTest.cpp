@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "layout/base/LayoutDriver.h"
@@ -171,53 +170,37 @@ TEST(TableBuilderTest, ATableIsAsTallAsItsRowsAndTheSpacingBetweenThem) {
   // At 32 px: each row holds its strut of 1 em (24 px above the baseline, 8 below), and the row
   // spacing stands between rows only, half below the upper row and half above the lower (the
   // default 1 ex is 15 px in this font); MathJax's tables of the same rows are 78, 64, 68 and 69
-  // px tall.
+  // px tall. As MathJax sets it, an mtr written without an mtd holds no strut, so only the
+  // spacing about it marks it; a written mtd, even an empty one, holds the strut (two empty rows
+  // above a table stood its content 32 px too low). Every table is centred on the axis (8 px).
   ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
   struct SCase {
     const char* spacing;
+    const char* rows;  ///< N and K stand for a row holding n and one holding k
     int32_t height;
   };
-  for (const SCase& c : {SCase{"", 80}, SCase{" rowspacing='0pt'", 64}, SCase{" rowspacing='3pt'", 68},
-                         SCase{" rowspacing='4pt'", 70}}) {
-    SCOPED_TRACE(c.spacing);
-    const std::string text = std::string("<math><mstyle mathsize='32px'><mtable") + c.spacing +
-                             "><mtr><mtd><mi>n</mi></mtd></mtr><mtr><mtd><mi>k</mi></mtd></mtr></mtable></mstyle></math>";
-    SBuilt built(std::u16string(text.begin(), text.end()).c_str());
-    ASSERT_NE(built.layout, nullptr);
-    LayoutRenderTree(*built.layout, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
-    const CTableEqnNode* table = built.Table();
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->bottom - table->top, c.height);
-  }
-}
-
-TEST(TableBuilderTest, ARowWrittenWithoutCellsTakesOnlyTheSpacingAboutIt) {
-  // At 32 px, as MathJax sets such rows: an mtr with no mtd holds no strut, so only the row
-  // spacing (15 px, rounded to 16 by its halves) marks it; a written mtd, even an empty one,
-  // holds the strut of 1 em. Two of them above a table stood its content 32 px too low.
-  ASSERT_NO_FATAL_FAILURE(Ulvo::Testing::UseShippedFonts());
-  struct SCase {
-    const char* rows;
-    int32_t height;
-  };
-  const std::string n = "<mtr><mtd><mi>n</mi></mtd></mtr>";
-  const std::string k = "<mtr><mtd><mi>k</mi></mtd></mtr>";
-  for (const SCase& c : {SCase{"<mtr/>N", 48}, SCase{"<mtr/><mtr></mtr>N", 64}, SCase{"N<mtr/>K", 96},
-                         SCase{"N<mtr><mtd/></mtr>K", 128}, SCase{"N<mtr><mtd><mrow/></mtd></mtr>K", 128}}) {
-    SCOPED_TRACE(c.rows);
-    std::string rows = c.rows;
-    for (const auto& [mark, row] : {std::pair<std::string, std::string>{"N", n}, {"K", k}}) {
-      const size_t at = rows.find(mark);
-      if (at != std::string::npos) rows.replace(at, 1, row);
+  for (const SCase& c : {SCase{"", "NK", 80}, SCase{" rowspacing='0pt'", "NK", 64},
+                         SCase{" rowspacing='3pt'", "NK", 68}, SCase{" rowspacing='4pt'", "NK", 70},
+                         SCase{"", "<mtr/>N", 48}, SCase{"", "<mtr/><mtr></mtr>N", 64}, SCase{"", "N<mtr/>K", 96},
+                         SCase{" rowspacing='0pt'", "N<mtr/>K", 64}, SCase{"", "N<mtr><mtd/></mtr>K", 128},
+                         SCase{"", "N<mtr><mtd><mrow/></mtd></mtr>K", 128}}) {
+    SCOPED_TRACE(std::string(c.spacing) + " " + c.rows);
+    std::string rows;
+    for (const char* at = c.rows; *at != 0; ++at) {
+      if (*at == 'N' || *at == 'K') {
+        rows += std::string("<mtr><mtd><mi>") + (*at == 'N' ? "n" : "k") + "</mi></mtd></mtr>";
+      } else {
+        rows += *at;
+      }
     }
-    const std::string text = "<math><mstyle mathsize='32px'><mtable>" + rows + "</mtable></mstyle></math>";
+    const std::string text =
+        std::string("<math><mstyle mathsize='32px'><mtable") + c.spacing + ">" + rows + "</mtable></mstyle></math>";
     SBuilt built(std::u16string(text.begin(), text.end()).c_str());
     ASSERT_NE(built.layout, nullptr);
     LayoutRenderTree(*built.layout, Ulvo::CDistance(0, &Ulvo::CDistanceUnit::kPx), 96);
     const CTableEqnNode* table = built.Table();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->bottom - table->top, c.height);
-    // Centred on the axis (8 px) as every table is.
     EXPECT_NEAR(table->GetAscent() - table->GetDescent(), 16, 1);
   }
 }
