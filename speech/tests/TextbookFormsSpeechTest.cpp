@@ -115,6 +115,10 @@ TEST_F(TextbookFormsSpeechTest, UnderscoresAreABlankOrALine) {
       {"<munder><mi>X</mi><mo stretchy=\"true\">________</mo></munder>", "X underbar"},
       {"<munder><mi>X</mi><mo stretchy=\"true\">_</mo></munder>", "X underbar"},
       {"<munder><mi>X</mi><mo>&#xAF;&#xAF;</mo></munder>", "X underbar"},
+      // Written one to a token, a run of them is one blank too, whichever tokens hold them.
+      {"<mi mathvariant=\"normal\">_</mi><mi mathvariant=\"normal\">_</mi><mi mathvariant=\"normal\">_</mi>", "blank"},
+      {"<mi>x</mi><mo>=</mo><mi>_</mi><mo>_</mo><mtext>_</mtext><mi>m</mi>", "x equals blank m"},
+      {"<mtext>_</mtext><mtext>_</mtext><mo>+</mo><mi>_</mi><mi>_</mi>", "blank plus blank"},
       // One underscore in a text is the character.
       {"<mtext>a_b</mtext>", "a_b"},
   };
